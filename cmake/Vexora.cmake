@@ -1,0 +1,48 @@
+# Helpers shared by every folder: one static library per folder, its tests beside it.
+
+set(VEXORA_WARNINGS -Wall -Wextra -Werror)
+set(VEXORA_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+# Flags for our own targets only; third-party code is built without them.
+function(vexora_target_options target)
+  target_compile_options(${target} PRIVATE ${VEXORA_WARNINGS})
+  if(VEXORA_SANITIZE)
+    target_compile_options(${target} PRIVATE ${VEXORA_SANITIZERS})
+    target_link_options(${target} PRIVATE ${VEXORA_SANITIZERS})
+  endif()
+endfunction()
+
+# vexora_library(NAME SOURCES a.cpp b.cpp DEPS lib1 lib2)
+# Headers are included as "NAME/file.hpp", so the include root is libs/.
+function(vexora_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/libs)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  vexora_target_options(${name})
+  if(VEXORA_SANITIZE)
+    target_link_options(${name} INTERFACE ${VEXORA_SANITIZERS})
+  endif()
+endfunction()
+
+# vexora_executable(NAME SOURCES ... DEPS ...)
+function(vexora_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  vexora_target_options(${name})
+endfunction()
+
+# vexora_test(NAME SOURCES ... DEPS ...): one GoogleTest program, its cases registered in CTest.
+function(vexora_test name)
+  if(NOT VEXORA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  vexora_target_options(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "VEXORA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;VEXORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,68 @@
+#pragma once
+// How a record declares its JSON form once, beside its struct: the fields in declaration order
+// with their keys and presence, read and written by the one engine in json/codec.hpp.
+//
+//   template <> struct json::Record<SharedNews> {
+//       static constexpr std::string_view name = "SharedNews";
+//       static constexpr auto fields = std::tuple{json::field("title", &SharedNews::title),
+//                                                 json::field("body", &SharedNews::body)};
+//   };
+//
+// Optional members of a record:
+//   static constexpr bool variant = true;      // a struct variant: "struct variant X::Y"
+//   static constexpr bool object_only = true;  // no array form
+//   static void finish(T&, const std::bitset<N>& seen);  // computed defaults, once per read
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+namespace json {
+
+enum class Presence {
+    Required,   // a missing key fails the read
+    Optional,   // a missing key or null is absent; in the array form the position must be there
+    Defaulted,  // a missing key or position keeps the member's default
+};
+
+// The value codec of a member type: read from a source, write to a writer.
+template <class T, class = void>
+struct Codec;
+
+template <class T, class M, class C>
+struct FieldDesc {
+    using codec = C;
+    using member_type = M;
+    std::string_view key;
+    M T::*member;
+    Presence presence;
+    std::string_view alias;
+};
+
+// A field read and written by the codec of its member type, or by the codec given first.
+template <class C = void, class T, class M>
+constexpr auto field(std::string_view key, M T::*member, Presence presence = Presence::Defaulted,
+                     std::string_view alias = {}) {
+    using Chosen = std::conditional_t<std::is_void_v<C>, Codec<M>, C>;
+    return FieldDesc<T, M, Chosen>{key, member, presence, alias};
+}
+
+template <class T>
+struct Record;
+
+// An enumeration without data: `names` lists the JSON names in declaration order, the enum's
+// values being 0..N-1.
+template <class T>
+struct Enum;
+
+// A choice with data tagged by a key beside the choice's own fields (`kind`, `type`). The
+// record's `value` member is a std::variant whose alternatives follow `names`; an alternative
+// without a Record is a unit variant.
+//   static constexpr std::string_view tag, name; static constexpr std::array names;
+//   static constexpr bool whole_first;  // take the whole object in before looking at the tag
+template <class T>
+struct Tagged;
+
+}  // namespace json

@@ -1,0 +1,121 @@
+#pragma once
+// The two places a codec reads from, with one set of operations so that every codec is written
+// once: JSON text (positions in messages, document key order, repeated keys refused by the
+// record readers) and a value held whole (no positions; a parsed argument's keys come sorted).
+
+#include <string>
+#include <vector>
+
+#include "json/error.hpp"
+#include "json/text_reader.hpp"
+#include "json/value.hpp"
+
+namespace json {
+
+enum class Peek { Null, Bool, Number, String, Array, Object, Other, Eof };
+
+class TextSource {
+public:
+    static constexpr bool kText = true;
+
+    TextSource(TextReader& reader, bool track_path) : r_(reader), track_(track_path) {}
+
+    // Skips white space and tells what the next value is.
+    Peek peek();
+    // Consumes the value if it is a scalar and describes it as found where `expected` was wanted.
+    JsonReadError invalid_type(std::string_view expected);
+
+    ReadResult<void> null();
+    ReadResult<bool> boolean();
+    ReadResult<Number> number();
+    ReadResult<std::string> string();
+
+    ReadResult<void> begin_seq();
+    ReadResult<bool> next_element();
+    ReadResult<void> end_seq();
+    ReadResult<void> begin_map();
+    ReadResult<bool> next_key(std::string& key);
+    ReadResult<void> enter_value();  // the colon between a key and its value
+    ReadResult<void> end_map();
+    ReadResult<void> skip();
+    // The next value held whole; `counted` containers count against the depth limit.
+    ReadResult<Value> buffer(bool counted);
+
+    // Where a failure found by a record reader is placed: after the closing bracket when the
+    // reader stopped at one (consumed here), else after the white space that follows.
+    void settle();
+    JsonReadError here(std::string message) const { return r_.error(std::move(message)); }
+    // A failure from a value read whole gets the position reached when it came back.
+    JsonReadError fix(JsonReadError e) const;
+
+    void push(PathSegment s) {
+        if (track_) chain_.push_back(std::move(s));
+    }
+    void pop() {
+        if (track_) chain_.pop_back();
+    }
+    // The innermost level an error passes records the way to it.
+    void record(JsonReadError& e) const {
+        if (track_ && !e.path_recorded) {
+            e.path = chain_;
+            e.path_recorded = true;
+        }
+    }
+
+private:
+    TextReader& r_;
+    bool track_;
+    int remaining_depth_ = kDepthLimit;
+    std::vector<bool> first_;
+    std::vector<PathSegment> chain_;
+};
+
+class ValueSource {
+public:
+    static constexpr bool kText = false;
+
+    ValueSource(const Value& root, Origin origin) : cur_(&root), origin_(origin) {}
+
+    Peek peek() const;
+    JsonReadError invalid_type(std::string_view expected) const {
+        return JsonReadError::bare(msg::invalid_type(cur_->found(), expected));
+    }
+
+    ReadResult<void> null() { return {}; }
+    ReadResult<bool> boolean() { return cur_->as_bool(); }
+    ReadResult<Number> number() const;
+    ReadResult<std::string> string() const { return cur_->as_string(); }
+
+    ReadResult<void> begin_seq();
+    ReadResult<bool> next_element();
+    // Elements the reader did not take are refused, in the wording of the value's origin.
+    ReadResult<void> end_seq();
+    ReadResult<void> begin_map();
+    ReadResult<bool> next_key(std::string& key);
+    ReadResult<void> enter_value() { return {}; }
+    ReadResult<void> end_map();
+    ReadResult<void> skip() { return {}; }
+    ReadResult<Value> buffer(bool) const { return *cur_; }
+
+    void settle();
+    JsonReadError here(std::string message) const {
+        return JsonReadError::bare(std::move(message));
+    }
+    JsonReadError fix(JsonReadError e) const { return e; }
+    void push(const PathSegment&) {}
+    void pop() {}
+    void record(JsonReadError&) const {}
+
+    const Value& current() const { return *cur_; }
+
+private:
+    struct Frame {
+        const Value* container;
+        std::size_t next;
+    };
+    const Value* cur_;
+    Origin origin_;
+    std::vector<Frame> frames_;
+};
+
+}  // namespace json

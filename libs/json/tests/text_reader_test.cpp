@@ -1,0 +1,100 @@
+// Syntax messages and their positions, through the plain value parser and the skipper.
+#include <gtest/gtest.h>
+
+#include "json/text_reader.hpp"
+#include "json/value.hpp"
+
+namespace json {
+namespace {
+
+struct SyntaxCase {
+    const char* input;
+    const char* message;
+};
+
+TEST(TextReader, SyntaxErrorsArePlacedAtTheOffendingByte) {
+    const SyntaxCase cases[] = {
+        {"", "EOF while parsing a value at line 1 column 0"},
+        {"   ", "EOF while parsing a value at line 1 column 3"},
+        {"\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
+        {"[1, 2", "EOF while parsing a list at line 1 column 5"},
+        {"{\"a\": 1", "EOF while parsing an object at line 1 column 7"},
+        {"\"abc", "EOF while parsing a string at line 1 column 4"},
+        {"{\"a\" 1}", "expected `:` at line 1 column 6"},
+        {"[1 2]", "expected `,` or `]` at line 1 column 4"},
+        {"{\"a\":1 \"b\":2}", "expected `,` or `}` at line 1 column 8"},
+        {"tru", "EOF while parsing a value at line 1 column 3"},
+        {"trux", "expected ident at line 1 column 4"},
+        {"nul", "EOF while parsing a value at line 1 column 3"},
+        {"{1:2}", "key must be a string at line 1 column 2"},
+        {"[1,]", "trailing comma at line 1 column 4"},
+        {"{\"a\":1,}", "trailing comma at line 1 column 8"},
+        {"1 2", "trailing characters at line 1 column 3"},
+        {"\"\\x\"", "invalid escape at line 1 column 3"},
+        {"01", "invalid number at line 1 column 2"},
+        {"-", "EOF while parsing a value at line 1 column 1"},
+        {"-a", "invalid number at line 1 column 2"},
+        {"1.", "EOF while parsing a value at line 1 column 2"},
+        {"1.e5", "invalid number at line 1 column 3"},
+        {"1e", "EOF while parsing a value at line 1 column 2"},
+        {"1e+x", "invalid number at line 1 column 4"},
+        {"1e400", "number out of range at line 1 column 5"},
+        {"\"\xFF\"", "invalid unicode code point at line 1 column 3"},
+        {"\"a\x01\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+        {"\"\\udc00\"", "lone leading surrogate in hex escape at line 1 column 7"},
+        {"\"\\ud800x\"", "unexpected end of hex escape at line 1 column 8"},
+        {"\"\\ud800\\u0041\"", "lone leading surrogate in hex escape at line 1 column 13"},
+        {"\"\\u12", "EOF while parsing a string at line 1 column 5"},
+        {"\n\n  ]", "expected value at line 3 column 3"},
+        {"[\n1,\n\n", "EOF while parsing a value at line 4 column 0"},
+    };
+    for (const auto& c : cases) {
+        auto v = parse_value(c.input);
+        ASSERT_FALSE(v) << c.input;
+        EXPECT_EQ(v.error().to_string(), c.message) << "input: " << c.input;
+    }
+}
+
+TEST(TextReader, RecursionLimitTripsWhenThe128thLevelOpens) {
+    std::string ok = std::string(127, '[') + std::string(127, ']');
+    EXPECT_TRUE(parse_value(ok));
+    std::string deep = std::string(128, '[') + std::string(128, ']');
+    auto v = parse_value(deep);
+    ASSERT_FALSE(v);
+    EXPECT_EQ(v.error().to_string(), "recursion limit exceeded at line 1 column 128");
+}
+
+TEST(TextReader, SkippingIsIterativeAndUnlimited) {
+    std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    TextReader r(deep);
+    EXPECT_TRUE(r.skip_value());
+    std::string bad = "[[{\"a\": [1, tru]}]]";
+    TextReader r2(bad);
+    auto s = r2.skip_value();
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error().to_string(), "expected ident at line 1 column 16");
+}
+
+TEST(TextReader, ParsedObjectsAreSortedAndKeepTheLastRepeatedKey) {
+    auto v = parse_value(R"({"b":1,"a":2,"b":3,"é":4,"Z":5})");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(to_compact(*v), R"({"Z":5,"a":2,"b":3,"é":4})");
+}
+
+TEST(TextReader, DeepValuesCopyAndDestroyWithoutRecursion) {
+    std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    TextReader r(deep);
+    auto v = r.build_value(nullptr, Origin::Buffered);
+    ASSERT_TRUE(v);
+    Value copy = *v;
+    EXPECT_EQ(copy.items().size(), 1u);
+}
+
+TEST(TextReader, StringsDecodeEscapesAndPairs) {
+    auto v = parse_value(R"("a\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00")");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->as_string(), "a\"\\/\b\f\n\r\t\xC3\xA9\xF0\x9F\x98\x80");
+}
+
+}  // namespace
+}  // namespace json

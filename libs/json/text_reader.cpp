@@ -1,0 +1,616 @@
+#include "json/text_reader.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+namespace json {
+
+namespace {
+
+constexpr std::size_t kFileBuffer = 8192;
+
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+int hex_val(int c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void push_utf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+bool valid_utf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int len;
+        std::uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p < len) return false;
+        for (int k = 1; k < len; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        p += len;
+    }
+    return true;
+}
+
+Found Number::found() const {
+    switch (kind) {
+        case Kind::Unsigned: return Found::of_unsigned(u);
+        case Kind::Signed: return Found::of_signed(i);
+        case Kind::Float: return Found::of_float(f);
+        case Kind::Big: return Found::of_big(big);
+    }
+    return {};
+}
+
+Value Number::to_value() const {
+    switch (kind) {
+        case Kind::Unsigned: return Value::of_unsigned(u);
+        case Kind::Signed: return Value::of_signed(i);
+        case Kind::Float: return Value::of_float(f);
+        case Kind::Big: return Value::of_big(big);
+    }
+    return {};
+}
+
+TextReader::TextReader(std::string_view text) : cur_(text.data()), end_(text.data() + text.size()) {}
+
+TextReader::TextReader(std::FILE* file) : file_(file) { buffer_.resize(kFileBuffer); }
+
+bool TextReader::refill() {
+    if (file_ == nullptr || !io_error_.empty()) return false;
+    std::size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    if (n == 0) {
+        if (std::ferror(file_)) io_error_ = std::system_category().message(errno);
+        return false;
+    }
+    cur_ = buffer_.data();
+    end_ = cur_ + n;
+    return true;
+}
+
+Position TextReader::peek_position() {
+    int c = peek();
+    if (c < 0) return position();
+    if (c == '\n') return {line_ + 1, 0};
+    return {line_, offset_ + 1 - line_start_};
+}
+
+int TextReader::skip_ws() {
+    for (;;) {
+        int c = peek();
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            eat();
+        } else {
+            return c;
+        }
+    }
+}
+
+ReadResult<std::uint32_t> TextReader::hex4() {
+    std::uint32_t n = 0;
+    for (int k = 0; k < 4; ++k) {
+        int c = next();
+        if (c < 0) return std::unexpected(error("EOF while parsing a string"));
+        int v = hex_val(c);
+        if (v < 0) return std::unexpected(error("invalid escape"));
+        n = (n << 4) | static_cast<std::uint32_t>(v);
+    }
+    return n;
+}
+
+ReadResult<void> TextReader::parse_escape(std::string& out) {
+    int c = next();
+    switch (c) {
+        case -1: return std::unexpected(error("EOF while parsing a string"));
+        case '"': out += '"'; return {};
+        case '\\': out += '\\'; return {};
+        case '/': out += '/'; return {};
+        case 'b': out += '\b'; return {};
+        case 'f': out += '\f'; return {};
+        case 'n': out += '\n'; return {};
+        case 'r': out += '\r'; return {};
+        case 't': out += '\t'; return {};
+        case 'u': break;
+        default: return std::unexpected(error("invalid escape"));
+    }
+    auto n = hex4();
+    if (!n) return std::unexpected(n.error());
+    std::uint32_t cp = *n;
+    if (cp >= 0xDC00 && cp <= 0xDFFF) return std::unexpected(error("lone leading surrogate in hex escape"));
+    for (;;) {
+        if (cp < 0xD800 || cp > 0xDBFF) {
+            push_utf8(out, cp);
+            return {};
+        }
+        // A leading surrogate must be followed by the escape of its trailing half.
+        int b = peek();
+        if (b < 0) return std::unexpected(error("EOF while parsing a string"));
+        eat();
+        if (b != '\\') return std::unexpected(error("unexpected end of hex escape"));
+        int u = peek();
+        if (u < 0) return std::unexpected(error("EOF while parsing a string"));
+        eat();
+        if (u != 'u') return std::unexpected(error("unexpected end of hex escape"));
+        auto n2 = hex4();
+        if (!n2) return std::unexpected(n2.error());
+        if (*n2 < 0xDC00 || *n2 > 0xDFFF) return std::unexpected(error("lone leading surrogate in hex escape"));
+        push_utf8(out, (((cp - 0xD800) << 10) | (*n2 - 0xDC00)) + 0x10000);
+        return {};
+    }
+}
+
+ReadResult<void> TextReader::parse_string(std::string& out) {
+    std::size_t start = out.size();
+    for (;;) {
+        if (cur_ == end_ && !refill()) return std::unexpected(error("EOF while parsing a string"));
+        // Copy the run of plain bytes at once.
+        const char* p = cur_;
+        while (p != end_) {
+            unsigned char c = static_cast<unsigned char>(*p);
+            if (c == '"' || c == '\\' || c < 0x20) break;
+            ++p;
+        }
+        out.append(cur_, static_cast<std::size_t>(p - cur_));
+        offset_ += static_cast<std::uint64_t>(p - cur_);
+        cur_ = p;
+        if (cur_ == end_) continue;
+        unsigned char c = static_cast<unsigned char>(*cur_);
+        eat();
+        if (c == '"') break;
+        if (c == '\\') {
+            if (auto r = parse_escape(out); !r) return r;
+            continue;
+        }
+        return std::unexpected(error("control character (\\u0000-\\u001F) found while parsing a string"));
+    }
+    if (!valid_utf8(std::string_view(out).substr(start)))
+        return std::unexpected(error("invalid unicode code point"));
+    return {};
+}
+
+ReadResult<void> TextReader::ignore_string() {
+    for (;;) {
+        int c = peek();
+        if (c < 0) return std::unexpected(error("EOF while parsing a string"));
+        eat();
+        if (c == '"') return {};
+        if (c == '\\') {
+            int e = next();
+            switch (e) {
+                case -1: return std::unexpected(error("EOF while parsing a string"));
+                case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': break;
+                case 'u':
+                    if (auto r = hex4(); !r) return std::unexpected(r.error());
+                    break;
+                default: return std::unexpected(error("invalid escape"));
+            }
+        } else if (c < 0x20) {
+            return std::unexpected(error("control character (\\u0000-\\u001F) found while parsing a string"));
+        }
+    }
+}
+
+ReadResult<Number> TextReader::parse_number() {
+    bool negative = false;
+    if (peek() == '-') {
+        eat();
+        negative = true;
+    }
+    std::string text;  // digits, point and exponent, without the sign
+    int c = peek();
+    if (c < 0) return std::unexpected(peek_error("EOF while parsing a value"));
+    eat();
+    bool overflow = false;
+    std::uint64_t sig = 0;
+    if (c == '0') {
+        text += '0';
+        if (is_digit(peek())) return std::unexpected(peek_error("invalid number"));
+    } else if (c >= '1' && c <= '9') {
+        text += static_cast<char>(c);
+        sig = static_cast<std::uint64_t>(c - '0');
+        while (is_digit(peek())) {
+            int d = peek();
+            eat();
+            text += static_cast<char>(d);
+            std::uint64_t digit = static_cast<std::uint64_t>(d - '0');
+            if (!overflow && (sig > (UINT64_MAX - digit) / 10)) overflow = true;
+            if (!overflow) sig = sig * 10 + digit;
+        }
+    } else {
+        return std::unexpected(error("invalid number"));
+    }
+    bool is_float = false;
+    if (peek() == '.') {
+        eat();
+        is_float = true;
+        text += '.';
+        bool any = false;
+        while (is_digit(peek())) {
+            text += static_cast<char>(peek());
+            eat();
+            any = true;
+        }
+        if (!any) {
+            if (peek() < 0) return std::unexpected(peek_error("EOF while parsing a value"));
+            return std::unexpected(peek_error("invalid number"));
+        }
+    }
+    if (peek() == 'e' || peek() == 'E') {
+        eat();
+        is_float = true;
+        text += 'e';
+        if (peek() == '+' || peek() == '-') {
+            text += static_cast<char>(peek());
+            eat();
+        }
+        int d = next();
+        if (d < 0) return std::unexpected(error("EOF while parsing a value"));
+        if (!is_digit(d)) return std::unexpected(error("invalid number"));
+        text += static_cast<char>(d);
+        while (is_digit(peek())) {
+            text += static_cast<char>(peek());
+            eat();
+        }
+    }
+    Number n;
+    if (!is_float) {
+        if (overflow) {
+            n.kind = Number::Kind::Big;
+            n.big = negative ? "-" + text : text;
+        } else if (!negative) {
+            n.kind = Number::Kind::Unsigned;
+            n.u = sig;
+        } else if (sig == 0) {
+            n.kind = Number::Kind::Float;  // -0 is only representable as a float
+            n.f = -0.0;
+        } else if (sig <= static_cast<std::uint64_t>(INT64_MAX) + 1) {
+            n.kind = Number::Kind::Signed;
+            n.i = static_cast<std::int64_t>(0 - sig);
+        } else {
+            n.kind = Number::Kind::Big;
+            n.big = "-" + text;
+        }
+        return n;
+    }
+    double v = 0;
+    auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Too small rounds to zero; too large cannot be held.
+        auto e = text.find('e');
+        bool tiny = e != std::string::npos && text[e + 1] == '-';
+        if (!tiny) return std::unexpected(error("number out of range"));
+        v = 0;
+    }
+    n.kind = Number::Kind::Float;
+    n.f = negative ? -v : v;
+    return n;
+}
+
+ReadResult<void> TextReader::ignore_number() {
+    if (peek() == '-') eat();
+    int c = next();
+    if (c == '0') {
+        if (is_digit(peek())) return std::unexpected(peek_error("invalid number"));
+    } else if (c >= '1' && c <= '9') {
+        while (is_digit(peek())) eat();
+    } else {
+        return std::unexpected(error("invalid number"));
+    }
+    if (peek() == '.') {
+        eat();
+        bool any = false;
+        while (is_digit(peek())) {
+            eat();
+            any = true;
+        }
+        if (!any) return std::unexpected(peek_error("invalid number"));
+    }
+    if (peek() == 'e' || peek() == 'E') {
+        eat();
+        if (peek() == '+' || peek() == '-') eat();
+        int d = next();
+        if (!is_digit(d)) return std::unexpected(error("invalid number"));
+        while (is_digit(peek())) eat();
+    }
+    return {};
+}
+
+ReadResult<void> TextReader::parse_ident(std::string_view rest) {
+    for (char expected : rest) {
+        int c = next();
+        if (c < 0) return std::unexpected(error("EOF while parsing a value"));
+        if (c != static_cast<unsigned char>(expected)) return std::unexpected(error("expected ident"));
+    }
+    return {};
+}
+
+ReadResult<bool> TextReader::next_element(bool& first) {
+    int c = skip_ws();
+    if (c == ']') return false;
+    if (c < 0) return std::unexpected(peek_error("EOF while parsing a list"));
+    if (!first) {
+        if (c != ',') return std::unexpected(peek_error("expected `,` or `]`"));
+        eat();
+        c = skip_ws();
+        if (c == ']') return std::unexpected(peek_error("trailing comma"));
+        if (c < 0) return std::unexpected(peek_error("EOF while parsing a value"));
+    }
+    first = false;
+    return true;
+}
+
+ReadResult<void> TextReader::end_seq() {
+    int c = skip_ws();
+    if (c == ']') {
+        eat();
+        return {};
+    }
+    if (c == ',') {
+        eat();
+        if (skip_ws() == ']') return std::unexpected(peek_error("trailing comma"));
+        return std::unexpected(peek_error("trailing characters"));
+    }
+    if (c < 0) return std::unexpected(peek_error("EOF while parsing a list"));
+    return std::unexpected(peek_error("trailing characters"));
+}
+
+ReadResult<bool> TextReader::next_key(bool& first, std::string& key) {
+    int c = skip_ws();
+    if (c == '}') return false;
+    if (first) {
+        if (c < 0) return std::unexpected(peek_error("EOF while parsing an object"));
+    } else {
+        if (c < 0) return std::unexpected(peek_error("EOF while parsing an object"));
+        if (c != ',') return std::unexpected(peek_error("expected `,` or `}`"));
+        eat();
+        c = skip_ws();
+        if (c == '}') return std::unexpected(peek_error("trailing comma"));
+        if (c < 0) return std::unexpected(peek_error("EOF while parsing a value"));
+    }
+    first = false;
+    if (c != '"') return std::unexpected(peek_error("key must be a string"));
+    eat();
+    key.clear();
+    if (auto r = parse_string(key); !r) return std::unexpected(r.error());
+    return true;
+}
+
+ReadResult<void> TextReader::colon() {
+    int c = skip_ws();
+    if (c == ':') {
+        eat();
+        return {};
+    }
+    if (c < 0) return std::unexpected(peek_error("EOF while parsing an object"));
+    return std::unexpected(peek_error("expected `:`"));
+}
+
+ReadResult<void> TextReader::end_map() {
+    int c = skip_ws();
+    if (c == '}') {
+        eat();
+        return {};
+    }
+    if (c == ',') return std::unexpected(peek_error("trailing comma"));
+    if (c < 0) return std::unexpected(peek_error("EOF while parsing an object"));
+    return std::unexpected(peek_error("trailing characters"));
+}
+
+ReadResult<void> TextReader::end_of_document() {
+    if (skip_ws() >= 0) return std::unexpected(peek_error("trailing characters"));
+    return {};
+}
+
+ReadResult<void> TextReader::skip_value() {
+    // An explicit stack of open containers: '[' or '{'. Deep nesting costs one byte per level.
+    std::string open;
+    for (;;) {
+        int c = skip_ws();
+        switch (c) {
+            case -1: return std::unexpected(peek_error("EOF while parsing a value"));
+            case 'n': eat(); if (auto r = parse_ident("ull"); !r) return r; break;
+            case 't': eat(); if (auto r = parse_ident("rue"); !r) return r; break;
+            case 'f': eat(); if (auto r = parse_ident("alse"); !r) return r; break;
+            case '"': eat(); if (auto r = ignore_string(); !r) return r; break;
+            case '[':
+            case '{':
+                eat();
+                open += static_cast<char>(c);
+                break;
+            default:
+                if (c == '-' || is_digit(c)) {
+                    if (auto r = ignore_number(); !r) return r;
+                    break;
+                }
+                return std::unexpected(peek_error("expected value"));
+        }
+        bool just_opened = (c == '[' || c == '{');
+        // Close every container that ends here; stop where another value must follow.
+        for (;;) {
+            if (open.empty()) return {};
+            char frame = open.back();
+            int d = skip_ws();
+            if (just_opened && ((frame == '[' && d == ']') || (frame == '{' && d == '}'))) {
+                eat();
+                open.pop_back();
+                just_opened = false;
+                continue;
+            }
+            if (just_opened && d >= 0) break;
+            if (d == ',' && !just_opened) {
+                eat();
+                break;
+            }
+            if ((frame == '[' && d == ']') || (frame == '{' && d == '}')) {
+                eat();
+                open.pop_back();
+                continue;
+            }
+            if (d < 0) return std::unexpected(peek_error(frame == '[' ? "EOF while parsing a list" : "EOF while parsing an object"));
+            return std::unexpected(peek_error(frame == '[' ? "expected `,` or `]`" : "expected `,` or `}`"));
+        }
+        if (open.back() == '{') {
+            int d = skip_ws();
+            if (d < 0) return std::unexpected(peek_error("EOF while parsing an object"));
+            if (d != '"') return std::unexpected(peek_error("key must be a string"));
+            eat();
+            if (auto r = ignore_string(); !r) return r;
+            if (auto r = colon(); !r) return r;
+        }
+    }
+}
+
+ReadResult<Value> TextReader::build_value(int* remaining_depth, Origin origin) {
+    struct Frame {
+        Value container;
+        std::string key;  // the key whose value is being read, for objects
+        bool first = true;
+    };
+    std::vector<Frame> stack;
+    std::string scratch;
+    for (;;) {
+        // Read one value, or open a container.
+        Value v;
+        int c = skip_ws();
+        bool opened = false;
+        switch (c) {
+            case -1: return std::unexpected(peek_error("EOF while parsing a value"));
+            case 'n': eat(); if (auto r = parse_ident("ull"); !r) return std::unexpected(r.error()); break;
+            case 't':
+                eat();
+                if (auto r = parse_ident("rue"); !r) return std::unexpected(r.error());
+                v = Value::of_bool(true);
+                break;
+            case 'f':
+                eat();
+                if (auto r = parse_ident("alse"); !r) return std::unexpected(r.error());
+                v = Value::of_bool(false);
+                break;
+            case '"': {
+                eat();
+                scratch.clear();
+                if (auto r = parse_string(scratch); !r) return std::unexpected(r.error());
+                v = Value::of_string(scratch);
+                break;
+            }
+            case '[':
+            case '{':
+                if (remaining_depth != nullptr && --*remaining_depth == 0)
+                    return std::unexpected(peek_error("recursion limit exceeded"));
+                eat();
+                stack.push_back({c == '[' ? Value::array() : Value::object(), {}, true});
+                opened = true;
+                break;
+            default:
+                if (c == '-' || is_digit(c)) {
+                    auto n = parse_number();
+                    if (!n) return std::unexpected(n.error());
+                    v = n->to_value();
+                    break;
+                }
+                return std::unexpected(peek_error("expected value"));
+        }
+        if (!opened) {
+            if (stack.empty()) return v;
+            Frame& top = stack.back();
+            if (top.container.kind() == Value::Kind::Array) {
+                top.container.items().push_back(std::move(v));
+            } else {
+                top.container.members().push_back({std::move(top.key), std::move(v)});
+            }
+        }
+        // Advance to the next value to read, closing finished containers.
+        for (;;) {
+            Frame& top = stack.back();
+            bool more;
+            if (top.container.kind() == Value::Kind::Array) {
+                auto r = next_element(top.first);
+                if (!r) return std::unexpected(r.error());
+                more = *r;
+                if (!more) eat();
+            } else {
+                auto r = next_key(top.first, top.key);
+                if (!r) return std::unexpected(r.error());
+                more = *r;
+                if (more) {
+                    if (auto cr = colon(); !cr) return std::unexpected(cr.error());
+                } else {
+                    eat();
+                }
+            }
+            if (more) break;
+            if (remaining_depth != nullptr) ++*remaining_depth;
+            Value done = std::move(top.container);
+            if (done.kind() == Value::Kind::Object && origin == Origin::Parsed) {
+                auto& m = done.members();
+                std::stable_sort(m.begin(), m.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
+                // Keep the last of each repeated key.
+                std::vector<Member> unique;
+                unique.reserve(m.size());
+                for (auto& e : m) {
+                    if (!unique.empty() && unique.back().key == e.key) {
+                        unique.back().value = std::move(e.value);
+                    } else {
+                        unique.push_back(std::move(e));
+                    }
+                }
+                m = std::move(unique);
+            }
+            stack.pop_back();
+            if (stack.empty()) return done;
+            Frame& parent = stack.back();
+            if (parent.container.kind() == Value::Kind::Array) {
+                parent.container.items().push_back(std::move(done));
+            } else {
+                parent.container.members().push_back({std::move(parent.key), std::move(done)});
+            }
+        }
+    }
+}
+
+}  // namespace json

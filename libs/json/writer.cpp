@@ -1,0 +1,189 @@
+#include "json/writer.hpp"
+
+#include <cerrno>
+#include <fmt/format.h>
+
+#include "json/found.hpp"
+#include "json/value.hpp"
+
+namespace json {
+
+namespace {
+constexpr std::size_t kFileBuffer = 8192;
+constexpr char kHex[] = "0123456789abcdef";
+}  // namespace
+
+void write_escaped(std::string& out, std::string_view s) {
+    out += '"';
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        const char* esc = nullptr;
+        switch (c) {
+            case '"': esc = "\\\""; break;
+            case '\\': esc = "\\\\"; break;
+            case '\b': esc = "\\b"; break;
+            case '\t': esc = "\\t"; break;
+            case '\n': esc = "\\n"; break;
+            case '\f': esc = "\\f"; break;
+            case '\r': esc = "\\r"; break;
+            default:
+                if (c >= 0x20) continue;
+        }
+        out.append(s.substr(run, i - run));
+        run = i + 1;
+        if (esc != nullptr) {
+            out += esc;
+        } else {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    out.append(s.substr(run));
+    out += '"';
+}
+
+Writer::~Writer() { flush_file(); }
+
+void Writer::put(std::string_view s) {
+    if (out_ != nullptr) {
+        out_->append(s);
+        return;
+    }
+    buffer_.append(s);
+    if (buffer_.size() >= kFileBuffer) flush_file();
+}
+
+void Writer::put(char c) { put(std::string_view(&c, 1)); }
+
+void Writer::flush_file() {
+    if (file_ == nullptr || buffer_.empty()) return;
+    if (!error_ && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+        error_ = std::error_code(errno != 0 ? errno : EIO, std::system_category());
+    buffer_.clear();
+}
+
+std::error_code Writer::finish() {
+    flush_file();
+    if (file_ != nullptr && !error_ && std::fflush(file_) != 0)
+        error_ = std::error_code(errno, std::system_category());
+    return error_;
+}
+
+void Writer::indent() {
+    put('\n');
+    for (std::size_t i = 0; i < frames_.size(); ++i) put("  ");
+}
+
+void Writer::before_value() {
+    if (after_key_) {
+        after_key_ = false;
+        return;
+    }
+    if (frames_.empty()) return;
+    Frame& f = frames_.back();
+    if (f.count++ > 0) put(',');
+    if (layout_ == Layout::Pretty) indent();
+}
+
+void Writer::begin_object() {
+    before_value();
+    put('{');
+    frames_.push_back({true, 0});
+}
+
+void Writer::key(std::string_view k) {
+    Frame& f = frames_.back();
+    if (f.count++ > 0) put(',');
+    if (layout_ == Layout::Pretty) indent();
+    std::string tmp;
+    write_escaped(tmp, k);
+    put(tmp);
+    put(layout_ == Layout::Pretty ? ": " : ":");
+    after_key_ = true;
+}
+
+void Writer::end_object() {
+    Frame f = frames_.back();
+    frames_.pop_back();
+    if (layout_ == Layout::Pretty && f.count > 0) indent();
+    put('}');
+}
+
+void Writer::begin_array() {
+    before_value();
+    put('[');
+    frames_.push_back({false, 0});
+}
+
+void Writer::end_array() {
+    Frame f = frames_.back();
+    frames_.pop_back();
+    if (layout_ == Layout::Pretty && f.count > 0) indent();
+    put(']');
+}
+
+void Writer::null() {
+    before_value();
+    put("null");
+}
+
+void Writer::boolean(bool b) {
+    before_value();
+    put(b ? "true" : "false");
+}
+
+void Writer::integer(std::uint64_t u) {
+    before_value();
+    put(fmt::format("{}", u));
+}
+
+void Writer::signed_integer(std::int64_t i) {
+    before_value();
+    put(fmt::format("{}", i));
+}
+
+void Writer::number_text(std::string_view text) {
+    before_value();
+    put(text);
+}
+
+void Writer::string(std::string_view s) {
+    before_value();
+    std::string tmp;
+    tmp.reserve(s.size() + 2);
+    write_escaped(tmp, s);
+    put(tmp);
+}
+
+void write_value(Writer& w, const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Null: w.null(); break;
+        case Value::Kind::Bool: w.boolean(v.as_bool()); break;
+        case Value::Kind::Unsigned: w.integer(v.as_unsigned()); break;
+        case Value::Kind::Signed: w.signed_integer(v.as_signed()); break;
+        case Value::Kind::BigInt: w.number_text(v.as_string()); break;
+        case Value::Kind::Float: {
+            std::string t = format_float(v.as_float());
+            w.number_text(t);
+            break;
+        }
+        case Value::Kind::String: w.string(v.as_string()); break;
+        case Value::Kind::Array:
+            w.begin_array();
+            for (const auto& e : v.items()) write_value(w, e);
+            w.end_array();
+            break;
+        case Value::Kind::Object:
+            w.begin_object();
+            for (const auto& m : v.members()) {
+                w.key(m.key);
+                write_value(w, m.value);
+            }
+            w.end_object();
+            break;
+    }
+}
+
+}  // namespace json

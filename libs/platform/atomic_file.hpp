@@ -1,0 +1,33 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace platform {
+
+struct AtomicOptions {
+    // Exact permission bits of the new file; without it, 0644 less the umask.
+    std::optional<mode_t> mode;
+    // Name of the temporary file beside the target; empty: "<name>.tmp-<pid>-<nanos>".
+    std::string temp_name;
+};
+
+// Replaces `target` with `bytes` so that readers see either the old or the new content, and
+// the new content survives a crash once this returns: a temporary file in the same folder is
+// written, synced and renamed over the target, then the folder is synced. On failure the
+// temporary file is removed and the target is untouched. The error carries no path: the
+// caller names the target in its own message.
+std::expected<void, std::error_code> atomic_replace(const std::filesystem::path& target,
+                                                    std::string_view bytes,
+                                                    const AtomicOptions& options = {});
+
+// The whole content of a file.
+std::expected<std::string, std::error_code> read_file(const std::filesystem::path& path);
+
+}  // namespace platform

@@ -1,0 +1,236 @@
+#include "platform/process.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+std::string describe(int error) { return std::generic_category().message(error); }
+
+int decode_status(int status) {
+    if (WIFSIGNALED(status)) {
+        return 128 + WTERMSIG(status);
+    }
+    return WEXITSTATUS(status);
+}
+
+// RAII for the two spawn attribute objects, so every early return destroys them.
+struct SpawnSetup {
+    posix_spawn_file_actions_t actions{};
+    posix_spawnattr_t attributes{};
+    SpawnSetup() {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attributes);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+    ~SpawnSetup() {
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+};
+
+int add_stdio(posix_spawn_file_actions_t& actions, int target_fd, const Stdio& stdio) {
+    const bool input = target_fd == STDIN_FILENO;
+    switch (stdio.kind) {
+        case Stdio::Kind::inherit:
+            return 0;
+        case Stdio::Kind::null_device:
+            return posix_spawn_file_actions_addopen(&actions, target_fd, "/dev/null",
+                                                    input ? O_RDONLY : O_WRONLY, 0);
+        case Stdio::Kind::append:
+        case Stdio::Kind::truncate: {
+            int flags = O_RDONLY;
+            if (!input) {
+                flags =
+                    O_WRONLY | O_CREAT | (stdio.kind == Stdio::Kind::append ? O_APPEND : O_TRUNC);
+            }
+            return posix_spawn_file_actions_addopen(&actions, target_fd, stdio.path.c_str(), flags,
+                                                    0644);
+        }
+    }
+    return EINVAL;
+}
+
+// The launcher's environment with the overrides applied; the last override of a name wins.
+std::vector<std::string> child_environment(
+    const std::vector<std::pair<std::string, std::string>>& overrides) {
+    std::set<std::string, std::less<>> overridden;
+    for (const auto& [name, value] : overrides) {
+        overridden.insert(name);
+    }
+    std::vector<std::string> result;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (!overridden.contains(text.substr(0, text.find('=')))) {
+            result.emplace_back(text);
+        }
+    }
+    for (auto it = overrides.rbegin(); it != overrides.rend(); ++it) {
+        if (overridden.erase(it->first) == 1) {
+            result.push_back(it->first + "=" + it->second);
+        }
+    }
+    return result;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> result;
+    result.reserve(texts.size() + 1);
+    for (auto& text : texts) {
+        result.push_back(text.data());
+    }
+    result.push_back(nullptr);
+    return result;
+}
+
+}  // namespace
+
+Child::Child(Child&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), exit_code_(std::exchange(other.exit_code_, {})) {}
+
+Child& Child::operator=(Child&& other) noexcept {
+    if (this != &other) {
+        detach();
+        pid_ = std::exchange(other.pid_, -1);
+        exit_code_ = std::exchange(other.exit_code_, {});
+    }
+    return *this;
+}
+
+Child::~Child() { detach(); }
+
+std::expected<int, std::string> Child::wait() {
+    if (exit_code_) {
+        return *exit_code_;
+    }
+    if (pid_ < 0) {
+        return std::unexpected(std::string("waiting for a process: it is no longer owned here"));
+    }
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return std::unexpected("waiting for process " + std::to_string(pid_) + ": " +
+                                   describe(errno));
+        }
+    }
+    exit_code_ = decode_status(status);
+    return *exit_code_;
+}
+
+std::optional<int> Child::try_wait() {
+    if (exit_code_ || pid_ < 0) {
+        return exit_code_;
+    }
+    int status = 0;
+    pid_t got = 0;
+    do {
+        got = ::waitpid(pid_, &status, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got == pid_) {
+        exit_code_ = decode_status(status);
+    }
+    return exit_code_;
+}
+
+void Child::kill() {
+    if (exit_code_ || pid_ < 0) {
+        return;
+    }
+    ::kill(pid_, SIGKILL);
+    (void)wait();
+}
+
+void Child::detach() {
+    const pid_t pid = std::exchange(pid_, -1);
+    if (pid < 0 || exit_code_) {
+        return;
+    }
+    // A thread per detached child is cheap next to a child process, and leaves the
+    // launcher's SIGCHLD handling alone.
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the child still runs, and stays a zombie once it ends.
+    }
+}
+
+std::expected<Child, std::string> spawn(const std::vector<std::string>& argv,
+                                        const SpawnOptions& options) {
+    if (argv.empty() || argv.front().empty()) {
+        return std::unexpected(std::string("cannot start a process: no program given"));
+    }
+    const std::string& program = argv.front();
+    const auto failure = [&](int error) {
+        std::string text = "cannot start '" + program + "'";
+        if (options.cwd) {
+            text += " in '" + options.cwd->string() + "'";
+        }
+        return std::unexpected(text + ": " + describe(error));
+    };
+
+    SpawnSetup setup;
+    int error = add_stdio(setup.actions, STDIN_FILENO, options.stdin_);
+    if (error == 0) error = add_stdio(setup.actions, STDOUT_FILENO, options.stdout_);
+    if (error == 0) error = add_stdio(setup.actions, STDERR_FILENO, options.stderr_);
+    if (error == 0 && options.cwd) {
+        error = posix_spawn_file_actions_addchdir_np(&setup.actions, options.cwd->c_str());
+    }
+    // Sockets and files the launcher's libraries opened without O_CLOEXEC stay ours.
+    if (error == 0) error = posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
+
+    // An ignored SIGPIPE or a blocked signal in the launcher must not leak into the game.
+    sigset_t all;
+    sigset_t none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    if (error == 0) error = posix_spawnattr_setsigdefault(&setup.attributes, &all);
+    if (error == 0) error = posix_spawnattr_setsigmask(&setup.attributes, &none);
+    if (error == 0) {
+        error = posix_spawnattr_setflags(&setup.attributes,
+                                         POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
+    if (error != 0) {
+        return failure(error);
+    }
+
+    std::vector<std::string> arguments = argv;
+    std::vector<char*> arg_pointers = pointers(arguments);
+    std::vector<std::string> environment;
+    std::vector<char*> env_pointers;
+    char** envp = environ;
+    if (!options.env_set.empty()) {
+        environment = child_environment(options.env_set);
+        env_pointers = pointers(environment);
+        envp = env_pointers.data();
+    }
+
+    pid_t pid = -1;
+    const bool search = program.find('/') == std::string::npos;
+    error = search ? posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes,
+                                  arg_pointers.data(), envp)
+                   : posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes,
+                                 arg_pointers.data(), envp);
+    if (error != 0) {
+        return failure(error);
+    }
+    return Child(pid);
+}
+
+}  // namespace platform

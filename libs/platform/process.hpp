@@ -1,0 +1,73 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Where one of a child's standard streams goes.
+struct Stdio {
+    enum class Kind { inherit, null_device, append, truncate };
+    Kind kind = Kind::inherit;
+    // The file for append/truncate, created when missing. For standard input, the file is
+    // opened for reading and the kind only says that a file is used.
+    std::filesystem::path path;
+
+    static Stdio inherit() { return {}; }
+    static Stdio null_device() { return {Kind::null_device, {}}; }
+    static Stdio append_to(std::filesystem::path file) { return {Kind::append, std::move(file)}; }
+    static Stdio truncate_to(std::filesystem::path file) {
+        return {Kind::truncate, std::move(file)};
+    }
+};
+
+struct SpawnOptions {
+    std::optional<std::filesystem::path> cwd;
+    // Added to or overriding the launcher's environment. The program itself is still looked
+    // up on the launcher's PATH.
+    std::vector<std::pair<std::string, std::string>> env_set;
+    Stdio stdin_;
+    Stdio stdout_;
+    Stdio stderr_;
+};
+
+// A started process. Move-only; it never blocks in its destructor: a child that was neither
+// waited for nor killed is handed to detach(), which reaps it in the background.
+class Child {
+public:
+    explicit Child(pid_t pid) : pid_(pid) {}
+    Child(Child&& other) noexcept;
+    Child& operator=(Child&& other) noexcept;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child();
+
+    pid_t pid() const { return pid_; }
+
+    // Blocks until the child ends: its exit code, or 128 + the signal that ended it.
+    std::expected<int, std::string> wait();
+    // The exit code when the child has ended, nullopt while it runs.
+    std::optional<int> try_wait();
+    // Ends the child with SIGKILL and reaps it.
+    void kill();
+    // Gives up ownership; the child keeps running and is reaped when it ends.
+    void detach();
+
+private:
+    pid_t pid_ = -1;  // -1 once moved from or detached
+    std::optional<int> exit_code_;
+};
+
+// Starts argv[0] (looked up on PATH unless it holds a '/') with the given arguments, without a
+// shell. Descriptors beyond the standard three are not passed on, and signals start at their
+// defaults. The error text names the program and the system's reason.
+std::expected<Child, std::string> spawn(const std::vector<std::string>& argv,
+                                        const SpawnOptions& options = {});
+
+}  // namespace platform

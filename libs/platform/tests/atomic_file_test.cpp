@@ -1,0 +1,151 @@
+#include "platform/atomic_file.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "temp_env.hpp"
+
+namespace platform {
+namespace {
+
+using testing::read_text;
+using testing::TempDir;
+using testing::write_text;
+
+std::vector<std::string> entries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t permissions(const std::filesystem::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0);
+    return info.st_mode & 07777;
+}
+
+AtomicOptions with_mode(mode_t mode) {
+    AtomicOptions options;
+    options.mode = mode;
+    return options;
+}
+
+AtomicOptions named(std::string temp_name) {
+    AtomicOptions options;
+    options.temp_name = std::move(temp_name);
+    return options;
+}
+
+// umask is per process; each test that changes it puts it back.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+TEST(AtomicReplace, ReplacesContentAndLeavesNoTemporaryFile) {
+    TempDir temp;
+    const auto target = temp.path() / "settings.json";
+    write_text(target, "old content that is longer than the new one");
+
+    ASSERT_TRUE(atomic_replace(target, "new"));
+    EXPECT_EQ(read_text(target), "new");
+    EXPECT_EQ(entries(temp.path()), std::vector<std::string>{"settings.json"});
+}
+
+TEST(AtomicReplace, RoundTripsLargeBinaryContent) {
+    TempDir temp;
+    const auto target = temp.path() / "blob.bin";
+    std::string bytes(3 * 1024 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 31 % 251);
+    }
+    ASSERT_TRUE(atomic_replace(target, bytes));
+    const auto back = read_file(target);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(*back == bytes);
+
+    ASSERT_TRUE(atomic_replace(target, ""));
+    EXPECT_EQ(read_file(target), std::string());
+}
+
+TEST(AtomicReplace, ModeIsExactWhenGivenElseUmaskApplies) {
+    TempDir temp;
+    ScopedUmask mask(077);
+    ASSERT_TRUE(atomic_replace(temp.path() / "shared", "x", with_mode(0644)));
+    EXPECT_EQ(permissions(temp.path() / "shared"), 0644u);
+    ASSERT_TRUE(atomic_replace(temp.path() / "key", "x", with_mode(0600)));
+    EXPECT_EQ(permissions(temp.path() / "key"), 0600u);
+    ASSERT_TRUE(atomic_replace(temp.path() / "plain", "x"));
+    EXPECT_EQ(permissions(temp.path() / "plain"), 0600u);  // 0644 less the umask
+}
+
+TEST(AtomicReplace, FailureLeavesTargetAndFolderAsTheyWere) {
+    TempDir temp;
+    // A non-empty folder cannot be renamed over, so the failure comes after the write.
+    const auto target = temp.path() / "occupied";
+    std::filesystem::create_directories(target / "inside");
+
+    const auto result = atomic_replace(target, "bytes");
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error() == std::errc::is_a_directory ||
+                result.error() == std::errc::directory_not_empty)
+        << result.error().message();
+    EXPECT_EQ(entries(temp.path()), std::vector<std::string>{"occupied"});
+    EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
+}
+
+TEST(AtomicReplace, MissingFolderIsReported) {
+    TempDir temp;
+    const auto result = atomic_replace(temp.path() / "absent" / "file", "bytes");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), std::errc::no_such_file_or_directory);
+    EXPECT_TRUE(entries(temp.path()).empty());
+}
+
+TEST(AtomicReplace, NamedTemporaryFile) {
+    TempDir temp;
+    const auto target = temp.path() / "state";
+
+    ASSERT_TRUE(atomic_replace(target, "first", named("state.partial")));
+    EXPECT_EQ(read_text(target), "first");
+    EXPECT_EQ(entries(temp.path()), std::vector<std::string>{"state"});
+
+    // Someone else's file of that name is neither used nor removed.
+    write_text(temp.path() / "state.partial", "theirs");
+    const auto busy = atomic_replace(target, "second", named("state.partial"));
+    ASSERT_FALSE(busy);
+    EXPECT_EQ(busy.error(), std::errc::file_exists);
+    EXPECT_EQ(read_text(temp.path() / "state.partial"), "theirs");
+    EXPECT_EQ(read_text(target), "first");
+
+    for (const char* bad : {"../escape", "sub/name", ".."}) {
+        const auto refused = atomic_replace(target, "third", named(bad));
+        ASSERT_FALSE(refused) << bad;
+        EXPECT_EQ(refused.error(), std::errc::invalid_argument) << bad;
+    }
+    EXPECT_EQ(read_text(target), "first");
+}
+
+TEST(ReadFile, ReportsMissingFileAndFolder) {
+    TempDir temp;
+    const auto missing = read_file(temp.path() / "nothing");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), std::errc::no_such_file_or_directory);
+
+    const auto folder = read_file(temp.path());
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.error(), std::errc::is_a_directory);
+}
+
+}  // namespace
+}  // namespace platform

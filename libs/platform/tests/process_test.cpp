@@ -1,0 +1,196 @@
+#include "platform/process.hpp"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "temp_env.hpp"
+
+namespace platform {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::read_text;
+using testing::ScopedEnv;
+using testing::TempDir;
+using testing::write_text;
+
+int run(const std::vector<std::string>& argv, const SpawnOptions& options = {}) {
+    auto child = spawn(argv, options);
+    EXPECT_TRUE(child) << (child ? "" : child.error());
+    if (!child) {
+        return -1;
+    }
+    const auto code = child->wait();
+    EXPECT_TRUE(code) << (code ? "" : code.error());
+    return code.value_or(-1);
+}
+
+int sh(const std::string& script, const SpawnOptions& options = {}) {
+    return run({"/bin/sh", "-c", script}, options);
+}
+
+TEST(Spawn, ReportsExitCodesAndSignals) {
+    EXPECT_EQ(sh("exit 0"), 0);
+    EXPECT_EQ(sh("exit 3"), 3);
+    EXPECT_EQ(sh("kill -TERM $$"), 128 + SIGTERM);
+    EXPECT_EQ(run({"false"}), 1);  // found on PATH
+}
+
+TEST(Spawn, ArgumentsReachTheProgramUntouchedByAShell) {
+    TempDir temp;
+    const auto out = temp.path() / "out";
+    SpawnOptions options;
+    options.stdout_ = Stdio::truncate_to(out);
+    EXPECT_EQ(run({"printf", "[%s]", "a b", "$HOME", "*", "'q'"}, options), 0);
+    EXPECT_EQ(read_text(out), "[a b][$HOME][*]['q']");
+}
+
+TEST(Spawn, StreamsGoToFilesOrTheNullDevice) {
+    TempDir temp;
+    const auto log = temp.path() / "log";
+    const auto input = temp.path() / "input";
+    write_text(input, "from a file\n");
+
+    SpawnOptions options;
+    options.stdout_ = Stdio::append_to(log);
+    options.stderr_ = Stdio::append_to(log);
+    EXPECT_EQ(sh("echo one; echo two >&2", options), 0);
+    EXPECT_EQ(sh("echo three", options), 0);
+    EXPECT_EQ(read_text(log), "one\ntwo\nthree\n");
+
+    options.stdin_ = Stdio::truncate_to(input);  // read, never truncated
+    options.stdout_ = Stdio::truncate_to(log);
+    EXPECT_EQ(run({"cat"}, options), 0);
+    EXPECT_EQ(read_text(log), "from a file\n");
+    EXPECT_EQ(read_text(input), "from a file\n");
+
+    options.stdin_ = Stdio::null_device();
+    EXPECT_EQ(run({"cat"}, options), 0);
+    EXPECT_EQ(read_text(log), "");
+}
+
+TEST(Spawn, RunsInTheGivenFolder) {
+    TempDir temp;
+    const auto out = temp.path() / "out";
+    SpawnOptions options;
+    options.cwd = temp.path();
+    options.stdout_ = Stdio::truncate_to(out);
+    EXPECT_EQ(sh("pwd -P", options), 0);
+    EXPECT_EQ(read_text(out), std::filesystem::canonical(temp.path()).string() + "\n");
+}
+
+TEST(Spawn, EnvironmentIsInheritedWithOverrides) {
+    TempDir temp;
+    ScopedEnv env;
+    env.set("VEXORA_KEPT", "kept");
+    env.set("VEXORA_REPLACED", "old");
+    const auto out = temp.path() / "out";
+    SpawnOptions options;
+    options.stdout_ = Stdio::truncate_to(out);
+    options.env_set = {
+        {"VEXORA_REPLACED", "first"}, {"VEXORA_ADDED", "a=b"}, {"VEXORA_REPLACED", "last"}};
+    EXPECT_EQ(sh("echo \"$VEXORA_KEPT|$VEXORA_REPLACED|$VEXORA_ADDED\"; env | grep -c "
+                 "'^VEXORA_REPLACED='",
+                 options),
+              0);
+    EXPECT_EQ(read_text(out), "kept|last|a=b\n1\n");
+}
+
+TEST(Spawn, DescriptorsAndIgnoredSignalsAreNotPassedOn) {
+    TempDir temp;
+    const int leaked = ::open(temp.path().c_str(), O_RDONLY);  // deliberately without O_CLOEXEC
+    ASSERT_GE(leaked, 3);
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
+
+    const auto out = temp.path() / "out";
+    SpawnOptions options;
+    options.stdout_ = Stdio::truncate_to(out);
+    EXPECT_EQ(run({"grep", "^SigIgn", "/proc/self/status"}, options), 0);
+    // Only the classic signals: glibc itself ignores its two internal real-time ones.
+    const auto ignored =
+        std::stoull(read_text(out).substr(std::string_view("SigIgn:").size()), nullptr, 16);
+    EXPECT_EQ(ignored & ((1ull << 31) - 1), 0u) << read_text(out);
+    EXPECT_EQ(sh("test -e /proc/self/fd/" + std::to_string(leaked)), 1);
+
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    ::close(leaked);
+}
+
+TEST(Spawn, ErrorsNameTheProgramAndTheReason) {
+    TempDir temp;
+    const auto missing = spawn({"vexora-no-such-program", "arg"});
+    ASSERT_FALSE(missing);
+    EXPECT_THAT(missing.error(), HasSubstr("'vexora-no-such-program'"));
+    EXPECT_THAT(missing.error(), HasSubstr("No such file or directory"));
+
+    const auto by_path = spawn({(temp.path() / "absent").string()});
+    ASSERT_FALSE(by_path);
+    EXPECT_THAT(by_path.error(), HasSubstr((temp.path() / "absent").string()));
+
+    write_text(temp.path() / "script", "#!/bin/sh\n");  // not executable
+    const auto denied = spawn({(temp.path() / "script").string()});
+    ASSERT_FALSE(denied);
+    EXPECT_THAT(denied.error(), HasSubstr("Permission denied"));
+
+    SpawnOptions options;
+    options.cwd = temp.path() / "gone";
+    const auto no_cwd = spawn({"/bin/true"}, options);
+    ASSERT_FALSE(no_cwd);
+    EXPECT_THAT(no_cwd.error(), HasSubstr((temp.path() / "gone").string()));
+
+    EXPECT_FALSE(spawn({}));
+}
+
+TEST(Child, TryWaitAndKill) {
+    auto child = spawn({"sleep", "30"});
+    ASSERT_TRUE(child) << child.error();
+    EXPECT_GT(child->pid(), 0);
+    EXPECT_EQ(child->try_wait(), std::nullopt);
+    child->kill();
+    EXPECT_EQ(child->try_wait(), 128 + SIGKILL);
+    EXPECT_EQ(child->wait(), 128 + SIGKILL);  // the result is kept
+
+    auto quick = spawn({"/bin/sh", "-c", "exit 5"});
+    ASSERT_TRUE(quick);
+    std::optional<int> code;
+    for (int i = 0; i < 500 && !code; ++i) {
+        code = quick->try_wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(code, 5);
+}
+
+TEST(Child, MovesOwnershipAndReapsWhatIsDropped) {
+    auto started = spawn({"/bin/sh", "-c", "exit 7"});
+    ASSERT_TRUE(started);
+    Child moved = std::move(*started);
+    EXPECT_EQ(started->pid(), -1);
+    EXPECT_FALSE(started->wait());
+    EXPECT_EQ(moved.wait(), 7);
+
+    pid_t pid = -1;
+    {
+        auto dropped = spawn({"/bin/sh", "-c", "sleep 0.1"});
+        ASSERT_TRUE(dropped);
+        pid = dropped->pid();
+    }  // must not block; the child is reaped in the background, leaving no zombie
+    bool gone = false;
+    for (int i = 0; i < 1000 && !gone; ++i) {
+        gone = ::kill(pid, 0) != 0 && errno == ESRCH;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(gone);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+// The harness's sub-commands. Each answers the process exit code.
+
+#include <string>
+#include <vector>
+
+namespace harness {
+
+// record read TYPE FILE
+int record_command(const std::vector<std::string>& args);
+// path FUNCTION ARGS...
+int path_command(const std::vector<std::string>& args);
+
+}  // namespace harness

@@ -1,0 +1,28 @@
+// vexora-harness: drives the launcher's back end without a window, for tests and outside checks.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commands.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vexora-harness record read TYPE FILE\n"
+    "       vexora-harness path FUNCTION [ARGS...]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "record") return harness::record_command(args);
+    if (command == "path") return harness::path_command(args);
+    std::fputs(kUsage, stderr);
+    return 2;
+}
