@@ -23,6 +23,45 @@ ReadResult<void> read_into(S& src, T& out) {
     return Codec<T>::read(src, out);
 }
 
+// Reads one nested value under its key or index; the innermost level that a fault passes
+// records the way to it.
+template <class S, class F>
+ReadResult<void> at_key(S& src, std::string_view key, F&& read) {
+    src.push_key(key);
+    auto r = read();
+    if (!r) {
+        src.record(r.error());
+        return r;
+    }
+    src.pop();
+    return {};
+}
+
+template <class S, class F>
+ReadResult<void> at_index(S& src, std::size_t i, F&& read) {
+    src.push_index(i);
+    auto r = read();
+    if (!r) {
+        src.record(r.error());
+        return r;
+    }
+    src.pop();
+    return {};
+}
+
+// The next element of an array form, or "invalid length {i}, expected ..." when the array
+// ends before it.
+template <class S>
+ReadResult<void> require_element(S& src, std::size_t i, std::string_view expecting) {
+    auto more = src.next_element();
+    if (!more) return std::unexpected(more.error());
+    if (!*more) {
+        src.settle();
+        return std::unexpected(src.here(msg::invalid_length(i, expecting)));
+    }
+    return {};
+}
+
 // ---------------------------------------------------------------------------------------------
 // Plain values
 
@@ -145,12 +184,7 @@ struct Codec<std::vector<T>> {
             if (!more) return std::unexpected(more.error());
             if (!*more) break;
             T v{};
-            src.push(PathSegment::at(i));
-            if (auto r = Codec<T>::read(src, v); !r) {
-                src.record(r.error());
-                return r;
-            }
-            src.pop();
+            if (auto r = at_index(src, i, [&] { return Codec<T>::read(src, v); }); !r) return r;
             out.push_back(std::move(v));
         }
         return src.end_seq();
@@ -177,12 +211,7 @@ struct Codec<std::map<std::string, T>> {
             if (!*more) break;
             if (auto r = src.enter_value(); !r) return r;
             T v{};
-            src.push(PathSegment::key(key));
-            if (auto r = Codec<T>::read(src, v); !r) {
-                src.record(r.error());
-                return r;
-            }
-            src.pop();
+            if (auto r = at_key(src, key, [&] { return Codec<T>::read(src, v); }); !r) return r;
             out.insert_or_assign(key, std::move(v));
         }
         return src.end_map();
@@ -218,19 +247,8 @@ struct Codec<std::pair<A, B>> {
 private:
     template <class E, class S>
     static ReadResult<void> element(S& src, E& out, std::size_t i) {
-        auto more = src.next_element();
-        if (!more) return std::unexpected(more.error());
-        if (!*more) {
-            src.settle();
-            return std::unexpected(src.here(msg::invalid_length(i, kExpecting)));
-        }
-        src.push(PathSegment::at(i));
-        if (auto r = Codec<E>::read(src, out); !r) {
-            src.record(r.error());
-            return r;
-        }
-        src.pop();
-        return {};
+        if (auto r = require_element(src, i, kExpecting); !r) return r;
+        return at_index(src, i, [&] { return Codec<E>::read(src, out); });
     }
 };
 
@@ -401,12 +419,8 @@ ReadResult<void> read_record_object(S& src, T& out) {
         }
         seen.set(static_cast<std::size_t>(idx));
         if (auto r = src.enter_value(); !r) return r;
-        src.push(PathSegment::key(key));
-        if (auto r = Info::template readers<S>[static_cast<std::size_t>(idx)](src, out); !r) {
-            src.record(r.error());
-            return r;
-        }
-        src.pop();
+        auto read = Info::template readers<S>[static_cast<std::size_t>(idx)];
+        if (auto r = at_key(src, key, [&] { return read(src, out); }); !r) return r;
     }
     if (auto r = src.end_map(); !r) return r;
     for (std::size_t i = 0; i < Info::N; ++i) {
@@ -436,18 +450,9 @@ ReadResult<void> read_record_array(S& src, T& out) {
                 src.here(msg::invalid_length(i, msg::with_elements(record_expecting<T>(), Info::N))));
         }
         seen.set(i);
-        src.push(PathSegment::at(i));
-        if (auto r = Info::template readers<S>[i](src, out); !r) {
-            src.record(r.error());
-            return r;
-        }
-        src.pop();
+        if (auto r = at_index(src, i, [&] { return Info::template readers<S>[i](src, out); }); !r) return r;
     }
-    if (!ended) {
-        if (auto r = src.end_seq(); !r) return r;
-    } else {
-        if (auto r = src.end_seq(); !r) return r;
-    }
+    if (auto r = src.end_seq(); !r) return r;
     finish_record(out, seen);
     return {};
 }

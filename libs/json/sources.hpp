@@ -48,8 +48,11 @@ public:
     // A failure from a value read whole gets the position reached when it came back.
     JsonReadError fix(JsonReadError e) const;
 
-    void push(PathSegment s) {
-        if (track_) chain_.push_back(std::move(s));
+    void push_key(std::string_view key) {
+        if (track_) chain_.push_back(PathSegment::key(std::string(key)));
+    }
+    void push_index(std::size_t i) {
+        if (track_) chain_.push_back(PathSegment::at(i));
     }
     void pop() {
         if (track_) chain_.pop_back();
@@ -102,7 +105,8 @@ public:
         return JsonReadError::bare(std::move(message));
     }
     JsonReadError fix(JsonReadError e) const { return e; }
-    void push(const PathSegment&) {}
+    void push_key(std::string_view) {}
+    void push_index(std::size_t) {}
     void pop() {}
     void record(JsonReadError&) const {}
 

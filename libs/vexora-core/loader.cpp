@@ -111,20 +111,10 @@ ReadResult<void> Codec<vexora::LoaderVersion>::read(S& src, vexora::LoaderVersio
     Peek p = src.peek();
     if (p == Peek::Array) {
         if (auto r = src.begin_seq(); !r) return r;
-        auto first = src.next_element();
-        if (!first) return std::unexpected(first.error());
-        if (!*first) {
-            src.settle();
-            return std::unexpected(src.here(msg::invalid_length(0, vexora::kExpecting)));
-        }
+        if (auto r = require_element(src, 0, vexora::kExpecting); !r) return r;
         auto channel = read_identifier(src, std::span<const std::string_view>(vexora::kChannels));
         if (!channel) return std::unexpected(channel.error());
-        auto second = src.next_element();
-        if (!second) return std::unexpected(second.error());
-        if (!*second) {
-            src.settle();
-            return std::unexpected(src.here(msg::invalid_length(1, vexora::kExpecting)));
-        }
+        if (auto r = require_element(src, 1, vexora::kExpecting); !r) return r;
         LoaderVersion v{static_cast<LoaderVersion::Channel>(*channel), {}};
         if (auto r = vexora::read_content(src, *channel, v); !r) return r;
         if (auto r = src.end_seq(); !r) return r;
