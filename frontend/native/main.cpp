@@ -1,16 +1,15 @@
 #include <cstdio>
-#include <string_view>
+#include <string>
+#include <vector>
 
-#include "version.hpp"
+#include "native/precheck.hpp"
 
 int main(int argc, char** argv) {
-    if (argc >= 2) {
-        const std::string_view command = argv[1];
-        if (command == "-V" || command == "--version" || command == "version") {
-            std::fwrite(vexora::version_text.data(), 1, vexora::version_text.size(), stdout);
-            std::fputc('\n', stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        }
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (const auto answer = native::precheck_output(args)) {
+        std::fwrite(answer->data(), 1, answer->size(), stdout);
+        // A full disk or a closed pipe must not pass for a printed answer.
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
     }
     std::fputs("vexora: the launcher window is not available in this build\n", stderr);
     return 1;

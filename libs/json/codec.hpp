@@ -3,6 +3,7 @@
 // Included by the .cpp files that instantiate a record's readers and writers.
 
 #include <bitset>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -131,6 +132,24 @@ struct Codec<std::uint32_t> : UnsignedCodec<std::uint32_t, kU32> {};
 template <>
 struct Codec<std::uint64_t> : UnsignedCodec<std::uint64_t, kU64> {};
 using UsizeCodec = UnsignedCodec<std::uint64_t, kUsize>;
+
+// A signed 32-bit integer: "i32".
+template <>
+struct Codec<std::int32_t> {
+    template <class S>
+    static ReadResult<void> read(S& src, std::int32_t& out) {
+        if (src.peek() != Peek::Number) return std::unexpected(src.invalid_type("i32"));
+        auto n = src.number();
+        if (!n) return std::unexpected(n.error());
+        if (n->kind == Number::Kind::Float) return std::unexpected(src.here(msg::invalid_type(n->found(), "i32")));
+        bool fits = (n->kind == Number::Kind::Unsigned && n->u <= static_cast<std::uint64_t>(INT32_MAX)) ||
+                    (n->kind == Number::Kind::Signed && n->i >= INT32_MIN);
+        if (!fits) return std::unexpected(src.here(msg::invalid_value(n->found(), "i32")));
+        out = n->kind == Number::Kind::Unsigned ? static_cast<std::int32_t>(n->u) : static_cast<std::int32_t>(n->i);
+        return {};
+    }
+    static void write(Writer& w, std::int32_t v) { w.signed_integer(v); }
+};
 
 // The launcher's points in time: RFC 3339 text with any offset, held and written in UTC.
 template <>

@@ -10,5 +10,7 @@ namespace harness {
 int record_command(const std::vector<std::string>& args);
 // path FUNCTION ARGS...
 int path_command(const std::vector<std::string>& args);
+// dispatch: command requests as JSON lines on standard input
+int dispatch_command(const std::vector<std::string>& args);
 
 }  // namespace harness

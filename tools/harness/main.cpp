@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vexora-harness record read TYPE FILE\n"
-    "       vexora-harness path FUNCTION [ARGS...]\n";
+    "       vexora-harness path FUNCTION [ARGS...]\n"
+    "       vexora-harness dispatch < requests\n";
 
 }  // namespace
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "record") return harness::record_command(args);
     if (command == "path") return harness::path_command(args);
+    if (command == "dispatch") return harness::dispatch_command(args);
     std::fputs(kUsage, stderr);
     return 2;
 }

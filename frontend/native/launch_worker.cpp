@@ -1,0 +1,73 @@
+#include "native/launch_worker.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include "json/codec.hpp"
+
+namespace native {
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(400);
+
+// The game's exit code, or none when the entry went away or its state cannot be read. A game
+// that `stop` ended reports 1.
+std::optional<std::int32_t> wait_for_exit(Processes& processes, const std::string& id) {
+    for (;;) {
+        std::this_thread::sleep_for(kPollInterval);
+        std::optional<std::optional<std::int32_t>> ended = processes.with([&](auto& map) {
+            auto it = map.find(id);
+            if (it == map.end()) return std::optional<std::optional<std::int32_t>>(std::optional<std::int32_t>());
+            auto code = it->second.child.try_wait();
+            if (!code) return std::optional<std::optional<std::int32_t>>();
+            std::optional<std::int32_t> reported = it->second.stopped ? 1 : static_cast<std::int32_t>(*code);
+            map.erase(it);
+            return std::optional<std::optional<std::int32_t>>(reported);
+        });
+        if (ended) return *ended;
+    }
+}
+
+LaunchExited failed(const std::string& id, const vexora::CoreError& error) {
+    LaunchExited out{id, std::nullopt, std::nullopt, false, false, false};
+    if (error.is(vexora::CoreError::Kind::Cancelled)) {
+        out.cancelled = true;
+    } else {
+        out.error = error.message();
+        out.needs_relogin = error.is(vexora::CoreError::Kind::Other);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string serialize_LaunchExited(const LaunchExited& exited) { return json::to_text(exited, json::Layout::Compact); }
+
+vexora::CoreResult<platform::Child> launch_flow(const LaunchInputs&) {
+    return std::unexpected(vexora::CoreError::process("launching a game is not built yet"));
+}
+
+void launch_worker(LaunchJob job, Workers::Token) {
+    const std::string& id = job.instance_id;
+    LaunchInputs inputs{id, job.quick_play, job.core, job.cancel, emit_launch_progress(*job.events)};
+    auto process = job.flow(inputs);
+
+    LaunchExited outcome;
+    if (process) {
+        job.processes->with([&](auto& map) { map.insert_or_assign(id, GameProcess{std::move(*process), false}); });
+        (void)job.events->emit("launch://started", json::to_text(id, json::Layout::Compact));
+        outcome = {id, wait_for_exit(*job.processes, id), std::nullopt, false, false, true};
+    } else {
+        outcome = failed(id, process.error());
+    }
+
+    // Clean-up, one lock at a time.
+    job.processes->with([&](auto& map) { map.erase(id); });
+    job.running->with([&](auto& set) { set.erase(id); });
+    remove_cancel_flag(*job.cancel_flags, id, job.cancel);
+
+    (void)job.events->emit("launch://exited", serialize_LaunchExited(outcome));
+}
+
+}  // namespace native

@@ -1,0 +1,273 @@
+// dispatch: the command frame without a window. JSON lines in, one compact JSON line out per
+// reply and per event, in the order they happen.
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "commands.hpp"
+#include "json/value.hpp"
+#include "json/writer.hpp"
+#include "native/app_state.hpp"
+#include "native/command_table.hpp"
+#include "native/dispatcher.hpp"
+#include "runtime/runtime.hpp"
+#include "vexora-core/data_dir.hpp"
+
+namespace harness {
+
+namespace {
+
+// Protocol lines go to a private copy of standard output; standard output itself is pointed at
+// standard error, so that no child process can write into the protocol.
+class Protocol {
+public:
+    bool open() {
+        int fd = ::dup(STDOUT_FILENO);
+        if (fd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return false;
+        out_ = ::fdopen(fd, "w");
+        return out_ != nullptr;
+    }
+    void line(const std::string& text) {
+        std::lock_guard lock(mutex_);
+        std::fwrite(text.data(), 1, text.size(), out_);
+        std::fputc('\n', out_);
+        std::fflush(out_);
+    }
+    // Events are recorded under the same lock that orders the lines.
+    void event(std::string_view name, const std::string& payload) {
+        std::string text = R"({"event":)";
+        json::write_escaped(text, name);
+        text += R"(,"payload":)" + payload + "}";
+        {
+            std::lock_guard lock(mutex_);
+            std::fwrite(text.data(), 1, text.size(), out_);
+            std::fputc('\n', out_);
+            std::fflush(out_);
+            seen_.emplace_back(name);
+        }
+        changed_.notify_all();
+    }
+    // Waits until `name` is emitted after the cursor; moves the cursor past it.
+    bool wait_event(const std::string& name, std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            for (; cursor_ < seen_.size(); ++cursor_) {
+                if (seen_[cursor_] == name) {
+                    ++cursor_;
+                    return true;
+                }
+            }
+            if (changed_.wait_until(lock, deadline) == std::cv_status::timeout && cursor_ == seen_.size())
+                return false;
+        }
+    }
+
+private:
+    std::FILE* out_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> seen_;
+    std::size_t cursor_ = 0;
+};
+
+class Events : public native::EventSink {
+public:
+    explicit Events(Protocol& protocol) : protocol_(protocol) {}
+    std::expected<void, std::string> emit(std::string_view name, std::string payload) override {
+        protocol_.event(name, payload);
+        return {};
+    }
+
+private:
+    Protocol& protocol_;
+};
+
+// The main thread's queue: dispatch and everything posted to the main thread run here.
+class MainQueue : public native::MainThread {
+public:
+    void post(std::function<void()> work) override {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(work));
+        }
+        ready_.notify_one();
+    }
+    void close() {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        ready_.notify_one();
+    }
+    void run() {
+        for (;;) {
+            std::function<void()> work;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [&] { return closed_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                work = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            work();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> queue_;
+    bool closed_ = false;
+};
+
+// Replies not yet sent.
+class Outstanding {
+public:
+    void add() {
+        std::lock_guard lock(mutex_);
+        ++count_;
+    }
+    void done() {
+        {
+            std::lock_guard lock(mutex_);
+            --count_;
+        }
+        changed_.notify_all();
+    }
+    void wait_none() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return count_ == 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t count_ = 0;
+};
+
+std::string reply_line(const std::string& id, const native::Reply& reply) {
+    std::string text = R"({"id":)" + id;
+    if (reply.ok) {
+        text += R"(,"ok":)" + reply.body + "}";
+    } else {
+        text += R"(,"err":)";
+        json::write_escaped(text, reply.body);
+        text += "}";
+    }
+    return text;
+}
+
+// The launch workers notice within their poll interval and report the exit.
+void end_games(native::AppState& state) {
+    state.processes->with([](auto& map) {
+        for (auto& [id, game] : map) {
+            game.stopped = true;
+            game.child.kill();
+        }
+    });
+}
+
+}  // namespace
+
+int dispatch_command(const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        std::fputs("usage: vexora-harness dispatch < requests\n", stderr);
+        return 2;
+    }
+    auto data_dir = vexora::resolve_data_dir();
+    if (!data_dir) {
+        std::fprintf(stderr, "vexora-harness: %s\n", data_dir.error().message().c_str());
+        return 1;
+    }
+    if (auto made = vexora::ensure_data_dirs(*data_dir); !made) {
+        std::fprintf(stderr, "vexora-harness: init launcher: %s\n", made.error().message().c_str());
+        return 1;
+    }
+    Protocol protocol;
+    if (!protocol.open()) {
+        std::perror("vexora-harness: standard output");
+        return 1;
+    }
+
+    native::AppState state;
+    state.core.data_dir = *data_dir;
+    Events events(protocol);
+    MainQueue main;
+    runtime::Runtime rt;
+    native::Workers workers;
+    native::Dispatcher dispatcher(native::shipped_command_table(), native::Services{state, events, main, workers}, rt);
+    Outstanding outstanding;
+    int exit_code = 0;
+
+    std::thread input([&] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            auto request = json::parse_value(line);
+            if (!request || request->kind() != json::Value::Kind::Object) {
+                std::fprintf(stderr, "vexora-harness: skipped a line that is not a JSON object: %s\n",
+                             request ? "" : request.error().to_string().c_str());
+                continue;
+            }
+            if (const json::Value* wait = request->find("wait_event")) {
+                const json::Value* timeout = request->find("timeout_ms");
+                if (wait->kind() != json::Value::Kind::String || timeout == nullptr ||
+                    timeout->kind() != json::Value::Kind::Unsigned) {
+                    std::fputs("vexora-harness: skipped a wait_event line without a name and timeout_ms\n", stderr);
+                    continue;
+                }
+                if (!protocol.wait_event(wait->as_string(), std::chrono::milliseconds(timeout->as_unsigned()))) {
+                    std::string text = R"({"wait_timeout":)";
+                    json::write_escaped(text, wait->as_string());
+                    protocol.line(text + "}");
+                    exit_code = 1;
+                    break;
+                }
+                continue;
+            }
+            const json::Value* id = request->find("id");
+            const json::Value* cmd = request->find("cmd");
+            if (id == nullptr || cmd == nullptr || cmd->kind() != json::Value::Kind::String) {
+                std::fputs("vexora-harness: skipped a request without an id and a cmd name\n", stderr);
+                continue;
+            }
+            const json::Value* given = request->find("args");
+            native::Invocation call{cmd->as_string(), given ? *given : json::Value::object(), false, {}};
+            std::string id_text = json::to_compact(*id);
+            outstanding.add();
+            call.respond = [&protocol, &outstanding, id_text](native::Reply reply) {
+                protocol.line(reply_line(id_text, reply));
+                outstanding.done();
+            };
+            main.post([&dispatcher, call = std::make_shared<native::Invocation>(std::move(call))]() mutable {
+                auto respond = call->respond;
+                std::string name = call->command;
+                if (!dispatcher.dispatch_command(std::move(*call)))
+                    respond({false, native::command_not_found(name)});
+            });
+        }
+        if (exit_code == 0) outstanding.wait_none();
+        end_games(state);
+        // The launch and sign-in threads report last; the protocol must outlive them.
+        if (!workers.wait_idle(std::chrono::seconds(30)))
+            std::fputs("vexora-harness: worker threads still running at the end\n", stderr);
+        main.close();
+    });
+
+    main.run();
+    input.join();
+    return exit_code;
+}
+
+}  // namespace harness

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# vexora-harness dispatch as outside checks drive it: exact protocol lines and exit codes.
+set -uo pipefail
+harness=$1
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+export XDG_DATA_HOME=$t/data
+passes=0
+failures=0
+
+# expect NAME WANT_EXIT WANT_STDOUT  (requests on standard input)
+expect() {
+    local name=$1 want_rc=$2 want=$3
+    "$harness" dispatch >"$t/out" 2>"$t/err"
+    local rc=$?
+    local got
+    got=$(cat "$t/out")
+    if [[ $rc != "$want_rc" || "$got" != "$want" ]]; then
+        echo "FAIL $name: exit $rc (want $want_rc)"
+        diff <(printf '%s\n' "$want") <(printf '%s\n' "$got") | head -20
+        failures=$((failures + 1))
+    else
+        passes=$((passes + 1))
+    fi
+}
+
+printf '%s\n' '{"id":1,"cmd":"Stop","args":{}}' '{"id":2,"cmd":"stop","args":{}}' \
+    '{"id":3,"cmd":"update_block_reason","args":{}}' '{"id":4,"cmd":"get_running","args":{}}' |
+    expect "frame basics" 0 '{"id":1,"err":"Command Stop not found"}
+{"id":2,"err":"invalid args `instanceId` for command `stop`: command stop missing required key instanceId"}
+{"id":3,"ok":null}
+{"id":4,"ok":[]}'
+
+printf '%s\n' '{"id":1,"cmd":"stop "}' '{"id":"two","cmd":"cancel_op","args":{"instanceId":"none","extra":{"x":1}}}' \
+    'not json' '{"cmd":"get_running"}' '' '{"id":3,"cmd":"featured_packs"}' |
+    expect "names, extra keys, malformed lines" 0 '{"id":1,"err":"Command stop  not found"}
+{"id":"two","ok":null}
+{"id":3,"ok":[]}'
+[[ $(grep -c . "$t/err") == 2 ]] && passes=$((passes + 1)) || { echo "FAIL: want two lines on standard error"; cat "$t/err"; failures=$((failures + 1)); }
+
+printf '%s\n' '{"id":1,"cmd":"launch","args":{"instanceId":"nope"}}' \
+    '{"wait_event":"launch://exited","timeout_ms":20000}' '{"id":2,"cmd":"get_running"}' |
+    expect "launch reports in its exit event" 0 '{"id":1,"ok":null}
+{"event":"launch://exited","payload":{"instance_id":"nope","code":null,"error":"the launcher process failed: launching a game is not built yet","needs_relogin":false,"cancelled":false,"started":false}}
+{"id":2,"ok":[]}'
+
+printf '%s\n' '{"id":1,"cmd":"start_microsoft_login"}' '{"wait_event":"auth://microsoft","timeout_ms":20000}' \
+    '{"wait_event":"auth://microsoft","timeout_ms":300}' '{"id":2,"cmd":"get_running"}' |
+    expect "a wait that times out ends the run" 1 '{"id":1,"ok":null}
+{"event":"auth://microsoft","payload":{"phase":"error","message":"authentication failed: signing in with Microsoft is not built yet"}}
+{"wait_timeout":"auth://microsoft"}'
+
+printf '%s\n' '{"id":1,"cmd":"launch","args":{"instanceId":"a","quickPlay":{"kind":"world"}}}' |
+    expect "bad quick play" 0 '{"id":1,"err":"invalid args `quickPlay` for command `launch`: missing field `folder`"}'
+
+echo "$passes passed, $failures failed"
+[[ $failures == 0 ]]
