@@ -1,5 +1,6 @@
 #include "native/command_table.hpp"
 
+#include "native/instance_commands.hpp"
 #include "native/run_control.hpp"
 
 namespace native {
@@ -38,18 +39,18 @@ CommandTable command_table(LaunchFlow flow) {
         sync("reveal_path"),
         sync("open_instance_dir"),
         // Synchronous: instances and settings.
-        sync("get_instances"),
-        sync("get_instance"),
-        sync("update_instance"),
-        sync("delete_instance"),
-        sync("set_active_instance"),
-        sync("import_instance_branding"),
-        sync("get_settings"),
-        sync("save_settings"),
-        sync("default_settings"),
-        sync("default_download_dir"),
-        sync("read_log"),
-        sync("tail_log"),
+        sync("get_instances", get_instances_command),
+        sync("get_instance", get_instance_command),
+        sync("update_instance", update_instance_command),
+        sync("delete_instance", delete_instance_command),
+        sync("set_active_instance", set_active_instance_command),
+        sync("import_instance_branding", import_instance_branding_command),
+        sync("get_settings", get_settings_command),
+        sync("save_settings", save_settings_command),
+        sync("default_settings", default_settings_command),
+        sync("default_download_dir", default_download_dir_command),
+        sync("read_log", read_log_command),
+        sync("tail_log", tail_log_command),
         // Synchronous: accounts and skins.
         sync("get_accounts"),
         sync("select_account"),
@@ -94,8 +95,8 @@ CommandTable command_table(LaunchFlow flow) {
         sync("open_schematic_folder"),
         sync("cancel_schematic_operation"),
         // Asynchronous: launcher.
-        async("uninstall_game"),
-        async("set_integration"),
+        async("uninstall_game", uninstall_game_command),
+        async("set_integration", set_integration_command),
         async("check_for_update"),
         async("release_changelog"),
         async("install_update"),
@@ -108,7 +109,7 @@ CommandTable command_table(LaunchFlow flow) {
         async("get_news"),
         async("get_playercount"),
         // Asynchronous: instances and settings.
-        async("create_custom_instance"),
+        async("create_custom_instance", create_custom_instance_command),
         // Asynchronous: accounts and skins.
         async("account_status"),
         async("skin_profile"),

@@ -117,11 +117,6 @@ struct UnsignedCodec {
     static void write(Writer& w, U v) { w.integer(v); }
 };
 
-inline constexpr char kU8[] = "u8";
-inline constexpr char kU16[] = "u16";
-inline constexpr char kU32[] = "u32";
-inline constexpr char kU64[] = "u64";
-inline constexpr char kUsize[] = "usize";
 
 template <>
 struct Codec<std::uint8_t> : UnsignedCodec<std::uint8_t, kU8> {};
@@ -131,7 +126,6 @@ template <>
 struct Codec<std::uint32_t> : UnsignedCodec<std::uint32_t, kU32> {};
 template <>
 struct Codec<std::uint64_t> : UnsignedCodec<std::uint64_t, kU64> {};
-using UsizeCodec = UnsignedCodec<std::uint64_t, kUsize>;
 
 // A signed 32-bit integer: "i32".
 template <>

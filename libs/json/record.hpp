@@ -52,6 +52,17 @@ constexpr auto field(std::string_view key, M T::*member, Presence presence = Pre
 template <class T>
 struct Record;
 
+// Unsigned integers, named in messages as the type they hold.
+template <class U, const char* Name>
+struct UnsignedCodec;
+inline constexpr char kU8[] = "u8";
+inline constexpr char kU16[] = "u16";
+inline constexpr char kU32[] = "u32";
+inline constexpr char kU64[] = "u64";
+inline constexpr char kUsize[] = "usize";
+// A 64-bit count shown as "usize".
+using UsizeCodec = UnsignedCodec<std::uint64_t, kUsize>;
+
 // An enumeration without data: `names` lists the JSON names in declaration order, the enum's
 // values being 0..N-1.
 template <class T>

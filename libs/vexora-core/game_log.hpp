@@ -1,0 +1,39 @@
+#pragma once
+// The game's log, `logs/latest.log` in an instance's game folder: read whole, or followed from
+// a byte offset. The game keeps writing it; it is only read, never locked. Neither reader
+// fails: a refused id reads as a missing log.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "json/record.hpp"
+
+namespace vexora {
+
+// One step of following the log.
+struct LogTail {
+    std::string content;   // the bytes read, decoded lossily as UTF-8
+    std::uint64_t offset;  // where the next call starts
+    bool reset;            // the caller's copy no longer matches: replace it with `content`
+    friend bool operator==(const LogTail&, const LogTail&) = default;
+};
+
+// The whole log, or "" when it is missing, unreadable or not valid UTF-8.
+std::string read_log(const std::filesystem::path& data_dir, std::string_view instance_id);
+// The bytes from `offset` to the end; from 0 with `reset` when the log is shorter than
+// `offset` (a new log was started or it was cut).
+LogTail tail_log(const std::filesystem::path& data_dir, std::string_view instance_id, std::uint64_t offset);
+
+}  // namespace vexora
+
+template <>
+struct json::Record<vexora::LogTail> {
+    using T = vexora::LogTail;
+    static constexpr std::string_view name = "LogTail";
+    static constexpr auto fields = std::tuple{field("content", &T::content, Presence::Required),
+                                              field("offset", &T::offset, Presence::Required),
+                                              field("reset", &T::reset, Presence::Required)};
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Small helpers for loose UTF-8 text from users, settings and files.
+
+#include <string>
+#include <string_view>
+
+namespace vexora {
+
+// The text without Unicode white space (the White_Space property) at either end.
+std::string_view trim_unicode(std::string_view text);
+// True when the text holds nothing but Unicode white space.
+bool is_blank(std::string_view text);
+// The bytes decoded as UTF-8, each maximal invalid subpart (an incomplete sequence at the end
+// included) replaced by one U+FFFD, as lossy decoders commonly do.
+std::string utf8_lossy(std::string_view bytes);
+
+}  // namespace vexora

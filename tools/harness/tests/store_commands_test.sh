@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The settings and instance commands through vexora-harness dispatch, in an empty data folder.
+set -uo pipefail
+harness=$1
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+export HOME=$t/home XDG_DATA_HOME=$t/data XDG_CONFIG_HOME=$t/config XDG_CACHE_HOME=$t/cache
+mkdir -p "$HOME"
+data=$XDG_DATA_HOME/VexoraLauncher
+passes=0
+failures=0
+
+run() { "$harness" dispatch 2>"$t/err"; }
+pass() { passes=$((passes + 1)); }
+fail() { echo "FAIL $1"; failures=$((failures + 1)); }
+# has NAME TEXT PATTERN: the fixed string is in the text
+has() { if grep -qF -- "$3" <<<"$2"; then pass; else fail "$1: no '$3' in: ${2:0:400}"; fi; }
+
+out=$(printf '%s\n' '{"id":1,"cmd":"default_settings"}' | run)
+has "39 default keys" "$(sed 's/^{"id":1,"ok"://' <<<"$out" | grep -o '"[a-z_]*":' | wc -l)" "39"
+has "default theme" "$out" '"theme":"vizad-grey"'
+
+settings='{"default_max_memory_mb":8192,"theme":"vizad-ocean","accent_color":"#06b6d4","github_token":"ghp_x","show_featured_servers":false}'
+out=$(printf '%s\n' "{\"id\":1,\"cmd\":\"save_settings\",\"args\":{\"settings\":$settings}}" '{"id":2,"cmd":"get_settings"}' | run)
+has "save answers null" "$out" '{"id":1,"ok":null}'
+has "get after save" "$out" '"default_max_memory_mb":8192,'
+has "token clear to the front end" "$out" '"github_token":"ghp_x"'
+has "alias read" "$out" '"show_featured":false'
+if grep -q ghp_x "$data/settings.json"; then fail "token stored in clear"; else pass; fi
+
+out=$(printf '%s\n' '{"id":1,"cmd":"save_settings","args":{"settings":{"theme":null}}}' '{"id":2,"cmd":"save_settings"}' | run)
+has "bad settings" "$out" '{"id":1,"err":"invalid args `settings` for command `save_settings`: invalid type: null, expected a string"}'
+has "no settings key" "$out" '{"id":2,"err":"invalid args `settings` for command `save_settings`: command save_settings missing required key settings"}'
+
+out=$(printf '%s\n' \
+    '{"id":1,"cmd":"create_custom_instance","args":{"name":"  ","minecraftVersion":"1.20.1","loader":"FABRIC","loaderVersion":"1.2.3"}}' |
+    run)
+has "created" "$out" '{"id":1,"ok":{"id":"fabric-1-20-1","name":"Fabric 1.20.1","minecraft_version":"1.20.1","loader":"fabric","loader_version":{"channel":"exact","value":"1.2.3"}'
+out=$(printf '%s\n' '{"id":1,"cmd":"create_custom_instance","args":{"name":"x","minecraftVersion":"1.20.1","loader":"forge"}}' | run)
+has "missing loaderVersion" "$out" 'command create_custom_instance missing required key loaderVersion'
+
+out=$(printf '%s\n' \
+    '{"id":1,"cmd":"update_instance","args":{"instance":{"id":"fabric-1-20-1","minecraft_version":"1.20.1","loader":"fabric","created_at":"2024-01-01T00:00:00Z"}}}' \
+    '{"id":2,"cmd":"update_instance","args":{"instance":{"id":"nope","name":"N","minecraft_version":"1","loader":"vanilla","created_at":"2024-01-01T00:00:00Z"}}}' \
+    '{"id":3,"cmd":"update_instance","args":{"instance":{"id":"fabric-1-20-1","name":"Renamed","minecraft_version":"1.20.1","loader":"fabric","created_at":"2024-01-01T00:00:00Z","notes":"n"}}}' \
+    '{"id":4,"cmd":"get_instance","args":{"id":"fabric-1-20-1"}}' \
+    '{"id":5,"cmd":"get_instances"}' \
+    '{"id":6,"cmd":"delete_instance","args":{"instanceId":"ghost"}}' \
+    '{"id":7,"cmd":"get_instance","args":{"id":".."}}' | run)
+has "update without name" "$out" '{"id":1,"err":"invalid args `instance` for command `update_instance`: missing field `name`"}'
+has "update unknown" "$out" '{"id":2,"err":"instance '"'"'nope'"'"' was not found"}'
+has "update" "$out" '{"id":3,"ok":null}'
+has "updated record" "$out" '{"id":4,"ok":{"id":"fabric-1-20-1","name":"Renamed"'
+has "defaults after update" "$out" '"icon":null'
+has "listed" "$out" '{"id":5,"ok":[{"id":"fabric-1-20-1"'
+has "delete unknown" "$out" '{"id":6,"err":"instance '"'"'ghost'"'"' was not found"}'
+has "refused id" "$out" '{"id":7,"err":"instance '"'"'..'"'"' was not found"}'
+[[ -d $data/instances/nope ]] && fail "update made a folder" || pass
+
+# Two switches of one instance set at once: both are kept.
+out=$(printf '%s\n' \
+    '{"id":1,"cmd":"set_integration","args":{"instanceId":"fabric-1-20-1","key":"createmod_schematics","value":true}}' \
+    '{"id":2,"cmd":"set_integration","args":{"instanceId":"fabric-1-20-1","key":"abfielder_schematics","value":false}}' \
+    '{"id":3,"cmd":"set_integration","args":{"instanceId":"fabric-1-20-1","key":"x","value":"true"}}' | run)
+has "set one" "$out" '{"id":1,"ok":null}'
+has "set two" "$out" '{"id":2,"ok":null}'
+has "bad value" "$out" '{"id":3,"err":"invalid args `value` for command `set_integration`: invalid type: string \"true\", expected a boolean"}'
+out=$(printf '%s\n' '{"id":1,"cmd":"get_instance","args":{"id":"fabric-1-20-1"}}' | run)
+has "both switches" "$out" '"integrations":{"abfielder_schematics":false,"createmod_schematics":true}'
+
+mkdir -p "$data/instances/feat"
+printf '{"id":"feat","name":"F","minecraft_version":"1","loader":"vanilla","created_at":"2024-01-01T00:00:00Z","featured":true}' \
+    >"$data/instances/feat/instance.json"
+out=$(printf '%s\n' '{"id":1,"cmd":"delete_instance","args":{"instanceId":"feat"}}' \
+    '{"id":2,"cmd":"delete_instance","args":{"instanceId":"fabric-1-20-1"}}' '{"id":3,"cmd":"get_instances"}' | run)
+has "featured kept" "$out" '{"id":1,"err":"modpack error: Featured packs can'"'"'t be deleted"}'
+has "deleted" "$out" '{"id":2,"ok":null}'
+has "only the featured one left" "$out" '{"id":3,"ok":[{"id":"feat",'
+
+out=$(printf '%s\n' '{"id":1,"cmd":"set_active_instance","args":{"instanceId":"whatever"}}' '{"id":2,"cmd":"get_settings"}' \
+    '{"id":3,"cmd":"tail_log","args":{"instanceId":"feat","offset":7}}' '{"id":4,"cmd":"read_log","args":{"instanceId":"feat"}}' \
+    '{"id":5,"cmd":"tail_log","args":{"instanceId":"feat","offset":-1}}' | run)
+has "selection stored" "$out" '"selected_instance":"whatever"'
+has "other settings kept" "$out" '"default_max_memory_mb":8192'
+has "tail of a missing log" "$out" '{"id":3,"ok":{"content":"","offset":0,"reset":true}}'
+has "missing log" "$out" '{"id":4,"ok":""}'
+has "bad offset" "$out" '{"id":5,"err":"invalid args `offset` for command `tail_log`: invalid value: integer `-1`, expected u64"}'
+
+echo "$passes passed, $failures failed"
+[[ $failures == 0 ]]
