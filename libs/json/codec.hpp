@@ -314,14 +314,56 @@ ReadResult<std::size_t> read_enum_index(S& src, std::span<const std::string_view
     }
 }
 
+// The game's formats read an enumeration from text as its object form is written there: a
+// string key, a colon, null, and the closing brace; anything that is neither a string nor an
+// object is a syntax error.
+template <class S>
+ReadResult<std::size_t> read_strict_enum_index(S& src, std::span<const std::string_view> names) {
+    if constexpr (!S::kText) {
+        return read_enum_index(src, names);
+    } else {
+        Peek p = src.peek();
+        if (p == Peek::String) return read_identifier(src, names);
+        if (p == Peek::Eof) return std::unexpected(src.at_next("EOF while parsing a value"));
+        if (p != Peek::Object) return std::unexpected(src.at_next("expected value"));
+        if (auto r = src.begin_map(); !r) return std::unexpected(r.error());
+        std::string key;
+        auto more = src.next_key(key);
+        if (!more) return std::unexpected(more.error());
+        if (!*more) return std::unexpected(src.at_next("expected value"));
+        std::size_t index = names.size();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == key) index = i;
+        if (index == names.size()) return std::unexpected(src.here(msg::unknown_variant(key, names)));
+        if (auto r = src.enter_value(); !r) return std::unexpected(r.error());
+        if (src.peek() != Peek::Null) return std::unexpected(src.invalid_type("unit"));
+        if (auto r = src.null(); !r) return std::unexpected(r.error());
+        int c = src.reader().skip_ws();
+        if (c < 0) return std::unexpected(src.here("EOF while parsing an object"));
+        if (c != '}') return std::unexpected(src.here("expected value"));
+        if (auto r = src.end_map(); !r) return std::unexpected(r.error());
+        return index;
+    }
+}
+
 template <class T>
 concept NamedEnum = requires { Enum<T>::names; };
+
+template <class T>
+constexpr bool strict_text_enum() {
+    if constexpr (requires { Enum<T>::strict_text; }) {
+        return Enum<T>::strict_text;
+    } else {
+        return false;
+    }
+}
 
 template <NamedEnum T>
 struct Codec<T> {
     template <class S>
     static ReadResult<void> read(S& src, T& out) {
-        auto i = read_enum_index(src, std::span<const std::string_view>(Enum<T>::names));
+        auto names = std::span<const std::string_view>(Enum<T>::names);
+        auto i = strict_text_enum<T>() ? read_strict_enum_index(src, names) : read_enum_index(src, names);
         if (!i) return std::unexpected(i.error());
         out = static_cast<T>(*i);
         return {};
@@ -410,10 +452,15 @@ void finish_record(T& out, const std::bitset<RecordInfo<T>::N>& seen) {
     if constexpr (requires { Record<T>::finish(out, seen); }) Record<T>::finish(out, seen);
 }
 
+template <class T>
+concept Flattening = requires { Record<T>::flatten; };
+
 template <class T, class S>
 ReadResult<void> read_record_object(S& src, T& out) {
     using Info = RecordInfo<T>;
     std::bitset<Info::N> seen;
+    // A flattened record's entries are held until the enclosing object has closed.
+    Value kept = Value::object();
     if (auto r = src.begin_map(); !r) return r;
     std::string key;
     for (;;) {
@@ -423,7 +470,13 @@ ReadResult<void> read_record_object(S& src, T& out) {
         int idx = Info::find(key);
         if (idx < 0) {
             if (auto r = src.enter_value(); !r) return r;
-            if (auto r = src.skip(); !r) return r;
+            if constexpr (Flattening<T>) {
+                auto v = src.buffer(false);
+                if (!v) return std::unexpected(v.error());
+                kept.members().push_back({key, std::move(*v)});
+            } else {
+                if (auto r = src.skip(); !r) return r;
+            }
             continue;
         }
         if (seen[static_cast<std::size_t>(idx)]) {
@@ -439,6 +492,10 @@ ReadResult<void> read_record_object(S& src, T& out) {
     for (std::size_t i = 0; i < Info::N; ++i) {
         if (!seen[i] && Info::presences[i] == Presence::Required)
             return std::unexpected(src.here(msg::missing_field(Info::keys[i])));
+    }
+    if constexpr (Flattening<T>) {
+        ValueSource held(kept, Origin::Buffered);
+        if (auto r = read_record_object(held, out.*(Record<T>::flatten)); !r) return std::unexpected(src.fix(r.error()));
     }
     finish_record(out, seen);
     return {};
@@ -474,18 +531,23 @@ template <class T, class S>
 ReadResult<void> read_record(S& src, T& out) {
     Peek p = src.peek();
     if (p == Peek::Object) return read_record_object(src, out);
-    if (p == Peek::Array && !is_object_only<T>()) return read_record_array(src, out);
+    if (p == Peek::Array && !is_object_only<T>() && !Flattening<T>) return read_record_array(src, out);
     return std::unexpected(src.invalid_type(record_expecting<T>()));
 }
 
-// Every key, always, in declaration order.
+template <class F>
+void write_field(Writer& w, const F& f, const typename F::member_type& value) {
+    if (f.skip != nullptr && f.skip(value)) return;
+    w.key(f.key);
+    F::codec::write(w, value);
+}
+
+// Every key in declaration order, but those a field's skip policy leaves out; the keys of a
+// flattened record follow.
 template <class T>
 void write_record_fields(Writer& w, const T& v) {
-    std::apply(
-        [&](const auto&... f) {
-            ((w.key(f.key), std::remove_cvref_t<decltype(f)>::codec::write(w, v.*(f.member))), ...);
-        },
-        Record<T>::fields);
+    std::apply([&](const auto&... f) { (write_field(w, f, v.*(f.member)), ...); }, Record<T>::fields);
+    if constexpr (Flattening<T>) write_record_fields(w, v.*(Record<T>::flatten));
 }
 
 template <HasRecord T>
@@ -547,6 +609,15 @@ struct TaggedCodec {
 private:
     static std::span<const std::string_view> names() { return std::span<const std::string_view>(Info::names); }
 
+    // The game's formats name the variant as any of their enumerations (`strict_text`).
+    template <class S>
+    static ReadResult<std::size_t> read_tag(S& src) {
+        if constexpr (requires { Info::strict_text; }) {
+            if (Info::strict_text) return read_strict_enum_index(src, names());
+        }
+        return read_identifier(src, names());
+    }
+
     // The tag is checked as soon as it is met; the other entries are held until the variant is
     // known, then read as its fields.
     template <class S>
@@ -567,7 +638,7 @@ private:
                         return std::unexpected(src.here(msg::duplicate_field(Info::tag)));
                     }
                     if (auto r = src.enter_value(); !r) return r;
-                    auto i = read_identifier(src, names());
+                    auto i = read_tag(src);
                     if (!i) return std::unexpected(i.error());
                     variant = *i;
                     continue;
@@ -588,7 +659,7 @@ private:
                 src.settle();
                 return std::unexpected(src.here(msg::missing_field(Info::tag)));
             }
-            auto i = read_identifier(src, names());
+            auto i = read_tag(src);
             if (!i) return std::unexpected(i.error());
             variant = *i;
             for (;;) {

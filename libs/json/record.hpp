@@ -12,6 +12,8 @@
 //   static constexpr bool variant = true;      // a struct variant: "struct variant X::Y"
 //   static constexpr bool object_only = true;  // no array form
 //   static void finish(T&, const std::bitset<N>& seen);  // computed defaults, once per read
+//   static constexpr auto flatten = &T::download;  // a record whose keys stand among this one's
+//                                                  // (object only; written after the own keys)
 
 #include <array>
 #include <cstdint>
@@ -39,6 +41,14 @@ struct FieldDesc {
     M T::*member;
     Presence presence;
     std::string_view alias;
+    bool (*skip)(const M&) = nullptr;  // the writer leaves the key out when this answers true
+
+    // The same field, left out by the writer when `when` holds for its value.
+    constexpr FieldDesc skip_if(bool (*when)(const M&)) const {
+        FieldDesc f = *this;
+        f.skip = when;
+        return f;
+    }
 };
 
 // A field read and written by the codec of its member type, or by the codec given first.
@@ -46,7 +56,17 @@ template <class C = void, class T, class M>
 constexpr auto field(std::string_view key, M T::*member, Presence presence = Presence::Defaulted,
                      std::string_view alias = {}) {
     using Chosen = std::conditional_t<std::is_void_v<C>, Codec<M>, C>;
-    return FieldDesc<T, M, Chosen>{key, member, presence, alias};
+    return FieldDesc<T, M, Chosen>{key, member, presence, alias, nullptr};
+}
+
+// Writer policies of formats that leave keys out.
+template <class M>
+constexpr bool absent(const M& v) {
+    return !v.has_value();
+}
+template <class M>
+constexpr bool empty(const M& v) {
+    return v.empty();
 }
 
 template <class T>
@@ -64,7 +84,8 @@ inline constexpr char kUsize[] = "usize";
 using UsizeCodec = UnsignedCodec<std::uint64_t, kUsize>;
 
 // An enumeration without data: `names` lists the JSON names in declaration order, the enum's
-// values being 0..N-1.
+// values being 0..N-1. The game's formats set `static constexpr bool strict_text = true;`: read
+// from text, a value that is neither a string nor an object is then "expected value".
 template <class T>
 struct Enum;
 

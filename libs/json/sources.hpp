@@ -45,6 +45,9 @@ public:
     // reader stopped at one (consumed here), else after the white space that follows.
     void settle();
     JsonReadError here(std::string message) const { return r_.error(std::move(message)); }
+    // At the next byte, as syntax errors are placed.
+    JsonReadError at_next(std::string message) { return r_.peek_error(std::move(message)); }
+    TextReader& reader() { return r_; }
     // A failure from a value read whole gets the position reached when it came back.
     JsonReadError fix(JsonReadError e) const;
 
