@@ -1,6 +1,8 @@
 #include "native/command_table.hpp"
 
+#include "native/cli_commands.hpp"
 #include "native/instance_commands.hpp"
+#include "native/open_commands.hpp"
 #include "native/run_control.hpp"
 
 namespace native {
@@ -29,15 +31,15 @@ CommandTable command_table(LaunchFlow flow) {
         // Synchronous: launcher.
         sync("update_block_reason", update_block_reason_command),
         sync("restart_app"),
-        sync("cli_ready"),
-        sync("cli_status"),
-        sync("install_cli"),
-        sync("uninstall_cli"),
-        sync("set_menu_commands"),
-        sync("open_dir"),
-        sync("open_file"),
-        sync("reveal_path"),
-        sync("open_instance_dir"),
+        sync("cli_ready", cli_ready_command),
+        sync("cli_status", cli_status_command),
+        sync("install_cli", install_cli_command),
+        sync("uninstall_cli", uninstall_cli_command),
+        sync("set_menu_commands", set_menu_commands_command),
+        sync("open_dir", open_dir_command),
+        sync("open_file", open_file_command),
+        sync("reveal_path", reveal_path_command),
+        sync("open_instance_dir", open_instance_dir_command),
         // Synchronous: instances and settings.
         sync("get_instances", get_instances_command),
         sync("get_instance", get_instance_command),

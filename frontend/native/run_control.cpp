@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "json/writer.hpp"
+#include "vexora-core/featured_packs.hpp"
 
 namespace native {
 
@@ -81,7 +82,9 @@ CommandResult start_microsoft_login_command(const Args&, Services& services) {
     return ok_null();
 }
 
-CommandResult featured_packs_command(const Args&, Services&) { return std::string("[]"); }
+CommandResult featured_packs_command(const Args&, Services&) {
+    return vexora::serialize_featured_packs(vexora::builtin_featured_packs());
+}
 
 CommandResult clear_ms_login_cookies_command(const Args&, Services&) { return ok_null(); }
 

@@ -20,8 +20,8 @@
 #include "native/app_state.hpp"
 #include "native/command_table.hpp"
 #include "native/dispatcher.hpp"
+#include "native/setup.hpp"
 #include "runtime/runtime.hpp"
-#include "vexora-core/data_dir.hpp"
 
 namespace harness {
 
@@ -185,13 +185,10 @@ int dispatch_command(const std::vector<std::string>& args) {
         std::fputs("usage: vexora-harness dispatch < requests\n", stderr);
         return 2;
     }
-    auto data_dir = vexora::resolve_data_dir();
-    if (!data_dir) {
-        std::fprintf(stderr, "vexora-harness: %s\n", data_dir.error().message().c_str());
-        return 1;
-    }
-    if (auto made = vexora::ensure_data_dirs(*data_dir); !made) {
-        std::fprintf(stderr, "vexora-harness: init launcher: %s\n", made.error().message().c_str());
+    // The application's own set-up, without the window, tray and link scheme.
+    native::AppState state;
+    if (auto ready = native::setup_data(state, {}); !ready) {
+        std::fprintf(stderr, "vexora-harness: %s\n", ready.error().c_str());
         return 1;
     }
     Protocol protocol;
@@ -200,8 +197,6 @@ int dispatch_command(const std::vector<std::string>& args) {
         return 1;
     }
 
-    native::AppState state;
-    state.core.data_dir = *data_dir;
     Events events(protocol);
     MainQueue main;
     runtime::Runtime rt;

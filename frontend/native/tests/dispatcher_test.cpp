@@ -69,7 +69,7 @@ TEST_F(DispatcherTest, RunControlAnswers) {
     EXPECT_EQ(call("cancel_op", R"({"instanceId":"unknown","extra":[1,2]})"), "ok null");
     EXPECT_EQ(call("get_running"), "ok []");
     EXPECT_EQ(call("update_block_reason", R"({"anything":true})"), "ok null");
-    EXPECT_EQ(call("featured_packs"), "ok []");
+    EXPECT_EQ(call("featured_packs").rfind("ok [{\"id\":\"vexora\"", 0), 0u);
     EXPECT_EQ(call("clear_ms_login_cookies"), "ok null");
     EXPECT_EQ(call("restart_app"), "err command restart_app is not available in this build");
     EXPECT_EQ(call("java_info"), "err command java_info is not available in this build");

@@ -5,8 +5,9 @@ harness=$1
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 export XDG_DATA_HOME=$t/data
-passes=0
-failures=0
+# Results are counted in files: `expect` runs at the end of pipelines, in subshells.
+: >"$t/passes"
+: >"$t/failures"
 
 # expect NAME WANT_EXIT WANT_STDOUT  (requests on standard input)
 expect() {
@@ -18,9 +19,9 @@ expect() {
     if [[ $rc != "$want_rc" || "$got" != "$want" ]]; then
         echo "FAIL $name: exit $rc (want $want_rc)"
         diff <(printf '%s\n' "$want") <(printf '%s\n' "$got") | head -20
-        failures=$((failures + 1))
+        echo x >>"$t/failures"
     else
-        passes=$((passes + 1))
+        echo x >>"$t/passes"
     fi
 }
 
@@ -32,11 +33,11 @@ printf '%s\n' '{"id":1,"cmd":"Stop","args":{}}' '{"id":2,"cmd":"stop","args":{}}
 {"id":4,"ok":[]}'
 
 printf '%s\n' '{"id":1,"cmd":"stop "}' '{"id":"two","cmd":"cancel_op","args":{"instanceId":"none","extra":{"x":1}}}' \
-    'not json' '{"cmd":"get_running"}' '' '{"id":3,"cmd":"featured_packs"}' |
+    'not json' '{"cmd":"get_running"}' '' '{"id":3,"cmd":"get_running"}' |
     expect "names, extra keys, malformed lines" 0 '{"id":1,"err":"Command stop  not found"}
 {"id":"two","ok":null}
 {"id":3,"ok":[]}'
-[[ $(grep -c . "$t/err") == 2 ]] && passes=$((passes + 1)) || { echo "FAIL: want two lines on standard error"; cat "$t/err"; failures=$((failures + 1)); }
+if [[ $(grep -c . "$t/err") == 2 ]]; then echo x >>"$t/passes"; else echo "FAIL: want two lines on standard error"; cat "$t/err"; echo x >>"$t/failures"; fi
 
 printf '%s\n' '{"id":1,"cmd":"launch","args":{"instanceId":"nope"}}' \
     '{"wait_event":"launch://exited","timeout_ms":20000}' '{"id":2,"cmd":"get_running"}' |
@@ -53,5 +54,7 @@ printf '%s\n' '{"id":1,"cmd":"start_microsoft_login"}' '{"wait_event":"auth://mi
 printf '%s\n' '{"id":1,"cmd":"launch","args":{"instanceId":"a","quickPlay":{"kind":"world"}}}' |
     expect "bad quick play" 0 '{"id":1,"err":"invalid args `quickPlay` for command `launch`: missing field `folder`"}'
 
+passes=$(wc -l <"$t/passes")
+failures=$(wc -l <"$t/failures")
 echo "$passes passed, $failures failed"
 [[ $failures == 0 ]]

@@ -52,7 +52,7 @@ has "update unknown" "$out" '{"id":2,"err":"instance '"'"'nope'"'"' was not foun
 has "update" "$out" '{"id":3,"ok":null}'
 has "updated record" "$out" '{"id":4,"ok":{"id":"fabric-1-20-1","name":"Renamed"'
 has "defaults after update" "$out" '"icon":null'
-has "listed" "$out" '{"id":5,"ok":[{"id":"fabric-1-20-1"'
+has "listed after the featured pack" "$out" '{"id":5,"ok":[{"id":"vexora",'
 has "delete unknown" "$out" '{"id":6,"err":"instance '"'"'ghost'"'"' was not found"}'
 has "refused id" "$out" '{"id":7,"err":"instance '"'"'..'"'"' was not found"}'
 [[ -d $data/instances/nope ]] && fail "update made a folder" || pass
@@ -68,18 +68,16 @@ has "bad value" "$out" '{"id":3,"err":"invalid args `value` for command `set_int
 out=$(printf '%s\n' '{"id":1,"cmd":"get_instance","args":{"id":"fabric-1-20-1"}}' | run)
 has "both switches" "$out" '"integrations":{"abfielder_schematics":false,"createmod_schematics":true}'
 
-mkdir -p "$data/instances/feat"
-printf '{"id":"feat","name":"F","minecraft_version":"1","loader":"vanilla","created_at":"2024-01-01T00:00:00Z","featured":true}' \
-    >"$data/instances/feat/instance.json"
-out=$(printf '%s\n' '{"id":1,"cmd":"delete_instance","args":{"instanceId":"feat"}}' \
+out=$(printf '%s\n' '{"id":1,"cmd":"delete_instance","args":{"instanceId":"vexora"}}' \
     '{"id":2,"cmd":"delete_instance","args":{"instanceId":"fabric-1-20-1"}}' '{"id":3,"cmd":"get_instances"}' | run)
 has "featured kept" "$out" '{"id":1,"err":"modpack error: Featured packs can'"'"'t be deleted"}'
 has "deleted" "$out" '{"id":2,"ok":null}'
-has "only the featured one left" "$out" '{"id":3,"ok":[{"id":"feat",'
+has "only the featured one left" "$out" '{"id":3,"ok":[{"id":"vexora",'
+[[ -d $data/instances/fabric-1-20-1 ]] && fail "deleted folder still there" || pass
 
 out=$(printf '%s\n' '{"id":1,"cmd":"set_active_instance","args":{"instanceId":"whatever"}}' '{"id":2,"cmd":"get_settings"}' \
-    '{"id":3,"cmd":"tail_log","args":{"instanceId":"feat","offset":7}}' '{"id":4,"cmd":"read_log","args":{"instanceId":"feat"}}' \
-    '{"id":5,"cmd":"tail_log","args":{"instanceId":"feat","offset":-1}}' | run)
+    '{"id":3,"cmd":"tail_log","args":{"instanceId":"vexora","offset":7}}' '{"id":4,"cmd":"read_log","args":{"instanceId":"vexora"}}' \
+    '{"id":5,"cmd":"tail_log","args":{"instanceId":"vexora","offset":-1}}' | run)
 has "selection stored" "$out" '"selected_instance":"whatever"'
 has "other settings kept" "$out" '"default_max_memory_mb":8192'
 has "tail of a missing log" "$out" '{"id":3,"ok":{"content":"","offset":0,"reset":true}}'
