@@ -14,18 +14,27 @@ constexpr auto kPollInterval = std::chrono::milliseconds(400);
 // The game's exit code, or none when the entry went away or its state cannot be read. A game
 // that `stop` ended reports 1.
 std::optional<std::int32_t> wait_for_exit(Processes& processes, const std::string& id) {
+    struct Check {
+        bool ended = false;
+        std::optional<std::int32_t> code;
+    };
     for (;;) {
         std::this_thread::sleep_for(kPollInterval);
-        std::optional<std::optional<std::int32_t>> ended = processes.with([&](auto& map) {
+        Check check = processes.with([&](auto& map) {
+            Check c;
             auto it = map.find(id);
-            if (it == map.end()) return std::optional<std::optional<std::int32_t>>(std::optional<std::int32_t>());
-            auto code = it->second.child.try_wait();
-            if (!code) return std::optional<std::optional<std::int32_t>>();
-            std::optional<std::int32_t> reported = it->second.stopped ? 1 : static_cast<std::int32_t>(*code);
+            if (it == map.end()) {
+                c.ended = true;
+                return c;
+            }
+            auto status = it->second.child.try_wait();
+            if (!status) return c;
+            c.ended = true;
+            c.code = it->second.stopped ? 1 : static_cast<std::int32_t>(*status);
             map.erase(it);
-            return std::optional<std::optional<std::int32_t>>(reported);
+            return c;
         });
-        if (ended) return *ended;
+        if (check.ended) return check.code;
     }
 }
 

@@ -470,12 +470,19 @@ ReadResult<void> read_record_object(S& src, T& out) {
         int idx = Info::find(key);
         if (idx < 0) {
             if (auto r = src.enter_value(); !r) return r;
+            // A syntax error under a key the record does not know still names that key.
             if constexpr (Flattening<T>) {
-                auto v = src.buffer(false);
-                if (!v) return std::unexpected(v.error());
+                std::optional<Value> v;
+                auto r = at_key(src, key, [&]() -> ReadResult<void> {
+                    auto held = src.buffer(false);
+                    if (!held) return std::unexpected(held.error());
+                    v = std::move(*held);
+                    return {};
+                });
+                if (!r) return r;
                 kept.members().push_back({key, std::move(*v)});
             } else {
-                if (auto r = src.skip(); !r) return r;
+                if (auto r = at_key(src, key, [&] { return src.skip(); }); !r) return r;
             }
             continue;
         }

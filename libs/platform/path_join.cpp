@@ -17,4 +17,20 @@ std::optional<std::filesystem::path> checked_join(const std::filesystem::path& b
     return base / std::filesystem::path(component);
 }
 
+bool check_relative_path(std::string_view path) {
+    if (path.empty()) {
+        return false;
+    }
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        if (!is_plain_component(path.substr(start, slash - start))) {
+            return false;
+        }
+        if (slash == std::string_view::npos) {
+            return true;
+        }
+        start = slash + 1;
+    }
+}
+
 }  // namespace platform

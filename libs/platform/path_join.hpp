@@ -15,4 +15,9 @@ bool is_plain_component(std::string_view component);
 std::optional<std::filesystem::path> checked_join(const std::filesystem::path& base,
                                                   std::string_view component);
 
+// True when `path` is a relative path of plain components joined by '/' (as library paths in
+// game metadata are written): not empty, no root, and every component passes
+// is_plain_component, so joining it to a folder cannot leave that folder.
+bool check_relative_path(std::string_view path);
+
 }  // namespace platform

@@ -6,6 +6,15 @@
 
 #include "commands.hpp"
 #include "json/codec.hpp"
+#include "json/reader_kind.hpp"
+#include "mossbell/cache_meta.hpp"
+#include "mossbell/fabric.hpp"
+#include "mossbell/install_profile.hpp"
+#include "mossbell/java_runtime.hpp"
+#include "mossbell/moj_assets.hpp"
+#include "mossbell/moj_manifest.hpp"
+#include "mossbell/moj_writer.hpp"
+#include "mossbell/msa_database.hpp"
 #include "platform/atomic_file.hpp"
 #include "vexora-core/instance.hpp"
 
@@ -21,6 +30,16 @@ Reader pretty_after(json::ReadResult<T> (*read)(std::string_view)) {
         auto r = read(text);
         if (!r) return std::unexpected(r.error());
         return json::to_text(*r, json::Layout::Pretty);
+    };
+}
+
+// The game's formats have no pretty form: they are shown in the codec's compact form.
+template <class T>
+Reader compact_after(json::ReadResult<T> (*read)(std::string_view)) {
+    return [read](std::string_view text) -> json::ReadResult<std::string> {
+        auto r = read(text);
+        if (!r) return std::unexpected(r.error());
+        return json::to_text(*r, json::Layout::Compact);
     };
 }
 
@@ -41,6 +60,51 @@ const std::vector<Row>& record_table() {
         {"SharePackParams", pretty_after(&deserialize_SharePackParams)},
         {"SharedNews", pretty_after(&deserialize_SharedNews)},
         {"ForgeProvider", pretty_after(&deserialize_ForgeProvider)},
+        {"MojangManifest", compact_after(&mossbell::read_mojang_manifest)},
+        {"AssetIndex", compact_after(&mossbell::read_asset_index)},
+        {"GameVersions", compact_after(&mossbell::read_game_versions)},
+        {"LoaderVersions", compact_after(&mossbell::read_loader_versions)},
+        {"JvmMetaManifest", compact_after(&mossbell::read_jvm_meta_manifest)},
+        {"JvmManifest", compact_after(&mossbell::read_jvm_manifest)},
+        {"CacheMeta",
+         [](std::string_view text) -> json::ReadResult<std::string> {
+             auto r = mossbell::read_cache_meta(text);
+             if (!r) return std::unexpected(r.error());
+             return mossbell::cache_meta_text(*r);
+         }},
+        // Sessions are secrets: the tokens are shown redacted, never clear nor freshly protected.
+        {"DatabaseData",
+         [](std::string_view text) -> json::ReadResult<std::string> {
+             auto r = mossbell::parse_DatabaseData(text);
+             if (!r) return std::unexpected(r.error());
+             return mossbell::redacted_text(*r);
+         }},
+        {"ModernInstallProfile", compact_after(&mossbell::deserialize_ModernInstallProfile_zip)},
+        {"LegacyInstallProfile", compact_after(&mossbell::deserialize_LegacyInstallProfile_zip)},
+        // A version file is read as the installer reads it and shown as the version writer writes it.
+        {"VersionMetadata",
+         [](std::string_view text) -> json::ReadResult<std::string> {
+             auto r = json::read_text<mossbell::VersionMetadata>(text, json::text_options(json::ReaderKind::File));
+             if (!r) return std::unexpected(r.error());
+             auto out = mossbell::version_metadata_json(*r);
+             if (!out) return std::unexpected(json::JsonReadError::bare(out.error().to_string()));
+             return *out;
+         }},
+        {"Rule", compact_after(+[](std::string_view t) {
+             return json::read_text<mossbell::Rule>(t, json::text_options(json::ReaderKind::File));
+         })},
+        {"RuleOs", compact_after(+[](std::string_view t) {
+             return json::read_text<mossbell::RuleOs>(t, json::text_options(json::ReaderKind::File));
+         })},
+        {"VersionArguments", compact_after(+[](std::string_view t) {
+             return json::read_text<mossbell::VersionArguments>(t, json::text_options(json::ReaderKind::File));
+         })},
+        {"VersionLibrary", compact_after(+[](std::string_view t) {
+             return json::read_text<mossbell::VersionLibrary>(t, json::text_options(json::ReaderKind::File));
+         })},
+        {"Download", compact_after(+[](std::string_view t) {
+             return json::read_text<mossbell::Download>(t, json::text_options(json::ReaderKind::File));
+         })},
     };
     return rows;
 }

@@ -1,0 +1,80 @@
+#pragma once
+// The base game version installer's error. Installer errors reach the user by their debug
+// rendering (variant name, then the fields in braces or the wrapped value in parentheses), so
+// the variant and field names below are part of what users see.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace mossbell {
+
+// A text between double quotes with '"', '\\' and control characters escaped, as debug
+// renderings show texts: "a\"b", "line\n", "\u{1b}".
+std::string debug_quoted(std::string_view text);
+
+// How an error kind shows itself: `text` for people, `debug` inside installer renderings.
+// Specialise beside the error type.
+template <class E>
+struct ErrorRender;
+
+template <>
+struct ErrorRender<std::error_code> {
+    static std::string text(const std::error_code& e) { return e.message(); }
+    // Os { code: 2, message: "No such file or directory" }
+    static std::string debug(const std::error_code& e);
+};
+
+// An owned error of any kind, kept whole so that a caller can still look at it, and shared
+// between copies (it never changes once made).
+class AnyError {
+public:
+    template <class E, class D = std::decay_t<E>>
+        requires(!std::is_same_v<D, AnyError>)
+    explicit AnyError(E&& e) : held_(std::make_shared<const Held<D>>(std::forward<E>(e))) {}
+
+    std::string text() const { return held_->text(); }
+    std::string debug() const { return held_->debug(); }
+    // The error itself when it is of kind E.
+    template <class E>
+    const E* get() const {
+        auto* h = dynamic_cast<const Held<E>*>(held_.get());
+        return h != nullptr ? &h->value : nullptr;
+    }
+
+private:
+    struct Base {
+        virtual ~Base() = default;
+        virtual std::string text() const = 0;
+        virtual std::string debug() const = 0;
+    };
+    template <class E>
+    struct Held final : Base {
+        template <class A>
+        explicit Held(A&& a) : value(std::forward<A>(a)) {}
+        std::string text() const override { return ErrorRender<E>::text(value); }
+        std::string debug() const override { return ErrorRender<E>::debug(value); }
+        E value;
+    };
+    std::shared_ptr<const Base> held_;
+};
+
+struct BaseError {
+    // An outside operation failed: `error` is that failure, `origin` names what was being done
+    // (for the version writer, the folder or file it worked on).
+    struct Internal {
+        AnyError error;
+        std::string origin;
+    };
+    // The installer adds its other variants here as it needs them.
+    std::variant<Internal> value;
+
+    // Internal { error: Os { code: 2, message: "..." }, origin: "/x/y.json" }
+    std::string debug() const;
+};
+
+}  // namespace mossbell

@@ -1,0 +1,104 @@
+#pragma once
+// The sessions of the Microsoft accounts that have signed in, kept in msa_accounts.json in the
+// data folder: one record per account, found by the player's UUID. The file is compact JSON of
+// mode 0600; its tokens are stored protected for the current user and held clear in memory.
+
+#include <cstdio>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <tuple>
+#include <vector>
+
+#include "json/error.hpp"
+#include "json/record.hpp"
+#include "uuid/uuid.hpp"
+#include "uuid/uuid_json.hpp"
+
+namespace json {
+class Writer;
+}  // namespace json
+
+namespace mossbell {
+
+struct DatabaseDataAccount {
+    std::string app_id;
+    std::string refresh_token;
+    std::string access_token;
+    uuid::Uuid uuid;
+    std::string username;
+    std::string xuid;
+    friend bool operator==(const DatabaseDataAccount&, const DatabaseDataAccount&) = default;
+};
+
+struct DatabaseData {
+    std::vector<DatabaseDataAccount> accounts;
+    friend bool operator==(const DatabaseData&, const DatabaseData&) = default;
+};
+
+struct DatabaseError {
+    enum class Kind { Io, Corrupted, WriteFailed };
+    Kind kind = Kind::Io;
+    std::error_code io;  // Io
+    std::string detail;  // WriteFailed: why the new content could not be made
+
+    // "Io(<system text>)", "Corrupted", "WriteFailed" or "WriteFailed(<detail>)".
+    std::string to_string() const;
+};
+
+// A token as the file holds it: written protected, never clear (a value that cannot be
+// protected is written empty). Read: a protected value is unprotected, a clear one from an
+// earlier version taken as it is, and one that does not unprotect (another user's key, damage)
+// reads as an empty token, so that only that session has to sign in again.
+struct ProtectedToken {
+    template <class S>
+    static json::ReadResult<void> read(S& src, std::string& out);
+    static void write(json::Writer& w, const std::string& v);
+};
+
+// The whole file with the account-database reader: only white space may follow the value;
+// errors carry no path. Reads through an 8 KiB buffer from the file's current position.
+json::ReadResult<DatabaseData> read_DatabaseData(std::FILE* file);
+json::ReadResult<DatabaseData> parse_DatabaseData(std::string_view text);
+// The file's bytes: compact, keys in declaration order, tokens protected, no final line break.
+// Fails with WriteFailed when the tokens cannot be protected.
+std::expected<std::string, DatabaseError> serialize_DatabaseData(const DatabaseData& data);
+// For logs and diagnostics: the same layout with every non-empty token as "<redacted>".
+std::string redacted_text(const DatabaseData& data);
+
+// The first record of that UUID; none when the file or the record does not exist. A file that
+// does not read (an empty one included) is Corrupted.
+std::expected<std::optional<DatabaseDataAccount>, DatabaseError> load_database_account(
+    const std::filesystem::path& file, const uuid::Uuid& id);
+// Replaces the first record of the account's UUID in place, or appends it. An empty or
+// unreadable file is replaced by one holding just this record. Creates the folder and file.
+std::expected<void, DatabaseError> store_database_account(const std::filesystem::path& file,
+                                                          const DatabaseDataAccount& account);
+// Takes the first record of that UUID out and answers it; none, and nothing written, when the
+// file is empty, unreadable or has no such record (a missing file is created empty).
+std::expected<std::optional<DatabaseDataAccount>, DatabaseError> remove_database_account(
+    const std::filesystem::path& file, const uuid::Uuid& id);
+
+}  // namespace mossbell
+
+template <>
+struct json::Record<mossbell::DatabaseDataAccount> {
+    using T = mossbell::DatabaseDataAccount;
+    static constexpr std::string_view name = "DatabaseDataAccount";
+    static constexpr auto fields = std::tuple{
+        field("app_id", &T::app_id, Presence::Required),
+        field<mossbell::ProtectedToken>("refresh_token", &T::refresh_token, Presence::Required),
+        field<mossbell::ProtectedToken>("access_token", &T::access_token, Presence::Required),
+        field("uuid", &T::uuid, Presence::Required),
+        field("username", &T::username, Presence::Required),
+        field("xuid", &T::xuid, Presence::Required)};
+};
+
+template <>
+struct json::Record<mossbell::DatabaseData> {
+    using T = mossbell::DatabaseData;
+    static constexpr std::string_view name = "DatabaseData";
+    static constexpr auto fields = std::tuple{field("accounts", &T::accounts, Presence::Required)};
+};
