@@ -4,6 +4,7 @@
 #include "native/instance_commands.hpp"
 #include "native/open_commands.hpp"
 #include "native/run_control.hpp"
+#include "native/shell/app_control.hpp"
 
 namespace native {
 
@@ -30,7 +31,7 @@ CommandTable command_table(LaunchFlow flow) {
         inline_command("clear_ms_login_cookies", clear_ms_login_cookies_command),
         // Synchronous: launcher.
         sync("update_block_reason", update_block_reason_command),
-        sync("restart_app"),
+        sync("restart_app", shell::restart_app_command),
         sync("cli_ready", cli_ready_command),
         sync("cli_status", cli_status_command),
         sync("install_cli", install_cli_command),

@@ -61,16 +61,19 @@ check_answer "--version" "$t/version" --version
 check_answer "--version x y" "$t/version" --version x y
 check_answer "version --help" "$t/version" version --help
 
-# Anything else is for the application, which has no window yet: no answer, exit 1.
+# Anything else starts the application. Without a display (and without a session bus, so no
+# running copy can receive it) the start fails at the window: neither text is printed.
 check_refused() {  # name arguments...
     local name=$1
     shift
-    run "$@"
-    if [[ $rc == 1 && ! -s $t/stdout && -s $t/stderr ]]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS "$vexora" "$@" >"$t/stdout" 2>"$t/stderr"
+    rc=$?
+    if [[ $rc == 101 && ! -s $t/stdout ]] && grep -q "error while building Vexorane Launcher" "$t/stderr"; then
         passes=$((passes + 1))
     else
-        fail "$name: exit $rc (want 1), stdout:"
+        fail "$name: exit $rc (want 101), stdout:"
         head -3 "$t/stdout"
+        head -3 "$t/stderr"
     fi
 }
 

@@ -1,0 +1,47 @@
+# Builds the front end for one build tree, with npm's output in logs beside it:
+#
+#   cmake -DNPM=<npm> -DSOURCE_DIR=<frontend> -DDIST_DIR=<output folder> -DLOG_DIR=<folder>
+#         -DSTAMP=<file touched on success> -P npm_build.cmake
+#
+# `npm ci` runs first only when package-lock.json is newer than the mark that the last install
+# left in node_modules: every build tree shares that install, and none needs the network again
+# once it exists. The front end's own build then writes into the build tree.
+
+foreach(required NPM SOURCE_DIR DIST_DIR LOG_DIR STAMP)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "npm_build: ${required} is not set")
+  endif()
+endforeach()
+
+# Build trees that build at the same time must not install under each other's feet.
+file(LOCK "${SOURCE_DIR}/.npm-build.lock" GUARD PROCESS TIMEOUT 1800 RESULT_VARIABLE locked)
+if(NOT locked EQUAL 0)
+  message(FATAL_ERROR "npm_build: could not lock ${SOURCE_DIR}/.npm-build.lock: ${locked}")
+endif()
+
+function(run_npm log)
+  execute_process(
+    COMMAND "${NPM}" ${ARGN}
+    WORKING_DIRECTORY "${SOURCE_DIR}"
+    OUTPUT_FILE "${log}"
+    ERROR_FILE "${log}"
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    file(READ "${log}" output)
+    string(LENGTH "${output}" length)
+    if(length GREATER 6000)
+      math(EXPR from "${length} - 6000")
+      string(SUBSTRING "${output}" ${from} -1 output)
+    endif()
+    message(FATAL_ERROR "npm ${ARGN} failed (${status}); the whole log is ${log}:\n${output}")
+  endif()
+endfunction()
+
+set(installed "${SOURCE_DIR}/node_modules/.vexora-npm-ci.stamp")
+if(NOT EXISTS "${installed}" OR "${SOURCE_DIR}/package-lock.json" IS_NEWER_THAN "${installed}")
+  run_npm("${LOG_DIR}/npm-ci.log" ci --no-audit --no-fund)
+  file(TOUCH "${installed}")
+endif()
+
+run_npm("${LOG_DIR}/npm-build.log" run build -- --outDir "${DIST_DIR}" --emptyOutDir)
+file(TOUCH "${STAMP}")

@@ -1,0 +1,34 @@
+// Modpack export and saved export configurations.
+import { invoke } from "../ipc/channel";
+
+/** `format`: "packwiz", "modrinth" or "curseforge". */
+export const exportModpack = (instanceId: string, format: string) =>
+  invoke<string>("export_modpack", { instanceId, format });
+export const exportTree = (instanceId: string) => invoke("export_tree", { instanceId });
+export const exportModpackSelected = (
+  instanceId: string,
+  format: string,
+  selection: unknown,
+  meta: unknown,
+  unsup = false,
+  sign = false,
+  signFormat = "signify",
+) =>
+  invoke<string>("export_modpack_selected", {
+    instanceId,
+    format,
+    selection,
+    meta,
+    unsup: unsup ?? false,
+    sign: sign ?? false,
+    signFormat: signFormat ?? "signify",
+  });
+export const regenerateUnsupKey = (instanceId: string, format: string) =>
+  invoke<string>("regenerate_unsup_key", { instanceId, format });
+export const listExportConfigs = (instanceId: string) => invoke("list_export_configs", { instanceId });
+export const saveExportConfig = (instanceId: string, config: unknown) =>
+  invoke("save_export_config", { instanceId, config });
+export const deleteExportConfig = (instanceId: string, configId: string) =>
+  invoke("delete_export_config", { instanceId, configId });
+export const runExportConfig = (instanceId: string, configId: string) =>
+  invoke<string>("run_export_config", { instanceId, configId });

@@ -1,0 +1,30 @@
+// The API module: the one place where the front end talks to the back end. Every screen imports
+// from here, and the command language receives the whole module as one object.
+export * from "./app";
+export * from "./instances";
+export * from "./accounts";
+export * from "./versions";
+export * from "./modpacks";
+export * from "./content";
+export * from "./worlds";
+export * from "./global_files";
+export * from "./export";
+export * from "./sharing";
+export * from "./schematics";
+export * from "./events";
+export * from "./shell";
+export { formatBytes } from "./format_bytes";
+export { getFaceTexture, setFaceTexture, subscribeFaceTextures } from "./face_textures";
+export {
+  avatarUrl,
+  curseforgeUrl,
+  modrinthUrl,
+  sourceLabel,
+  sourceUrl,
+  VEXORA_DISCORD,
+  VEXORA_GITHUB,
+  VEXORA_KOFI,
+  VEXORA_MODRINTH,
+  VEXORA_WEBSITE,
+} from "./links";
+export type * from "./types";

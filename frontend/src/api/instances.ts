@@ -1,0 +1,20 @@
+// Instances, the launcher settings and instance logs.
+import { invoke } from "../ipc/channel";
+import type { Instance, LauncherSettings } from "./types";
+
+export const getInstances = () => invoke<Instance[]>("get_instances");
+export const getInstance = (id: string) => invoke<Instance>("get_instance", { id });
+export const updateInstance = (instance: Instance) => invoke<null>("update_instance", { instance });
+export const getSettings = () => invoke<LauncherSettings>("get_settings");
+export const saveSettings = (settings: LauncherSettings) => invoke<null>("save_settings", { settings });
+export const unsupPublicKey = (instanceId: string, format: string) =>
+  invoke<string>("unsup_public_key", { instanceId, format });
+export const readLog = (instanceId: string) => invoke<string>("read_log", { instanceId });
+export const tailLog = (instanceId: string, offset: number) =>
+  invoke<{ content: string; offset: number; reset: boolean }>("tail_log", { instanceId, offset });
+export const deleteInstance = (instanceId: string) => invoke<null>("delete_instance", { instanceId });
+export const setActiveInstance = (instanceId: string) => invoke<null>("set_active_instance", { instanceId });
+export const createCustomInstance = (name: string, minecraftVersion: string, loader: string, loaderVersion: string) =>
+  invoke<Instance>("create_custom_instance", { name, minecraftVersion, loader, loaderVersion });
+export const importInstanceBranding = (instanceId: string, kind: string, srcPath: string) =>
+  invoke<string>("import_instance_branding", { instanceId, kind, srcPath });

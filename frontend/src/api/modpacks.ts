@@ -1,0 +1,116 @@
+// Modpacks: status and upkeep, packwiz packs, installs from the mod platforms and from files.
+import { invoke } from "../ipc/channel";
+import { defaultContentFilters, type ContentFilters } from "./content_filters";
+import { byteList, type FileBytes, type Instance, type ModpackStatus } from "./types";
+
+/** The branding that a packwiz instance is created with; every key is sent, null when missing. */
+export interface PackwizBranding {
+  icon?: string | null;
+  banner?: string | null;
+  description?: string | null;
+  newsUrl?: string | null;
+  playercountUrl?: string | null;
+  minMemoryMb?: number | null;
+  maxMemoryMb?: number | null;
+  jvmArgs?: string[] | null;
+  sharedBy?: string | null;
+}
+
+const brandingKeys = [
+  "icon",
+  "banner",
+  "description",
+  "newsUrl",
+  "playercountUrl",
+  "minMemoryMb",
+  "maxMemoryMb",
+  "jvmArgs",
+  "sharedBy",
+] as const;
+
+function brandingMeta(branding: PackwizBranding): Record<string, unknown> {
+  return Object.fromEntries(brandingKeys.map((key) => [key, branding[key] ?? null]));
+}
+
+export const modpackStatus = (instanceId: string) => invoke<ModpackStatus>("modpack_status", { instanceId });
+export const syncModpack = (instanceId: string) => invoke<null>("sync_modpack", { instanceId });
+export const repairModpack = (instanceId: string) => invoke<null>("repair_modpack", { instanceId });
+export const reinstallModpack = (instanceId: string) => invoke<null>("reinstall_modpack", { instanceId });
+export const reinstallLoader = (instanceId: string) => invoke<null>("reinstall_loader", { instanceId });
+export const setModpackLocked = (instanceId: string, locked: boolean) =>
+  invoke<null>("set_modpack_locked", { instanceId, locked });
+export const createPackwizInstance = (
+  name: string,
+  url: string,
+  optional: string[] = [],
+  unsup = false,
+  flavors: string[] = [],
+  publicKey: string | null = null,
+  branding: PackwizBranding = {},
+) =>
+  invoke<Instance>("create_packwiz_instance", {
+    name,
+    url,
+    optional: optional ?? [],
+    unsup: unsup ?? false,
+    flavors: flavors ?? [],
+    publicKey: publicKey ?? null,
+    meta: brandingMeta(branding ?? {}),
+  });
+export const extractPackwizPack = (path: string) => invoke("extract_packwiz_pack", { path });
+export const detectPackFile = (path: string) => invoke("detect_pack_file", { path });
+export const writeTempPack = (filename: string, bytes: FileBytes) =>
+  invoke<string>("write_temp_pack", { filename, bytes: byteList(bytes) });
+export const inspectPackwizFlavors = (url: string) => invoke("inspect_packwiz_flavors", { url });
+export const setPackwizFlavors = (id: string, flavors: string[]) =>
+  invoke<Instance>("set_packwiz_flavors", { id, flavors: flavors ?? [] });
+export const scanImportable = () => invoke("scan_importable");
+export const importExternal = (keys: string[]) => invoke("import_external", { keys });
+export const listPackwizBranches = (repo: string) => invoke("list_packwiz_branches", { repo });
+export const switchPackwizBranch = (id: string, url: string) => invoke("switch_packwiz_branch", { id, url });
+export const searchModpacks = (source: string, query: string, offset: number, filters?: ContentFilters) =>
+  invoke("search_modpacks", { source, query, filters: filters ?? defaultContentFilters(), offset });
+export const modpackFilterOptions = (source: string) => invoke("modpack_filter_options", { source });
+export const modpackVersions = (source: string, projectId: string) =>
+  invoke("modpack_versions", { source, projectId });
+export const installModpack = (
+  source: string,
+  projectId: string,
+  versionId: string,
+  name: string,
+  optional: string[] = [],
+  manualMods: unknown[] = [],
+) =>
+  invoke<null>("install_modpack", {
+    source,
+    projectId,
+    versionId,
+    name,
+    optional: optional ?? [],
+    manualMods: manualMods ?? [],
+  });
+export const updateModpack = (instanceId: string, versionId: string) =>
+  invoke<null>("update_modpack", { instanceId, versionId });
+export const installModpackFile = (
+  filePath: string,
+  source: string,
+  name: string,
+  optional: string[] = [],
+  manualMods: unknown[] = [],
+) =>
+  invoke<null>("install_modpack_file", {
+    filePath,
+    source,
+    name,
+    optional: optional ?? [],
+    manualMods: manualMods ?? [],
+  });
+export const preflightModpack = (source: string, projectId: string, versionId: string) =>
+  invoke("preflight_modpack", { source, projectId, versionId });
+export const preflightModpackFile = (filePath: string, source: string) =>
+  invoke("preflight_modpack_file", { filePath, source });
+export const scanManualMods = (folders: string[], wanted: { filename: string; sha1: string }[]) =>
+  invoke("scan_manual_mods", { folders, wanted });
+export const validateManualMod = (path: string, sha1: string | null = null) =>
+  invoke("validate_manual_mod", { path, sha1: sha1 ?? null });
+export const inspectPackwiz = (url: string) => invoke("inspect_packwiz", { url });

@@ -1,0 +1,14 @@
+// Addresses that are settings of the build: override them with VITE_VEXORA_* variables at build time.
+
+const env = import.meta.env;
+
+export const buildSettings = {
+  website: env.VITE_VEXORA_WEBSITE ?? "https://vexorane.net",
+  discord: env.VITE_VEXORA_DISCORD ?? "https://discord.gg/vexorane",
+  github: env.VITE_VEXORA_GITHUB ?? "https://github.com/vexorane",
+  kofi: env.VITE_VEXORA_KOFI ?? "https://ko-fi.com/vexorane",
+  modrinth: env.VITE_VEXORA_MODRINTH ?? "https://modrinth.com/organization/vexorane",
+  avatarService: env.VITE_VEXORA_AVATAR_SERVICE ?? "https://mc-heads.net",
+  modrinthSite: env.VITE_VEXORA_MODRINTH_SITE ?? "https://modrinth.com",
+  curseforgeSite: env.VITE_VEXORA_CURSEFORGE_SITE ?? "https://www.curseforge.com",
+};

@@ -1,0 +1,145 @@
+// The channel between the page and the desktop shell. Both sides implement exactly this:
+//
+// Page to shell: every call is one message posted to the script message handler `vexora`,
+//   window.webkit.messageHandlers.vexora.postMessage({ id, cmd, args })
+//   - id: a positive whole number, unique among the page's calls since it loaded;
+//   - cmd: an application command by its snake_case name ("get_instances"), or a shell command
+//     named "plugin:" + plugin + "|" + command ("plugin:app|version", "plugin:dialog|open",
+//     "plugin:opener|open_url", "plugin:window|minimize", ...), which the shell answers itself and
+//     refuses unless window `main` is granted it;
+//   - args: an object with camelCase keys (empty for a command without arguments).
+// Shell to page, once per id: window.__vexora_reply(id, ok, value), the value written into the
+//   evaluated script as JSON so that the page receives it decoded: with ok true the command's
+//   answer (null for none), with ok false the failure text, a string, unchanged.
+// Shell to page, for every event: window.__vexora_event(name, payload), the payload decoded the
+//   same way. Subscriptions are kept in the page; the shell sends every event and knows of none.
+// Local files shown as images are addressed as "asset://localhost/" followed by the absolute
+//   path with encodeURIComponent; the shell serves them only inside the asset scope.
+//
+// Tests replace the shell with setTransport(); a page outside the shell (no handler, no
+// transport) has no channel, and its calls reject.
+
+export interface ShellRequest {
+  id: number;
+  cmd: string;
+  args: Record<string, unknown>;
+}
+
+/** Delivers one request to the shell; the answer comes back through receiveReply. */
+export type Transport = (request: ShellRequest) => void;
+
+type EventHandler = (payload: unknown) => void;
+
+interface PendingCall {
+  resolve: (value: unknown) => void;
+  reject: (reason: string) => void;
+}
+
+interface MessageHandler {
+  postMessage(message: unknown): void;
+}
+
+declare global {
+  interface Window {
+    webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> };
+    __vexora_reply?: (id: number, ok: boolean, value: unknown) => void;
+    __vexora_event?: (name: string, payload: unknown) => void;
+  }
+}
+
+const pending = new Map<number, PendingCall>();
+const subscriptions = new Map<string, Set<{ handler: EventHandler }>>();
+let nextId = 1;
+let replacement: Transport | null = null;
+
+// Looked up at every call: the handler exists from the page's first script on inside the
+// shell, and a test may install one of its own before the bundle loads.
+function shellTransport(): Transport | null {
+  const handler = typeof window === "undefined" ? undefined : window.webkit?.messageHandlers?.vexora;
+  if (!handler || typeof handler.postMessage !== "function") return null;
+  return (request) => handler.postMessage(request);
+}
+
+function currentTransport(): Transport | null {
+  return replacement ?? shellTransport();
+}
+
+/** Replaces the shell's handler (tests); null goes back to the shell's. */
+export function setTransport(transport: Transport | null): void {
+  replacement = transport;
+}
+
+/** Whether there is a shell (or a stand-in) to talk to. */
+export function hasShell(): boolean {
+  return currentTransport() !== null;
+}
+
+function failureText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+/** Calls a command; resolves with its answer or rejects with its failure text. */
+export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+  const transport = currentTransport();
+  if (!transport) return Promise.reject("the desktop shell is not available");
+  const id = nextId++;
+  return new Promise<T>((resolve, reject) => {
+    // Registered before posting: a stand-in may answer from inside the call.
+    pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
+    try {
+      transport({ id, cmd, args });
+    } catch (error) {
+      pending.delete(id);
+      reject(failureText(error));
+    }
+  });
+}
+
+/** The shell's answer to call `id`; an unknown or already answered id is dropped. */
+export function receiveReply(id: number, ok: boolean, value: unknown): void {
+  const call = pending.get(id);
+  if (!call) return;
+  pending.delete(id);
+  if (ok) call.resolve(value);
+  else call.reject(typeof value === "string" ? value : failureText(value));
+}
+
+/** Hands one event to every handler subscribed to its name, in subscription order. */
+export function receiveEvent(name: string, payload: unknown): void {
+  const entries = subscriptions.get(name);
+  if (!entries) return;
+  // A handler may unsubscribe (itself or others) while the event is being delivered.
+  for (const entry of [...entries]) {
+    if (!entries.has(entry)) continue;
+    try {
+      entry.handler(payload);
+    } catch (error) {
+      // One failing handler must not keep the event from the others.
+      console.error(`handler of ${name} failed`, error);
+    }
+  }
+}
+
+/** Subscribes to an event; the returned function ends this subscription (more calls do nothing). */
+export function listen(name: string, handler: EventHandler): () => void {
+  let entries = subscriptions.get(name);
+  if (!entries) {
+    entries = new Set();
+    subscriptions.set(name, entries);
+  }
+  const entry = { handler };
+  entries.add(entry);
+  return () => {
+    entries.delete(entry);
+  };
+}
+
+/** The address under which the shell serves a local file (inside its asset scope only). */
+export function assetUrl(path: string): string {
+  return `asset://localhost/${encodeURIComponent(path)}`;
+}
+
+if (typeof window !== "undefined") {
+  window.__vexora_reply = receiveReply;
+  window.__vexora_event = receiveEvent;
+}

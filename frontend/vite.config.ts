@@ -1,0 +1,18 @@
+import react from "@vitejs/plugin-react";
+import { defineConfig } from "vitest/config";
+
+export default defineConfig({
+  plugins: [react()],
+  // The shell serves the build from the root of its own origin.
+  base: "/",
+  // The skin viewer and its 3D engine are one chunk of about half a megabyte, loaded on demand.
+  build: { outDir: "dist", assetsDir: "assets", emptyOutDir: true, chunkSizeWarningLimit: 800 },
+  // A development build of the shell loads the page from here instead of the embedded files.
+  server: { host: "127.0.0.1", port: 3000, strictPort: true },
+  test: {
+    environment: "jsdom",
+    include: ["tests/unit/**/*.test.{ts,tsx}"],
+    // Generous on a loaded machine: the limits stop a hung test, they time nothing.
+    testTimeout: 60_000,
+  },
+});

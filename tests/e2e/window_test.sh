@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The launcher's window as a user gets it: the real executable on a virtual display with a
+# session bus of its own, in a temporary HOME/XDG sandbox. The shell records page loads, calls
+# and delivered events in the file that VEXORA_SHELL_TRACE names.
+# Usage: window_test.sh VEXORA ARTIFACT_DIR   (the screenshot is kept in ARTIFACT_DIR)
+set -uo pipefail
+vexora=$1
+artifacts=$2
+
+if [[ -z ${VEXORA_E2E_SESSION:-} ]]; then
+    exec env VEXORA_E2E_SESSION=1 dbus-run-session -- \
+        xvfb-run -a -s "-screen 0 1400x900x24 -nolisten tcp" bash "$0" "$@"
+fi
+
+t=$(mktemp -d "${TMPDIR:-/tmp}/vexora-window.XXXXXX")
+first=""
+cleanup() {
+    [[ -n $first ]] && kill -KILL "$first" 2>/dev/null
+    rm -rf "$t"
+}
+trap cleanup EXIT
+mkdir -p "$t"/{home,data,cache,config,state,runtime}
+chmod 700 "$t/runtime"
+export HOME=$t/home XDG_DATA_HOME=$t/data XDG_CACHE_HOME=$t/cache XDG_CONFIG_HOME=$t/config
+export XDG_STATE_HOME=$t/state XDG_RUNTIME_DIR=$t/runtime
+export VEXORA_SHELL_TRACE=$t/trace
+# GTK, fontconfig and WebKit keep what they allocate until exit; only our own tests check leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+export NO_AT_BRIDGE=1  # no accessibility bus to start for each copy
+touch "$t/trace"
+
+failures=0
+passes=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+pass() { passes=$((passes + 1)); }
+check() {  # description command...
+    local what=$1
+    shift
+    if "$@"; then pass; else fail "$what"; fi
+}
+
+# Waits until the trace holds the exact line.
+wait_line() {  # line timeout_seconds
+    local deadline=$((SECONDS + $2))
+    while ((SECONDS < deadline)); do
+        grep -qxF -- "$1" "$t/trace" && return 0
+        if [[ -n $first ]] && ! kill -0 "$first" 2>/dev/null; then return 1; fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# A later start: it must hand over its arguments and end by itself, with exit code 0.
+later_start() {
+    timeout 60 "$vexora" "$@" >"$t/later.out" 2>"$t/later.err"
+    local rc=$?
+    [[ $rc == 0 ]] || { echo "later start $*: exit $rc"; tail -5 "$t/later.err"; }
+    [[ $rc == 0 ]]
+}
+
+"$vexora" >"$t/first.out" 2>"$t/first.err" &
+first=$!
+if ! wait_line "loaded vexora-app://localhost/index.html" 180; then
+    fail "the page never loaded"
+    tail -20 "$t/first.err"
+    exit 1
+fi
+pass
+
+data=$XDG_DATA_HOME/VexoraLauncher
+check "data folder with shared and instances" test -d "$data/shared" -a -d "$data/instances"
+check "a featured instance" grep -lqs '"featured": true' "$data"/instances/*/instance.json
+check "the link scheme's desktop file" grep -qs 'x-scheme-handler/vexora' "$XDG_DATA_HOME/applications/vexora.desktop"
+
+# Later starts: a link, a command line, and starts that only bring the window forward. Each
+# hands over before it ends, so the events arrive in the order of the starts.
+check "later start with a link" later_start 'vexora://open?x=1'
+check "packwiz://open delivered" wait_line 'event packwiz://open "vexora://open?x=1"' 60
+check "later start with a command line" later_start -x --flag instance launch "My World"
+check "cli://command delivered" wait_line 'event cli://command "instance launch My World"' 60
+check "later start without arguments" later_start
+check "later start with only options" later_start --minimized
+# An argument that is not UTF-8 is skipped, never a reason to fail.
+check "later start with a link and more words" later_start $'caf\xe9' 'VEXORA://open?x=2' instance list
+"$vexora" --help >"$t/help" 2>&1
+check "--help answers while the window runs" grep -qx 'Vexorane Launcher - command-line interface' "$t/help"
+check "last later start" later_start 'vexora://open?x=3'
+check "its event" wait_line 'event packwiz://open "vexora://open?x=3"' 60
+events=$(grep -E '^(dropped-)?event ' "$t/trace")
+expected='event packwiz://open "vexora://open?x=1"
+event cli://command "instance launch My World"
+event packwiz://open "VEXORA://open?x=2"
+event packwiz://open "vexora://open?x=3"'
+if [[ $events == "$expected" ]]; then pass; else fail "events in order, none for window-only starts:"$'\n'"$events"; fi
+
+# The window as it is on screen: the page has painted more than flat colour.
+sleep 2
+mkdir -p "$artifacts"
+if import -window root "$artifacts/window.png" 2>"$t/import.err"; then
+    colours=$(identify -format '%k' "$artifacts/window.png" 2>/dev/null || echo 0)
+    if ((colours > 16)); then pass; else fail "the screenshot is blank ($colours colours): $artifacts/window.png"; fi
+else
+    fail "no screenshot: $(cat "$t/import.err")"
+fi
+
+# A session that ends quits the application as the tray's Quit does.
+kill -TERM "$first"
+wait "$first"
+rc=$?
+first=""
+check "exit code 0 after SIGTERM (got $rc)" test "$rc" == 0
+
+# A data folder that cannot be made fails the set-up step.
+blocked=$t/plain-file
+echo x >"$blocked"
+XDG_DATA_HOME=$blocked timeout 120 "$vexora" >"$t/fatal.out" 2>"$t/fatal.err"
+rc=$?
+check "exit code 101 when the data folder cannot be made (got $rc)" test "$rc" == 101
+check "the set-up failure's text" grep -qF "Failed to setup app: init launcher: i/o error on $blocked" "$t/fatal.err"
+
+echo "$passes passed, $failures failed"
+((failures == 0)) || { echo "--- trace"; cat "$t/trace"; echo "--- first start's errors"; tail -20 "$t/first.err"; }
+[[ $failures == 0 ]]
