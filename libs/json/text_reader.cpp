@@ -21,7 +21,9 @@ int hex_val(int c) {
     return -1;
 }
 
-void push_utf8(std::string& out, std::uint32_t cp) {
+}  // namespace
+
+void append_utf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -38,8 +40,6 @@ void push_utf8(std::string& out, std::uint32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-}  // namespace
 
 bool valid_utf8(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -164,7 +164,7 @@ ReadResult<void> TextReader::parse_escape(std::string& out) {
     if (cp >= 0xDC00 && cp <= 0xDFFF) return std::unexpected(error("lone leading surrogate in hex escape"));
     for (;;) {
         if (cp < 0xD800 || cp > 0xDBFF) {
-            push_utf8(out, cp);
+            append_utf8(out, cp);
             return {};
         }
         // A leading surrogate must be followed by the escape of its trailing half.
@@ -179,7 +179,7 @@ ReadResult<void> TextReader::parse_escape(std::string& out) {
         auto n2 = hex4();
         if (!n2) return std::unexpected(n2.error());
         if (*n2 < 0xDC00 || *n2 > 0xDFFF) return std::unexpected(error("lone leading surrogate in hex escape"));
-        push_utf8(out, (((cp - 0xD800) << 10) | (*n2 - 0xDC00)) + 0x10000);
+        append_utf8(out, (((cp - 0xD800) << 10) | (*n2 - 0xDC00)) + 0x10000);
         return {};
     }
 }

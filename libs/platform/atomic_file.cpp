@@ -9,34 +9,12 @@
 #include <cstdio>
 
 #include "platform/path_join.hpp"
+#include "platform/unique_fd.hpp"
 
 namespace platform {
 namespace {
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
-
-// Closes on scope exit unless released; keeps every early return free of descriptor leaks.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    // close() reports late write errors on some file systems, so its result matters.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -67,7 +45,7 @@ std::string default_temp_name(const std::filesystem::path& target) {
 std::expected<void, std::error_code> write_synced(const std::filesystem::path& temp,
                                                   std::string_view bytes,
                                                   const AtomicOptions& options) {
-    Fd fd(
+    UniqueFd fd(
         ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.mode.value_or(0644)));
     if (fd.get() < 0) {
         return std::unexpected(last_error());
@@ -83,7 +61,7 @@ std::expected<void, std::error_code> write_synced(const std::filesystem::path& t
 }
 
 std::expected<void, std::error_code> sync_folder(const std::filesystem::path& folder) {
-    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) {
         return std::unexpected(last_error());
     }
@@ -128,7 +106,7 @@ std::expected<void, std::error_code> atomic_replace(const std::filesystem::path&
 }
 
 std::expected<std::string, std::error_code> read_file(const std::filesystem::path& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         return std::unexpected(last_error());
     }

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/known_folders.hpp"
+#include "platform/unique_fd.hpp"
 
 namespace platform {
 namespace {
@@ -44,27 +45,6 @@ std::string octal_mode(mode_t mode) {
     return text;
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 // Key bytes, wiped when they go out of scope.
 struct Key {
     std::array<unsigned char, key_size> bytes{};
@@ -88,7 +68,7 @@ std::expected<fs::path, std::string> key_file() {
 std::expected<std::optional<Key>, std::string> read_key(const fs::path& file) {
     // O_NONBLOCK so that a FIFO in the key's place cannot hang the open; O_NOFOLLOW because the
     // key is our own file, not whatever a link points at.
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ENOENT) {
             return std::optional<Key>();
@@ -195,7 +175,7 @@ std::expected<void, std::string> publish_new_key(const fs::path& file) {
     }
     const fs::path temp = file.parent_path() / (file.filename().string() + ".tmp-" +
                                                 std::to_string(::getpid()) + "-" + suffix);
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (fd.get() < 0) {
         return std::unexpected(key_error(
             file, "cannot be made: creating '" + temp.string() + "': " + describe(errno)));
@@ -215,7 +195,7 @@ std::expected<void, std::string> publish_new_key(const fs::path& file) {
         return std::unexpected(key_error(file, "cannot be made: " + describe(errno)));
     }
     // The key is what every protected value depends on: make its name durable too.
-    Fd folder(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) {
         ::fsync(folder.get());
     }

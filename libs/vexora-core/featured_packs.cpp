@@ -14,32 +14,6 @@ namespace detail {
 std::string_view builtin_featured_packs_text();
 }  // namespace detail
 
-namespace {
-
-// Every instance that reads, by folder; a record that cannot be read is skipped.
-CoreResult<std::vector<Instance>> readable_instances(const path& data_dir) {
-    path root = data_dir / "instances";
-    std::vector<Instance> out;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(root, ec);
-    if (ec) {
-        if (ec == std::errc::no_such_file_or_directory) return out;
-        return std::unexpected(CoreError::io(root, ec));
-    }
-    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (ec) return std::unexpected(CoreError::io(root, ec));
-        std::error_code kind_ec;
-        if (!it->is_directory(kind_ec) || kind_ec) continue;
-        std::string id = display_path(it->path().filename());
-        if (!instance_exists(data_dir, id)) continue;
-        if (auto record = read_instance_json(data_dir, id)) out.push_back(std::move(*record));
-    }
-    if (ec) return std::unexpected(CoreError::io(root, ec));
-    return out;
-}
-
-}  // namespace
-
 std::vector<FeaturedPack> parse_featured_packs(std::string_view text) {
     auto packs = json::read_text<std::vector<FeaturedPack>>(text);
     if (!packs) return {};
@@ -110,7 +84,7 @@ CoreResult<void> seed_featured_packs(const path& data_dir, const std::vector<Fea
         if (auto made = create_instance(data_dir, featured_instance(pack, json::utc_now())); !made)
             return std::unexpected(made.error());
     }
-    auto listed = readable_instances(data_dir);
+    auto listed = list_readable_instances(data_dir);
     if (!listed) return std::unexpected(listed.error());
     for (Instance& instance : *listed) {
         if (!instance.featured || ids.contains(instance.id)) continue;

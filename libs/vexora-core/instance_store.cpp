@@ -64,7 +64,11 @@ CoreResult<void> write_instance_json(const path& data_dir, const Instance& insta
     return {};
 }
 
-CoreResult<std::vector<Instance>> list_instances(const path& data_dir) {
+namespace {
+
+// The records under `instances` in the order the folder lists them. A record that cannot be
+// read fails the walk, or is passed over when `skip_unreadable`.
+CoreResult<std::vector<Instance>> walk_instances(const path& data_dir, bool skip_unreadable) {
     path root = data_dir / "instances";
     std::vector<Instance> out;
     std::error_code ec;
@@ -80,25 +84,41 @@ CoreResult<std::vector<Instance>> list_instances(const path& data_dir) {
         std::string id = display_path(it->path().filename());
         if (!instance_exists(data_dir, id)) continue;
         auto record = read_instance_json(data_dir, id);
-        if (!record) return std::unexpected(record.error());
-        out.push_back(std::move(*record));
+        if (record) {
+            out.push_back(std::move(*record));
+        } else if (!skip_unreadable) {
+            return std::unexpected(record.error());
+        }
     }
     if (ec) return std::unexpected(CoreError::io(root, ec));
+    return out;
+}
+
+}  // namespace
+
+CoreResult<std::vector<Instance>> list_instances(const path& data_dir) {
+    auto out = walk_instances(data_dir, false);
+    if (!out) return out;
     std::vector<std::string> keys;
-    std::vector<std::size_t> order(out.size());
-    for (std::size_t i = 0; i < out.size(); ++i) {
+    std::vector<std::size_t> order(out->size());
+    for (std::size_t i = 0; i < out->size(); ++i) {
         order[i] = i;
-        keys.push_back(unicode_lower(out[i].name));
+        keys.push_back(unicode_lower((*out)[i].name));
     }
+    const auto& records = *out;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (out[a].featured != out[b].featured) return out[a].featured;
-        if (out[a].pinned != out[b].pinned) return out[a].pinned;
+        if (records[a].featured != records[b].featured) return records[a].featured;
+        if (records[a].pinned != records[b].pinned) return records[a].pinned;
         return keys[a] < keys[b];
     });
     std::vector<Instance> sorted;
-    sorted.reserve(out.size());
-    for (std::size_t i : order) sorted.push_back(std::move(out[i]));
+    sorted.reserve(out->size());
+    for (std::size_t i : order) sorted.push_back(std::move((*out)[i]));
     return sorted;
+}
+
+CoreResult<std::vector<Instance>> list_readable_instances(const path& data_dir) {
+    return walk_instances(data_dir, true);
 }
 
 CoreResult<Instance> load_instance(const path& data_dir, std::string_view id) {

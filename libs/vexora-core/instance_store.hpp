@@ -16,6 +16,9 @@ namespace vexora {
 
 // Every stored instance, featured first, then pinned, then by lower-cased name (stable).
 CoreResult<std::vector<Instance>> list_instances(const path& data_dir);
+// Every instance whose record reads, in folder order: one damaged record must not stop the
+// start-up's featured pass.
+CoreResult<std::vector<Instance>> list_readable_instances(const path& data_dir);
 CoreResult<Instance> load_instance(const path& data_dir, std::string_view id);
 // Replaces the record of an existing instance.
 CoreResult<void> save_instance(const path& data_dir, const Instance& instance);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "json/text_reader.hpp"
+
 namespace vexora {
 
 namespace {
@@ -29,23 +31,6 @@ std::uint32_t decode(std::string_view s, std::size_t& i) {
     return c;
 }
 
-void encode(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 std::uint32_t lower(std::uint32_t cp) {
     if (cp >= 'A' && cp <= 'Z') return cp + 0x20;
@@ -71,10 +56,10 @@ std::string unicode_lower(std::string_view text) {
         std::uint32_t cp = decode(text, i);
         if (cp == 0x130) {  // capital I with dot above: i and a combining dot
             out += 'i';
-            encode(out, 0x307);
+            json::append_utf8(out, 0x307);
             continue;
         }
-        encode(out, lower(cp));
+        json::append_utf8(out, lower(cp));
     }
     return out;
 }
