@@ -186,6 +186,8 @@ ReadResult<void> TextReader::parse_escape(std::string& out) {
 
 ReadResult<void> TextReader::parse_string(std::string& out) {
     std::size_t start = out.size();
+    // Escapes always decode to valid UTF-8; only raw bytes above ASCII need checking.
+    unsigned char high = 0;
     for (;;) {
         if (cur_ == end_ && !refill()) return std::unexpected(error("EOF while parsing a string"));
         // Copy the run of plain bytes at once.
@@ -193,6 +195,7 @@ ReadResult<void> TextReader::parse_string(std::string& out) {
         while (p != end_) {
             unsigned char c = static_cast<unsigned char>(*p);
             if (c == '"' || c == '\\' || c < 0x20) break;
+            high |= c;
             ++p;
         }
         out.append(cur_, static_cast<std::size_t>(p - cur_));
@@ -208,7 +211,7 @@ ReadResult<void> TextReader::parse_string(std::string& out) {
         }
         return std::unexpected(error("control character (\\u0000-\\u001F) found while parsing a string"));
     }
-    if (!valid_utf8(std::string_view(out).substr(start)))
+    if ((high & 0x80) != 0 && !valid_utf8(std::string_view(out).substr(start)))
         return std::unexpected(error("invalid unicode code point"));
     return {};
 }
