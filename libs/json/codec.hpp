@@ -24,11 +24,11 @@ ReadResult<void> read_into(S& src, T& out) {
     return Codec<T>::read(src, out);
 }
 
-// Reads one nested value under its key or index; the innermost level that a fault passes
+// Reads one nested value under a path segment; the innermost level that a fault passes
 // records the way to it.
-template <class S, class F>
-ReadResult<void> at_key(S& src, std::string_view key, F&& read) {
-    src.push_key(key);
+template <class S, class Push, class F>
+ReadResult<void> nested(S& src, Push&& push, F&& read) {
+    push();
     auto r = read();
     if (!r) {
         src.record(r.error());
@@ -39,15 +39,13 @@ ReadResult<void> at_key(S& src, std::string_view key, F&& read) {
 }
 
 template <class S, class F>
+ReadResult<void> at_key(S& src, std::string_view key, F&& read) {
+    return nested(src, [&] { src.push_key(key); }, std::forward<F>(read));
+}
+
+template <class S, class F>
 ReadResult<void> at_index(S& src, std::size_t i, F&& read) {
-    src.push_index(i);
-    auto r = read();
-    if (!r) {
-        src.record(r.error());
-        return r;
-    }
-    src.pop();
-    return {};
+    return nested(src, [&] { src.push_index(i); }, std::forward<F>(read));
 }
 
 // The next element of an array form, or "invalid length {i}, expected ..." when the array
