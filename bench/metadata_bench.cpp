@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "mossbell/moj_assets.hpp"
-#include "mossbell/moj_version.hpp"
+#include "mossbell/moj/assets.hpp"
+#include "mossbell/moj/version.hpp"
 
 namespace {
 

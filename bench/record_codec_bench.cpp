@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "json/codec.hpp"
-#include "vexora-core/instance.hpp"
+#include "vexora-core/instance/instance.hpp"
 
 namespace {
 

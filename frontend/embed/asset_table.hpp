@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-namespace native::assets {
+namespace frontend::assets {
 
 struct TableEntry {
     std::string_view path;
@@ -17,4 +17,4 @@ std::span<const TableEntry> table();
 
 std::string_view policy();
 
-}  // namespace native::assets
+}  // namespace frontend::assets

@@ -1,10 +1,10 @@
-#include "native/embedded_assets.hpp"
+#include "frontend/embed/embedded_assets.hpp"
 
 #include <algorithm>
 
-#include "embed/asset_table.hpp"
+#include "frontend/embed/asset_table.hpp"
 
-namespace native {
+namespace frontend {
 
 std::optional<EmbeddedAsset> find_embedded_asset(std::string_view path) {
     const auto entries = assets::table();
@@ -21,4 +21,4 @@ std::vector<std::string_view> embedded_asset_paths() {
 
 std::string_view content_security_policy() { return assets::policy(); }
 
-}  // namespace native
+}  // namespace frontend

@@ -17,10 +17,10 @@
 #include "commands.hpp"
 #include "json/value.hpp"
 #include "json/writer.hpp"
-#include "native/app_state.hpp"
-#include "native/command_table.hpp"
-#include "native/dispatcher.hpp"
-#include "native/setup.hpp"
+#include "app/frame/app_state.hpp"
+#include "app/commands/command_table.hpp"
+#include "app/frame/dispatcher.hpp"
+#include "app/frame/setup.hpp"
 #include "runtime/runtime.hpp"
 
 namespace harness {
@@ -81,7 +81,7 @@ private:
     std::size_t cursor_ = 0;
 };
 
-class Events : public native::EventSink {
+class Events : public app::EventSink {
 public:
     explicit Events(Protocol& protocol) : protocol_(protocol) {}
     std::expected<void, std::string> emit(std::string_view name, std::string payload) override {
@@ -94,7 +94,7 @@ private:
 };
 
 // The main thread's queue: dispatch and everything posted to the main thread run here.
-class MainQueue : public native::MainThread {
+class MainQueue : public app::MainThread {
 public:
     void post(std::function<void()> work) override {
         {
@@ -156,7 +156,7 @@ private:
     std::size_t count_ = 0;
 };
 
-std::string reply_line(const std::string& id, const native::Reply& reply) {
+std::string reply_line(const std::string& id, const app::Reply& reply) {
     std::string text = R"({"id":)" + id;
     if (reply.ok) {
         text += R"(,"ok":)" + reply.body + "}";
@@ -169,7 +169,7 @@ std::string reply_line(const std::string& id, const native::Reply& reply) {
 }
 
 // The launch workers notice within their poll interval and report the exit.
-void end_games(native::AppState& state) {
+void end_games(app::AppState& state) {
     state.processes->with([](auto& map) {
         for (auto& [id, game] : map) {
             game.stopped = true;
@@ -186,8 +186,8 @@ int dispatch_command(const std::vector<std::string>& args) {
         return 2;
     }
     // The application's own set-up, without the window, tray and link scheme.
-    native::AppState state;
-    if (auto ready = native::setup_data(state, {}); !ready) {
+    app::AppState state;
+    if (auto ready = app::setup_data(state, {}); !ready) {
         std::fprintf(stderr, "vexora-harness: %s\n", ready.error().c_str());
         return 1;
     }
@@ -200,8 +200,8 @@ int dispatch_command(const std::vector<std::string>& args) {
     Events events(protocol);
     MainQueue main;
     runtime::Runtime rt;
-    native::Workers workers;
-    native::Dispatcher dispatcher(native::shipped_command_table(), native::Services{state, events, main, workers}, rt);
+    app::Workers workers;
+    app::Dispatcher dispatcher(app::shipped_command_table(), app::Services{state, events, main, workers}, rt);
     Outstanding outstanding;
     int exit_code = 0;
 
@@ -238,18 +238,18 @@ int dispatch_command(const std::vector<std::string>& args) {
                 continue;
             }
             const json::Value* given = request->find("args");
-            native::Invocation call{cmd->as_string(), given ? *given : json::Value::object(), false, {}};
+            app::Invocation call{cmd->as_string(), given ? *given : json::Value::object(), false, {}};
             std::string id_text = json::to_compact(*id);
             outstanding.add();
-            call.respond = [&protocol, &outstanding, id_text](native::Reply reply) {
+            call.respond = [&protocol, &outstanding, id_text](app::Reply reply) {
                 protocol.line(reply_line(id_text, reply));
                 outstanding.done();
             };
-            main.post([&dispatcher, call = std::make_shared<native::Invocation>(std::move(call))]() mutable {
+            main.post([&dispatcher, call = std::make_shared<app::Invocation>(std::move(call))]() mutable {
                 auto respond = call->respond;
                 std::string name = call->command;
                 if (!dispatcher.dispatch_command(std::move(*call)))
-                    respond({false, native::command_not_found(name)});
+                    respond({false, app::command_not_found(name)});
             });
         }
         if (exit_code == 0) outstanding.wait_none();

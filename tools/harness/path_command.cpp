@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "commands.hpp"
-#include "vexora-core/data_dir.hpp"
+#include "vexora-core/core/data_dir.hpp"
 
 namespace harness {
 

@@ -1,4 +1,4 @@
-#include "native/embedded_assets.hpp"
+#include "frontend/embed/embedded_assets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 namespace {
 
 std::string page() {
-    const auto index = native::find_embedded_asset("/index.html");
+    const auto index = frontend::find_embedded_asset("/index.html");
     return index ? std::string(index->bytes) : std::string();
 }
 
 TEST(EmbeddedAssets, ServesThePageOfTheWindow) {
-    const auto index = native::find_embedded_asset("/index.html");
+    const auto index = frontend::find_embedded_asset("/index.html");
     ASSERT_TRUE(index.has_value());
     EXPECT_EQ(index->mime, "text/html; charset=utf-8");
     std::string start(index->bytes.substr(0, 15));
@@ -29,18 +29,18 @@ TEST(EmbeddedAssets, ServesThePageOfTheWindow) {
 TEST(EmbeddedAssets, FindsExactPathsOnly) {
     for (const std::string_view path : {"/INDEX.HTML", "/Index.html", "index.html", "/index.html/",
                                         "//index.html", "/./index.html", "", "/"}) {
-        EXPECT_FALSE(native::find_embedded_asset(path).has_value()) << path;
+        EXPECT_FALSE(frontend::find_embedded_asset(path).has_value()) << path;
     }
 }
 
 TEST(EmbeddedAssets, TableIsSortedAndEveryEntryIsFound) {
-    const auto paths = native::embedded_asset_paths();
+    const auto paths = frontend::embedded_asset_paths();
     ASSERT_FALSE(paths.empty());
     EXPECT_TRUE(std::ranges::is_sorted(paths));
     EXPECT_EQ(std::ranges::adjacent_find(paths), paths.end());
     for (const auto path : paths) {
         EXPECT_TRUE(path.starts_with("/")) << path;
-        EXPECT_TRUE(native::find_embedded_asset(path).has_value()) << path;
+        EXPECT_TRUE(frontend::find_embedded_asset(path).has_value()) << path;
     }
 }
 
@@ -50,7 +50,7 @@ TEST(EmbeddedAssets, EveryFileThePageNamesIsThereWithItsType) {
     for (auto it = std::sregex_iterator(html.begin(), html.end(), reference);
          it != std::sregex_iterator(); ++it) {
         const std::string path = (*it)[1];
-        const auto asset = native::find_embedded_asset(path);
+        const auto asset = frontend::find_embedded_asset(path);
         ASSERT_TRUE(asset.has_value()) << path;
         EXPECT_FALSE(asset->bytes.empty()) << path;
         // Module scripts run only when served as JavaScript.
@@ -64,7 +64,7 @@ TEST(EmbeddedAssets, EveryFileThePageNamesIsThereWithItsType) {
 }
 
 TEST(EmbeddedAssets, PolicyHasItsFourDirectivesInOrder) {
-    EXPECT_EQ(native::content_security_policy(),
+    EXPECT_EQ(frontend::content_security_policy(),
               "default-src 'self'; img-src 'self' data: https: asset: http://asset.localhost; "
               "style-src 'self' 'unsafe-inline'; script-src 'self'");
 }

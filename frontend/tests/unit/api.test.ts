@@ -26,7 +26,7 @@ function argsOf(cmd: string) {
 
 describe("command functions", () => {
   it("reach every command of the back end's table, and no other", async () => {
-    const table = readFileSync(resolve(__dirname, "../../native/command_table.cpp"), "utf8");
+    const table = readFileSync(resolve(__dirname, "../../../app/commands/command_table.cpp"), "utf8");
     const backEnd = new Set([...table.matchAll(/\b(?:inline_command|sync|async)\("([a-z_]+)"/g)].map((m) => m[1]));
     expect(backEnd.size).toBe(172);
 

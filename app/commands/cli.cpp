@@ -1,0 +1,208 @@
+#include "app/commands/cli.hpp"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "json/text_reader.hpp"
+#include "app/frame/setup.hpp"
+#include "platform/atomic_file.hpp"
+#include "vexora-core/core/core_error.hpp"
+
+namespace app {
+
+namespace {
+
+struct CliReady {
+    std::optional<std::string> open;
+    std::optional<std::string> command;
+};
+
+struct CliStatus {
+    bool installed = false;
+    std::optional<std::string> path;
+};
+
+struct MenuCommand {
+    std::string id;
+    std::string label;
+};
+
+}  // namespace
+
+}  // namespace app
+
+template <>
+struct json::Record<app::CliReady> {
+    using T = app::CliReady;
+    static constexpr std::string_view name = "CliReady";
+    static constexpr auto fields =
+        std::tuple{field("open", &T::open), field("command", &T::command)};
+};
+
+template <>
+struct json::Record<app::CliStatus> {
+    using T = app::CliStatus;
+    static constexpr std::string_view name = "CliStatus";
+    static constexpr auto fields =
+        std::tuple{field("installed", &T::installed), field("path", &T::path)};
+};
+
+template <>
+struct json::Record<app::MenuCommand> {
+    using T = app::MenuCommand;
+    static constexpr std::string_view name = "MenuCommand";
+    static constexpr auto fields = std::tuple{field("id", &T::id, Presence::Required),
+                                              field("label", &T::label, Presence::Required)};
+};
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view kInstallHint = " - open a new terminal, then run `vexora <command>`";
+
+// A value as a debugging print shows it: quoted, with escapes, bytes that are not UTF-8 as \xNN.
+std::string quoted_debug(std::string_view raw) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < raw.size();) {
+        unsigned char c = static_cast<unsigned char>(raw[i]);
+        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (c >= 0x80) {
+            if (i + len <= raw.size() && json::valid_utf8(raw.substr(i, len))) {
+                out.append(raw.substr(i, len));
+                i += len;
+            } else {
+                out += fmt::format("\\x{:02X}", c);
+                ++i;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7f)
+                    out += fmt::format("\\u{{{:x}}}", c);
+                else
+                    out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    return out + "\"";
+}
+
+// HOME as the shim's base. A relative or empty HOME would put the shim wherever the launcher
+// happens to run, so it counts as unset.
+std::expected<std::filesystem::path, std::string> shim_home() {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr) return std::unexpected(std::string("environment variable not found"));
+    if (!json::valid_utf8(home))
+        return std::unexpected("environment variable was not valid unicode: " + quoted_debug(home));
+    if (*home != '/') return std::unexpected(std::string("environment variable not found"));
+    return std::filesystem::path(home);
+}
+
+bool something_at(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+}
+
+std::string os_error(const std::filesystem::path& p, int code) {
+    return vexora::CoreError::io(p, std::error_code(code, std::generic_category())).message();
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> shim_locations(const std::filesystem::path& data_dir) {
+    auto home = shim_home();
+    if (!home) return {};
+    return {*home / ".local" / "bin" / "vexora", data_dir / "bin" / "vexora"};
+}
+
+std::string shim_script(const std::filesystem::path& executable) {
+    std::string quoted = "'";
+    for (char c : executable.native()) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    quoted += '\'';
+    return "#!/bin/sh\nexec " + quoted + " \"$@\"\n";
+}
+
+CommandResult cli_ready_command(const Args&, Services& services) {
+    CliReady ready;
+    ready.open = services.state.pending_link->with(
+        [](auto& link) { return std::exchange(link, std::nullopt); });
+    ready.command = services.state.pending_cli->with(
+        [](auto& cli) { return std::exchange(cli, std::nullopt); });
+    return ok(ready);
+}
+
+CommandResult cli_status_command(const Args&, Services& services) {
+    CliStatus status;
+    for (const auto& shim : shim_locations(services.state.core.data_dir)) {
+        if (!something_at(shim)) continue;
+        status.installed = true;
+        status.path = vexora::display_path(shim);
+        break;
+    }
+    return ok(status);
+}
+
+CommandResult install_cli_command(const Args&, Services&) {
+    auto executable = running_executable();
+    if (!executable) return fail(executable.error());
+    auto home = shim_home();
+    if (!home) return fail(home.error());
+    std::filesystem::path folder = *home / ".local" / "bin";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return fail(vexora::CoreError::io(folder, ec).message());
+    std::filesystem::path shim = folder / "vexora";
+    platform::AtomicOptions options;
+    options.mode = 0755;
+    if (auto written = platform::atomic_replace(shim, shim_script(*executable), options); !written)
+        return fail(vexora::CoreError::io(shim, written.error()).message());
+    return ok(vexora::display_path(shim) + std::string(kInstallHint));
+}
+
+CommandResult uninstall_cli_command(const Args&, Services& services) {
+    std::optional<std::filesystem::path> last;
+    for (const auto& shim : shim_locations(services.state.core.data_dir)) {
+        if (!something_at(shim)) continue;
+        // unlink, not remove: a folder of that name is not ours to delete.
+        if (::unlink(shim.c_str()) != 0) return fail(os_error(shim, errno));
+        last = shim;
+    }
+    if (!last) return fail("the vexora command isn't installed");
+    return ok(vexora::display_path(*last));
+}
+
+CommandResult set_menu_commands_command(const Args& args, Services&) {
+    auto read = args.read(key<std::vector<MenuCommand>>("items"));
+    if (!read) return fail(read.error());
+    return ok_null();
+}
+
+}  // namespace app

@@ -1,0 +1,223 @@
+#include "app/commands/command_table.hpp"
+
+#include "app/commands/accounts.hpp"
+#include "app/commands/cli.hpp"
+#include "app/commands/featured.hpp"
+#include "app/commands/instances.hpp"
+#include "app/commands/launch.hpp"
+#include "app/commands/launcher.hpp"
+#include "app/commands/open.hpp"
+#include "app/commands/settings.hpp"
+
+namespace app {
+
+namespace {
+
+Command inline_command(std::string name, SyncHandler handler) { return {std::move(name), CommandKind::Inline, std::move(handler), {}}; }
+Command sync(std::string name, SyncHandler handler = {}) { return {std::move(name), CommandKind::Synchronous, std::move(handler), {}}; }
+Command async(std::string name, AsyncHandler handler = {}) { return {std::move(name), CommandKind::Asynchronous, {}, std::move(handler)}; }
+
+}  // namespace
+
+CommandTable command_table(LaunchFlow flow) {
+    return {
+        // Handled inside the dispatcher.
+        inline_command("stop", stop_command),
+        inline_command("cancel_op", cancel_op_command),
+        inline_command("get_running", get_running_command),
+        inline_command("launch", launch_command(std::move(flow))),
+        inline_command("start_microsoft_login", start_microsoft_login_command),
+        inline_command("featured_packs", featured_packs_command),
+        inline_command("clear_ms_login_cookies", clear_ms_login_cookies_command),
+        // Synchronous: launcher.
+        sync("update_block_reason", update_block_reason_command),
+        sync("restart_app", restart_app_command),
+        sync("cli_ready", cli_ready_command),
+        sync("cli_status", cli_status_command),
+        sync("install_cli", install_cli_command),
+        sync("uninstall_cli", uninstall_cli_command),
+        sync("set_menu_commands", set_menu_commands_command),
+        sync("open_dir", open_dir_command),
+        sync("open_file", open_file_command),
+        sync("reveal_path", reveal_path_command),
+        sync("open_instance_dir", open_instance_dir_command),
+        // Synchronous: instances and settings.
+        sync("get_instances", get_instances_command),
+        sync("get_instance", get_instance_command),
+        sync("update_instance", update_instance_command),
+        sync("delete_instance", delete_instance_command),
+        sync("set_active_instance", set_active_instance_command),
+        sync("import_instance_branding", import_instance_branding_command),
+        sync("get_settings", get_settings_command),
+        sync("save_settings", save_settings_command),
+        sync("default_settings", default_settings_command),
+        sync("default_download_dir", default_download_dir_command),
+        sync("read_log", read_log_command),
+        sync("tail_log", tail_log_command),
+        // Synchronous: accounts and skins.
+        sync("get_accounts"),
+        sync("select_account"),
+        sync("remove_account"),
+        sync("add_offline_account"),
+        sync("list_skins"),
+        sync("delete_skin"),
+        // Synchronous: java.
+        sync("delete_java_runtime"),
+        // Synchronous: modpacks.
+        sync("install_modpack"),
+        sync("install_modpack_file"),
+        sync("update_modpack"),
+        sync("sync_modpack"),
+        sync("repair_modpack"),
+        sync("reinstall_modpack"),
+        sync("reinstall_loader"),
+        sync("set_modpack_locked"),
+        // Synchronous: content.
+        sync("set_content_enabled"),
+        sync("remove_content"),
+        // Synchronous: worlds and servers.
+        sync("world_icon"),
+        sync("delete_world"),
+        sync("set_datapack_enabled"),
+        sync("remove_datapack"),
+        sync("save_servers"),
+        sync("toggle_star"),
+        sync("list_screenshots"),
+        sync("delete_screenshot"),
+        // Synchronous: global files.
+        sync("global_files_config"),
+        sync("global_files_symlink_support"),
+        sync("global_files_tree"),
+        sync("open_global_files_folder"),
+        sync("reveal_global_files_config"),
+        sync("open_windows_developer_settings"),
+        // Synchronous: sharing.
+        sync("resolve_packwiz_share"),
+        sync("sync_from_shared"),
+        // Synchronous: schematics.
+        sync("open_schematic_folder"),
+        sync("cancel_schematic_operation"),
+        // Asynchronous: launcher.
+        async("uninstall_game", uninstall_game_command),
+        async("set_integration", set_integration_command),
+        async("check_for_update"),
+        async("release_changelog"),
+        async("install_update"),
+        async("screenshot_thumb"),
+        async("cached_image"),
+        async("cache_images"),
+        async("clear_cache"),
+        async("cache_size"),
+        async("upload_log"),
+        async("get_news"),
+        async("get_playercount"),
+        // Asynchronous: instances and settings.
+        async("create_custom_instance", create_custom_instance_command),
+        // Asynchronous: accounts and skins.
+        async("account_status"),
+        async("skin_profile"),
+        async("set_cape"),
+        async("export_skin"),
+        async("duplicate_skin"),
+        async("create_preset"),
+        async("update_preset"),
+        async("apply_saved_skin"),
+        async("seed_current_skin"),
+        // Asynchronous: java and versions.
+        async("java_info"),
+        async("download_java"),
+        async("list_java_runtimes"),
+        async("loader_versions"),
+        async("minecraft_versions"),
+        async("supported_loaders"),
+        // Asynchronous: modpacks.
+        async("search_modpacks"),
+        async("modpack_filter_options"),
+        async("modpack_versions"),
+        async("modpack_status"),
+        async("preflight_modpack"),
+        async("preflight_modpack_file"),
+        async("validate_manual_mod"),
+        async("scan_manual_mods"),
+        async("write_temp_pack"),
+        async("detect_pack_file"),
+        async("extract_packwiz_pack"),
+        async("create_packwiz_instance"),
+        async("inspect_packwiz"),
+        async("inspect_packwiz_flavors"),
+        async("set_packwiz_flavors"),
+        async("switch_packwiz_branch"),
+        async("list_packwiz_branches"),
+        async("scan_importable"),
+        async("import_external"),
+        // Asynchronous: content.
+        async("list_mods"),
+        async("mod_info"),
+        async("search_content"),
+        async("content_filter_options"),
+        async("content_detail"),
+        async("content_versions"),
+        async("content_changelog"),
+        async("install_content"),
+        async("install_content_version"),
+        async("update_all_content"),
+        async("update_selected_content"),
+        // Asynchronous: worlds and servers.
+        async("list_worlds"),
+        async("backup_world"),
+        async("list_world_backups"),
+        async("export_world"),
+        async("list_datapacks"),
+        async("install_datapack"),
+        async("list_servers"),
+        async("ping_server"),
+        // Asynchronous: global files.
+        async("sync_global_files"),
+        async("set_instance_global_files"),
+        async("save_global_files_profile"),
+        async("delete_global_files_profile"),
+        // Asynchronous: export.
+        async("export_modpack"),
+        async("export_modpack_selected"),
+        async("export_tree"),
+        async("list_export_configs"),
+        async("save_export_config"),
+        async("delete_export_config"),
+        async("run_export_config"),
+        async("unsup_public_key"),
+        async("regenerate_unsup_key"),
+        // Asynchronous: sharing.
+        async("forge_connect"),
+        async("forge_disconnect"),
+        async("forge_remembered"),
+        async("forge_token_present"),
+        async("share_params"),
+        async("set_share_params"),
+        async("share_repo_info"),
+        async("share_diff"),
+        async("share_pending_changes"),
+        async("publish_pack"),
+        async("relink_share"),
+        async("share_link"),
+        async("write_share_file"),
+        async("disconnect_share"),
+        async("write_export_file"),
+        // Asynchronous: schematics.
+        async("list_schematics"),
+        async("import_schematic"),
+        async("remove_schematic"),
+        async("convert_schematic"),
+        async("download_schematic"),
+        async("scan_schematic_downloads"),
+        async("schematics_home"),
+        async("schematics_search"),
+        async("schematics_filters"),
+        async("schematics_status"),
+        async("schematic_stats"),
+        async("schematic_detail"),
+    };
+}
+
+CommandTable shipped_command_table() { return command_table(launch_flow); }
+
+}  // namespace app

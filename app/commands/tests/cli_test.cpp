@@ -1,0 +1,145 @@
+// The terminal shim in a scratch HOME, the collection of this start's link or command line,
+// and the menu commands.
+#include "app/commands/cli.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "app/frame/setup.hpp"
+#include "platform/process.hpp"
+#include "app/testing/scratch_home.hpp"
+#include "app/testing/test_doubles.hpp"
+
+namespace app {
+namespace {
+
+class Cli : public testing::ScratchHome {
+protected:
+    std::string call(SyncHandler handler, std::string_view name, std::string_view args = "{}") {
+        auto value = json::parse_value(args);
+        EXPECT_TRUE(value);
+        Args a(name, *value, false);
+        Services services{state_, events_, main_, workers_};
+        auto r = handler(a, services);
+        return r ? "ok " + *r : "err " + r.error();
+    }
+    std::string status() { return call(cli_status_command, "cli_status"); }
+    std::string install() { return call(install_cli_command, "install_cli"); }
+    std::string uninstall() { return call(uninstall_cli_command, "uninstall_cli"); }
+    std::filesystem::path first() { return home_ / ".local" / "bin" / "vexora"; }
+    std::filesystem::path second() { return data_ / "bin" / "vexora"; }
+    void put(const std::filesystem::path& p) {
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << "old";
+    }
+
+    testing::RecordingEvents events_;
+    testing::InlineMainThread main_;
+    Workers workers_;
+};
+
+TEST_F(Cli, ShimPassesEveryArgumentToTheExecutable) {
+    // An executable in a folder whose name needs quoting, which prints its arguments.
+    std::filesystem::path dir = root_ / "it's $HOME \"x\" `y`";
+    std::filesystem::create_directories(dir);
+    std::filesystem::path exe = dir / "launcher";
+    std::ofstream(exe) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n";
+    ::chmod(exe.c_str(), 0755);
+    std::filesystem::path shim = root_ / "vexora";
+    std::ofstream(shim) << shim_script(exe);
+    ::chmod(shim.c_str(), 0755);
+
+    platform::SpawnOptions options;
+    options.stdout_ = platform::Stdio::truncate_to(root_ / "out");
+    auto child =
+        platform::spawn({shim.string(), "world", "My Base", "$HOME", "it's", "", "-x"}, options);
+    ASSERT_TRUE(child) << child.error();
+    EXPECT_EQ(child->wait(), 0);
+    EXPECT_EQ(*platform::read_file(root_ / "out"),
+              "[world]\n[My Base]\n[$HOME]\n[it's]\n[]\n[-x]\n");
+    EXPECT_EQ(shim_script("/a'b"), "#!/bin/sh\nexec '/a'\\''b' \"$@\"\n");
+}
+
+TEST_F(Cli, InstallReportAndRemove) {
+    EXPECT_EQ(status(), R"(ok {"installed":false,"path":null})");
+    EXPECT_EQ(uninstall(), "err the vexora command isn't installed");
+
+    std::string answer =
+        "ok \"" + first().string() + " - open a new terminal, then run `vexora <command>`\"";
+    EXPECT_EQ(install(), answer);
+    EXPECT_EQ(*platform::read_file(first()), shim_script(*running_executable()));
+    EXPECT_EQ(std::filesystem::status(first()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0755));
+    // A second install replaces the shim.
+    std::ofstream(first()) << "stale";
+    EXPECT_EQ(install(), answer);
+    EXPECT_EQ(*platform::read_file(first()), shim_script(*running_executable()));
+    EXPECT_EQ(status(), R"(ok {"installed":true,"path":")" + first().string() + R"("})");
+
+    // Both places hold a shim: both go, the second is answered.
+    put(second());
+    EXPECT_EQ(uninstall(), "ok \"" + second().string() + "\"");
+    EXPECT_FALSE(std::filesystem::exists(first()) || std::filesystem::exists(second()));
+    EXPECT_EQ(status(), R"(ok {"installed":false,"path":null})");
+
+    // Only one of them.
+    put(second());
+    EXPECT_EQ(status(), R"(ok {"installed":true,"path":")" + second().string() + R"("})");
+    EXPECT_EQ(uninstall(), "ok \"" + second().string() + "\"");
+    put(first());
+    EXPECT_EQ(uninstall(), "ok \"" + first().string() + "\"");
+
+    // A folder in the shim's place is not deleted.
+    std::filesystem::create_directories(first());
+    std::string refused = uninstall();
+    EXPECT_TRUE(refused.starts_with("err i/o error on " + first().string() + ": ")) << refused;
+    EXPECT_TRUE(std::filesystem::is_directory(first()));
+}
+
+TEST_F(Cli, WithoutAUsableHome) {
+    put(second());
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        if (home)
+            setenv("HOME", home, 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(install(), "err environment variable not found");
+        EXPECT_EQ(status(), R"(ok {"installed":false,"path":null})");
+        EXPECT_EQ(uninstall(), "err the vexora command isn't installed");
+    }
+    setenv("HOME", "/tmp/h\xFFme\n", 1);
+    EXPECT_EQ(install(), R"(err environment variable was not valid unicode: "/tmp/h\xFFme\n")");
+    EXPECT_EQ(status(), R"(ok {"installed":false,"path":null})");
+    EXPECT_TRUE(std::filesystem::exists(second()));
+}
+
+TEST_F(Cli, ReadyHandsOutEachValueOnce) {
+    ASSERT_TRUE(setup_data(state_, {"world", "backup", "My Base"}));
+    EXPECT_EQ(call(cli_ready_command, "cli_ready"),
+              R"(ok {"open":null,"command":"world backup My Base"})");
+    EXPECT_EQ(call(cli_ready_command, "cli_ready"), R"(ok {"open":null,"command":null})");
+    state_.pending_link->with([](auto& v) { v = "vexora://open?x=\"1\""; });
+    EXPECT_EQ(call(cli_ready_command, "cli_ready"),
+              R"(ok {"open":"vexora://open?x=\"1\"","command":null})");
+    EXPECT_EQ(call(cli_ready_command, "cli_ready"), R"(ok {"open":null,"command":null})");
+}
+
+TEST_F(Cli, MenuCommandsAreRead) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"items":[]})", "ok null"},
+        {R"({"items":[{"id":"a","label":"A","extra":1}]})", "ok null"},
+        {"{}",
+         "err invalid args `items` for command `set_menu_commands`: command set_menu_commands "
+         "missing required key items"},
+        {R"({"items":[{"id":"a"}]})",
+         "err invalid args `items` for command `set_menu_commands`: missing field `label`"},
+        {R"({"items":{"id":"a","label":"A"}})",
+         "err invalid args `items` for command `set_menu_commands`: invalid type: map, expected a "
+         "sequence"},
+    };
+    for (auto [args, want] : cases)
+        EXPECT_EQ(call(set_menu_commands_command, "set_menu_commands", args), want) << args;
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,212 @@
+// The frames of the dispatcher and the run-control commands, with the launch worker running
+// real processes through test launch flows.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <stdexcept>
+#include <thread>
+
+#include "app/commands/command_table.hpp"
+#include "app/frame/dispatcher.hpp"
+#include "app/testing/test_doubles.hpp"
+
+namespace app {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DispatcherTest : public ::testing::Test {
+protected:
+    void use(CommandTable table) {
+        dispatcher_ = std::make_unique<Dispatcher>(std::move(table), Services{state_, events_, main_, workers_}, runtime_);
+    }
+    // Dispatches and waits for the reply; "not handled" when no command has the name.
+    std::string call(const std::string& command, std::string_view args = "{}") {
+        int id = next_id_++;
+        auto value = json::parse_value(args);
+        EXPECT_TRUE(value);
+        if (!dispatcher_->dispatch_command({command, *value, false, replies_.responder(id)})) return "not handled";
+        auto reply = replies_.wait_for(id);
+        if (!reply) return "no reply";
+        return (reply->ok ? "ok " : "err ") + reply->body;
+    }
+    int start(const std::string& command, std::string_view args = "{}") {
+        int id = next_id_++;
+        auto value = json::parse_value(args);
+        EXPECT_TRUE(dispatcher_->dispatch_command({command, *value, false, replies_.responder(id)}));
+        return id;
+    }
+    bool running(const std::string& id) {
+        return state_.running->with([&](const auto& s) { return s.count(id) > 0; });
+    }
+
+    AppState state_;
+    testing::RecordingEvents events_;
+    testing::InlineMainThread main_;
+    runtime::Runtime runtime_;
+    testing::Replies replies_;
+    std::unique_ptr<Dispatcher> dispatcher_;
+    Workers workers_;
+    int next_id_ = 1;
+
+    void TearDown() override { EXPECT_TRUE(workers_.wait_idle(std::chrono::seconds(30))); }
+};
+
+TEST_F(DispatcherTest, NamesMatchExactly) {
+    use(shipped_command_table());
+    EXPECT_EQ(call("Stop"), "not handled");
+    EXPECT_EQ(call("stop "), "not handled");
+    EXPECT_EQ(call("stop", R"({"instanceId":"x"})"), "ok null");
+    EXPECT_EQ(command_not_found("Stop"), "Command Stop not found");
+}
+
+TEST_F(DispatcherTest, RunControlAnswers) {
+    use(shipped_command_table());
+    EXPECT_EQ(call("stop"), "err invalid args `instanceId` for command `stop`: command stop missing required key instanceId");
+    EXPECT_EQ(call("stop", R"({"instanceId":5})"),
+              "err invalid args `instanceId` for command `stop`: invalid type: integer `5`, expected a string");
+    EXPECT_EQ(call("cancel_op", R"({"instanceId":"unknown","extra":[1,2]})"), "ok null");
+    EXPECT_EQ(call("get_running"), "ok []");
+    EXPECT_EQ(call("update_block_reason", R"({"anything":true})"), "ok null");
+    EXPECT_EQ(call("featured_packs").rfind("ok [{\"id\":\"vexora\"", 0), 0u);
+    EXPECT_EQ(call("clear_ms_login_cookies"), "ok null");
+    EXPECT_EQ(call("restart_app"), "err command restart_app is not available in this build");
+    EXPECT_EQ(call("java_info"), "err command java_info is not available in this build");
+}
+
+TEST_F(DispatcherTest, MicrosoftLoginReportsThroughItsEvent) {
+    use(shipped_command_table());
+    EXPECT_EQ(call("start_microsoft_login"), "ok null");
+    auto payload = events_.wait_for("auth://microsoft");
+    ASSERT_TRUE(payload);
+    EXPECT_EQ(*payload, R"({"phase":"error","message":"authentication failed: signing in with Microsoft is not built yet"})");
+}
+
+TEST_F(DispatcherTest, AsynchronousCommandsOverlapAndAnswerInTheirOwnOrder) {
+    // `slow` finishes only after `fast` has: both must run at once, and `fast` answers first.
+    auto fast_done = std::make_shared<std::promise<void>>();
+    auto fast_future = fast_done->get_future().share();
+    std::atomic<bool> work_ran{false};
+    CommandTable table = {
+        {"slow", CommandKind::Asynchronous, {}, [fast_future](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
+             return [fast_future]() -> CommandResult {
+                 if (fast_future.wait_for(20s) != std::future_status::ready) return std::unexpected(std::string("fast never ran"));
+                 return std::string(R"("slow")");
+             };
+         }},
+        {"fast", CommandKind::Asynchronous, {}, [fast_done](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
+             return [fast_done]() -> CommandResult {
+                 fast_done->set_value();
+                 return std::string(R"("fast")");
+             };
+         }},
+        {"needs_key", CommandKind::Asynchronous, {}, [&work_ran](const Args& args, Services&) -> std::expected<BlockingWork, std::string> {
+             auto read = args.read(key<std::string>("operationId"));
+             if (!read) return std::unexpected(read.error());
+             return [&work_ran]() -> CommandResult {
+                 work_ran = true;
+                 return ok_null();
+             };
+         }},
+        {"throws", CommandKind::Synchronous, [](const Args&, Services&) -> CommandResult { throw std::runtime_error("boom"); }, {}},
+        {"work_throws", CommandKind::Asynchronous, {}, [](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
+             return []() -> CommandResult { throw std::logic_error("bad state"); };
+         }},
+    };
+    use(std::move(table));
+    int slow = start("slow");
+    int fast = start("fast");
+    auto slow_reply = replies_.wait_for(slow);
+    ASSERT_TRUE(slow_reply);
+    EXPECT_TRUE(slow_reply->ok) << slow_reply->body;
+    EXPECT_EQ(replies_.order(), (std::vector<int>{fast, slow}));
+
+    EXPECT_EQ(call("needs_key", R"({"other":1})"),
+              "err invalid args `operationId` for command `needs_key`: command needs_key missing required key operationId");
+    EXPECT_FALSE(work_ran);
+    EXPECT_EQ(call("throws"), "err task panicked with message \"boom\"");
+    EXPECT_EQ(call("work_throws"), "err task panicked with message \"bad state\"");
+}
+
+// A launch flow that starts the given program as the game.
+LaunchFlow game(std::vector<std::string> argv) {
+    return [argv](const LaunchInputs&) -> vexora::CoreResult<platform::Child> {
+        auto child = platform::spawn(argv);
+        if (!child) return std::unexpected(vexora::CoreError::process(child.error()));
+        return std::move(*child);
+    };
+}
+
+TEST_F(DispatcherTest, LaunchWithoutTheGameFlowReportsTheFailureAndLeavesTheRunningSet) {
+    use(shipped_command_table());
+    EXPECT_EQ(call("launch", R"({"instanceId":"nope"})"), "ok null");
+    auto exited = events_.wait_for("launch://exited");
+    ASSERT_TRUE(exited);
+    EXPECT_EQ(*exited, R"({"instance_id":"nope","code":null,"error":"the launcher process failed: launching a game is not built yet",)"
+                       R"("needs_relogin":false,"cancelled":false,"started":false})");
+    EXPECT_FALSE(events_.wait_for("launch://started", 0s));
+    EXPECT_FALSE(running("nope"));
+    EXPECT_TRUE(state_.cancel_flags->with([](const auto& m) { return m.empty(); }));
+}
+
+TEST_F(DispatcherTest, LaunchRefusesASecondStartAndStopEndsTheGame) {
+    CommandTable table = command_table(game({"sleep", "30"}));
+    use(std::move(table));
+    EXPECT_EQ(call("launch", R"({"instanceId":"g","quickPlay":null})"), "ok null");
+    EXPECT_EQ(call("launch", R"({"instanceId":"g"})"), "err 'g' is already running");
+    auto started = events_.wait_for("launch://started");
+    ASSERT_TRUE(started);
+    EXPECT_EQ(*started, R"("g")");
+    EXPECT_EQ(call("get_running"), R"(ok ["g"])");
+    EXPECT_EQ(call("stop", R"({"instanceId":"g"})"), "ok null");
+    auto exited = events_.wait_for("launch://exited");
+    ASSERT_TRUE(exited);
+    EXPECT_EQ(*exited, R"({"instance_id":"g","code":1,"error":null,"needs_relogin":false,"cancelled":false,"started":true})");
+    EXPECT_FALSE(running("g"));
+}
+
+TEST_F(DispatcherTest, LaunchReportsTheGamesExitCode) {
+    use(command_table(game({"sh", "-c", "exit 3"})));
+    EXPECT_EQ(call("launch", R"({"instanceId":"g"})"), "ok null");
+    auto exited = events_.wait_for("launch://exited");
+    ASSERT_TRUE(exited);
+    EXPECT_EQ(*exited, R"({"instance_id":"g","code":3,"error":null,"needs_relogin":false,"cancelled":false,"started":true})");
+}
+
+TEST_F(DispatcherTest, LaunchWithABadQuickPlayTargetIsRefusedBeforeAnythingRuns) {
+    use(command_table(game({"true"})));
+    EXPECT_EQ(call("launch", R"({"instanceId":"g","quickPlay":{"kind":"lan"}})"),
+              "err invalid args `quickPlay` for command `launch`: unknown variant `lan`, expected `server` or `world`");
+    EXPECT_FALSE(running("g"));
+    EXPECT_EQ(call("launch", R"({"quickPlay":"x"})"),
+              "err invalid args `instanceId` for command `launch`: command launch missing required key instanceId");
+}
+
+TEST_F(DispatcherTest, CancelReachesTheFlowThroughItsFlag) {
+    LaunchFlow waits = [](const LaunchInputs& in) -> vexora::CoreResult<platform::Child> {
+        in.progress({in.instance_id, ProgressStage::Downloading, "waiting", 0, 1});
+        for (int i = 0; i < 2000 && !in.cancel->load(); ++i) std::this_thread::sleep_for(10ms);
+        return std::unexpected(in.cancel->load() ? vexora::CoreError::cancelled() : vexora::CoreError::other("never cancelled"));
+    };
+    use(command_table(waits));
+    EXPECT_EQ(call("launch", R"({"instanceId":"c"})"), "ok null");
+    ASSERT_TRUE(events_.wait_for("launch://progress"));
+    EXPECT_EQ(call("cancel_op", R"({"instanceId":"c"})"), "ok null");
+    auto exited = events_.wait_for("launch://exited");
+    ASSERT_TRUE(exited);
+    EXPECT_EQ(*exited, R"({"instance_id":"c","code":null,"error":null,"needs_relogin":false,"cancelled":true,"started":false})");
+}
+
+TEST(CancelFlags, AnEndingJobKeepsANewerRegistration) {
+    CancelFlags flags;
+    CancelFlag first = register_cancel_flag(flags, "a");
+    CancelFlag second = register_cancel_flag(flags, "a");
+    remove_cancel_flag(flags, "a", first);
+    EXPECT_TRUE(flags.with([&](const auto& m) { return m.count("a") == 1 && m.at("a") == second; }));
+    remove_cancel_flag(flags, "a", second);
+    EXPECT_TRUE(flags.with([](const auto& m) { return m.empty(); }));
+}
+
+}  // namespace
+}  // namespace app

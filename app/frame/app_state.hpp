@@ -1,0 +1,51 @@
+#pragma once
+// The one piece of state the desktop application keeps in memory for its whole run. Every member
+// but `core` is shared and has its own lock; no operation holds two of them at once.
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/process.hpp"
+#include "vexora-core/core/core_context.hpp"
+#include "vexora-core/core/locked.hpp"
+
+namespace app {
+
+using vexora::Locked;
+
+using CancelFlag = std::shared_ptr<std::atomic<bool>>;
+using CancelFlags = Locked<std::map<std::string, CancelFlag>>;
+
+// A running game. `stopped` is set when the user stopped it, which reports exit code 1.
+struct GameProcess {
+    platform::Child child;
+    bool stopped = false;
+};
+using Processes = Locked<std::map<std::string, GameProcess>>;
+using RunningSet = Locked<std::set<std::string>>;
+
+struct PresenceClient;  // the connected Discord client, defined with the presence
+
+struct AppState {
+    vexora::CoreContext core;
+    std::shared_ptr<RunningSet> running = std::make_shared<RunningSet>();
+    std::shared_ptr<Processes> processes = std::make_shared<Processes>();
+    std::shared_ptr<CancelFlags> cancel_flags = std::make_shared<CancelFlags>();
+    std::shared_ptr<Locked<std::shared_ptr<PresenceClient>>> presence =
+        std::make_shared<Locked<std::shared_ptr<PresenceClient>>>();
+    std::shared_ptr<Locked<std::optional<std::string>>> pending_cli =
+        std::make_shared<Locked<std::optional<std::string>>>();
+    std::shared_ptr<Locked<std::optional<std::string>>> pending_link =
+        std::make_shared<Locked<std::optional<std::string>>>();
+};
+
+// A fresh flag, false, registered under the key; it replaces (detaches) any flag there before.
+CancelFlag register_cancel_flag(CancelFlags& flags, const std::string& key);
+// Removes the key's flag only when it is still `flag`: a newer registration keeps its own.
+void remove_cancel_flag(CancelFlags& flags, const std::string& key, const CancelFlag& flag);
+
+}  // namespace app

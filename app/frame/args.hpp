@@ -1,0 +1,121 @@
+#pragma once
+// Reading a command's arguments through the record codec, with the standard failure texts:
+// "invalid args `{key}` for command `{command}`: {reason}".
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "json/codec.hpp"
+#include "json/value.hpp"
+#include "vexora-core/core/arg_error.hpp"
+
+namespace app {
+
+// The keys a handler reads, in the order its command lists them: `key<T>` must be there,
+// `optional_key<T>` may be absent or null.
+template <class T>
+struct Key {
+    using Value = T;
+    std::string_view name;
+};
+template <class T>
+struct OptionalKey {
+    using Value = std::optional<T>;
+    std::string_view name;
+};
+template <class T>
+constexpr Key<T> key(std::string_view name) {
+    return {name};
+}
+template <class T>
+constexpr OptionalKey<T> optional_key(std::string_view name) {
+    return {name};
+}
+
+class Args {
+public:
+    Args(std::string_view command, const json::Value& args, bool bytes_payload)
+        : command_(command), args_(args), bytes_(bytes_payload) {}
+
+    std::string_view command() const { return command_; }
+    const json::Value& raw() const { return args_; }
+    bool bytes_payload() const { return bytes_; }
+
+    // Every key in one step: the values in the order given, or the failure of the first key that
+    // cannot be read (later keys are not looked at).
+    //   auto read = args.read(key<std::string>("instanceId"), optional_key<bool>("value"));
+    //   if (!read) return fail(read.error());
+    //   auto& [id, value] = *read;
+    template <class... K>
+    std::expected<std::tuple<typename K::Value...>, std::string> read(const K&... keys) const {
+        std::tuple<typename K::Value...> values;
+        std::string failure;
+        bool all = read_each(values, failure, std::index_sequence_for<K...>{}, keys...);
+        if (!all) return std::unexpected(std::move(failure));
+        return values;
+    }
+
+private:
+    // A key that must be there; read as T.
+    template <class T>
+    std::expected<T, std::string> required(std::string_view key) const {
+        if (auto refused = bytes_refusal(key)) return std::unexpected(*refused);
+        const json::Value* v = find(key);
+        if (v == nullptr) return std::unexpected(fail(key, vexora::missing_key(command_, key)));
+        return read_value<T>(key, *v);
+    }
+
+    // Absent or null is none.
+    template <class T>
+    std::expected<std::optional<T>, std::string> optional(std::string_view key) const {
+        if (auto refused = bytes_refusal(key)) return std::unexpected(*refused);
+        const json::Value* v = find(key);
+        if (v == nullptr || v->is_null()) return std::optional<T>();
+        auto r = read_value<T>(key, *v);
+        if (!r) return std::unexpected(r.error());
+        return std::optional<T>(std::move(*r));
+    }
+
+    template <class T>
+    bool read_one(const Key<T>& k, T& out, std::string& failure) const {
+        auto r = required<T>(k.name);
+        if (!r) failure = std::move(r.error());
+        else out = std::move(*r);
+        return r.has_value();
+    }
+    template <class T>
+    bool read_one(const OptionalKey<T>& k, std::optional<T>& out, std::string& failure) const {
+        auto r = optional<T>(k.name);
+        if (!r) failure = std::move(r.error());
+        else out = std::move(*r);
+        return r.has_value();
+    }
+    template <class Tuple, std::size_t... I, class... K>
+    bool read_each(Tuple& values, std::string& failure, std::index_sequence<I...>, const K&... keys) const {
+        return (read_one(keys, std::get<I>(values), failure) && ...);
+    }
+
+    const json::Value* find(std::string_view key) const {
+        return args_.kind() == json::Value::Kind::Object ? args_.find(key) : nullptr;
+    }
+    std::string fail(std::string_view key, std::string_view reason) const {
+        return vexora::invalid_args(key, command_, reason);
+    }
+    std::optional<std::string> bytes_refusal(std::string_view key) const;
+    template <class T>
+    std::expected<T, std::string> read_value(std::string_view key, const json::Value& v) const {
+        auto r = json::read_value<T>(v, json::Origin::Parsed);
+        if (!r) return std::unexpected(fail(key, r.error().to_string()));
+        return std::move(*r);
+    }
+
+    std::string_view command_;
+    const json::Value& args_;
+    bool bytes_;
+};
+
+}  // namespace app

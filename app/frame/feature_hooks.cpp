@@ -1,0 +1,13 @@
+#include "app/frame/feature_hooks.hpp"
+
+#include "vexora-core/global_files/global_files.hpp"
+
+namespace app {
+
+std::shared_ptr<const vexora::FeatureHooks> feature_hooks() {
+    vexora::FeatureHooks hooks;
+    hooks.switch_global_files = vexora::switch_global_files;
+    return std::make_shared<const vexora::FeatureHooks>(std::move(hooks));
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#include "app/frame/progress.hpp"
+
+#include "json/codec.hpp"
+
+namespace app {
+
+std::string serialize_InstanceProgress(const InstanceProgress& progress) {
+    return json::to_text(progress, json::Layout::Compact);
+}
+
+std::expected<void, std::string> emit_instance_progress(EventSink& events, std::string_view name,
+                                                        const InstanceProgress& progress) {
+    return events.emit(name, serialize_InstanceProgress(progress));
+}
+
+std::function<void(const InstanceProgress&)> emit_launch_progress(EventSink& events) {
+    return [&events](const InstanceProgress& p) { (void)emit_instance_progress(events, "launch://progress", p); };
+}
+
+InstanceProgress from_pack_progress(std::string id, const vexora::PackProgress& progress) {
+    ProgressStage stage = progress.phase == 0   ? ProgressStage::CheckingUpdates
+                          : progress.phase == 4 ? ProgressStage::Running
+                                                : ProgressStage::SyncingModpack;
+    return {std::move(id), stage, progress.message, progress.current, progress.total};
+}
+
+}  // namespace app

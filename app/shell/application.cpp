@@ -1,0 +1,243 @@
+// The GTK application behind shell.hpp: one copy per user through GtkApplication on the session
+// bus, window `main`, the set-up step, the tray, second starts and restarts.
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "json/writer.hpp"
+#include "app/commands/command_table.hpp"
+#include "app/frame/dispatcher.hpp"
+#include "app/frame/setup.hpp"
+#include "app/shell/glib_main_thread.hpp"
+#include "app/shell/main_window.hpp"
+#include "app/shell/page_bridge.hpp"
+#include "app/shell/shell.hpp"
+#include "app/shell/shell_trace.hpp"
+#include "app/shell/tray.hpp"
+#include "app/frame/workers.hpp"
+#include "platform/process.hpp"
+#include "runtime/runtime.hpp"
+#include "vexora-core/settings/store.hpp"
+
+namespace app::shell {
+
+namespace {
+
+// A later start hands its arguments (after the program path) to the running copy through this
+// action of the application on the session bus.
+constexpr char kForwardAction[] = "forward-start";
+
+struct Application {
+    Application(const AppConfig& c, std::vector<std::string> a)
+        : config(c), args(std::move(a)), main([this] { restart(); }) {}
+
+    void restart() {
+        restart_requested = true;
+        g_application_quit(G_APPLICATION(gtk));
+    }
+
+    const AppConfig config;
+    const std::vector<std::string> args;
+    GtkApplication* gtk = nullptr;
+    GlibMainThread main;
+    ShellTrace trace;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<PageBridge> bridge;
+    // Registered by the set-up step; commands run only from then on.
+    AppState state;
+    bool state_ready = false;
+    Workers workers;
+    std::unique_ptr<runtime::Runtime> runtime;
+    std::unique_ptr<Dispatcher> dispatcher;
+    std::optional<Tray> tray;
+    int exit_code = 0;
+    bool restart_requested = false;
+};
+
+std::string json_string(std::string_view text) {
+    std::string out;
+    json::write_escaped(out, text);
+    return out;
+}
+
+void fatal(Application& app, const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+    app.exit_code = kExitFatal;
+    g_application_quit(G_APPLICATION(app.gtk));
+}
+
+void on_tray_item(Application& app, std::string_view id) {
+    if (id == "tray-show") {
+        app.window->show_and_focus();
+    } else if (id == "tray-hide") {
+        app.window->hide();
+    } else if (id == "tray-quit") {
+        g_application_quit(G_APPLICATION(app.gtk));
+    }
+}
+
+// The set-up step: everything but the window, which exists already; fails with its text.
+std::expected<void, std::string> set_up(Application& app) {
+    if (auto data = setup_data(app.state, app.args); !data) return std::unexpected(data.error());
+
+    app.runtime = std::make_unique<runtime::Runtime>();
+    app.dispatcher = std::make_unique<Dispatcher>(shipped_command_table(),
+                                                  Services{app.state, *app.bridge, app.main, app.workers}, *app.runtime);
+    app.bridge->attach(*app.dispatcher);
+    app.state_ready = true;
+
+    auto tray = Tray::create(app.config, [&app](std::string_view id) { on_tray_item(app, id); });
+    if (!tray) return std::unexpected(tray.error());
+    app.tray.emplace(std::move(*tray));
+
+    // A start without a registered link scheme still runs; links just do not reach it.
+    auto executable = running_executable();
+    auto registered = executable ? register_link_scheme(*executable) : std::unexpected(executable.error());
+    if (!registered) app.trace.line("link-scheme", registered.error());
+
+    app.window->set_close_handler([&app] {
+        // Read at every close, so a changed setting applies at once; unreadable means close.
+        auto settings = vexora::load_settings(app.state.core.data_dir);
+        return settings && settings->close_to_tray;
+    });
+    return {};
+}
+
+void on_activate(GApplication*, gpointer data) {
+    auto& app = *static_cast<Application*>(data);
+    if (app.window) {  // activated again from outside (the desktop's own launch of a running app)
+        app.window->show_and_focus();
+        return;
+    }
+    MainWindow::Handlers handlers{
+        .message = [&app](std::string json) { app.bridge->receive(json); },
+        .loaded = [&app](const std::string& uri) { app.trace.line("loaded", uri); },
+    };
+    DataDirSource data_dir = [&app]() -> std::optional<std::filesystem::path> {
+        if (!app.state_ready) return std::nullopt;
+        return app.state.core.data_dir;
+    };
+    app.window = std::make_unique<MainWindow>(app.gtk, app.config, std::move(data_dir), std::move(handlers),
+                                              app.trace.enabled());
+    app.bridge = std::make_unique<PageBridge>(app.config, *app.window, app.main, app.trace);
+    if (auto done = set_up(app); !done) fatal(app, "Failed to setup app: " + done.error());
+}
+
+void on_forwarded_start(GSimpleAction*, GVariant* parameter, gpointer data) {
+    auto& app = *static_cast<Application*>(data);
+    if (!app.window || !app.state_ready) return;
+    std::vector<std::string> args;
+    gsize count = 0;
+    const gchar** strings = g_variant_get_bytestring_array(parameter, &count);
+    for (gsize i = 0; i < count; ++i) args.emplace_back(strings[i]);
+    g_free(strings);
+
+    app.window->show_and_focus();
+    // The first start's pending values stay for cli_ready; later starts arrive as events.
+    SecondStart start = parse_second_start(args);
+    if (start.link) {
+        (void)app.bridge->emit("packwiz://open", json_string(*start.link));
+    } else if (start.command) {
+        (void)app.bridge->emit("cli://command", json_string(*start.command));
+    }
+}
+
+gboolean on_stop_signal(gpointer data) {
+    g_application_quit(G_APPLICATION(static_cast<Application*>(data)->gtk));
+    return G_SOURCE_CONTINUE;
+}
+
+// Hands this start's arguments to the running copy; answers whether they got through.
+bool forward_to_running_copy(Application& app, GError** error) {
+    // As bytes: an argument need not be UTF-8, and the running copy decides what to skip.
+    std::vector<const gchar*> strings;
+    for (const std::string& a : app.args) strings.push_back(a.c_str());
+    strings.push_back(nullptr);
+    g_action_group_activate_action(G_ACTION_GROUP(app.gtk), kForwardAction,
+                                   g_variant_new_bytestring_array(strings.data(), static_cast<gssize>(app.args.size())));
+    GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app.gtk));
+    return bus == nullptr || g_dbus_connection_flush_sync(bus, nullptr, error);
+}
+
+// Gives up the name on the session bus now, so that a new copy becomes the running one instead
+// of handing its arguments to this one.
+void release_single_instance(Application& app) {
+    GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app.gtk));
+    if (bus == nullptr) return;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
+        g_variant_new("(s)", app.config.identifier.c_str()), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
+        nullptr, nullptr);
+    if (reply != nullptr) g_variant_unref(reply);
+}
+
+int start_new_copy(const Application& app) {
+    auto executable = running_executable();
+    if (!executable) {
+        std::fprintf(stderr, "restart: %s\n", executable.error().c_str());
+        return 1;
+    }
+    std::vector<std::string> argv{executable->string()};
+    argv.insert(argv.end(), app.args.begin(), app.args.end());
+    auto child = platform::spawn(argv);
+    if (!child) {
+        std::fprintf(stderr, "restart: %s\n", child.error().c_str());
+        return 1;
+    }
+    child->detach();
+    return 0;
+}
+
+}  // namespace
+
+int run_application(const AppConfig& config, const std::vector<std::string>& args) {
+    g_set_prgname("vexora");
+    g_set_application_name(config.product_name.c_str());
+    // No arguments for GTK: the command line belongs to the launcher, unchanged.
+    if (!gtk_init_check(nullptr, nullptr)) {
+        std::fprintf(stderr, "error while building %s: cannot open the display\n", config.product_name.c_str());
+        return kExitFatal;
+    }
+
+    // Worker threads and running commands may still hold the application's parts when the loop
+    // ends; the process ends right after, so the parts are left to it rather than torn down.
+    auto* app = new Application(config, args);
+    app->gtk = gtk_application_new(config.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+    GSimpleAction* forward = g_simple_action_new(kForwardAction, G_VARIANT_TYPE_BYTESTRING_ARRAY);
+    g_signal_connect(forward, "activate", G_CALLBACK(on_forwarded_start), app);
+    g_action_map_add_action(G_ACTION_MAP(app->gtk), G_ACTION(forward));
+    g_object_unref(forward);
+    g_signal_connect(app->gtk, "activate", G_CALLBACK(on_activate), app);
+
+    GError* error = nullptr;
+    if (!g_application_register(G_APPLICATION(app->gtk), nullptr, &error)) {
+        std::fprintf(stderr, "error while building %s: %s\n", config.product_name.c_str(), error->message);
+        g_error_free(error);
+        return kExitFatal;
+    }
+    if (g_application_get_is_remote(G_APPLICATION(app->gtk))) {
+        if (!forward_to_running_copy(*app, &error)) {
+            std::fprintf(stderr, "error while building %s: %s\n", config.product_name.c_str(), error->message);
+            g_error_free(error);
+            return kExitFatal;
+        }
+        return 0;
+    }
+
+    // A session that ends (or Ctrl+C in a terminal) quits as the tray's Quit does.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, on_stop_signal, app);
+
+    g_application_run(G_APPLICATION(app->gtk), 0, nullptr);
+    if (app->restart_requested) {
+        release_single_instance(*app);
+        return start_new_copy(*app);
+    }
+    return app->exit_code;
+}
+
+}  // namespace app::shell

@@ -1,0 +1,23 @@
+#include "app/shell/shell_trace.hpp"
+
+#include <cstdlib>
+
+namespace app::shell {
+
+ShellTrace::ShellTrace() {
+    const char* path = std::getenv("VEXORA_SHELL_TRACE");
+    if (path != nullptr && *path != '\0') file_ = std::fopen(path, "ae");
+}
+
+ShellTrace::~ShellTrace() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+void ShellTrace::line(std::string_view kind, std::string_view detail) {
+    if (file_ == nullptr) return;
+    std::fprintf(file_, "%.*s %.*s\n", static_cast<int>(kind.size()), kind.data(), static_cast<int>(detail.size()),
+                 detail.data());
+    std::fflush(file_);
+}
+
+}  // namespace app::shell

@@ -1,9 +1,0 @@
-#include "native/presence.hpp"
-
-namespace native {
-
-void start_idle_presence(AppState&) {}
-
-void start_clear_presence(AppState&) {}
-
-}  // namespace native

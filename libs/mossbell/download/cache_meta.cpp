@@ -1,0 +1,107 @@
+#include "mossbell/download/cache_meta.hpp"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "json/reader_kind.hpp"
+#include "mossbell/download/download.hpp"
+#include "platform/atomic_file.hpp"
+
+namespace mossbell {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+bool not_found(const std::error_code& code) { return code == std::errc::no_such_file_or_directory; }
+
+std::optional<std::string> read_rest(std::FILE* f) {
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+        std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        out.append(buffer, n);
+        if (n < sizeof buffer) {
+            if (std::ferror(f)) return std::nullopt;
+            return out;
+        }
+    }
+}
+
+}  // namespace
+
+std::string CacheFileError::message() const {
+    return fmt::format("i/o error on {}: {}", path.string(), code.message());
+}
+
+std::filesystem::path cache_meta_path(const std::filesystem::path& file) {
+    std::filesystem::path out = file;
+    out += ".cache";
+    return out;
+}
+
+std::string cache_meta_text(const CacheMeta& meta) {
+    return json::to_text(meta, json::Layout::Compact);
+}
+
+json::ReadResult<CacheMeta> read_cache_meta(std::string_view text) {
+    return json::read_text<CacheMeta>(text, json::text_options(json::ReaderKind::CacheRecord));
+}
+
+std::expected<void, CacheFileError> store_cache_meta(const std::filesystem::path& file,
+                                                     const CacheMeta& meta) {
+    if (!meta.etag && !meta.last_modified) return {};
+    auto record = cache_meta_path(file);
+    if (auto w = platform::atomic_replace(record, cache_meta_text(meta)); !w)
+        return std::unexpected(CacheFileError{record, w.error()});
+    return {};
+}
+
+std::expected<std::optional<CacheMeta>, CacheFileError> load_cache_meta(
+    const std::filesystem::path& file) {
+    auto record = cache_meta_path(file);
+    FilePtr rf(std::fopen(record.c_str(), "rbe"));
+    if (!rf) {
+        std::error_code code = last_error();
+        if (not_found(code)) return std::nullopt;
+        return std::unexpected(CacheFileError{record, code});
+    }
+    // Once open, any fault in reading or parsing the record only means there is none.
+    auto text = read_rest(rf.get());
+    if (!text) return std::nullopt;
+    auto meta = read_cache_meta(*text);
+    if (!meta) return std::nullopt;
+
+    FilePtr f(std::fopen(file.c_str(), "rbe"));
+    if (!f) {
+        std::error_code code = last_error();
+        if (not_found(code)) return std::nullopt;
+        return std::unexpected(CacheFileError{file, code});
+    }
+    struct stat info {};
+    if (::fstat(::fileno(f.get()), &info) != 0)
+        return std::unexpected(CacheFileError{file, last_error()});
+    if (static_cast<std::uint64_t>(info.st_size) != meta->size) return std::nullopt;
+    auto digest = file_digest(f.get());
+    if (!digest) return std::unexpected(CacheFileError{file, digest.error()});
+    if (digest->size != meta->size || digest->sha1 != meta->sha1) return std::nullopt;
+    return std::move(*meta);
+}
+
+std::vector<std::pair<std::string, std::string>> conditional_headers(const CacheMeta& meta) {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (meta.etag) out.emplace_back("If-None-Match", *meta.etag);
+    if (meta.last_modified) out.emplace_back("If-Modified-Since", *meta.last_modified);
+    return out;
+}
+
+}  // namespace mossbell

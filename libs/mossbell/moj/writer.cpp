@@ -1,0 +1,214 @@
+#include "mossbell/moj/writer.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <type_traits>
+
+#include <fmt/format.h>
+
+#include "json/codec.hpp"
+#include "json/text_reader.hpp"
+
+namespace mossbell {
+
+namespace {
+
+constexpr std::size_t kBuffer = 8192;
+constexpr std::string_view kBadPath = "path contains invalid UTF-8 characters";
+
+using Status = std::expected<void, JsonWriteError>;
+
+// The document goes into `buffer_`, which is written out to the file (when there is one)
+// whenever it holds 8 KiB at a place the writer tracks, so an I/O failure names that place.
+class Out {
+public:
+    explicit Out(int fd) : fd_(fd) {}
+
+    json::Writer& writer() { return writer_; }
+    json::JsonPath& path() { return path_; }
+    std::string& text() { return buffer_; }
+
+    JsonWriteError fail(std::string message) const { return {std::move(message), path_}; }
+
+    Status checkpoint() { return buffer_.size() >= kBuffer ? drain() : Status{}; }
+
+    Status drain() {
+        if (fd_ < 0) return {};
+        std::string_view rest = buffer_;
+        while (!rest.empty()) {
+            ssize_t n = ::write(fd_, rest.data(), rest.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return std::unexpected(fail(std::strerror(n < 0 ? errno : EIO)));
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+        buffer_.clear();
+        return {};
+    }
+
+private:
+    int fd_;
+    std::string buffer_;
+    json::Writer writer_{buffer_, json::Layout::Compact};
+    json::JsonPath path_;
+};
+
+bool bad_path(const std::optional<std::filesystem::path>& p) { return p && !json::valid_utf8(p->native()); }
+
+// The records whose keys the writer tracks one by one; every other value is written whole and
+// a failure inside it is reported at its key.
+template <class T>
+constexpr bool tracked_record = std::is_same_v<T, Download> || std::is_same_v<T, VersionLogging> ||
+                                std::is_same_v<T, VersionLoggingFile> || std::is_same_v<T, VersionLibrary> ||
+                                std::is_same_v<T, VersionLibraryDownloads> ||
+                                std::is_same_v<T, VersionLibraryDownload>;
+
+template <class T>
+struct TrackedMap : std::false_type {};
+template <class X>
+struct TrackedMap<std::map<std::string, X>> : std::bool_constant<tracked_record<X>> {};
+
+template <class T>
+struct TrackedList : std::false_type {};
+template <class X>
+struct TrackedList<std::vector<X>> : std::bool_constant<tracked_record<X>> {};
+
+template <class T>
+Status fields(Out& out, const T& v);
+
+template <class F>
+Status under(Out& out, json::PathSegment segment, F&& write) {
+    out.path().push_back(std::move(segment));
+    if (auto r = write(); !r) return r;
+    if (auto r = out.checkpoint(); !r) return r;
+    out.path().pop_back();
+    return {};
+}
+
+template <class C, class M>
+Status value(Out& out, const M& v) {
+    json::Writer& w = out.writer();
+    if constexpr (std::is_same_v<M, std::optional<std::filesystem::path>>) {
+        if (bad_path(v)) return std::unexpected(out.fail(std::string(kBadPath)));
+        C::write(w, v);
+    } else if constexpr (std::is_same_v<M, std::optional<VersionLibraryDownload>>) {
+        if (v && bad_path(v->path)) return std::unexpected(out.fail(std::string(kBadPath)));
+        C::write(w, v);
+    } else if constexpr (tracked_record<M>) {
+        w.begin_object();
+        if (auto r = fields(out, v); !r) return r;
+        w.end_object();
+    } else if constexpr (TrackedMap<M>::value) {
+        w.begin_object();
+        for (const auto& [key, entry] : v) {
+            w.key(key);
+            auto r = under(out, json::PathSegment::key(key),
+                           [&] { return value<json::Codec<typename M::mapped_type>>(out, entry); });
+            if (!r) return r;
+        }
+        w.end_object();
+    } else if constexpr (TrackedList<M>::value) {
+        w.begin_array();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            auto r = under(out, json::PathSegment::at(i),
+                           [&] { return value<json::Codec<typename M::value_type>>(out, v[i]); });
+            if (!r) return r;
+        }
+        w.end_array();
+    } else {
+        C::write(w, v);
+    }
+    return {};
+}
+
+// The record's keys in declaration order, less those its skip policies leave out, then the
+// keys of a flattened record.
+template <class T>
+Status fields(Out& out, const T& v) {
+    Status status;
+    auto one = [&](const auto& f) {
+        if (!status) return;
+        using F = std::remove_cvref_t<decltype(f)>;
+        const auto& member = v.*(f.member);
+        if (f.skip != nullptr && f.skip(member)) return;
+        out.writer().key(f.key);
+        status = under(out, json::PathSegment::key(std::string(f.key)),
+                       [&] { return value<typename F::codec>(out, member); });
+    };
+    std::apply([&](const auto&... f) { (one(f), ...); }, json::Record<T>::fields);
+    if (!status) return status;
+    if constexpr (json::Flattening<T>) return fields(out, v.*(json::Record<T>::flatten));
+    return {};
+}
+
+Status write_document(Out& out, const VersionMetadata& metadata) {
+    out.writer().begin_object();
+    if (auto r = fields(out, metadata); !r) return r;
+    out.writer().end_object();
+    return {};
+}
+
+std::string temp_name(const std::filesystem::path& file) {
+    auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    return file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(nanos);
+}
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+BaseError internal(AnyError error, const std::filesystem::path& origin) {
+    return BaseError{BaseError::Internal{std::move(error), origin.string()}};
+}
+
+}  // namespace
+
+std::string JsonWriteError::to_string() const {
+    std::string out = json::render_path(path);
+    if (!out.empty()) out += ": ";
+    return out + message;
+}
+
+std::string ErrorRender<JsonWriteError>::debug(const JsonWriteError& e) {
+    return "Json(" + debug_quoted(e.to_string()) + ")";
+}
+
+std::expected<std::string, JsonWriteError> version_metadata_json(const VersionMetadata& metadata) {
+    Out out(-1);
+    if (auto r = write_document(out, metadata); !r) return std::unexpected(r.error());
+    return std::move(out.text());
+}
+
+std::expected<void, BaseError> write_version_metadata(const std::filesystem::path& file,
+                                                      const VersionMetadata& metadata) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return std::unexpected(internal(AnyError(ec), folder));
+
+    const std::filesystem::path temp = folder / temp_name(file);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return std::unexpected(internal(AnyError(last_error()), file));
+
+    Out out(fd);
+    Status status = write_document(out, metadata);
+    if (status) status = out.drain();
+    // A late write error can surface at fsync or close; either means the file is not whole.
+    if (status && ::fsync(fd) != 0) status = std::unexpected(out.fail(std::strerror(errno)));
+    if (::close(fd) != 0 && status) status = std::unexpected(out.fail(std::strerror(errno)));
+    if (!status) {
+        ::unlink(temp.c_str());
+        return std::unexpected(internal(AnyError(std::move(status.error())), file));
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        auto error = last_error();
+        ::unlink(temp.c_str());
+        return std::unexpected(internal(AnyError(error), file));
+    }
+    return {};
+}
+
+}  // namespace mossbell

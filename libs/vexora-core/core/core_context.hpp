@@ -1,0 +1,38 @@
+#pragma once
+// What the launcher's core code takes along into its work: the data folder, three services
+// shared by the whole application and the table of feature hooks. Copying it copies the path
+// and shares the rest.
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "vexora-core/core/feature_hooks.hpp"
+#include "vexora-core/core/locked.hpp"
+
+namespace vexora {
+
+struct MsaSession;  // a refreshed Microsoft game session, defined with the sign-in
+
+struct CachedSession {
+    std::shared_ptr<const MsaSession> session;
+    std::chrono::steady_clock::time_point obtained;
+};
+
+struct CoreContext {
+    std::filesystem::path data_dir;
+    // Git-host tokens given for this run only ("github", "gitlab"), looked up before the stored ones.
+    std::shared_ptr<Locked<std::map<std::string, std::string>>> forge_tokens =
+        std::make_shared<Locked<std::map<std::string, std::string>>>();
+    // Held for the whole read-change-write of the account files.
+    std::shared_ptr<std::mutex> accounts_lock = std::make_shared<std::mutex>();
+    // Refreshed sessions by account UUID, reused while younger than 300 seconds.
+    std::shared_ptr<Locked<std::map<std::string, CachedSession>>> session_cache =
+        std::make_shared<Locked<std::map<std::string, CachedSession>>>();
+    std::shared_ptr<const FeatureHooks> hooks = std::make_shared<const FeatureHooks>();
+};
+
+}  // namespace vexora

@@ -1,0 +1,49 @@
+#pragma once
+// The one place that composes the names inside the data folder. The functions only compose
+// paths; none touches the disk but ensure_data_dirs. An id that is not a plain name (empty,
+// "." or "..", or holding '/', '\', ':' or NUL) names no folder here and is refused.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "vexora-core/core/core_error.hpp"
+
+namespace vexora {
+
+using std::filesystem::path;
+
+// The roaming application-data folder joined with "VexoraLauncher", or NoDataDir.
+CoreResult<path> resolve_data_dir();
+
+// Creates the data folder, then shared and instances; folders that exist are fine.
+CoreResult<void> ensure_data_dirs(const path& data_dir);
+
+// Instance paths; a refused id fails with InstanceNotFound for that id.
+CoreResult<path> instance_dir(const path& data_dir, std::string_view id);
+CoreResult<path> instance_json_path(const path& data_dir, std::string_view id);
+CoreResult<path> game_dir(const path& data_dir, std::string_view id);
+CoreResult<path> saves_dir(const path& data_dir, std::string_view id);
+CoreResult<path> servers_dat_path(const path& data_dir, std::string_view id);
+CoreResult<path> user_content_path(const path& data_dir, std::string_view id);
+CoreResult<path> packwiz_state_path(const path& data_dir, std::string_view id);
+CoreResult<path> datapacks_index_path(const path& data_dir, std::string_view id);
+CoreResult<path> instance_stars_path(const path& data_dir, std::string_view id);
+CoreResult<path> schematics_index_path(const path& data_dir, std::string_view id);
+CoreResult<path> export_configs_path(const path& data_dir, std::string_view id);
+CoreResult<path> unsup_signing_path(const path& data_dir, std::string_view id);
+
+path skins_dir(const path& data_dir);
+path skins_store_path(const path& data_dir);
+path global_files_dir(const path& data_dir);
+// A refused profile id is treated as an absent profile.
+std::optional<path> global_files_profile_dir(const path& data_dir, std::string_view profile);
+path modpack_cache_dir(const path& data_dir);
+// <source>-<version with every character but ASCII letters, digits and '-' as one '_'>.zip
+path modpack_cache_file(const path& data_dir, std::string_view source, std::string_view version);
+path modrinth_cache_dir(const path& data_dir);
+path curseforge_cache_dir(const path& data_dir);
+path jvm_dir(const path& data_dir);
+path msa_accounts_path(const path& data_dir);
+
+}  // namespace vexora

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "vexora-core/core/text.hpp"
+
+namespace vexora {
+namespace {
+
+TEST(Text, TrimAndBlankUseUnicodeWhiteSpace) {
+    EXPECT_EQ(trim_unicode(" \t\u00A0a b\u3000\u2029"), "a b");
+    EXPECT_EQ(trim_unicode("\u200Bx"), "\u200Bx");  // zero-width space is not white space
+    EXPECT_TRUE(is_blank(""));
+    EXPECT_TRUE(is_blank(" \u2007\u205F\u1680\n"));
+    EXPECT_FALSE(is_blank(" \u200B "));
+}
+
+TEST(Text, LossyDecodingReplacesEachMaximalInvalidSubpart) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"plain \u00E9\U0001F600", "plain \u00E9\U0001F600"},
+        {"\xFF", "\uFFFD"},
+        {"a\xE2\x82", "a\uFFFD"},                 // incomplete at the end: one replacement
+        {"\xE2\x82z", "\uFFFDz"},                 // the byte that cannot continue is kept
+        {"\xF0\x9F\x98x", "\uFFFDx"},
+        {"\xAC\xAC", "\uFFFD\uFFFD"},             // lone continuation bytes, one each
+        {"\xC0\xAF", "\uFFFD\uFFFD"},             // overlong
+        {"\xE0\x80\x80", "\uFFFD\uFFFD\uFFFD"},   // overlong three-byte form
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},   // surrogate
+        {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+        {"\xF5", "\uFFFD"},
+    };
+    for (auto [in, want] : cases) EXPECT_EQ(utf8_lossy(in), want) << testing::PrintToString(in);
+}
+
+}  // namespace
+}  // namespace vexora

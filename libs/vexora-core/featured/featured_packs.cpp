@@ -1,0 +1,97 @@
+#include "vexora-core/featured/featured_packs.hpp"
+
+#include <set>
+#include <system_error>
+
+#include "json/codec.hpp"
+#include "vexora-core/instance/store.hpp"
+#include "vexora-core/core/loader.hpp"
+
+namespace vexora {
+
+namespace detail {
+// featured_packs.json as it was at build time (generated from the file).
+std::string_view builtin_featured_packs_text();
+}  // namespace detail
+
+std::vector<FeaturedPack> parse_featured_packs(std::string_view text) {
+    auto packs = json::read_text<std::vector<FeaturedPack>>(text);
+    if (!packs) return {};
+    return std::move(*packs);
+}
+
+std::vector<FeaturedPack> builtin_featured_packs() {
+    return parse_featured_packs(detail::builtin_featured_packs_text());
+}
+
+std::string serialize_featured_packs(const std::vector<FeaturedPack>& packs) {
+    return json::to_text(packs, json::Layout::Compact);
+}
+
+Instance featured_instance(const FeaturedPack& pack, json::UtcInstant now) {
+    Instance i;
+    i.id = pack.id;
+    i.name = pack.name;
+    i.minecraft_version = pack.mc_version;
+    i.loader = parse_loader(pack.loader);
+    i.loader_version = parse_loader_version(pack.loader_version);
+    i.pack.value = PackSource::Packwiz{pack.pack_url, pack.unsup};
+    i.featured = true;
+    i.modpack_locked = pack.locked_default;
+    i.icon = pack.icon;
+    i.banner = pack.banner;
+    i.logo = pack.logo;
+    i.news_url = pack.news_url;
+    i.playercount_url = pack.playercount_url;
+    i.unsup_public_key = pack.unsup_public_key;
+    i.show_news = pack.news_url.has_value();
+    i.show_playercount = pack.playercount_url.has_value();
+    i.pinned_settings = {"open_settings"};
+    i.created_at = now;
+    i.extra_jvm_args.clear();
+    i.tags.clear();
+    i.global_files_enabled = true;
+    return i;
+}
+
+void refresh_featured_instance(Instance& instance, const FeaturedPack& pack) {
+    instance.featured = true;
+    if (auto* packwiz = std::get_if<PackSource::Packwiz>(&instance.pack.value)) {
+        packwiz->unsup = pack.unsup;
+    } else {
+        instance.pack.value = PackSource::Packwiz{pack.pack_url, pack.unsup};
+    }
+    instance.icon = pack.icon;
+    instance.banner = pack.banner;
+    instance.logo = pack.logo;
+    instance.news_url = pack.news_url;
+    instance.playercount_url = pack.playercount_url;
+    instance.unsup_public_key = pack.unsup_public_key;
+}
+
+CoreResult<void> seed_featured_packs(const path& data_dir, const std::vector<FeaturedPack>& packs) {
+    std::set<std::string> ids;
+    for (const FeaturedPack& pack : packs) {
+        ids.insert(pack.id);
+        auto found = load_instance(data_dir, pack.id);
+        if (found) {
+            refresh_featured_instance(*found, pack);
+            if (auto saved = save_instance(data_dir, *found); !saved) return saved;
+            continue;
+        }
+        // Anything but "not found" is a record that is there and does not read: left alone.
+        if (!found.error().is(CoreError::Kind::InstanceNotFound)) continue;
+        if (auto made = create_instance(data_dir, featured_instance(pack, json::utc_now())); !made)
+            return std::unexpected(made.error());
+    }
+    auto listed = list_readable_instances(data_dir);
+    if (!listed) return std::unexpected(listed.error());
+    for (Instance& instance : *listed) {
+        if (!instance.featured || ids.contains(instance.id)) continue;
+        instance.featured = false;
+        if (auto saved = save_instance(data_dir, instance); !saved) return saved;
+    }
+    return {};
+}
+
+}  // namespace vexora

@@ -1,0 +1,16 @@
+#pragma once
+// A plain instance made from a name, a game version and a mod loader.
+
+#include <string_view>
+
+#include "vexora-core/core/core_error.hpp"
+#include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/instance/instance.hpp"
+
+namespace vexora {
+
+CoreResult<Instance> create_custom_instance(const path& data_dir, std::string_view name,
+                                            std::string_view minecraft_version, std::string_view loader,
+                                            std::string_view loader_version);
+
+}  // namespace vexora

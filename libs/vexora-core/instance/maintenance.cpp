@@ -1,0 +1,47 @@
+#include "vexora-core/instance/maintenance.hpp"
+
+#include <string>
+#include <system_error>
+
+#include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/instance/store.hpp"
+
+namespace vexora {
+
+namespace {
+
+// The loader clean-up (removing the shared NeoForge version recorded in packwiz.json, ignoring
+// every failure) belongs to the loader reinstall work, which does not exist yet; until then
+// there is nothing to clean. packwiz.json is already gone by now, so it would only ever find
+// a version when that removal failed.
+void reinstall_loader_files(const CoreContext& /*core*/, std::string_view /*id*/) {}
+
+}  // namespace
+
+CoreResult<void> uninstall_game_files(const CoreContext& core, std::string_view id) {
+    auto game = game_dir(core.data_dir, id);
+    if (!game) return std::unexpected(game.error());
+    std::error_code ec;
+    // remove_all removes links as links and never follows them out of the folder.
+    if (std::filesystem::exists(*game, ec)) {
+        std::filesystem::remove_all(*game, ec);
+        if (ec) return std::unexpected(CoreError::io(*game, ec));
+    }
+    // The id was accepted above, so these paths exist; their removal is best effort.
+    std::filesystem::remove(*packwiz_state_path(core.data_dir, id), ec);
+    std::filesystem::remove(*user_content_path(core.data_dir, id), ec);
+    reinstall_loader_files(core, id);
+    return {};
+}
+
+CoreResult<void> set_instance_integration(const CoreContext& core, std::string_view id, std::string_view key,
+                                          std::optional<bool> value) {
+    auto changed = modify_instance(core.data_dir, id, [&](Instance& instance) {
+        if (value) instance.integrations.insert_or_assign(std::string(key), *value);
+        else instance.integrations.erase(std::string(key));
+    });
+    if (!changed) return std::unexpected(changed.error());
+    return {};
+}
+
+}  // namespace vexora

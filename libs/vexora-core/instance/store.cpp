@@ -1,0 +1,204 @@
+#include "vexora-core/instance/store.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/atomic_file.hpp"
+#include "platform/dir_lock.hpp"
+#include "platform/path_join.hpp"
+#include "vexora-core/core/text.hpp"
+#include "vexora-core/core/unicode_lower.hpp"
+
+namespace vexora {
+
+namespace {
+
+bool entry_exists(const path& p) {
+    std::error_code ec;
+    auto st = std::filesystem::status(p, ec);
+    return !ec && st.type() != std::filesystem::file_type::not_found;
+}
+
+CoreResult<platform::DirLock> lock_instance(const path& dir) {
+    auto lock = platform::DirLock::acquire(dir);
+    if (!lock) return std::unexpected(CoreError::io(dir, lock.error()));
+    return std::move(*lock);
+}
+
+// The store's answer for ids that name no folder of the layout.
+CoreResult<path> checked_json_path(const path& data_dir, std::string_view id) {
+    return instance_json_path(data_dir, id);
+}
+
+}  // namespace
+
+bool instance_exists(const path& data_dir, std::string_view id) {
+    auto json = checked_json_path(data_dir, id);
+    return json && entry_exists(*json);
+}
+
+CoreResult<Instance> read_instance_json(const path& data_dir, std::string_view id) {
+    auto json = checked_json_path(data_dir, id);
+    if (!json) return std::unexpected(json.error());
+    auto text = platform::read_file(*json);
+    if (!text) return std::unexpected(CoreError::io(*json, text.error()));
+    auto record = deserialize_Instance(*text);
+    if (!record) return std::unexpected(CoreError::serialization(display_path(*json), record.error()));
+    return std::move(*record);
+}
+
+CoreResult<void> write_instance_json(const path& data_dir, const Instance& instance) {
+    auto dir = instance_dir(data_dir, instance.id);
+    if (!dir) return std::unexpected(dir.error());
+    std::error_code ec;
+    std::filesystem::create_directories(*dir, ec);
+    if (ec) return std::unexpected(CoreError::io(*dir, ec));
+    path game = *dir / "minecraft";
+    std::filesystem::create_directories(game, ec);
+    if (ec) return std::unexpected(CoreError::io(game, ec));
+    path json = *dir / "instance.json";
+    if (auto written = platform::atomic_replace(json, serialize_Instance_pretty(instance)); !written)
+        return std::unexpected(CoreError::io(json, written.error()));
+    return {};
+}
+
+namespace {
+
+// The records under `instances` in the order the folder lists them. A record that cannot be
+// read fails the walk, or is passed over when `skip_unreadable`.
+CoreResult<std::vector<Instance>> walk_instances(const path& data_dir, bool skip_unreadable) {
+    path root = data_dir / "instances";
+    std::vector<Instance> out;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(root, ec);
+    if (ec) {
+        if (ec == std::errc::no_such_file_or_directory) return out;
+        return std::unexpected(CoreError::io(root, ec));
+    }
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) return std::unexpected(CoreError::io(root, ec));
+        std::error_code kind_ec;
+        if (!it->is_directory(kind_ec) || kind_ec) continue;  // follows links; unknown kinds are skipped
+        std::string id = display_path(it->path().filename());
+        if (!instance_exists(data_dir, id)) continue;
+        auto record = read_instance_json(data_dir, id);
+        if (record) {
+            out.push_back(std::move(*record));
+        } else if (!skip_unreadable) {
+            return std::unexpected(record.error());
+        }
+    }
+    if (ec) return std::unexpected(CoreError::io(root, ec));
+    return out;
+}
+
+}  // namespace
+
+CoreResult<std::vector<Instance>> list_instances(const path& data_dir) {
+    auto out = walk_instances(data_dir, false);
+    if (!out) return out;
+    std::vector<std::string> keys;
+    std::vector<std::size_t> order(out->size());
+    for (std::size_t i = 0; i < out->size(); ++i) {
+        order[i] = i;
+        keys.push_back(unicode_lower((*out)[i].name));
+    }
+    const auto& records = *out;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (records[a].featured != records[b].featured) return records[a].featured;
+        if (records[a].pinned != records[b].pinned) return records[a].pinned;
+        return keys[a] < keys[b];
+    });
+    std::vector<Instance> sorted;
+    sorted.reserve(out->size());
+    for (std::size_t i : order) sorted.push_back(std::move((*out)[i]));
+    return sorted;
+}
+
+CoreResult<std::vector<Instance>> list_readable_instances(const path& data_dir) {
+    return walk_instances(data_dir, true);
+}
+
+CoreResult<Instance> load_instance(const path& data_dir, std::string_view id) {
+    if (!instance_exists(data_dir, id)) return std::unexpected(CoreError::instance_not_found(std::string(id)));
+    return read_instance_json(data_dir, id);
+}
+
+CoreResult<void> save_instance(const path& data_dir, const Instance& instance) {
+    if (!instance_exists(data_dir, instance.id)) return std::unexpected(CoreError::instance_not_found(instance.id));
+    auto lock = lock_instance(*instance_dir(data_dir, instance.id));
+    if (!lock) return std::unexpected(lock.error());
+    return write_instance_json(data_dir, instance);
+}
+
+CoreResult<Instance> create_instance(const path& data_dir, Instance instance) {
+    if (!platform::is_plain_component(instance.id))
+        return std::unexpected(CoreError::instance_not_found(instance.id));
+    if (instance_exists(data_dir, instance.id)) return std::unexpected(CoreError::instance_exists(instance.id));
+    if (auto written = write_instance_json(data_dir, instance); !written) return std::unexpected(written.error());
+    return instance;
+}
+
+CoreResult<Instance> modify_instance(const path& data_dir, std::string_view id,
+                                     const std::function<void(Instance&)>& change) {
+    if (!instance_exists(data_dir, id)) return std::unexpected(CoreError::instance_not_found(std::string(id)));
+    auto lock = lock_instance(*instance_dir(data_dir, id));
+    if (!lock) return std::unexpected(lock.error());
+    auto record = read_instance_json(data_dir, id);
+    if (!record) return std::unexpected(record.error());
+    change(*record);
+    // A record whose id names another folder is saved there, as any save of it would be.
+    auto written = record->id == id ? write_instance_json(data_dir, *record) : save_instance(data_dir, *record);
+    if (!written) return std::unexpected(written.error());
+    return std::move(*record);
+}
+
+CoreResult<void> delete_instance_files(const path& data_dir, std::string_view id) {
+    auto record = load_instance(data_dir, id);
+    if (!record) return std::unexpected(record.error());
+    if (record->featured) return std::unexpected(CoreError::modpack("Featured packs can't be deleted"));
+    path dir = *instance_dir(data_dir, id);
+    std::error_code ec;
+    if (!entry_exists(dir)) return {};
+    std::filesystem::remove_all(dir, ec);
+    if (ec) return std::unexpected(CoreError::io(dir, ec));
+    return {};
+}
+
+std::string new_instance_id(const path& data_dir, std::string_view name) {
+    std::string lowered = unicode_lower(trim_unicode(name));
+    std::string slug;
+    for (std::size_t i = 0; i < lowered.size();) {
+        unsigned char c = static_cast<unsigned char>(lowered[i]);
+        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        char out = keep ? static_cast<char>(c) : '-';
+        if (!(out == '-' && !slug.empty() && slug.back() == '-')) slug += out;
+        i += std::min(len, lowered.size() - i);
+    }
+    auto first = slug.find_first_not_of('-');
+    slug = first == std::string::npos ? std::string() : slug.substr(first, slug.find_last_not_of('-') - first + 1);
+    if (slug.empty()) slug = "instance";
+    if (!instance_exists(data_dir, slug)) return slug;
+    for (std::uint64_t n = 2;; ++n) {
+        std::string candidate = fmt::format("{}-{}", slug, n);
+        if (!instance_exists(data_dir, candidate)) return candidate;
+    }
+}
+
+std::string unique_instance_name(const path& data_dir, std::string_view name) {
+    auto listed = list_instances(data_dir);
+    std::vector<std::string> names;
+    if (listed)
+        for (const auto& i : *listed) names.push_back(i.name);
+    auto taken = [&](std::string_view n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+    if (!taken(name)) return std::string(name);
+    for (std::uint64_t n = 2;; ++n) {
+        std::string candidate = fmt::format("{} ({})", name, n);
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+}  // namespace vexora

@@ -1,0 +1,44 @@
+#pragma once
+// The instances of the data folder: one folder per instance under `instances`, named by its id,
+// holding instance.json and the game folder `minecraft`. Nothing is cached: every operation
+// works on the disk. Changes of one instance are serialised by a lock on its folder.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vexora-core/core/core_error.hpp"
+#include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/instance/instance.hpp"
+
+namespace vexora {
+
+// Every stored instance, featured first, then pinned, then by lower-cased name (stable).
+CoreResult<std::vector<Instance>> list_instances(const path& data_dir);
+// Every instance whose record reads, in folder order: one damaged record must not stop the
+// start-up's featured pass.
+CoreResult<std::vector<Instance>> list_readable_instances(const path& data_dir);
+CoreResult<Instance> load_instance(const path& data_dir, std::string_view id);
+// Replaces the record of an existing instance.
+CoreResult<void> save_instance(const path& data_dir, const Instance& instance);
+// Stores a new instance: its folders and its record.
+CoreResult<Instance> create_instance(const path& data_dir, Instance instance);
+// Removes the instance's folder with everything in it; featured instances are kept.
+CoreResult<void> delete_instance_files(const path& data_dir, std::string_view id);
+// Loads, changes and saves one instance while holding its lock, so that concurrent changes of
+// the same instance never lose each other.
+CoreResult<Instance> modify_instance(const path& data_dir, std::string_view id,
+                                     const std::function<void(Instance&)>& change);
+
+// A slug of the display name that names no stored instance ("my-pack", "my-pack-2", ...).
+std::string new_instance_id(const path& data_dir, std::string_view name);
+// The name, or "name (2)", "name (3)", ... when a stored instance has it.
+std::string unique_instance_name(const path& data_dir, std::string_view name);
+// True when the id is a plain folder name and its instance.json exists.
+bool instance_exists(const path& data_dir, std::string_view id);
+
+CoreResult<Instance> read_instance_json(const path& data_dir, std::string_view id);
+CoreResult<void> write_instance_json(const path& data_dir, const Instance& instance);
+
+}  // namespace vexora

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "vexora-core/testing/temp_home.hpp"
+#include "vexora-core/instance/custom_instance.hpp"
+#include "vexora-core/instance/store.hpp"
+
+namespace vexora {
+namespace {
+
+class Store : public testing::TempHome {
+protected:
+    Instance make(std::string id, std::string name) {
+        Instance i;
+        i.id = std::move(id);
+        i.name = std::move(name);
+        i.minecraft_version = "1.20.1";
+        i.created_at = {1700000000, 0};
+        return i;
+    }
+    void put(const Instance& i) { ASSERT_TRUE(create_instance(data_, i)); }
+    void write_json(const std::string& id, std::string_view text) {
+        std::filesystem::create_directories(data_ / "instances" / id);
+        std::ofstream(data_ / "instances" / id / "instance.json") << text;
+    }
+};
+
+TEST_F(Store, IdsAreSlugsOfTheName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"  My Pack!!  ", "my-pack"},
+        {"Create: Above & Beyond", "create-above-beyond"},
+        {"ÄÖÜ", "instance"},
+        {"!!!", "instance"},
+        {"", "instance"},
+        {"\xE2\x80\x83Tab\tName\xC2\xA0", "tab-name"},
+        {"1.20.1 Fabric", "1-20-1-fabric"},
+        {"\xE2\x84\xAA" "elvin", "kelvin"},
+    };
+    for (auto [name, id] : cases) EXPECT_EQ(new_instance_id(data_, name), id) << name;
+    put(make("my-pack", "My Pack"));
+    EXPECT_EQ(new_instance_id(data_, "My Pack"), "my-pack-2");
+    put(make("my-pack-2", "x"));
+    EXPECT_EQ(new_instance_id(data_, "my pack"), "my-pack-3");
+    put(make("instance", "y"));
+    EXPECT_EQ(new_instance_id(data_, "???"), "instance-2");
+    // A folder without instance.json is free for the taking.
+    std::filesystem::create_directories(data_ / "instances" / "loose");
+    EXPECT_EQ(new_instance_id(data_, "Loose"), "loose");
+}
+
+TEST_F(Store, NamesGetACounterOnAClash) {
+    EXPECT_EQ(unique_instance_name(data_, "Pack"), "Pack");
+    put(make("a", "Pack"));
+    put(make("b", "Pack (2)"));
+    EXPECT_EQ(unique_instance_name(data_, "Pack"), "Pack (3)");
+    EXPECT_EQ(unique_instance_name(data_, "pack"), "pack");
+    EXPECT_EQ(unique_instance_name(data_, "Pack (2)"), "Pack (2) (2)");
+    write_json("broken", "{");
+    EXPECT_EQ(unique_instance_name(data_, "Pack"), "Pack");  // a failed listing counts as empty
+}
+
+TEST_F(Store, ListingSortsAndSkipsWhatIsNoInstance) {
+    EXPECT_TRUE(list_instances(data_)->empty());
+    Instance featured = make("f", "zulu");
+    featured.featured = true;
+    Instance pinned = make("p", "yankee");
+    pinned.pinned = true;
+    for (const auto& i : {make("c", "beta2"), make("a", "alpha"), pinned, make("b", "Beta"), featured, make("d", "Pack"),
+                          make("e", "Pack")})
+        put(i);
+    std::filesystem::create_directories(data_ / "instances" / "empty-folder");
+    std::ofstream(data_ / "instances" / "stray.json") << "{}";
+    auto listed = list_instances(data_);
+    ASSERT_TRUE(listed);
+    std::vector<std::string> names;
+    for (const auto& i : *listed) names.push_back(i.name);
+    ASSERT_EQ(names.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
+              (std::vector<std::string>{"zulu", "yankee", "alpha", "Beta", "beta2"}));
+}
+
+TEST_F(Store, ABrokenRecordFailsTheListingOnly) {
+    put(make("good", "Good"));
+    write_json("bad", R"({"id":"bad"})");
+    auto listed = list_instances(data_);
+    ASSERT_FALSE(listed);
+    path bad = data_ / "instances" / "bad" / "instance.json";
+    EXPECT_EQ(listed.error().message(),
+              "failed to (de)serialize " + bad.string() + ": missing field `name` at line 1 column 12");
+    EXPECT_TRUE(load_instance(data_, "good"));
+}
+
+TEST_F(Store, CreateSaveLoadDelete) {
+    Instance i = make("one", "One");
+    auto created = create_instance(data_, i);
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(std::filesystem::is_directory(data_ / "instances" / "one" / "minecraft"));
+    EXPECT_EQ(create_instance(data_, i).error().message(), "an instance with id 'one' already exists");
+    i.notes = "changed";
+    std::filesystem::remove_all(data_ / "instances" / "one" / "minecraft");
+    ASSERT_TRUE(save_instance(data_, i));
+    EXPECT_TRUE(std::filesystem::is_directory(data_ / "instances" / "one" / "minecraft"));  // made again
+    EXPECT_EQ(load_instance(data_, "one")->notes, "changed");
+
+    Instance ghost = make("ghost", "Ghost");
+    EXPECT_EQ(save_instance(data_, ghost).error().message(), "instance 'ghost' was not found");
+    EXPECT_FALSE(std::filesystem::exists(data_ / "instances" / "ghost"));
+
+    for (const char* bad : {"", "..", "a/b", "a\\b", "c:"}) {
+        EXPECT_EQ(load_instance(data_, bad).error().message(), std::string("instance '") + bad + "' was not found");
+        EXPECT_EQ(delete_instance_files(data_, bad).error().message(), std::string("instance '") + bad + "' was not found");
+        Instance odd = make(bad, "x");
+        EXPECT_EQ(create_instance(data_, odd).error().message(), std::string("instance '") + bad + "' was not found");
+    }
+    EXPECT_TRUE(std::filesystem::exists(data_ / "instances" / "one"));
+
+    Instance featured = make("feat", "Featured");
+    featured.featured = true;
+    put(featured);
+    EXPECT_EQ(delete_instance_files(data_, "feat").error().message(), "modpack error: Featured packs can't be deleted");
+    EXPECT_TRUE(std::filesystem::exists(data_ / "instances" / "feat"));
+    ASSERT_TRUE(delete_instance_files(data_, "one"));
+    EXPECT_FALSE(std::filesystem::exists(data_ / "instances" / "one"));
+    EXPECT_EQ(delete_instance_files(data_, "one").error().message(), "instance 'one' was not found");
+}
+
+TEST_F(Store, ConcurrentChangesOfOneInstanceAreAllKept) {
+    put(make("x", "X"));
+    auto worker = [&](std::string prefix) {
+        for (int n = 0; n < 40; ++n)
+            ASSERT_TRUE(modify_instance(data_, "x", [&](Instance& i) { i.tags.push_back(prefix + std::to_string(n)); }));
+    };
+    std::thread a(worker, "a"), b(worker, "b");
+    a.join();
+    b.join();
+    EXPECT_EQ(load_instance(data_, "x")->tags.size(), 80u);
+}
+
+TEST_F(Store, CustomInstances) {
+    auto first = create_custom_instance(data_, "   ", "1.20.1", "FABRIC", "1.2.3");
+    ASSERT_TRUE(first) << first.error().message();
+    EXPECT_EQ(first->name, "Fabric 1.20.1");
+    EXPECT_EQ(first->id, "fabric-1-20-1");
+    EXPECT_EQ(first->loader, LoaderKind::Fabric);
+    EXPECT_EQ(first->loader_version, LoaderVersion::exact("1.2.3"));
+    EXPECT_EQ(first->icon, "builtin:box");
+    EXPECT_TRUE(first->global_files_enabled);
+    EXPECT_FALSE(first->modpack_locked || first->show_news || first->show_playercount);
+    auto second = create_custom_instance(data_, "   ", "1.20.1", "FABRIC", "1.2.3");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->name, "Fabric 1.20.1 (2)");
+    EXPECT_EQ(second->id, "fabric-1-20-1-2");
+    // No lookup for vanilla; a failed lookup keeps the stable channel.
+    EXPECT_EQ(create_custom_instance(data_, "V", "1.21", "vanilla", "")->loader_version, LoaderVersion::stable());
+    EXPECT_EQ(create_custom_instance(data_, "F", "1.21", "forge", "")->loader_version, LoaderVersion::stable());
+    EXPECT_EQ(create_custom_instance(data_, "S", "1.21", "quilt", "Snapshot")->loader_version, LoaderVersion::unstable());
+}
+
+}  // namespace
+}  // namespace vexora

@@ -1,0 +1,55 @@
+#include "vexora-core/settings/store.hpp"
+
+#include <system_error>
+
+#include "platform/atomic_file.hpp"
+#include "platform/protection.hpp"
+#include "vexora-core/core/text.hpp"
+#include "vexora/build_config.hpp"
+
+namespace vexora {
+
+namespace {
+
+path settings_path(const path& data_dir) { return data_dir / "settings.json"; }
+
+}  // namespace
+
+CoreResult<LauncherSettings> load_settings(const path& data_dir) {
+    path file = settings_path(data_dir);
+    auto text = platform::read_file(file);
+    if (!text) {
+        if (text.error() == std::errc::no_such_file_or_directory) return default_launcher_settings();
+        return std::unexpected(CoreError::io(file, text.error()));
+    }
+    auto settings = deserialize_LauncherSettings(*text);
+    if (!settings) return std::unexpected(CoreError::serialization("settings", settings.error()));
+    return std::move(*settings);
+}
+
+CoreResult<void> store_settings(const CoreContext& core, const LauncherSettings& settings) {
+    const path& data_dir = core.data_dir;
+    auto stored = load_settings(data_dir);
+    bool was_on = stored ? stored->global_files_enabled : default_launcher_settings().global_files_enabled;
+    if (settings.global_files_enabled != was_on && core.hooks->switch_global_files) {
+        if (auto pass = core.hooks->switch_global_files(data_dir, settings.global_files_enabled); !pass) return pass;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(data_dir, ec);
+    if (ec) return std::unexpected(CoreError::io(data_dir, ec));
+    // The key must exist before the record is written, so that no token is ever left out.
+    if (auto key = platform::ensure_protection_key(); !key) return std::unexpected(CoreError::io(data_dir, key.error()));
+    path file = settings_path(data_dir);
+    if (auto written = platform::atomic_replace(file, serialize_LauncherSettings_pretty(settings)); !written)
+        return std::unexpected(CoreError::io(file, written.error()));
+    return {};
+}
+
+std::string curseforge_api_key(const path& data_dir) {
+    auto settings = load_settings(data_dir);
+    if (settings && settings->curseforge_api_key && !is_blank(*settings->curseforge_api_key))
+        return *settings->curseforge_api_key;
+    return std::string(build::kCurseforgeApiKey);
+}
+
+}  // namespace vexora
