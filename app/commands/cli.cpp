@@ -4,13 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "json/text_reader.hpp"
-#include "app/frame/setup.hpp"
 #include "platform/atomic_file.hpp"
 #include "vexora-core/core/core_error.hpp"
 
@@ -121,9 +122,27 @@ std::expected<std::filesystem::path, std::string> shim_home() {
     return std::filesystem::path(home);
 }
 
-bool something_at(const std::filesystem::path& p) {
+constexpr std::string_view kShimStart = "#!/bin/sh\nexec '";
+constexpr std::string_view kShimEnd = "' \"$@\"\n";
+// Far above any shim's size: a larger file is someone else's and is not read.
+constexpr std::uintmax_t kShimLimit = 64 * 1024;
+
+enum class Found { Nothing, Shim, Other };
+
+// What lies at a shim location. Ours is a plain file (install_cli never makes a link) with the
+// content of shim_script for some executable, whichever: a moved launcher's shim is still ours.
+std::expected<Found, std::string> found_at(const std::filesystem::path& p) {
     std::error_code ec;
-    return std::filesystem::exists(p, ec);
+    auto status = std::filesystem::symlink_status(p, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return Found::Nothing;
+    if (ec) return std::unexpected(vexora::CoreError::io(p, ec).message());
+    if (!std::filesystem::is_regular_file(status)) return Found::Other;
+    auto size = std::filesystem::file_size(p, ec);
+    if (ec) return std::unexpected(vexora::CoreError::io(p, ec).message());
+    if (size > kShimLimit) return Found::Other;
+    auto text = platform::read_file(p);
+    if (!text) return std::unexpected(vexora::CoreError::io(p, text.error()).message());
+    return shim_executable(*text) ? Found::Shim : Found::Other;
 }
 
 std::string os_error(const std::filesystem::path& p, int code) {
@@ -150,6 +169,26 @@ std::string shim_script(const std::filesystem::path& executable) {
     return "#!/bin/sh\nexec " + quoted + " \"$@\"\n";
 }
 
+std::optional<std::filesystem::path> shim_executable(std::string_view script) {
+    if (script.size() <= kShimStart.size() + kShimEnd.size() || !script.starts_with(kShimStart) ||
+        !script.ends_with(kShimEnd))
+        return std::nullopt;
+    std::string_view quoted =
+        script.substr(kShimStart.size(), script.size() - kShimStart.size() - kShimEnd.size());
+    std::string path;
+    for (std::size_t i = 0; i < quoted.size(); ++i) {
+        if (quoted[i] != '\'') {
+            path += quoted[i];
+        } else if (quoted.substr(i, 4) == "'\\''") {
+            path += '\'';
+            i += 3;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::filesystem::path(std::move(path));
+}
+
 CommandResult cli_ready_command(const Args&, Services& services) {
     CliReady ready;
     ready.open = services.state.pending_link->with(
@@ -162,7 +201,9 @@ CommandResult cli_ready_command(const Args&, Services& services) {
 CommandResult cli_status_command(const Args&, Services& services) {
     CliStatus status;
     for (const auto& shim : shim_locations(services.state.core.data_dir)) {
-        if (!something_at(shim)) continue;
+        // What cannot be read cannot be told to be ours.
+        auto found = found_at(shim);
+        if (!found || *found != Found::Shim) continue;
         status.installed = true;
         status.path = vexora::display_path(shim);
         break;
@@ -170,8 +211,8 @@ CommandResult cli_status_command(const Args&, Services& services) {
     return ok(status);
 }
 
-CommandResult install_cli_command(const Args&, Services&) {
-    auto executable = running_executable();
+CommandResult install_cli_command(const Args&, Services& services) {
+    const auto& executable = services.state.executable;
     if (!executable) return fail(executable.error());
     auto home = shim_home();
     if (!home) return fail(home.error());
@@ -189,14 +230,20 @@ CommandResult install_cli_command(const Args&, Services&) {
 
 CommandResult uninstall_cli_command(const Args&, Services& services) {
     std::optional<std::filesystem::path> last;
+    std::optional<std::filesystem::path> other;
     for (const auto& shim : shim_locations(services.state.core.data_dir)) {
-        if (!something_at(shim)) continue;
-        // unlink, not remove: a folder of that name is not ours to delete.
+        auto found = found_at(shim);
+        if (!found) return fail(found.error());
+        if (*found == Found::Other && !other) other = shim;
+        if (*found != Found::Shim) continue;
         if (::unlink(shim.c_str()) != 0) return fail(os_error(shim, errno));
         last = shim;
     }
-    if (!last) return fail("the vexora command isn't installed");
-    return ok(vexora::display_path(*last));
+    if (last) return ok(vexora::display_path(*last));
+    if (other)
+        return fail(vexora::display_path(*other) +
+                    " is not the launcher's command; leaving it alone");
+    return fail("the vexora command isn't installed");
 }
 
 CommandResult set_menu_commands_command(const Args& args, Services&) {

@@ -1,8 +1,11 @@
 #pragma once
 // The one piece of state the desktop application keeps in memory for its whole run. Every member
-// but `core` is shared and has its own lock; no operation holds two of them at once.
+// but `core` and `executable` is shared and has its own lock; no operation holds two of them at
+// once. Those two are filled by set-up before any command runs and only read afterwards.
 
 #include <atomic>
+#include <expected>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +35,10 @@ struct PresenceClient;  // the connected Discord client, defined with the presen
 
 struct AppState {
     vexora::CoreContext core;
+    // The running executable as set-up found it, for the terminal shim and restarts: a package
+    // update that replaces the file must not change it. The failure text when it was not found.
+    std::expected<std::filesystem::path, std::string> executable =
+        std::unexpected(std::string("the running executable was not looked up"));
     std::shared_ptr<RunningSet> running = std::make_shared<RunningSet>();
     std::shared_ptr<Processes> processes = std::make_shared<Processes>();
     std::shared_ptr<CancelFlags> cancel_flags = std::make_shared<CancelFlags>();

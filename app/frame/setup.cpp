@@ -30,14 +30,16 @@ constexpr std::string_view kMimeType = "x-scheme-handler/vexora";
 
 bool usable(std::string_view arg) { return json::valid_utf8(arg); }
 
+// Any argument of the scheme, with "//" or without: one that is not a well-formed link is
+// still a link (the front end refuses it as one), never words of a command line.
 bool is_link(std::string_view arg) {
-    if (arg.size() < kScheme.size() + 3) return false;
+    if (arg.size() < kScheme.size() + 1) return false;
     for (std::size_t i = 0; i < kScheme.size(); ++i) {
         char c = arg[i];
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         if (c != kScheme[i]) return false;
     }
-    return arg.substr(kScheme.size(), 3) == "://";
+    return arg[kScheme.size()] == ':';
 }
 
 bool is_pack_file(const std::string& arg) {
@@ -65,6 +67,18 @@ void run_helper(const std::vector<std::string>& argv) {
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// Temporary files of writes that a killed process never finished, in the folders whose records
+// set-up reads: the data folder and each instance's own folder (not the game folders below).
+void remove_stale_writes(const std::filesystem::path& data_dir) {
+    (void)platform::remove_stale_temporaries(data_dir);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(data_dir / "instances", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code kind;
+        if (it->is_directory(kind)) (void)platform::remove_stale_temporaries(it->path());
     }
 }
 
@@ -101,12 +115,15 @@ SecondStart parse_second_start(const std::vector<std::string>& args) {
 }
 
 std::expected<void, std::string> setup_data(AppState& state, const std::vector<std::string>& args) {
+    // Read now: once an update has replaced the file, /proc/self/exe names "... (deleted)".
+    state.executable = running_executable();
     auto data_dir = vexora::resolve_data_dir();
     if (!data_dir) return std::unexpected("init launcher: " + data_dir.error().message());
     if (auto made = vexora::ensure_data_dirs(*data_dir); !made)
         return std::unexpected("init launcher: " + made.error().message());
     state.core.data_dir = *data_dir;
     state.core.hooks = feature_hooks();
+    remove_stale_writes(*data_dir);
 
     if (auto seeded = vexora::seed_featured_packs(*data_dir, vexora::builtin_featured_packs());
         !seeded)

@@ -15,9 +15,9 @@
 
 namespace app {
 
-// The first argument that is a vexora:// link (scheme in any letter case) or names an existing
-// file, not a folder, ending in ".packwiz" (any case; relative to the working directory),
-// unchanged. Arguments that are not UTF-8 are neither.
+// The first argument that is a link of the vexora scheme ("vexora:" in any letter case, with or
+// without "//") or names an existing file, not a folder, ending in ".packwiz" (any case;
+// relative to the working directory), unchanged. Arguments that are not UTF-8 are neither.
 std::optional<std::string> find_deep_link_arg(const std::vector<std::string>& args);
 
 // The command line for the front end: leading options (arguments beginning with '-') dropped,
@@ -25,17 +25,20 @@ std::optional<std::string> find_deep_link_arg(const std::vector<std::string>& ar
 std::optional<std::string> join_cli_args(const std::vector<std::string>& args);
 
 // What a later start hands to the running one: a link or file, else a command line, else
-// nothing (the window is only brought forward).
+// nothing (the window is only brought forward). A start with any argument of the link scheme
+// therefore never has a command line.
 struct SecondStart {
     std::optional<std::string> link;     // for packwiz://open
     std::optional<std::string> command;  // for cli://command
 };
 SecondStart parse_second_start(const std::vector<std::string>& args);
 
-// Prepares `state` for this start: fails with "init launcher: ..." when the data folder cannot
-// be made and "bootstrap: ..." when the featured instances cannot be stored. Starts the idle
-// presence when the settings ask for it (or cannot be read), and keeps this start's link or,
-// failing that, its command line for cli_ready.
+// Prepares `state` for this start: keeps the running executable's path (or why it cannot be
+// read) for the shim and restarts; fails with "init launcher: ..." when the data folder cannot
+// be made and "bootstrap: ..." when the featured instances cannot be stored. Removes the
+// temporary files of killed writes from the data folder and the instance folders. Starts the
+// idle presence when the settings ask for it (or cannot be read), and keeps this start's link
+// or, failing that, its command line for cli_ready.
 std::expected<void, std::string> setup_data(AppState& state, const std::vector<std::string>& args);
 
 // Registers `executable` as the handler of vexora:// links for the current user: vexora.desktop
@@ -47,7 +50,8 @@ std::expected<void, std::string> register_link_scheme(const std::filesystem::pat
 // that a desktop file cannot hold (not UTF-8, or with control characters).
 std::optional<std::string> desktop_exec_program(const std::filesystem::path& executable);
 
-// The full path of the running executable.
+// The full path of the running executable, as the system names it now: once the file is
+// replaced, that is "... (deleted)". Read it once at start-up (AppState::executable).
 std::expected<std::filesystem::path, std::string> running_executable();
 
 }  // namespace app

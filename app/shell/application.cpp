@@ -96,7 +96,7 @@ std::expected<void, std::string> set_up(Application& app) {
     app.tray.emplace(std::move(*tray));
 
     // A start without a registered link scheme still runs; links just do not reach it.
-    auto executable = running_executable();
+    const auto& executable = app.state.executable;
     auto registered = executable ? register_link_scheme(*executable) : std::unexpected(executable.error());
     if (!registered) app.trace.line("link-scheme", registered.error());
 
@@ -176,8 +176,10 @@ void release_single_instance(Application& app) {
     if (reply != nullptr) g_variant_unref(reply);
 }
 
+// The path that set-up read: by now an update may have replaced the file, and the system would
+// name the old one "... (deleted)".
 int start_new_copy(const Application& app) {
-    auto executable = running_executable();
+    const auto& executable = app.state.executable;
     if (!executable) {
         std::fprintf(stderr, "restart: %s\n", executable.error().c_str());
         return 1;

@@ -53,6 +53,17 @@ bool in_scope(const fs::path& file, const fs::path& data_dir) {
     });
 }
 
+// The same test on the file that links lead to, against the scope's folders with their own
+// links resolved: a link in one of them must not reach the rest of the data folder (the
+// account tokens lie there) or beyond.
+bool in_resolved_scope(const fs::path& target, const fs::path& data_dir) {
+    return std::any_of(kScopeFolders.begin(), kScopeFolders.end(), [&](std::string_view folder) {
+        std::error_code error;
+        fs::path root = fs::canonical(data_dir / folder, error);
+        return !error && target != root && is_within(target, root);
+    });
+}
+
 }  // namespace
 
 std::expected<fs::path, std::string> asset_file(std::string_view request_path, const fs::path& data_dir) {
@@ -68,8 +79,8 @@ std::expected<fs::path, std::string> asset_file(std::string_view request_path, c
     std::error_code error;
     fs::path target = fs::canonical(file, error);
     if (error) return std::unexpected("cannot read " + *decoded + ": " + error.message());
-    fs::path real_root = fs::canonical(root, error);
-    if (error || !is_within(target, real_root)) return std::unexpected("leads out of the data folder: " + *decoded);
+    if (!in_resolved_scope(target, root))
+        return std::unexpected("leads out of the asset scope: " + *decoded);
     if (!fs::is_regular_file(target, error)) return std::unexpected("not a file: " + *decoded);
     return target;
 }

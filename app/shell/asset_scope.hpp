@@ -11,7 +11,8 @@
 namespace app::shell {
 
 // The file that an asset address's path (as requested, still encoded) names, when it is a
-// regular file inside the scope. Links are followed, but never out of the data folder.
+// regular file inside the scope. Links are followed, but only to a file inside one of the
+// scope's folders (each with its own links resolved).
 std::expected<std::filesystem::path, std::string> asset_file(std::string_view request_path,
                                                              const std::filesystem::path& data_dir);
 

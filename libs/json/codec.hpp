@@ -2,10 +2,12 @@
 // The one reader and writer engine of every record, and the codecs of the value kinds they hold.
 // Included by the .cpp files that instantiate a record's readers and writers.
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -278,8 +280,10 @@ ReadResult<std::size_t> read_identifier(S& src, std::span<const std::string_view
 }
 
 // The object form of an enumeration without data: exactly one key naming it, whose value is null.
-inline ReadResult<std::size_t> read_enum_object(const Value& v, std::span<const std::string_view> names) {
-    if (v.members().size() != 1)
+// `count` is how many members the object has; only the first needs to be held.
+inline ReadResult<std::size_t> read_enum_object(const Value& v, std::size_t count,
+                                                std::span<const std::string_view> names) {
+    if (count != 1)
         return std::unexpected(JsonReadError::bare(msg::invalid_value(Found::map(), "map with a single key")));
     const Member& m = v.members().front();
     std::size_t index = names.size();
@@ -299,13 +303,17 @@ ReadResult<std::size_t> read_enum_index(S& src, std::span<const std::string_view
         case Peek::String: return read_identifier(src, names);
         case Peek::Object: {
             if constexpr (S::kText) {
-                auto v = src.buffer(false);
+                // Only the first member matters, and of its value only the kind: the rest is
+                // checked and counted, not held.
+                Keep keep{.entries = 1, .shallow = true};
+                auto v = src.buffer(false, &keep);
                 if (!v) return std::unexpected(v.error());
-                auto r = read_enum_object(*v, names);
+                auto r = read_enum_object(*v, v->members().size() + keep.dropped, names);
                 if (!r) return std::unexpected(src.fix(r.error()));
                 return r;
             } else {
-                return read_enum_object(src.current(), names);
+                const Value& v = src.current();
+                return read_enum_object(v, v.members().size(), names);
             }
         }
         default: return std::unexpected(src.invalid_type("string or map"));
@@ -453,6 +461,20 @@ void finish_record(T& out, const std::bitset<RecordInfo<T>::N>& seen) {
 template <class T>
 concept Flattening = requires { Record<T>::flatten; };
 
+template <class T>
+using flattened_t = std::remove_cvref_t<decltype(std::declval<T&>().*(Record<T>::flatten))>;
+
+// Whether a record reads a key: one of its fields or aliases, or one of the record it flattens.
+// The value of any other key is skipped by the reader, so it need not be held.
+template <class T>
+bool record_knows(std::string_view key) {
+    if constexpr (HasRecord<T>) {
+        if (RecordInfo<T>::find(key) >= 0) return true;
+        if constexpr (Flattening<T>) return record_knows<flattened_t<T>>(key);
+    }
+    return false;
+}
+
 template <class T, class S>
 ReadResult<void> read_record_object(S& src, T& out) {
     using Info = RecordInfo<T>;
@@ -470,6 +492,10 @@ ReadResult<void> read_record_object(S& src, T& out) {
             if (auto r = src.enter_value(); !r) return r;
             // A syntax error under a key the record does not know still names that key.
             if constexpr (Flattening<T>) {
+                if (!record_knows<flattened_t<T>>(key)) {
+                    if (auto r = at_key(src, key, [&] { return src.drop(); }); !r) return r;
+                    continue;
+                }
                 std::optional<Value> v;
                 auto r = at_key(src, key, [&]() -> ReadResult<void> {
                     auto held = src.buffer(false);
@@ -478,7 +504,7 @@ ReadResult<void> read_record_object(S& src, T& out) {
                     return {};
                 });
                 if (!r) return r;
-                kept.members().push_back({key, std::move(*v)});
+                kept.append(key, std::move(*v));
             } else {
                 if (auto r = at_key(src, key, [&] { return src.skip(); }); !r) return r;
             }
@@ -587,14 +613,22 @@ struct TaggedCodec {
         Peek p = src.peek();
         if (p != Peek::Object && p != Peek::Array) return std::unexpected(src.invalid_type(expecting()));
         if constexpr (S::kText && Info::whole_first) {
-            auto whole = src.buffer(false);
+            // Held whole, but for what no variant reads: members of other keys, and elements
+            // beyond the longest variant, which are only counted.
+            Keep keep;
+            if (p == Peek::Object) {
+                keep.key = &known_key;
+            } else {
+                keep.entries = 1 + longest();
+            }
+            auto whole = src.buffer(false, &keep);
             if (!whole) return std::unexpected(whole.error());
-            ValueSource inner(*whole, Origin::Buffered);
-            auto r = read_tagged(inner, out);
+            ValueSource inner(*whole, Origin::Buffered, true);
+            auto r = read_tagged(inner, out, keep.dropped);
             if (!r) return std::unexpected(src.fix(r.error()));
             return r;
         } else {
-            return read_tagged(src, out);
+            return read_tagged(src, out, 0);
         }
     }
 
@@ -623,12 +657,56 @@ private:
         return read_identifier(src, names());
     }
 
+    // What a variant reads of the entries beside the tag: the keys of its record, and in the
+    // array form its fields' count (none for a unit variant or a record without an array form).
+    template <std::size_t I>
+    static bool alternative_knows(std::string_view key) {
+        return record_knows<std::variant_alternative_t<I, Alternatives>>(key);
+    }
+    template <std::size_t I>
+    static constexpr std::size_t alternative_length() {
+        using A = std::variant_alternative_t<I, Alternatives>;
+        if constexpr (HasRecord<A>) {
+            if constexpr (!is_object_only<A>() && !Flattening<A>) return field_count<A>();
+        }
+        return 0;
+    }
+    template <std::size_t... I>
+    static bool knows(std::size_t index, std::string_view key, std::index_sequence<I...>) {
+        return ((index == I && alternative_knows<I>(key)) || ...);
+    }
+    template <std::size_t... I>
+    static constexpr std::size_t length(std::size_t index, std::index_sequence<I...>) {
+        std::size_t n = 0;
+        ((index == I ? (n = alternative_length<I>(), true) : false) || ...);
+        return n;
+    }
+    template <std::size_t... I>
+    static bool any_knows(std::string_view key, std::index_sequence<I...>) {
+        return (alternative_knows<I>(key) || ...);
+    }
+    // The tag, or a key that some variant reads.
+    static bool known_key(std::string_view key) {
+        return key == Info::tag || any_knows(key, std::make_index_sequence<N>{});
+    }
+    static constexpr std::size_t longest() {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < N; ++i)
+            n = std::max(n, length(i, std::make_index_sequence<N>{}));
+        return n;
+    }
+
     // The tag is checked as soon as it is met; the other entries are held until the variant is
-    // known, then read as its fields.
+    // known, then read as its fields. What the variant (or, before the tag, every variant) would
+    // skip is checked and dropped instead, and elements beyond the variant's fields are counted:
+    // so a value held costs memory only for what is read. `extra` counts elements of the array
+    // form that were dropped before they reached this source.
     template <class S>
-    static ReadResult<void> read_tagged(S& src, T& out) {
+    static ReadResult<void> read_tagged(S& src, T& out, std::size_t extra) {
         std::optional<std::size_t> variant;
         Value rest;
+        std::size_t fields = 0;     // the array form: the elements the variant reads
+        std::size_t elements = 0;   // the array form: all elements after the tag
         if (src.peek() == Peek::Object) {
             rest = Value::object();
             if (auto r = src.begin_map(); !r) return r;
@@ -649,9 +727,15 @@ private:
                     continue;
                 }
                 if (auto r = src.enter_value(); !r) return r;
+                bool read = variant ? knows(*variant, key, std::make_index_sequence<N>{})
+                                    : known_key(key);
+                if (!read) {
+                    if (auto r = src.drop(); !r) return r;
+                    continue;
+                }
                 auto v = src.buffer(false);
                 if (!v) return std::unexpected(v.error());
-                rest.members().push_back({key, std::move(*v)});
+                rest.append(key, std::move(*v));
             }
             if (auto r = src.end_map(); !r) return r;
             if (!variant) return std::unexpected(src.here(msg::missing_field(Info::tag)));
@@ -667,19 +751,29 @@ private:
             auto i = read_tag(src);
             if (!i) return std::unexpected(i.error());
             variant = *i;
-            for (;;) {
+            fields = length(*variant, std::make_index_sequence<N>{});
+            for (;; ++elements) {
                 auto next = src.next_element();
                 if (!next) return std::unexpected(next.error());
                 if (!*next) break;
+                if (elements >= fields) {
+                    if (auto r = src.drop(); !r) return r;
+                    continue;
+                }
                 auto v = src.buffer(false);
                 if (!v) return std::unexpected(v.error());
-                rest.items().push_back(std::move(*v));
+                rest.append(std::move(*v));
             }
             if (auto r = src.end_seq(); !r) return r;
+            elements += extra;
         }
         ValueSource inner(rest, Origin::Buffered);
         auto r = read_variant(inner, *variant, out, std::make_index_sequence<N>{});
         if (!r) return std::unexpected(src.fix(r.error()));
+        // The variant read all it takes; the elements it was not given are too many.
+        if (elements > fields)
+            return std::unexpected(src.fix(JsonReadError::bare(
+                msg::invalid_length(elements, msg::elements_in_sequence(fields)))));
         return r;
     }
 
@@ -717,16 +811,23 @@ struct TextOptions {
     bool ignore_trailing = false;  // the file and archive-entry kinds stop after the value
 };
 
+// Every reader below fails cleanly when memory runs out while it holds a value: what it held is
+// freed on the way out and the error says where reading stopped.
+
 template <class T, class C = Codec<T>>
 ReadResult<T> read_text(std::string_view text, TextOptions options = {}) {
     TextReader reader(text);
     TextSource src(reader, options.track_path);
-    T out{};
-    if (auto r = C::read(src, out); !r) return std::unexpected(src.fix(r.error()));
-    if (!options.ignore_trailing) {
-        if (auto r = reader.end_of_document(); !r) return std::unexpected(r.error());
+    try {
+        T out{};
+        if (auto r = C::read(src, out); !r) return std::unexpected(src.fix(r.error()));
+        if (!options.ignore_trailing) {
+            if (auto r = reader.end_of_document(); !r) return std::unexpected(r.error());
+        }
+        return out;
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(src.fix(JsonReadError::bare(std::string(kOutOfMemory))));
     }
-    return out;
 }
 
 // A failure to read the file itself comes back with the system's text and no position.
@@ -734,24 +835,32 @@ template <class T, class C = Codec<T>>
 ReadResult<T> read_file(std::FILE* file, TextOptions options = {}) {
     TextReader reader(file);
     TextSource src(reader, options.track_path);
-    T out{};
-    auto r = C::read(src, out);
-    if (!reader.io_error().empty()) return std::unexpected(JsonReadError::bare(reader.io_error()));
-    if (!r) return std::unexpected(src.fix(r.error()));
-    if (!options.ignore_trailing) {
-        auto end = reader.end_of_document();
+    try {
+        T out{};
+        auto r = C::read(src, out);
         if (!reader.io_error().empty()) return std::unexpected(JsonReadError::bare(reader.io_error()));
-        if (!end) return std::unexpected(end.error());
+        if (!r) return std::unexpected(src.fix(r.error()));
+        if (!options.ignore_trailing) {
+            auto end = reader.end_of_document();
+            if (!reader.io_error().empty()) return std::unexpected(JsonReadError::bare(reader.io_error()));
+            if (!end) return std::unexpected(end.error());
+        }
+        return out;
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(src.fix(JsonReadError::bare(std::string(kOutOfMemory))));
     }
-    return out;
 }
 
 template <class T, class C = Codec<T>>
 ReadResult<T> read_value(const Value& value, Origin origin = Origin::Parsed) {
-    ValueSource src(value, origin);
-    T out{};
-    if (auto r = C::read(src, out); !r) return std::unexpected(r.error());
-    return out;
+    try {
+        ValueSource src(value, origin);
+        T out{};
+        if (auto r = C::read(src, out); !r) return std::unexpected(r.error());
+        return out;
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(JsonReadError::bare(std::string(kOutOfMemory)));
+    }
 }
 
 template <class T, class C = Codec<T>>

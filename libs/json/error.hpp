@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace json {
@@ -44,6 +45,9 @@ struct JsonReadError {
     // "path: message at line L column C", each part only when present.
     std::string to_string() const;
 };
+
+// What a read answers when memory ran out: it fails like any other, never ends the process.
+inline constexpr std::string_view kOutOfMemory = "out of memory";
 
 template <class T>
 using ReadResult = std::expected<T, JsonReadError>;

@@ -94,6 +94,7 @@ struct Enum;
 // without a Record is a unit variant.
 //   static constexpr std::string_view tag, name; static constexpr std::array names;
 //   static constexpr bool whole_first;  // take the whole object in before looking at the tag
+//                                       // (all but what no variant reads)
 template <class T>
 struct Tagged;
 

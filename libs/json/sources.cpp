@@ -135,8 +135,8 @@ ReadResult<void> TextSource::end_map() {
 
 ReadResult<void> TextSource::skip() { return r_.skip_value(); }
 
-ReadResult<Value> TextSource::buffer(bool counted) {
-    return r_.build_value(counted ? &remaining_depth_ : nullptr, Origin::Buffered);
+ReadResult<Value> TextSource::buffer(bool counted, Keep* keep) {
+    return r_.build_value(counted ? &remaining_depth_ : nullptr, Origin::Buffered, keep);
 }
 
 void TextSource::settle() {

@@ -38,8 +38,12 @@ public:
     ReadResult<void> enter_value();  // the colon between a key and its value
     ReadResult<void> end_map();
     ReadResult<void> skip();
-    // The next value held whole; `counted` containers count against the depth limit.
-    ReadResult<Value> buffer(bool counted);
+    // The next value held whole; `counted` containers count against the depth limit. With
+    // `keep`, only some of its own entries are held (see Keep).
+    ReadResult<Value> buffer(bool counted, Keep* keep = nullptr);
+    // The next value checked as buffer() would hold it, with the same messages, and dropped:
+    // a value that would be held only to be ignored costs a byte per open level.
+    ReadResult<void> drop() { return r_.check_value(); }
 
     // Where a failure found by a record reader is placed: after the closing bracket when the
     // reader stopped at one (consumed here), else after the white space that follows.
@@ -81,6 +85,10 @@ public:
     static constexpr bool kText = false;
 
     ValueSource(const Value& root, Origin origin) : cur_(&root), origin_(origin) {}
+    // A source of a value of the caller's that is read once: what it buffers is moved out, not
+    // copied, leaving nulls where they were.
+    ValueSource(Value& root, Origin origin, bool consume)
+        : cur_(&root), origin_(origin), consume_(consume) {}
 
     Peek peek() const;
     JsonReadError invalid_type(std::string_view expected) const {
@@ -101,7 +109,11 @@ public:
     ReadResult<void> enter_value() { return {}; }
     ReadResult<void> end_map();
     ReadResult<void> skip() { return {}; }
-    ReadResult<Value> buffer(bool) const { return *cur_; }
+    ReadResult<Value> buffer(bool) {
+        if (consume_) return std::move(const_cast<Value&>(*cur_));
+        return *cur_;
+    }
+    ReadResult<void> drop() { return {}; }
 
     void settle();
     JsonReadError here(std::string message) const {
@@ -122,6 +134,7 @@ private:
     };
     const Value* cur_;
     Origin origin_;
+    bool consume_ = false;
     std::vector<Frame> frames_;
 };
 

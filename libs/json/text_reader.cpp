@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <deque>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 namespace json {
 
@@ -99,10 +102,12 @@ Value Number::to_value() const {
 
 TextReader::TextReader(std::string_view text) : cur_(text.data()), end_(text.data() + text.size()) {}
 
-TextReader::TextReader(std::FILE* file) : file_(file) { buffer_.resize(kFileBuffer); }
+// The buffer is made on the first read, inside the reader's guard against running out of memory.
+TextReader::TextReader(std::FILE* file) : file_(file) {}
 
 bool TextReader::refill() {
     if (file_ == nullptr || !io_error_.empty()) return false;
+    if (buffer_.empty()) buffer_.resize(kFileBuffer);
     std::size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     if (n == 0) {
         if (std::ferror(file_)) io_error_ = std::system_category().message(errno);
@@ -508,110 +513,145 @@ ReadResult<void> TextReader::skip_value() {
     }
 }
 
-ReadResult<Value> TextReader::build_value(int* remaining_depth, Origin origin) {
-    struct Frame {
-        Value container;
-        std::string key;  // the key whose value is being read, for objects
-        bool first = true;
-    };
-    std::vector<Frame> stack;
+namespace {
+
+// The argument parser's objects: sorted by key bytes, the last of a repeated key kept.
+void sort_keep_last(Value& object) {
+    auto m = object.members();
+    std::stable_sort(m.begin(), m.end(),
+                     [](const Member& a, const Member& b) { return a.key < b.key; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        if (kept > 0 && m[kept - 1].key == m[i].key) {
+            m[kept - 1].value = std::move(m[i].value);
+        } else {
+            if (kept != i) m[kept] = std::move(m[i]);
+            ++kept;
+        }
+    }
+    object.truncate(kept);
+}
+
+}  // namespace
+
+ReadResult<Value> TextReader::build_value(int* remaining_depth, Origin origin, Keep* keep) {
+    Value root;
+    if (auto r = walk(&root, remaining_depth, origin, keep); !r) return std::unexpected(r.error());
+    return root;
+}
+
+ReadResult<void> TextReader::check_value() {
+    return walk(nullptr, nullptr, Origin::Buffered, nullptr);
+}
+
+ReadResult<void> TextReader::walk(Value* root, int* remaining_depth, Origin origin, Keep* keep) {
+    constexpr char kObject = 1;
+    constexpr char kMore = 2;  // an entry was read
+    // Every open container, one byte each; the outermost of them are being built. Entries are
+    // placed as soon as they begin, so an open container is always its parent's last entry and
+    // stays where it is until it closes. The built ones are held in chunks, a pointer per level
+    // and no copying as they grow, made once the first of them opens.
+    std::string open;
+    std::optional<std::deque<Value*>> built;
+    auto building = [&] { return (built ? built->size() : 0) == open.size(); };
     std::string scratch;
+    std::string key;
+    std::size_t entries = 0;  // of the outermost container, for `keep`
+    Value* slot = root;       // where the next value goes; nullptr: it is only checked
     for (;;) {
-        // Read one value, or open a container.
-        Value v;
         int c = skip_ws();
-        bool opened = false;
         switch (c) {
             case -1: return std::unexpected(peek_error("EOF while parsing a value"));
-            case 'n': eat(); if (auto r = parse_ident("ull"); !r) return std::unexpected(r.error()); break;
+            case 'n': eat(); if (auto r = parse_ident("ull"); !r) return r; break;
             case 't':
                 eat();
-                if (auto r = parse_ident("rue"); !r) return std::unexpected(r.error());
-                v = Value::of_bool(true);
+                if (auto r = parse_ident("rue"); !r) return r;
+                if (slot != nullptr) *slot = Value::of_bool(true);
                 break;
             case 'f':
                 eat();
-                if (auto r = parse_ident("alse"); !r) return std::unexpected(r.error());
-                v = Value::of_bool(false);
+                if (auto r = parse_ident("alse"); !r) return r;
+                if (slot != nullptr) *slot = Value::of_bool(false);
                 break;
             case '"': {
                 eat();
                 scratch.clear();
-                if (auto r = parse_string(scratch); !r) return std::unexpected(r.error());
-                v = Value::of_string(scratch);
+                if (auto r = parse_string(scratch); !r) return r;
+                if (slot != nullptr) *slot = Value::of_string(scratch);
                 break;
             }
             case '[':
-            case '{':
+            case '{': {
                 if (remaining_depth != nullptr && --*remaining_depth == 0)
                     return std::unexpected(peek_error("recursion limit exceeded"));
                 eat();
-                stack.push_back({c == '[' ? Value::array() : Value::object(), {}, true});
-                opened = true;
+                bool object = c == '{';
+                if (slot != nullptr) *slot = object ? Value::object() : Value::array();
+                bool entries_kept =
+                    slot != nullptr && !(keep != nullptr && keep->shallow && open.size() == 1);
+                if (entries_kept) {
+                    if (!built) built.emplace();
+                    built->push_back(slot);
+                }
+                open.push_back(object ? kObject : 0);
                 break;
+            }
             default:
                 if (c == '-' || is_digit(c)) {
                     auto n = parse_number();
                     if (!n) return std::unexpected(n.error());
-                    v = n->to_value();
+                    if (slot != nullptr) *slot = n->to_value();
                     break;
                 }
                 return std::unexpected(peek_error("expected value"));
         }
-        if (!opened) {
-            if (stack.empty()) return v;
-            Frame& top = stack.back();
-            if (top.container.kind() == Value::Kind::Array) {
-                top.container.items().push_back(std::move(v));
-            } else {
-                top.container.members().push_back({std::move(top.key), std::move(v)});
-            }
-        }
         // Advance to the next value to read, closing finished containers.
         for (;;) {
-            Frame& top = stack.back();
+            if (open.empty()) return {};
+            char& top = open.back();
+            bool object = (top & kObject) != 0;
+            bool first = (top & kMore) == 0;
             bool more;
-            if (top.container.kind() == Value::Kind::Array) {
-                auto r = next_element(top.first);
+            if (!object) {
+                auto r = next_element(first);
                 if (!r) return std::unexpected(r.error());
                 more = *r;
                 if (!more) eat();
             } else {
-                auto r = next_key(top.first, top.key);
+                auto r = next_key(first, key);
                 if (!r) return std::unexpected(r.error());
                 more = *r;
                 if (more) {
-                    if (auto cr = colon(); !cr) return std::unexpected(cr.error());
+                    if (auto cr = colon(); !cr) return cr;
                 } else {
                     eat();
                 }
             }
-            if (more) break;
-            if (remaining_depth != nullptr) ++*remaining_depth;
-            Value done = std::move(top.container);
-            if (done.kind() == Value::Kind::Object && origin == Origin::Parsed) {
-                auto& m = done.members();
-                std::stable_sort(m.begin(), m.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
-                // Keep the last of each repeated key.
-                std::vector<Member> unique;
-                unique.reserve(m.size());
-                for (auto& e : m) {
-                    if (!unique.empty() && unique.back().key == e.key) {
-                        unique.back().value = std::move(e.value);
-                    } else {
-                        unique.push_back(std::move(e));
+            if (more) {
+                top |= kMore;
+                slot = nullptr;
+                if (building()) {
+                    bool kept = true;
+                    if (keep != nullptr && open.size() == 1) {
+                        kept = entries < keep->entries &&
+                               (!object || keep->key == nullptr || keep->key(key));
+                        ++entries;
+                        if (!kept) ++keep->dropped;
+                    }
+                    if (kept) {
+                        Value& parent = *built->back();
+                        slot = object ? &parent.append(std::move(key), Value())
+                                      : &parent.append(Value());
                     }
                 }
-                m = std::move(unique);
+                break;
             }
-            stack.pop_back();
-            if (stack.empty()) return done;
-            Frame& parent = stack.back();
-            if (parent.container.kind() == Value::Kind::Array) {
-                parent.container.items().push_back(std::move(done));
-            } else {
-                parent.container.members().push_back({std::move(parent.key), std::move(done)});
+            if (remaining_depth != nullptr) ++*remaining_depth;
+            if (building()) {
+                if (object && origin == Origin::Parsed) sort_keep_last(*built->back());
+                built->pop_back();
             }
+            open.pop_back();
         }
     }
 }

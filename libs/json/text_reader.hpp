@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,20 @@ struct Number {
 
     Found found() const;
     Value to_value() const;
+};
+
+// What of a buffered container's own entries is built. The others are checked exactly as if they
+// were built (the same messages), then dropped; below a kept entry everything is built unless
+// `shallow`.
+struct Keep {
+    // An object's members whose key answers true; all when null.
+    bool (*key)(std::string_view) = nullptr;
+    // At most the first so many entries.
+    std::size_t entries = std::numeric_limits<std::size_t>::max();
+    // A kept container comes without its own entries.
+    bool shallow = false;
+    // Out: how many entries were dropped.
+    std::size_t dropped = 0;
 };
 
 class TextReader {
@@ -75,7 +90,11 @@ public:
     // Checks the syntax of one value and builds nothing; not depth limited.
     ReadResult<void> skip_value();
     // Builds one value. With a depth counter, containers count against it; without, they don't.
-    ReadResult<Value> build_value(int* remaining_depth, Origin origin);
+    // With `keep`, only some of the value's own entries are built.
+    ReadResult<Value> build_value(int* remaining_depth, Origin origin, Keep* keep = nullptr);
+    // Checks one value as build_value() would build it, with the same messages, and keeps
+    // nothing: one byte per open container. Not depth limited.
+    ReadResult<void> check_value();
 
     // Stepping through containers; the caller keeps `first` per container.
     // At the value after '[' or ',': true when an element follows, false at ']' (not consumed).
@@ -92,6 +111,8 @@ public:
 
 private:
     bool refill();
+    // build_value() and check_value(): the value goes to `root`, or nowhere when it is null.
+    ReadResult<void> walk(Value* root, int* remaining_depth, Origin origin, Keep* keep);
     ReadResult<void> parse_escape(std::string& out);
     ReadResult<std::uint32_t> hex4();
     ReadResult<void> ignore_string();

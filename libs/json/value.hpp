@@ -2,12 +2,17 @@
 // A JSON value held whole: the buffered values of tagged records and the parsed arguments that
 // the front end sends. Objects keep document order and repeated keys unless they come from the
 // argument parser, which sorts them by key bytes and keeps the last of a repeated key.
-// Copying and destroying are iterative, so arbitrarily deep values cannot overflow the stack.
+//
+// A value is 16 bytes: its kind and one word. Strings live on the heap; an array or object is one
+// heap block (a small header and its entries), and an empty one allocates nothing, so a buffered
+// value costs memory in proportion to its text even when it nests deeply. Copying, comparing and
+// destroying are iterative (destroying allocates nothing), so deep values cannot overflow the
+// stack.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "json/error.hpp"
 #include "json/found.hpp"
@@ -20,7 +25,7 @@ class Value {
 public:
     enum class Kind : std::uint8_t { Null, Bool, Unsigned, Signed, BigInt, Float, String, Array, Object };
 
-    Value() = default;
+    Value() noexcept : kind_(Kind::Null), u_(0) {}
     ~Value();
     Value(const Value& other);
     Value& operator=(const Value& other);
@@ -38,15 +43,25 @@ public:
 
     Kind kind() const { return kind_; }
     bool is_null() const { return kind_ == Kind::Null; }
-    bool as_bool() const { return b_; }
-    std::uint64_t as_unsigned() const { return u_; }
-    std::int64_t as_signed() const { return i_; }
-    double as_float() const { return f_; }
-    const std::string& as_string() const { return s_; }  // also a big integer's digits
-    const std::vector<Value>& items() const { return items_; }
-    std::vector<Value>& items() { return items_; }
-    const std::vector<Member>& members() const { return members_; }
-    std::vector<Member>& members() { return members_; }
+    // Each answers its kind's data, or false / 0 / "" for a value of another kind.
+    bool as_bool() const { return kind_ == Kind::Bool && b_; }
+    std::uint64_t as_unsigned() const { return kind_ == Kind::Unsigned ? u_ : 0; }
+    std::int64_t as_signed() const { return kind_ == Kind::Signed ? i_ : 0; }
+    double as_float() const { return kind_ == Kind::Float ? f_ : 0; }
+    const std::string& as_string() const;  // also a big integer's digits
+    // An array's elements, an object's members; empty for any other kind.
+    std::span<const Value> items() const;
+    std::span<Value> items();
+    std::span<const Member> members() const;
+    std::span<Member> members();
+
+    // Building: an element at the end of an array, a member at the end of an object (the value
+    // becomes one when it is null). Both answer the value just placed, which stays where it is
+    // until the next entry is added. They throw std::bad_alloc like any container.
+    Value& append(Value element);
+    Value& append(std::string key, Value value);
+    // Keeps the first `n` entries of an array or object.
+    void truncate(std::size_t n) noexcept;
 
     // The member of that key, the last one if repeated, or nullptr.
     const Value* find(std::string_view key) const;
@@ -56,16 +71,22 @@ public:
     friend bool operator==(const Value& a, const Value& b);
 
 private:
-    void release_children() noexcept;
+    friend struct Blocks;
 
-    Kind kind_ = Kind::Null;
-    bool b_ = false;
-    std::uint64_t u_ = 0;
-    std::int64_t i_ = 0;
-    double f_ = 0;
-    std::string s_;
-    std::vector<Value> items_;
-    std::vector<Member> members_;
+    bool container() const { return kind_ == Kind::Array || kind_ == Kind::Object; }
+    void release() noexcept;  // frees what the value owns; it is left null
+    void reserve(std::size_t n);
+    void copy_from(const Value& src, void* work);
+
+    Kind kind_;
+    union {
+        bool b_;
+        std::uint64_t u_;
+        std::int64_t i_;
+        double f_;
+        std::string* s_;  // String, BigInt
+        void* block_;     // Array, Object: their entries, or nullptr while there are none
+    };
 };
 
 struct Member {

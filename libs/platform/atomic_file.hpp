@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -26,6 +27,13 @@ struct AtomicOptions {
 std::expected<void, std::error_code> atomic_replace(const std::filesystem::path& target,
                                                     std::string_view bytes,
                                                     const AtomicOptions& options = {});
+
+// Removes what atomic_replace leaves behind when its process dies before the rename: regular
+// files directly in `folder` (not below it) named "<name>.tmp-<pid>-<digits>" whose pid names
+// no running process. Files of a live writer, and every other entry, stay. Answers how many
+// were removed; fails only when the folder cannot be listed.
+std::expected<std::size_t, std::error_code> remove_stale_temporaries(
+    const std::filesystem::path& folder);
 
 // The whole content of a file.
 std::expected<std::string, std::error_code> read_file(const std::filesystem::path& path);

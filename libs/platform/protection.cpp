@@ -87,8 +87,19 @@ std::expected<std::optional<Key>, std::string> read_key(const fs::path& file) {
     }
     const mode_t mode = info.st_mode & 07777;
     if ((mode & ~mode_t{0600}) != 0) {
-        return std::unexpected(key_error(
-            file, "has mode " + octal_mode(mode) + ", broader than 0600; refusing to use it"));
+        // A chmod, a copy or a restore from backup widens the mode of the user's own key; the
+        // key is still theirs, so it is narrowed again rather than stopping every save. A key
+        // that another user owns may have been read by them or planted: it is not ours to use.
+        if (info.st_uid != ::geteuid()) {
+            return std::unexpected(key_error(
+                file, "has mode " + octal_mode(mode) + ", broader than 0600; refusing to use it"));
+        }
+        if (::fchmod(fd.get(), 0600) != 0) {
+            return std::unexpected(key_error(file, "has mode " + octal_mode(mode) +
+                                                       ", broader than 0600, and cannot be "
+                                                       "narrowed to 0600: " +
+                                                       describe(errno)));
+        }
     }
     if (info.st_size != static_cast<off_t>(key_size)) {
         return std::unexpected(key_error(file, "has " + std::to_string(info.st_size) +
@@ -163,10 +174,30 @@ std::string random_suffix() {
     return text;
 }
 
+// Creates `file` itself with O_EXCL, which still lets only one process win. A reader racing this
+// may see the key before all its bytes are written and refuse it once for its size; a key left
+// short by a failed write is removed so that the next call makes a new one.
+std::expected<void, std::string> create_key_exclusively(const fs::path& file, const Key& key) {
+    UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.get() < 0) {
+        if (errno == EEXIST) {
+            return {};
+        }
+        return std::unexpected(key_error(file, "cannot be made: " + describe(errno)));
+    }
+    if (::fchmod(fd.get(), 0600) != 0 || !write_all(fd.get(), key.bytes.data(), key_size) ||
+        ::fsync(fd.get()) != 0 || !fd.close()) {
+        const int error = errno;
+        ::unlink(file.c_str());
+        return std::unexpected(key_error(file, "cannot be made: writing it: " + describe(error)));
+    }
+    return {};
+}
+
 // Writes a fresh key beside `file` and links it into place. link() never replaces an existing
 // name, so when several processes start at once exactly one key wins, and it appears complete
 // because it was written and synced before the link. Losing the race is not an error: the
-// caller reads the winner.
+// caller reads the winner. Where the file system refuses hard links the key is created in place.
 std::expected<void, std::string> publish_new_key(const fs::path& file) {
     Key key;
     const std::string suffix = random_suffix();
@@ -192,7 +223,13 @@ std::expected<void, std::string> publish_new_key(const fs::path& file) {
             key_error(file, "cannot be made: writing '" + temp.string() + "': " + describe(errno)));
     }
     if (::link(temp.c_str(), file.c_str()) != 0 && errno != EEXIST) {
-        return std::unexpected(key_error(file, "cannot be made: " + describe(errno)));
+        // Some file systems (FAT, a few network and FUSE ones) have no hard links.
+        if (errno != EPERM && errno != ENOTSUP) {
+            return std::unexpected(key_error(file, "cannot be made: " + describe(errno)));
+        }
+        if (auto created = create_key_exclusively(file, key); !created) {
+            return created;
+        }
     }
     // The key is what every protected value depends on: make its name durable too.
     UniqueFd folder(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -15,9 +15,10 @@ namespace platform {
 bool is_protected(std::string_view stored);
 
 // Makes sure the key file exists, creating it when missing, so that callers can run it before
-// writing a record and the write cannot fail half-way. A key file that is not a regular file,
-// has the wrong size or is open to others is refused, never replaced. The error names the key
-// file and the reason.
+// writing a record and the write cannot fail half-way. A key file of the user's own whose mode
+// is broader than 0600 is narrowed to 0600 and used (by every call that reads the key). One that
+// is not a regular file, has the wrong size, or is open to others and owned by someone else is
+// refused, never replaced. The error names the key file and the reason.
 std::expected<void, std::string> ensure_protection_key();
 
 // The protected form of `clear`, creating the key when missing. A text that is already

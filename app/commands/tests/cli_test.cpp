@@ -15,6 +15,9 @@ namespace {
 
 class Cli : public testing::ScratchHome {
 protected:
+    // Not this test's own program: the shim names what set-up found, not what runs now.
+    Cli() { state_.executable = exe_; }
+
     std::string call(SyncHandler handler, std::string_view name, std::string_view args = "{}") {
         auto value = json::parse_value(args);
         EXPECT_TRUE(value);
@@ -28,10 +31,17 @@ protected:
     std::string uninstall() { return call(uninstall_cli_command, "uninstall_cli"); }
     std::filesystem::path first() { return home_ / ".local" / "bin" / "vexora"; }
     std::filesystem::path second() { return data_ / "bin" / "vexora"; }
-    void put(const std::filesystem::path& p) {
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << "old";
+    static std::string text_of(const std::filesystem::path& p) {
+        return platform::read_file(p).value_or("(unreadable)");
     }
+    void put(const std::filesystem::path& p, const std::string& text) {
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+    // A shim of a launcher that was installed elsewhere before.
+    void put_shim(const std::filesystem::path& p) { put(p, shim_script("/old/place/vexora")); }
+
+    const std::filesystem::path exe_ = "/opt/Vexora Launcher/vexora";
 
     testing::RecordingEvents events_;
     testing::InlineMainThread main_;
@@ -60,6 +70,26 @@ TEST_F(Cli, ShimPassesEveryArgumentToTheExecutable) {
     EXPECT_EQ(shim_script("/a'b"), "#!/bin/sh\nexec '/a'\\''b' \"$@\"\n");
 }
 
+TEST(ShimScript, RecognisedOnlyInItsExactForm) {
+    for (const char* exe : {"/opt/vexora/vexora", "/a'b", "/''", "/x y/$HOME \"q\"\n`z`"})
+        EXPECT_EQ(shim_executable(shim_script(exe)), std::filesystem::path(exe)) << exe;
+    const std::string ours = shim_script("/x");
+    const std::string others[] = {
+        "",
+        "old",
+        ours.substr(0, ours.size() - 1),  // no final line end
+        ours + "rm -rf ~\n",
+        "#!/bin/bash\nexec '/x' \"$@\"\n",
+        "#!/bin/sh\nexec /x \"$@\"\n",
+        "#!/bin/sh\nexec '' \"$@\"\n",
+        "#!/bin/sh\nexec '/a'b' \"$@\"\n",
+        // Ends as ours does, but runs something else first.
+        "#!/bin/sh\nexec '/x' \"$@\"; rm -rf ~; exec '/y' \"$@\"\n",
+        "#!/bin/sh\nexec '/a'\\'' \"$@\"\n",
+    };
+    for (const auto& text : others) EXPECT_FALSE(shim_executable(text)) << text;
+}
+
 TEST_F(Cli, InstallReportAndRemove) {
     EXPECT_EQ(status(), R"(ok {"installed":false,"path":null})");
     EXPECT_EQ(uninstall(), "err the vexora command isn't installed");
@@ -67,37 +97,72 @@ TEST_F(Cli, InstallReportAndRemove) {
     std::string answer =
         "ok \"" + first().string() + " - open a new terminal, then run `vexora <command>`\"";
     EXPECT_EQ(install(), answer);
-    EXPECT_EQ(*platform::read_file(first()), shim_script(*running_executable()));
+    EXPECT_EQ(text_of(first()), shim_script(exe_));
     EXPECT_EQ(std::filesystem::status(first()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms(0755));
     // A second install replaces the shim.
     std::ofstream(first()) << "stale";
     EXPECT_EQ(install(), answer);
-    EXPECT_EQ(*platform::read_file(first()), shim_script(*running_executable()));
+    EXPECT_EQ(text_of(first()), shim_script(exe_));
     EXPECT_EQ(status(), R"(ok {"installed":true,"path":")" + first().string() + R"("})");
 
     // Both places hold a shim: both go, the second is answered.
-    put(second());
+    put_shim(second());
     EXPECT_EQ(uninstall(), "ok \"" + second().string() + "\"");
     EXPECT_FALSE(std::filesystem::exists(first()) || std::filesystem::exists(second()));
     EXPECT_EQ(status(), R"(ok {"installed":false,"path":null})");
 
-    // Only one of them.
-    put(second());
+    // Only one of them; a shim naming another executable is still the launcher's.
+    put_shim(second());
     EXPECT_EQ(status(), R"(ok {"installed":true,"path":")" + second().string() + R"("})");
     EXPECT_EQ(uninstall(), "ok \"" + second().string() + "\"");
-    put(first());
+    put_shim(first());
     EXPECT_EQ(uninstall(), "ok \"" + first().string() + "\"");
 
-    // A folder in the shim's place is not deleted.
+    // Without an executable from set-up there is nothing to name.
+    state_.executable = std::unexpected(std::string("cannot find the running executable: gone"));
+    EXPECT_EQ(install(), "err cannot find the running executable: gone");
+    EXPECT_FALSE(std::filesystem::exists(first()));
+}
+
+TEST_F(Cli, OtherFilesAtTheShimsPlaceAreLeftAlone) {
+    const std::string mine = "#!/bin/sh\necho my own vexora tool\n";
+    const std::string refused =
+        "err " + first().string() + " is not the launcher's command; leaving it alone";
+    const std::string not_installed = R"(ok {"installed":false,"path":null})";
+    const std::string big = shim_script("/x") + std::string(70000, '#');
+
+    for (const std::string& text : {mine, std::string(), big}) {
+        put(first(), text);
+        EXPECT_EQ(status(), not_installed);
+        EXPECT_EQ(uninstall(), refused);
+        EXPECT_EQ(text_of(first()), text);
+    }
+
+    // Beside a shim of ours in the second place: only that one goes.
+    put(first(), mine);
+    put_shim(second());
+    EXPECT_EQ(status(), R"(ok {"installed":true,"path":")" + second().string() + R"("})");
+    EXPECT_EQ(uninstall(), "ok \"" + second().string() + "\"");
+    EXPECT_EQ(text_of(first()), mine);
+    EXPECT_FALSE(std::filesystem::exists(second()));
+
+    // A link to a shim and a folder are not files that install_cli writes.
+    std::filesystem::remove(first());
+    put_shim(root_ / "elsewhere");
+    std::filesystem::create_symlink(root_ / "elsewhere", first());
+    EXPECT_EQ(status(), not_installed);
+    EXPECT_EQ(uninstall(), refused);
+    EXPECT_TRUE(std::filesystem::is_symlink(first()));
+    std::filesystem::remove(first());
     std::filesystem::create_directories(first());
-    std::string refused = uninstall();
-    EXPECT_TRUE(refused.starts_with("err i/o error on " + first().string() + ": ")) << refused;
+    EXPECT_EQ(status(), not_installed);
+    EXPECT_EQ(uninstall(), refused);
     EXPECT_TRUE(std::filesystem::is_directory(first()));
 }
 
 TEST_F(Cli, WithoutAUsableHome) {
-    put(second());
+    put_shim(second());
     for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
         if (home)
             setenv("HOME", home, 1);

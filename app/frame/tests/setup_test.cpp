@@ -3,6 +3,10 @@
 #include "app/frame/setup.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <span>
 
 #include "platform/atomic_file.hpp"
 #include "app/testing/scratch_home.hpp"
@@ -40,7 +44,11 @@ TEST_F(Setup, LinksAndPackFiles) {
         {{pack}, pack},
         {{"word", pack, "vexora://later"}, pack},
         {{"vexora://"}, "vexora://"},
-        {{"vexora:/x", "xvexora://y", "vexora", missing, folder}, std::nullopt},
+        // Without "//" still a link, never words of a command line.
+        {{"word", "vexora:x;instance%20delete%20Foo", pack}, "vexora:x;instance%20delete%20Foo"},
+        {{"VeXoRa:/x"}, "VeXoRa:/x"},
+        {{"vexora:"}, "vexora:"},
+        {{"xvexora://y", "vexora", "vexora//x", "vexor\xD0\xB0:x", missing, folder}, std::nullopt},
         {{"\xFFvexora://x", "vexora://\xFF", "vexora://ok"}, "vexora://ok"},
         {{long_text, long_text + ".packwiz", "\xE2\x84\xAA"}, std::nullopt},
         {{}, std::nullopt},
@@ -78,12 +86,19 @@ TEST_F(Setup, CommandLines) {
     EXPECT_EQ(words.command, "instance launch");
     SecondStart nothing = parse_second_start({"--minimized"});
     EXPECT_FALSE(nothing.link || nothing.command);
+    for (const Args& args : {Args{"vexora:x;instance%20delete%20Foo"},
+                             Args{"instance", "delete", "Foo", "VEXORA:open"}}) {
+        SecondStart odd = parse_second_start(args);
+        EXPECT_EQ(odd.link, args.back());
+        EXPECT_FALSE(odd.command) << *odd.command;
+    }
 }
 
 TEST_F(Setup, PreparesTheDataFolderAndKeepsThisStart) {
     state_.core.data_dir.clear();
     ASSERT_TRUE(setup_data(state_, {"--minimized", "world", "backup", "My Base"}));
     EXPECT_EQ(state_.core.data_dir, data_);
+    EXPECT_EQ(state_.executable, running_executable());
     EXPECT_TRUE(std::filesystem::is_directory(data_ / "shared"));
     auto featured = vexora::load_instance(data_, "vexora");
     ASSERT_TRUE(featured) << featured.error().message();
@@ -129,6 +144,37 @@ TEST_F(Setup, FailuresNameTheStep) {
     std::ofstream(data_ / "instances" / "old" / "instance.json") << "{";
     std::ofstream(data_ / "settings.json") << "[";
     EXPECT_TRUE(setup_data(state_, {}));
+}
+
+TEST_F(Setup, RemovesTheLeftoversOfKilledWrites) {
+    pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended), live = std::to_string(::getpid());
+    const std::filesystem::path instance = data_ / "instances" / "a";
+    const std::filesystem::path stale[] = {
+        data_ / ("settings.json.tmp-" + dead + "-1718000000123456789"),
+        data_ / ("msa_accounts.tmp-" + dead + "-2"),
+        instance / ("instance.json.tmp-" + dead + "-3"),
+    };
+    const std::filesystem::path kept[] = {
+        data_ / ("settings.json.tmp-" + live + "-4"),  // a write still going on
+        data_ / "notes.txt",
+        instance / "minecraft" / ("options.txt.tmp-" + dead + "-5"),  // the game's own folder
+        data_ / "shared" / ("x.json.tmp-" + dead + "-6"),
+    };
+    auto write = [](std::span<const std::filesystem::path> files) {
+        for (const auto& file : files) {
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file) << "partial";
+        }
+    };
+    write(stale);
+    write(kept);
+    ASSERT_TRUE(setup_data(state_, {}));
+    for (const auto& file : stale) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    for (const auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }
 
 TEST_F(Setup, DesktopExecQuoting) {

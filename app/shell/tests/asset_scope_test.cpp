@@ -70,11 +70,28 @@ TEST_F(AssetScope, ServesTheFoldersOfTheScopeOnly) {
     EXPECT_FALSE(allowed("/%2Ftmp%00x"));
 }
 
-TEST_F(AssetScope, FollowsLinksOnlyWithinTheDataFolder) {
-    fs::create_symlink(data_ / "shared/global-files/p/shared.png", data_ / "instances/a/minecraft/screenshots/linked.png");
+TEST_F(AssetScope, FollowsLinksOnlyIntoTheScope) {
+    const fs::path shots = data_ / "instances/a/minecraft/screenshots";
+    std::ofstream(data_ / "msa_accounts.json") << "tokens";
+    fs::create_symlink(data_ / "shared/skins/steve.png", shots / "skin.png");
+    fs::create_symlink(data_ / "msa_accounts.json", shots / "tokens.png");
+    fs::create_symlink(data_ / "shared/global-files/p/shared.png", shots / "shared.png");
     fs::create_symlink(root_ / "outside.png", data_ / "thumbnails/escape.png");
-    EXPECT_TRUE(allowed(encoded(data_ / "instances/a/minecraft/screenshots/linked.png")));
+    fs::create_symlink(data_, data_ / "image-cache/root");
+    EXPECT_TRUE(allowed(encoded(shots / "skin.png")));  // from one folder of the scope to another
+    EXPECT_FALSE(allowed(encoded(shots / "tokens.png")));
+    EXPECT_FALSE(allowed(encoded(shots / "shared.png")));  // inside the data folder, not the scope
     EXPECT_FALSE(allowed(encoded(data_ / "thumbnails/escape.png")));
+    EXPECT_FALSE(allowed(encoded(data_ / "image-cache/root/msa_accounts.json")));
+    EXPECT_FALSE(allowed(encoded(data_ / "image-cache/root/settings.json")));
+
+    // A folder of the scope that is itself a link, say to another disk, is the scope there.
+    fs::create_directories(root_ / "elsewhere");
+    std::ofstream(root_ / "elsewhere/moved.jpg") << "x";
+    fs::remove_all(data_ / "thumbnails");
+    fs::create_symlink(root_ / "elsewhere", data_ / "thumbnails");
+    EXPECT_TRUE(allowed(encoded(data_ / "thumbnails/moved.jpg")));
+    EXPECT_FALSE(allowed(encoded(root_ / "elsewhere/moved.jpg")));  // not by its own path
 }
 
 TEST(AssetContentType, ByExtensionInAnyCase) {

@@ -1,90 +1,8 @@
-// The record engine on a small record set that uses every kind the launcher's records use.
+// The record engine on the sample records: messages from text and from values, tagged choices.
 #include <gtest/gtest.h>
 
 #include "json/codec.hpp"
-
-namespace json_test {
-
-enum class Colour { Red, Green, Blue };
-
-struct Inner {
-    std::string name;
-    bool flag = false;
-    friend bool operator==(const Inner&, const Inner&) = default;
-};
-
-struct Sample {
-    std::string id;
-    std::optional<std::uint32_t> size;
-    std::vector<std::string> tags;
-    std::optional<std::pair<std::uint16_t, std::uint16_t>> pair;
-    Colour colour = Colour::Red;
-    bool on = true;
-    std::map<std::string, bool> switches;
-    std::optional<Inner> inner;
-    std::uint64_t count = 0;
-    friend bool operator==(const Sample&, const Sample&) = default;
-};
-
-struct Choice {
-    struct Nothing {
-        friend bool operator==(const Nothing&, const Nothing&) = default;
-    };
-    struct Link {
-        std::string url;
-        bool fast = false;
-        friend bool operator==(const Link&, const Link&) = default;
-    };
-    std::variant<Nothing, Link> value;
-    friend bool operator==(const Choice&, const Choice&) = default;
-};
-
-}  // namespace json_test
-
-template <>
-struct json::Enum<json_test::Colour> {
-    static constexpr std::array<std::string_view, 3> names{"red", "green", "blue"};
-};
-
-template <>
-struct json::Record<json_test::Inner> {
-    static constexpr std::string_view name = "Inner";
-    static constexpr auto fields = std::tuple{json::field("name", &json_test::Inner::name, Presence::Required),
-                                              json::field("flag", &json_test::Inner::flag)};
-};
-
-template <>
-struct json::Record<json_test::Sample> {
-    using S = json_test::Sample;
-    static constexpr std::string_view name = "Sample";
-    static constexpr auto fields = std::tuple{
-        json::field("id", &S::id, Presence::Required),
-        json::field("size", &S::size),
-        json::field("tags", &S::tags),
-        json::field("pair", &S::pair),
-        json::field("colour", &S::colour, Presence::Defaulted, "color"),
-        json::field("on", &S::on),
-        json::field("switches", &S::switches),
-        json::field("inner", &S::inner),
-        json::field("count", &S::count),
-    };
-};
-
-template <>
-struct json::Record<json_test::Choice::Link> {
-    static constexpr std::string_view name = "Choice::Link";
-    static constexpr bool variant = true;
-    static constexpr auto fields = std::tuple{json::field("url", &json_test::Choice::Link::url, Presence::Required),
-                                              json::field("fast", &json_test::Choice::Link::fast)};
-};
-
-template <>
-struct json::Tagged<json_test::Choice> {
-    static constexpr std::string_view tag = "kind";
-    static constexpr std::string_view name = "Choice";
-    static constexpr std::array<std::string_view, 2> names{"nothing", "link"};
-    static constexpr bool whole_first = false;
-};
+#include "sample_records.hpp"
 
 namespace json_test {
 namespace {
@@ -107,6 +25,11 @@ struct Case {
     const char* input;
     const char* text;   // from text
     const char* value;  // from a parsed value
+};
+
+struct SyntaxCase {
+    const char* input;
+    const char* want;
 };
 
 TEST(RecordCodec, MessagesFromTextAndFromParsedValues) {
@@ -255,6 +178,44 @@ TEST(TaggedCodec, ObjectAndArrayForms) {
 TEST(TaggedCodec, DeepUnknownValuesDoNotCountAgainstTheLimit) {
     std::string deep = std::string(5000, '[') + std::string(5000, ']');
     EXPECT_EQ(choice_text(R"({"kind":"link","url":"u","junk":)" + deep + "}"), R"({"kind":"link","url":"u","fast":false})");
+}
+
+std::string whole_text(std::string_view input) {
+    auto r = json::read_text<WholeChoice>(input);
+    return r ? json::to_text(*r, json::Layout::Compact) : r.error().to_string();
+}
+
+// What no variant reads is checked and dropped, not held: it fails exactly as a held value did,
+// and array elements past the variant's fields are still counted.
+TEST(TaggedCodec, DroppedEntriesFailAsHeldOnes) {
+    // Both ways of reading a choice, the tag checked as soon as it is met or the whole value
+    // taken in first, give the same answers.
+    const SyntaxCase cases[] = {
+        {R"({"kind":"link","url":"u","junk":[1,]})", "trailing comma at line 1 column 36"},
+        {R"({"junk":{"a":1,},"kind":"link","url":"u"})", "trailing comma at line 1 column 16"},
+        {"{\"kind\":\"nothing\",\"url\":\"\xFF\"}", "invalid unicode code point at line 1 column 27"},
+        {R"({"kind":"link","url":"u","junk":1e400})", "number out of range at line 1 column 37"},
+        {R"({"kind":"link","url":"u","junk":"\ud800x"})", "unexpected end of hex escape at line 1 column 40"},
+        {R"({"kind":"link","url":"u","junk":[)", "EOF while parsing a list at line 1 column 33"},
+        {R"({"kind":"nothing","url":5,"fast":[{}]})", "{\"kind\":\"nothing\"}"},
+        {R"(["link","u",true,[1,]])", "trailing comma at line 1 column 21"},
+        {R"(["link","u",true,[[]],{"a":"b"}])", "invalid length 4, expected 2 elements in sequence at line 1 column 32"},
+        {R"(["nothing",1,[2]])", "invalid length 2, expected 0 elements in sequence at line 1 column 17"},
+        {R"(["link",5,true,3])", "invalid type: integer `5`, expected a string at line 1 column 17"},
+        {R"(["link","u",true,3)", "EOF while parsing a list at line 1 column 18"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(choice_text(c.input), c.want) << "choice: " << c.input;
+        EXPECT_EQ(whole_text(c.input), c.want) << "whole: " << c.input;
+    }
+    // An enumeration's object form holds only its first member, and of its value the kind.
+    const SyntaxCase colours[] = {
+        {R"({"id":"a","colour":{"green":null,"x":[1,]}})", "trailing comma at line 1 column 41"},
+        {R"({"id":"a","colour":{"green":[[]],"x":1}})", "invalid value: map, expected map with a single key at line 1 column 39"},
+        {R"({"id":"a","colour":{"green":[[]]}})", "invalid type: sequence, expected unit at line 1 column 33"},
+        {"{\"id\":\"a\",\"colour\":{\"green\":{\"a\":\"\xFF\"}}}", "invalid unicode code point at line 1 column 36"},
+    };
+    for (const auto& c : colours) EXPECT_EQ(text_error(c.input), c.want) << c.input;
 }
 
 TEST(Paths, TrackedReadersNameTheWayToTheFault) {

@@ -52,6 +52,12 @@ TEST(TextReader, SyntaxErrorsArePlacedAtTheOffendingByte) {
         auto v = parse_value(c.input);
         ASSERT_FALSE(v) << c.input;
         EXPECT_EQ(v.error().to_string(), c.message) << "input: " << c.input;
+        // A value checked to be dropped fails exactly as one being built.
+        TextReader r(c.input);
+        auto checked = r.check_value();
+        if (checked) checked = r.end_of_document();
+        ASSERT_FALSE(checked) << c.input;
+        EXPECT_EQ(checked.error().to_string(), c.message) << "checked: " << c.input;
     }
 }
 
@@ -81,13 +87,42 @@ TEST(TextReader, ParsedObjectsAreSortedAndKeepTheLastRepeatedKey) {
     EXPECT_EQ(to_compact(*v), R"({"Z":5,"a":2,"b":3,"é":4})");
 }
 
-TEST(TextReader, DeepValuesCopyAndDestroyWithoutRecursion) {
+// Arrays and objects of several entries each, nested `levels` deep.
+std::string mixed(std::size_t levels) {
+    std::string head, tail;
+    for (std::size_t i = 0; i < levels; ++i) {
+        head += R"([1,"x",{"a":)";
+        tail += R"(,"b":[]},{"c":null}])";
+    }
+    return head + "-2.5" + tail;
+}
+
+TEST(TextReader, DeepValuesCopyCompareAndDestroyWithoutRecursion) {
     std::string deep = std::string(100000, '[') + std::string(100000, ']');
     TextReader r(deep);
     auto v = r.build_value(nullptr, Origin::Buffered);
     ASSERT_TRUE(v);
     Value copy = *v;
     EXPECT_EQ(copy.items().size(), 1u);
+    EXPECT_EQ(copy, *v);
+
+    const std::string wide = mixed(50000);
+    TextReader m(wide);
+    auto w = m.build_value(nullptr, Origin::Buffered);
+    ASSERT_TRUE(w);
+    Value other = *w;
+    EXPECT_EQ(other, *w);
+    other.items()[0] = Value::of_unsigned(2);
+    EXPECT_FALSE(other == *w);
+    // A value moved out of its own entries leaves the rest to be freed.
+    other = std::move(other.items()[2]);
+    EXPECT_EQ(other.members().size(), 2u);
+
+    const std::string shallow = mixed(3);
+    TextReader s(shallow);
+    auto x = s.build_value(nullptr, Origin::Buffered);
+    ASSERT_TRUE(x);
+    EXPECT_EQ(to_compact(*x), shallow);
 }
 
 TEST(TextReader, StringsDecodeEscapesAndPairs) {

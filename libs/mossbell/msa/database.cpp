@@ -41,7 +41,7 @@ json::ReadResult<void> ProtectedToken::read(S& src, std::string& out) {
     std::string stored;
     if (auto r = json::Codec<std::string>::read(src, stored); !r) return r;
     auto clear = platform::unprotect(stored);
-    out = clear ? std::move(*clear) : std::string();
+    out = clear ? std::move(*clear) : std::move(stored);
     return {};
 }
 
@@ -70,7 +70,8 @@ std::expected<std::string, DatabaseError> serialize_DatabaseData(const DatabaseD
         return std::unexpected(DatabaseError{DatabaseError::Kind::WriteFailed, {}, std::move(why)});
     };
     // Protected up front so that a failure ends the write cleanly; the writer's own protect
-    // then passes the protected values through unchanged.
+    // then passes the protected values through unchanged, as protect passes a token kept in
+    // its stored form.
     if (auto key = platform::ensure_protection_key(); !key) return failed(key.error());
     DatabaseData stored = data;
     for (auto& account : stored.accounts) {

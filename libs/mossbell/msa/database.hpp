@@ -50,8 +50,11 @@ struct DatabaseError {
 
 // A token as the file holds it: written protected, never clear (a value that cannot be
 // protected is written empty). Read: a protected value is unprotected, a clear one from an
-// earlier version taken as it is, and one that does not unprotect (another user's key, damage)
-// reads as an empty token, so that only that session has to sign in again.
+// earlier version taken as it is, and one that does not unprotect (the key missing for a while
+// or replaced since, another user's key, damage) is kept as the stored text, still protected
+// (platform::is_protected tells it), so that writing the list back keeps that session for the
+// day its key returns. Look-up and remove hand such a token out empty: only that session has
+// to sign in again, and a stored text is never sent as a token.
 struct ProtectedToken {
     template <class S>
     static json::ReadResult<void> read(S& src, std::string& out);
@@ -59,7 +62,8 @@ struct ProtectedToken {
 };
 
 // The whole file with the account-database reader: only white space may follow the value;
-// errors carry no path. Reads through an 8 KiB buffer from the file's current position.
+// errors carry no path. Reads through an 8 KiB buffer from the file's current position. Tokens
+// that do not unprotect keep their stored text (ProtectedToken).
 json::ReadResult<DatabaseData> read_DatabaseData(std::FILE* file);
 json::ReadResult<DatabaseData> parse_DatabaseData(std::string_view text);
 // The file's bytes: compact, keys in declaration order, tokens protected, no final line break.
@@ -69,15 +73,18 @@ std::expected<std::string, DatabaseError> serialize_DatabaseData(const DatabaseD
 std::string redacted_text(const DatabaseData& data);
 
 // The first record of that UUID; none when the file or the record does not exist. A file that
-// does not read (an empty one included) is Corrupted.
+// does not read (an empty one included) is Corrupted. A token that does not unprotect is empty.
 std::expected<std::optional<DatabaseDataAccount>, DatabaseError> load_database_account(
     const std::filesystem::path& file, const uuid::Uuid& id);
 // Replaces the first record of the account's UUID in place, or appends it. An empty or
 // unreadable file is replaced by one holding just this record. Creates the folder and file.
+// The other records are written back with their tokens as stored, even those that do not
+// unprotect now.
 std::expected<void, DatabaseError> store_database_account(const std::filesystem::path& file,
                                                           const DatabaseDataAccount& account);
-// Takes the first record of that UUID out and answers it; none, and nothing written, when the
-// file is empty, unreadable or has no such record (a missing file is created empty).
+// Takes the first record of that UUID out and answers it (a token that does not unprotect
+// empty); none, and nothing written, when the file is empty, unreadable or has no such record
+// (a missing file is created empty).
 std::expected<std::optional<DatabaseDataAccount>, DatabaseError> remove_database_account(
     const std::filesystem::path& file, const uuid::Uuid& id);
 

@@ -11,6 +11,7 @@
 
 #include "mossbell/msa/database.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/protection.hpp"
 
 namespace mossbell {
 
@@ -83,6 +84,13 @@ std::expected<void, DatabaseError> write_accounts(const fs::path& file, Accounts
     return {};
 }
 
+// A record as it leaves the database: a token still in its stored form did not unprotect.
+DatabaseDataAccount usable(DatabaseDataAccount account) {
+    for (std::string* token : {&account.refresh_token, &account.access_token})
+        if (platform::is_protected(*token)) token->clear();
+    return account;
+}
+
 Accounts::iterator find(Accounts& accounts, const uuid::Uuid& id) {
     return std::find_if(accounts.begin(), accounts.end(),
                         [&](const auto& a) { return a.uuid == id; });
@@ -104,7 +112,7 @@ std::expected<std::optional<DatabaseDataAccount>, DatabaseError> load_database_a
     if (!data) return std::unexpected(DatabaseError{DatabaseError::Kind::Corrupted, {}, {}});
     auto it = find(data->accounts, id);
     if (it == data->accounts.end()) return std::nullopt;
-    return std::move(*it);
+    return usable(std::move(*it));
 }
 
 std::expected<void, DatabaseError> store_database_account(const fs::path& file,
@@ -128,7 +136,7 @@ std::expected<std::optional<DatabaseDataAccount>, DatabaseError> remove_database
     DatabaseDataAccount removed = std::move(*it);
     accounts->erase(it);
     if (auto r = write_accounts(file, std::move(*accounts)); !r) return std::unexpected(r.error());
-    return removed;
+    return usable(std::move(removed));
 }
 
 }  // namespace mossbell

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -134,6 +136,66 @@ TEST(AtomicReplace, NamedTemporaryFile) {
         EXPECT_EQ(refused.error(), std::errc::invalid_argument) << bad;
     }
     EXPECT_EQ(read_text(target), "first");
+}
+
+// The pid of a child that has already ended and been reaped.
+pid_t ended_pid() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    EXPECT_GT(child, 0);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    return child;
+}
+
+TEST(RemoveStaleTemporaries, OnlyPlainLeftoversOfEndedWriters) {
+    TempDir temp;
+    const std::string dead = std::to_string(ended_pid());
+    const std::string live = std::to_string(::getpid());
+    const std::vector<std::string> stale = {
+        "settings.json.tmp-" + dead + "-1718000000123456789",
+        "msa_accounts.tmp-" + dead + "-5",
+        "a.tmp-1-2.json.tmp-" + dead + "-7",  // the target's own name may look like one
+    };
+    std::vector<std::string> kept = {
+        "settings.json",
+        "settings.json.tmp-" + live + "-1",  // its writer still runs
+        "settings.json.tmp-" + dead + "-",
+        "settings.json.tmp-" + dead + "-12x",
+        "settings.json.tmp--1",
+        "settings.json.tmp-" + dead,
+        ".tmp-" + dead + "-1",
+        "x.tmp-" + dead + "-1.part",
+        "x.tmp-0-1",
+        "x.tmp-99999999999999999999-1",
+    };
+    for (const auto& name : stale) {
+        write_text(temp.path() / name, "partial");
+    }
+    for (const auto& name : kept) {
+        write_text(temp.path() / name, "keep");
+    }
+    // A folder, a link and a file one level down are never touched.
+    std::filesystem::create_directories(temp.path() / ("dir.tmp-" + dead + "-1") /
+                                        ("x.tmp-" + dead + "-1"));
+    std::filesystem::create_symlink(temp.path() / "settings.json",
+                                    temp.path() / ("link.tmp-" + dead + "-1"));
+    kept.push_back("dir.tmp-" + dead + "-1");
+    kept.push_back("link.tmp-" + dead + "-1");
+    std::sort(kept.begin(), kept.end());
+
+    EXPECT_EQ(remove_stale_temporaries(temp.path()), stale.size());
+    EXPECT_EQ(entries(temp.path()), kept);
+    EXPECT_TRUE(std::filesystem::exists(temp.path() / ("dir.tmp-" + dead + "-1") /
+                                        ("x.tmp-" + dead + "-1")));
+    EXPECT_EQ(read_text(temp.path() / "settings.json"), "keep");
+    EXPECT_EQ(remove_stale_temporaries(temp.path()), 0u);
+
+    const auto missing = remove_stale_temporaries(temp.path() / "nothing");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), std::errc::no_such_file_or_directory);
 }
 
 TEST(ReadFile, ReportsMissingFileAndFolder) {

@@ -2,9 +2,18 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <latch>
 #include <string>
@@ -203,22 +212,21 @@ TEST_F(Protection, UnsafeKeyFileIsRefusedNotReplaced) {
         std::function<void(const fs::path&)> plant;
         const char* reason;
     };
-    auto key_with_mode = [&](mode_t mode) {
-        return [&good_key, mode](const fs::path& file) {
-            write_text(file, good_key);
-            ::chmod(file.c_str(), mode);
-        };
-    };
     auto key_of_size = [](std::size_t size) {
         return [size](const fs::path& file) {
             write_text(file, std::string(size, 'k'));
             ::chmod(file.c_str(), 0600);
         };
     };
-    const Case cases[] = {
-        {"readable by others", key_with_mode(0644), "mode 0644"},
-        {"readable by group", key_with_mode(0640), "mode 0640"},
-        {"executable", key_with_mode(0700), "mode 0700"},
+    // Open to others and owned by someone else: the test can hand the key over only as root.
+    auto foreign_key_with_mode = [&](mode_t mode) {
+        return [&good_key, mode](const fs::path& file) {
+            write_text(file, good_key);
+            ::chmod(file.c_str(), mode);
+            ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+        };
+    };
+    std::vector<Case> cases = {
         {"too short", key_of_size(31), "31 bytes"},
         {"too long", key_of_size(33), "33 bytes"},
         {"empty", key_of_size(0), "0 bytes"},
@@ -234,11 +242,19 @@ TEST_F(Protection, UnsafeKeyFileIsRefusedNotReplaced) {
          },
          "symbolic link"},
     };
+    if (::geteuid() == 0) {
+        cases.push_back({"another owner's, readable by others", foreign_key_with_mode(0644),
+                         "has mode 0644, broader than 0600; refusing to use it"});
+        cases.push_back({"another owner's, readable by group", foreign_key_with_mode(0640),
+                         "has mode 0640, broader than 0600; refusing to use it"});
+    }
     for (const auto& unsafe : cases) {
         fs::remove_all(folder());
         fs::create_directories(folder());
         unsafe.plant(key_file());
         const auto before = fs::symlink_status(key_file());
+        struct stat owner_before {};
+        ::lstat(key_file().c_str(), &owner_before);
         const std::string content = fs::is_regular_file(before) ? read_text(key_file()) : "";
 
         for (const auto& result :
@@ -250,10 +266,107 @@ TEST_F(Protection, UnsafeKeyFileIsRefusedNotReplaced) {
         const auto after = fs::symlink_status(key_file());
         EXPECT_EQ(after.type(), before.type()) << unsafe.name;
         EXPECT_EQ(after.permissions(), before.permissions()) << unsafe.name;
+        struct stat owner_after {};
+        ::lstat(key_file().c_str(), &owner_after);
+        EXPECT_EQ(owner_after.st_uid, owner_before.st_uid) << unsafe.name;
         if (fs::is_regular_file(after)) {
             EXPECT_EQ(read_text(key_file()), content) << unsafe.name;
         }
     }
+}
+
+TEST_F(Protection, WideModeOfTheUsersOwnKeyIsNarrowedAndTheKeyUsed) {
+    const std::string stored = protect_ok("ghp_token");
+    const std::string key = read_text(key_file());
+    // Each entry point reads the key, so each must narrow it rather than refuse.
+    const std::pair<const char*, std::function<std::expected<std::string, std::string>()>> uses[] =
+        {
+            {"ensure", ensured},
+            {"protect", [] { return protect("other"); }},
+            {"unprotect", [&] { return unprotect(stored); }},
+        };
+    for (const mode_t mode : {0644, 0640, 0604, 0700, 0666, 0777, 02600}) {
+        for (const auto& [use, call] : uses) {
+            ASSERT_EQ(::chmod(key_file().c_str(), mode), 0);
+            const auto result = call();
+            ASSERT_TRUE(result) << use << " with mode " << std::oct << mode << ": "
+                                << result.error();
+            EXPECT_EQ(permissions(key_file()), 0600u) << use << " with mode " << std::oct << mode;
+            EXPECT_EQ(read_text(key_file()), key) << use << " with mode " << std::oct << mode;
+        }
+    }
+    EXPECT_EQ(unprotect(stored), "ghp_token");
+    // A narrower mode than 0600 is the user's choice and is left alone.
+    ASSERT_EQ(::chmod(key_file().c_str(), 0400), 0);
+    EXPECT_EQ(unprotect(stored), "ghp_token");
+    EXPECT_EQ(permissions(key_file()), 0400u);
+}
+
+// Runs `body` in a child process in which link() and linkat() fail with `error`, as on a file
+// system without hard links; the child's result is its exit status, its complaints on stderr.
+void without_hard_links(int error, const std::function<bool()>& body) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<sock_filter> filter = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#ifdef __NR_link
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 2, 0),
+#else
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 2, 0),
+#endif
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_RET | BPF_K,
+                     SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+        };
+        const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+            std::perror("installing the seccomp filter");
+            ::_exit(2);
+        }
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "with link() failing as " << ::strerrordesc_np(error);
+}
+
+TEST_F(Protection, KeyIsCreatedInPlaceWhereHardLinksAreRefused) {
+    for (const int error : {EPERM, ENOTSUP}) {
+        fs::remove_all(config());
+        without_hard_links(error, [&] {
+            if (::link("/nonexistent-a", "/nonexistent-b") == 0 || errno != error) {
+                std::fprintf(stderr, "the filter does not refuse link()\n");
+                return false;
+            }
+            auto first = ensure_protection_key();
+            auto stored = protect("glpat-token");
+            auto again = ensure_protection_key();
+            if (!first || !stored || !again) {
+                std::fprintf(stderr, "%s\n",
+                             !first    ? first.error().c_str()
+                             : !stored ? stored.error().c_str()
+                                       : again.error().c_str());
+                return false;
+            }
+            return unprotect(*stored) == "glpat-token";
+        });
+        ASSERT_TRUE(fs::exists(key_file()));
+        EXPECT_EQ(permissions(key_file()), 0600u);
+        EXPECT_EQ(read_text(key_file()).size(), 32u);
+        // No temporary is left beside it.
+        EXPECT_EQ(entries(folder()), std::vector<std::string>{"protection.key"});
+    }
+    // Any other failure of link() is still an error, and nothing is left behind.
+    fs::remove_all(config());
+    without_hard_links(EIO, [] {
+        auto refused = ensure_protection_key();
+        return !refused && refused.error().find("cannot be made") != std::string::npos;
+    });
+    EXPECT_EQ(entries(folder()), std::vector<std::string>{});
 }
 
 TEST_F(Protection, UnknownConfigFolderIsAnError) {

@@ -35,8 +35,6 @@ CoreResult<Instance> create_custom_instance(const path& data_dir, std::string_vi
     if (display.empty()) display = fmt::format("{} {}", kLoaderNames[static_cast<std::size_t>(loader)], minecraft_version);
 
     Instance instance;
-    instance.name = unique_instance_name(data_dir, display);
-    instance.id = new_instance_id(data_dir, instance.name);
     instance.minecraft_version = std::string(minecraft_version);
     instance.loader = loader;
     bool pin = requested.channel == LoaderVersion::Channel::Stable && loader != LoaderKind::Vanilla;
@@ -47,7 +45,7 @@ CoreResult<Instance> create_custom_instance(const path& data_dir, std::string_vi
     instance.modpack_locked = false;
     instance.show_news = false;
     instance.show_playercount = false;
-    return create_instance(data_dir, std::move(instance));
+    return create_instance_named(data_dir, std::move(instance), display);
 }
 
 }  // namespace vexora

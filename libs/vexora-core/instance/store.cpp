@@ -133,12 +133,40 @@ CoreResult<void> save_instance(const path& data_dir, const Instance& instance) {
     return write_instance_json(data_dir, instance);
 }
 
-CoreResult<Instance> create_instance(const path& data_dir, Instance instance) {
+namespace {
+
+// Creators hold the lock of `instances` from the choice of an id until its record is written,
+// so that two of them never take one id.
+CoreResult<platform::DirLock> lock_instances_root(const path& data_dir) {
+    path root = data_dir / "instances";
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    if (ec) return std::unexpected(CoreError::io(root, ec));
+    return lock_instance(root);
+}
+
+CoreResult<Instance> store_new(const path& data_dir, Instance instance) {
     if (!platform::is_plain_component(instance.id))
         return std::unexpected(CoreError::instance_not_found(instance.id));
     if (instance_exists(data_dir, instance.id)) return std::unexpected(CoreError::instance_exists(instance.id));
     if (auto written = write_instance_json(data_dir, instance); !written) return std::unexpected(written.error());
     return instance;
+}
+
+}  // namespace
+
+CoreResult<Instance> create_instance(const path& data_dir, Instance instance) {
+    auto lock = lock_instances_root(data_dir);
+    if (!lock) return std::unexpected(lock.error());
+    return store_new(data_dir, std::move(instance));
+}
+
+CoreResult<Instance> create_instance_named(const path& data_dir, Instance instance, std::string_view name) {
+    auto lock = lock_instances_root(data_dir);
+    if (!lock) return std::unexpected(lock.error());
+    instance.name = unique_instance_name(data_dir, name);
+    instance.id = new_instance_id(data_dir, instance.name);
+    return store_new(data_dir, std::move(instance));
 }
 
 CoreResult<Instance> modify_instance(const path& data_dir, std::string_view id,

@@ -22,8 +22,12 @@ CoreResult<std::vector<Instance>> list_readable_instances(const path& data_dir);
 CoreResult<Instance> load_instance(const path& data_dir, std::string_view id);
 // Replaces the record of an existing instance.
 CoreResult<void> save_instance(const path& data_dir, const Instance& instance);
-// Stores a new instance: its folders and its record.
+// Stores a new instance under its own id: its folders and its record.
 CoreResult<Instance> create_instance(const path& data_dir, Instance instance);
+// Stores a new instance under the name made unique and an id of its own (the slug of that
+// name), both chosen while no other creator can choose: creators at the same time get one
+// id each.
+CoreResult<Instance> create_instance_named(const path& data_dir, Instance instance, std::string_view name);
 // Removes the instance's folder with everything in it; featured instances are kept.
 CoreResult<void> delete_instance_files(const path& data_dir, std::string_view id);
 // Loads, changes and saves one instance while holding its lock, so that concurrent changes of

@@ -80,7 +80,8 @@ std::optional<std::string> downloads_folder();
 std::vector<std::string> default_manual_download_folders();
 LauncherSettings default_launcher_settings();
 
-// The text of settings.json: only white space may follow the record.
+// The text of settings.json: only white space may follow the record. Kept values that do not
+// unprotect are read sealed (protected_text.hpp); load_settings takes them out.
 json::ReadResult<LauncherSettings> deserialize_LauncherSettings(std::string_view text);
 // The `settings` argument of save_settings.
 json::ReadResult<LauncherSettings> deserialize_LauncherSettings_from_value(const json::Value& value);

@@ -62,7 +62,7 @@ same "install and status" "$out" "{\"id\":1,\"ok\":{\"installed\":false,\"path\"
 {\"id\":5,\"ok\":{\"installed\":true,\"path\":\"$shim\"}}"
 # The shim starts this very executable with its arguments.
 same "shim runs the executable" "$("$shim" path jvm_dir 2>&1)" "$("$harness" path jvm_dir 2>&1)"
-mkdir -p "$data/bin" && printf 'x' >"$data/bin/vexora"
+mkdir -p "$data/bin" && cp "$shim" "$data/bin/vexora"
 out=$(printf '%s\n' '{"id":1,"cmd":"uninstall_cli"}' '{"id":2,"cmd":"cli_status"}' | run)
 same "uninstall both" "$out" "{\"id\":1,\"ok\":\"$data/bin/vexora\"}
 {\"id\":2,\"ok\":{\"installed\":false,\"path\":null}}"
@@ -70,6 +70,27 @@ same "uninstall both" "$out" "{\"id\":1,\"ok\":\"$data/bin/vexora\"}
 out=$(printf '%s\n' '{"id":1,"cmd":"install_cli"}' '{"id":2,"cmd":"cli_status"}' | env -u HOME "$harness" dispatch 2>/dev/null)
 same "no HOME" "$out" '{"id":1,"err":"environment variable not found"}
 {"id":2,"ok":{"installed":false,"path":null}}'
+
+# An update replaces the executable while it runs (a new file renamed over it): the shim names
+# the path the executable was started from, which now holds the new one.
+mkdir -p "$t/app"
+cp "$harness" "$t/app/vexora"
+mkfifo "$t/requests"
+"$t/app/vexora" dispatch <"$t/requests" >"$t/replies" 2>"$t/err" &
+runner=$!
+exec 7>"$t/requests"
+printf '%s\n' '{"id":1,"cmd":"cli_status"}' >&7
+for _ in $(seq 1000); do grep -qs '"id":1' "$t/replies" && break; sleep 0.02; done
+printf '#!/bin/sh\necho updated "$@"\n' >"$t/app/vexora.new"
+chmod +x "$t/app/vexora.new"
+mv "$t/app/vexora.new" "$t/app/vexora"
+printf '%s\n' '{"id":2,"cmd":"install_cli"}' >&7
+exec 7>&-
+wait "$runner"
+same "install after the update" "$(sed -n 2p "$t/replies")" "{\"id\":2,\"ok\":\"$shim - open a new terminal, then run \`vexora <command>\`\"}"
+same "the shim names the started path" "$(cat "$shim")" "#!/bin/sh
+exec '$t/app/vexora' \"\$@\""
+same "the shim runs the new executable" "$("$shim" a 'b c')" "updated a b c"
 
 out=$(printf '%s\n' '{"id":1,"cmd":"set_menu_commands","args":{"items":[{"id":"a","label":"A"}]}}' \
     '{"id":2,"cmd":"set_menu_commands","args":{"items":[{"label":"A"}]}}' | run)

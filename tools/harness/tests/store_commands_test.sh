@@ -84,5 +84,14 @@ has "tail of a missing log" "$out" '{"id":3,"ok":{"content":"","offset":0,"reset
 has "missing log" "$out" '{"id":4,"ok":""}'
 has "bad offset" "$out" '{"id":5,"err":"invalid args `offset` for command `tail_log`: invalid value: integer `-1`, expected u64"}'
 
+# Eight creations of one name at once: eight ids, eight folders.
+requests=()
+for n in 1 2 3 4 5 6 7 8; do
+  requests+=("{\"id\":$n,\"cmd\":\"create_custom_instance\",\"args\":{\"name\":\"Twin\",\"minecraftVersion\":\"1.21\",\"loader\":\"vanilla\",\"loaderVersion\":\"\"}}")
+done
+out=$(printf '%s\n' "${requests[@]}" | run)
+has "eight distinct ids" "$(grep -o '"ok":{"id":"twin[-0-9]*"' <<<"$out" | sort -u | wc -l)" "8"
+has "eight folders" "$(find "$data/instances" -maxdepth 2 -path '*/twin*/instance.json' | wc -l)" "8"
+
 echo "$passes passed, $failures failed"
 [[ $failures == 0 ]]

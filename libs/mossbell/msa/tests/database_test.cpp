@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "json/codec.hpp"
 #include "json/reader_kind.hpp"
+#include "json/value.hpp"
 #include "mossbell/msa/xbl.hpp"
 #include "platform/protection.hpp"
 
@@ -202,6 +204,47 @@ TEST_F(MsaDatabase, TokensThatDoNotUnprotectReadEmpty) {
           R"(AAAA","access_token":")" + *good +
           R"(","uuid":"ab000000000000000000000000000001","username":"Alex","xuid":"x"}]})");
     EXPECT_EQ(loaded(id(1)), "Alex//fine");
+}
+
+TEST_F(MsaDatabase, SessionsOutliveAKeyMovedAwayAndReadAgainWhenItReturns) {
+    ASSERT_TRUE(store_database_account(db(), account(1, "Alex")));
+    ASSERT_TRUE(store_database_account(db(), account(2, "Sam")));
+    // Each record's two stored token texts, by user name, as the file holds them.
+    auto stored_tokens = [&] {
+        std::map<std::string, std::string> out;
+        auto file = json::parse_value(contents());
+        if (!file) return out;
+        for (const auto& a : file->find("accounts")->items())
+            out[a.find("username")->as_string()] =
+                a.find("refresh_token")->as_string() + " " + a.find("access_token")->as_string();
+        return out;
+    };
+    const auto before = stored_tokens();
+    const fs::path key = root_ / "config" / "VexoraLauncher" / "protection.key";
+    const fs::path aside = root_ / "key-aside";
+    fs::rename(key, aside);
+
+    EXPECT_EQ(loaded(id(1)), "Alex//");
+    // Writing one account makes a fresh key and leaves the other sessions as they were stored.
+    ASSERT_TRUE(store_database_account(db(), account(3, "Kim")));
+    ASSERT_TRUE(fs::exists(key));
+    ASSERT_TRUE(store_database_account(db(), account(1, "Alex2")));
+    auto now = stored_tokens();
+    EXPECT_EQ(now.at("Sam"), before.at("Sam"));
+    EXPECT_NE(now.at("Alex2"), before.at("Alex"));
+    EXPECT_EQ(loaded(id(3)), "Kim/refresh-Kim/access-Kim");
+
+    // The old key back: Sam's session reads again; those made under the fresh key are kept
+    // sealed in turn, and removing one of them hands no stored text out.
+    fs::rename(aside, key);
+    EXPECT_EQ(loaded(id(2)), "Sam/refresh-Sam/access-Sam");
+    EXPECT_EQ(loaded(id(1)), "Alex2//");
+    auto removed = remove_database_account(db(), id(3));
+    ASSERT_TRUE(removed && *removed);
+    EXPECT_EQ((*removed)->refresh_token + (*removed)->access_token, "");
+    EXPECT_EQ(stored_tokens().at("Alex2"), now.at("Alex2"));
+    EXPECT_EQ(stored_tokens().size(), 2u);
+    EXPECT_EQ(loaded(id(2)), "Sam/refresh-Sam/access-Sam");
 }
 
 TEST_F(MsaDatabase, LoadTellsNotSavedFromUnreadable) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "vexora-core/testing/temp_home.hpp"
 #include "vexora-core/instance/custom_instance.hpp"
@@ -136,6 +138,27 @@ TEST_F(Store, ConcurrentChangesOfOneInstanceAreAllKept) {
     a.join();
     b.join();
     EXPECT_EQ(load_instance(data_, "x")->tags.size(), 80u);
+}
+
+TEST_F(Store, CreatorsAtTheSameTimeGetAnIdEach) {
+    constexpr int kCreators = 8;
+    std::vector<std::string> ids(kCreators);
+    std::vector<std::thread> creators;
+    for (int n = 0; n < kCreators; ++n)
+        creators.emplace_back([&, n] {
+            auto made = create_custom_instance(data_, "Same", "1.21", "vanilla", "");
+            if (made) ids[n] = made->id;
+        });
+    for (auto& t : creators) t.join();
+    std::set<std::string> distinct(ids.begin(), ids.end());
+    EXPECT_EQ(distinct.size(), std::size_t{kCreators});
+    EXPECT_FALSE(distinct.contains(""));
+    auto listed = list_instances(data_);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->size(), std::size_t{kCreators});
+    std::set<std::string> names;
+    for (const auto& i : *listed) names.insert(i.name);
+    EXPECT_EQ(names.size(), std::size_t{kCreators});  // "Same", "Same (2)", ...
 }
 
 TEST_F(Store, CustomInstances) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "json/value.hpp"
 #include "vexora-core/testing/temp_home.hpp"
 #include "vexora-core/testing/record_cases.hpp"
 #include "vexora-core/settings/store.hpp"
@@ -117,6 +118,10 @@ TEST_F(Settings, MissingEmptyAndUnreadableFiles) {
     EXPECT_EQ(load_settings(data_).error().message(), "failed to (de)serialize settings: expected value at line 1 column 1");
     write_file("{} x");
     EXPECT_EQ(load_settings(data_).error().message(), "failed to (de)serialize settings: trailing characters at line 1 column 4");
+    // Bytes that are not UTF-8 fail the reading of the file, which the message names.
+    write_file("{\"theme\": \"a\xFFz\"}");
+    EXPECT_EQ(load_settings(data_).error().message(),
+              "i/o error on " + (data_ / "settings.json").string() + ": stream did not contain valid UTF-8");
     write_file("[8192, 1024, \"/opt/java\"]");
     auto short_array = load_settings(data_);
     ASSERT_TRUE(short_array);
@@ -152,6 +157,146 @@ TEST_F(Settings, ClearTokensOfEarlierFilesAreProtectedAtTheNextStore) {
     ASSERT_TRUE(store_settings(CoreContext{data_}, *s));
     EXPECT_EQ(file_text().find("ghp_old"), std::string::npos);
     EXPECT_EQ(load_settings(data_)->github_token, "ghp_old");
+}
+
+// A value the current key cannot open (here: a marked text of nothing, the same under any key).
+constexpr const char* kSealed = "vexora-protected:v1:AAAA";
+
+class SettingsTokens : public Settings {
+protected:
+    std::filesystem::path key_file() const { return root_ / "config" / "VexoraLauncher" / "protection.key"; }
+    // The stored text of a field of the file, or of an entry of forge_tokens; "null" or "absent".
+    std::string stored(std::string_view key, std::string_view entry = {}) {
+        auto file = json::parse_value(file_text());
+        if (!file) return file.error().to_string();
+        const json::Value* v = file->find(key);
+        if (v && !entry.empty()) v = v->find(entry);
+        if (!v) return "absent";
+        return v->is_null() ? "null" : v->as_string();
+    }
+    // The stored texts of the four tokens used below.
+    std::map<std::string, std::string> stored_tokens() {
+        return {{"curseforge_api_key", stored("curseforge_api_key")},
+                {"github_token", stored("github_token")},
+                {"github", stored("forge_tokens", "github")},
+                {"gitlab", stored("forge_tokens", "gitlab")}};
+    }
+    // What the front end makes of get_settings and sends back with save_settings.
+    LauncherSettings through_front_end(const LauncherSettings& s) {
+        auto value = json::parse_value(serialize_LauncherSettings(s));
+        EXPECT_TRUE(value);
+        auto back = deserialize_LauncherSettings_from_value(*value);
+        EXPECT_TRUE(back) << back.error().to_string();
+        return back.value_or(LauncherSettings{});
+    }
+};
+
+TEST_F(SettingsTokens, TokensOutliveAKeyMovedAwayAndReadAgainWhenItReturns) {
+    LauncherSettings s = default_launcher_settings();
+    s.curseforge_api_key = "cf-key";
+    s.github_token = "ghp_legacy";
+    s.forge_tokens = {{"github", "ghp_forge"}, {"gitlab", "glpat-forge"}};
+    ASSERT_TRUE(store_settings(CoreContext{data_}, s));
+    const std::string key_aside = (root_ / "key-aside").string();
+    const auto before = stored_tokens();
+    for (const auto& [name, text] : before) ASSERT_TRUE(text.starts_with("vexora-protected:v1:")) << name;
+    std::filesystem::rename(key_file(), key_aside);
+
+    // The front end is shown no value and never the stored text.
+    auto shown = load_settings(data_);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->github_token, std::nullopt);
+    EXPECT_EQ(shown->curseforge_api_key, std::nullopt);
+    EXPECT_TRUE(shown->forge_tokens.empty());
+    const std::string compact = serialize_LauncherSettings(*shown);
+    EXPECT_NE(compact.find(R"("curseforge_api_key":null,"github_token":null,"forge_tokens":{},)"), std::string::npos);
+    EXPECT_EQ(compact.find("vexora-protected"), std::string::npos);
+    EXPECT_EQ(curseforge_api_key(data_), "");  // the build's key, never the stored text
+
+    // A save of another setting from the page, then one made in the back end (load, change,
+    // store): a fresh key is made, and the stored texts go back byte for byte.
+    LauncherSettings page = through_front_end(*shown);
+    page.theme = "vizad-ocean";
+    ASSERT_TRUE(store_settings(CoreContext{data_}, page));
+    ASSERT_TRUE(std::filesystem::exists(key_file()));
+    auto in_back_end = load_settings(data_);
+    ASSERT_TRUE(in_back_end);
+    in_back_end->selected_instance = "fabric-1-21";
+    ASSERT_TRUE(store_settings(CoreContext{data_}, *in_back_end));
+    EXPECT_EQ(stored_tokens(), before);
+    EXPECT_EQ(stored("theme"), "vizad-ocean");
+
+    std::filesystem::rename(key_aside, key_file());
+    auto back = load_settings(data_);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->curseforge_api_key, "cf-key");
+    EXPECT_EQ(back->github_token, "ghp_legacy");
+    EXPECT_EQ(back->forge_tokens, s.forge_tokens);
+    EXPECT_EQ(back->theme, "vizad-ocean");
+    EXPECT_EQ(back->selected_instance, "fabric-1-21");
+}
+
+TEST_F(SettingsTokens, OnlyAValueFromTheRecordReplacesASealedOne) {
+    const std::string file = std::string(R"({"github_token":")") + kSealed + R"(","curseforge_api_key":")" + kSealed +
+                             R"(","forge_tokens":{"github":")" + kSealed + R"(","gitlab":")" + kSealed + R"("}})";
+    // Read as stored, the record still never shows a sealed value toward the front end.
+    auto as_stored = deserialize_LauncherSettings(file);
+    ASSERT_TRUE(as_stored);
+    EXPECT_EQ(as_stored->github_token, kSealed);
+    const std::string compact = serialize_LauncherSettings(*as_stored);
+    EXPECT_NE(compact.find(R"("curseforge_api_key":null,"github_token":null,"forge_tokens":{},)"), std::string::npos);
+    struct Step {
+        const char* name;
+        void (*change)(LauncherSettings&);
+        std::map<std::string, std::string> want;  // kSealed: that text kept; else the clear value now stored
+    };
+    const Step steps[] = {
+        {"nothing given: all kept", [](LauncherSettings&) {},
+         {{"github_token", kSealed}, {"curseforge_api_key", kSealed}, {"github", kSealed}, {"gitlab", kSealed}}},
+        {"new values replace",
+         [](LauncherSettings& s) {
+             s.github_token = "ghp_new";
+             s.forge_tokens["gitlab"] = "glpat-new";
+         },
+         {{"github_token", "ghp_new"}, {"curseforge_api_key", kSealed}, {"github", kSealed}, {"gitlab", "glpat-new"}}},
+        {"the empty text clears",
+         [](LauncherSettings& s) {
+             s.curseforge_api_key = "";
+             s.forge_tokens["github"] = "";
+         },
+         {{"github_token", kSealed}, {"curseforge_api_key", ""}, {"github", ""}, {"gitlab", kSealed}}},
+    };
+    for (const auto& step : steps) {
+        write_file(file);
+        auto s = load_settings(data_);
+        ASSERT_TRUE(s);
+        LauncherSettings page = through_front_end(*s);
+        step.change(page);
+        ASSERT_TRUE(store_settings(CoreContext{data_}, page)) << step.name;
+        const auto got = stored_tokens();
+        auto read = load_settings(data_);
+        ASSERT_TRUE(read);
+        for (const auto& [name, want] : step.want) {
+            if (want == kSealed) {
+                EXPECT_EQ(got.at(name), kSealed) << step.name << ": " << name;
+                continue;
+            }
+            // Given values are written protected and read as given.
+            EXPECT_TRUE(got.at(name).starts_with("vexora-protected:v1:") && got.at(name) != kSealed)
+                << step.name << ": " << name << " = " << got.at(name);
+            std::optional<std::string> value = name == "github_token"         ? read->github_token
+                                               : name == "curseforge_api_key" ? read->curseforge_api_key
+                                                                              : std::optional(read->forge_tokens.at(name));
+            EXPECT_EQ(value, want) << step.name << ": " << name;
+        }
+    }
+    // Null still clears a value that unprotects.
+    auto s = load_settings(data_);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->forge_tokens.at("github"), "");
+    s->forge_tokens.erase("github");
+    ASSERT_TRUE(store_settings(CoreContext{data_}, *s));
+    EXPECT_EQ(stored("forge_tokens", "github"), "absent");
 }
 
 TEST_F(Settings, StoringOverwritesAnUnreadableFile) {
