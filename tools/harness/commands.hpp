@@ -12,5 +12,7 @@ int record_command(const std::vector<std::string>& args);
 int path_command(const std::vector<std::string>& args);
 // dispatch: command requests as JSON lines on standard input
 int dispatch_command(const std::vector<std::string>& args);
+// install-version ID --java PATH [--progress]
+int install_command(const std::vector<std::string>& args);
 
 }  // namespace harness

@@ -10,7 +10,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: vexora-harness record read TYPE FILE\n"
     "       vexora-harness path FUNCTION [ARGS...]\n"
-    "       vexora-harness dispatch < requests\n";
+    "       vexora-harness dispatch < requests\n"
+    "       vexora-harness install-version ID --java PATH [--progress]\n";
 
 }  // namespace
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     if (command == "record") return harness::record_command(args);
     if (command == "path") return harness::path_command(args);
     if (command == "dispatch") return harness::dispatch_command(args);
+    if (command == "install-version") return harness::install_command(args);
     std::fputs(kUsage, stderr);
     return 2;
 }

@@ -30,12 +30,4 @@ std::string ErrorRender<std::error_code>::debug(const std::error_code& e) {
     return fmt::format("Os {{ code: {}, message: {} }}", e.value(), debug_quoted(e.message()));
 }
 
-std::string BaseError::debug() const {
-    return std::visit(
-        [](const Internal& v) {
-            return fmt::format("Internal {{ error: {}, origin: {} }}", v.error.debug(), debug_quoted(v.origin));
-        },
-        value);
-}
-
 }  // namespace mossbell

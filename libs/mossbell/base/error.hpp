@@ -1,7 +1,7 @@
 #pragma once
-// The base game version installer's error. Installer errors reach the user by their debug
-// rendering (variant name, then the fields in braces or the wrapped value in parentheses), so
-// the variant and field names below are part of what users see.
+// What the installers' errors are made of: an owned error of any kind, and the debug rendering
+// through which installer errors reach the user (variant name, then the fields in braces or
+// the wrapped value in parentheses), so variant and field names are part of what users see.
 
 #include <memory>
 #include <string>
@@ -27,6 +27,13 @@ struct ErrorRender<std::error_code> {
     static std::string text(const std::error_code& e) { return e.message(); }
     // Os { code: 2, message: "No such file or directory" }
     static std::string debug(const std::error_code& e);
+};
+
+// A failure known only by its text (a library's message): shown as that text, quoted.
+template <>
+struct ErrorRender<std::string> {
+    static std::string text(const std::string& e) { return e; }
+    static std::string debug(const std::string& e) { return debug_quoted(e); }
 };
 
 // An owned error of any kind, kept whole so that a caller can still look at it, and shared
@@ -61,20 +68,6 @@ private:
         E value;
     };
     std::shared_ptr<const Base> held_;
-};
-
-struct BaseError {
-    // An outside operation failed: `error` is that failure, `origin` names what was being done
-    // (for the version writer, the folder or file it worked on).
-    struct Internal {
-        AnyError error;
-        std::string origin;
-    };
-    // The installer adds its other variants here as it needs them.
-    std::variant<Internal> value;
-
-    // Internal { error: Os { code: 2, message: "..." }, origin: "/x/y.json" }
-    std::string debug() const;
 };
 
 }  // namespace mossbell

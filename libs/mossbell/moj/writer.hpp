@@ -7,7 +7,7 @@
 #include <string>
 
 #include "json/error.hpp"
-#include "mossbell/base/error.hpp"
+#include "mossbell/moj/error.hpp"
 #include "mossbell/moj/version.hpp"
 
 namespace mossbell {

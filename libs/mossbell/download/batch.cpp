@@ -1,0 +1,234 @@
+// The batch loop: entries checked on disk, then fetched on one multi handle on the calling
+// thread, at most `concurrency` at a time, with the handler asked to stop between transfers.
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <list>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "mossbell/download/cache_meta.hpp"
+#include "mossbell/download/engine.hpp"
+#include "mossbell/download/part_file.hpp"
+#include "mossbell/download/transfer.hpp"
+
+namespace mossbell {
+
+namespace {
+
+// How long one wait for the sockets lasts at most, so that a cancel is seen soon.
+constexpr int kPollMillis = 50;
+
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+// What an entry needs before any request: nothing (its file is good), or a fetch that may be
+// conditional on the cache record.
+struct Plan {
+    bool keep = false;
+    std::vector<platform::HttpHeader> conditional;
+};
+
+std::expected<Plan, EntryError> plan(const DownloadEntry& entry) {
+    // A cached entry without a digest cannot tell a stale file from a good one: it asks the
+    // server instead.
+    if (!entry.cached || entry.sha1) {
+        auto matches = file_matches(entry.file, entry.size, entry.sha1);
+        if (!matches)
+            return std::unexpected(
+                entry_error(entry, EntryErrorKind::Io,
+                            fmt::format("cannot check {}: {}", entry.file.string(),
+                                        matches.error().message())));
+        if (*matches) return Plan{true, {}};
+        if (!entry.cached || entry.sha1) return Plan{};
+    }
+    auto meta = load_cache_meta(entry.file);
+    if (!meta)
+        return std::unexpected(entry_error(entry, EntryErrorKind::Io, meta.error().message()));
+    Plan out;
+    if (*meta && (*meta)->url == entry.url && (!entry.size || *entry.size == (*meta)->size)) {
+        for (auto& [name, value] : conditional_headers(**meta))
+            out.conditional.push_back(platform::HttpHeader{std::move(name), std::move(value)});
+    }
+    return out;
+}
+
+EntryError cancelled(const DownloadEntry& entry) {
+    return entry_error(entry, EntryErrorKind::Cancelled, "the download was cancelled");
+}
+
+class BatchRun {
+public:
+    BatchRun(const DownloadBatch& batch, const platform::HttpClient& client,
+             std::size_t concurrency, DownloadHandler& handler, CURLM* multi)
+        : batch_(batch),
+          client_(client),
+          concurrency_(std::max<std::size_t>(concurrency, 1)),
+          handler_(handler),
+          multi_(multi),
+          results_(batch.entries.size()) {
+        progress_.total_count = static_cast<std::uint32_t>(batch.entries.size());
+        for (const auto& entry : batch.entries) progress_.total_size += entry.size.value_or(0);
+    }
+
+    BatchResult run() {
+        if (handler_.is_cancelled()) return cancel_rest();
+        while (next_ < batch_.entries.size() || !running_.empty()) {
+            if (!fill()) return cancel_rest();
+            if (running_.empty()) continue;
+            int still = 0;
+            curl_multi_perform(multi_, &still);
+            if (!collect()) return cancel_rest();
+            if (handler_.is_cancelled() && has_work()) return cancel_rest();
+            if (!running_.empty()) curl_multi_poll(multi_, nullptr, 0, kPollMillis, nullptr);
+        }
+        return result(false);
+    }
+
+private:
+    struct Running {
+        std::size_t index;
+        std::unique_ptr<Transfer> transfer;
+    };
+
+    bool has_work() const { return next_ < batch_.entries.size() || !running_.empty(); }
+
+    // Starts entries until the limit is reached; false when the handler asked to stop.
+    bool fill() {
+        while (running_.size() < concurrency_ && next_ < batch_.entries.size()) {
+            const std::size_t index = next_++;
+            const DownloadEntry& entry = batch_.entries[index];
+            auto planned = plan(entry);
+            if (!planned) {
+                if (!done(index, std::unexpected(std::move(planned).error()))) return false;
+                continue;
+            }
+            if (planned->keep) {
+                if (!done(index, keep_existing(entry))) return false;
+                continue;
+            }
+            auto transfer =
+                std::make_unique<Transfer>(entry, std::move(planned->conditional), names_);
+            if (auto started = start(*transfer, entry); !started) {
+                if (!done(index, std::unexpected(std::move(started).error()))) return false;
+                continue;
+            }
+            running_.push_back(Running{index, std::move(transfer)});
+        }
+        return true;
+    }
+
+    std::expected<void, EntryError> start(Transfer& transfer, const DownloadEntry& entry) {
+        auto easy = transfer.begin(client_);
+        if (!easy) return std::unexpected(std::move(easy).error().error);
+        if (CURLMcode rc = curl_multi_add_handle(multi_, *easy); rc != CURLM_OK) {
+            transfer.abandon();
+            return std::unexpected(
+                entry_error(entry, EntryErrorKind::Transport, curl_multi_strerror(rc)));
+        }
+        return {};
+    }
+
+    // Takes the finished transfers off the multi: each is placed, failed, or tried again.
+    bool collect() {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            const CURLcode code = msg->data.result;
+            auto it = std::find_if(running_.begin(), running_.end(), [easy](const Running& r) {
+                return r.transfer->handle() == easy;
+            });
+            if (it == running_.end()) continue;
+            curl_multi_remove_handle(multi_, easy);
+            Transfer& transfer = *it->transfer;
+            const std::size_t index = it->index;
+            const DownloadEntry& entry = batch_.entries[index];
+            auto finished = transfer.finish(code);
+            if (!finished && finished.error().retryable && transfer.attempts() <= entry.retries) {
+                if (auto again = start(transfer, entry); again) continue;
+            }
+            std::unique_ptr<Transfer> owned = std::move(it->transfer);
+            running_.erase(it);
+            EntryResult outcome =
+                finished ? EntryResult(std::move(*finished))
+                         : EntryResult(std::unexpected(std::move(finished).error().error));
+            owned.reset();
+            if (!done(index, std::move(outcome))) return false;
+        }
+        return true;
+    }
+
+    // Records an entry's outcome and reports it; false when the handler asks to stop.
+    bool done(std::size_t index, EntryResult outcome) {
+        results_[index] = std::move(outcome);
+        progress_.count += 1;
+        progress_.size += batch_.entries[index].size.value_or(0);
+        handler_.on_progress(progress_);
+        return !(handler_.is_cancelled() && has_work());
+    }
+
+    BatchResult cancel_rest() {
+        for (auto& r : running_) {
+            curl_multi_remove_handle(multi_, r.transfer->handle());
+            r.transfer->abandon();
+            results_[r.index] = std::unexpected(cancelled(batch_.entries[r.index]));
+        }
+        running_.clear();
+        for (; next_ < batch_.entries.size(); ++next_)
+            results_[next_] = std::unexpected(cancelled(batch_.entries[next_]));
+        return result(true);
+    }
+
+    BatchResult result(bool was_cancelled) {
+        BatchResult out;
+        out.cancelled = was_cancelled;
+        out.entries.reserve(results_.size());
+        for (auto& r : results_) {
+            if (!r->has_value()) ++out.errors;
+            out.entries.push_back(std::move(*r));
+        }
+        return out;
+    }
+
+    const DownloadBatch& batch_;
+    const platform::HttpClient& client_;
+    std::size_t concurrency_;
+    DownloadHandler& handler_;
+    CURLM* multi_;
+    PartNames names_;
+    DownloadProgress progress_;
+    std::size_t next_ = 0;
+    std::list<Running> running_;
+    std::vector<std::optional<EntryResult>> results_;
+};
+
+}  // namespace
+
+std::expected<BatchResult, std::string> sync_download_batch(const DownloadBatch& batch,
+                                                            const platform::HttpClient& client,
+                                                            std::size_t concurrency,
+                                                            DownloadHandler& handler) {
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!multi) return std::unexpected(std::string("cannot set up the transfers: no multi handle"));
+    // The run, and every easy handle with it, ends before the multi handle.
+    return BatchRun(batch, client, concurrency, handler, multi.get()).run();
+}
+
+EntryResult sync_download_single(const platform::HttpClient& client, const DownloadEntry& entry,
+                                 DownloadHandler& handler) {
+    DownloadBatch batch;
+    batch.entries.push_back(entry);
+    auto result = sync_download_batch(batch, client, 1, handler);
+    if (!result)
+        return std::unexpected(
+            entry_error(entry, EntryErrorKind::Transport, std::move(result).error()));
+    return std::move(result->entries.front());
+}
+
+}  // namespace mossbell

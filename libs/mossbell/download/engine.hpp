@@ -1,0 +1,120 @@
+#pragma once
+// The download engine: batches of files fetched in parallel on libcurl's multi interface, on
+// the calling thread, streamed to disk while hashed, verified by size and SHA-1, and moved into
+// place only once verified. A file already on disk that passes the checks is kept without a
+// request. Cached entries live in the download cache and are refreshed by conditional
+// requests (see cache_meta.hpp).
+
+#include <cstdint>
+#include <cstdio>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/hex_bytes.hpp"
+#include "platform/http_client.hpp"
+
+namespace mossbell {
+
+// The engine's own client: User-Agent "mossbell/0.9.2", connect time-out 30 s, no overall
+// time-out.
+platform::HttpClient mossbell_http_client();
+
+struct DownloadEntry {
+    std::string url;
+    std::filesystem::path file;
+    std::optional<std::uint32_t> size;
+    std::optional<json::Sha1> sha1;
+    // The file lives in the download cache. Without a sha1 it is refreshed by a conditional
+    // request whenever its cache record is usable, and fetched in full otherwise.
+    bool cached = false;
+    bool keep_open = false;  // hand the file back open for reading, from its start
+    std::uint32_t retries = 2;  // further attempts after the first
+};
+
+struct DownloadBatch {
+    std::vector<DownloadEntry> entries;
+};
+
+// Appends an entry with default options and gives it back to set size and SHA-1 on.
+DownloadEntry& batch_push(DownloadBatch& batch, std::string url, std::filesystem::path file);
+// Appends an entry whose file is the download cache file of the URL.
+DownloadEntry& batch_push_cached(DownloadBatch& batch, std::string_view url);
+DownloadEntry cache_file_for_url(std::string_view url);
+// $XDG_CACHE_HOME/VexoraLauncher/download-cache (~/.cache when unset).
+std::filesystem::path download_cache_dir();
+
+struct EntrySuccess {
+    std::filesystem::path file;
+    std::shared_ptr<std::FILE> open;  // set when the entry had keep_open
+};
+
+enum class EntryErrorKind {
+    Transport,      // no answer: connection, TLS, time-out, reset mid-body
+    InvalidStatus,  // an answer the engine refused; `status` holds its code
+    Size,           // the body's length differs from the entry's size
+    Sha1,           // the body's SHA-1 differs from the entry's
+    Io,             // the file could not be written or moved into place
+    Cancelled,      // the handler asked to stop before the entry was done
+};
+
+struct EntryError {
+    std::string url;
+    std::filesystem::path file;
+    EntryErrorKind kind = EntryErrorKind::Transport;
+    long status = 0;
+    std::string message;  // what went wrong, for people
+    // EntryError { url: "...", kind: InvalidStatus(404) }
+    std::string debug() const;
+};
+
+using EntryResult = std::expected<EntrySuccess, EntryError>;
+
+struct BatchResult {
+    std::vector<EntryResult> entries;  // one per entry, in entry order
+    std::size_t errors = 0;
+    bool cancelled = false;  // the handler asked to stop during the batch
+    // BatchResult { errors: 2, cancelled: false, failed: [EntryError { ... }, ...] }, at most
+    // five failed entries shown.
+    std::string debug() const;
+};
+
+BatchResult single_entry_batch_result(EntryError error);
+
+struct DownloadProgress {
+    std::uint32_t count = 0;        // entries finished, failed ones included
+    std::uint32_t total_count = 0;  // entries in the batch
+    std::uint64_t size = 0;         // bytes of finished entries whose size is known
+    std::uint64_t total_size = 0;   // bytes of entries whose size is known
+};
+
+class DownloadHandler {
+public:
+    virtual ~DownloadHandler() = default;
+    virtual void on_progress(const DownloadProgress&) {}
+    // Asked before the batch starts and between transfers; a yes stops what is still running.
+    virtual bool is_cancelled() { return false; }
+};
+
+// Fails only when the batch cannot run at all (the transfer machinery cannot be set up).
+std::expected<BatchResult, std::string> sync_download_batch(const DownloadBatch& batch,
+                                                            const platform::HttpClient& client,
+                                                            std::size_t concurrency,
+                                                            DownloadHandler& handler);
+EntryResult sync_download_single(const platform::HttpClient& client, const DownloadEntry& entry,
+                                 DownloadHandler& handler);
+
+// The file exists and matches what is given: false when it is missing, is not a regular file
+// or differs.
+std::expected<bool, std::error_code> file_matches(const std::filesystem::path& file,
+                                                  std::optional<std::uint32_t> size,
+                                                  const std::optional<json::Sha1>& sha1);
+
+// 40 bytes read as 20 base-16 pairs in either case, where a pair may also be "+" and one digit.
+std::optional<json::Sha1> parse_sha1_hex(std::string_view text);
+
+}  // namespace mossbell

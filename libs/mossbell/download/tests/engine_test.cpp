@@ -1,0 +1,580 @@
+#include "mossbell/download/engine.hpp"
+#include "test_server/local_server.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "mossbell/download/cache_meta.hpp"
+
+namespace mossbell {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh HOME with its XDG folders for one test, removed afterwards.
+class TempHome {
+public:
+    TempHome() {
+        std::string pattern = (fs::temp_directory_path() / "mossbell-engine-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        root_ = pattern;
+        set("HOME", root_);
+        set("XDG_CACHE_HOME", root_ / "cache");
+        set("XDG_DATA_HOME", root_ / "data");
+        set("XDG_CONFIG_HOME", root_ / "config");
+    }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+    ~TempHome() {
+        for (auto& [name, old] : saved_) {
+            if (old)
+                ::setenv(name.c_str(), old->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    const fs::path& path() const { return root_; }
+    void unset(const std::string& name) {
+        remember(name);
+        ::unsetenv(name.c_str());
+    }
+
+private:
+    void remember(const std::string& name) {
+        const char* old = std::getenv(name.c_str());
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    }
+    void set(const std::string& name, const fs::path& value) {
+        remember(name);
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    fs::path root_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Files on 127.0.0.1, each request counted by its path before it is answered.
+class FileServer {
+public:
+    FileServer() {
+        // Enough workers that every connection the engine keeps open is served at once.
+        http_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+        http_.set_keep_alive_max_count(100000);
+        server_.start();
+    }
+    FileServer(const FileServer&) = delete;
+    FileServer& operator=(const FileServer&) = delete;
+    // Stopped before the counters it writes go away.
+    ~FileServer() { server_.stop(); }
+
+    void on(const std::string& pattern, httplib::Server::Handler handler) {
+        http_.Get(pattern, [this, handler = std::move(handler)](const httplib::Request& request,
+                                                                httplib::Response& response) {
+            {
+                std::lock_guard lock(mutex_);
+                ++hits_[request.path];
+                ++total_;
+                ports_.insert(request.remote_port);
+                if (request.has_header("User-Agent"))
+                    user_agent_ = request.get_header_value("User-Agent");
+            }
+            handler(request, response);
+        });
+    }
+    int hits(const std::string& path) const {
+        std::lock_guard lock(mutex_);
+        auto it = hits_.find(path);
+        return it == hits_.end() ? 0 : it->second;
+    }
+    int total() const {
+        std::lock_guard lock(mutex_);
+        return total_;
+    }
+    // Distinct client connections seen.
+    std::size_t connections() const {
+        std::lock_guard lock(mutex_);
+        return ports_.size();
+    }
+    std::string user_agent() const {
+        std::lock_guard lock(mutex_);
+        return user_agent_;
+    }
+    std::string url(std::string_view path) const {
+        return server_.url(path);
+    }
+
+private:
+    test_server::LocalServer server_;
+    httplib::Server& http_ = server_.http;
+    mutable std::mutex mutex_;
+    std::map<std::string, int> hits_;
+    int total_ = 0;
+    std::set<int> ports_;
+    std::string user_agent_;
+};
+
+struct Recorder : DownloadHandler {
+    std::vector<DownloadProgress> events;
+    std::function<bool(const Recorder&)> stop;
+    void on_progress(const DownloadProgress& p) override { events.push_back(p); }
+    bool is_cancelled() override { return stop && stop(*this); }
+};
+
+json::Sha1 sha1_of(std::string_view text) {
+    json::Sha1 out;
+    unsigned int len = 0;
+    EVP_Digest(text.data(), text.size(), out.bytes.data(), &len, EVP_sha1(), nullptr);
+    return out;
+}
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void spit(const fs::path& file, std::string_view text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string read_all(std::FILE* f) {
+    std::string out;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+    return out;
+}
+
+std::vector<fs::path> part_files(const fs::path& root) {
+    std::vector<fs::path> out;
+    if (!fs::exists(root)) return out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.path().filename().string().find(".part.") != std::string::npos)
+            out.push_back(e.path());
+    return out;
+}
+
+// File i of the generated set; file 0 is empty.
+std::string generated(int i) {
+    std::string out;
+    for (int k = 0; k < i % 17; ++k) out += fmt::format("file {} line {}\n", i, k);
+    return out;
+}
+
+void serve_generated(FileServer& server) {
+    server.on(R"(/f/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(generated(std::stoi(request.matches[1])), "application/octet-stream");
+    });
+}
+
+DownloadEntry& push_generated(DownloadBatch& batch, const FileServer& server, const fs::path& dir,
+                              int i) {
+    auto& entry = batch_push(
+        batch, server.url(fmt::format("/f/{}", i)),
+        dir / fmt::format("d{}", i % 7) / fmt::format("sub{}", i % 3) / fmt::format("{}.bin", i));
+    const std::string body = generated(i);
+    if (i % 5 != 0) entry.size = static_cast<std::uint32_t>(body.size());
+    if (i % 3 != 0) entry.sha1 = sha1_of(body);
+    return entry;
+}
+
+TEST(DownloadEngine, BatchFetchesOnceAndKeepsWhatIsOnDisk) {
+    TempHome home;
+    FileServer server;
+    serve_generated(server);
+    const fs::path dir = home.path() / "files";
+    const int n = 300;
+    DownloadBatch batch;
+    std::uint64_t known = 0;
+    for (int i = 0; i < n; ++i) known += push_generated(batch, server, dir, i).size.value_or(0);
+    const auto client = mossbell_http_client();
+
+    Recorder first;
+    auto r = sync_download_batch(batch, client, 40, first);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->errors, 0u) << r->debug();
+    EXPECT_FALSE(r->cancelled);
+    ASSERT_EQ(r->entries.size(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        ASSERT_TRUE(r->entries[i]);
+        EXPECT_EQ(r->entries[i]->file, batch.entries[i].file);
+        EXPECT_EQ(slurp(batch.entries[i].file), generated(i)) << i;
+    }
+    EXPECT_EQ(server.total(), n);
+    // Connections are reused, and never more than the limit are open.
+    EXPECT_LE(server.connections(), 40u);
+    EXPECT_EQ(server.user_agent(), "mossbell/0.9.2");
+    ASSERT_EQ(first.events.size(), static_cast<std::size_t>(n));
+    const DownloadProgress& last = first.events.back();
+    EXPECT_EQ(last.count, static_cast<std::uint32_t>(n));
+    EXPECT_EQ(last.total_count, static_cast<std::uint32_t>(n));
+    EXPECT_EQ(last.size, known);
+    EXPECT_EQ(last.total_size, known);
+    EXPECT_TRUE(part_files(dir).empty());
+
+    // Everything on disk passes its checks: not one request.
+    Recorder second;
+    r = sync_download_batch(batch, client, 40, second);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->errors, 0u) << r->debug();
+    EXPECT_EQ(server.total(), n);
+    EXPECT_EQ(second.events.size(), static_cast<std::size_t>(n));
+
+    // A file with the right length but other bytes, and one cut short: only those two go again.
+    const int same_length = 7, cut = 8;  // 7 has a digest, 8 a size
+    ASSERT_TRUE(batch.entries[same_length].sha1 && batch.entries[cut].size);
+    std::string changed = generated(same_length);
+    changed[0] ^= 1;
+    spit(batch.entries[same_length].file, changed);
+    spit(batch.entries[cut].file, generated(cut).substr(3));
+    Recorder third;
+    r = sync_download_batch(batch, client, 40, third);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->errors, 0u) << r->debug();
+    EXPECT_EQ(server.total(), n + 2);
+    EXPECT_EQ(server.hits("/f/7"), 2);
+    EXPECT_EQ(server.hits("/f/8"), 2);
+    EXPECT_EQ(slurp(batch.entries[same_length].file), generated(same_length));
+    EXPECT_EQ(slurp(batch.entries[cut].file), generated(cut));
+}
+
+TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
+    TempHome home;
+    FileServer server;
+    serve_generated(server);
+    const std::string good = "the new file's content, long enough to be cut in half\n";
+    const std::string old = "an older good file";
+    const auto whole = [good](const httplib::Request&, httplib::Response& response) {
+        response.set_content(good, "application/octet-stream");
+    };
+    server.on("/ok", whole);
+    server.on("/target", whole);
+    server.on("/reset", [good](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(good.size(), "application/octet-stream",
+                                      [good](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                          sink.write(good.data(), good.size() / 2);
+                                          return false;  // the connection drops mid-body
+                                      });
+    });
+    server.on("/other-bytes", [good](const httplib::Request&, httplib::Response& response) {
+        std::string other = good;
+        other.back() = '!';
+        response.set_content(other, "application/octet-stream");
+    });
+    server.on("/short", [good](const httplib::Request&, httplib::Response& response) {
+        response.set_content(good.substr(0, good.size() - 1), "application/octet-stream");
+    });
+    server.on("/long", [good](const httplib::Request&, httplib::Response& response) {
+        response.set_content(good + "more", "application/octet-stream");
+    });
+    server.on("/flaky", [&server, good](const httplib::Request&, httplib::Response& response) {
+        if (server.hits("/flaky") == 1) {
+            response.status = 500;
+            return;
+        }
+        response.set_content(good, "application/octet-stream");
+    });
+    server.on("/busy",
+              [](const httplib::Request&, httplib::Response& response) { response.status = 429; });
+    server.on("/missing", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 404;
+        response.set_content("not here", "text/plain");
+    });
+    server.on("/moved", [&server](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect(server.url("/target"));
+    });
+
+    struct Case {
+        const char* path;
+        std::optional<EntryErrorKind> kind;  // none: the download succeeds
+        long status;
+        int requests;
+    };
+    const Case cases[] = {
+        {"/ok", std::nullopt, 0, 1},
+        {"/reset", EntryErrorKind::Transport, 0, 3},
+        {"/other-bytes", EntryErrorKind::Sha1, 0, 3},
+        {"/short", EntryErrorKind::Size, 0, 3},
+        {"/long", EntryErrorKind::Size, 0, 3},
+        {"/flaky", std::nullopt, 0, 2},
+        {"/busy", EntryErrorKind::InvalidStatus, 429, 3},
+        {"/missing", EntryErrorKind::InvalidStatus, 404, 1},
+        {"/moved", std::nullopt, 0, 1},
+    };
+    const fs::path dir = home.path() / "faults";
+    DownloadBatch batch;
+    for (const Case& c : cases) {
+        auto& entry =
+            batch_push(batch, server.url(c.path), dir / (std::string(c.path + 1) + ".jar"));
+        entry.size = static_cast<std::uint32_t>(good.size());
+        entry.sha1 = sha1_of(good);
+        spit(entry.file, old);
+    }
+    // A target whose folder cannot be made: the body has nowhere to go, and asking again
+    // would not help.
+    spit(dir / "blocker", "a file where a folder should be");
+    batch_push(batch, server.url("/f/3"), dir / "blocker" / "x.bin");
+
+    Recorder handler;
+    auto r = sync_download_batch(batch, mossbell_http_client(), 4, handler);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->entries.size(), std::size(cases) + 1);
+    std::size_t failures = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const EntryResult& got = r->entries[i];
+        EXPECT_EQ(server.hits(c.path), c.requests) << c.path;
+        if (!c.kind) {
+            EXPECT_TRUE(got) << c.path << ": " << got.error().debug();
+            EXPECT_EQ(slurp(batch.entries[i].file), good) << c.path;
+            continue;
+        }
+        ++failures;
+        ASSERT_FALSE(got) << c.path;
+        EXPECT_EQ(got.error().kind, *c.kind) << c.path << ": " << got.error().debug();
+        EXPECT_EQ(got.error().status, c.status) << c.path;
+        EXPECT_EQ(got.error().url, batch.entries[i].url);
+        EXPECT_EQ(slurp(batch.entries[i].file), old) << c.path;
+    }
+    const EntryResult& blocked = r->entries.back();
+    ASSERT_FALSE(blocked);
+    EXPECT_EQ(blocked.error().kind, EntryErrorKind::Io) << blocked.error().debug();
+    EXPECT_EQ(server.hits("/f/3"), 1);
+    EXPECT_EQ(r->errors, failures + 1);
+    EXPECT_FALSE(r->cancelled);
+    EXPECT_TRUE(part_files(dir).empty());
+}
+
+TEST(DownloadEngine, CachedEntriesAskWithTheirRecord) {
+    TempHome home;
+    FileServer server;
+    std::mutex mutex;
+    std::vector<std::string> asked;  // If-None-Match of each request, "-" when absent
+    server.on("/tagged", [&](const httplib::Request& request, httplib::Response& response) {
+        const std::string tag = request.get_header_value("If-None-Match");
+        {
+            std::lock_guard lock(mutex);
+            asked.push_back(tag.empty() ? "-" : tag);
+        }
+        if (tag == "\"v1\"") {
+            response.status = 304;
+            return;
+        }
+        response.set_header("ETag", "\"v1\"");
+        response.set_content("manifest v1", "application/json");
+    });
+    server.on("/untagged", [&](const httplib::Request& request, httplib::Response& response) {
+        {
+            std::lock_guard lock(mutex);
+            asked.push_back(request.has_header("If-None-Match") ? "tag" : "-");
+        }
+        response.set_content(fmt::format("body {}", server.hits("/untagged")), "text/plain");
+    });
+    const auto client = mossbell_http_client();
+    Recorder handler;
+
+    const DownloadEntry tagged = cache_file_for_url(server.url("/tagged"));
+    EXPECT_TRUE(tagged.cached);
+    EXPECT_EQ(tagged.file, home.path() / "cache" / "VexoraLauncher" / "download-cache" /
+                               sha1_of(server.url("/tagged")).to_hex());
+    auto r = sync_download_single(client, tagged, handler);
+    ASSERT_TRUE(r) << r.error().debug();
+    EXPECT_EQ(slurp(tagged.file), "manifest v1");
+    auto meta = load_cache_meta(tagged.file);
+    ASSERT_TRUE(meta && *meta);
+    EXPECT_EQ((*meta)->etag, "\"v1\"");
+    EXPECT_EQ((*meta)->url, tagged.url);
+
+    r = sync_download_single(client, tagged, handler);
+    ASSERT_TRUE(r) << r.error().debug();
+    EXPECT_EQ(slurp(tagged.file), "manifest v1");
+    EXPECT_EQ(asked, (std::vector<std::string>{"-", "\"v1\""}));
+
+    // Without validators there is no record, so the cached file is fetched again in full.
+    asked.clear();
+    DownloadBatch batch;
+    batch_push_cached(batch, server.url("/untagged"));
+    const fs::path untagged = batch.entries[0].file;
+    for (int run = 0; run < 2; ++run) {
+        auto b = sync_download_batch(batch, client, 40, handler);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->errors, 0u) << b->debug();
+    }
+    EXPECT_EQ(slurp(untagged), "body 2");
+    EXPECT_FALSE(fs::exists(cache_meta_path(untagged)));
+    EXPECT_EQ(asked, (std::vector<std::string>{"-", "-"}));
+}
+
+TEST(DownloadEngine, CacheFolderFollowsXdg) {
+    TempHome home;
+    EXPECT_EQ(download_cache_dir(), home.path() / "cache" / "VexoraLauncher" / "download-cache");
+    home.unset("XDG_CACHE_HOME");
+    EXPECT_EQ(download_cache_dir(), home.path() / ".cache" / "VexoraLauncher" / "download-cache");
+    EXPECT_EQ(cache_file_for_url("abc").file.filename(),
+              "a9993e364706816aba3e25717850c26c9cd0d89d");
+}
+
+TEST(DownloadEngine, CancelStopsRunningTransfersAndMarksTheRest) {
+    TempHome home;
+    FileServer server;
+    serve_generated(server);
+    std::atomic<bool> release{false};
+    const std::string body(64 * 1024, 'h');
+    server.on("/hang", [&release, &body](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(
+            body.size(), "application/octet-stream",
+            [&release, &body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                if (offset == 0) return sink.write(body.data(), body.size() / 2);
+                while (!release && sink.is_writable())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                return false;
+            });
+    });
+    const fs::path dir = home.path() / "cancel";
+    DownloadBatch batch;
+    auto& hang = batch_push(batch, server.url("/hang"), dir / "hang.bin");
+    hang.size = static_cast<std::uint32_t>(body.size());
+    for (int i = 1; i <= 40; ++i) push_generated(batch, server, dir, i);
+
+    // Stops once some entries are done and the hanging one has begun its part file.
+    Recorder handler;
+    handler.stop = [&dir](const Recorder& self) {
+        return self.events.size() >= 5 && !part_files(dir).empty();
+    };
+    auto r = sync_download_batch(batch, mossbell_http_client(), 4, handler);
+    release = true;
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->cancelled);
+    ASSERT_EQ(r->entries.size(), batch.entries.size());
+    ASSERT_FALSE(r->entries[0]);
+    EXPECT_EQ(r->entries[0].error().kind, EntryErrorKind::Cancelled);
+    std::size_t cancelled = 0, done = 0;
+    for (const auto& e : r->entries) {
+        if (e)
+            ++done;
+        else if (e.error().kind == EntryErrorKind::Cancelled)
+            ++cancelled;
+    }
+    EXPECT_GE(done, 5u);
+    EXPECT_EQ(done + cancelled, r->entries.size());
+    EXPECT_EQ(r->errors, cancelled);
+    EXPECT_EQ(handler.events.size(), done);
+    EXPECT_TRUE(part_files(dir).empty());
+    EXPECT_FALSE(fs::exists(hang.file));
+
+    // Asked before the batch: nothing is requested.
+    const int before = server.total();
+    Recorder at_once;
+    at_once.stop = [](const Recorder&) { return true; };
+    r = sync_download_batch(batch, mossbell_http_client(), 4, at_once);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->cancelled);
+    EXPECT_EQ(r->errors, batch.entries.size());
+    EXPECT_EQ(server.total(), before);
+    EXPECT_TRUE(at_once.events.empty());
+}
+
+TEST(DownloadEngine, KeepOpenHandsBackTheFileFromItsStart) {
+    TempHome home;
+    FileServer server;
+    serve_generated(server);
+    const auto client = mossbell_http_client();
+    DownloadBatch batch;
+    auto& entry = push_generated(batch, server, home.path() / "open", 16);
+    entry.keep_open = true;
+    Recorder handler;
+    // Fetched, then kept from disk: both hand the file back open.
+    for (int run = 0; run < 2; ++run) {
+        auto r = sync_download_single(client, entry, handler);
+        ASSERT_TRUE(r) << r.error().debug();
+        ASSERT_TRUE(r->open);
+        EXPECT_EQ(read_all(r->open.get()), generated(16)) << run;
+    }
+    EXPECT_EQ(server.total(), 1);
+    entry.keep_open = false;
+    auto r = sync_download_single(client, entry, handler);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->open);
+}
+
+TEST(DownloadEngine, FileMatches) {
+    TempHome home;
+    const fs::path file = home.path() / "f.txt";
+    spit(file, "abc");
+    const auto abc = sha1_of("abc");
+    EXPECT_EQ(file_matches(file, std::nullopt, std::nullopt), true);
+    EXPECT_EQ(file_matches(file, 3, abc), true);
+    EXPECT_EQ(file_matches(file, 4, abc), false);
+    EXPECT_EQ(file_matches(file, 3, sha1_of("abd")), false);
+    EXPECT_EQ(file_matches(file, std::nullopt, abc), true);
+    EXPECT_EQ(file_matches(home.path() / "missing", std::nullopt, std::nullopt), false);
+    EXPECT_EQ(file_matches(file / "below-a-file", 3, abc), false);
+    EXPECT_EQ(file_matches(home.path(), std::nullopt, std::nullopt), false);
+}
+
+TEST(DownloadEngine, ParseSha1Hex) {
+    const std::string hex = "a9993e364706816aba3e25717850c26c9cd0d89d";
+    const auto abc = sha1_of("abc");
+    EXPECT_EQ(parse_sha1_hex(hex), abc);
+    std::string upper = hex;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(parse_sha1_hex(upper), abc);
+    // "+9" is the pair "09".
+    std::string plus = hex;
+    plus[10] = '0';
+    plus[11] = '9';
+    auto want = parse_sha1_hex(plus);
+    ASSERT_TRUE(want);
+    plus[10] = '+';
+    EXPECT_EQ(parse_sha1_hex(plus), want);
+    for (std::string bad :
+         {hex.substr(1), hex + "0", std::string(hex).replace(0, 1, "g"),
+          std::string(hex).replace(0, 2, "-1"), std::string(hex).replace(0, 2, "9+"),
+          std::string(hex).replace(0, 2, "++"), std::string(hex).replace(0, 2, " 9")})
+        EXPECT_FALSE(parse_sha1_hex(bad)) << bad;
+}
+
+TEST(DownloadEngine, DebugRenderings) {
+    EntryError missing{"https://x/a\"b", "/t/a", EntryErrorKind::InvalidStatus, 404, "status 404"};
+    EXPECT_EQ(missing.debug(), R"(EntryError { url: "https://x/a\"b", kind: InvalidStatus(404) })");
+    EntryError reset{"u", "/t/u", EntryErrorKind::Transport, 0, "Recv failure\n"};
+    EXPECT_EQ(reset.debug(), R"(EntryError { url: "u", kind: Transport("Recv failure\n") })");
+
+    BatchResult one = single_entry_batch_result(missing);
+    EXPECT_EQ(one.errors, 1u);
+    ASSERT_EQ(one.entries.size(), 1u);
+    EXPECT_EQ(one.debug(),
+              "BatchResult { errors: 1, cancelled: false, failed: [" + missing.debug() + "] }");
+
+    BatchResult many;
+    many.entries.emplace_back(EntrySuccess{"/t/ok", nullptr});
+    for (int i = 0; i < 7; ++i)
+        many.entries.emplace_back(std::unexpected(
+            EntryError{fmt::format("u{}", i), "/t", EntryErrorKind::Cancelled, 0, "cancelled"}));
+    many.errors = 7;
+    many.cancelled = true;
+    std::string shown;
+    for (int i = 0; i < 5; ++i)
+        shown += fmt::format("{}EntryError {{ url: \"u{}\", kind: Cancelled }}", i ? ", " : "", i);
+    EXPECT_EQ(many.debug(),
+              "BatchResult { errors: 7, cancelled: true, failed: [" + shown + ", +2 more] }");
+}
+
+}  // namespace
+}  // namespace mossbell

@@ -1,0 +1,27 @@
+#include "packwiz/client/hash_hex.hpp"
+
+#include <openssl/evp.h>
+
+namespace packwiz {
+
+std::string hash_hex(std::string_view format, std::string_view bytes) {
+    const EVP_MD* algorithm = format == "sha1"     ? EVP_sha1()
+                              : format == "sha512" ? EVP_sha512()
+                                                   : EVP_sha256();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    // Fails only when the library cannot allocate; the empty text then matches no stored hash.
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, algorithm, nullptr) != 1) {
+        return {};
+    }
+    constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        out += digits[digest[i] >> 4];
+        out += digits[digest[i] & 0x0f];
+    }
+    return out;
+}
+
+}  // namespace packwiz

@@ -1,0 +1,47 @@
+#pragma once
+// Every base address of an outside service, by a fixed snake_case name. The defaults are the
+// real services (build settings); an optional endpoints.json in the data folder overrides
+// any of them, so that tests and users can point the launcher at other hosts.
+//
+// A base address is a scheme, a host, an optional port and an optional path prefix, with no
+// final "/": the paths of each service are appended to it. Only addresses the launcher
+// composes itself come from here; an address a document carries is used as it stands.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct Endpoints {
+    std::string mojang_meta;       // version manifest, version JSON, the Java runtime index
+    std::string mojang_resources;  // asset objects: /<hh>/<hash>
+    std::string mojang_libraries;  // libraries without a download or address of their own
+    // Below mojang_meta: the Java runtime index (all.json).
+    std::string mojang_runtime_index_path;
+    std::string adoptium_api;  // Temurin releases and packages
+    std::string fabric_meta;  // Fabric loader metadata: /v2/versions/loader
+    std::string quilt_meta;  // Quilt loader metadata: /v3/versions/loader
+    std::string legacy_fabric_meta;  // LegacyFabric loader metadata
+    std::string babric_meta;  // Babric loader metadata
+    std::string forge_maven;  // the Forge Maven repository
+    std::string neoforge_maven;  // the NeoForge Maven repository, its /releases path included
+    friend bool operator==(const Endpoints&, const Endpoints&) = default;
+};
+
+// The build's defaults.
+Endpoints default_endpoints();
+
+// The defaults with what `<data_dir>/endpoints.json` gives: an object of base addresses by
+// name, read leniently. Unknown names, values that are not texts and addresses that do not
+// pass `checked_base_address` are ignored and the default kept; a missing or unreadable file
+// leaves every default.
+Endpoints load_endpoints(const std::filesystem::path& data_dir);
+
+// The address in its stored form (any final "/" removed) when it is an http or https address
+// with a host, an optional port and an optional path, no query or fragment; plain http only
+// for a loopback host (127.0.0.0/8, ::1, localhost). Nothing otherwise.
+std::optional<std::string> checked_base_address(std::string_view text);
+
+}  // namespace platform

@@ -1,0 +1,308 @@
+#include "platform/http_client.hpp"
+
+#include <curl/curl.h>
+
+#include <array>
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr long max_redirects = 10;
+
+void global_init_once() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool is_https(std::string_view url) {
+    constexpr std::string_view prefix = "https://";
+    return url.size() >= prefix.size() && equal_ignoring_case(url.substr(0, prefix.size()), prefix);
+}
+
+// RFC 9110 token characters: anything else in a name would let it smuggle a second header.
+bool is_token_char(unsigned char c) {
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        return true;
+    }
+    return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+std::optional<HttpError> check_header_name(std::string_view name) {
+    if (name.empty()) {
+        return HttpError{"refused header with an empty name", 0};
+    }
+    for (const unsigned char c : name) {
+        if (!is_token_char(c)) {
+            return HttpError{"refused header '" + std::string(name) +
+                                 "': its name holds a character a header name cannot",
+                             0};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                             text.back() == '\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+size_t collect_body(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+// Called once per header line of every response on the way, redirects and 1xx answers
+// included; a status line starts a new response, so only the last one's headers remain.
+size_t collect_header(char* data, size_t size, size_t count, void* user) {
+    auto& headers = *static_cast<std::vector<HttpHeader>*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        headers.clear();
+        return size * count;
+    }
+    const std::string_view content = trim(line);
+    if (content.empty()) {
+        return size * count;
+    }
+    if ((line.front() == ' ' || line.front() == '\t') && !headers.empty()) {
+        // An obsolete folded line continues the previous value.
+        headers.back().value += ' ';
+        headers.back().value += content;
+        return size * count;
+    }
+    const auto colon = content.find(':');
+    if (colon == std::string_view::npos) {
+        return size * count;
+    }
+    headers.push_back(HttpHeader{std::string(trim(content.substr(0, colon))),
+                                 std::string(trim(content.substr(colon + 1)))});
+    return size * count;
+}
+
+}  // namespace
+
+struct HttpClient::Shared {
+    HttpClientOptions options;
+    CURLSH* share = nullptr;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+
+    explicit Shared(HttpClientOptions given) : options(std::move(given)) {
+        global_init_once();
+        share = curl_share_init();
+        if (share == nullptr) {
+            return;
+        }
+        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Shared::lock);
+        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
+        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+    Shared(const Shared&) = delete;
+    Shared& operator=(const Shared&) = delete;
+    ~Shared() {
+        if (share != nullptr) {
+            curl_share_cleanup(share);
+        }
+    }
+
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+        if (data >= 0 && data < CURL_LOCK_DATA_LAST) {
+            static_cast<Shared*>(user)->locks[data].lock();
+        }
+    }
+    static void unlock(CURL*, curl_lock_data data, void* user) {
+        if (data >= 0 && data < CURL_LOCK_DATA_LAST) {
+            static_cast<Shared*>(user)->locks[data].unlock();
+        }
+    }
+};
+
+std::optional<std::string> HttpResponse::header(std::string_view name) const {
+    for (const auto& entry : headers) {
+        if (equal_ignoring_case(entry.name, name)) {
+            return entry.value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<HttpError> check_header_value(std::string_view name, std::string_view value) {
+    for (const unsigned char c : value) {
+        if ((c < 32 && c != '\t') || c == 127) {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02x", static_cast<unsigned>(c));
+            return HttpError{"refused header '" + std::string(name) +
+                                 "': its value holds the control byte " + code,
+                             0};
+        }
+    }
+    return std::nullopt;
+}
+
+HttpClient::HttpClient(HttpClientOptions options)
+    : shared_(std::make_shared<Shared>(std::move(options))) {}
+
+const HttpClientOptions& HttpClient::options() const { return shared_->options; }
+
+std::expected<std::vector<std::string>, HttpError> HttpClient::header_lines(
+    const std::vector<HttpHeader>& extra) const {
+    std::vector<std::string> lines;
+    const auto add = [&lines](std::string_view name,
+                              std::string_view value) -> std::optional<HttpError> {
+        if (auto refused = check_header_name(name)) {
+            return refused;
+        }
+        if (auto refused = check_header_value(name, value)) {
+            return refused;
+        }
+        // libcurl reads "Name:" as "drop this header"; "Name;" sends it empty.
+        lines.push_back(value.empty() ? std::string(name) + ";"
+                                      : std::string(name) + ": " + std::string(value));
+        return std::nullopt;
+    };
+    for (const auto& [name, value] : shared_->options.headers) {
+        if (auto refused = add(name, value)) {
+            return std::unexpected(std::move(*refused));
+        }
+    }
+    for (const auto& header : extra) {
+        if (auto refused = add(header.name, header.value)) {
+            return std::unexpected(std::move(*refused));
+        }
+    }
+    return lines;
+}
+
+void HttpClient::configure(void* easy, std::string_view url) const {
+    CURL* handle = static_cast<CURL*>(easy);
+    const HttpClientOptions& options = shared_->options;
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    if (!options.user_agent.empty()) {
+        curl_easy_setopt(handle, CURLOPT_USERAGENT, options.user_agent.c_str());
+    }
+    if (options.connect_timeout.count() > 0) {
+        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(options.connect_timeout.count()));
+    }
+    if (options.total_timeout.count() > 0) {
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
+                         static_cast<long>(options.total_timeout.count()));
+    }
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Decided by the first address: a request that starts on TLS never leaves it.
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, is_https(url) ? "https" : "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, max_redirects);
+    curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    if (shared_->share != nullptr) {
+        curl_easy_setopt(handle, CURLOPT_SHARE, shared_->share);
+    }
+}
+
+std::expected<HttpResponse, HttpError> HttpClient::send(const HttpRequest& request) const {
+    const std::string what = request.method + " " + request.url;
+    if (request.method != "GET" && request.method != "POST") {
+        return std::unexpected(HttpError{what + ": unsupported method", 0});
+    }
+    {
+        // A scheme is required: libcurl would otherwise guess one.
+        std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+        if (!parsed) {
+            return std::unexpected(HttpError{what + ": out of memory", 0});
+        }
+        const CURLUcode rc = curl_url_set(parsed.get(), CURLUPART_URL, request.url.c_str(), 0);
+        if (rc != CURLUE_OK) {
+            return std::unexpected(
+                HttpError{what + ": not a valid address (" + curl_url_strerror(rc) + ")", 0});
+        }
+    }
+    auto lines = header_lines(request.headers);
+    if (!lines) {
+        return std::unexpected(HttpError{what + ": " + lines.error().message, 0});
+    }
+    if (shared_->share == nullptr) {
+        return std::unexpected(HttpError{what + ": the HTTP client could not be set up", 0});
+    }
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    if (!easy) {
+        return std::unexpected(HttpError{what + ": the HTTP client could not be set up", 0});
+    }
+    std::unique_ptr<curl_slist, ListDeleter> list;
+    for (const auto& line : *lines) {
+        curl_slist* longer = curl_slist_append(list.get(), line.c_str());
+        if (longer == nullptr) {
+            return std::unexpected(HttpError{what + ": out of memory", 0});
+        }
+        list.release();
+        list.reset(longer);
+    }
+
+    HttpResponse response;
+    char error_text[CURL_ERROR_SIZE] = {};
+    CURL* handle = easy.get();
+    configure(handle, request.url);
+    curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, list.get());
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collect_body);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &collect_header);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response.headers);
+    if (request.method == "POST") {
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+    }
+
+    const CURLcode rc = curl_easy_perform(handle);
+    if (rc != CURLE_OK) {
+        const std::string_view detail = trim(error_text);
+        const std::string reason =
+            detail.empty() ? std::string(curl_easy_strerror(rc)) : std::string(detail);
+        return std::unexpected(HttpError{what + ": " + reason, static_cast<int>(rc)});
+    }
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
+    char* effective = nullptr;
+    curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective);
+    response.effective_url = effective != nullptr ? effective : request.url;
+    return response;
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+// The launcher's HTTP client on libcurl: http and https only, redirects followed (at most 10,
+// never from https to http), HTTP/2 where the server offers it, compressed bodies accepted.
+// Copies share one connection pool, DNS cache and TLS sessions, and may be used from several
+// threads at once. A request runs on the calling thread.
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct HttpClientOptions {
+    std::string user_agent;                                    // sent on every request
+    std::chrono::milliseconds connect_timeout{0};              // 0: the library's own
+    std::chrono::milliseconds total_timeout{0};                // a whole request; 0: none
+    std::vector<std::pair<std::string, std::string>> headers;  // sent on every request
+};
+
+struct HttpHeader {
+    std::string name;
+    std::string value;
+    friend bool operator==(const HttpHeader&, const HttpHeader&) = default;
+};
+
+struct HttpRequest {
+    std::string method = "GET";  // "GET" or "POST"
+    std::string url;
+    std::vector<HttpHeader> headers;  // appended after the client's
+    std::string body;                 // sent with POST
+};
+
+struct HttpResponse {
+    long status = 0;
+    std::vector<HttpHeader> headers;  // of the last response after redirects, in order
+    std::string body;
+    std::string effective_url;  // after redirects
+
+    // The first header of that name, compared without regard to case.
+    std::optional<std::string> header(std::string_view name) const;
+};
+
+// A request that got no HTTP answer: an address that does not parse, a refused header value,
+// a connection, TLS or time-out failure. The text says what and where.
+struct HttpError {
+    std::string message;
+    int code = 0;  // the libcurl code; 0 when the request never reached libcurl
+};
+
+// A header value with a byte below 32 other than tab, or 127, is refused before anything is
+// sent; the error names the header.
+std::optional<HttpError> check_header_value(std::string_view name, std::string_view value);
+
+class HttpClient {
+public:
+    explicit HttpClient(HttpClientOptions options = {});
+
+    const HttpClientOptions& options() const;
+
+    // Sends the request and reads the whole answer into memory; for documents, not downloads.
+    std::expected<HttpResponse, HttpError> send(const HttpRequest& request) const;
+
+    // Applies the client's options, protocol and redirect policy and shared caches to an easy
+    // handle (CURL*) that the caller drives itself, as the download engine's multi loop does.
+    // `url` is the address the handle will fetch (its scheme decides the redirect policy).
+    // Sets the User-Agent, time-outs, protocols, redirects, HTTP version, accepted encodings,
+    // NOSIGNAL and the share handle; the address, the callbacks and the header list
+    // (header_lines) are the caller's. A copy of this client must outlive the handle.
+    void configure(void* easy, std::string_view url) const;
+
+    // The client's headers followed by `extra`, each a line in the form libcurl's header
+    // list takes ("Name: value", "Name;" for an empty value); an error naming the first
+    // header whose name or value is refused.
+    std::expected<std::vector<std::string>, HttpError> header_lines(
+        const std::vector<HttpHeader>& extra = {}) const;
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace platform

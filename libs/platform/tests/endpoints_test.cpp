@@ -1,0 +1,96 @@
+#include "platform/endpoints.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "temp_env.hpp"
+
+namespace platform {
+namespace {
+
+TEST(Endpoints, CheckedBaseAddress) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> stored;
+    };
+    const std::vector<Case> cases = {
+        {"https://meta.example.org", "https://meta.example.org"},
+        {"https://meta.example.org:8443/mirror/v2", "https://meta.example.org:8443/mirror/v2"},
+        {"https://meta.example.org/mirror/", "https://meta.example.org/mirror"},
+        {"https://meta.example.org/", "https://meta.example.org"},
+        {"HTTPS://Meta.Example.org", "HTTPS://Meta.Example.org"},
+        {"https://[2001:db8::1]:443", "https://[2001:db8::1]:443"},
+        // Plain http for loopback hosts only.
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"http://127.1.2.3/p/", "http://127.1.2.3/p"},
+        {"http://localhost:3000", "http://localhost:3000"},
+        {"http://LocalHost", "http://LocalHost"},
+        {"http://[::1]:9000/", "http://[::1]:9000"},
+        {"http://meta.example.org", std::nullopt},
+        {"http://128.0.0.1", std::nullopt},
+        {"http://[::2]", std::nullopt},
+        {"http://localhost.example.org", std::nullopt},
+        {"ftp://127.0.0.1", std::nullopt},
+        {"file:///tmp/meta", std::nullopt},
+        {"https://meta.example.org/?v=1", std::nullopt},
+        {"https://meta.example.org/x#top", std::nullopt},
+        {"https://", std::nullopt},
+        {"https:///path", std::nullopt},
+        {"https://:443", std::nullopt},
+        {"https://meta.example.org:", std::nullopt},
+        {"https://meta.example.org:0", std::nullopt},
+        {"https://meta.example.org:65536", std::nullopt},
+        {"https://meta.example.org:80a", std::nullopt},
+        {"https://user@meta.example.org", std::nullopt},
+        {"https://meta example.org", std::nullopt},
+        {"https://meta.example.org/a\nb", std::nullopt},
+        {"https://[::1", std::nullopt},
+        {"meta.example.org", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(checked_base_address(c.text), c.stored);
+    }
+}
+
+TEST(Endpoints, DefaultsAreValidBaseAddresses) {
+    const Endpoints defaults = default_endpoints();
+    for (const auto& address :
+         {defaults.mojang_meta, defaults.mojang_resources, defaults.mojang_libraries}) {
+        EXPECT_EQ(checked_base_address(address), address);
+    }
+    EXPECT_TRUE(defaults.mojang_runtime_index_path.starts_with('/'));
+}
+
+TEST(Endpoints, FileOverridesTheNamesItGivesWell) {
+    testing::TempDir dir;
+    testing::write_text(dir.path() / "endpoints.json", R"({
+        "mojang_meta": "http://127.0.0.1:4321/meta/",
+        "mojang_runtime_index_path": "/runtimes/all.json",
+        "mojang_resources": "http://resources.example.org",
+        "mojang_libraries": 42,
+        "someone_elses": "https://example.org"
+    })");
+
+    Endpoints expected = default_endpoints();
+    expected.mojang_meta = "http://127.0.0.1:4321/meta";
+    expected.mojang_runtime_index_path = "/runtimes/all.json";
+    EXPECT_EQ(load_endpoints(dir.path()), expected);
+}
+
+TEST(Endpoints, MissingOrUnreadableFileKeepsTheDefaults) {
+    testing::TempDir dir;
+    EXPECT_EQ(load_endpoints(dir.path()), default_endpoints());
+    for (const std::string text : {"", "{", "[\"https://example.org\"]", "\"text\"", "null"}) {
+        SCOPED_TRACE(text);
+        testing::write_text(dir.path() / "endpoints.json", text);
+        EXPECT_EQ(load_endpoints(dir.path()), default_endpoints());
+    }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,363 @@
+#include "platform/http_client.hpp"
+#include "test_server/local_server.hpp"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using ::testing::HasSubstr;
+
+using FakeServer = test_server::LocalServer;
+
+std::string header_of(const httplib::Request& request, const char* name) {
+    return request.has_header(name) ? request.get_header_value(name) : "<absent>";
+}
+
+HttpRequest get(std::string url, std::vector<HttpHeader> headers = {}) {
+    HttpRequest request;
+    request.url = std::move(url);
+    request.headers = std::move(headers);
+    return request;
+}
+
+HttpClientOptions with_agent(std::string agent,
+                             std::vector<std::pair<std::string, std::string>> headers = {}) {
+    HttpClientOptions options;
+    options.user_agent = std::move(agent);
+    options.headers = std::move(headers);
+    return options;
+}
+
+TEST(HttpClient, GetSendsTheClientAndRequestHeadersAndReadsACompressedBody) {
+    const std::string text = [] {
+        std::string out;
+        for (int i = 0; i < 2000; ++i) {
+            out += "line " + std::to_string(i) + "\n";
+        }
+        return out;
+    }();
+    std::mutex mutex;
+    httplib::Headers seen;
+    FakeServer server;
+    server.http.Get("/doc", [&](const httplib::Request& request, httplib::Response& response) {
+        {
+            std::lock_guard lock(mutex);
+            seen = request.headers;
+        }
+        response.set_content(text, "text/plain");
+    });
+    server.start();
+
+    const HttpClient client(with_agent("vexora-test/1", {{"X-Client", "from the client"}}));
+    const auto response = client.send(get(server.url("/doc"), {{"X-Request", "from the request"}}));
+
+    ASSERT_TRUE(response) << response.error().message;
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->body, text);
+    EXPECT_EQ(response->effective_url, server.url("/doc"));
+    // The body came compressed and was inflated on the way in.
+    EXPECT_TRUE(response->header("content-encoding").has_value());
+
+    std::lock_guard lock(mutex);
+    const auto get = [&](const char* name) {
+        const auto found = seen.find(name);
+        return found == seen.end() ? std::string("<absent>") : found->second;
+    };
+    EXPECT_EQ(get("User-Agent"), "vexora-test/1");
+    EXPECT_EQ(get("X-Client"), "from the client");
+    EXPECT_EQ(get("X-Request"), "from the request");
+    EXPECT_THAT(get("Accept-Encoding"), HasSubstr("gzip"));
+}
+
+TEST(HttpClient, PostSendsTheBodyAndAnErrorStatusIsAnAnswer) {
+    FakeServer server;
+    server.http.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+        response.status = 201;
+        response.set_content(header_of(request, "Content-Type") + "|" + request.body, "text/plain");
+    });
+    server.http.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 404;
+        response.set_content("nothing here", "text/plain");
+    });
+    server.start();
+    const HttpClient client;
+
+    HttpRequest post = get(server.url("/echo"), {{"Content-Type", "application/json"}});
+    post.method = "POST";
+    post.body = R"({"a":1})";
+    const auto posted = client.send(post);
+    ASSERT_TRUE(posted) << posted.error().message;
+    EXPECT_EQ(posted->status, 201);
+    EXPECT_EQ(posted->body, R"(application/json|{"a":1})");
+
+    const auto missing = client.send(get(server.url("/missing")));
+    ASSERT_TRUE(missing) << missing.error().message;
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_EQ(missing->body, "nothing here");
+}
+
+TEST(HttpClient, ResponseHeadersKeepTheirOrderAndAreFoundWithoutRegardToCase) {
+    FakeServer server;
+    server.http.Get("/h", [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("X-Twice", "first");
+        response.set_header("X-Twice", "second");
+        response.set_header("X-Single", "  padded value  ");
+        response.set_content("ok", "text/plain");
+    });
+    server.start();
+
+    const auto response = HttpClient().send(get(server.url("/h")));
+    ASSERT_TRUE(response) << response.error().message;
+    EXPECT_EQ(response->header("x-twice"), "first");
+    EXPECT_EQ(response->header("X-SINGLE"), "padded value");
+    EXPECT_EQ(response->header("X-Absent"), std::nullopt);
+    std::vector<std::string> twice;
+    for (const auto& header : response->headers) {
+        if (header.name == "X-Twice") {
+            twice.push_back(header.value);
+        }
+    }
+    EXPECT_EQ(twice, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(HttpClient, FollowsUpToTenRedirectsAndKeepsOnlyTheLastResponsesHeaders) {
+    FakeServer server;
+    // /hop/N redirects to /hop/N-1; /hop/0 answers.
+    server.http.Get(R"(/hop/(\d+))",
+                    [](const httplib::Request& request, httplib::Response& response) {
+                        const int left = std::stoi(request.matches[1].str());
+                        if (left == 0) {
+                            response.set_content("arrived", "text/plain");
+                            return;
+                        }
+                        response.set_header("X-Hop", std::to_string(left));
+                        response.set_redirect("/hop/" + std::to_string(left - 1), 302);
+                    });
+    server.start();
+    const HttpClient client;
+
+    for (const int hops : {1, 10}) {
+        SCOPED_TRACE(hops);
+        const auto response = client.send(get(server.url("/hop/" + std::to_string(hops))));
+        ASSERT_TRUE(response) << response.error().message;
+        EXPECT_EQ(response->status, 200);
+        EXPECT_EQ(response->body, "arrived");
+        EXPECT_EQ(response->effective_url, server.url("/hop/0"));
+        EXPECT_EQ(response->header("X-Hop"), std::nullopt);
+    }
+
+    const auto too_many = client.send(get(server.url("/hop/11")));
+    ASSERT_FALSE(too_many);
+    EXPECT_EQ(too_many.error().code, CURLE_TOO_MANY_REDIRECTS);
+    EXPECT_THAT(too_many.error().message, HasSubstr(server.url("/hop/11")));
+}
+
+TEST(HttpClient, HeaderValuesWithControlBytesAreRefused) {
+    struct Case {
+        std::string value;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"plain", false},
+        {"a\tb", false},
+        {"", false},
+        {"caf\xc3\xa9", false},
+        {"a\nb", true},
+        {"a\rb", true},
+        {std::string("a\0b", 3), true},
+        {"\x1f", true},
+        {"\x7f", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.value));
+        const auto refused = check_header_value("X-Test", c.value);
+        EXPECT_EQ(refused.has_value(), c.refused);
+        if (refused) {
+            EXPECT_THAT(refused->message, HasSubstr("X-Test"));
+            EXPECT_EQ(refused->code, 0);
+        }
+    }
+}
+
+TEST(HttpClient, HeaderLinesPutTheClientsFirstAndKeepEmptyValues) {
+    const HttpClient client(with_agent("", {{"X-Client", "c"}}));
+    const auto lines = client.header_lines({{"X-Request", "r"}, {"X-Empty", ""}});
+    ASSERT_TRUE(lines) << lines.error().message;
+    // "X-Empty:" alone would tell libcurl to drop the header.
+    EXPECT_EQ(*lines, (std::vector<std::string>{"X-Client: c", "X-Request: r", "X-Empty;"}));
+
+    const auto refused = client.header_lines({{"X-Fine", "f"}, {"Bad Name", "v"}});
+    ASSERT_FALSE(refused);
+    EXPECT_THAT(refused.error().message, HasSubstr("Bad Name"));
+}
+
+TEST(HttpClient, ARefusedHeaderSendsNothing) {
+    std::atomic<int> requests = 0;
+    FakeServer server;
+    server.http.Get("/count", [&](const httplib::Request&, httplib::Response& response) {
+        ++requests;
+        response.set_content("counted", "text/plain");
+    });
+    server.start();
+
+    const auto request_header =
+        HttpClient().send(get(server.url("/count"), {{"X-Injected", "a\r\nX-Evil: 1"}}));
+    ASSERT_FALSE(request_header);
+    EXPECT_THAT(request_header.error().message, HasSubstr("X-Injected"));
+
+    const auto header_name =
+        HttpClient().send(get(server.url("/count"), {{"X-Evil: 1\r\nX-Name", "v"}}));
+    ASSERT_FALSE(header_name);
+
+    const HttpClient bad_client(with_agent("", {{"X-Client", "line\nbreak"}}));
+    const auto client_header = bad_client.send(get(server.url("/count")));
+    ASSERT_FALSE(client_header);
+    EXPECT_THAT(client_header.error().message, HasSubstr("X-Client"));
+
+    EXPECT_EQ(requests.load(), 0);
+    // The same server answers a clean request, so nothing above was lost to a dead server.
+    ASSERT_TRUE(HttpClient().send(get(server.url("/count"))));
+    EXPECT_EQ(requests.load(), 1);
+}
+
+TEST(HttpClient, AddressesThatDoNotParseOrAreNotHttpAreErrors) {
+    const HttpClient client;
+    for (const std::string url :
+         {"", "not an address", "http://", "://127.0.0.1/", "127.0.0.1/x"}) {
+        SCOPED_TRACE(url);
+        const auto response = client.send(get(url));
+        ASSERT_FALSE(response);
+        EXPECT_EQ(response.error().code, 0);
+        EXPECT_THAT(response.error().message, HasSubstr("not a valid address"));
+    }
+    const auto ftp = client.send(get("ftp://127.0.0.1/file"));
+    ASSERT_FALSE(ftp);
+    EXPECT_EQ(ftp.error().code, CURLE_UNSUPPORTED_PROTOCOL);
+
+    HttpRequest removal = get("http://127.0.0.1/");
+    removal.method = "DELETE";
+    const auto method = client.send(removal);
+    ASSERT_FALSE(method);
+    EXPECT_EQ(method.error().code, 0);
+}
+
+TEST(HttpClient, ARefusedConnectionNamesTheAddress) {
+    // A socket bound but not listening: connecting to it is refused, and no one else can
+    // take the port while the test holds it.
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string host_port = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+    const auto response = HttpClient().send(get("http://" + host_port + "/x"));
+    ::close(socket);
+    ASSERT_FALSE(response);
+    EXPECT_EQ(response.error().code, CURLE_COULDNT_CONNECT);
+    EXPECT_THAT(response.error().message, HasSubstr(host_port));
+}
+
+TEST(HttpClient, ATotalTimeOutEndsASlowAnswer) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    FakeServer server;
+    server.http.Get("/slow", [released](const httplib::Request&, httplib::Response& response) {
+        released.wait_for(std::chrono::seconds(10));
+        response.set_content("late", "text/plain");
+    });
+    server.start();
+
+    HttpClientOptions options;
+    options.total_timeout = std::chrono::milliseconds(100);
+    const HttpClient client(options);
+    const auto response = client.send(get(server.url("/slow")));
+    release.set_value();
+    ASSERT_FALSE(response);
+    EXPECT_EQ(response.error().code, CURLE_OPERATION_TIMEDOUT);
+}
+
+TEST(HttpClient, CopiesShareOnePoolAcrossThreads) {
+    std::atomic<int> requests = 0;
+    FakeServer server;
+    server.http.Get("/n", [&](const httplib::Request&, httplib::Response& response) {
+        ++requests;
+        response.set_content("n", "text/plain");
+    });
+    server.start();
+
+    const HttpClient client(with_agent("vexora-test/1"));
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([copy = client, &server, &answered] {
+            for (int i = 0; i < 10; ++i) {
+                const auto response = copy.send(get(server.url("/n")));
+                if (response && response->status == 200 && response->body == "n") {
+                    ++answered;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(answered.load(), 40);
+    EXPECT_EQ(requests.load(), 40);
+}
+
+TEST(HttpClient, ConfigureSetsUpAHandleTheCallerDrives) {
+    std::mutex mutex;
+    std::string agent;
+    FakeServer server;
+    server.http.Get("/start", [](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("/end", 302);
+    });
+    server.http.Get("/end", [&](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard lock(mutex);
+        agent = header_of(request, "User-Agent");
+        response.set_content("end", "text/plain");
+    });
+    server.start();
+
+    const HttpClient client(with_agent("vexora-engine/1"));
+    CURL* easy = curl_easy_init();
+    ASSERT_NE(easy, nullptr);
+    const std::string url = server.url("/start");
+    client.configure(easy, url);
+    std::string body;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(
+        easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) {
+            static_cast<std::string*>(user)->append(data, size * count);
+            return size * count;
+        });
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    const CURLcode rc = curl_easy_perform(easy);
+    curl_easy_cleanup(easy);
+
+    ASSERT_EQ(rc, CURLE_OK) << curl_easy_strerror(rc);
+    EXPECT_EQ(body, "end");
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(agent, "vexora-engine/1");
+}
+
+}  // namespace
+}  // namespace platform
