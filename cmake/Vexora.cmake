@@ -1,6 +1,8 @@
 # Helpers shared by every folder: one static library per folder, its tests beside it.
 
-set(VEXORA_WARNINGS -Wall -Wextra -Werror)
+# g++ 12 at -O2 and above reports std::variant and std::expected members as maybe uninitialized,
+# and some string copies as overlapping, where neither can happen: those two stay warnings.
+set(VEXORA_WARNINGS -Wall -Wextra -Werror -Wno-error=maybe-uninitialized -Wno-error=restrict)
 set(VEXORA_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 # Flags for our own targets only; third-party code is built without them.

@@ -1,0 +1,478 @@
+// The real `vexora-harness install-version` against fake metadata, resources and libraries
+// services on 127.0.0.1, in a HOME/XDG sandbox of its own, with endpoints.json pointing the
+// launcher at them. The harness runs as a child process, as scripts and benchmarks run it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/atomic_file.hpp"
+#include "platform/process.hpp"
+#include "test_server/local_server.hpp"
+#include "version_fixture.hpp"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+enum class Fault {
+    NotFound,      // 404
+    WrongBytes,    // the right length, other bytes
+    ShortBody,     // ten bytes too few, honestly announced
+    ResetMidBody,  // half the body, then the connection closes
+    FailOnce,      // 500 the first time, then the body
+};
+
+struct Hit {
+    std::string path;
+    bool conditional = false;
+    int status = 0;
+    friend bool operator==(const Hit&, const Hit&) = default;
+    friend std::ostream& operator<<(std::ostream& o, const Hit& h) {
+        return o << h.path << (h.conditional ? " (conditional) " : " ") << h.status;
+    }
+};
+
+// Serves the fixture's bodies by path, the manifest with an ETag that a matching
+// If-None-Match turns into a 304, and records every request. A fault set on a path changes
+// how that path is answered.
+class FakeServices {
+public:
+    FakeServices() {
+        // Room for the engine's 40 transfers at once, each on a connection of its own.
+        server_.http.new_task_queue = [] { return new httplib::ThreadPool(64); };
+        server_.http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            answer(req, res);
+        });
+        started_ = server_.start();
+    }
+
+    bool started() const { return started_; }
+    std::string base() const { return server_.base(); }
+    void stop() { server_.stop(); }
+
+    void serve(std::map<std::string, std::string> bodies, std::string manifest_path) {
+        std::lock_guard lock(mutex_);
+        bodies_ = std::move(bodies);
+        manifest_path_ = std::move(manifest_path);
+        faults_.clear();
+    }
+    void fault(const std::string& path, Fault fault) {
+        std::lock_guard lock(mutex_);
+        faults_[path] = fault;
+    }
+    void clear_faults() {
+        std::lock_guard lock(mutex_);
+        faults_.clear();
+    }
+    std::vector<Hit> hits() {
+        std::lock_guard lock(mutex_);
+        return hits_;
+    }
+    void clear_hits() {
+        std::lock_guard lock(mutex_);
+        hits_.clear();
+    }
+    std::map<std::string, int> counts() {
+        std::map<std::string, int> out;
+        for (const auto& hit : hits()) ++out[hit.path];
+        return out;
+    }
+
+private:
+    static constexpr const char* kManifestTag = "\"manifest-1\"";
+
+    void answer(const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex_);
+        Hit hit{req.path, req.has_header("If-None-Match") || req.has_header("If-Modified-Since"),
+                200};
+        const auto body = bodies_.find(req.path);
+        const auto found = faults_.find(req.path);
+        const std::optional<Fault> fault =
+            found != faults_.end() ? std::optional(found->second) : std::nullopt;
+        const auto earlier = std::ranges::count(hits_, req.path, &Hit::path);
+        if (body == bodies_.end() || fault == Fault::NotFound) {
+            res.status = 404;
+        } else if (fault == Fault::FailOnce && earlier == 0) {
+            res.status = 500;
+        } else if (req.path == manifest_path_ &&
+                   req.get_header_value("If-None-Match") == kManifestTag) {
+            res.status = 304;
+            res.set_header("ETag", kManifestTag);
+        } else {
+            res.status = 200;
+            std::string bytes = body->second;
+            if (req.path == manifest_path_) res.set_header("ETag", kManifestTag);
+            if (fault == Fault::WrongBytes) {
+                for (char& c : bytes) c = static_cast<char>(c ^ 0x5a);
+            } else if (fault == Fault::ShortBody) {
+                bytes.resize(bytes.size() - 10);
+            }
+            // JSON goes out compressed to a client that asks, as the metadata host sends it;
+            // sizes and digests are those of the decoded bytes.
+            const char* type =
+                req.path.ends_with(".json") ? "application/json" : "application/octet-stream";
+            if (fault == Fault::ResetMidBody) {
+                res.set_content_provider(
+                    bytes.size(), type,
+                    [bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                        if (offset > 0) return false;  // the rest never comes
+                        sink.write(bytes.data(), bytes.size() / 2);
+                        return true;
+                    });
+            } else {
+                res.set_content(std::move(bytes), type);
+            }
+        }
+        hit.status = res.status;
+        hits_.push_back(hit);
+    }
+
+    test_server::LocalServer server_;
+    bool started_ = false;
+    std::mutex mutex_;
+    std::map<std::string, std::string> bodies_;
+    std::string manifest_path_;
+    std::map<std::string, Fault> faults_;
+    std::vector<Hit> hits_;
+};
+
+struct HarnessRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out_lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) out_lines.push_back(line);
+        return out_lines;
+    }
+    // The GameCommand: the last line, parsed.
+    Json command() const {
+        auto all = lines();
+        if (all.empty()) return nullptr;
+        return Json::parse(all.back(), nullptr, false);
+    }
+};
+
+std::string read(const fs::path& file) {
+    auto r = platform::read_file(file);
+    return r ? *r : "<missing>";
+}
+
+std::vector<fs::path> files_named(const fs::path& dir, std::string_view containing) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().filename().string().find(containing) != std::string::npos)
+            out.push_back(it->path());
+    return out;
+}
+
+// What follows `flag` in an argument list.
+std::optional<std::string> after(const Json& args, std::string_view flag) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == flag) return args[i + 1].get<std::string>();
+    return std::nullopt;
+}
+
+bool holds(const Json& args, std::string_view value) {
+    return std::ranges::find(args, Json(value)) != args.end();
+}
+
+std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, sep)) out.push_back(part);
+    return out;
+}
+
+class InstallVersion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("VEXORA_BIN_DIR");
+        ASSERT_NE(bin, nullptr) << "VEXORA_BIN_DIR names the folder of vexora-harness";
+        harness_ = fs::path(bin) / "vexora-harness";
+        ASSERT_TRUE(fs::is_regular_file(harness_)) << harness_;
+        ASSERT_TRUE(server_.started());
+        std::string pattern = (fs::temp_directory_path() / "vexora-install-e2e-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        for (const char* d : {"home", "data", "cache", "config", "state"})
+            fs::create_directories(root_ / d);
+        use_fixture({});
+    }
+    void TearDown() override {
+        server_.stop();
+        fs::remove_all(root_);
+    }
+
+    void use_fixture(const FixtureOptions& options) {
+        fixture_ = make_version_fixture(server_.base(), options);
+        server_.serve(fixture_.served, fixture_.manifest_path);
+        fs::create_directories(data_dir());
+        ASSERT_TRUE(platform::atomic_replace(data_dir() / "endpoints.json",
+                                             endpoints_json(server_.base())));
+    }
+
+    HarnessRun install(std::vector<std::string> extra = {}) {
+        std::vector<std::string> argv = {harness_.string(), "install-version", fixture_.child_id,
+                                         "--java", "/usr/bin/java"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        platform::SpawnOptions options;
+        options.env_set = {{"HOME", (root_ / "home").string()},
+                           {"XDG_DATA_HOME", (root_ / "data").string()},
+                           {"XDG_CACHE_HOME", (root_ / "cache").string()},
+                           {"XDG_CONFIG_HOME", (root_ / "config").string()},
+                           {"XDG_STATE_HOME", (root_ / "state").string()}};
+        options.stdin_ = platform::Stdio::null_device();
+        options.stdout_ = platform::Stdio::truncate_to(root_ / "stdout");
+        options.stderr_ = platform::Stdio::truncate_to(root_ / "stderr");
+        HarnessRun run;
+        auto child = platform::spawn(argv, options);
+        if (!child) {
+            run.err = child.error();
+            return run;
+        }
+        auto code = child->wait();
+        run.code = code ? *code : -1;
+        run.out = read(root_ / "stdout");
+        run.err = read(root_ / "stderr");
+        return run;
+    }
+
+    fs::path data_dir() const { return root_ / "data" / "VexoraLauncher"; }
+    fs::path shared(const std::string& rel) const { return data_dir() / "shared" / rel; }
+    std::string url(const std::string& path) const { return server_.base() + path; }
+
+    // Every file a clean install leaves, except those named, holds its bytes.
+    void expect_installed(const std::set<std::string>& except = {}) const {
+        for (const auto& [rel, bytes] : fixture_.installed) {
+            if (except.contains(rel)) continue;
+            EXPECT_EQ(sha1_hex(read(shared(rel))), sha1_hex(bytes)) << rel;
+        }
+    }
+    void expect_no_part_files() const {
+        EXPECT_EQ(files_named(root_, ".part"), std::vector<fs::path>{});
+    }
+
+    fs::path harness_;
+    fs::path root_;
+    FakeServices server_;
+    VersionFixture fixture_;
+};
+
+TEST_F(InstallVersion, CleanInstallPlacesEveryFileAndPrintsTheCommand) {
+    const HarnessRun run = install();
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.lines().size(), 1u) << run.out;  // no events without --progress
+    expect_installed();
+    expect_no_part_files();
+
+    const Json command = run.command();
+    ASSERT_TRUE(command.is_object()) << run.out;
+    EXPECT_EQ(command["java"], "/usr/bin/java");
+    EXPECT_EQ(command["main_class"], fixture_.main_class);
+    const fs::path game_dir = data_dir() / "instances/harness/minecraft";
+    EXPECT_EQ(command["working_dir"], game_dir.string());
+    EXPECT_TRUE(fs::is_directory(game_dir));
+
+    const Json& jvm = command["jvm_args"];
+    std::vector<std::string> class_path;
+    for (const auto& rel : fixture_.class_path) class_path.push_back(shared(rel).string());
+    EXPECT_EQ(split(after(jvm, "-cp").value_or(""), ':'), class_path) << jvm;
+    EXPECT_TRUE(holds(jvm, "-Djava.library.path=" + shared(fixture_.natives_dir).string())) << jvm;
+    EXPECT_TRUE(holds(jvm, "-Dlog4j.configurationFile=" + shared(fixture_.log_config).string()))
+        << jvm;
+    EXPECT_FALSE(holds(jvm, "-XstartOnFirstThread")) << jvm;  // another system's
+
+    const Json& game = command["game_args"];
+    EXPECT_EQ(after(game, "--username"), "Player");
+    EXPECT_EQ(after(game, "--version"), fixture_.child_id);
+    EXPECT_EQ(after(game, "--gameDir"), game_dir.string());
+    EXPECT_EQ(after(game, "--assetsDir"), shared("assets").string());
+    EXPECT_EQ(after(game, "--assetIndex"), "fixture-index");
+    const std::string uuid = after(game, "--uuid").value_or("");
+    EXPECT_EQ(uuid.size(), 32u) << uuid;
+    EXPECT_EQ(uuid.find_first_not_of("0123456789abcdef"), std::string::npos) << uuid;
+    EXPECT_FALSE(holds(game, "--demo")) << game;
+
+    // Each file once, the manifest once, nothing of another system's or replaced.
+    auto counts = server_.counts();
+    for (const auto& path : fixture_.batch) EXPECT_EQ(counts[path], 1) << path;
+    for (const auto& path : fixture_.never_fetched) EXPECT_FALSE(counts.contains(path)) << path;
+    EXPECT_EQ(counts[fixture_.manifest_path], 1);
+    EXPECT_FALSE(fs::exists(shared(fixture_.natives_dir + "/META-INF")));
+}
+
+TEST_F(InstallVersion, SecondRunAsksOnlyForTheManifestConditionally) {
+    const HarnessRun first = install();
+    ASSERT_EQ(first.code, 0) << first.err;
+    server_.clear_hits();
+    const HarnessRun second = install();
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_EQ(server_.hits(), (std::vector<Hit>{{fixture_.manifest_path, true, 304}}));
+    expect_installed();
+}
+
+TEST_F(InstallVersion, DamagedObjectIsFetchedAgainAlone) {
+    ASSERT_EQ(install().code, 0);
+    const std::string& damaged = fixture_.objects[7];
+    const fs::path file = shared(VersionFixture::object_file(damaged));
+    const std::string good = read(file);
+    ASSERT_TRUE(platform::atomic_replace(file, std::string(good.size(), '?')));
+    server_.clear_hits();
+
+    const HarnessRun run = install();
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(server_.hits(),
+              (std::vector<Hit>{{fixture_.manifest_path, true, 304}, {damaged, false, 200}}));
+    EXPECT_EQ(read(file), good);
+}
+
+TEST_F(InstallVersion, ServerFaultsLeaveTheGoodFilesAndNoPartFile) {
+    const struct {
+        const char* name;
+        std::string path;
+        Fault fault;
+        int requests;      // the first attempt and the retries it earns
+        const char* kind;  // in the debug rendering; nullptr: the install succeeds
+    } cases[] = {
+        {"404 on an object", fixture_.objects[3], Fault::NotFound, 1, "InvalidStatus(404)"},
+        {"wrong SHA-1 on the client jar", fixture_.client_path, Fault::WrongBytes, 3, "Sha1("},
+        {"short body", fixture_.objects[4], Fault::ShortBody, 3, "Size("},
+        {"reset mid-body", fixture_.objects[5], Fault::ResetMidBody, 3, "Transport("},
+        {"500 then 200", fixture_.objects[6], Fault::FailOnce, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data_dir() / "shared");
+        fs::remove_all(root_ / "cache");
+        server_.clear_faults();
+        server_.fault(c.path, c.fault);
+        server_.clear_hits();
+
+        const HarnessRun run = install();
+        EXPECT_EQ(server_.counts()[c.path], c.requests);
+        expect_no_part_files();
+        std::string target;
+        for (const auto& [rel, bytes] : fixture_.installed)
+            if (c.path == fixture_.client_path
+                    ? rel.ends_with(".jar") && rel.starts_with("versions/")
+                    : rel == VersionFixture::object_file(c.path))
+                target = rel;
+        ASSERT_FALSE(target.empty());
+        if (c.kind == nullptr) {
+            EXPECT_EQ(run.code, 0) << run.err;
+            expect_installed();
+            continue;
+        }
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.out.empty()) << run.out;  // no command for a failed install
+        EXPECT_TRUE(run.err.starts_with("Base(Download { batch: ")) << run.err;
+        EXPECT_NE(run.err.find("\"" + url(c.path) + "\""), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.kind), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("errors: 1,"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(shared(target))) << target;
+        // Everything else of the batch, and the documents before it, are in place.
+        expect_installed({target, fixture_.natives_dir + "/" + fixture_.native_file});
+    }
+}
+
+TEST_F(InstallVersion, ProgressLinesComeBeforeTheCommand) {
+    const HarnessRun run = install({"--progress"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    auto lines = run.lines();
+    ASSERT_GT(lines.size(), 1u);
+    const std::uint64_t batch = fixture_.batch.size();
+    std::uint64_t total_size = 0;
+    for (const auto& path : fixture_.batch)
+        if (!fixture_.unsized.contains(path)) total_size += fixture_.served.at(path).size();
+
+    std::vector<Json> progress;
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const Json event = Json::parse(lines[i], nullptr, false);
+        ASSERT_TRUE(event.is_object() && event.contains("event")) << lines[i];
+        numbers.push_back(event["event"].get<int>());
+        if (event["event"] == 28) {
+            EXPECT_EQ(event["count"], batch);
+        }
+        // The batch's own events; single documents report theirs with a total of one.
+        if (event["event"] == 29 && event["total_count"] == batch) progress.push_back(event);
+    }
+    ASSERT_FALSE(progress.empty()) << run.out;
+    std::uint64_t count = 0;
+    std::uint64_t size = 0;
+    for (const auto& p : progress) {
+        EXPECT_GE(p["count"].get<std::uint64_t>(), count);
+        EXPECT_GE(p["size"].get<std::uint64_t>(), size);
+        EXPECT_EQ(p["total_size"], total_size);
+        count = p["count"];
+        size = p["size"];
+    }
+    EXPECT_EQ(count, batch);
+    EXPECT_EQ(size, total_size);
+    for (int n : {0, 1, 2, 36, 37, 4, 28, 29, 30, 31})
+        EXPECT_NE(std::ranges::find(numbers, n), numbers.end()) << n;
+    EXPECT_EQ(run.command()["main_class"], fixture_.main_class);
+}
+
+TEST_F(InstallVersion, ZipSlipNativesJarIsRefused) {
+    use_fixture({.unsafe_natives = true});
+    const HarnessRun run = install();
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_NE(run.err.find("path is not relative or contains unsafe components"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("../../escaped.so"), std::string::npos) << run.err;
+    EXPECT_EQ(files_named(root_, "escaped"), std::vector<fs::path>{});
+    // Refused before any entry is written, the good one included.
+    EXPECT_FALSE(fs::exists(shared(fixture_.natives_dir + "/" + fixture_.native_file)));
+    expect_no_part_files();
+}
+
+TEST_F(InstallVersion, OfflineWithEverythingPresent) {
+    const HarnessRun online = install();
+    ASSERT_EQ(online.code, 0) << online.err;
+    server_.stop();
+
+    const HarnessRun offline = install({"--progress"});
+    ASSERT_EQ(offline.code, 0) << offline.err;
+    EXPECT_EQ(offline.lines().back(), online.lines().back());
+    bool unavailable = false;
+    for (const auto& line : offline.lines()) {
+        const Json event = Json::parse(line, nullptr, false);
+        if (event.is_object() && event.value("event", -1) == 38)
+            unavailable = event.value("cached", false);
+    }
+    EXPECT_TRUE(unavailable) << offline.out;
+
+    // Offline, a missing file cannot be had.
+    const std::string& missing = fixture_.objects[9];
+    fs::remove(shared(VersionFixture::object_file(missing)));
+    const HarnessRun short_of_one = install();
+    EXPECT_EQ(short_of_one.code, 1);
+    EXPECT_NE(short_of_one.err.find("\"" + url(missing) + "\""), std::string::npos)
+        << short_of_one.err;
+    EXPECT_NE(short_of_one.err.find("Transport("), std::string::npos) << short_of_one.err;
+}
+
+}  // namespace
+}  // namespace e2e
