@@ -7,26 +7,28 @@
 //
 // The asset sizes follow a real index's spread: most objects 1-20 KB, a fifth 20-100 KB, one
 // in twenty 100 KB-1 MB. Bodies are random, so nothing compresses on the way.
-#include <archive.h>
-#include <archive_entry.h>
 #include <fmt/format.h>
-#include <openssl/sha.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "test_kit/archives.hpp"
+#include "test_kit/digests.hpp"
+#include "test_kit/files.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
+using test_kit::sha1_hex;
+using test_kit::write_file;
 
 constexpr const char* kVersion = "bench-1.0";
 constexpr std::size_t kLibraries = 40;  // one of them carries natives
@@ -56,47 +58,6 @@ public:
 private:
     std::uint64_t x_;
 };
-
-std::string sha1_hex(std::string_view bytes) {
-    unsigned char digest[SHA_DIGEST_LENGTH];
-    SHA1(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-    std::string out;
-    for (unsigned char b : digest) out += fmt::format("{:02x}", b);
-    return out;
-}
-
-std::string zip(const std::map<std::string, std::string>& entries) {
-    std::size_t room = 4096;
-    for (const auto& [name, bytes] : entries) room += 2 * name.size() + bytes.size() + 1024;
-    std::string buffer(room, '\0');
-    std::size_t used = 0;
-    archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    archive_write_open_memory(a, buffer.data(), buffer.size(), &used);
-    for (const auto& [name, bytes] : entries) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, name.c_str());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
-        const bool ok = archive_write_header(a, e) == ARCHIVE_OK &&
-                        archive_write_data(a, bytes.data(), bytes.size()) ==
-                            static_cast<la_ssize_t>(bytes.size());
-        archive_entry_free(e);
-        if (!ok) throw std::runtime_error("cannot write the zip entry " + name);
-    }
-    if (archive_write_close(a) != ARCHIVE_OK) throw std::runtime_error("cannot finish the zip");
-    archive_write_free(a);
-    buffer.resize(used);
-    return buffer;
-}
-
-void write_file(const fs::path& file, std::string_view bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-}
 
 class Writer {
 public:
@@ -173,7 +134,7 @@ int run(const fs::path& out, const std::string& base, std::size_t assets) {
     std::map<std::string, std::string> natives;
     for (int k = 0; k < 4; ++k) natives[fmt::format("libbench{}.so", k)] = r.bytes(256 << 10);
     const std::string natives_path = "org/bench/platform/1.0/platform-1.0-natives-linux.jar";
-    Json natives_jar = w.serve("/libraries/" + natives_path, zip(natives));
+    Json natives_jar = w.serve("/libraries/" + natives_path, test_kit::zip(natives));
     natives_jar["path"] = natives_path;
     libraries.push_back({{"name", "org.bench:platform:1.0"},
                          {"natives", {{"linux", "natives-linux"}}},

@@ -4,10 +4,12 @@
 #include "app/commands/cli.hpp"
 #include "app/commands/featured.hpp"
 #include "app/commands/instances.hpp"
+#include "app/commands/java.hpp"
 #include "app/commands/launch.hpp"
 #include "app/commands/launcher.hpp"
 #include "app/commands/open.hpp"
 #include "app/commands/settings.hpp"
+#include "app/commands/versions.hpp"
 
 namespace app {
 
@@ -62,7 +64,7 @@ CommandTable command_table(LaunchFlow flow) {
         sync("list_skins"),
         sync("delete_skin"),
         // Synchronous: java.
-        sync("delete_java_runtime"),
+        sync("delete_java_runtime", delete_java_runtime_command),
         // Synchronous: modpacks.
         sync("install_modpack"),
         sync("install_modpack_file"),
@@ -70,7 +72,7 @@ CommandTable command_table(LaunchFlow flow) {
         sync("sync_modpack"),
         sync("repair_modpack"),
         sync("reinstall_modpack"),
-        sync("reinstall_loader"),
+        sync("reinstall_loader", reinstall_loader_command),
         sync("set_modpack_locked"),
         // Synchronous: content.
         sync("set_content_enabled"),
@@ -124,12 +126,12 @@ CommandTable command_table(LaunchFlow flow) {
         async("apply_saved_skin"),
         async("seed_current_skin"),
         // Asynchronous: java and versions.
-        async("java_info"),
-        async("download_java"),
-        async("list_java_runtimes"),
-        async("loader_versions"),
-        async("minecraft_versions"),
-        async("supported_loaders"),
+        async("java_info", java_info_command),
+        async("download_java", download_java_command),
+        async("list_java_runtimes", list_java_runtimes_command),
+        async("loader_versions", loader_versions_command),
+        async("minecraft_versions", minecraft_versions_command),
+        async("supported_loaders", supported_loaders_command),
         // Asynchronous: modpacks.
         async("search_modpacks"),
         async("modpack_filter_options"),

@@ -1,8 +1,10 @@
 #include "app/commands/instances.hpp"
 
 #include "vexora-core/instance/branding.hpp"
+#include "vexora-core/instance/context.hpp"
 #include "vexora-core/instance/custom_instance.hpp"
 #include "vexora-core/instance/game_log.hpp"
+#include "vexora-core/instance/loader_reset.hpp"
 #include "vexora-core/instance/maintenance.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/settings/store.hpp"
@@ -69,6 +71,13 @@ CommandResult tail_log_command(const Args& args, Services& services) {
     if (!read) return fail(read.error());
     auto& [id, offset] = *read;
     return ok(vexora::tail_log(data_dir(services), id, offset));
+}
+
+CommandResult reinstall_loader_command(const Args& args, Services& services) {
+    auto read = args.read(key<std::string>("instanceId"));
+    if (!read) return fail(read.error());
+    auto& [id] = *read;
+    return answer(vexora::reinstall_loader_files(vexora::instance_context(services.state.core, id)));
 }
 
 std::expected<BlockingWork, std::string> create_custom_instance_command(const Args& args, Services& services) {

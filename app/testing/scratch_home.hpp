@@ -6,51 +6,32 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "app/frame/app_state.hpp"
 #include "platform/atomic_file.hpp"
+#include "test_kit/scoped_env.hpp"
 
 namespace app::testing {
 
 class ScratchHome : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/vexora-native-XXXXXX";
-        root_ = mkdtemp(tmpl);
-        for (const char* name :
-             {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "PATH"}) {
-            const char* old = std::getenv(name);
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        home_ = root_ / "home";
-        set("HOME", home_);
-        set("XDG_DATA_HOME", root_ / "data");
-        set("XDG_CONFIG_HOME", root_ / "config");
-        set("XDG_CACHE_HOME", root_ / "cache");
-        std::filesystem::create_directories(home_);
+        sandbox_.emplace("vexora-native");
+        root_ = sandbox_->root();
+        home_ = sandbox_->home();
         std::filesystem::create_directories(root_ / "fake-bin");
         set("PATH", (root_ / "fake-bin").string() + ":/usr/bin:/bin");
         data_ = root_ / "data" / "VexoraLauncher";
         state_.core.data_dir = data_;
     }
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::filesystem::remove_all(root_);
-    }
-    static void set(const char* name, const std::filesystem::path& value) {
-        setenv(name, value.c_str(), 1);
+    void TearDown() override { sandbox_.reset(); }
+    void set(const char* name, const std::filesystem::path& value) {
+        sandbox_->set(name, value.string());
     }
 
     // A program on PATH that appends each of its arguments as one line to `record`.
@@ -72,11 +53,11 @@ protected:
         return text ? *text : std::string();
     }
 
+    std::optional<test_kit::TempHome> sandbox_;
     std::filesystem::path root_;
     std::filesystem::path home_;
     std::filesystem::path data_;
     AppState state_;
-    std::map<std::string, std::optional<std::string>> saved_;
 };
 
 }  // namespace app::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,8 +24,13 @@ struct JavaProbe {
 // quotes decides.
 JavaProbe parse_java_version_output(std::string_view text);
 
+// A Java that has not answered by then is taken to be broken, like one that cannot start.
+inline constexpr std::chrono::milliseconds kProbeLimit{15'000};
+
 // Runs the executable with "-version" and reads its standard error, else its standard output.
-// None when it could not be started or had not ended after ten seconds.
+// None when it could not be started or had not ended within the limit (it is then killed).
 std::optional<JavaProbe> probe_java_version(const std::filesystem::path& java);
+std::optional<JavaProbe> probe_java_version(const std::filesystem::path& java,
+                                            std::chrono::milliseconds limit);
 
 }  // namespace java

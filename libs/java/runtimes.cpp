@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "java/temurin.hpp"
 #include "java/utf8_text.hpp"
 
 namespace java {
@@ -70,6 +71,8 @@ std::optional<fs::path> find_java_executable(const fs::path& dir, unsigned depth
 std::vector<JavaRuntime> list_managed_runtimes(const fs::path& dir) {
     std::vector<JavaRuntime> runtimes;
     for (const fs::path& folder : sub_folders(dir)) {
+        // A half-unpacked download is no runtime, even once its java is written.
+        if (is_unfinished_runtime_folder(folder.filename().native())) continue;
         const auto java = find_java_executable(folder, 4);
         if (!java) continue;
         runtimes.push_back(

@@ -42,7 +42,7 @@ std::optional<std::filesystem::path> find_java_executable(const std::filesystem:
 
 // Every direct sub-folder of `dir` holding a Java executable, probed one after another and
 // sorted by major, highest first, unknown majors last, equal majors in listing order. A folder
-// that cannot be listed has none.
+// that cannot be listed has none; the Temurin installer's unfinished folders are passed over.
 std::vector<JavaRuntime> list_managed_runtimes(const std::filesystem::path& dir);
 
 }  // namespace java

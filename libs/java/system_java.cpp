@@ -79,6 +79,26 @@ std::vector<fs::path> system_java_candidates(const SystemJavaPlaces& places) {
     return candidates.take();
 }
 
+std::optional<fs::path> find_system_java(const SystemJavaPlaces& places) {
+    std::error_code error;
+    if (places.java_home && !places.java_home->empty()) {
+        fs::path java = fs::path(*places.java_home) / "bin" / "java";
+        if (fs::is_regular_file(java, error)) return java;
+    }
+    if (!places.path) return std::nullopt;
+    std::string_view rest = *places.path;
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        const fs::path folder(rest.substr(0, colon));
+        // A relative entry would name a Java in whatever folder the launcher runs in.
+        if (folder.is_absolute() && fs::is_regular_file(folder / "java", error)) {
+            return folder / "java";
+        }
+        if (colon == std::string_view::npos) return std::nullopt;
+        rest.remove_prefix(colon + 1);
+    }
+}
+
 std::vector<fs::path> system_java_candidates() {
     return system_java_candidates(SystemJavaPlaces::from_environment());
 }

@@ -30,6 +30,11 @@ struct SystemJava {
 std::vector<std::filesystem::path> system_java_candidates(const SystemJavaPlaces& places);
 std::vector<std::filesystem::path> system_java_candidates();
 
+// The system Java as an instance's Java status shows it: $JAVA_HOME/bin/java when that is a file
+// (links followed), else `java` in the first absolute PATH folder that has it as a file. Only
+// looks; an executable bit is not required, so a broken one is still shown.
+std::optional<std::filesystem::path> find_system_java(const SystemJavaPlaces& places);
+
 // The first candidate whose probed major equals the requirement, else the one with the lowest
 // major above it (the first of equals); none when no candidate reports a major that fits.
 std::optional<SystemJava> choose_system_java(std::uint32_t required_major,

@@ -2,7 +2,6 @@
 // services on 127.0.0.1, in a HOME/XDG sandbox of its own, with endpoints.json pointing the
 // launcher at them. The harness runs as a child process, as scripts and benchmarks run it.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,7 +17,10 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/process.hpp"
-#include "test_server/local_server.hpp"
+#include "test_kit/digests.hpp"
+#include "test_kit/files.hpp"
+#include "test_kit/local_server.hpp"
+#include "test_kit/request_log.hpp"
 #include "version_fixture.hpp"
 
 namespace e2e {
@@ -26,6 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using test_kit::contents;
+using test_kit::Hit;
+using test_kit::sha1_hex;
 
 enum class Fault {
     NotFound,      // 404
@@ -33,16 +38,6 @@ enum class Fault {
     ShortBody,     // ten bytes too few, honestly announced
     ResetMidBody,  // half the body, then the connection closes
     FailOnce,      // 500 the first time, then the body
-};
-
-struct Hit {
-    std::string path;
-    bool conditional = false;
-    int status = 0;
-    friend bool operator==(const Hit&, const Hit&) = default;
-    friend std::ostream& operator<<(std::ostream& o, const Hit& h) {
-        return o << h.path << (h.conditional ? " (conditional) " : " ") << h.status;
-    }
 };
 
 // Serves the fixture's bodies by path, the manifest with an ETag that a matching
@@ -77,32 +72,20 @@ public:
         std::lock_guard lock(mutex_);
         faults_.clear();
     }
-    std::vector<Hit> hits() {
-        std::lock_guard lock(mutex_);
-        return hits_;
-    }
-    void clear_hits() {
-        std::lock_guard lock(mutex_);
-        hits_.clear();
-    }
-    std::map<std::string, int> counts() {
-        std::map<std::string, int> out;
-        for (const auto& hit : hits()) ++out[hit.path];
-        return out;
-    }
+    std::vector<Hit> hits() const { return log_.hits(); }
+    void clear_hits() { log_.clear(); }
+    std::map<std::string, int> counts() const { return log_.counts(); }
 
 private:
     static constexpr const char* kManifestTag = "\"manifest-1\"";
 
     void answer(const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex_);
-        Hit hit{req.path, req.has_header("If-None-Match") || req.has_header("If-Modified-Since"),
-                200};
         const auto body = bodies_.find(req.path);
         const auto found = faults_.find(req.path);
         const std::optional<Fault> fault =
             found != faults_.end() ? std::optional(found->second) : std::nullopt;
-        const auto earlier = std::ranges::count(hits_, req.path, &Hit::path);
+        const int earlier = log_.count(req.path);
         if (body == bodies_.end() || fault == Fault::NotFound) {
             res.status = 404;
         } else if (fault == Fault::FailOnce && earlier == 0) {
@@ -136,17 +119,16 @@ private:
                 res.set_content(std::move(bytes), type);
             }
         }
-        hit.status = res.status;
-        hits_.push_back(hit);
+        log_.record(req, res.status);
     }
 
-    test_server::LocalServer server_;
+    test_kit::LocalServer server_;
     bool started_ = false;
     std::mutex mutex_;
     std::map<std::string, std::string> bodies_;
     std::string manifest_path_;
     std::map<std::string, Fault> faults_;
-    std::vector<Hit> hits_;
+    test_kit::RequestLog log_;
 };
 
 struct HarnessRun {
@@ -167,11 +149,6 @@ struct HarnessRun {
         return Json::parse(all.back(), nullptr, false);
     }
 };
-
-std::string read(const fs::path& file) {
-    auto r = platform::read_file(file);
-    return r ? *r : "<missing>";
-}
 
 std::vector<fs::path> files_named(const fs::path& dir, std::string_view containing) {
     std::vector<fs::path> out;
@@ -210,17 +187,11 @@ protected:
         harness_ = fs::path(bin) / "vexora-harness";
         ASSERT_TRUE(fs::is_regular_file(harness_)) << harness_;
         ASSERT_TRUE(server_.started());
-        std::string pattern = (fs::temp_directory_path() / "vexora-install-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         for (const char* d : {"home", "data", "cache", "config", "state"})
             fs::create_directories(root_ / d);
         use_fixture({});
     }
-    void TearDown() override {
-        server_.stop();
-        fs::remove_all(root_);
-    }
+    void TearDown() override { server_.stop(); }
 
     void use_fixture(const FixtureOptions& options) {
         fixture_ = make_version_fixture(server_.base(), options);
@@ -251,8 +222,8 @@ protected:
         }
         auto code = child->wait();
         run.code = code ? *code : -1;
-        run.out = read(root_ / "stdout");
-        run.err = read(root_ / "stderr");
+        run.out = contents(root_ / "stdout");
+        run.err = contents(root_ / "stderr");
         return run;
     }
 
@@ -264,7 +235,7 @@ protected:
     void expect_installed(const std::set<std::string>& except = {}) const {
         for (const auto& [rel, bytes] : fixture_.installed) {
             if (except.contains(rel)) continue;
-            EXPECT_EQ(sha1_hex(read(shared(rel))), sha1_hex(bytes)) << rel;
+            EXPECT_EQ(sha1_hex(contents(shared(rel))), sha1_hex(bytes)) << rel;
         }
     }
     void expect_no_part_files() const {
@@ -272,7 +243,8 @@ protected:
     }
 
     fs::path harness_;
-    fs::path root_;
+    test_kit::TempDir dir_{"vexora-install-e2e"};
+    const fs::path& root_ = dir_.path();
     FakeServices server_;
     VersionFixture fixture_;
 };
@@ -335,7 +307,7 @@ TEST_F(InstallVersion, DamagedObjectIsFetchedAgainAlone) {
     ASSERT_EQ(install().code, 0);
     const std::string& damaged = fixture_.objects[7];
     const fs::path file = shared(VersionFixture::object_file(damaged));
-    const std::string good = read(file);
+    const std::string good = contents(file);
     ASSERT_TRUE(platform::atomic_replace(file, std::string(good.size(), '?')));
     server_.clear_hits();
 
@@ -343,7 +315,7 @@ TEST_F(InstallVersion, DamagedObjectIsFetchedAgainAlone) {
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(server_.hits(),
               (std::vector<Hit>{{fixture_.manifest_path, true, 304}, {damaged, false, 200}}));
-    EXPECT_EQ(read(file), good);
+    EXPECT_EQ(contents(file), good);
 }
 
 TEST_F(InstallVersion, ServerFaultsLeaveTheGoodFilesAndNoPartFile) {

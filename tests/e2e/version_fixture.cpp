@@ -1,18 +1,19 @@
 #include "version_fixture.hpp"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <fmt/format.h>
-#include <openssl/sha.h>
 
 #include <nlohmann/json.hpp>
-#include <stdexcept>
+
+#include "test_kit/archives.hpp"
+#include "test_kit/digests.hpp"
 
 namespace e2e {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+using test_kit::sha1_hex;
+using test_kit::zip;
 
 // The document form of a download: its address, size and SHA-1.
 Json download(std::string_view base, const std::string& path, std::string_view bytes) {
@@ -72,44 +73,6 @@ private:
 
 }  // namespace
 
-std::string sha1_hex(std::string_view bytes) {
-    unsigned char digest[SHA_DIGEST_LENGTH];
-    SHA1(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-    std::string out;
-    for (unsigned char b : digest) out += fmt::format("{:02x}", b);
-    return out;
-}
-
-std::string make_zip(const std::map<std::string, std::string>& entries) {
-    std::size_t room = 4096;
-    for (const auto& [name, bytes] : entries) room += name.size() * 2 + bytes.size() + 256;
-    std::string buffer(room, '\0');
-    std::size_t used = 0;
-    archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    archive_write_open_memory(a, buffer.data(), buffer.size(), &used);
-    for (const auto& [name, bytes] : entries) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, name.c_str());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
-        const bool ok = archive_write_header(a, e) == ARCHIVE_OK &&
-                        archive_write_data(a, bytes.data(), bytes.size()) ==
-                            static_cast<la_ssize_t>(bytes.size());
-        archive_entry_free(e);
-        if (!ok) {
-            archive_write_free(a);
-            throw std::runtime_error("cannot write the zip entry " + name);
-        }
-    }
-    const bool closed = archive_write_close(a) == ARCHIVE_OK;
-    archive_write_free(a);
-    if (!closed) throw std::runtime_error("cannot finish the zip");
-    buffer.resize(used);
-    return buffer;
-}
-
 std::string VersionFixture::object_file(std::string_view url_path) {
     // /resources/<hh>/<hash>
     const std::string hash(url_path.substr(url_path.rfind('/') + 1));
@@ -162,19 +125,19 @@ VersionFixture make_version_fixture(std::string_view base, const FixtureOptions&
     if (options.unsafe_natives) natives["../../escaped.so"] = "out of bounds";
     const std::string natives_path = "org/fixture/platform/1.0/platform-1.0-natives-linux.jar";
     Json natives_linux =
-        b.place("/libraries/" + natives_path, make_zip(natives), "libraries/" + natives_path);
+        b.place("/libraries/" + natives_path, zip(natives), "libraries/" + natives_path);
     natives_linux["path"] = natives_path;
     Json natives_windows =
         b.unused("/libraries/org/fixture/platform/1.0/platform-1.0-natives-windows.jar",
-                 make_zip({{"fixture.dll", "windows"}}));
+                 zip({{"fixture.dll", "windows"}}));
     natives_windows["path"] = "org/fixture/platform/1.0/platform-1.0-natives-windows.jar";
     f.installed[f.natives_dir + "/" + f.native_file] = natives.at(f.native_file);
 
     Json core = b.library("org.fixture:core:1.0", "org/fixture/core/1.0/core-1.0.jar",
-                          make_zip({{"net/fixture/core/Core.class", filler(1001, 900)}}));
+                          zip({{"net/fixture/core/Core.class", filler(1001, 900)}}));
     Json gated = b.library("org.fixture:linux-only:1.0:natives-linux",
                            "org/fixture/linux-only/1.0/linux-only-1.0-natives-linux.jar",
-                           make_zip({{"linux/x64/org/fixture/liblinux.so", filler(1002, 700)}}));
+                           zip({{"linux/x64/org/fixture/liblinux.so", filler(1002, 700)}}));
     gated["rules"] = os_rule("linux");
     Json mac = {
         {"name", "org.fixture:mac-only:1.0"},
@@ -190,10 +153,10 @@ VersionFixture make_version_fixture(std::string_view base, const FixtureOptions&
     // No download and no repository: mojang_libraries and its Maven path.
     const std::string shared2 = "org/fixture/shared/2.0/shared-2.0.jar";
     f.unsized.insert("/libraries/" + shared2);
-    b.place("/libraries/" + shared2, make_zip({{"net/fixture/shared/Shared.class", "2.0"}}),
+    b.place("/libraries/" + shared2, zip({{"net/fixture/shared/Shared.class", "2.0"}}),
             "libraries/" + shared2);
 
-    const std::string client_jar = make_zip({
+    const std::string client_jar = zip({
         {"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\nMain-Class: net.fixture.Main\n"},
         {"net/fixture/Main.class", filler(1003, 4000)},
     });

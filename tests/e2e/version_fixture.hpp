@@ -52,9 +52,4 @@ std::string endpoints_json(std::string_view base);
 
 VersionFixture make_version_fixture(std::string_view base, const FixtureOptions& options = {});
 
-std::string sha1_hex(std::string_view bytes);
-
-// A zip archive (a jar) of the given entries, deflated.
-std::string make_zip(const std::map<std::string, std::string>& entries);
-
 }  // namespace e2e

@@ -72,7 +72,7 @@ TEST_F(DispatcherTest, RunControlAnswers) {
     EXPECT_EQ(call("featured_packs").rfind("ok [{\"id\":\"vexora\"", 0), 0u);
     EXPECT_EQ(call("clear_ms_login_cookies"), "ok null");
     EXPECT_EQ(call("restart_app"), "err command restart_app is not available in this build");
-    EXPECT_EQ(call("java_info"), "err command java_info is not available in this build");
+    EXPECT_EQ(call("skin_profile"), "err command skin_profile is not available in this build");
 }
 
 TEST_F(DispatcherTest, MicrosoftLoginReportsThroughItsEvent) {

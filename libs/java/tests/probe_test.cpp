@@ -1,6 +1,10 @@
 #include "java/probe.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <fstream>
 
 #include "fake_java.hpp"
 
@@ -101,6 +105,24 @@ TEST(ProbeJavaVersion, AnExecutableThatCannotStartAnswersNothing) {
     EXPECT_EQ(probe_java_version(bad_interpreter), std::nullopt);
 
     EXPECT_EQ(probe_java_version(temp.path()), std::nullopt);  // a folder
+}
+
+TEST(ProbeJavaVersion, AJavaThatDoesNotEndIsKilledAndAnswersNothing) {
+    TempDir temp;
+    const auto java = temp.path() / "java";
+    const auto pid_file = temp.path() / "pid";
+    // It prints a version and keeps both streams open: the give-up wins over what was read.
+    testing::write_text(java, "#!/bin/sh\necho $$ > '" + pid_file.string() +
+                                  "'\necho 'openjdk version \"17.0.9\"' >&2\nexec sleep 600\n");
+    std::filesystem::permissions(java, std::filesystem::perms::owner_all);
+
+    EXPECT_EQ(probe_java_version(java, std::chrono::milliseconds(300)), std::nullopt);
+    std::ifstream in(pid_file);
+    pid_t pid = 0;
+    ASSERT_TRUE(in >> pid);
+    // Killed and reaped: the process id names no process any more.
+    EXPECT_NE(::kill(pid, 0), 0);
+    EXPECT_EQ(errno, ESRCH);
 }
 
 }  // namespace

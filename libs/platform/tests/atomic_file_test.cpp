@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "temp_env.hpp"
+#include "test_kit/files.hpp"
 
 namespace platform {
 namespace {
 
-using testing::read_text;
-using testing::TempDir;
-using testing::write_text;
+using test_kit::contents;
+using test_kit::TempDir;
+using test_kit::write_file;
 
 std::vector<std::string> entries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -57,10 +57,10 @@ private:
 TEST(AtomicReplace, ReplacesContentAndLeavesNoTemporaryFile) {
     TempDir temp;
     const auto target = temp.path() / "settings.json";
-    write_text(target, "old content that is longer than the new one");
+    write_file(target, "old content that is longer than the new one");
 
     ASSERT_TRUE(atomic_replace(target, "new"));
-    EXPECT_EQ(read_text(target), "new");
+    EXPECT_EQ(contents(target), "new");
     EXPECT_EQ(entries(temp.path()), std::vector<std::string>{"settings.json"});
 }
 
@@ -119,23 +119,23 @@ TEST(AtomicReplace, NamedTemporaryFile) {
     const auto target = temp.path() / "state";
 
     ASSERT_TRUE(atomic_replace(target, "first", named("state.partial")));
-    EXPECT_EQ(read_text(target), "first");
+    EXPECT_EQ(contents(target), "first");
     EXPECT_EQ(entries(temp.path()), std::vector<std::string>{"state"});
 
     // Someone else's file of that name is neither used nor removed.
-    write_text(temp.path() / "state.partial", "theirs");
+    write_file(temp.path() / "state.partial", "theirs");
     const auto busy = atomic_replace(target, "second", named("state.partial"));
     ASSERT_FALSE(busy);
     EXPECT_EQ(busy.error(), std::errc::file_exists);
-    EXPECT_EQ(read_text(temp.path() / "state.partial"), "theirs");
-    EXPECT_EQ(read_text(target), "first");
+    EXPECT_EQ(contents(temp.path() / "state.partial"), "theirs");
+    EXPECT_EQ(contents(target), "first");
 
     for (const char* bad : {"../escape", "sub/name", ".."}) {
         const auto refused = atomic_replace(target, "third", named(bad));
         ASSERT_FALSE(refused) << bad;
         EXPECT_EQ(refused.error(), std::errc::invalid_argument) << bad;
     }
-    EXPECT_EQ(read_text(target), "first");
+    EXPECT_EQ(contents(target), "first");
 }
 
 // The pid of a child that has already ended and been reaped.
@@ -172,10 +172,10 @@ TEST(RemoveStaleTemporaries, OnlyPlainLeftoversOfEndedWriters) {
         "x.tmp-99999999999999999999-1",
     };
     for (const auto& name : stale) {
-        write_text(temp.path() / name, "partial");
+        write_file(temp.path() / name, "partial");
     }
     for (const auto& name : kept) {
-        write_text(temp.path() / name, "keep");
+        write_file(temp.path() / name, "keep");
     }
     // A folder, a link and a file one level down are never touched.
     std::filesystem::create_directories(temp.path() / ("dir.tmp-" + dead + "-1") /
@@ -190,7 +190,7 @@ TEST(RemoveStaleTemporaries, OnlyPlainLeftoversOfEndedWriters) {
     EXPECT_EQ(entries(temp.path()), kept);
     EXPECT_TRUE(std::filesystem::exists(temp.path() / ("dir.tmp-" + dead + "-1") /
                                         ("x.tmp-" + dead + "-1")));
-    EXPECT_EQ(read_text(temp.path() / "settings.json"), "keep");
+    EXPECT_EQ(contents(temp.path() / "settings.json"), "keep");
     EXPECT_EQ(remove_stale_temporaries(temp.path()), 0u);
 
     const auto missing = remove_stale_temporaries(temp.path() / "nothing");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_env.hpp"
+#include "test_kit/files.hpp"
 
 namespace platform {
 namespace {
@@ -67,8 +67,8 @@ TEST(Endpoints, DefaultsAreValidBaseAddresses) {
 }
 
 TEST(Endpoints, FileOverridesTheNamesItGivesWell) {
-    testing::TempDir dir;
-    testing::write_text(dir.path() / "endpoints.json", R"({
+    test_kit::TempDir dir;
+    test_kit::write_file(dir.path() / "endpoints.json", R"({
         "mojang_meta": "http://127.0.0.1:4321/meta/",
         "mojang_runtime_index_path": "/runtimes/all.json",
         "mojang_resources": "http://resources.example.org",
@@ -83,11 +83,11 @@ TEST(Endpoints, FileOverridesTheNamesItGivesWell) {
 }
 
 TEST(Endpoints, MissingOrUnreadableFileKeepsTheDefaults) {
-    testing::TempDir dir;
+    test_kit::TempDir dir;
     EXPECT_EQ(load_endpoints(dir.path()), default_endpoints());
     for (const std::string text : {"", "{", "[\"https://example.org\"]", "\"text\"", "null"}) {
         SCOPED_TRACE(text);
-        testing::write_text(dir.path() / "endpoints.json", text);
+        test_kit::write_file(dir.path() / "endpoints.json", text);
         EXPECT_EQ(load_endpoints(dir.path()), default_endpoints());
     }
 }

@@ -1,5 +1,5 @@
 #include "platform/http_client.hpp"
-#include "test_server/local_server.hpp"
+#include "test_kit/local_server.hpp"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -21,7 +21,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-using FakeServer = test_server::LocalServer;
+using FakeServer = test_kit::LocalServer;
 
 std::string header_of(const httplib::Request& request, const char* name) {
     return request.has_header(name) ? request.get_header_value(name) : "<absent>";

@@ -4,14 +4,15 @@
 
 #include <functional>
 
-#include "temp_env.hpp"
+#include "test_kit/files.hpp"
+#include "test_kit/scoped_env.hpp"
 
 namespace platform {
 namespace {
 
-using testing::ScopedEnv;
-using testing::TempDir;
-using testing::write_text;
+using test_kit::ScopedEnv;
+using test_kit::TempDir;
+using test_kit::write_file;
 
 struct FolderCase {
     const char* name;
@@ -70,7 +71,7 @@ protected:
         env_.unset("XDG_CONFIG_HOME");
     }
     std::filesystem::path home() const { return temp_.path() / "home"; }
-    void user_dirs(const std::string& text) { write_text(home() / ".config/user-dirs.dirs", text); }
+    void user_dirs(const std::string& text) { write_file(home() / ".config/user-dirs.dirs", text); }
 
     TempDir temp_;
     ScopedEnv env_;
@@ -111,7 +112,7 @@ TEST_F(DownloadsDir, ReadsTheTwoXdgForms) {
 TEST_F(DownloadsDir, FileIsFoundThroughXdgConfigHome) {
     const auto config = temp_.path() / "config";
     std::filesystem::create_directories(config);
-    write_text(config / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/FromXdg\"\n");
+    write_file(config / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/FromXdg\"\n");
     user_dirs("XDG_DOWNLOAD_DIR=\"$HOME/FromDefault\"\n");
     env_.set("XDG_CONFIG_HOME", config.string());
     EXPECT_EQ(downloads_dir(), home() / "FromXdg");
@@ -123,10 +124,10 @@ TEST_F(DownloadsDir, WithoutHomeOnlyAnAbsoluteEntryResolves) {
     env_.unset("HOME");
     env_.set("XDG_CONFIG_HOME", config.string());
 
-    write_text(config / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/dl\"\n");
+    write_file(config / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/dl\"\n");
     EXPECT_EQ(downloads_dir(), std::nullopt);
 
-    write_text(config / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"/srv/dl\"\n");
+    write_file(config / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"/srv/dl\"\n");
     EXPECT_EQ(downloads_dir(), std::filesystem::path("/srv/dl"));
 }
 

@@ -8,15 +8,16 @@
 #include <cstdlib>
 #include <thread>
 
-#include "temp_env.hpp"
+#include "test_kit/files.hpp"
+#include "test_kit/scoped_env.hpp"
 
 namespace platform {
 namespace {
 
-using testing::read_text;
-using testing::ScopedEnv;
-using testing::TempDir;
-using testing::write_text;
+using test_kit::contents;
+using test_kit::ScopedEnv;
+using test_kit::TempDir;
+using test_kit::write_file;
 
 class OpenWithSystem : public ::testing::Test {
 protected:
@@ -25,7 +26,7 @@ protected:
         std::filesystem::create_directories(bin);
         // Stands in for xdg-open: records its arguments, renamed into place so the test never
         // reads a half-written file.
-        write_text(bin / "xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > '" + record().string() +
+        write_file(bin / "xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > '" + record().string() +
                                          ".tmp'\n/bin/mv '" + record().string() + ".tmp' '" +
                                          record().string() + "'\n");
         ::chmod((bin / "xdg-open").c_str(), 0755);
@@ -39,7 +40,7 @@ protected:
         for (int i = 0; i < 1000 && !std::filesystem::exists(record()); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return read_text(record());
+        return contents(record());
     }
 
     TempDir temp_;

@@ -10,16 +10,17 @@
 #include <chrono>
 #include <thread>
 
-#include "temp_env.hpp"
+#include "test_kit/files.hpp"
+#include "test_kit/scoped_env.hpp"
 
 namespace platform {
 namespace {
 
+using test_kit::contents;
+using test_kit::ScopedEnv;
+using test_kit::TempDir;
+using test_kit::write_file;
 using ::testing::HasSubstr;
-using testing::read_text;
-using testing::ScopedEnv;
-using testing::TempDir;
-using testing::write_text;
 
 int run(const std::vector<std::string>& argv, const SpawnOptions& options = {}) {
     auto child = spawn(argv, options);
@@ -49,31 +50,31 @@ TEST(Spawn, ArgumentsReachTheProgramUntouchedByAShell) {
     SpawnOptions options;
     options.stdout_ = Stdio::truncate_to(out);
     EXPECT_EQ(run({"printf", "[%s]", "a b", "$HOME", "*", "'q'"}, options), 0);
-    EXPECT_EQ(read_text(out), "[a b][$HOME][*]['q']");
+    EXPECT_EQ(contents(out), "[a b][$HOME][*]['q']");
 }
 
 TEST(Spawn, StreamsGoToFilesOrTheNullDevice) {
     TempDir temp;
     const auto log = temp.path() / "log";
     const auto input = temp.path() / "input";
-    write_text(input, "from a file\n");
+    write_file(input, "from a file\n");
 
     SpawnOptions options;
     options.stdout_ = Stdio::append_to(log);
     options.stderr_ = Stdio::append_to(log);
     EXPECT_EQ(sh("echo one; echo two >&2", options), 0);
     EXPECT_EQ(sh("echo three", options), 0);
-    EXPECT_EQ(read_text(log), "one\ntwo\nthree\n");
+    EXPECT_EQ(contents(log), "one\ntwo\nthree\n");
 
     options.stdin_ = Stdio::truncate_to(input);  // read, never truncated
     options.stdout_ = Stdio::truncate_to(log);
     EXPECT_EQ(run({"cat"}, options), 0);
-    EXPECT_EQ(read_text(log), "from a file\n");
-    EXPECT_EQ(read_text(input), "from a file\n");
+    EXPECT_EQ(contents(log), "from a file\n");
+    EXPECT_EQ(contents(input), "from a file\n");
 
     options.stdin_ = Stdio::null_device();
     EXPECT_EQ(run({"cat"}, options), 0);
-    EXPECT_EQ(read_text(log), "");
+    EXPECT_EQ(contents(log), "");
 }
 
 TEST(Spawn, RunsInTheGivenFolder) {
@@ -83,7 +84,7 @@ TEST(Spawn, RunsInTheGivenFolder) {
     options.cwd = temp.path();
     options.stdout_ = Stdio::truncate_to(out);
     EXPECT_EQ(sh("pwd -P", options), 0);
-    EXPECT_EQ(read_text(out), std::filesystem::canonical(temp.path()).string() + "\n");
+    EXPECT_EQ(contents(out), std::filesystem::canonical(temp.path()).string() + "\n");
 }
 
 TEST(Spawn, EnvironmentIsInheritedWithOverrides) {
@@ -100,7 +101,7 @@ TEST(Spawn, EnvironmentIsInheritedWithOverrides) {
                  "'^VEXORA_REPLACED='",
                  options),
               0);
-    EXPECT_EQ(read_text(out), "kept|last|a=b\n1\n");
+    EXPECT_EQ(contents(out), "kept|last|a=b\n1\n");
 }
 
 TEST(Spawn, DescriptorsAndIgnoredSignalsAreNotPassedOn) {
@@ -118,8 +119,8 @@ TEST(Spawn, DescriptorsAndIgnoredSignalsAreNotPassedOn) {
     EXPECT_EQ(run({"grep", "^SigIgn", "/proc/self/status"}, options), 0);
     // Only the classic signals: glibc itself ignores its two internal real-time ones.
     const auto ignored =
-        std::stoull(read_text(out).substr(std::string_view("SigIgn:").size()), nullptr, 16);
-    EXPECT_EQ(ignored & ((1ull << 31) - 1), 0u) << read_text(out);
+        std::stoull(contents(out).substr(std::string_view("SigIgn:").size()), nullptr, 16);
+    EXPECT_EQ(ignored & ((1ull << 31) - 1), 0u) << contents(out);
     EXPECT_EQ(sh("test -e /proc/self/fd/" + std::to_string(leaked)), 1);
 
     ::sigaction(SIGPIPE, &previous, nullptr);
@@ -137,7 +138,7 @@ TEST(Spawn, ErrorsNameTheProgramAndTheReason) {
     ASSERT_FALSE(by_path);
     EXPECT_THAT(by_path.error(), HasSubstr((temp.path() / "absent").string()));
 
-    write_text(temp.path() / "script", "#!/bin/sh\n");  // not executable
+    write_file(temp.path() / "script", "#!/bin/sh\n");  // not executable
     const auto denied = spawn({(temp.path() / "script").string()});
     ASSERT_FALSE(denied);
     EXPECT_THAT(denied.error(), HasSubstr("Permission denied"));

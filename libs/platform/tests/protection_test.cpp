@@ -20,17 +20,18 @@
 #include <thread>
 #include <vector>
 
-#include "temp_env.hpp"
+#include "test_kit/files.hpp"
+#include "test_kit/scoped_env.hpp"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test_kit::contents;
+using test_kit::ScopedEnv;
+using test_kit::TempDir;
+using test_kit::write_file;
 using ::testing::HasSubstr;
-using testing::read_text;
-using testing::ScopedEnv;
-using testing::TempDir;
-using testing::write_text;
 
 constexpr std::string_view marker = "vexora-protected:v1:";
 
@@ -173,7 +174,7 @@ TEST_F(Protection, DamagedValuesAreErrors) {
 
 TEST_F(Protection, ValueMadeUnderAnotherKeyIsAnError) {
     const std::string stored = protect_ok("ms-refresh-token");
-    const std::string old_key = read_text(key_file());
+    const std::string old_key = contents(key_file());
     fs::remove(key_file());
 
     const auto missing = unprotect(stored);
@@ -183,7 +184,7 @@ TEST_F(Protection, ValueMadeUnderAnotherKeyIsAnError) {
     EXPECT_FALSE(fs::exists(key_file())) << "reading must not make a key";
 
     ASSERT_TRUE(ensure_protection_key());
-    ASSERT_NE(read_text(key_file()), old_key);
+    ASSERT_NE(contents(key_file()), old_key);
     const auto other = unprotect(stored);
     ASSERT_FALSE(other);
     EXPECT_THAT(other.error(), HasSubstr(key_file().string()));
@@ -195,13 +196,13 @@ TEST_F(Protection, KeyFileIsPrivateAndKept) {
     EXPECT_EQ(permissions(config()), 0700u);
     EXPECT_EQ(permissions(folder()), 0700u);
     EXPECT_EQ(permissions(key_file()), 0600u);
-    const std::string key = read_text(key_file());
+    const std::string key = contents(key_file());
     EXPECT_EQ(key.size(), 32u);
     EXPECT_EQ(entries(folder()), std::vector<std::string>{"protection.key"});
 
     const std::string stored = protect_ok("token");
     ASSERT_TRUE(ensure_protection_key());
-    EXPECT_EQ(read_text(key_file()), key);
+    EXPECT_EQ(contents(key_file()), key);
     EXPECT_EQ(unprotect(stored), "token");
 }
 
@@ -214,14 +215,14 @@ TEST_F(Protection, UnsafeKeyFileIsRefusedNotReplaced) {
     };
     auto key_of_size = [](std::size_t size) {
         return [size](const fs::path& file) {
-            write_text(file, std::string(size, 'k'));
+            write_file(file, std::string(size, 'k'));
             ::chmod(file.c_str(), 0600);
         };
     };
     // Open to others and owned by someone else: the test can hand the key over only as root.
     auto foreign_key_with_mode = [&](mode_t mode) {
         return [&good_key, mode](const fs::path& file) {
-            write_text(file, good_key);
+            write_file(file, good_key);
             ::chmod(file.c_str(), mode);
             ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
         };
@@ -236,7 +237,7 @@ TEST_F(Protection, UnsafeKeyFileIsRefusedNotReplaced) {
         {"symbolic link",
          [&](const fs::path& file) {
              const fs::path real = file.parent_path() / "real.key";
-             write_text(real, good_key);
+             write_file(real, good_key);
              ::chmod(real.c_str(), 0600);
              fs::create_symlink(real, file);
          },
@@ -255,7 +256,7 @@ TEST_F(Protection, UnsafeKeyFileIsRefusedNotReplaced) {
         const auto before = fs::symlink_status(key_file());
         struct stat owner_before {};
         ::lstat(key_file().c_str(), &owner_before);
-        const std::string content = fs::is_regular_file(before) ? read_text(key_file()) : "";
+        const std::string content = fs::is_regular_file(before) ? contents(key_file()) : "";
 
         for (const auto& result :
              {ensured(), protect("token"), unprotect(std::string(marker) + std::string(56, 'A'))}) {
@@ -270,14 +271,14 @@ TEST_F(Protection, UnsafeKeyFileIsRefusedNotReplaced) {
         ::lstat(key_file().c_str(), &owner_after);
         EXPECT_EQ(owner_after.st_uid, owner_before.st_uid) << unsafe.name;
         if (fs::is_regular_file(after)) {
-            EXPECT_EQ(read_text(key_file()), content) << unsafe.name;
+            EXPECT_EQ(contents(key_file()), content) << unsafe.name;
         }
     }
 }
 
 TEST_F(Protection, WideModeOfTheUsersOwnKeyIsNarrowedAndTheKeyUsed) {
     const std::string stored = protect_ok("ghp_token");
-    const std::string key = read_text(key_file());
+    const std::string key = contents(key_file());
     // Each entry point reads the key, so each must narrow it rather than refuse.
     const std::pair<const char*, std::function<std::expected<std::string, std::string>()>> uses[] =
         {
@@ -292,7 +293,7 @@ TEST_F(Protection, WideModeOfTheUsersOwnKeyIsNarrowedAndTheKeyUsed) {
             ASSERT_TRUE(result) << use << " with mode " << std::oct << mode << ": "
                                 << result.error();
             EXPECT_EQ(permissions(key_file()), 0600u) << use << " with mode " << std::oct << mode;
-            EXPECT_EQ(read_text(key_file()), key) << use << " with mode " << std::oct << mode;
+            EXPECT_EQ(contents(key_file()), key) << use << " with mode " << std::oct << mode;
         }
     }
     EXPECT_EQ(unprotect(stored), "ghp_token");
@@ -356,7 +357,7 @@ TEST_F(Protection, KeyIsCreatedInPlaceWhereHardLinksAreRefused) {
         });
         ASSERT_TRUE(fs::exists(key_file()));
         EXPECT_EQ(permissions(key_file()), 0600u);
-        EXPECT_EQ(read_text(key_file()).size(), 32u);
+        EXPECT_EQ(contents(key_file()).size(), 32u);
         // No temporary is left beside it.
         EXPECT_EQ(entries(folder()), std::vector<std::string>{"protection.key"});
     }

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "vexora/build_config.hpp"
+#include "vexora-core/instance/instance_manifest.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/settings/store.hpp"
 #include "vexora-core/core/text.hpp"
@@ -34,12 +35,6 @@ std::uint64_t download_concurrency(const path& data_dir) {
     auto settings = load_settings(data_dir);
     if (!settings) return kDefaultConcurrency;
     return std::max<std::uint64_t>(settings->download_concurrency, 1);
-}
-
-// The installed-pack state (packwiz.json) has no reader yet; until it has, no install has
-// recorded a NeoForge version. The reader's change fills this in, dropping its failures.
-std::optional<std::string> load_installed_neoforge_version(const path& /*data_dir*/, std::string_view /*id*/) {
-    return std::nullopt;
 }
 
 }  // namespace
@@ -88,7 +83,10 @@ InstanceContext instance_context_for_url(const CoreContext& core, std::string_vi
 }
 
 std::optional<std::string> installed_neoforge_version(const InstanceContext& context) {
-    return load_installed_neoforge_version(context.core->data_dir, context.instance_id);
+    // A state that cannot be loaded records nothing for its callers.
+    auto manifest = load_instance_manifest(context);
+    if (!manifest) return std::nullopt;
+    return std::move(manifest->neoforge_version);
 }
 
 }  // namespace vexora

@@ -4,9 +4,10 @@
 
 #include <array>
 
+#include "platform/endpoints.hpp"
+#include "vexora-core/core/text.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/versions/loader_versions.hpp"
-#include "vexora-core/core/text.hpp"
 
 namespace vexora {
 
@@ -16,8 +17,8 @@ constexpr std::array<std::string_view, 5> kLoaderNames{"Vanilla", "NeoForge", "F
 
 // A stable request for a mod loader is pinned to the newest stable build, or the newest build
 // when none is stable; when the lookup fails, the channel is kept.
-LoaderVersion resolve_stable(LoaderKind loader, std::string_view minecraft_version) {
-    auto versions = list_loader_versions(loader, minecraft_version);
+LoaderVersion resolve_stable(const path& data_dir, LoaderKind loader, std::string_view minecraft_version) {
+    auto versions = list_loader_versions(platform::load_endpoints(data_dir), loader, minecraft_version);
     if (!versions || versions->empty()) return LoaderVersion::stable();
     for (const auto& v : *versions)
         if (v.stable) return LoaderVersion::exact(v.version);
@@ -38,7 +39,7 @@ CoreResult<Instance> create_custom_instance(const path& data_dir, std::string_vi
     instance.minecraft_version = std::string(minecraft_version);
     instance.loader = loader;
     bool pin = requested.channel == LoaderVersion::Channel::Stable && loader != LoaderKind::Vanilla;
-    instance.loader_version = pin ? resolve_stable(loader, minecraft_version) : requested;
+    instance.loader_version = pin ? resolve_stable(data_dir, loader, minecraft_version) : requested;
     instance.icon = "builtin:box";
     instance.created_at = json::utc_now();
     instance.global_files_enabled = true;

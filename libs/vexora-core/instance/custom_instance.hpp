@@ -9,6 +9,8 @@
 
 namespace vexora {
 
+// A stable loader choice is pinned to a version from the loader's list, asked of the services
+// that the data folder's endpoints name; blocks while it asks.
 CoreResult<Instance> create_custom_instance(const path& data_dir, std::string_view name,
                                             std::string_view minecraft_version, std::string_view loader,
                                             std::string_view loader_version);

@@ -4,19 +4,11 @@
 #include <system_error>
 
 #include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/instance/context.hpp"
+#include "vexora-core/instance/loader_reset.hpp"
 #include "vexora-core/instance/store.hpp"
 
 namespace vexora {
-
-namespace {
-
-// The loader clean-up (removing the shared NeoForge version recorded in packwiz.json, ignoring
-// every failure) belongs to the loader reinstall work, which does not exist yet; until then
-// there is nothing to clean. packwiz.json is already gone by now, so it would only ever find
-// a version when that removal failed.
-void reinstall_loader_files(const CoreContext& /*core*/, std::string_view /*id*/) {}
-
-}  // namespace
 
 CoreResult<void> uninstall_game_files(const CoreContext& core, std::string_view id) {
     auto game = game_dir(core.data_dir, id);
@@ -30,7 +22,9 @@ CoreResult<void> uninstall_game_files(const CoreContext& core, std::string_view 
     // The id was accepted above, so these paths exist; their removal is best effort.
     std::filesystem::remove(*packwiz_state_path(core.data_dir, id), ec);
     std::filesystem::remove(*user_content_path(core.data_dir, id), ec);
-    reinstall_loader_files(core, id);
+    // packwiz.json is gone by now unless its removal failed, so the NeoForge version other
+    // instances may share stays installed; whatever the clean-up answers is no concern here.
+    (void)reinstall_loader_files(instance_context(core, id));
     return {};
 }
 

@@ -1,71 +1,29 @@
 #include "mossbell/download/engine.hpp"
-#include "test_server/local_server.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "mossbell/download/cache_meta.hpp"
+#include "test_kit/files.hpp"
+#include "test_kit/local_server.hpp"
+#include "test_kit/scoped_env.hpp"
 
 namespace mossbell {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh HOME with its XDG folders for one test, removed afterwards.
-class TempHome {
-public:
-    TempHome() {
-        std::string pattern = (fs::temp_directory_path() / "mossbell-engine-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
-        set("HOME", root_);
-        set("XDG_CACHE_HOME", root_ / "cache");
-        set("XDG_DATA_HOME", root_ / "data");
-        set("XDG_CONFIG_HOME", root_ / "config");
-    }
-    TempHome(const TempHome&) = delete;
-    TempHome& operator=(const TempHome&) = delete;
-    ~TempHome() {
-        for (auto& [name, old] : saved_) {
-            if (old)
-                ::setenv(name.c_str(), old->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    const fs::path& path() const { return root_; }
-    void unset(const std::string& name) {
-        remember(name);
-        ::unsetenv(name.c_str());
-    }
-
-private:
-    void remember(const std::string& name) {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    }
-    void set(const std::string& name, const fs::path& value) {
-        remember(name);
-        ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    fs::path root_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using test_kit::contents;
+using test_kit::write_file;
 
 // Files on 127.0.0.1, each request counted by its path before it is answered.
 class FileServer {
@@ -118,7 +76,7 @@ public:
     }
 
 private:
-    test_server::LocalServer server_;
+    test_kit::LocalServer server_;
     httplib::Server& http_ = server_.http;
     mutable std::mutex mutex_;
     std::map<std::string, int> hits_;
@@ -139,18 +97,6 @@ json::Sha1 sha1_of(std::string_view text) {
     unsigned int len = 0;
     EVP_Digest(text.data(), text.size(), out.bytes.data(), &len, EVP_sha1(), nullptr);
     return out;
-}
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void spit(const fs::path& file, std::string_view text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
 }
 
 std::string read_all(std::FILE* f) {
@@ -195,10 +141,10 @@ DownloadEntry& push_generated(DownloadBatch& batch, const FileServer& server, co
 }
 
 TEST(DownloadEngine, BatchFetchesOnceAndKeepsWhatIsOnDisk) {
-    TempHome home;
+    test_kit::TempHome home{"mossbell-engine"};
     FileServer server;
     serve_generated(server);
-    const fs::path dir = home.path() / "files";
+    const fs::path dir = home.root() / "files";
     const int n = 300;
     DownloadBatch batch;
     std::uint64_t known = 0;
@@ -214,7 +160,7 @@ TEST(DownloadEngine, BatchFetchesOnceAndKeepsWhatIsOnDisk) {
     for (int i = 0; i < n; ++i) {
         ASSERT_TRUE(r->entries[i]);
         EXPECT_EQ(r->entries[i]->file, batch.entries[i].file);
-        EXPECT_EQ(slurp(batch.entries[i].file), generated(i)) << i;
+        EXPECT_EQ(contents(batch.entries[i].file), generated(i)) << i;
     }
     EXPECT_EQ(server.total(), n);
     // Connections are reused, and never more than the limit are open.
@@ -241,8 +187,8 @@ TEST(DownloadEngine, BatchFetchesOnceAndKeepsWhatIsOnDisk) {
     ASSERT_TRUE(batch.entries[same_length].sha1 && batch.entries[cut].size);
     std::string changed = generated(same_length);
     changed[0] ^= 1;
-    spit(batch.entries[same_length].file, changed);
-    spit(batch.entries[cut].file, generated(cut).substr(3));
+    write_file(batch.entries[same_length].file, changed);
+    write_file(batch.entries[cut].file, generated(cut).substr(3));
     Recorder third;
     r = sync_download_batch(batch, client, 40, third);
     ASSERT_TRUE(r);
@@ -250,12 +196,12 @@ TEST(DownloadEngine, BatchFetchesOnceAndKeepsWhatIsOnDisk) {
     EXPECT_EQ(server.total(), n + 2);
     EXPECT_EQ(server.hits("/f/7"), 2);
     EXPECT_EQ(server.hits("/f/8"), 2);
-    EXPECT_EQ(slurp(batch.entries[same_length].file), generated(same_length));
-    EXPECT_EQ(slurp(batch.entries[cut].file), generated(cut));
+    EXPECT_EQ(contents(batch.entries[same_length].file), generated(same_length));
+    EXPECT_EQ(contents(batch.entries[cut].file), generated(cut));
 }
 
 TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
-    TempHome home;
+    test_kit::TempHome home{"mossbell-engine"};
     FileServer server;
     serve_generated(server);
     const std::string good = "the new file's content, long enough to be cut in half\n";
@@ -317,18 +263,18 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
         {"/missing", EntryErrorKind::InvalidStatus, 404, 1},
         {"/moved", std::nullopt, 0, 1},
     };
-    const fs::path dir = home.path() / "faults";
+    const fs::path dir = home.root() / "faults";
     DownloadBatch batch;
     for (const Case& c : cases) {
         auto& entry =
             batch_push(batch, server.url(c.path), dir / (std::string(c.path + 1) + ".jar"));
         entry.size = static_cast<std::uint32_t>(good.size());
         entry.sha1 = sha1_of(good);
-        spit(entry.file, old);
+        write_file(entry.file, old);
     }
     // A target whose folder cannot be made: the body has nowhere to go, and asking again
     // would not help.
-    spit(dir / "blocker", "a file where a folder should be");
+    write_file(dir / "blocker", "a file where a folder should be");
     batch_push(batch, server.url("/f/3"), dir / "blocker" / "x.bin");
 
     Recorder handler;
@@ -342,7 +288,7 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
         EXPECT_EQ(server.hits(c.path), c.requests) << c.path;
         if (!c.kind) {
             EXPECT_TRUE(got) << c.path << ": " << got.error().debug();
-            EXPECT_EQ(slurp(batch.entries[i].file), good) << c.path;
+            EXPECT_EQ(contents(batch.entries[i].file), good) << c.path;
             continue;
         }
         ++failures;
@@ -350,7 +296,7 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
         EXPECT_EQ(got.error().kind, *c.kind) << c.path << ": " << got.error().debug();
         EXPECT_EQ(got.error().status, c.status) << c.path;
         EXPECT_EQ(got.error().url, batch.entries[i].url);
-        EXPECT_EQ(slurp(batch.entries[i].file), old) << c.path;
+        EXPECT_EQ(contents(batch.entries[i].file), old) << c.path;
     }
     const EntryResult& blocked = r->entries.back();
     ASSERT_FALSE(blocked);
@@ -362,7 +308,7 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
 }
 
 TEST(DownloadEngine, CachedEntriesAskWithTheirRecord) {
-    TempHome home;
+    test_kit::TempHome home{"mossbell-engine"};
     FileServer server;
     std::mutex mutex;
     std::vector<std::string> asked;  // If-None-Match of each request, "-" when absent
@@ -391,11 +337,11 @@ TEST(DownloadEngine, CachedEntriesAskWithTheirRecord) {
 
     const DownloadEntry tagged = cache_file_for_url(server.url("/tagged"));
     EXPECT_TRUE(tagged.cached);
-    EXPECT_EQ(tagged.file, home.path() / "cache" / "VexoraLauncher" / "download-cache" /
+    EXPECT_EQ(tagged.file, home.root() / "cache" / "VexoraLauncher" / "download-cache" /
                                sha1_of(server.url("/tagged")).to_hex());
     auto r = sync_download_single(client, tagged, handler);
     ASSERT_TRUE(r) << r.error().debug();
-    EXPECT_EQ(slurp(tagged.file), "manifest v1");
+    EXPECT_EQ(contents(tagged.file), "manifest v1");
     auto meta = load_cache_meta(tagged.file);
     ASSERT_TRUE(meta && *meta);
     EXPECT_EQ((*meta)->etag, "\"v1\"");
@@ -403,7 +349,7 @@ TEST(DownloadEngine, CachedEntriesAskWithTheirRecord) {
 
     r = sync_download_single(client, tagged, handler);
     ASSERT_TRUE(r) << r.error().debug();
-    EXPECT_EQ(slurp(tagged.file), "manifest v1");
+    EXPECT_EQ(contents(tagged.file), "manifest v1");
     EXPECT_EQ(asked, (std::vector<std::string>{"-", "\"v1\""}));
 
     // Without validators there is no record, so the cached file is fetched again in full.
@@ -416,22 +362,22 @@ TEST(DownloadEngine, CachedEntriesAskWithTheirRecord) {
         ASSERT_TRUE(b);
         EXPECT_EQ(b->errors, 0u) << b->debug();
     }
-    EXPECT_EQ(slurp(untagged), "body 2");
+    EXPECT_EQ(contents(untagged), "body 2");
     EXPECT_FALSE(fs::exists(cache_meta_path(untagged)));
     EXPECT_EQ(asked, (std::vector<std::string>{"-", "-"}));
 }
 
 TEST(DownloadEngine, CacheFolderFollowsXdg) {
-    TempHome home;
-    EXPECT_EQ(download_cache_dir(), home.path() / "cache" / "VexoraLauncher" / "download-cache");
+    test_kit::TempHome home{"mossbell-engine"};
+    EXPECT_EQ(download_cache_dir(), home.root() / "cache" / "VexoraLauncher" / "download-cache");
     home.unset("XDG_CACHE_HOME");
-    EXPECT_EQ(download_cache_dir(), home.path() / ".cache" / "VexoraLauncher" / "download-cache");
+    EXPECT_EQ(download_cache_dir(), home.home() / ".cache" / "VexoraLauncher" / "download-cache");
     EXPECT_EQ(cache_file_for_url("abc").file.filename(),
               "a9993e364706816aba3e25717850c26c9cd0d89d");
 }
 
 TEST(DownloadEngine, CancelStopsRunningTransfersAndMarksTheRest) {
-    TempHome home;
+    test_kit::TempHome home{"mossbell-engine"};
     FileServer server;
     serve_generated(server);
     std::atomic<bool> release{false};
@@ -446,7 +392,7 @@ TEST(DownloadEngine, CancelStopsRunningTransfersAndMarksTheRest) {
                 return false;
             });
     });
-    const fs::path dir = home.path() / "cancel";
+    const fs::path dir = home.root() / "cancel";
     DownloadBatch batch;
     auto& hang = batch_push(batch, server.url("/hang"), dir / "hang.bin");
     hang.size = static_cast<std::uint32_t>(body.size());
@@ -491,12 +437,12 @@ TEST(DownloadEngine, CancelStopsRunningTransfersAndMarksTheRest) {
 }
 
 TEST(DownloadEngine, KeepOpenHandsBackTheFileFromItsStart) {
-    TempHome home;
+    test_kit::TempHome home{"mossbell-engine"};
     FileServer server;
     serve_generated(server);
     const auto client = mossbell_http_client();
     DownloadBatch batch;
-    auto& entry = push_generated(batch, server, home.path() / "open", 16);
+    auto& entry = push_generated(batch, server, home.root() / "open", 16);
     entry.keep_open = true;
     Recorder handler;
     // Fetched, then kept from disk: both hand the file back open.
@@ -514,18 +460,18 @@ TEST(DownloadEngine, KeepOpenHandsBackTheFileFromItsStart) {
 }
 
 TEST(DownloadEngine, FileMatches) {
-    TempHome home;
-    const fs::path file = home.path() / "f.txt";
-    spit(file, "abc");
+    test_kit::TempHome home{"mossbell-engine"};
+    const fs::path file = home.root() / "f.txt";
+    write_file(file, "abc");
     const auto abc = sha1_of("abc");
     EXPECT_EQ(file_matches(file, std::nullopt, std::nullopt), true);
     EXPECT_EQ(file_matches(file, 3, abc), true);
     EXPECT_EQ(file_matches(file, 4, abc), false);
     EXPECT_EQ(file_matches(file, 3, sha1_of("abd")), false);
     EXPECT_EQ(file_matches(file, std::nullopt, abc), true);
-    EXPECT_EQ(file_matches(home.path() / "missing", std::nullopt, std::nullopt), false);
+    EXPECT_EQ(file_matches(home.root() / "missing", std::nullopt, std::nullopt), false);
     EXPECT_EQ(file_matches(file / "below-a-file", 3, abc), false);
-    EXPECT_EQ(file_matches(home.path(), std::nullopt, std::nullopt), false);
+    EXPECT_EQ(file_matches(home.root(), std::nullopt, std::nullopt), false);
 }
 
 TEST(DownloadEngine, ParseSha1Hex) {

@@ -4,17 +4,11 @@
 // logging configuration and a client jar.
 #include "mossbell/moj/installer.hpp"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include "test_server/local_server.hpp"
-#include <openssl/sha.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -25,63 +19,23 @@
 #include <thread>
 #include <vector>
 
-#include "platform/atomic_file.hpp"
+#include "platform/host.hpp"
+#include "test_kit/archives.hpp"
+#include "test_kit/digests.hpp"
+#include "test_kit/files.hpp"
+#include "test_kit/local_server.hpp"
+#include "test_kit/request_log.hpp"
+#include "test_kit/scoped_env.hpp"
 
 namespace mossbell {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string sha1_hex(std::string_view bytes) {
-    unsigned char digest[SHA_DIGEST_LENGTH];
-    SHA1(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-    std::string out;
-    for (unsigned char b : digest) out += fmt::format("{:02x}", b);
-    return out;
-}
-
-std::string read(const fs::path& file) {
-    auto r = platform::read_file(file);
-    return r ? *r : "<missing>";
-}
-
-void write(const fs::path& file, std::string_view bytes) {
-    fs::create_directories(file.parent_path());
-    ASSERT_TRUE(platform::atomic_replace(file, bytes));
-}
-
-// A zip held in memory, as a natives jar.
-std::string zip(const std::map<std::string, std::string>& files) {
-    std::string buffer(1 << 16, '\0');
-    std::size_t used = 0;
-    archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    archive_write_open_memory(a, buffer.data(), buffer.size(), &used);
-    for (const auto& [name, bytes] : files) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, name.c_str());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
-        archive_write_header(a, e);
-        archive_write_data(a, bytes.data(), bytes.size());
-        archive_entry_free(e);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
-    buffer.resize(used);
-    return buffer;
-}
-
-struct Hit {
-    std::string path;
-    bool conditional = false;
-    int status = 0;
-    friend bool operator==(const Hit&, const Hit&) = default;
-    friend std::ostream& operator<<(std::ostream& o, const Hit& h) {
-        return o << h.path << (h.conditional ? " (conditional) " : " ") << h.status;
-    }
-};
+using test_kit::contents;
+using test_kit::Hit;
+using test_kit::sha1_hex;
+using test_kit::write_file;
+using test_kit::zip;
 
 // Serves fixed bodies by path, answers a matching If-None-Match with 304, and records every
 // request. A held path sends half its body and then waits until release().
@@ -116,14 +70,8 @@ public:
         released_ = true;
         wake_.notify_all();
     }
-    std::vector<Hit> hits() {
-        std::lock_guard lock(mutex_);
-        return hits_;
-    }
-    void clear_hits() {
-        std::lock_guard lock(mutex_);
-        hits_.clear();
-    }
+    std::vector<Hit> hits() const { return log_.hits(); }
+    void clear_hits() { log_.clear(); }
 
 private:
     struct Body {
@@ -133,13 +81,12 @@ private:
 
     void answer(const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex_);
-        Hit hit{req.path, req.has_header("If-None-Match") || req.has_header("If-Modified-Since"),
-                200};
+        int status = 200;
         auto it = bodies_.find(req.path);
         if (it == bodies_.end()) {
-            hit.status = res.status = 404;
+            status = res.status = 404;
         } else if (it->second.etag && req.get_header_value("If-None-Match") == *it->second.etag) {
-            hit.status = res.status = 304;
+            status = res.status = 304;
             res.set_header("ETag", *it->second.etag);
         } else {
             if (it->second.etag) res.set_header("ETag", *it->second.etag);
@@ -157,16 +104,16 @@ private:
                 res.set_content(it->second.bytes, "application/octet-stream");
             }
         }
-        hits_.push_back(hit);
+        log_.record(req, status);
     }
 
-    test_server::LocalServer server_;
+    test_kit::LocalServer server_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool released_ = false;
     std::map<std::string, Body> bodies_;
     std::set<std::string> held_;
-    std::vector<Hit> hits_;
+    test_kit::RequestLog log_;
 };
 
 class Recorder : public InstallHandler {
@@ -209,24 +156,8 @@ constexpr int kObjects = 300;
 
 class Install : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "moj-install-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-        for (const char* name : {"HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}) {
-            const char* old = std::getenv(name);
-            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        }
-        ::setenv("HOME", root_.c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        serve_fixture();
-    }
-    void TearDown() override {
-        server_.stop();
-        for (const auto& [name, value] : saved_)
-            value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-        fs::remove_all(root_);
-    }
+    void SetUp() override { serve_fixture(); }
+    void TearDown() override { server_.stop(); }
 
     std::string url(const std::string& path) const { return server_.base() + path; }
     std::string download(const std::string& path, std::string_view bytes) const {
@@ -346,8 +277,8 @@ protected:
                fs::path(object_paths_[i]).filename();
     }
 
-    fs::path root_;
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+    test_kit::TempHome home_{"moj-install"};
+    fs::path root_ = home_.root();
     FakeGameServer server_;
     std::map<std::string, std::string> served_;
     std::vector<std::string> object_paths_;
@@ -378,18 +309,19 @@ TEST_F(Install, CleanInstallPlacesEveryFileAndBuildsTheCommand) {
                                         "--uuid", "0f2b8a6c1d2e3f408a5b6c7d8e9fa0b1"}));
 
     // Metadata as it arrived, byte for byte; every other file with its content.
-    EXPECT_EQ(read(shared("versions/1.0/1.0.json")), child_json_);
-    EXPECT_EQ(read(shared("versions/1.0-base/1.0-base.json")), parent_json_);
-    EXPECT_EQ(read(shared("versions/1.0-base/1.0-base.jar")), "client jar bytes");
-    EXPECT_EQ(read(shared("assets/log_configs/client-1.0.xml")), "<Configuration/>");
-    EXPECT_EQ(read(shared("assets/indexes/fixture.json")), served_["/meta/indexes/fixture.json"]);
+    EXPECT_EQ(contents(shared("versions/1.0/1.0.json")), child_json_);
+    EXPECT_EQ(contents(shared("versions/1.0-base/1.0-base.json")), parent_json_);
+    EXPECT_EQ(contents(shared("versions/1.0-base/1.0-base.jar")), "client jar bytes");
+    EXPECT_EQ(contents(shared("assets/log_configs/client-1.0.xml")), "<Configuration/>");
+    EXPECT_EQ(contents(shared("assets/indexes/fixture.json")),
+              served_["/meta/indexes/fixture.json"]);
     for (std::size_t i = 0; i < object_paths_.size(); ++i)
-        ASSERT_EQ(read(object_file(i)), served_[object_paths_[i]]) << object_paths_[i];
-    EXPECT_EQ(read(shared("assets/virtual/fixture/minecraft/sounds/s7.ogg")),
+        ASSERT_EQ(contents(object_file(i)), served_[object_paths_[i]]) << object_paths_[i];
+    EXPECT_EQ(contents(shared("assets/virtual/fixture/minecraft/sounds/s7.ogg")),
               served_[object_paths_[7]]);
-    EXPECT_EQ(read(shared("assets/virtual/fixture/minecraft/sounds/again.ogg")),
+    EXPECT_EQ(contents(shared("assets/virtual/fixture/minecraft/sounds/again.ogg")),
               served_[object_paths_[0]]);
-    EXPECT_EQ(read(shared("bin/1.0/libfixture.so")), "native bytes");
+    EXPECT_EQ(contents(shared("bin/1.0/libfixture.so")), "native bytes");
     EXPECT_FALSE(fs::exists(shared("bin/1.0/META-INF")));
     EXPECT_TRUE(files_under(root_, ".part").empty());
 
@@ -427,10 +359,10 @@ TEST_F(Install, SecondInstallAsksOnlyForTheManifest) {
 TEST_F(Install, DamagedFilesAreFetchedAgain) {
     ASSERT_TRUE(install());
     // The same length, other bytes: an object, the child's metadata and a library.
-    write(object_file(5), std::string(served_[object_paths_[5]].size(), '?'));
-    write(shared("versions/1.0/1.0.json"), std::string(child_json_.size(), ' '));
-    write(shared("libraries/org/fixture/core/1.0/core-1.0.jar"),
-          std::string(std::string_view("core library").size(), '!'));
+    write_file(object_file(5), std::string(served_[object_paths_[5]].size(), '?'));
+    write_file(shared("versions/1.0/1.0.json"), std::string(child_json_.size(), ' '));
+    write_file(shared("libraries/org/fixture/core/1.0/core-1.0.jar"),
+               std::string(std::string_view("core library").size(), '!'));
     server_.clear_hits();
     auto again = install();
     ASSERT_TRUE(again) << again.error().debug();
@@ -438,8 +370,8 @@ TEST_F(Install, DamagedFilesAreFetchedAgain) {
     EXPECT_EQ(server_.hits(), (std::vector<Hit>{{kManifestPath, true, 304},
                                                 {"/meta/v1/1.0.json", false, 200},
                                                 {object_paths_[5], false, 200}}));
-    EXPECT_EQ(read(object_file(5)), served_[object_paths_[5]]);
-    EXPECT_EQ(read(shared("versions/1.0/1.0.json")), child_json_);
+    EXPECT_EQ(contents(object_file(5)), served_[object_paths_[5]]);
+    EXPECT_EQ(contents(shared("versions/1.0/1.0.json")), child_json_);
 
     server_.clear_hits();
     MojangInstaller strict = installer();
@@ -448,7 +380,7 @@ TEST_F(Install, DamagedFilesAreFetchedAgain) {
     ASSERT_TRUE(install(handler, strict));
     EXPECT_EQ(server_.hits(),
               (std::vector<Hit>{{kManifestPath, true, 304}, {"/libs/core-1.0.jar", false, 200}}));
-    EXPECT_EQ(read(shared("libraries/org/fixture/core/1.0/core-1.0.jar")), "core library");
+    EXPECT_EQ(contents(shared("libraries/org/fixture/core/1.0/core-1.0.jar")), "core library");
 }
 
 TEST_F(Install, CancelBeforeAndDuringTheDownloads) {
@@ -462,12 +394,14 @@ TEST_F(Install, CancelBeforeAndDuringTheDownloads) {
         EXPECT_EQ(r.error().debug(), "Base(DownloadResourcesCancelled)");
     }
     // One object, among the first the batch starts, never finishes; the stop comes once
-    // something else has.
+    // something else has and the held request has reached the server.
     server_.hold(object_paths_[0]);
     Recorder handler;
-    handler.cancel_when = [](const InstallEvent& e) {
+    handler.cancel_when = [this](const InstallEvent& e) {
         const auto* p = std::get_if<InstallEvent::DownloadProgress>(&e.value);
-        return p != nullptr && p->count >= 1 && p->total_count > 100;
+        if (p == nullptr || p->count < 1 || p->total_count <= 100) return false;
+        auto hits = server_.hits();
+        return std::ranges::find(hits, object_paths_[0], &Hit::path) != hits.end();
     };
     auto r = install(handler, installer());
     ASSERT_FALSE(r);
@@ -528,7 +462,7 @@ TEST_F(Install, LocalVersionFailures) {
          R"(Base(Internal { error: "path is not relative or contains unsafe components", origin: "../../evil.jar" }))"},
     };
     for (const auto& c : cases) {
-        write(shared("versions") / c.id / (std::string(c.id) + ".json"), c.json);
+        write_file(shared("versions") / c.id / (std::string(c.id) + ".json"), c.json);
         MojangInstaller m = installer();
         m.version = MojangVersion{MojangVersion::Name{c.id}};
         Recorder handler;
@@ -537,7 +471,8 @@ TEST_F(Install, LocalVersionFailures) {
         EXPECT_EQ(r.error().debug(), c.want) << c.id;
     }
     // Once the file is there, nothing is missing.
-    write(shared("libraries/org/fixture/built/1.0/built-1.0.jar"), "made by a loader installer");
+    write_file(shared("libraries/org/fixture/built/1.0/built-1.0.jar"),
+               "made by a loader installer");
     MojangInstaller m = installer();
     m.version = MojangVersion{MojangVersion::Name{"built"}};
     Recorder handler;

@@ -1,64 +1,26 @@
 #include "mossbell/moj/natives.hpp"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/atomic_file.hpp"
+#include "test_kit/archives.hpp"
+#include "test_kit/files.hpp"
 
 namespace mossbell {
 namespace {
 
 namespace fs = std::filesystem;
+using test_kit::contents;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "moj-natives-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
-struct Entry {
-    std::string name;
-    std::string bytes;
-    bool dir = false;
-};
-
-// A zip written by libarchive; names go in exactly as given.
-void write_jar(const fs::path& file, const std::vector<Entry>& entries) {
-    archive* a = archive_write_new();
-    ASSERT_EQ(archive_write_set_format_zip(a), ARCHIVE_OK);
-    ASSERT_EQ(archive_write_open_filename(a, file.c_str()), ARCHIVE_OK);
-    for (const auto& e : entries) {
-        archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, e.name.c_str());
-        archive_entry_set_filetype(entry, e.dir ? AE_IFDIR : AE_IFREG);
-        archive_entry_set_perm(entry, e.dir ? 0755 : 0644);
-        archive_entry_set_size(entry, e.dir ? 0 : static_cast<la_int64_t>(e.bytes.size()));
-        ASSERT_EQ(archive_write_header(a, entry), ARCHIVE_OK) << archive_error_string(a);
-        if (!e.dir) {
-            ASSERT_EQ(archive_write_data(a, e.bytes.data(), e.bytes.size()),
-                      static_cast<la_ssize_t>(e.bytes.size()));
-        }
-        archive_entry_free(entry);
-    }
-    ASSERT_EQ(archive_write_close(a), ARCHIVE_OK);
-    archive_write_free(a);
-}
-
-std::string content(const fs::path& file) {
-    auto r = platform::read_file(file);
-    return r ? *r : "<missing>";
+// A jar of the entries in their order, written to `file`.
+void write_jar(const fs::path& file, const std::vector<test_kit::ZipEntry>& entries) {
+    test_kit::write_file(file, test_kit::zip(entries));
 }
 
 ino_t inode(const fs::path& file) {
@@ -86,21 +48,21 @@ TEST(NativesClassifier, FillsTheHostsArchitectureWidth) {
 }
 
 TEST(ExtractNatives, WritesLibrariesAndSkipsTheManifestFolder) {
-    TempDir dir;
-    const fs::path lwjgl = dir.path / "lwjgl-natives.jar";
-    const fs::path openal = dir.path / "openal-natives.jar";
+    test_kit::TempDir dir("moj-natives");
+    const fs::path lwjgl = dir.path() / "lwjgl-natives.jar";
+    const fs::path openal = dir.path() / "openal-natives.jar";
     write_jar(lwjgl, {{"META-INF/", "", true},
                       {"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\n"},
                       {"liblwjgl64.so", "lwjgl bytes"},
                       {"sub/", "", true},
                       {"sub/libnested.so", "nested"}});
     write_jar(openal, {{"libopenal64.so", "openal bytes"}, {"liblwjgl64.so", "newer lwjgl"}});
-    const fs::path natives = dir.path / "versions" / "1.8.9" / "natives";
+    const fs::path natives = dir.path() / "versions" / "1.8.9" / "natives";
 
     ASSERT_TRUE(extract_natives({lwjgl, openal}, natives)) << "first extraction";
-    EXPECT_EQ(content(natives / "liblwjgl64.so"), "newer lwjgl");  // the later jar wins
-    EXPECT_EQ(content(natives / "libopenal64.so"), "openal bytes");
-    EXPECT_EQ(content(natives / "sub" / "libnested.so"), "nested");
+    EXPECT_EQ(contents(natives / "liblwjgl64.so"), "newer lwjgl");  // the later jar wins
+    EXPECT_EQ(contents(natives / "libopenal64.so"), "openal bytes");
+    EXPECT_EQ(contents(natives / "sub" / "libnested.so"), "nested");
     EXPECT_FALSE(fs::exists(natives / "META-INF"));
 
     // A second run leaves the same bytes where they are (a running game may have them mapped)
@@ -110,7 +72,7 @@ TEST(ExtractNatives, WritesLibrariesAndSkipsTheManifestFolder) {
     const ino_t damaged = inode(natives / "sub" / "libnested.so");
     ASSERT_TRUE(extract_natives({lwjgl, openal}, natives)) << "second extraction";
     EXPECT_EQ(inode(natives / "libopenal64.so"), kept);
-    EXPECT_EQ(content(natives / "sub" / "libnested.so"), "nested");
+    EXPECT_EQ(contents(natives / "sub" / "libnested.so"), "nested");
     EXPECT_NE(inode(natives / "sub" / "libnested.so"), damaged);
     std::size_t count = 0;
     for ([[maybe_unused]] const auto& e : fs::recursive_directory_iterator(natives)) ++count;
@@ -120,10 +82,10 @@ TEST(ExtractNatives, WritesLibrariesAndSkipsTheManifestFolder) {
 TEST(ExtractNatives, RefusesNamesThatLeaveTheFolder) {
     for (const char* bad :
          {"../evil.so", "/abs.so", "sub/../../evil.so", "META-INF/../../evil.so"}) {
-        TempDir dir;
-        const fs::path jar = dir.path / "natives.jar";
+        test_kit::TempDir dir("moj-natives");
+        const fs::path jar = dir.path() / "natives.jar";
         write_jar(jar, {{"good.so", "good"}, {bad, "evil"}});
-        const fs::path natives = dir.path / "a" / "natives";
+        const fs::path natives = dir.path() / "a" / "natives";
         auto r = extract_natives({jar}, natives);
         ASSERT_FALSE(r) << bad;
         const auto* internal = std::get_if<BaseError::Internal>(&r.error().value);
@@ -131,18 +93,18 @@ TEST(ExtractNatives, RefusesNamesThatLeaveTheFolder) {
         EXPECT_EQ(internal->error.text(), "path is not relative or contains unsafe components");
         EXPECT_EQ(internal->origin, bad);
         EXPECT_FALSE(fs::exists(natives)) << "nothing is written: " << bad;
-        EXPECT_FALSE(fs::exists(dir.path / "evil.so"));
+        EXPECT_FALSE(fs::exists(dir.path() / "evil.so"));
         EXPECT_FALSE(fs::exists("/abs.so"));
     }
 }
 
 TEST(ExtractNatives, ReportsAJarThatCannotBeRead) {
-    TempDir dir;
-    auto r = extract_natives({dir.path / "missing.jar"}, dir.path / "natives");
+    test_kit::TempDir dir("moj-natives");
+    auto r = extract_natives({dir.path() / "missing.jar"}, dir.path() / "natives");
     ASSERT_FALSE(r);
     const auto* internal = std::get_if<BaseError::Internal>(&r.error().value);
     ASSERT_NE(internal, nullptr) << r.error().debug();
-    EXPECT_EQ(internal->origin, (dir.path / "missing.jar").string());
+    EXPECT_EQ(internal->origin, (dir.path() / "missing.jar").string());
 }
 
 }  // namespace

@@ -2,11 +2,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include "test_server/local_server.hpp"
-#include <openssl/sha.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -17,39 +13,20 @@
 #include <vector>
 
 #include "platform/atomic_file.hpp"
+#include "test_kit/digests.hpp"
+#include "test_kit/files.hpp"
+#include "test_kit/local_server.hpp"
+#include "test_kit/request_log.hpp"
+#include "test_kit/scoped_env.hpp"
 
 namespace mossbell {
 namespace {
 
 namespace fs = std::filesystem;
+using test_kit::contents;
+using test_kit::sha1_hex;
 
 constexpr const char* kUnsafe = "path is not relative or contains unsafe components";
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "moj-runtime-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
-// Points HOME and the XDG cache (where the engine keeps cached documents) into a folder.
-struct ScopedHome {
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
-    explicit ScopedHome(const fs::path& home) {
-        for (const char* name : {"HOME", "XDG_CACHE_HOME"}) {
-            const char* old = std::getenv(name);
-            saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        }
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-    }
-    ~ScopedHome() {
-        for (const auto& [name, value] : saved)
-            value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-    }
-};
 
 // Serves fixed bodies by path on 127.0.0.1 and counts the requests for each.
 class FakeServer {
@@ -57,13 +34,14 @@ public:
     FakeServer() {
         server_.http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
-            ++hits_[req.path];
             auto it = bodies_.find(req.path);
             if (it == bodies_.end()) {
                 res.status = 404;
-                return;
+            } else {
+                res.status = 200;
+                res.set_content(it->second, "application/octet-stream");
             }
-            res.set_content(it->second, "application/octet-stream");
+            log_.record(req, res.status);
         });
         server_.start();
     }
@@ -79,34 +57,18 @@ public:
         std::lock_guard lock(mutex_);
         bodies_.erase(path);
     }
-    int hits(const std::string& path) {
-        std::lock_guard lock(mutex_);
-        return hits_[path];
-    }
+    int hits(const std::string& path) const { return log_.count(path); }
 
 private:
-    test_server::LocalServer server_;
+    test_kit::LocalServer server_;
     std::mutex mutex_;
     std::map<std::string, std::string> bodies_;
-    std::map<std::string, int> hits_;
+    test_kit::RequestLog log_;
 };
-
-std::string sha1_hex(std::string_view bytes) {
-    unsigned char digest[SHA_DIGEST_LENGTH];
-    SHA1(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-    std::string out;
-    for (unsigned char b : digest) out += fmt::format("{:02x}", b);
-    return out;
-}
 
 std::string download_json(const std::string& url, std::string_view bytes) {
     return fmt::format(R"({{"url": "{}", "size": {}, "sha1": "{}"}})", url, bytes.size(),
                        sha1_hex(bytes));
-}
-
-std::string read(const fs::path& file) {
-    auto r = platform::read_file(file);
-    return r ? *r : "<missing>";
 }
 
 const BaseError::Internal* internal(const BaseError& e) {
@@ -124,14 +86,13 @@ class RuntimeInstall : public ::testing::Test {
 protected:
     static constexpr const char* kIndexPath = "/v1/runtime/all.json";
 
-    TempDir dir;
-    ScopedHome home{dir.path};
+    test_kit::TempHome home{"moj-runtime"};
     FakeServer server;
     platform::HttpClient client = mossbell_http_client();
     platform::Endpoints endpoints = local_endpoints(server.base(), kIndexPath);
     platform::HostIdentity host = platform::linux_identity("x86_64", "6.1.0");
     DownloadHandler handler;
-    fs::path jvm_dir = dir.path / "jvm";
+    fs::path jvm_dir = home.root() / "jvm";
     fs::path root = jvm_dir / "java-runtime-gamma";
 
     // A file entry whose bytes the server holds under /files/<name>.
@@ -204,14 +165,14 @@ TEST_F(RuntimeInstall, InstallsThenDownloadsOnlyWhatIsMissingOrDamaged) {
     run(batch);
     auto finished = finish_mojang_runtime(*p);
     ASSERT_TRUE(finished) << finished.error().debug();
-    EXPECT_EQ(read(root / "bin" / "java"), "#!/bin/sh\necho java\n");
+    EXPECT_EQ(contents(root / "bin" / "java"), "#!/bin/sh\necho java\n");
     EXPECT_EQ(fs::status(root / "bin" / "java").permissions() & fs::perms::all, fs::perms(0755));
     EXPECT_EQ(fs::status(root / "lib" / "libjli.so").permissions() & fs::perms::owner_exec,
               fs::perms::none);
     const fs::path link = root / "legal" / "java.desktop" / "LICENSE";
     ASSERT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), fs::path("../java.base/LICENSE"));
-    EXPECT_EQ(read(link), "license text");
+    EXPECT_EQ(contents(link), "license text");
 
     // Complete: nothing to fetch, and finishing again keeps the link.
     DownloadBatch again;
@@ -219,7 +180,7 @@ TEST_F(RuntimeInstall, InstallsThenDownloadsOnlyWhatIsMissingOrDamaged) {
     ASSERT_TRUE(second) << second.error().debug();
     EXPECT_TRUE(again.entries.empty());
     ASSERT_TRUE(finish_mojang_runtime(*second));
-    EXPECT_EQ(read(link), "license text");
+    EXPECT_EQ(contents(link), "license text");
 
     // Same size, other bytes: only the digest tells, and only that file is fetched.
     ASSERT_TRUE(platform::atomic_replace(root / "lib" / "libjli.so", "JLI BYTES"));
@@ -304,9 +265,9 @@ TEST(FinishMojangRuntime, RefusesLinksThatLeadOutOfTheRuntime) {
         {"through another link", {{"l", "."}, {"x", "l/../y"}}, "x"},
     };
     for (const auto& c : cases) {
-        TempDir dir;
+        test_kit::TempDir dir("moj-runtime");
         MojangRuntimePlan plan;
-        plan.root = dir.path / "jvm" / "java-runtime-gamma";
+        plan.root = dir.path() / "jvm" / "java-runtime-gamma";
         plan.java = plan.root / "bin" / "java";
         fs::create_directories(plan.root / "bin");
         for (const auto& [key, target] : c.links) plan.links.push_back({plan.root / key, target});

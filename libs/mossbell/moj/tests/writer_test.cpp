@@ -10,6 +10,7 @@
 #include "mossbell/testing/read_as.hpp"
 #include "mossbell/moj/writer.hpp"
 #include "platform/atomic_file.hpp"
+#include "test_kit/files.hpp"
 
 namespace mossbell {
 namespace {
@@ -81,18 +82,9 @@ TEST(VersionWriter, WrittenDocumentsReadBackUnchanged) {
     EXPECT_EQ(version_metadata_json(second).value(), *text);
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "moj-writer-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
 TEST(VersionWriter, WritesTheFileInPlaceOfAnyOld) {
-    TempDir dir;
-    fs::path file = dir.path / "versions" / "1.20.1" / "1.20.1.json";
+    test_kit::TempDir dir("moj-writer");
+    fs::path file = dir.path() / "versions" / "1.20.1" / "1.20.1.json";
     VersionMetadata meta = read_doc(kFull);
     ASSERT_TRUE(write_version_metadata(file, meta));
     EXPECT_EQ(platform::read_file(file).value(), version_metadata_json(meta).value());
@@ -114,45 +106,45 @@ TEST(VersionWriter, RefusesPathsThatAreNotUtf8) {
     EXPECT_EQ(version_metadata_json(meta).error().to_string(),
               "libraries[1].downloads.classifiers.natives-linux.path: path contains invalid UTF-8 characters");
 
-    TempDir dir;
-    fs::path file = dir.path / "x.json";
+    test_kit::TempDir dir("moj-writer");
+    fs::path file = dir.path() / "x.json";
     auto r = write_version_metadata(file, meta);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().debug(),
               "Internal { error: Json(\"libraries[1].downloads.classifiers.natives-linux.path: path contains invalid "
               "UTF-8 characters\"), origin: \"" +
                   file.string() + "\" }");
-    EXPECT_TRUE(fs::is_empty(dir.path));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST(VersionWriter, NamesTheFolderOrFileItCouldNotMake) {
-    TempDir dir;
-    ASSERT_TRUE(platform::atomic_replace(dir.path / "plain", "x"));
-    auto no_folder = write_version_metadata(dir.path / "plain" / "v" / "v.json", read_doc(R"({"id":"v"})"));
+    test_kit::TempDir dir("moj-writer");
+    ASSERT_TRUE(platform::atomic_replace(dir.path() / "plain", "x"));
+    auto no_folder = write_version_metadata(dir.path() / "plain" / "v" / "v.json", read_doc(R"({"id":"v"})"));
     ASSERT_FALSE(no_folder);
     const auto& internal = std::get<BaseError::Internal>(no_folder.error().value);
-    EXPECT_EQ(internal.origin, (dir.path / "plain" / "v").string());
+    EXPECT_EQ(internal.origin, (dir.path() / "plain" / "v").string());
     ASSERT_NE(internal.error.get<std::error_code>(), nullptr);
     EXPECT_EQ(*internal.error.get<std::error_code>(), std::errc::not_a_directory);
     EXPECT_EQ(no_folder.error().debug(),
               "Internal { error: Os { code: 20, message: \"Not a directory\" }, origin: \"" + internal.origin + "\" }");
 
-    fs::create_directories(dir.path / "taken");
-    auto no_file = write_version_metadata(dir.path / "taken", read_doc(R"({"id":"v"})"));
+    fs::create_directories(dir.path() / "taken");
+    auto no_file = write_version_metadata(dir.path() / "taken", read_doc(R"({"id":"v"})"));
     ASSERT_FALSE(no_file);
-    EXPECT_EQ(std::get<BaseError::Internal>(no_file.error().value).origin, (dir.path / "taken").string());
+    EXPECT_EQ(std::get<BaseError::Internal>(no_file.error().value).origin, (dir.path() / "taken").string());
     EXPECT_EQ(std::get<BaseError::Internal>(no_file.error().value).error.text(), "Is a directory");
 }
 
 // A write that the system refuses part way names where the writer was; run in a child so the
 // file size limit touches nothing else.
 TEST(VersionWriter, ReportsAFailedWriteWithItsPlace) {
-    TempDir dir;
+    test_kit::TempDir dir("moj-writer");
     std::string doc = R"({"id":"big","libraries":[)";
     for (int i = 0; i < 300; ++i) doc += (i ? "," : "") + std::string(R"({"name":"org.example:library:)") + std::to_string(i) + R"("})";
     doc += "]}";
     VersionMetadata meta = read_doc(doc);
-    fs::path file = dir.path / "big.json";
+    fs::path file = dir.path() / "big.json";
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
     pid_t child = ::fork();

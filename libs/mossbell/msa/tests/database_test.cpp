@@ -15,6 +15,8 @@
 #include "json/value.hpp"
 #include "mossbell/msa/xbl.hpp"
 #include "platform/protection.hpp"
+#include "test_kit/files.hpp"
+#include "test_kit/scoped_env.hpp"
 
 namespace mossbell {
 namespace {
@@ -26,35 +28,12 @@ constexpr std::string_view kMarker = "vexora-protected:v1:";
 // A home and config folder of the test's own, so that the protection key is made there.
 class MsaDatabase : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "mossbell-msa-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        remember("HOME");
-        remember("XDG_CONFIG_HOME");
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
-        use_config("config");
-    }
-    void TearDown() override {
-        for (auto& [name, value] : saved_) {
-            if (value) {
-                ::setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                ::unsetenv(name.c_str());
-            }
-        }
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
     void use_config(const std::string& name) {
-        ::setenv("XDG_CONFIG_HOME", (root_ / name).c_str(), 1);
+        home_.set("XDG_CONFIG_HOME", (root_ / name).string());
     }
     fs::path db() const { return root_ / "data" / "msa_accounts.json"; }
 
-    void write(const std::string& text) {
-        fs::create_directories(db().parent_path());
-        std::ofstream(db(), std::ios::binary) << text;
-    }
+    void write(const std::string& text) { test_kit::write_file(db(), text); }
     std::string contents() const {
         std::ifstream in(db(), std::ios::binary);
         std::ostringstream s;
@@ -72,14 +51,8 @@ protected:
         return data ? redacted_text(*data) : data.error().to_string();
     }
 
-    fs::path root_;
-
-private:
-    void remember(const char* name) {
-        const char* v = std::getenv(name);
-        saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    test_kit::TempHome home_{"mossbell-msa"};
+    fs::path root_ = home_.root();
 };
 
 uuid::Uuid id(int n) {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "test_server/local_server.hpp"
+#include "test_kit/local_server.hpp"
 #include "vexora/build_config.hpp"
 
 namespace packwiz {
@@ -16,7 +16,7 @@ namespace {
 TEST(BuildHttpClient, EveryRequestCarriesThePackLibrarysUserAgent) {
     std::mutex mutex;
     std::string agent;
-    test_server::LocalServer server;
+    test_kit::LocalServer server;
     server.http.Get("/file.jar", [&](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard lock(mutex);
         agent = request.get_header_value("User-Agent");

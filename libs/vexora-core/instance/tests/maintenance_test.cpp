@@ -49,9 +49,10 @@ TEST_F(Maintenance, UninstallRemovesTheGameFilesAndKeepsTheRecord) {
     touch(dir_ / "minecraft/mods/a.jar");
     touch(dir_ / "minecraft/saves/w/level.dat");
     fs::create_directory_symlink(outside, dir_ / "minecraft/saves/linked");
-    touch(dir_ / "packwiz.json", "{}");
+    touch(dir_ / "packwiz.json", R"({"neoforge_version":"21.1.77"})");
     touch(dir_ / "user_content.json", "{}");
     touch(dir_ / "branding/icon-1.png");
+    touch(data_ / "shared/versions/neoforge-21.1.77/neoforge-21.1.77.json");
     std::string record = read_text(dir_ / "instance.json");
 
     ASSERT_TRUE(uninstall_game_files(core_, "pack"));
@@ -60,6 +61,8 @@ TEST_F(Maintenance, UninstallRemovesTheGameFilesAndKeepsTheRecord) {
     EXPECT_FALSE(fs::exists(dir_ / "user_content.json"));
     EXPECT_TRUE(fs::exists(outside / "level.dat"));  // the link went, not what it points to
     EXPECT_TRUE(fs::exists(dir_ / "branding/icon-1.png"));
+    // Other instances may share the loader version; only a failed state removal would let it go.
+    EXPECT_TRUE(fs::exists(data_ / "shared/versions/neoforge-21.1.77/neoforge-21.1.77.json"));
     EXPECT_EQ(read_text(dir_ / "instance.json"), record);
     auto listed = list_instances(data_);
     ASSERT_TRUE(listed);

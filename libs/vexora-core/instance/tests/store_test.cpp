@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "test_kit/local_server.hpp"
 #include "vexora-core/testing/temp_home.hpp"
 #include "vexora-core/instance/custom_instance.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -162,6 +164,10 @@ TEST_F(Store, CreatorsAtTheSameTimeGetAnIdEach) {
 }
 
 TEST_F(Store, CustomInstances) {
+    // Every loader service at an address where nothing answers.
+    std::filesystem::create_directories(data_);
+    std::ofstream(data_ / "endpoints.json") << R"({"forge_maven":"http://127.0.0.1:9","neoforge_maven":"http://127.0.0.1:9",
+        "fabric_meta":"http://127.0.0.1:9","quilt_meta":"http://127.0.0.1:9"})";
     auto first = create_custom_instance(data_, "   ", "1.20.1", "FABRIC", "1.2.3");
     ASSERT_TRUE(first) << first.error().message();
     EXPECT_EQ(first->name, "Fabric 1.20.1");
@@ -179,6 +185,44 @@ TEST_F(Store, CustomInstances) {
     EXPECT_EQ(create_custom_instance(data_, "V", "1.21", "vanilla", "")->loader_version, LoaderVersion::stable());
     EXPECT_EQ(create_custom_instance(data_, "F", "1.21", "forge", "")->loader_version, LoaderVersion::stable());
     EXPECT_EQ(create_custom_instance(data_, "S", "1.21", "quilt", "Snapshot")->loader_version, LoaderVersion::unstable());
+}
+
+// A stable choice is pinned through the loader's list from the services the data folder's
+// endpoints name.
+TEST_F(Store, CustomInstancesPinAStableChoice) {
+    test_kit::LocalServer meta;
+    std::atomic<int> requests{0};
+    std::string body = R"([{"loader":{"version":"0.17.0-beta","stable":false},"intermediary":{}},
+                           {"loader":{"version":"0.16.9","stable":true},"intermediary":{}},
+                           {"loader":{"version":"0.16.8","stable":true},"intermediary":{}}])";
+    meta.http.Get(R"(/v[23]/versions/loader/1\.20\.1)", [&](const httplib::Request&, httplib::Response& res) {
+        ++requests;
+        res.set_content(body, "application/json");
+    });
+    ASSERT_TRUE(meta.start());
+    std::filesystem::create_directories(data_);
+    std::ofstream(data_ / "endpoints.json")
+        << R"({"fabric_meta":")" << meta.base() << R"(","quilt_meta":")" << meta.base() << R"("})";
+
+    const std::pair<const char*, LoaderVersion> choices[] = {
+        {"Latest", LoaderVersion::exact("0.16.9")},
+        {" STABLE ", LoaderVersion::exact("0.16.9")},
+        {"snapshot", LoaderVersion::unstable()},
+        {"0.16.5", LoaderVersion::exact("0.16.5")},
+    };
+    for (const auto& [text, want] : choices) {
+        auto made = create_custom_instance(data_, "F", "1.20.1", "fabric", text);
+        ASSERT_TRUE(made) << made.error().message();
+        EXPECT_EQ(made->loader_version, want) << text;
+    }
+    EXPECT_EQ(requests, 2);
+    // None stable: the newest entry.
+    body = R"([{"loader":{"version":"0.1.0-beta"},"intermediary":{}},{"loader":{"version":"0.0.9"},"intermediary":{}}])";
+    EXPECT_EQ(create_custom_instance(data_, "Q", "1.20.1", "quilt", "")->loader_version, LoaderVersion::exact("0.1.0-beta"));
+    EXPECT_EQ(create_custom_instance(data_, "V", "1.20.1", "vanilla", "")->loader_version, LoaderVersion::stable());
+    EXPECT_EQ(requests, 3);
+    meta.stop();
+    EXPECT_EQ(create_custom_instance(data_, "U", "1.20.1", "fabric", "latest")->loader_version, LoaderVersion::stable());
 }
 
 }  // namespace

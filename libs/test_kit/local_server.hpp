@@ -10,7 +10,7 @@
 #include <string_view>
 #include <thread>
 
-namespace test_server {
+namespace test_kit {
 
 class LocalServer {
 public:
@@ -44,4 +44,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace test_server
+}  // namespace test_kit

@@ -1,0 +1,19 @@
+#pragma once
+// Unpacking a downloaded .tar.gz into a folder without letting any entry reach outside it.
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace java {
+
+// Writes the archive's folders, files (with their permission bits), symbolic links and hard
+// links below `folder`, which must exist. Entries that are absolute or climb out with "..",
+// links whose target lies outside, and entries of other types are skipped; so is anything that
+// would be written through a link. Fails with the reader's or the file system's text and the
+// path concerned.
+std::expected<void, std::string> unpack_tar_gz(std::string_view archive,
+                                               const std::filesystem::path& folder);
+
+}  // namespace java

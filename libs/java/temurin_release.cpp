@@ -1,0 +1,184 @@
+#include "java/temurin_release.hpp"
+
+#include <openssl/evp.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/endpoints.hpp"
+
+namespace java {
+namespace {
+
+std::string_view reason_phrase(long status) {
+    switch (status) {
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 408:
+            return "Request Timeout";
+        case 410:
+            return "Gone";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        default:
+            return {};
+    }
+}
+
+std::string status_failure(std::string_view url, long status) {
+    std::string text = "Adoptium " + std::string(url) + " -> " + std::to_string(status);
+    const std::string_view reason = reason_phrase(status);
+    if (!reason.empty()) text += " " + std::string(reason);
+    return text;
+}
+
+std::expected<std::string, std::string> get(const platform::HttpClient& client,
+                                            const std::string& url) {
+    platform::HttpRequest request;
+    request.url = url;
+    auto response = client.send(request);
+    if (!response) return std::unexpected(response.error().message);
+    if (response->status < 200 || response->status > 299) {
+        return std::unexpected(status_failure(url, response->status));
+    }
+    return std::move(response->body);
+}
+
+std::string sha256_hex(std::string_view bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+        return {};
+    }
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += digits[digest[i] >> 4];
+        hex += digits[digest[i] & 15];
+    }
+    return hex;
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// The link is used as the document gives it, but only over https, or plain http to this
+// machine: what it names is run once verified, and the digest came over the same channel.
+bool acceptable_link(std::string_view link) {
+    if (link.starts_with("https://")) return true;
+    if (!link.starts_with("http://")) return false;
+    const std::size_t path = link.find('/', 7);
+    return platform::checked_base_address(link.substr(0, path)).has_value();
+}
+
+std::expected<std::string, std::string> fetch_for_arch(const platform::HttpClient& client,
+                                                       const TemurinSource& source,
+                                                       std::uint32_t major, std::string_view arch) {
+    const std::string url = temurin_assets_url(source, major, arch);
+    auto listing = get(client, url);
+    if (!listing) return std::unexpected(listing.error());
+    auto package = parse_temurin_assets(*listing, source.os, arch);
+    if (!package) return std::unexpected("Adoptium " + url + ": " + package.error());
+    if (!acceptable_link(package->link)) {
+        return std::unexpected("Temurin package link " + package->link +
+                               " is not an https address");
+    }
+    auto bytes = get(client, package->link);
+    if (!bytes) return std::unexpected(bytes.error());
+    if (bytes->size() != package->size) {
+        return std::unexpected("Temurin package " + package->name + " is " +
+                               std::to_string(bytes->size()) + " bytes, Adoptium lists " +
+                               std::to_string(package->size));
+    }
+    const std::string digest = sha256_hex(*bytes);
+    if (digest != package->sha256) {
+        return std::unexpected("Temurin package " + package->name +
+                               " failed its SHA-256 check: Adoptium lists " + package->sha256 +
+                               ", the download has " + digest);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<std::string> temurin_architectures(std::string_view host_arch) {
+    if (host_arch == "x86_64") return {"x64"};
+    if (host_arch == "arm64") return {"aarch64"};
+    return {};
+}
+
+std::string temurin_assets_url(const TemurinSource& source, std::uint32_t major,
+                               std::string_view arch) {
+    return source.api_base + "/v3/assets/latest/" + std::to_string(major) +
+           "/hotspot?architecture=" + std::string(arch) + "&image_type=jre&os=" + source.os +
+           "&vendor=eclipse";
+}
+
+std::expected<TemurinPackage, std::string> parse_temurin_assets(std::string_view body,
+                                                                std::string_view os,
+                                                                std::string_view arch) {
+    const auto document = nlohmann::json::parse(body, nullptr, false);
+    if (document.is_discarded() || !document.is_array()) {
+        return std::unexpected(std::string("the answer is not a list of releases"));
+    }
+    for (const auto& release : document) {
+        if (!release.is_object()) continue;
+        const auto binary = release.find("binary");
+        if (binary == release.end() || !binary->is_object()) continue;
+        if (binary->value("image_type", "") != "jre" || binary->value("os", "") != os ||
+            binary->value("architecture", "") != arch) {
+            continue;
+        }
+        const auto package = binary->find("package");
+        if (package == binary->end() || !package->is_object()) continue;
+        const auto name = package->find("name");
+        const auto link = package->find("link");
+        const auto size = package->find("size");
+        const auto checksum = package->find("checksum");
+        if (name == package->end() || !name->is_string() || link == package->end() ||
+            !link->is_string() || size == package->end() || !size->is_number_unsigned() ||
+            checksum == package->end() || !checksum->is_string()) {
+            return std::unexpected("the JRE package of " +
+                                   release.value("release_name", "a release") +
+                                   " lacks its name, link, size or checksum");
+        }
+        TemurinPackage found{name->get<std::string>(), link->get<std::string>(),
+                             size->get<std::uint64_t>(), lowered(checksum->get<std::string>())};
+        if (found.sha256.size() != 64) {
+            return std::unexpected("the checksum of " + found.name + " is no SHA-256");
+        }
+        return found;
+    }
+    return std::unexpected("no JRE release for " + std::string(os) + " " + std::string(arch));
+}
+
+std::expected<std::string, std::string> fetch_temurin_package(const platform::HttpClient& client,
+                                                              const TemurinSource& source,
+                                                              std::uint32_t major) {
+    std::string failure = "no Temurin build is made for this machine's architecture";
+    for (const std::string& arch : source.architectures) {
+        auto bytes = fetch_for_arch(client, source, major, arch);
+        if (bytes) return bytes;
+        failure = std::move(bytes.error());
+    }
+    return std::unexpected(failure);
+}
+
+}  // namespace java

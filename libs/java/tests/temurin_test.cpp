@@ -1,0 +1,272 @@
+#include "java/temurin.hpp"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "fake_java.hpp"
+#include "java/probe.hpp"
+#include "tar_fixture.hpp"
+#include "test_kit/local_server.hpp"
+
+namespace java {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace java::testing;
+
+std::string sha256_hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        static constexpr char digits[] = "0123456789abcdef";
+        hex += digits[digest[i] >> 4];
+        hex += digits[digest[i] & 15];
+    }
+    return hex;
+}
+
+// Adoptium's assets listing and package download for any major, serving one archive.
+class FakeAdoptium {
+public:
+    FakeAdoptium() {
+        server.http.Get(R"(/v3/assets/latest/(\d+)/hotspot)", [this](const auto& req, auto& res) {
+            std::lock_guard lock(mutex_);
+            ++listings;
+            majors.push_back(req.matches[1]);
+            query = req.get_param_value("architecture") + " " + req.get_param_value("os") + " " +
+                    req.get_param_value("image_type") + " " + req.get_param_value("vendor");
+            if (listing_status != 200) {
+                res.status = listing_status;
+                return;
+            }
+            const std::string name = "OpenJDK" + std::string(req.matches[1]) + "U-jre.tar.gz";
+            res.set_content(
+                R"([{"binary":{"architecture":")" + req.get_param_value("architecture") +
+                    R"(","image_type":"jre","os":"linux","package":{"name":")" + name +
+                    R"(","link":")" + server.url("/download/" + name) + R"(","size":)" +
+                    std::to_string(listed_size.value_or(archive.size())) + R"(,"checksum":")" +
+                    listed_sha256.value_or(sha256_hex(archive)) + R"("}},"release_name":"jdk-x"}])",
+                "application/json");
+        });
+        server.http.Get(R"(/download/.*)", [this](const auto&, auto& res) {
+            std::lock_guard lock(mutex_);
+            ++downloads;
+            res.set_content(archive, "application/gzip");
+        });
+        EXPECT_TRUE(server.start());
+    }
+
+    TemurinSource source() const { return {server.base(), "linux", {"x64"}}; }
+
+    // Set before an install starts; read by the server's threads.
+    std::string archive;
+    std::optional<std::string> listed_sha256;
+    std::optional<std::uint64_t> listed_size;
+    int listing_status = 200;
+
+    int listings = 0;
+    int downloads = 0;
+    std::vector<std::string> majors;
+    std::string query;
+    test_kit::LocalServer server;
+
+private:
+    std::mutex mutex_;
+};
+
+class TemurinInstall : public ::testing::Test {
+protected:
+    TempDir temp;
+    fs::path jvm = temp.path() / "shared" / "jvm";
+    FakeAdoptium adoptium;
+
+    // The entries of the managed folder: a failed install leaves nothing half done there.
+    std::vector<std::string> jvm_entries() const {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (fs::directory_iterator it(jvm, error); !error && it != fs::directory_iterator();
+             it.increment(error)) {
+            names.push_back(it->path().filename().string());
+        }
+        std::ranges::sort(names);
+        return names;
+    }
+};
+
+TEST_F(TemurinInstall, DownloadsUnpacksWithModesAndThenReuses) {
+    adoptium.archive = make_tar_gz(jre_entries("jdk-21.0.5+11-jre", "21.0.5"));
+
+    auto java = install_temurin_runtime(jvm, 21, adoptium.source());
+    ASSERT_TRUE(java) << java.error();
+    EXPECT_EQ(*java, jvm / "temurin-21" / "jdk-21.0.5+11-jre" / "bin" / "java");
+    EXPECT_EQ(adoptium.query, "x64 linux jre eclipse");
+    EXPECT_EQ(probe_java_version(*java), (JavaProbe{"21.0.5", 21}));
+    EXPECT_EQ(fs::status(*java).permissions() & fs::perms::all, static_cast<fs::perms>(0755));
+    EXPECT_EQ(
+        fs::status(java->parent_path().parent_path() / "release").permissions() & fs::perms::all,
+        static_cast<fs::perms>(0644));
+
+    auto again = install_temurin_runtime(jvm, 21, adoptium.source());
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(*again, *java);
+    EXPECT_EQ(adoptium.listings, 1);
+    EXPECT_EQ(adoptium.downloads, 1);
+    EXPECT_EQ(jvm_entries(), std::vector<std::string>{"temurin-21"});
+}
+
+TEST_F(TemurinInstall, SixteenIsServedBySeventeenAndAnyFolderOfTheMajorIsReused) {
+    write_fake_java(jvm / "mojang-runtime", "16.0.2");
+    adoptium.archive = make_tar_gz(jre_entries("jdk-17.0.13+11-jre", "17.0.13"));
+
+    auto java = install_temurin_runtime(jvm, 16, adoptium.source());
+    ASSERT_TRUE(java) << java.error();
+    EXPECT_EQ(*java, jvm / "temurin-17" / "jdk-17.0.13+11-jre" / "bin" / "java");
+    EXPECT_EQ(adoptium.majors, std::vector<std::string>{"17"});
+
+    const fs::path other = write_fake_java(jvm / "placed-by-the-game-installer", "11.0.25");
+    auto reused = install_temurin_runtime(jvm, 11, adoptium.source());
+    ASSERT_TRUE(reused) << reused.error();
+    EXPECT_EQ(*reused, other);
+    EXPECT_EQ(adoptium.listings, 1);
+}
+
+TEST_F(TemurinInstall, AFolderWithoutAWorkingJavaIsReplacedWhole) {
+    fs::create_directories(jvm / "temurin-21" / "old-jre" / "lib");
+    write_text(jvm / "temurin-21" / "old-jre" / "lib" / "stale.jar", "x");
+    adoptium.archive = make_tar_gz(jre_entries("jdk-21.0.5+11-jre", "21.0.5"));
+
+    ASSERT_TRUE(install_temurin_runtime(jvm, 21, adoptium.source()));
+    EXPECT_FALSE(fs::exists(jvm / "temurin-21" / "old-jre"));
+    EXPECT_EQ(jvm_entries(), std::vector<std::string>{"temurin-21"});
+}
+
+TEST_F(TemurinInstall, APackageThatFailsItsChecksIsNeverUnpacked) {
+    adoptium.archive = make_tar_gz(jre_entries("jdk-21.0.5+11-jre", "21.0.5"));
+    write_text(jvm / "temurin-21" / "keep.txt", "before");
+
+    adoptium.listed_sha256 = std::string(64, 'a');
+    auto bad_digest = install_temurin_runtime(jvm, 21, adoptium.source());
+    ASSERT_FALSE(bad_digest);
+    EXPECT_EQ(bad_digest.error(),
+              "Temurin package OpenJDK21U-jre.tar.gz failed its SHA-256 check: "
+              "Adoptium lists " +
+                  std::string(64, 'a') + ", the download has " + sha256_hex(adoptium.archive));
+
+    adoptium.listed_sha256.reset();
+    adoptium.listed_size = adoptium.archive.size() + 1;
+    auto bad_size = install_temurin_runtime(jvm, 21, adoptium.source());
+    ASSERT_FALSE(bad_size);
+    EXPECT_EQ(bad_size.error(), "Temurin package OpenJDK21U-jre.tar.gz is " +
+                                    std::to_string(adoptium.archive.size()) +
+                                    " bytes, Adoptium lists " +
+                                    std::to_string(adoptium.archive.size() + 1));
+
+    EXPECT_EQ(jvm_entries(), std::vector<std::string>{"temurin-21"});
+    EXPECT_TRUE(fs::exists(jvm / "temurin-21" / "keep.txt"));
+}
+
+TEST_F(TemurinInstall, FailuresLeaveNoRuntimeBehind) {
+    adoptium.listing_status = 404;
+    auto missing = install_temurin_runtime(jvm, 21, adoptium.source());
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "Adoptium " + adoptium.server.base() +
+                                   "/v3/assets/latest/21/hotspot?architecture=x64&image_type=jre"
+                                   "&os=linux&vendor=eclipse -> 404 Not Found");
+
+    adoptium.listing_status = 200;
+    adoptium.archive = make_tar_gz({tar_file("jre/a/b/c/d/e/bin/java", "#!/bin/sh\n", 0755)});
+    auto too_deep = install_temurin_runtime(jvm, 21, adoptium.source());
+    ASSERT_FALSE(too_deep);
+    EXPECT_EQ(too_deep.error(), "java executable not found after extraction");
+
+    adoptium.archive = "not a gzip stream";
+    adoptium.listed_sha256.reset();
+    auto garbage = install_temurin_runtime(jvm, 21, adoptium.source());
+    ASSERT_FALSE(garbage);
+    EXPECT_TRUE(garbage.error().starts_with("invalid .tar.gz archive: ")) << garbage.error();
+
+    EXPECT_EQ(jvm_entries(), std::vector<std::string>{});
+
+    auto no_arch = install_temurin_runtime(jvm, 21, {adoptium.server.base(), "linux", {}});
+    ASSERT_FALSE(no_arch);
+    EXPECT_EQ(no_arch.error(), "no Temurin build is made for this machine's architecture");
+}
+
+TEST_F(TemurinInstall, EntriesThatClimbOutOrAreAbsoluteAreSkipped) {
+    auto entries = jre_entries("jre", "21.0.5");
+    entries.push_back(tar_file("../../climbed.txt", "x"));
+    entries.push_back(tar_file("jre/../../sneaky.txt", "x"));
+    entries.push_back(tar_file((temp.path() / "absolute.txt").string(), "x"));
+    entries.push_back(tar_file("jre/./lib/../conf/kept.txt", "kept"));
+    adoptium.archive = make_tar_gz(entries);
+
+    auto java = install_temurin_runtime(jvm, 21, adoptium.source());
+    ASSERT_TRUE(java) << java.error();
+    EXPECT_TRUE(fs::exists(jvm / "temurin-21" / "jre" / "conf" / "kept.txt"));
+    EXPECT_FALSE(fs::exists(temp.path() / "climbed.txt"));
+    EXPECT_FALSE(fs::exists(temp.path() / "shared" / "climbed.txt"));
+    EXPECT_FALSE(fs::exists(jvm / "sneaky.txt"));
+    EXPECT_FALSE(fs::exists(temp.path() / "absolute.txt"));
+}
+
+TEST_F(TemurinInstall, LinksThatLeadOutAreSkippedAndNothingIsWrittenThroughThem) {
+    fs::create_directories(temp.path() / "outside");
+    write_text(temp.path() / "secret.txt", "secret");
+    auto entries = jre_entries("jre", "21.0.5");
+    entries.push_back(tar_symlink("jre/legal/java.base", "../bin"));       // inside: kept
+    entries.push_back(tar_hardlink("jre/bin/java-copy", "jre/bin/java"));  // inside: kept
+    entries.push_back(tar_symlink("jre/up", "../../../../outside"));
+    entries.push_back(tar_symlink("jre/abs", (temp.path() / "outside").string()));
+    entries.push_back(tar_file("jre/up/written.txt", "x"));
+    // Each harmless alone: "here" is jre itself, so "chain" is jre/../.. and leaves the folder.
+    entries.push_back(tar_symlink("jre/here", "."));
+    entries.push_back(tar_symlink("jre/chain", "here/../.."));
+    entries.push_back(tar_file("jre/chain/through-chain.txt", "x"));
+    entries.push_back(tar_hardlink("jre/secret", "../../../secret.txt"));
+    adoptium.archive = make_tar_gz(entries);
+
+    auto java = install_temurin_runtime(jvm, 21, adoptium.source());
+    ASSERT_TRUE(java) << java.error();
+    const fs::path jre = jvm / "temurin-21" / "jre";
+    EXPECT_TRUE(fs::is_symlink(jre / "legal" / "java.base"));
+    EXPECT_TRUE(fs::is_regular_file(jre / "legal" / "java.base" / "java"));
+    EXPECT_TRUE(fs::equivalent(jre / "bin" / "java-copy", jre / "bin" / "java"));
+    for (const char* name : {"abs", "chain", "secret"}) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(jre / name))) << name;
+    }
+    // The skipped link's name became a plain folder for the file written below it.
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(jre / "up" / "written.txt")));
+    EXPECT_TRUE(fs::is_empty(temp.path() / "outside"));
+    EXPECT_FALSE(fs::exists(jvm / "through-chain.txt"));
+    EXPECT_FALSE(fs::exists(jvm / "temurin-21" / "through-chain.txt"));
+}
+
+TEST_F(TemurinInstall, ConcurrentInstallsOfOneMajorDownloadOnce) {
+    adoptium.archive = make_tar_gz(jre_entries("jre", "21.0.5"));
+    std::vector<std::expected<fs::path, std::string>> results(4);
+    std::vector<std::thread> threads;
+    for (auto& result : results) {
+        threads.emplace_back([&] { result = install_temurin_runtime(jvm, 21, adoptium.source()); });
+    }
+    for (auto& thread : threads) thread.join();
+    for (const auto& result : results) {
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_EQ(*result, jvm / "temurin-21" / "jre" / "bin" / "java");
+    }
+    EXPECT_EQ(adoptium.downloads, 1);
+}
+
+TEST(TemurinArchitectures, NamesThisMachineTheWayAdoptiumDoes) {
+    EXPECT_EQ(temurin_architectures("x86_64"), std::vector<std::string>{"x64"});
+    EXPECT_EQ(temurin_architectures("arm64"), std::vector<std::string>{"aarch64"});
+    EXPECT_EQ(temurin_architectures("riscv64"), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace java

@@ -1,0 +1,56 @@
+#include "test_kit/archives.hpp"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace test_kit {
+namespace {
+
+la_ssize_t append(archive*, void* out, const void* buffer, size_t length) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(buffer), length);
+    return static_cast<la_ssize_t>(length);
+}
+
+}  // namespace
+
+std::string zip(std::span<const ZipEntry> entries) {
+    std::unique_ptr<archive, decltype(&archive_write_free)> a(archive_write_new(),
+                                                              archive_write_free);
+    std::string out;
+    // No padding of the last block: the archive ends where its last record does.
+    if (archive_write_set_format_zip(a.get()) != ARCHIVE_OK ||
+        archive_write_set_bytes_in_last_block(a.get(), 1) != ARCHIVE_OK ||
+        archive_write_open2(a.get(), &out, nullptr, append, nullptr, nullptr) != ARCHIVE_OK)
+        throw std::runtime_error("cannot start a zip");
+    for (const ZipEntry& e : entries) {
+        std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(),
+                                                                            archive_entry_free);
+        archive_entry_set_pathname(entry.get(), e.name.c_str());
+        archive_entry_set_filetype(entry.get(), e.folder ? AE_IFDIR : AE_IFREG);
+        archive_entry_set_perm(entry.get(), e.folder ? 0755 : 0644);
+        archive_entry_set_size(entry.get(), e.folder ? 0 : static_cast<la_int64_t>(e.bytes.size()));
+        const bool ok = archive_write_header(a.get(), entry.get()) == ARCHIVE_OK &&
+                        (e.folder || archive_write_data(a.get(), e.bytes.data(), e.bytes.size()) ==
+                                         static_cast<la_ssize_t>(e.bytes.size()));
+        if (!ok) {
+            const char* why = archive_error_string(a.get());
+            throw std::runtime_error("cannot write the zip entry " + e.name + ": " +
+                                     (why ? why : "unknown error"));
+        }
+    }
+    if (archive_write_close(a.get()) != ARCHIVE_OK) throw std::runtime_error("cannot finish a zip");
+    return out;
+}
+
+std::string zip(const std::map<std::string, std::string>& files) {
+    std::vector<ZipEntry> entries;
+    entries.reserve(files.size());
+    for (const auto& [name, bytes] : files) entries.push_back({name, bytes});
+    return zip(entries);
+}
+
+}  // namespace test_kit

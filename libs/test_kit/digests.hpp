@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace test_kit {
+
+// The SHA-1 of `bytes` in lower-case hex, as version documents and sha1sum give it.
+std::string sha1_hex(std::string_view bytes);
+
+}  // namespace test_kit

@@ -1,0 +1,16 @@
+#pragma once
+// The small client of the version lists: the launcher's own user agent and 20 seconds for a
+// whole request, body included. A new one is made for every list.
+
+#include <string>
+
+#include "platform/http_client.hpp"
+
+namespace vexora {
+
+platform::HttpClient version_list_http_client();
+
+// "503 Service Unavailable"; "599 <unknown status code>" for a code without a standard phrase.
+std::string status_text(long status);
+
+}  // namespace vexora
