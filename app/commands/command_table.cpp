@@ -57,10 +57,10 @@ CommandTable command_table(LaunchFlow flow) {
         sync("read_log", read_log_command),
         sync("tail_log", tail_log_command),
         // Synchronous: accounts and skins.
-        sync("get_accounts"),
-        sync("select_account"),
-        sync("remove_account"),
-        sync("add_offline_account"),
+        sync("get_accounts", get_accounts_command),
+        sync("select_account", select_account_command),
+        sync("remove_account", remove_account_command),
+        sync("add_offline_account", add_offline_account_command),
         sync("list_skins"),
         sync("delete_skin"),
         // Synchronous: java.
@@ -116,7 +116,7 @@ CommandTable command_table(LaunchFlow flow) {
         // Asynchronous: instances and settings.
         async("create_custom_instance", create_custom_instance_command),
         // Asynchronous: accounts and skins.
-        async("account_status"),
+        async("account_status", account_status_command),
         async("skin_profile"),
         async("set_cape"),
         async("export_skin"),

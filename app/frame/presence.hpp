@@ -1,10 +1,31 @@
 #pragma once
-// The Discord rich presence as the settings commands switch it. The client itself comes with
-// the launch; until then showing and clearing the presence do nothing.
+// The Discord rich presence: an idle activity while the launcher is open, an in-game one while a
+// game it started runs. The connection lives in AppState's `presence` slot, is opened on first
+// use and dropped on any failure so the next update tries again. Nothing here ever fails.
+
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/frame/app_state.hpp"
+#include "vexora-core/instance/instance.hpp"
+#include "vexora/build_config.hpp"
 
 namespace app {
+
+using PresenceSlot = Locked<std::shared_ptr<PresenceClient>>;
+
+// The activities as Discord's JSON objects. `now_seconds` is the in-game start time.
+std::string idle_activity_json();
+std::string game_activity_json(const vexora::Instance* instance, std::uint64_t now_seconds);
+
+// Each holds the slot's lock for the whole update, connecting included. An empty application id
+// (no Discord registration in this build) shows nothing.
+void set_idle_presence(PresenceSlot& slot, std::string_view app_id = vexora::build::kDiscordAppId);
+// `instance` is the launch's record, or nullptr when it could not be read.
+void set_game_presence(PresenceSlot& slot, const vexora::Instance* instance,
+                       std::string_view app_id = vexora::build::kDiscordAppId);
+void clear_presence(PresenceSlot& slot);
 
 // Starts a short thread that shows the idle activity.
 void start_idle_presence(AppState& state);

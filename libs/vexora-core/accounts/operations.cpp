@@ -1,0 +1,63 @@
+#include "vexora-core/accounts/operations.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "mossbell/msa/database.hpp"
+#include "uuid/uuid.hpp"
+#include "vexora-core/accounts/store.hpp"
+
+namespace vexora {
+
+namespace {
+
+// The saved session goes with its account; nothing here may fail the removal.
+void forget_session(const CoreContext& core, const uuid::Uuid& id) {
+    std::lock_guard hold(*core.accounts_lock);
+    std::error_code ec;
+    std::filesystem::create_directories(core.data_dir, ec);
+    if (!ec) (void)mossbell::remove_database_account(core.data_dir / "msa_accounts.json", id);
+    core.session_cache->with([&](auto& cache) { cache.erase(id.to_string()); });
+}
+
+}  // namespace
+
+CoreResult<AccountStore> select_account(const path& data_dir, std::string_view id) {
+    auto store = load_account_store(data_dir);
+    if (!store || !find_account(*store, id)) return store;
+    store->selected = std::string(id);
+    if (auto saved = save_account_store(data_dir, *store); !saved) return std::unexpected(saved.error());
+    return store;
+}
+
+CoreResult<AccountStore> add_offline_account(const path& data_dir, std::string_view username) {
+    auto store = load_account_store(data_dir);
+    if (!store) return store;
+    std::string id = offline_player_uuid(username);
+    upsert_select_account(*store, {id, std::string(username), id, AccountKind::Offline});
+    if (auto saved = save_account_store(data_dir, *store); !saved) return std::unexpected(saved.error());
+    return store;
+}
+
+CoreResult<AccountStore> remove_account(const CoreContext& core, std::string_view id) {
+    auto store = load_account_store(core.data_dir);
+    if (!store) return store;
+    if (const Account* account = find_account(*store, id); account && account->kind == AccountKind::Microsoft) {
+        if (auto player = uuid::parse(account->uuid)) forget_session(core, *player);
+    }
+    std::erase_if(store->accounts, [&](const Account& a) { return a.id == id; });
+    if (store->selected == id)
+        store->selected = store->accounts.empty() ? std::nullopt : std::optional(store->accounts.front().id);
+    if (auto saved = save_account_store(core.data_dir, *store); !saved) return std::unexpected(saved.error());
+    return store;
+}
+
+std::string account_status(const CoreContext& core, std::string_view id) {
+    auto store = load_account_store(core.data_dir);
+    if (!store) return "needs_relogin";
+    const Account* account = find_account(*store, id);
+    if (account && account->kind == AccountKind::Offline) return "offline";
+    return "needs_relogin";
+}
+
+}  // namespace vexora

@@ -1,0 +1,28 @@
+#pragma once
+// What the account commands do to accounts.json (and, removing a Microsoft account, to its
+// saved session). Each answers the store after the change.
+
+#include <string>
+#include <string_view>
+
+#include "vexora-core/accounts/account.hpp"
+#include "vexora-core/core/core_context.hpp"
+#include "vexora-core/core/core_error.hpp"
+#include "vexora-core/core/data_dir.hpp"
+
+namespace vexora {
+
+// An id that names no account leaves the store, and the file, as they were.
+CoreResult<AccountStore> select_account(const path& data_dir, std::string_view id);
+// The name is taken as given; the same name with the same case replaces its account in place.
+CoreResult<AccountStore> add_offline_account(const path& data_dir, std::string_view username);
+// Removes every account of that id and repairs the selection; saves even when none was removed.
+// A Microsoft account's saved session and cached one go too, their failures ignored.
+CoreResult<AccountStore> remove_account(const CoreContext& core, std::string_view id);
+
+// "offline", or "needs_relogin" for an account that is missing or cannot be played with; never
+// fails. A Microsoft account needs a saved session, which this build cannot check: it answers
+// "needs_relogin".
+std::string account_status(const CoreContext& core, std::string_view id);
+
+}  // namespace vexora
