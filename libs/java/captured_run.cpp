@@ -3,15 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/process.hpp"
 #include "platform/unique_fd.hpp"
-
-extern char** environ;
 
 namespace java {
 namespace {
@@ -26,56 +23,6 @@ struct Pipe {
     platform::UniqueFd read{fds[0]};
     platform::UniqueFd write{fds[1]};
 };
-
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions{};
-    posix_spawnattr_t attributes{};
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-    ~SpawnSetup() {
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-};
-
-std::optional<platform::Child> start(const std::vector<std::string>& argv, int out, int err) {
-    SpawnSetup setup;
-    int error =
-        posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (error == 0) error = posix_spawn_file_actions_adddup2(&setup.actions, out, STDOUT_FILENO);
-    if (error == 0) error = posix_spawn_file_actions_adddup2(&setup.actions, err, STDERR_FILENO);
-    if (error == 0) error = posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
-    // An ignored SIGPIPE or a blocked signal in the launcher must not reach the child.
-    sigset_t all;
-    sigset_t none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    if (error == 0) error = posix_spawnattr_setsigdefault(&setup.attributes, &all);
-    if (error == 0) error = posix_spawnattr_setsigmask(&setup.attributes, &none);
-    // A group of its own, so that a give-up also ends whatever the child started.
-    if (error == 0) error = posix_spawnattr_setpgroup(&setup.attributes, 0);
-    if (error == 0) {
-        error = posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF |
-                                                                POSIX_SPAWN_SETSIGMASK |
-                                                                POSIX_SPAWN_SETPGROUP);
-    }
-    if (error != 0) return std::nullopt;
-
-    std::vector<std::string> arguments = argv;
-    std::vector<char*> pointers;
-    for (auto& argument : arguments) pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, arguments.front().c_str(), &setup.actions, &setup.attributes,
-                    pointers.data(), environ) != 0) {
-        return std::nullopt;
-    }
-    return platform::Child(pid);
-}
 
 // Reads both pipes until each has ended; false when the deadline came first.
 bool drain(int out_fd, int err_fd, CapturedOutput& output, Clock::time_point deadline) {
@@ -112,11 +59,19 @@ void give_up(platform::Child& child) {
 std::optional<CapturedOutput> run_captured(const std::vector<std::string>& argv,
                                            std::chrono::milliseconds limit) {
     if (argv.empty() || argv.front().empty()) return std::nullopt;
+    std::vector<std::string> command = argv;
+    // A path, never a name looked up on PATH.
+    if (command.front().find('/') == std::string::npos) command.front() = "./" + command.front();
     const auto deadline = Clock::now() + limit;
     Pipe out;
     Pipe err;
     if (!out.ok || !err.ok) return std::nullopt;
-    auto child = start(argv, out.write.get(), err.write.get());
+    platform::SpawnOptions options;
+    options.stdin_ = platform::Stdio::null_device();
+    options.stdout_ = platform::Stdio::from_descriptor(out.write.get());
+    options.stderr_ = platform::Stdio::from_descriptor(err.write.get());
+    options.own_process_group = true;  // a give-up also ends whatever the child started
+    auto child = platform::spawn(command, options);
     out.write.close();
     err.write.close();
     if (!child) return std::nullopt;

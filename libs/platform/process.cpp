@@ -60,6 +60,8 @@ int add_stdio(posix_spawn_file_actions_t& actions, int target_fd, const Stdio& s
             return posix_spawn_file_actions_addopen(&actions, target_fd, stdio.path.c_str(), flags,
                                                     0644);
         }
+        case Stdio::Kind::descriptor:
+            return posix_spawn_file_actions_adddup2(&actions, stdio.fd, target_fd);
     }
     return EINVAL;
 }
@@ -202,10 +204,12 @@ std::expected<Child, std::string> spawn(const std::vector<std::string>& argv,
     sigemptyset(&none);
     if (error == 0) error = posix_spawnattr_setsigdefault(&setup.attributes, &all);
     if (error == 0) error = posix_spawnattr_setsigmask(&setup.attributes, &none);
-    if (error == 0) {
-        error = posix_spawnattr_setflags(&setup.attributes,
-                                         POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (options.own_process_group) {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        if (error == 0) error = posix_spawnattr_setpgroup(&setup.attributes, 0);
     }
+    if (error == 0) error = posix_spawnattr_setflags(&setup.attributes, flags);
     if (error != 0) {
         return failure(error);
     }

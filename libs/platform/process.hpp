@@ -13,11 +13,12 @@ namespace platform {
 
 // Where one of a child's standard streams goes.
 struct Stdio {
-    enum class Kind { inherit, null_device, append, truncate };
+    enum class Kind { inherit, null_device, append, truncate, descriptor };
     Kind kind = Kind::inherit;
     // The file for append/truncate, created when missing. For standard input, the file is
     // opened for reading and the kind only says that a file is used.
     std::filesystem::path path;
+    int fd = -1;  // for descriptor: an open descriptor of the caller, such as a pipe's end
 
     static Stdio inherit() { return {}; }
     static Stdio null_device() { return {Kind::null_device, {}}; }
@@ -25,6 +26,7 @@ struct Stdio {
     static Stdio truncate_to(std::filesystem::path file) {
         return {Kind::truncate, std::move(file)};
     }
+    static Stdio from_descriptor(int fd) { return {Kind::descriptor, {}, fd}; }
 };
 
 struct SpawnOptions {
@@ -35,6 +37,9 @@ struct SpawnOptions {
     Stdio stdin_;
     Stdio stdout_;
     Stdio stderr_;
+    // The child leads a process group of its own, so that killing the group also ends what
+    // the child started.
+    bool own_process_group = false;
 };
 
 // A started process. Move-only; it never blocks in its destructor: a child that was neither

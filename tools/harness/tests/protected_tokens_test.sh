@@ -3,20 +3,9 @@
 # keeps them as stored, and they read again when the key is back.
 set -uo pipefail
 harness=$1
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
-export HOME=$t/home XDG_DATA_HOME=$t/data XDG_CONFIG_HOME=$t/config XDG_CACHE_HOME=$t/cache
-mkdir -p "$HOME"
-file=$XDG_DATA_HOME/VexoraLauncher/settings.json
+source "$(dirname "${BASH_SOURCE[0]}")/dispatch_kit.sh"
+file=$data/settings.json
 key=$XDG_CONFIG_HOME/VexoraLauncher/protection.key
-passes=0
-failures=0
-
-run() { "$harness" dispatch 2>"$t/err"; }
-pass() { passes=$((passes + 1)); }
-fail() { echo "FAIL $1"; failures=$((failures + 1)); }
-# has NAME TEXT PATTERN: the fixed string is in the text
-has() { if grep -qF -- "$3" <<<"$2"; then pass; else fail "$1: no '$3' in: ${2:0:400}"; fi; }
 lacks() { if grep -qF -- "$3" <<<"$2"; then fail "$1: '$3' in: ${2:0:400}"; else pass; fi; }
 same() { if [[ $2 == "$3" ]]; then pass; else fail "$1: '$2' is not '$3'"; fi; }
 # The token lines of settings.json (pretty layout: one member a line).

@@ -2,19 +2,7 @@
 # The settings and instance commands through vexora-harness dispatch, in an empty data folder.
 set -uo pipefail
 harness=$1
-t=$(mktemp -d)
-trap 'rm -rf "$t"' EXIT
-export HOME=$t/home XDG_DATA_HOME=$t/data XDG_CONFIG_HOME=$t/config XDG_CACHE_HOME=$t/cache
-mkdir -p "$HOME"
-data=$XDG_DATA_HOME/VexoraLauncher
-passes=0
-failures=0
-
-run() { "$harness" dispatch 2>"$t/err"; }
-pass() { passes=$((passes + 1)); }
-fail() { echo "FAIL $1"; failures=$((failures + 1)); }
-# has NAME TEXT PATTERN: the fixed string is in the text
-has() { if grep -qF -- "$3" <<<"$2"; then pass; else fail "$1: no '$3' in: ${2:0:400}"; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/dispatch_kit.sh"
 
 out=$(printf '%s\n' '{"id":1,"cmd":"default_settings"}' | run)
 has "39 default keys" "$(sed 's/^{"id":1,"ok"://' <<<"$out" | grep -o '"[a-z_]*":' | wc -l)" "39"
