@@ -84,14 +84,19 @@ TEST_F(DispatcherTest, MicrosoftLoginReportsThroughItsEvent) {
 }
 
 TEST_F(DispatcherTest, AsynchronousCommandsOverlapAndAnswerInTheirOwnOrder) {
-    // `slow` finishes only after `fast` has: both must run at once, and `fast` answers first.
+    // `slow` finishes only after `fast` has answered: both must run at once, and `fast` answers
+    // first. Waiting for fast's answer, not only its work, keeps slow from overtaking it.
     auto fast_done = std::make_shared<std::promise<void>>();
     auto fast_future = fast_done->get_future().share();
+    auto fast_id = std::make_shared<std::promise<int>>();
+    auto fast_id_future = fast_id->get_future().share();
     std::atomic<bool> work_ran{false};
     CommandTable table = {
-        {"slow", CommandKind::Asynchronous, {}, [fast_future](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
-             return [fast_future]() -> CommandResult {
+        {"slow", CommandKind::Asynchronous, {}, [this, fast_future, fast_id_future](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
+             return [this, fast_future, fast_id_future]() -> CommandResult {
                  if (fast_future.wait_for(20s) != std::future_status::ready) return std::unexpected(std::string("fast never ran"));
+                 if (fast_id_future.wait_for(20s) != std::future_status::ready || !replies_.wait_for(fast_id_future.get()))
+                     return std::unexpected(std::string("fast never answered"));
                  return std::string(R"("slow")");
              };
          }},
@@ -117,6 +122,7 @@ TEST_F(DispatcherTest, AsynchronousCommandsOverlapAndAnswerInTheirOwnOrder) {
     use(std::move(table));
     int slow = start("slow");
     int fast = start("fast");
+    fast_id->set_value(fast);
     auto slow_reply = replies_.wait_for(slow);
     ASSERT_TRUE(slow_reply);
     EXPECT_TRUE(slow_reply->ok) << slow_reply->body;
