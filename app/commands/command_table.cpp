@@ -220,6 +220,6 @@ CommandTable command_table(LaunchFlow flow) {
     };
 }
 
-CommandTable shipped_command_table() { return command_table(launch_flow); }
+CommandTable shipped_command_table() { return command_table(vexora::launch_flow); }
 
 }  // namespace app

@@ -18,7 +18,7 @@ CommandResult stop_command(const Args& args, Services& services) {
         auto it = map.find(id);
         if (it == map.end()) return;
         it->second.stopped = true;
-        it->second.child.kill();
+        it->second.game.child.kill();
     });
     return ok_null();
 }
@@ -51,9 +51,18 @@ SyncHandler launch_command(LaunchFlow flow) {
         bool accepted = state.running->with([&](auto& set) { return set.insert(id).second; });
         if (!accepted) return fail(fmt::format("'{}' is already running", id));
 
-        LaunchJob job{id,           std::move(*quick_play), state.core,           register_cancel_flag(*state.cancel_flags, id),
-                      state.running, state.processes,       state.cancel_flags,   &services.events,
-                      flow};
+        LaunchJob job;
+        job.instance_id = id;
+        job.quick_play = std::move(*quick_play);
+        job.core = state.core;
+        job.cancel = register_cancel_flag(*state.cancel_flags, id);
+        job.running = state.running;
+        job.processes = state.processes;
+        job.cancel_flags = state.cancel_flags;
+        job.presence = state.presence;
+        job.hooks = state.launch_hooks;
+        job.events = &services.events;
+        job.flow = flow;
         CancelFlag flag = job.cancel;
         try {
             std::thread(launch_worker, std::move(job), services.workers.token()).detach();

@@ -12,7 +12,8 @@
 #include <set>
 #include <string>
 
-#include "platform/process.hpp"
+#include "vexora-core/launch/game_process.hpp"
+#include "vexora-core/launch/launch_hooks.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/locked.hpp"
 
@@ -25,7 +26,7 @@ using CancelFlags = Locked<std::map<std::string, CancelFlag>>;
 
 // A running game. `stopped` is set when the user stopped it, which reports exit code 1.
 struct GameProcess {
-    platform::Child child;
+    vexora::GameProcess game;
     bool stopped = false;
 };
 using Processes = Locked<std::map<std::string, GameProcess>>;
@@ -44,6 +45,8 @@ struct AppState {
     std::shared_ptr<CancelFlags> cancel_flags = std::make_shared<CancelFlags>();
     std::shared_ptr<Locked<std::shared_ptr<PresenceClient>>> presence =
         std::make_shared<Locked<std::shared_ptr<PresenceClient>>>();
+    // What a launch reaches of the features above it, filled at set-up.
+    std::shared_ptr<const vexora::LaunchHooks> launch_hooks = std::make_shared<const vexora::LaunchHooks>();
     std::shared_ptr<Locked<std::optional<std::string>>> pending_cli =
         std::make_shared<Locked<std::optional<std::string>>>();
     std::shared_ptr<Locked<std::optional<std::string>>> pending_link =

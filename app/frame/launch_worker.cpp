@@ -1,25 +1,58 @@
 #include "app/frame/launch_worker.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "json/codec.hpp"
+#include "json/date_time.hpp"
+#include "mossbell/msa/database.hpp"
+#include "platform/endpoints.hpp"
+#include "uuid/uuid.hpp"
+#include "vexora-core/accounts/store.hpp"
+#include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/core/text.hpp"
+#include "vexora-core/featured/featured_packs.hpp"
+#include "vexora-core/instance/store.hpp"
+#include "vexora-core/launch/hook_command.hpp"
+#include "vexora-core/launch/server_play.hpp"
+#include "vexora-core/settings/store.hpp"
 
 namespace app {
 
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(400);
+// The copiers end with the game's output; a child of the game that keeps the pipes open must not
+// hold up the exit report for longer than this.
+constexpr auto kOutputGrace = std::chrono::seconds(2);
+constexpr std::string_view kServerPlaceholder = "REPLACE_WITH_MODRINTH_SERVER_PROJECT_ID";
 
-// The game's exit code, or none when the entry went away or its state cannot be read. A game
-// that `stop` ended reports 1.
+using vexora::CoreError;
+using vexora::CoreResult;
+
+// The hook text of the instance when it is not blank, else the settings' under the same test.
+std::optional<std::string> hook_text(const std::optional<std::string>& own, const std::optional<std::string>& fallback) {
+    if (own && !vexora::is_blank(*own)) return own;
+    if (fallback && !vexora::is_blank(*fallback)) return fallback;
+    return std::nullopt;
+}
+
+// The game's exit code, or none when the entry went away, the game died of a signal or its state
+// cannot be read. A game that `stop` ended reports 1.
 std::optional<std::int32_t> wait_for_exit(Processes& processes, const std::string& id) {
-    struct Check {
-        bool ended = false;
-        std::optional<std::int32_t> code;
-    };
     for (;;) {
         std::this_thread::sleep_for(kPollInterval);
+        struct Check {
+            bool ended = false;
+            std::optional<std::int32_t> code;
+            std::optional<vexora::GameProcess> game;
+        };
         Check check = processes.with([&](auto& map) {
             Check c;
             auto it = map.find(id);
@@ -27,48 +60,158 @@ std::optional<std::int32_t> wait_for_exit(Processes& processes, const std::strin
                 c.ended = true;
                 return c;
             }
-            auto status = it->second.child.try_wait();
+            auto status = it->second.game.child.try_wait();
             if (!status) return c;
             c.ended = true;
-            c.code = it->second.stopped ? 1 : static_cast<std::int32_t>(*status);
+            if (it->second.stopped)
+                c.code = 1;
+            else if (!it->second.game.child.terminating_signal())
+                c.code = static_cast<std::int32_t>(*status);
+            c.game = std::move(it->second.game);
             map.erase(it);
             return c;
         });
-        if (check.ended) return check.code;
+        if (!check.ended) continue;
+        // The log is whole before the exit is reported.
+        if (check.game) (void)vexora::wait_for_output(*check.game, kOutputGrace);
+        return check.code;
     }
 }
 
-LaunchExited failed(const std::string& id, const vexora::CoreError& error) {
+LaunchExited failed(const std::string& id, const CoreError& error) {
     LaunchExited out{id, std::nullopt, std::nullopt, false, false, false};
-    if (error.is(vexora::CoreError::Kind::Cancelled)) {
+    if (error.is(CoreError::Kind::Cancelled)) {
         out.cancelled = true;
     } else {
         out.error = error.message();
-        out.needs_relogin = error.is(vexora::CoreError::Kind::Other);
+        out.needs_relogin = error.is(CoreError::Kind::Other);
     }
     return out;
+}
+
+CoreResult<vexora::MsaAccount> launch_session(const LaunchJob& job, const vexora::Account& account) {
+    auto id = uuid::parse(account.uuid);
+    if (!id)
+        return std::unexpected(CoreError::auth(
+            fmt::format("invalid account uuid: '{}' is not 32 hexadecimal digits in a UUID form", account.uuid)));
+    if (!job.hooks || !job.hooks->load_msa_session) return std::unexpected(vexora::msa_session_unavailable());
+    return job.hooks->load_msa_session(job.core, *id);
+}
+
+// The records the launch uses, the account and its session, then the flow; the game process or
+// the failure. `chosen` is the account played with.
+CoreResult<vexora::GameProcess> start_game(const LaunchJob& job, vexora::Account& chosen) {
+    const auto& data = job.core.data_dir;
+    auto instance = vexora::load_instance(data, job.instance_id);
+    if (!instance) return std::unexpected(instance.error());
+    auto store = vexora::load_account_store(data);
+    if (!store) return std::unexpected(store.error());
+    const vexora::Account* account = choose_launch_account(*store, *instance);
+    if (account == nullptr) return std::unexpected(CoreError::no_account());
+    chosen = *account;
+    auto settings = vexora::load_settings(data);
+    if (!settings) return std::unexpected(settings.error());
+    std::optional<vexora::MsaAccount> session;
+    if (chosen.kind == vexora::AccountKind::Microsoft) {
+        auto loaded = launch_session(job, chosen);
+        if (!loaded) return std::unexpected(loaded.error());
+        session = std::move(*loaded);
+    }
+    vexora::LaunchContext context{job.quick_play, data, std::move(*instance), chosen, std::move(*settings),
+                                  std::move(session)};
+    static const vexora::LaunchHooks kNoHooks;
+    vexora::CancelTest cancelled = [flag = job.cancel] { return flag->load(); };
+    return job.flow(context, job.core, job.hooks ? *job.hooks : kNoHooks, cancelled, emit_launch_progress(*job.events));
+}
+
+// The featured server's play report, for a Microsoft account of a featured pack with a server
+// of its own. Every failure drops it.
+void start_server_play_report(const LaunchJob& job, const vexora::Account& chosen) {
+    if (chosen.kind != vexora::AccountKind::Microsoft) return;
+    auto instance = vexora::load_instance(job.core.data_dir, job.instance_id);
+    if (!instance || !instance->featured) return;
+    std::optional<std::string> server;
+    for (const auto& pack : vexora::builtin_featured_packs())
+        if (pack.id == job.instance_id) server = pack.modrinth_server_id;
+    if (!server || vexora::is_blank(*server) || *server == kServerPlaceholder) return;
+    auto store = vexora::load_account_store(job.core.data_dir);
+    if (!store) return;
+    const vexora::Account* account = vexora::find_account(*store, chosen.id);
+    if (account == nullptr || account->kind != vexora::AccountKind::Microsoft) return;
+    auto id = uuid::parse(account->uuid);
+    if (!id) return;
+    std::string token;
+    {
+        std::unique_lock lock(*job.core.accounts_lock);
+        auto saved = mossbell::load_database_account(vexora::msa_accounts_path(job.core.data_dir), *id);
+        if (!saved || !*saved || (*saved)->access_token.empty()) return;
+        token = (*saved)->access_token;
+    }
+    vexora::ServerPlayReport report{std::move(token), account->uuid, account->username, *server};
+    try {
+        std::thread([report = std::move(report), endpoints = platform::load_endpoints(job.core.data_dir)] {
+            vexora::report_server_play(report, endpoints);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread, no report.
+    }
+}
+
+void add_play_time(const std::filesystem::path& data, const std::string& id, std::uint64_t seconds) {
+    (void)vexora::modify_instance(data, id, [&](vexora::Instance& instance) {
+        const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - instance.playtime_seconds;
+        instance.playtime_seconds += std::min(seconds, room);
+    });
 }
 
 }  // namespace
 
 std::string serialize_LaunchExited(const LaunchExited& exited) { return json::to_text(exited, json::Layout::Compact); }
 
-vexora::CoreResult<platform::Child> launch_flow(const LaunchInputs&) {
-    return std::unexpected(vexora::CoreError::process("launching a game is not built yet"));
+const vexora::Account* choose_launch_account(const vexora::AccountStore& store, const vexora::Instance& instance) {
+    if (instance.account_override)
+        if (const auto* account = vexora::find_account(store, *instance.account_override)) return account;
+    if (const auto* account = vexora::selected_account(store)) return account;
+    return store.accounts.empty() ? nullptr : &store.accounts.front();
 }
 
 void launch_worker(LaunchJob job, Workers::Token) {
     const std::string& id = job.instance_id;
-    LaunchInputs inputs{id, job.quick_play, job.core, job.cancel, emit_launch_progress(*job.events)};
-    auto process = job.flow(inputs);
+    const auto& data = job.core.data_dir;
+
+    // The start records decide the hooks, the presence and the play-time record.
+    vexora::LauncherSettings start_settings = vexora::load_settings(data).value_or(vexora::default_launcher_settings());
+    std::optional<vexora::Instance> start_instance;
+    if (auto loaded = vexora::load_instance(data, id)) start_instance = std::move(*loaded);
+    const auto pre_launch = hook_text(start_instance ? start_instance->pre_launch_command : std::nullopt,
+                                      start_settings.pre_launch_command);
+    const auto post_exit = hook_text(start_instance ? start_instance->post_exit_command : std::nullopt,
+                                     start_settings.post_exit_command);
+    if (pre_launch) vexora::run_hook_command(*pre_launch);
+
+    if (job.hooks && job.hooks->sync_instance_from_pack) (void)job.hooks->sync_instance_from_pack(job.core, id);
+
+    vexora::Account chosen;
+    auto game = start_game(job, chosen);
 
     LaunchExited outcome;
-    if (process) {
-        job.processes->with([&](auto& map) { map.insert_or_assign(id, GameProcess{std::move(*process), false}); });
+    if (game) {
+        // Reloaded and changed under the instance's lock: saving the record loaded before the
+        // launch would undo what the launch changed (a pack update).
+        (void)vexora::modify_instance(data, id, [](vexora::Instance& i) { i.last_played = json::utc_now(); });
+        start_server_play_report(job, chosen);
+        job.processes->with([&](auto& map) { map.insert_or_assign(id, GameProcess{std::move(*game), false}); });
         (void)job.events->emit("launch://started", json::to_text(id, json::Layout::Compact));
-        outcome = {id, wait_for_exit(*job.processes, id), std::nullopt, false, false, true};
+        if (start_settings.discord_rpc && job.presence)
+            set_game_presence(*job.presence, start_instance ? &*start_instance : nullptr, job.discord_app_id);
+
+        const auto started = std::chrono::steady_clock::now();
+        auto code = wait_for_exit(*job.processes, id);
+        auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+        if (seconds >= 1 && start_settings.record_playtime) add_play_time(data, id, static_cast<std::uint64_t>(seconds));
+        outcome = {id, code, std::nullopt, false, false, true};
     } else {
-        outcome = failed(id, process.error());
+        outcome = failed(id, game.error());
     }
 
     // Clean-up, one lock at a time.
@@ -76,6 +219,8 @@ void launch_worker(LaunchJob job, Workers::Token) {
     job.running->with([&](auto& set) { set.erase(id); });
     remove_cancel_flag(*job.cancel_flags, id, job.cancel);
 
+    if (start_settings.discord_rpc && job.presence) set_idle_presence(*job.presence, job.discord_app_id);
+    if (post_exit) vexora::run_hook_command(*post_exit);
     (void)job.events->emit("launch://exited", serialize_LaunchExited(outcome));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The thread behind `launch`: one per launch, alive from the command's acceptance until the game
-// has ended and everything about it has been reported.
+// has ended and everything about it has been reported. It runs the hooks, picks the account and
+// its session, hands the install and start to the launch flow, keeps the game where `stop` finds
+// it, waits for its end, records play time and shows the game in the Discord presence.
 
 #include <cstdint>
 #include <functional>
@@ -12,26 +14,22 @@
 #include "json/record.hpp"
 #include "app/frame/app_state.hpp"
 #include "app/frame/events.hpp"
+#include "app/frame/presence.hpp"
 #include "app/frame/progress.hpp"
 #include "app/frame/workers.hpp"
-#include "platform/process.hpp"
+#include "vexora-core/accounts/account.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/quick_play.hpp"
+#include "vexora-core/launch/launch_flow.hpp"
+#include "vexora/build_config.hpp"
 
 namespace app {
 
-// What the launch flow works with.
-struct LaunchInputs {
-    const std::string& instance_id;
-    const std::optional<vexora::QuickPlay>& quick_play;
-    const vexora::CoreContext& core;
-    const CancelFlag& cancel;  // polled by the flow until the game process exists
-    std::function<void(const InstanceProgress&)> progress;
-};
-
-// Installs what is missing and starts the game; answers the game process.
-using LaunchFlow = std::function<vexora::CoreResult<platform::Child>(const LaunchInputs&)>;
-vexora::CoreResult<platform::Child> launch_flow(const LaunchInputs& inputs);
+// Installs what is missing and starts the game; answers the game process. The shipped one is
+// vexora::launch_flow; tests put others in its place.
+using LaunchFlow = std::function<vexora::CoreResult<vexora::GameProcess>(
+    const vexora::LaunchContext&, const vexora::CoreContext&, const vexora::LaunchHooks&, const vexora::CancelTest&,
+    const vexora::ProgressSink&)>;
 
 struct LaunchJob {
     std::string instance_id;
@@ -41,8 +39,11 @@ struct LaunchJob {
     std::shared_ptr<RunningSet> running;
     std::shared_ptr<Processes> processes;
     std::shared_ptr<CancelFlags> cancel_flags;
+    std::shared_ptr<PresenceSlot> presence;
+    std::shared_ptr<const vexora::LaunchHooks> hooks;
     EventSink* events = nullptr;
     LaunchFlow flow;
+    std::string discord_app_id = std::string(vexora::build::kDiscordAppId);
 };
 
 // The payload of launch://exited.
@@ -56,6 +57,10 @@ struct LaunchExited {
 };
 
 std::string serialize_LaunchExited(const LaunchExited& exited);
+
+// The account a launch plays with: the instance's override, else the selected one, else the
+// first; a name that matches no account falls through. None for an empty store.
+const vexora::Account* choose_launch_account(const vexora::AccountStore& store, const vexora::Instance& instance);
 
 // Runs the whole launch on the calling thread; every outcome reaches the front end as events.
 // The token is released after the last event.

@@ -1,39 +1,19 @@
 #pragma once
-// The one progress record of long jobs, sent as launch://progress, modpack://progress and
-// pack://progress.
+// The progress events of long jobs: the core's progress record emitted under an event name.
 
-#include <array>
-#include <cstdint>
+#include <expected>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <tuple>
 
-#include "json/record.hpp"
 #include "app/frame/events.hpp"
+#include "vexora-core/core/instance_progress.hpp"
 #include "vexora-core/core/pack_progress.hpp"
 
 namespace app {
 
-enum class ProgressStage {
-    Resolving,
-    CheckingUpdates,
-    SyncingModpack,
-    LoadingVersion,
-    Downloading,
-    PreparingJvm,
-    InstallingLoader,
-    Launching,
-    Running,
-};
-
-struct InstanceProgress {
-    std::string instance_id;  // or the operation id of a job without an instance yet
-    ProgressStage stage = ProgressStage::Resolving;
-    std::string message;
-    std::uint64_t current = 0;
-    std::uint64_t total = 0;
-};
+using vexora::InstanceProgress;
+using vexora::ProgressStage;
 
 std::string serialize_InstanceProgress(const InstanceProgress& progress);
 
@@ -48,19 +28,3 @@ std::function<void(const InstanceProgress&)> emit_launch_progress(EventSink& eve
 InstanceProgress from_pack_progress(std::string id, const vexora::PackProgress& progress);
 
 }  // namespace app
-
-template <>
-struct json::Enum<app::ProgressStage> {
-    static constexpr std::array<std::string_view, 9> names{
-        "resolving",     "checking_updates",  "syncing_modpack", "loading_version", "downloading",
-        "preparing_jvm", "installing_loader", "launching",       "running"};
-};
-
-template <>
-struct json::Record<app::InstanceProgress> {
-    using T = app::InstanceProgress;
-    static constexpr std::string_view name = "InstanceProgress";
-    static constexpr auto fields = std::tuple{field("instance_id", &T::instance_id), field("stage", &T::stage),
-                                              field("message", &T::message), field("current", &T::current),
-                                              field("total", &T::total)};
-};

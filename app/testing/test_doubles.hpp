@@ -40,6 +40,10 @@ public:
         std::lock_guard lock(mutex_);
         return events_;
     }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        events_.clear();
+    }
 
 private:
     std::mutex mutex_;

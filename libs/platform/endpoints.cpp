@@ -127,7 +127,7 @@ struct Entry {
     Check check;
 };
 
-constexpr std::array<Entry, 11> entries{{
+constexpr std::array<Entry, 13> entries{{
     {"mojang_meta", &Endpoints::mojang_meta, &checked_base_address},
     {"mojang_resources", &Endpoints::mojang_resources, &checked_base_address},
     {"mojang_libraries", &Endpoints::mojang_libraries, &checked_base_address},
@@ -139,6 +139,8 @@ constexpr std::array<Entry, 11> entries{{
     {"babric_meta", &Endpoints::babric_meta, &checked_base_address},
     {"forge_maven", &Endpoints::forge_maven, &checked_base_address},
     {"neoforge_maven", &Endpoints::neoforge_maven, &checked_base_address},
+    {"mojang_session", &Endpoints::mojang_session, &checked_base_address},
+    {"modrinth_api", &Endpoints::modrinth_api, &checked_base_address},
 }};
 
 }  // namespace
@@ -156,6 +158,8 @@ Endpoints default_endpoints() {
         .babric_meta = std::string(vexora::build::kBabricMeta),
         .forge_maven = std::string(vexora::build::kForgeMaven),
         .neoforge_maven = std::string(vexora::build::kNeoforgeMaven),
+        .mojang_session = std::string(vexora::build::kMojangSession),
+        .modrinth_api = std::string(vexora::build::kModrinthApi),
     };
 }
 

@@ -20,13 +20,15 @@ struct Endpoints {
     std::string mojang_libraries;  // libraries without a download or address of their own
     // Below mojang_meta: the Java runtime index (all.json).
     std::string mojang_runtime_index_path;
-    std::string adoptium_api;  // Temurin releases and packages
-    std::string fabric_meta;  // Fabric loader metadata: /v2/versions/loader
-    std::string quilt_meta;  // Quilt loader metadata: /v3/versions/loader
+    std::string adoptium_api;        // Temurin releases and packages
+    std::string fabric_meta;         // Fabric loader metadata: /v2/versions/loader
+    std::string quilt_meta;          // Quilt loader metadata: /v3/versions/loader
     std::string legacy_fabric_meta;  // LegacyFabric loader metadata
-    std::string babric_meta;  // Babric loader metadata
-    std::string forge_maven;  // the Forge Maven repository
-    std::string neoforge_maven;  // the NeoForge Maven repository, its /releases path included
+    std::string babric_meta;         // Babric loader metadata
+    std::string forge_maven;         // the Forge Maven repository
+    std::string neoforge_maven;      // the NeoForge Maven repository, its /releases path included
+    std::string mojang_session;      // the game's session host: /session/minecraft/join
+    std::string modrinth_api;        // the Modrinth API: /v2/... and /analytics/...
     friend bool operator==(const Endpoints&, const Endpoints&) = default;
 };
 

@@ -26,6 +26,13 @@ int decode_status(int status) {
     return WEXITSTATUS(status);
 }
 
+std::optional<int> signal_of(int status) {
+    if (WIFSIGNALED(status)) {
+        return WTERMSIG(status);
+    }
+    return std::nullopt;
+}
+
 // RAII for the two spawn attribute objects, so every early return destroys them.
 struct SpawnSetup {
     posix_spawn_file_actions_t actions{};
@@ -66,21 +73,31 @@ int add_stdio(posix_spawn_file_actions_t& actions, int target_fd, const Stdio& s
     return EINVAL;
 }
 
-// The launcher's environment with the overrides applied; the last override of a name wins.
-std::vector<std::string> child_environment(
-    const std::vector<std::pair<std::string, std::string>>& overrides) {
+bool dropped(std::string_view name, const std::vector<std::string>& prefixes) {
+    for (const auto& prefix : prefixes) {
+        if (name.starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The launcher's environment without the dropped names, with the overrides applied; the last
+// override of a name wins.
+std::vector<std::string> child_environment(const SpawnOptions& options) {
     std::set<std::string, std::less<>> overridden;
-    for (const auto& [name, value] : overrides) {
+    for (const auto& [name, value] : options.env_set) {
         overridden.insert(name);
     }
     std::vector<std::string> result;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
-        if (!overridden.contains(text.substr(0, text.find('=')))) {
+        const std::string_view name = text.substr(0, text.find('='));
+        if (!overridden.contains(name) && !dropped(name, options.env_drop_prefixes)) {
             result.emplace_back(text);
         }
     }
-    for (auto it = overrides.rbegin(); it != overrides.rend(); ++it) {
+    for (auto it = options.env_set.rbegin(); it != options.env_set.rend(); ++it) {
         if (overridden.erase(it->first) == 1) {
             result.push_back(it->first + "=" + it->second);
         }
@@ -101,13 +118,16 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 }  // namespace
 
 Child::Child(Child&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), exit_code_(std::exchange(other.exit_code_, {})) {}
+    : pid_(std::exchange(other.pid_, -1)),
+      exit_code_(std::exchange(other.exit_code_, {})),
+      signal_(std::exchange(other.signal_, {})) {}
 
 Child& Child::operator=(Child&& other) noexcept {
     if (this != &other) {
         detach();
         pid_ = std::exchange(other.pid_, -1);
         exit_code_ = std::exchange(other.exit_code_, {});
+        signal_ = std::exchange(other.signal_, {});
     }
     return *this;
 }
@@ -129,6 +149,7 @@ std::expected<int, std::string> Child::wait() {
         }
     }
     exit_code_ = decode_status(status);
+    signal_ = signal_of(status);
     return *exit_code_;
 }
 
@@ -143,6 +164,7 @@ std::optional<int> Child::try_wait() {
     } while (got < 0 && errno == EINTR);
     if (got == pid_) {
         exit_code_ = decode_status(status);
+        signal_ = signal_of(status);
     }
     return exit_code_;
 }
@@ -173,10 +195,11 @@ void Child::detach() {
     }
 }
 
-std::expected<Child, std::string> spawn(const std::vector<std::string>& argv,
-                                        const SpawnOptions& options) {
+std::expected<Child, SpawnFailure> spawn_process(const std::vector<std::string>& argv,
+                                                 const SpawnOptions& options) {
     if (argv.empty() || argv.front().empty()) {
-        return std::unexpected(std::string("cannot start a process: no program given"));
+        return std::unexpected(
+            SpawnFailure{"cannot start a process: no program given", "no program given"});
     }
     const std::string& program = argv.front();
     const auto failure = [&](int error) {
@@ -184,7 +207,8 @@ std::expected<Child, std::string> spawn(const std::vector<std::string>& argv,
         if (options.cwd) {
             text += " in '" + options.cwd->string() + "'";
         }
-        return std::unexpected(text + ": " + describe(error));
+        std::string reason = describe(error);
+        return std::unexpected(SpawnFailure{text + ": " + reason, std::move(reason)});
     };
 
     SpawnSetup setup;
@@ -219,8 +243,8 @@ std::expected<Child, std::string> spawn(const std::vector<std::string>& argv,
     std::vector<std::string> environment;
     std::vector<char*> env_pointers;
     char** envp = environ;
-    if (!options.env_set.empty()) {
-        environment = child_environment(options.env_set);
+    if (!options.env_set.empty() || !options.env_drop_prefixes.empty()) {
+        environment = child_environment(options);
         env_pointers = pointers(environment);
         envp = env_pointers.data();
     }
@@ -235,6 +259,15 @@ std::expected<Child, std::string> spawn(const std::vector<std::string>& argv,
         return failure(error);
     }
     return Child(pid);
+}
+
+std::expected<Child, std::string> spawn(const std::vector<std::string>& argv,
+                                        const SpawnOptions& options) {
+    auto child = spawn_process(argv, options);
+    if (!child) {
+        return std::unexpected(std::move(child.error().text));
+    }
+    return std::move(*child);
 }
 
 }  // namespace platform

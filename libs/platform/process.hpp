@@ -34,6 +34,9 @@ struct SpawnOptions {
     // Added to or overriding the launcher's environment. The program itself is still looked
     // up on the launcher's PATH.
     std::vector<std::pair<std::string, std::string>> env_set;
+    // Inherited variables whose names begin with any of these (compared case-sensitively) are
+    // left out. A name that env_set gives is still set: it is the caller's own choice.
+    std::vector<std::string> env_drop_prefixes;
     Stdio stdin_;
     Stdio stdout_;
     Stdio stderr_;
@@ -59,6 +62,9 @@ public:
     std::expected<int, std::string> wait();
     // The exit code when the child has ended, nullopt while it runs.
     std::optional<int> try_wait();
+    // The signal that ended the child, once wait() or try_wait() saw the end; nullopt while it
+    // runs, when it exited by itself, or when its end was never seen here.
+    std::optional<int> terminating_signal() const { return signal_; }
     // Ends the child with SIGKILL and reaps it.
     void kill();
     // Gives up ownership; the child keeps running and is reaped when it ends.
@@ -67,6 +73,7 @@ public:
 private:
     pid_t pid_ = -1;  // -1 once moved from or detached
     std::optional<int> exit_code_;
+    std::optional<int> signal_;
 };
 
 // Starts argv[0] (looked up on PATH unless it holds a '/') with the given arguments, without a
@@ -74,5 +81,15 @@ private:
 // defaults. The error text names the program and the system's reason.
 std::expected<Child, std::string> spawn(const std::vector<std::string>& argv,
                                         const SpawnOptions& options = {});
+
+// Why a start failed, for callers that word the failure themselves.
+struct SpawnFailure {
+    std::string text;    // what spawn() answers: the program, the folder and the reason
+    std::string reason;  // the system's reason alone, e.g. "No such file or directory"
+};
+
+// spawn() with the failure in both forms.
+std::expected<Child, SpawnFailure> spawn_process(const std::vector<std::string>& argv,
+                                                 const SpawnOptions& options = {});
 
 }  // namespace platform

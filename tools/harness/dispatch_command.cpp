@@ -173,7 +173,7 @@ void end_games(app::AppState& state) {
     state.processes->with([](auto& map) {
         for (auto& [id, game] : map) {
             game.stopped = true;
-            game.child.kill();
+            game.game.child.kill();
         }
     });
 }

@@ -1,5 +1,4 @@
-// The frames of the dispatcher and the run-control commands, with the launch worker running
-// real processes through test launch flows.
+// The frames of the dispatcher and the run-control commands.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -133,75 +132,6 @@ TEST_F(DispatcherTest, AsynchronousCommandsOverlapAndAnswerInTheirOwnOrder) {
     EXPECT_FALSE(work_ran);
     EXPECT_EQ(call("throws"), "err task panicked with message \"boom\"");
     EXPECT_EQ(call("work_throws"), "err task panicked with message \"bad state\"");
-}
-
-// A launch flow that starts the given program as the game.
-LaunchFlow game(std::vector<std::string> argv) {
-    return [argv](const LaunchInputs&) -> vexora::CoreResult<platform::Child> {
-        auto child = platform::spawn(argv);
-        if (!child) return std::unexpected(vexora::CoreError::process(child.error()));
-        return std::move(*child);
-    };
-}
-
-TEST_F(DispatcherTest, LaunchWithoutTheGameFlowReportsTheFailureAndLeavesTheRunningSet) {
-    use(shipped_command_table());
-    EXPECT_EQ(call("launch", R"({"instanceId":"nope"})"), "ok null");
-    auto exited = events_.wait_for("launch://exited");
-    ASSERT_TRUE(exited);
-    EXPECT_EQ(*exited, R"({"instance_id":"nope","code":null,"error":"the launcher process failed: launching a game is not built yet",)"
-                       R"("needs_relogin":false,"cancelled":false,"started":false})");
-    EXPECT_FALSE(events_.wait_for("launch://started", 0s));
-    EXPECT_FALSE(running("nope"));
-    EXPECT_TRUE(state_.cancel_flags->with([](const auto& m) { return m.empty(); }));
-}
-
-TEST_F(DispatcherTest, LaunchRefusesASecondStartAndStopEndsTheGame) {
-    CommandTable table = command_table(game({"sleep", "30"}));
-    use(std::move(table));
-    EXPECT_EQ(call("launch", R"({"instanceId":"g","quickPlay":null})"), "ok null");
-    EXPECT_EQ(call("launch", R"({"instanceId":"g"})"), "err 'g' is already running");
-    auto started = events_.wait_for("launch://started");
-    ASSERT_TRUE(started);
-    EXPECT_EQ(*started, R"("g")");
-    EXPECT_EQ(call("get_running"), R"(ok ["g"])");
-    EXPECT_EQ(call("stop", R"({"instanceId":"g"})"), "ok null");
-    auto exited = events_.wait_for("launch://exited");
-    ASSERT_TRUE(exited);
-    EXPECT_EQ(*exited, R"({"instance_id":"g","code":1,"error":null,"needs_relogin":false,"cancelled":false,"started":true})");
-    EXPECT_FALSE(running("g"));
-}
-
-TEST_F(DispatcherTest, LaunchReportsTheGamesExitCode) {
-    use(command_table(game({"sh", "-c", "exit 3"})));
-    EXPECT_EQ(call("launch", R"({"instanceId":"g"})"), "ok null");
-    auto exited = events_.wait_for("launch://exited");
-    ASSERT_TRUE(exited);
-    EXPECT_EQ(*exited, R"({"instance_id":"g","code":3,"error":null,"needs_relogin":false,"cancelled":false,"started":true})");
-}
-
-TEST_F(DispatcherTest, LaunchWithABadQuickPlayTargetIsRefusedBeforeAnythingRuns) {
-    use(command_table(game({"true"})));
-    EXPECT_EQ(call("launch", R"({"instanceId":"g","quickPlay":{"kind":"lan"}})"),
-              "err invalid args `quickPlay` for command `launch`: unknown variant `lan`, expected `server` or `world`");
-    EXPECT_FALSE(running("g"));
-    EXPECT_EQ(call("launch", R"({"quickPlay":"x"})"),
-              "err invalid args `instanceId` for command `launch`: command launch missing required key instanceId");
-}
-
-TEST_F(DispatcherTest, CancelReachesTheFlowThroughItsFlag) {
-    LaunchFlow waits = [](const LaunchInputs& in) -> vexora::CoreResult<platform::Child> {
-        in.progress({in.instance_id, ProgressStage::Downloading, "waiting", 0, 1});
-        for (int i = 0; i < 2000 && !in.cancel->load(); ++i) std::this_thread::sleep_for(10ms);
-        return std::unexpected(in.cancel->load() ? vexora::CoreError::cancelled() : vexora::CoreError::other("never cancelled"));
-    };
-    use(command_table(waits));
-    EXPECT_EQ(call("launch", R"({"instanceId":"c"})"), "ok null");
-    ASSERT_TRUE(events_.wait_for("launch://progress"));
-    EXPECT_EQ(call("cancel_op", R"({"instanceId":"c"})"), "ok null");
-    auto exited = events_.wait_for("launch://exited");
-    ASSERT_TRUE(exited);
-    EXPECT_EQ(*exited, R"({"instance_id":"c","code":null,"error":null,"needs_relogin":false,"cancelled":true,"started":false})");
 }
 
 TEST(CancelFlags, AnEndingJobKeepsANewerRegistration) {

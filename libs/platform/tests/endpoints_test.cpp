@@ -60,9 +60,12 @@ TEST(Endpoints, CheckedBaseAddress) {
 TEST(Endpoints, DefaultsAreValidBaseAddresses) {
     const Endpoints defaults = default_endpoints();
     for (const auto& address :
-         {defaults.mojang_meta, defaults.mojang_resources, defaults.mojang_libraries}) {
+         {defaults.mojang_meta, defaults.mojang_resources, defaults.mojang_libraries,
+          defaults.mojang_session, defaults.modrinth_api}) {
         EXPECT_EQ(checked_base_address(address), address);
     }
+    EXPECT_EQ(defaults.mojang_session, "https://sessionserver.mojang.com");
+    EXPECT_EQ(defaults.modrinth_api, "https://api.modrinth.com");
     EXPECT_TRUE(defaults.mojang_runtime_index_path.starts_with('/'));
 }
 
@@ -73,12 +76,16 @@ TEST(Endpoints, FileOverridesTheNamesItGivesWell) {
         "mojang_runtime_index_path": "/runtimes/all.json",
         "mojang_resources": "http://resources.example.org",
         "mojang_libraries": 42,
+        "mojang_session": "http://127.0.0.1:4321/session/",
+        "modrinth_api": "http://127.0.0.1:4321",
         "someone_elses": "https://example.org"
     })");
 
     Endpoints expected = default_endpoints();
     expected.mojang_meta = "http://127.0.0.1:4321/meta";
     expected.mojang_runtime_index_path = "/runtimes/all.json";
+    expected.mojang_session = "http://127.0.0.1:4321/session";
+    expected.modrinth_api = "http://127.0.0.1:4321";
     EXPECT_EQ(load_endpoints(dir.path()), expected);
 }
 

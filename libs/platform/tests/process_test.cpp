@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
+#include "platform/pipe.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scoped_env.hpp"
 
@@ -20,7 +22,10 @@ using test_kit::contents;
 using test_kit::ScopedEnv;
 using test_kit::TempDir;
 using test_kit::write_file;
+using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 int run(const std::vector<std::string>& argv, const SpawnOptions& options = {}) {
     auto child = spawn(argv, options);
@@ -104,6 +109,34 @@ TEST(Spawn, EnvironmentIsInheritedWithOverrides) {
     EXPECT_EQ(contents(out), "kept|last|a=b\n1\n");
 }
 
+TEST(Spawn, DroppedPrefixesLeaveInheritedVariablesOut) {
+    TempDir temp;
+    ScopedEnv env;
+    env.set("DYLD_LIBRARY_PATH", "/x");
+    env.set("DYLD_X", "x");
+    env.set("dyld_x", "lower");
+    env.set("XDYLD_Y", "inner");
+    env.set("DYLD_SET", "inherited");
+    const auto out = temp.path() / "out";
+    SpawnOptions options;
+    options.stdout_ = Stdio::truncate_to(out);
+    options.env_drop_prefixes = {"DYLD_"};
+    options.env_set = {{"DYLD_SET", "given"}};  // the caller's own setting stays
+    EXPECT_EQ(run({"env"}, options), 0);
+    std::vector<std::string> seen;
+    std::istringstream lines(contents(out));
+    for (std::string line; std::getline(lines, line);) {
+        seen.push_back(line);
+    }
+    EXPECT_THAT(seen, Not(Contains(StartsWith("DYLD_LIBRARY_PATH="))));
+    EXPECT_THAT(seen, Not(Contains(StartsWith("DYLD_X="))));
+    EXPECT_THAT(seen, Contains("dyld_x=lower"));
+    EXPECT_THAT(seen, Contains("XDYLD_Y=inner"));
+    EXPECT_THAT(seen, Contains("DYLD_SET=given"));
+    EXPECT_THAT(seen, Not(Contains("DYLD_SET=inherited")));
+    EXPECT_THAT(seen, Contains(StartsWith("HOME=")));  // everything else is inherited
+}
+
 TEST(Spawn, DescriptorsAndIgnoredSignalsAreNotPassedOn) {
     TempDir temp;
     const int leaked = ::open(temp.path().c_str(), O_RDONLY);  // deliberately without O_CLOEXEC
@@ -150,6 +183,57 @@ TEST(Spawn, ErrorsNameTheProgramAndTheReason) {
     EXPECT_THAT(no_cwd.error(), HasSubstr((temp.path() / "gone").string()));
 
     EXPECT_FALSE(spawn({}));
+
+    // The system's reason alone, for callers that word the failure themselves.
+    const auto detailed = spawn_process({(temp.path() / "absent").string()});
+    ASSERT_FALSE(detailed);
+    EXPECT_EQ(detailed.error().reason, "No such file or directory");
+    EXPECT_EQ(detailed.error().text, by_path.error());
+}
+
+TEST(Child, TerminatingSignalIsKnownOnceTheEndIsSeen) {
+    auto killed = spawn({"sleep", "30"});
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(killed->terminating_signal(), std::nullopt);  // still running
+    killed->kill();
+    EXPECT_EQ(killed->terminating_signal(), SIGKILL);
+    Child moved = std::move(*killed);
+    EXPECT_EQ(moved.terminating_signal(), SIGKILL);
+    EXPECT_EQ(killed->terminating_signal(), std::nullopt);
+
+    auto terminated = spawn({"/bin/sh", "-c", "kill -TERM $$"});
+    ASSERT_TRUE(terminated);
+    std::optional<int> code;
+    for (int i = 0; i < 500 && !code; ++i) {
+        code = terminated->try_wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(code, 128 + SIGTERM);
+    EXPECT_EQ(terminated->terminating_signal(), SIGTERM);
+
+    // An exit code of 128 + n chosen by the program is no signal.
+    for (const int exit_code : {0, 3, 128 + SIGTERM}) {
+        auto normal = spawn({"/bin/sh", "-c", "exit " + std::to_string(exit_code)});
+        ASSERT_TRUE(normal);
+        EXPECT_EQ(normal->wait(), exit_code);
+        EXPECT_EQ(normal->terminating_signal(), std::nullopt) << exit_code;
+    }
+}
+
+TEST(Pipe, EndsCloseOnExecAndCarryBytes) {
+    auto pipe = make_pipe();
+    ASSERT_TRUE(pipe) << pipe.error();
+    EXPECT_NE(::fcntl(pipe->read.get(), F_GETFD) & FD_CLOEXEC, 0);
+    EXPECT_NE(::fcntl(pipe->write.get(), F_GETFD) & FD_CLOEXEC, 0);
+
+    // Handed to a child explicitly, the write end is its standard output there.
+    SpawnOptions options;
+    options.stdout_ = Stdio::from_descriptor(pipe->write.get());
+    EXPECT_EQ(run({"printf", "through"}, options), 0);
+    pipe->write.close();
+    char buffer[16] = {};
+    EXPECT_EQ(::read(pipe->read.get(), buffer, sizeof buffer), 7);
+    EXPECT_EQ(std::string(buffer), "through");
 }
 
 TEST(Child, TryWaitAndKill) {

@@ -15,10 +15,10 @@
 
 namespace vexora {
 
-struct MsaSession;  // a refreshed Microsoft game session, defined with the sign-in
+struct MsaAccount;  // a Microsoft game session, defined with the accounts
 
 struct CachedSession {
-    std::shared_ptr<const MsaSession> session;
+    std::shared_ptr<const MsaAccount> session;
     std::chrono::steady_clock::time_point obtained;
 };
 

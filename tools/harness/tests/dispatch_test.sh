@@ -42,7 +42,7 @@ if [[ $(grep -c . "$t/err") == 2 ]]; then echo x >>"$t/passes"; else echo "FAIL:
 printf '%s\n' '{"id":1,"cmd":"launch","args":{"instanceId":"nope"}}' \
     '{"wait_event":"launch://exited","timeout_ms":20000}' '{"id":2,"cmd":"get_running"}' |
     expect "launch reports in its exit event" 0 '{"id":1,"ok":null}
-{"event":"launch://exited","payload":{"instance_id":"nope","code":null,"error":"the launcher process failed: launching a game is not built yet","needs_relogin":false,"cancelled":false,"started":false}}
+{"event":"launch://exited","payload":{"instance_id":"nope","code":null,"error":"instance '"'"'nope'"'"' was not found","needs_relogin":false,"cancelled":false,"started":false}}
 {"id":2,"ok":[]}'
 
 printf '%s\n' '{"id":1,"cmd":"start_microsoft_login"}' '{"wait_event":"auth://microsoft","timeout_ms":20000}' \
