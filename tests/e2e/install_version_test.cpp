@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -15,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "fake_services.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/process.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
-#include "test_kit/local_server.hpp"
 #include "test_kit/request_log.hpp"
 #include "version_fixture.hpp"
 
@@ -31,105 +30,6 @@ using Json = nlohmann::json;
 using test_kit::contents;
 using test_kit::Hit;
 using test_kit::sha1_hex;
-
-enum class Fault {
-    NotFound,      // 404
-    WrongBytes,    // the right length, other bytes
-    ShortBody,     // ten bytes too few, honestly announced
-    ResetMidBody,  // half the body, then the connection closes
-    FailOnce,      // 500 the first time, then the body
-};
-
-// Serves the fixture's bodies by path, the manifest with an ETag that a matching
-// If-None-Match turns into a 304, and records every request. A fault set on a path changes
-// how that path is answered.
-class FakeServices {
-public:
-    FakeServices() {
-        // Room for the engine's 40 transfers at once, each on a connection of its own.
-        server_.http.new_task_queue = [] { return new httplib::ThreadPool(64); };
-        server_.http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-            answer(req, res);
-        });
-        started_ = server_.start();
-    }
-
-    bool started() const { return started_; }
-    std::string base() const { return server_.base(); }
-    void stop() { server_.stop(); }
-
-    void serve(std::map<std::string, std::string> bodies, std::string manifest_path) {
-        std::lock_guard lock(mutex_);
-        bodies_ = std::move(bodies);
-        manifest_path_ = std::move(manifest_path);
-        faults_.clear();
-    }
-    void fault(const std::string& path, Fault fault) {
-        std::lock_guard lock(mutex_);
-        faults_[path] = fault;
-    }
-    void clear_faults() {
-        std::lock_guard lock(mutex_);
-        faults_.clear();
-    }
-    std::vector<Hit> hits() const { return log_.hits(); }
-    void clear_hits() { log_.clear(); }
-    std::map<std::string, int> counts() const { return log_.counts(); }
-
-private:
-    static constexpr const char* kManifestTag = "\"manifest-1\"";
-
-    void answer(const httplib::Request& req, httplib::Response& res) {
-        std::lock_guard lock(mutex_);
-        const auto body = bodies_.find(req.path);
-        const auto found = faults_.find(req.path);
-        const std::optional<Fault> fault =
-            found != faults_.end() ? std::optional(found->second) : std::nullopt;
-        const int earlier = log_.count(req.path);
-        if (body == bodies_.end() || fault == Fault::NotFound) {
-            res.status = 404;
-        } else if (fault == Fault::FailOnce && earlier == 0) {
-            res.status = 500;
-        } else if (req.path == manifest_path_ &&
-                   req.get_header_value("If-None-Match") == kManifestTag) {
-            res.status = 304;
-            res.set_header("ETag", kManifestTag);
-        } else {
-            res.status = 200;
-            std::string bytes = body->second;
-            if (req.path == manifest_path_) res.set_header("ETag", kManifestTag);
-            if (fault == Fault::WrongBytes) {
-                for (char& c : bytes) c = static_cast<char>(c ^ 0x5a);
-            } else if (fault == Fault::ShortBody) {
-                bytes.resize(bytes.size() - 10);
-            }
-            // JSON goes out compressed to a client that asks, as the metadata host sends it;
-            // sizes and digests are those of the decoded bytes.
-            const char* type =
-                req.path.ends_with(".json") ? "application/json" : "application/octet-stream";
-            if (fault == Fault::ResetMidBody) {
-                res.set_content_provider(
-                    bytes.size(), type,
-                    [bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                        if (offset > 0) return false;  // the rest never comes
-                        sink.write(bytes.data(), bytes.size() / 2);
-                        return true;
-                    });
-            } else {
-                res.set_content(std::move(bytes), type);
-            }
-        }
-        log_.record(req, res.status);
-    }
-
-    test_kit::LocalServer server_;
-    bool started_ = false;
-    std::mutex mutex_;
-    std::map<std::string, std::string> bodies_;
-    std::string manifest_path_;
-    std::map<std::string, Fault> faults_;
-    test_kit::RequestLog log_;
-};
 
 struct HarnessRun {
     int code = -1;
@@ -187,8 +87,6 @@ protected:
         harness_ = fs::path(bin) / "vexora-harness";
         ASSERT_TRUE(fs::is_regular_file(harness_)) << harness_;
         ASSERT_TRUE(server_.started());
-        for (const char* d : {"home", "data", "cache", "config", "state"})
-            fs::create_directories(root_ / d);
         use_fixture({});
     }
     void TearDown() override { server_.stop(); }
@@ -206,11 +104,7 @@ protected:
                                          "--java", "/usr/bin/java"};
         argv.insert(argv.end(), extra.begin(), extra.end());
         platform::SpawnOptions options;
-        options.env_set = {{"HOME", (root_ / "home").string()},
-                           {"XDG_DATA_HOME", (root_ / "data").string()},
-                           {"XDG_CACHE_HOME", (root_ / "cache").string()},
-                           {"XDG_CONFIG_HOME", (root_ / "config").string()},
-                           {"XDG_STATE_HOME", (root_ / "state").string()}};
+        options.env_set = sandbox_.env;
         options.stdin_ = platform::Stdio::null_device();
         options.stdout_ = platform::Stdio::truncate_to(root_ / "stdout");
         options.stderr_ = platform::Stdio::truncate_to(root_ / "stderr");
@@ -227,7 +121,7 @@ protected:
         return run;
     }
 
-    fs::path data_dir() const { return root_ / "data" / "VexoraLauncher"; }
+    fs::path data_dir() const { return sandbox_.data_dir(); }
     fs::path shared(const std::string& rel) const { return data_dir() / "shared" / rel; }
     std::string url(const std::string& path) const { return server_.base() + path; }
 
@@ -245,6 +139,7 @@ protected:
     fs::path harness_;
     test_kit::TempDir dir_{"vexora-install-e2e"};
     const fs::path& root_ = dir_.path();
+    Sandbox sandbox_{root_};
     FakeServices server_;
     VersionFixture fixture_;
 };

@@ -156,10 +156,13 @@ VersionFixture make_version_fixture(std::string_view base, const FixtureOptions&
     b.place("/libraries/" + shared2, zip({{"net/fixture/shared/Shared.class", "2.0"}}),
             "libraries/" + shared2);
 
-    const std::string client_jar = zip({
-        {"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\nMain-Class: net.fixture.Main\n"},
-        {"net/fixture/Main.class", filler(1003, 4000)},
-    });
+    const std::string client_jar =
+        options.client_jar
+            ? *options.client_jar
+            : zip({
+                  {"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\nMain-Class: net.fixture.Main\n"},
+                  {"net/fixture/Main.class", filler(1003, 4000)},
+              });
     f.client_path = "/meta/v1/objects/client.jar";
     Json client =
         b.place(f.client_path, client_jar, "versions/" + f.parent_id + "/" + f.parent_id + ".jar");

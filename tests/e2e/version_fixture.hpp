@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ struct FixtureOptions {
     std::size_t objects = 300;
     // The natives jar also holds an entry that climbs out of the natives folder.
     bool unsafe_natives = false;
+    // The client jar's bytes, in place of a jar whose classes are filler: a real program, so
+    // that the version can be launched.
+    std::optional<std::string> client_jar = std::nullopt;
 };
 
 struct VersionFixture {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "mossbell/moj/error.hpp"
+#include "mossbell/moj/loader_events.hpp"
 #include "mossbell/moj/rules.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/host.hpp"
@@ -115,7 +116,8 @@ struct GameCommand {
 };
 
 // What the installer reports while it works. Each kind has a fixed number (0 to 40; the
-// loader installers continue from 41), which `discriminant()` answers.
+// loader installers' own kinds, in LoaderEvents, continue from 41), which `discriminant()`
+// answers. Every layer hands the events of the layers below on unchanged.
 struct InstallEvent {
     // The hierarchy of `root_version` starts loading.
     struct LoadHierarchy {
@@ -230,7 +232,11 @@ struct InstallEvent {
                  LoadClient, LoadedClient, LoadLogger, LoadedLogger, LoadLibraries, LoadedLibraries,
                  LoadAssets, LoadedAssets, LoadJvm, LoadedJvm, DownloadResources, DownloadProgress,
                  DownloadedResources, ExtractedBinaries, FetchVersion, FetchedVersion,
-                 ManifestUnavailable>
+                 ManifestUnavailable, LoaderEvents::Installing, LoaderEvents::FetchInstaller,
+                 LoaderEvents::FetchedInstaller, LoaderEvents::InstallingGame,
+                 LoaderEvents::FetchLibraries, LoaderEvents::FetchedLibraries,
+                 LoaderEvents::RunProcessor, LoaderEvents::Installed, LoaderEvents::FetchLoader,
+                 LoaderEvents::FetchedLoader>
         value;
 
     std::uint8_t discriminant() const;
