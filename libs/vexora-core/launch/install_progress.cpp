@@ -42,6 +42,51 @@ void report_base_event(const LaunchInstallHandler& handler, const mossbell::Inst
     if (auto record = base_event_progress(handler.instance_id, event)) handler.progress(*record);
 }
 
+std::optional<InstanceProgress> forge_event_progress(const std::string& instance_id, const mossbell::InstallEvent& event) {
+    using L = mossbell::LoaderEvents;
+    auto loader = [&](std::string message) {
+        return InstanceProgress{instance_id, ProgressStage::InstallingLoader, std::move(message), 0, 0};
+    };
+    return std::visit(
+        [&](const auto& e) -> std::optional<InstanceProgress> {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, L::Installing>) {
+                return loader("Installing mod loader");
+            } else if constexpr (std::is_same_v<T, L::FetchInstaller>) {
+                // The same words for Forge and NeoForge.
+                return loader(fmt::format("Fetching NeoForge installer {}", e.version));
+            } else if constexpr (std::is_same_v<T, L::InstallingGame>) {
+                return loader("Installing base game");
+            } else if constexpr (std::is_same_v<T, L::FetchLibraries>) {
+                return loader("Fetching loader libraries");
+            } else if constexpr (std::is_same_v<T, L::RunProcessor>) {
+                return loader(fmt::format("Running processor {}", e.name.text()));
+            } else if constexpr (std::is_same_v<T, L::Installed>) {
+                return loader("Mod loader installed");
+            } else {
+                return base_event_progress(instance_id, event);
+            }
+        },
+        event.value);
+}
+
+std::optional<InstanceProgress> fabric_event_progress(const std::string& instance_id, const mossbell::InstallEvent& event) {
+    if (const auto* fetch = std::get_if<mossbell::LoaderEvents::FetchLoader>(&event.value))
+        return InstanceProgress{instance_id, ProgressStage::InstallingLoader,
+                                fmt::format("Fetching loader {} for {}", fetch->loader_version, fetch->game_version), 0, 0};
+    return base_event_progress(instance_id, event);
+}
+
+void ForgeProgressHandler::on_event(mossbell::InstallEvent& event) {
+    if (!handler_.progress) return;
+    if (auto record = forge_event_progress(handler_.instance_id, event)) handler_.progress(*record);
+}
+
+void FabricProgressHandler::on_event(mossbell::InstallEvent& event) {
+    if (!handler_.progress) return;
+    if (auto record = fabric_event_progress(handler_.instance_id, event)) handler_.progress(*record);
+}
+
 bool handler_is_cancelled(const LaunchInstallHandler& handler) { return handler.cancelled && handler.cancelled(); }
 
 bool is_cancellation(const mossbell::BaseError& error) {

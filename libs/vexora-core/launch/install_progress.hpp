@@ -37,6 +37,30 @@ private:
     const LaunchInstallHandler& handler_;
 };
 
+// The forge-family and fabric-family handlers: the base events as above, and their loader's own.
+std::optional<InstanceProgress> forge_event_progress(const std::string& instance_id, const mossbell::InstallEvent& event);
+std::optional<InstanceProgress> fabric_event_progress(const std::string& instance_id, const mossbell::InstallEvent& event);
+
+class ForgeProgressHandler final : public mossbell::InstallHandler {
+public:
+    explicit ForgeProgressHandler(const LaunchInstallHandler& handler) : handler_(handler) {}
+    void on_event(mossbell::InstallEvent& event) override;
+    bool is_cancelled() override { return handler_is_cancelled(handler_); }
+
+private:
+    const LaunchInstallHandler& handler_;
+};
+
+class FabricProgressHandler final : public mossbell::InstallHandler {
+public:
+    explicit FabricProgressHandler(const LaunchInstallHandler& handler) : handler_(handler) {}
+    void on_event(mossbell::InstallEvent& event) override;
+    bool is_cancelled() override { return handler_is_cancelled(handler_); }
+
+private:
+    const LaunchInstallHandler& handler_;
+};
+
 // True when the base installer stopped because it was asked to.
 bool is_cancellation(const mossbell::BaseError& error);
 // Cancelled, or Process with the installer error's debug rendering.

@@ -164,6 +164,40 @@ TEST(InstallProgress, BaseEventsBecomeLaunchProgress) {
     EXPECT_TRUE(vanilla.is_cancelled());
 }
 
+TEST(InstallProgress, LoaderEventsBecomeLoaderProgress) {
+    using E = mossbell::InstallEvent;
+    using L = mossbell::LoaderEvents;
+    const auto processor = *mossbell::parse_Gav("net.neoforged.installertools:installertools:2.1.2:fatjar");
+    const std::pair<E, std::optional<std::string>> forge[] = {
+        {{L::Installing{mossbell::ForgeInstallReason::MissingUniversal}}, "Installing mod loader"},
+        {{L::FetchInstaller{"47.1.100"}}, "Fetching NeoForge installer 47.1.100"},
+        {{L::FetchedInstaller{"47.1.100"}}, std::nullopt},
+        {{L::InstallingGame{}}, "Installing base game"},
+        {{L::FetchLibraries{}}, "Fetching loader libraries"},
+        {{L::FetchedLibraries{}}, std::nullopt},
+        {{L::RunProcessor{processor, "DOWNLOAD_MOJMAPS"}},
+         "Running processor net.neoforged.installertools:installertools:2.1.2:fatjar"},
+        {{L::Installed{}}, "Mod loader installed"},
+        {{L::FetchLoader{"1.20.1", "0.16.14"}}, std::nullopt},
+    };
+    for (const auto& [event, message] : forge) {
+        auto record = forge_event_progress("i", event);
+        ASSERT_EQ(record.has_value(), message.has_value()) << int(event.discriminant());
+        if (!record) continue;
+        EXPECT_EQ(record->message, *message);
+        EXPECT_EQ(record->stage, ProgressStage::InstallingLoader);
+    }
+    EXPECT_EQ(forge_event_progress("i", {E::LoadLibraries{}})->message, "Resolving libraries");
+
+    auto fetch = fabric_event_progress("i", {L::FetchLoader{"1.20.1", "0.16.14"}});
+    ASSERT_TRUE(fetch);
+    EXPECT_EQ(*fetch, (InstanceProgress{"i", ProgressStage::InstallingLoader, "Fetching loader 0.16.14 for 1.20.1"}));
+    EXPECT_FALSE(fabric_event_progress("i", {L::FetchedLoader{"1.20.1", "0.16.14"}}));
+    EXPECT_FALSE(fabric_event_progress("i", {L::Installed{}}));
+    EXPECT_FALSE(base_event_progress("i", {L::FetchLoader{"1.20.1", "0.16.14"}}));
+    EXPECT_EQ(fabric_event_progress("i", {E::FetchVersion{"1.20.1"}})->message, "Fetching 1.20.1");
+}
+
 TEST(InstallProgress, CancelledInstallsAreCancellationsAndOthersShowTheirRendering) {
     using B = mossbell::BaseError;
     mossbell::BatchResult stopped;
