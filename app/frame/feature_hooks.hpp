@@ -5,9 +5,12 @@
 #include <memory>
 
 #include "vexora-core/core/feature_hooks.hpp"
+#include "vexora-core/launch/launch_hooks.hpp"
 
 namespace app {
 
 std::shared_ptr<const vexora::FeatureHooks> feature_hooks();
+// What a launch reaches of the loaders, the packs and the sign-in.
+std::shared_ptr<const vexora::LaunchHooks> launch_hooks();
 
 }  // namespace app

@@ -223,6 +223,11 @@ void HttpClient::configure(void* easy, std::string_view url) const {
         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
                          static_cast<long>(options.total_timeout.count()));
     }
+    if (options.stall_timeout.count() > 0) {
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
+                         static_cast<long>(options.stall_timeout.count()));
+    }
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     // Decided by the first address: a request that starts on TLS never leaves it.
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, is_https(url) ? "https" : "http,https");

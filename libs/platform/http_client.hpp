@@ -20,6 +20,9 @@ struct HttpClientOptions {
     std::chrono::milliseconds connect_timeout{0};              // 0: the library's own
     std::chrono::milliseconds total_timeout{0};                // a whole request; 0: none
     std::vector<std::pair<std::string, std::string>> headers;  // sent on every request
+    // Gives up once no byte has arrived for this long (whole seconds, libcurl's low-speed
+    // check); 0: never. Bounds a server that accepts and then stays silent.
+    std::chrono::seconds stall_timeout{0};
 };
 
 struct HttpHeader {

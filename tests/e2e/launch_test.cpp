@@ -2,34 +2,21 @@
 // instances and settings made by commands, the game version installed from fake services on
 // 127.0.0.1, and a small Java program as the game, which reports the arguments it was started
 // with. Everything runs in a HOME/XDG sandbox of its own.
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <poll.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "fake_services.hpp"
-#include "platform/atomic_file.hpp"
+#include "launch_fixture.hpp"
 #include "platform/process.hpp"
 #include "test_kit/files.hpp"
-#include "version_fixture.hpp"
 
 namespace e2e {
 namespace {
@@ -39,400 +26,32 @@ using Json = nlohmann::ordered_json;
 using test_kit::contents;
 using namespace std::chrono_literals;
 
-constexpr const char* kGameJar = VEXORA_E2E_GAME_JAR;
-constexpr const char* kErrorLine = "fixture: a line on standard error\n";
-// A first launch installs the whole version; later ones only check it.
-constexpr auto kLaunchTimeout = 120s;
-
-std::optional<fs::path> find_on_path(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    if (path == nullptr) return std::nullopt;
-    std::istringstream dirs(path);
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const fs::path candidate = fs::path(dir) / program;
-        if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return fs::canonical(candidate);
-    }
-    return std::nullopt;
-}
-
-// The offline UUID the game gets, as ${auth_uuid} writes it: 32 hexadecimal digits.
-std::string offline_uuid(const std::string& name) {
-    const std::string input = "OfflinePlayer:" + name;
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(input.data(), input.size(), md, &size, EVP_md5(), nullptr);
-    md[6] = static_cast<unsigned char>((md[6] & 0x0f) | 0x30);
-    md[8] = static_cast<unsigned char>((md[8] & 0x3f) | 0x80);
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i) hex += fmt::format("{:02x}", md[i]);
-    return hex;
-}
-
-// The payload of launch://exited as the launcher writes it: compact, keys in their order.
-std::string exited(const std::string& id, std::optional<int> code, std::optional<std::string> error,
-                   bool cancelled, bool started) {
-    return Json{{"instance_id", id},
-                {"code", code ? Json(*code) : Json(nullptr)},
-                {"error", error ? Json(*error) : Json(nullptr)},
-                {"needs_relogin", false},
-                {"cancelled", cancelled},
-                {"started", started}}
-        .dump();
-}
+constexpr const char* kErrorLine = kGameErrorLine;
 
 // A hook that appends `word` to `file`; the shell's own syntax proves it runs through /bin/sh.
 std::string hook(const std::string& word, const fs::path& file) {
     return fmt::format("echo {} >> '{}'", word, file.string());
 }
 
-// `vexora-harness dispatch` as a conversation: requests go to its standard input as they are
-// needed, its lines are read as they come.
-class Dispatch {
-public:
-    Dispatch(const fs::path& harness, const Sandbox& sandbox) {
-        ::signal(SIGPIPE, SIG_IGN);  // a harness that died must fail the test, not end it
-        int in[2];
-        int out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
-            error_ = "pipe failed";
-            reader_done_ = true;
-            return;
-        }
-        platform::SpawnOptions options;
-        options.env_set = sandbox.env;
-        options.stdin_ = platform::Stdio::from_descriptor(in[0]);
-        options.stdout_ = platform::Stdio::from_descriptor(out[1]);
-        stderr_file_ = sandbox.root / "harness-stderr";
-        options.stderr_ = platform::Stdio::truncate_to(stderr_file_);
-        auto child = platform::spawn({harness.string(), "dispatch"}, options);
-        ::close(in[0]);
-        ::close(out[1]);
-        to_harness_ = in[1];
-        from_harness_ = out[0];
-        if (!child) {
-            error_ = child.error();
-            reader_done_ = true;  // nothing will ever answer
-            return;
-        }
-        child_.emplace(std::move(*child));
-        reader_ = std::thread([this] { read_lines(); });
-    }
-    ~Dispatch() { finish(); }
-
-    const std::string& error() const { return error_; }
-
-    // Sends a command and waits for its answer: an object with "ok" or "err".
-    Json call(const std::string& cmd, Json args = Json::object()) {
-        const int id = ++last_id_;
-        send(Json{{"id", id}, {"cmd", cmd}, {"args", std::move(args)}});
-        std::optional<std::size_t> at = wait_for(
-            0, 60s, [&](const Json& line) { return line.contains("id") && line["id"] == id; });
-        if (!at) {
-            ADD_FAILURE() << "no answer to " << cmd << "\n" << transcript();
-            return Json(nullptr);
-        }
-        return parsed(*at);
-    }
-    // The answer of a command that must succeed.
-    Json ok(const std::string& cmd, Json args = Json::object()) {
-        Json reply = call(cmd, std::move(args));
-        EXPECT_TRUE(reply.contains("ok")) << cmd << ": " << reply.dump();
-        return reply.contains("ok") ? reply["ok"] : Json(nullptr);
-    }
-
-    // How many lines have come so far: a mark to wait from.
-    std::size_t mark() const {
-        std::lock_guard lock(mutex_);
-        return raw_.size();
-    }
-    // The index of the first event `name` for `instance` at or after `from`.
-    std::optional<std::size_t> wait_event(const std::string& name, const std::string& instance,
-                                          std::size_t from, std::chrono::milliseconds timeout) {
-        return wait_for(from, timeout,
-                        [&](const Json& line) { return is_event(line, name, instance); });
-    }
-    static bool is_event(const Json& line, const std::string& name, const std::string& instance) {
-        if (!line.contains("event") || line["event"] != name) return false;
-        const Json& payload = line["payload"];
-        return payload == instance ||
-               (payload.is_object() && payload.value("instance_id", "") == instance);
-    }
-
-    std::string raw(std::size_t index) const {
-        std::lock_guard lock(mutex_);
-        return raw_.at(index);
-    }
-    Json parsed(std::size_t index) const {
-        std::lock_guard lock(mutex_);
-        return lines_.at(index);
-    }
-
-    std::string transcript() const {
-        std::string text = "--- harness output:\n";
-        {
-            std::lock_guard lock(mutex_);
-            const std::size_t first = raw_.size() > 60 ? raw_.size() - 60 : 0;
-            for (std::size_t i = first; i < raw_.size(); ++i) text += raw_[i].substr(0, 300) + "\n";
-        }
-        return text + "--- harness stderr:\n" + contents(stderr_file_).substr(0, 4000);
-    }
-
-    // Ends the conversation: the harness ends its games, waits for its workers and exits.
-    void finish() {
-        if (to_harness_ >= 0) {
-            ::close(to_harness_);
-            to_harness_ = -1;
-        }
-        if (child_) {
-            const auto deadline = std::chrono::steady_clock::now() + 90s;
-            while (!child_->try_wait() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(20ms);
-            if (!child_->try_wait()) {
-                ADD_FAILURE() << "the harness did not end\n" << transcript();
-                child_->kill();
-            }
-            child_.reset();
-        }
-        if (reader_.joinable()) {
-            // A child that kept a copy of the protocol's stream must not hold the test up.
-            const auto deadline = std::chrono::steady_clock::now() + 5s;
-            while (!reader_done_ && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(10ms);
-            stop_reading_ = true;
-            reader_.join();
-        }
-        if (from_harness_ >= 0) {
-            ::close(from_harness_);
-            from_harness_ = -1;
-        }
-    }
-
-private:
-    void send(const Json& request) {
-        const std::string line = request.dump() + "\n";
-        if (::write(to_harness_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-            ADD_FAILURE() << "cannot write to the harness: " << line << transcript();
-    }
-
-    std::optional<std::size_t> wait_for(std::size_t from, std::chrono::milliseconds timeout,
-                                        const std::function<bool(const Json&)>& wanted) {
-        std::unique_lock lock(mutex_);
-        std::size_t next = from;
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            for (; next < lines_.size(); ++next)
-                if (wanted(lines_[next])) return next;
-            if (reader_done_) return std::nullopt;
-            if (changed_.wait_until(lock, deadline) == std::cv_status::timeout &&
-                next == lines_.size())
-                return std::nullopt;
-        }
-    }
-
-    void read_lines() {
-        std::string pending;
-        char buffer[8192];
-        while (!stop_reading_) {
-            pollfd p{from_harness_, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            const ssize_t n = ::read(from_harness_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            pending.append(buffer, static_cast<std::size_t>(n));
-            for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
-                std::string line = pending.substr(0, end);
-                pending.erase(0, end + 1);
-                std::lock_guard lock(mutex_);
-                lines_.push_back(Json::parse(line, nullptr, false));
-                raw_.push_back(std::move(line));
-                changed_.notify_all();
-            }
-        }
-        std::lock_guard lock(mutex_);
-        reader_done_ = true;
-        changed_.notify_all();
-    }
-
-    std::string error_;
-    fs::path stderr_file_;
-    std::optional<platform::Child> child_;
-    int to_harness_ = -1;
-    int from_harness_ = -1;
-    int last_id_ = 0;
-    std::thread reader_;
-    std::atomic<bool> stop_reading_ = false;
-    std::atomic<bool> reader_done_ = false;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::string> raw_;
-    std::vector<Json> lines_;
-};
-
-// The events of one launch, in order.
-struct LaunchEvents {
-    std::vector<std::string> names;
-    std::vector<Json> progress;  // payloads of launch://progress
-    std::string started;         // the payload of launch://started as written, if it came
-    std::string exited;          // the payload of launch://exited as written
-};
-
-// What the game said, from game_output.log: the standard error line cut out once, the rest the
-// game's standard output.
-struct GameOutput {
-    std::string cwd;
-    std::vector<std::string> jvm;   // its JVM input arguments (-cp is not one of them)
-    std::vector<std::string> args;  // its game arguments
-};
-
-class Launch : public ::testing::Test {
+class Launch : public LaunchFixture {
 protected:
     void SetUp() override {
-        if (std::string_view(kGameJar).empty())
-            GTEST_SKIP() << "javac or jar was missing when the tests were configured";
-        java_ = find_on_path("java");
-        if (!java_) GTEST_SKIP() << "no java on PATH";
-        const char* bin = std::getenv("VEXORA_BIN_DIR");
-        ASSERT_NE(bin, nullptr) << "VEXORA_BIN_DIR names the folder of vexora-harness";
-        harness_ = fs::path(bin) / "vexora-harness";
-        ASSERT_TRUE(fs::is_regular_file(harness_)) << harness_;
-        game_jar_ = contents(kGameJar);
-        ASSERT_NE(game_jar_, "<missing>") << kGameJar;
-        ASSERT_TRUE(server_.started());
+        LaunchFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         fixture_ = make_version_fixture(server_.base(), {.client_jar = game_jar_});
-        server_.serve(fixture_.served, fixture_.manifest_path);
-        fs::create_directories(sandbox_.data_dir());
-        ASSERT_TRUE(platform::atomic_replace(sandbox_.data_dir() / "endpoints.json",
-                                             endpoints_json(server_.base())));
-    }
-    void TearDown() override {
-        if (dispatch_) dispatch_->finish();
-        server_.stop();
+        serve();
     }
 
-    Dispatch& dispatch() {
-        if (!dispatch_) {
-            dispatch_.emplace(harness_, sandbox_);
-            EXPECT_EQ(dispatch_->error(), "");
-        }
-        return *dispatch_;
-    }
-
-    // A vanilla instance of the fixture's version that runs on the JDK's java, changed by `edit`
-    // and stored with update_instance. Answers its id.
+    // A vanilla instance of the fixture's version, changed by `edit`.
     std::string make_instance(const std::string& name, const std::function<void(Json&)>& edit) {
-        Json instance =
-            dispatch().ok("create_custom_instance", {{"name", name},
-                                                     {"minecraftVersion", fixture_.child_id},
-                                                     {"loader", "vanilla"},
-                                                     {"loaderVersion", ""}});
-        if (!instance.is_object()) return "";
-        instance["java_path"] = java_->string();
-        edit(instance);
-        dispatch().ok("update_instance", {{"instance", instance}});
-        return instance.value("id", "");
+        return create_instance(name, fixture_.child_id, "vanilla", "", edit);
     }
-
-    std::size_t begin_launch(const std::string& id, const Json& quick_play = nullptr) {
-        const std::size_t from = dispatch().mark();
-        Json args = {{"instanceId", id}};
-        if (!quick_play.is_null()) args["quickPlay"] = quick_play;
-        const Json reply = dispatch().call("launch", args);
-        EXPECT_TRUE(reply.contains("ok") && reply["ok"].is_null()) << reply.dump();
-        return from;
-    }
-    LaunchEvents end_launch(const std::string& id, std::size_t from) {
-        LaunchEvents events;
-        auto end = dispatch().wait_event("launch://exited", id, from, kLaunchTimeout);
-        if (!end) {
-            ADD_FAILURE() << "no launch://exited for " << id << "\n" << dispatch().transcript();
-            return events;
-        }
-        for (std::size_t i = from; i <= *end; ++i) {
-            const Json line = dispatch().parsed(i);
-            if (!line.contains("event")) continue;
-            const std::string name = line["event"];
-            if (!name.starts_with("launch://") || !Dispatch::is_event(line, name, id)) continue;
-            events.names.push_back(name);
-            // The payload exactly as written: the line is {"event":NAME,"payload":PAYLOAD}.
-            const std::string raw = dispatch().raw(i);
-            const std::string prefix = R"({"event":")" + name + R"(","payload":)";
-            const std::string payload = raw.substr(prefix.size(), raw.size() - prefix.size() - 1);
-            if (name == "launch://progress") events.progress.push_back(line["payload"]);
-            if (name == "launch://started") events.started = payload;
-            if (name == "launch://exited") events.exited = payload;
-        }
-        return events;
-    }
-    LaunchEvents launch(const std::string& id, const Json& quick_play = nullptr) {
-        return end_launch(id, begin_launch(id, quick_play));
-    }
-    fs::path game_dir(const std::string& id) const {
-        return sandbox_.data_dir() / "instances" / id / "minecraft";
-    }
-    fs::path log_file(const std::string& id) const {
-        return game_dir(id) / "logs" / "game_output.log";
-    }
-    std::string shared(const std::string& rel) const {
-        return (sandbox_.data_dir() / "shared" / rel).string();
-    }
-    Json instance_json(const std::string& id) const {
-        return Json::parse(contents(sandbox_.data_dir() / "instances" / id / "instance.json"),
-                           nullptr, false);
-    }
-
-    // The game's report from its log, once the log holds all of it.
-    GameOutput game_output(const std::string& id) const {
-        std::string log;
-        for (int i = 0; i < 100; ++i) {
-            log = contents(log_file(id));
-            const std::size_t at = log.find(kErrorLine);
-            if (at != std::string::npos &&
-                std::string(log).erase(at, std::string_view(kErrorLine).size()).ends_with("done\n"))
-                break;
-            std::this_thread::sleep_for(50ms);
-        }
-        GameOutput out;
-        const std::size_t error_at = log.find(kErrorLine);
-        if (error_at == std::string::npos) {
-            ADD_FAILURE() << "no standard error line in the log:\n" << log;
-            return out;
-        }
-        log.erase(error_at, std::string_view(kErrorLine).size());
-        EXPECT_EQ(log.find(kErrorLine), std::string::npos) << "the log holds two runs:\n" << log;
-        std::istringstream lines(log);
-        std::vector<std::string> rest;
-        for (std::string line; std::getline(lines, line);) {
-            if (line.starts_with("cwd="))
-                out.cwd = line.substr(4);
-            else if (line.starts_with("jvm="))
-                out.jvm.push_back(line.substr(4));
-            else if (line.starts_with("arg="))
-                out.args.push_back(line.substr(4));
-            else
-                rest.push_back(line);
-        }
-        EXPECT_EQ(rest, std::vector<std::string>{"done"}) << log;
-        return out;
-    }
-
-    // The launcher's own JVM options, then the version's.
     std::vector<std::string> jvm_args(const std::string& max, const std::string& min,
                                       const std::vector<std::string>& extra) const {
-        std::vector<std::string> out = {"-Xmx" + max + "M", "-Xms" + min + "M",
-                                        "-Druradorazuro.skip=true",
-                                        "-Djdk.attach.allowAttachSelf=true"};
-        out.insert(out.end(), extra.begin(), extra.end());
-        out.push_back("-Djava.library.path=" + shared(fixture_.natives_dir));
-        out.push_back("-Dlog4j.configurationFile=" + shared(fixture_.log_config));
-        return out;
+        return LaunchFixture::jvm_args(max, min, extra, fixture_.child_id);
     }
     std::vector<std::string> game_args(const std::string& id, const std::string& name) const {
-        return {"--username",   name,
-                "--version",    fixture_.child_id,
-                "--gameDir",    game_dir(id).string(),
-                "--assetsDir",  shared("assets"),
-                "--assetIndex", "fixture-index",
-                "--uuid",       offline_uuid(name),
-                "--userType",   ""};
+        return LaunchFixture::game_args(id, name, fixture_.child_id);
     }
 
     // Every progress record is the instance's, with the stage its message belongs to, and the
@@ -451,23 +70,9 @@ protected:
             EXPECT_EQ(p.value("instance_id", ""), id) << message;
             const std::uint64_t current = p.value("current", 0u);
             const std::uint64_t total = p.value("total", 0u);
-            std::string stage;
-            if (message == "Resolving loader version") {
-                stage = "resolving";
-            } else if (message.starts_with("Loading ") || message.starts_with("Fetching ")) {
-                stage = "loading_version";
-            } else if (message == "Resolving libraries" || message == "Resolving assets") {
-                stage = "downloading";
-            } else if (message.starts_with("Downloading ")) {
-                stage = "downloading";
+            const std::string stage = launch_stage(message);
+            if (message.starts_with("Downloading ")) {
                 EXPECT_EQ(message, fmt::format("Downloading {}/{} files", current, total));
-            } else if (message.starts_with("Preparing Java ") ||
-                       message == "Extracted native binaries") {
-                stage = "preparing_jvm";
-            } else if (message == "Starting Minecraft") {
-                stage = "launching";
-            } else if (message == "Minecraft is running") {
-                stage = "running";
             }
             EXPECT_NE(stage, "") << "a message no step of a vanilla launch sends: " << message;
             EXPECT_EQ(p.value("stage", ""), stage) << message;
@@ -509,16 +114,6 @@ protected:
         for (const auto& version : {fixture_.child_id, fixture_.parent_id})
             EXPECT_LT(at("Fetching " + version), libraries) << version;
     }
-
-    fs::path harness_;
-    std::optional<fs::path> java_;
-    std::string game_jar_;
-    test_kit::TempDir dir_{"vexora-launch-e2e"};
-    const fs::path& root_ = dir_.path();
-    Sandbox sandbox_{root_};
-    FakeServices server_;
-    VersionFixture fixture_;
-    std::optional<Dispatch> dispatch_;
 };
 
 TEST_F(Launch, FixtureGameRunsStandalone) {

@@ -79,17 +79,18 @@ std::string VersionFixture::object_file(std::string_view url_path) {
     return "assets/objects/" + hash.substr(0, 2) + "/" + hash;
 }
 
-std::string endpoints_json(std::string_view base) {
-    return Json{{"mojang_meta", std::string(base) + "/meta"},
-                {"mojang_resources", std::string(base) + "/resources"},
-                {"mojang_libraries", std::string(base) + "/libraries"}}
-        .dump();
+std::string endpoints_json(std::string_view base, const std::map<std::string, std::string>& more) {
+    Json endpoints{{"mojang_meta", std::string(base) + "/meta"},
+                   {"mojang_resources", std::string(base) + "/resources"},
+                   {"mojang_libraries", std::string(base) + "/libraries"}};
+    for (const auto& [name, address] : more) endpoints[name] = address;
+    return endpoints.dump();
 }
 
 VersionFixture make_version_fixture(std::string_view base, const FixtureOptions& options) {
     VersionFixture f;
-    f.child_id = "1.0";
-    f.parent_id = "1.0-base";
+    f.child_id = options.child_id;
+    f.parent_id = options.parent_id;
     f.main_class = "net.fixture.Child";
     f.manifest_path = "/meta/mc/game/version_manifest_v2.json";
     f.natives_dir = "bin/" + f.child_id;

@@ -16,6 +16,9 @@
 namespace e2e {
 
 struct FixtureOptions {
+    // The version launched and the parent that holds its client, logging and most libraries.
+    std::string child_id = "1.0";
+    std::string parent_id = "1.0-base";
     std::size_t objects = 300;
     // The natives jar also holds an entry that climbs out of the natives folder.
     bool unsafe_natives = false;
@@ -51,8 +54,10 @@ struct VersionFixture {
     static std::string object_file(std::string_view url_path);
 };
 
-// The endpoints.json that points the three services at `base` (http://127.0.0.1:PORT).
-std::string endpoints_json(std::string_view base);
+// The endpoints.json that points the three services at `base` (http://127.0.0.1:PORT), and
+// any further service by its name at its whole address.
+std::string endpoints_json(std::string_view base,
+                           const std::map<std::string, std::string>& more = {});
 
 VersionFixture make_version_fixture(std::string_view base, const FixtureOptions& options = {});
 

@@ -3,11 +3,43 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <string_view>
+
+#include "json/text_reader.hpp"
+
 namespace mossbell {
 
 namespace {
 
+// A launch message stays readable however much a processor wrote; the error keeps it all.
+constexpr std::size_t kShownStreamBytes = 64 * 1024;
+
 std::string bool_text(bool b) { return b ? "true" : "false"; }
+
+std::string status_debug(const ProcessorStatus& status) {
+    if (status.signal) return fmt::format("ExitStatus(signal {})", *status.signal);
+    return fmt::format("ExitStatus({})", status.code);
+}
+
+// The stream's last bytes, starting on a character; quoted when they are UTF-8, else their
+// values in brackets, as a SHA-1 shows.
+std::string stream_debug(std::string_view bytes) {
+    const bool cut = bytes.size() > kShownStreamBytes;
+    if (cut) {
+        bytes.remove_prefix(bytes.size() - kShownStreamBytes);
+        for (int i = 0;
+             i < 3 && !bytes.empty() && (static_cast<unsigned char>(bytes.front()) & 0xC0) == 0x80;
+             ++i)
+            bytes.remove_prefix(1);
+    }
+    if (json::valid_utf8(bytes)) return debug_quoted(cut ? "..." + std::string(bytes) : bytes);
+    std::string out = cut ? "[..., " : "[";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += std::to_string(static_cast<unsigned char>(bytes[i]));
+    }
+    return out + "]";
+}
 
 struct ForgeRender {
     std::string operator()(const MojangError& v) const {
@@ -46,12 +78,11 @@ struct ForgeRender {
                            gav_debug(v.name), gav_debug(v.dependency));
     }
     std::string operator()(const ForgeError::InstallerProcessorFailed& v) const {
-        // The streams are shown as captured; debug_quoted escapes what would break the line.
         return fmt::format(
             "InstallerProcessorFailed {{ name: {}, output: Output {{ status: {}, stdout: {}, "
             "stderr: {} }} }}",
-            gav_debug(v.name), v.output.exit_code, debug_quoted(v.output.stdout_bytes),
-            debug_quoted(v.output.stderr_bytes));
+            gav_debug(v.name), status_debug(v.output.status), stream_debug(v.output.stdout_bytes),
+            stream_debug(v.output.stderr_bytes));
     }
     std::string operator()(const ForgeError::InstallerProcessorCorrupted& v) const {
         return fmt::format(

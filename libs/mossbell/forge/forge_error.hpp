@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -16,9 +17,17 @@ namespace mossbell {
 
 enum class ForgeLoaderKind : std::uint8_t { Forge = 0, NeoForge = 1 };
 
-// What a processor left behind when it failed.
+// How a processor ended: its exit code, or the signal that ended it (the code is then not
+// the process's own).
+struct ProcessorStatus {
+    int code = 0;
+    std::optional<int> signal;
+};
+
+// What a processor left behind when it failed: both streams whole, as captured. Only the
+// rendering bounds them.
 struct ProcessorOutput {
-    int exit_code = 0;
+    ProcessorStatus status;
     std::string stdout_bytes;
     std::string stderr_bytes;
 };
@@ -65,7 +74,10 @@ struct ForgeError {
         value;
 
     // Mojang(Base(...)), LatestVersionNotFound { game_version: "1.20.1", stable: true },
-    // InstallerProfileIncoherent
+    // InstallerProfileIncoherent. A processor's output shows as
+    // Output { status: ExitStatus(3), stdout: "...", stderr: "..." } (ExitStatus(signal 9) for
+    // a signal), each stream its last 64 KiB at most, cut at a character boundary and then led
+    // by "...", quoted when it is UTF-8 and a bracketed list of byte values otherwise.
     std::string debug() const;
 };
 

@@ -18,18 +18,6 @@ constexpr std::string_view kNeoForgeDocument = "/net/neoforged/neoforge/maven-me
 constexpr std::string_view kNeoForgeForgeDocument = "/net/neoforged/forge/maven-metadata.xml";
 constexpr std::size_t kNeoForgeConcurrency = 40;
 
-std::optional<std::uint16_t> version_component(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    std::uint32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<std::uint32_t>(c - '0');
-        if (value > 65535) return std::nullopt;
-    }
-    return static_cast<std::uint16_t>(value);
-}
-
 // Nothing refreshes progress here and nothing stops the fetch.
 class QuietHandler final : public DownloadHandler {};
 
@@ -170,13 +158,25 @@ private:
 
 }  // namespace
 
+std::optional<std::uint16_t> parse_version_component(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        if (value > 65535) return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
 std::optional<VersionParts> parse_version_parts(std::string_view text, bool cut_at_dash) {
     if (cut_at_dash) text = text.substr(0, text.find('-'));
     std::uint16_t parts[3] = {0, 0, 0};
     std::size_t count = 0;
     for (std::size_t start = 0; count < 3;) {
         std::size_t dot = text.find('.', start);
-        auto component = version_component(
+        auto component = parse_version_component(
             text.substr(start, dot == std::string_view::npos ? dot : dot - start));
         if (!component) return std::nullopt;
         parts[count++] = *component;

@@ -29,6 +29,8 @@ struct VersionParts {
 // each digits with an optional leading '+' and at most 65535; at least two components, a
 // missing third is 0, later ones are ignored. Nothing when one of the first three is invalid.
 std::optional<VersionParts> parse_version_parts(std::string_view text, bool cut_at_dash);
+// One number of a version text: digits with an optional leading '+', at most 65535.
+std::optional<std::uint16_t> parse_version_component(std::string_view text);
 
 // Game-version texts derived from version numbers, added to by any thread that reads the
 // metadata; an entry once made never changes.

@@ -294,6 +294,42 @@ TEST(HttpClient, ATotalTimeOutEndsASlowAnswer) {
     EXPECT_EQ(response.error().code, CURLE_OPERATION_TIMEDOUT);
 }
 
+// The stall limit ends a server that accepts and stays silent, but not a slow answer that
+// keeps sending, however long it takes in all.
+TEST(HttpClient, AStallTimeOutEndsASilentAnswerOnly) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    FakeServer server;
+    server.http.Get("/silent", [released](const httplib::Request&, httplib::Response& response) {
+        released.wait_for(std::chrono::seconds(10));
+        response.set_content("late", "text/plain");
+    });
+    server.http.Get("/trickle", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(
+            6, "text/plain", [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                sink.write("x", 1);
+                return true;
+            });
+    });
+    server.start();
+
+    HttpClientOptions options;
+    options.stall_timeout = std::chrono::seconds(1);
+    const HttpClient client(options);
+    const auto start = std::chrono::steady_clock::now();
+    const auto silent = client.send(get(server.url("/silent")));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    release.set_value();
+    ASSERT_FALSE(silent);
+    EXPECT_EQ(silent.error().code, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_LT(waited, std::chrono::seconds(5));
+
+    const auto slow = client.send(get(server.url("/trickle")));
+    ASSERT_TRUE(slow) << slow.error().message;
+    EXPECT_EQ(slow->body, "xxxxxx");
+}
+
 TEST(HttpClient, CopiesShareOnePoolAcrossThreads) {
     std::atomic<int> requests = 0;
     FakeServer server;
