@@ -7,8 +7,11 @@
 #include "app/commands/java.hpp"
 #include "app/commands/launch.hpp"
 #include "app/commands/launcher.hpp"
+#include "app/commands/microsoft_login.hpp"
 #include "app/commands/open.hpp"
 #include "app/commands/settings.hpp"
+#include "app/commands/skin_changes.hpp"
+#include "app/commands/skins.hpp"
 #include "app/commands/versions.hpp"
 
 namespace app {
@@ -61,8 +64,8 @@ CommandTable command_table(LaunchFlow flow) {
         sync("select_account", select_account_command),
         sync("remove_account", remove_account_command),
         sync("add_offline_account", add_offline_account_command),
-        sync("list_skins"),
-        sync("delete_skin"),
+        sync("list_skins", list_skins_command),
+        sync("delete_skin", delete_skin_command),
         // Synchronous: java.
         sync("delete_java_runtime", delete_java_runtime_command),
         // Synchronous: modpacks.
@@ -117,14 +120,14 @@ CommandTable command_table(LaunchFlow flow) {
         async("create_custom_instance", create_custom_instance_command),
         // Asynchronous: accounts and skins.
         async("account_status", account_status_command),
-        async("skin_profile"),
-        async("set_cape"),
-        async("export_skin"),
-        async("duplicate_skin"),
-        async("create_preset"),
-        async("update_preset"),
-        async("apply_saved_skin"),
-        async("seed_current_skin"),
+        async("skin_profile", skin_profile_command),
+        async("set_cape", set_cape_command),
+        async("export_skin", export_skin_command),
+        async("duplicate_skin", duplicate_skin_command),
+        async("create_preset", create_preset_command),
+        async("update_preset", update_preset_command),
+        async("apply_saved_skin", apply_saved_skin_command),
+        async("seed_current_skin", seed_current_skin_command),
         // Asynchronous: java and versions.
         async("java_info", java_info_command),
         async("download_java", download_java_command),

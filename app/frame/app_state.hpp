@@ -1,7 +1,7 @@
 #pragma once
 // The one piece of state the desktop application keeps in memory for its whole run. Every member
-// but `core` and `executable` is shared and has its own lock; no operation holds two of them at
-// once. Those two are filled by set-up before any command runs and only read afterwards.
+// but `core`, `executable` and `msa_client_id` is shared and has its own lock; no operation holds
+// two of them at once. Those three are filled before any command runs and only read afterwards.
 
 #include <atomic>
 #include <expected>
@@ -16,6 +16,7 @@
 #include "vexora-core/launch/launch_hooks.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/locked.hpp"
+#include "vexora/build_config.hpp"
 
 namespace app {
 
@@ -40,6 +41,9 @@ struct AppState {
     // update that replaces the file must not change it. The failure text when it was not found.
     std::expected<std::filesystem::path, std::string> executable =
         std::unexpected(std::string("the running executable was not looked up"));
+    // The OAuth client id of the Microsoft sign-in: the build's, which vexora-harness may replace
+    // before any command runs (for its fake services). Empty: the sign-in is not configured.
+    std::string msa_client_id = std::string(vexora::build::kMsaClientId);
     std::shared_ptr<RunningSet> running = std::make_shared<RunningSet>();
     std::shared_ptr<Processes> processes = std::make_shared<Processes>();
     std::shared_ptr<CancelFlags> cancel_flags = std::make_shared<CancelFlags>();

@@ -13,6 +13,7 @@
 #include "app/frame/app_state.hpp"
 #include "app/frame/args.hpp"
 #include "app/frame/events.hpp"
+#include "app/frame/login_window.hpp"
 #include "app/frame/main_thread.hpp"
 #include "app/frame/workers.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -27,6 +28,8 @@ struct Services {
     EventSink& events;
     MainThread& main;
     Workers& workers;
+    // The sign-in window; none without a window shell.
+    LoginWindow* login_window = nullptr;
 };
 
 using CommandResult = std::expected<std::string, std::string>;

@@ -1,5 +1,6 @@
 #include "app/frame/feature_hooks.hpp"
 
+#include "vexora-core/accounts/session.hpp"
 #include "vexora-core/global_files/global_files.hpp"
 #include "vexora-core/loaders/loader_install.hpp"
 
@@ -14,6 +15,9 @@ std::shared_ptr<const vexora::FeatureHooks> feature_hooks() {
 std::shared_ptr<const vexora::LaunchHooks> launch_hooks() {
     vexora::LaunchHooks hooks;
     vexora::fill_loader_hooks(hooks);
+    hooks.load_msa_session = [](const vexora::CoreContext& core, const uuid::Uuid& account) {
+        return vexora::load_msa_session(core, account);
+    };
     return std::make_shared<const vexora::LaunchHooks>(std::move(hooks));
 }
 

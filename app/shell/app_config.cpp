@@ -9,7 +9,7 @@ std::expected<AppConfig, std::string> generated_app_config() {
     AppConfig config;
     config.product_name = std::string(vexora::build::kProductName);
     config.version = std::string(vexora::build::kVersion);
-    config.identifier = "win.quorvant.vexora";
+    config.identifier = std::string(vexora::build::kAppIdentifier);
     config.link_scheme = "vexora";
     config.icon = "/vexora-logo.png";
 

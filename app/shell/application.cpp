@@ -13,6 +13,7 @@
 #include "app/frame/dispatcher.hpp"
 #include "app/frame/setup.hpp"
 #include "app/shell/glib_main_thread.hpp"
+#include "app/shell/login_window.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/shell/page_bridge.hpp"
 #include "app/shell/shell.hpp"
@@ -22,6 +23,7 @@
 #include "platform/process.hpp"
 #include "runtime/runtime.hpp"
 #include "vexora-core/settings/store.hpp"
+#include "vexora/build_config.hpp"
 
 namespace app::shell {
 
@@ -47,6 +49,7 @@ struct Application {
     ShellTrace trace;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<PageBridge> bridge;
+    GtkLoginWindow login_window{std::string(vexora::build::kMsaAppName)};
     // Registered by the set-up step; commands run only from then on.
     AppState state;
     bool state_ready = false;
@@ -87,7 +90,7 @@ std::expected<void, std::string> set_up(Application& app) {
 
     app.runtime = std::make_unique<runtime::Runtime>();
     app.dispatcher = std::make_unique<Dispatcher>(shipped_command_table(),
-                                                  Services{app.state, *app.bridge, app.main, app.workers}, *app.runtime);
+                                                  Services{app.state, *app.bridge, app.main, app.workers, &app.login_window}, *app.runtime);
     app.bridge->attach(*app.dispatcher);
     app.state_ready = true;
 

@@ -127,7 +127,7 @@ struct Entry {
     Check check;
 };
 
-constexpr std::array<Entry, 13> entries{{
+constexpr std::array<Entry, 17> entries{{
     {"mojang_meta", &Endpoints::mojang_meta, &checked_base_address},
     {"mojang_resources", &Endpoints::mojang_resources, &checked_base_address},
     {"mojang_libraries", &Endpoints::mojang_libraries, &checked_base_address},
@@ -141,6 +141,10 @@ constexpr std::array<Entry, 13> entries{{
     {"neoforge_maven", &Endpoints::neoforge_maven, &checked_base_address},
     {"mojang_session", &Endpoints::mojang_session, &checked_base_address},
     {"modrinth_api", &Endpoints::modrinth_api, &checked_base_address},
+    {"microsoft_login", &Endpoints::microsoft_login, &checked_base_address},
+    {"xbox_user_auth", &Endpoints::xbox_user_auth, &checked_base_address},
+    {"xbox_xsts", &Endpoints::xbox_xsts, &checked_base_address},
+    {"game_services", &Endpoints::game_services, &checked_base_address},
 }};
 
 }  // namespace
@@ -160,6 +164,10 @@ Endpoints default_endpoints() {
         .neoforge_maven = std::string(vexora::build::kNeoforgeMaven),
         .mojang_session = std::string(vexora::build::kMojangSession),
         .modrinth_api = std::string(vexora::build::kModrinthApi),
+        .microsoft_login = std::string(vexora::build::kMicrosoftLogin),
+        .xbox_user_auth = std::string(vexora::build::kXboxUserAuth),
+        .xbox_xsts = std::string(vexora::build::kXboxXsts),
+        .game_services = std::string(vexora::build::kGameServices),
     };
 }
 

@@ -29,6 +29,12 @@ struct Endpoints {
     std::string neoforge_maven;      // the NeoForge Maven repository, its /releases path included
     std::string mojang_session;      // the game's session host: /session/minecraft/join
     std::string modrinth_api;        // the Modrinth API: /v2/... and /analytics/...
+    // The Microsoft identity platform: /consumers/oauth2/v2.0/devicecode and .../token
+    std::string microsoft_login;
+    std::string xbox_user_auth;  // Xbox Live user authentication: /user/authenticate
+    std::string xbox_xsts;       // XSTS authorization: /xsts/authorize
+    // The game services: /authentication/login_with_xbox, /minecraft/profile and below
+    std::string game_services;
     friend bool operator==(const Endpoints&, const Endpoints&) = default;
 };
 

@@ -242,7 +242,8 @@ void HttpClient::configure(void* easy, std::string_view url) const {
 
 std::expected<HttpResponse, HttpError> HttpClient::send(const HttpRequest& request) const {
     const std::string what = request.method + " " + request.url;
-    if (request.method != "GET" && request.method != "POST") {
+    if (request.method != "GET" && request.method != "POST" && request.method != "PUT" &&
+        request.method != "DELETE") {
         return std::unexpected(HttpError{what + ": unsupported method", 0});
     }
     {
@@ -289,11 +290,16 @@ std::expected<HttpResponse, HttpError> HttpClient::send(const HttpRequest& reque
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &collect_header);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response.headers);
-    if (request.method == "POST") {
+    if (request.method == "POST" || request.method == "PUT") {
+        if (request.method == "PUT") {
+            curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "PUT");
+        }
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+    } else if (request.method == "DELETE") {
+        curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "DELETE");
     }
 
     const CURLcode rc = curl_easy_perform(handle);

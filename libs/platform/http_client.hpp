@@ -32,10 +32,10 @@ struct HttpHeader {
 };
 
 struct HttpRequest {
-    std::string method = "GET";  // "GET" or "POST"
+    std::string method = "GET";  // "GET", "POST", "PUT" or "DELETE"
     std::string url;
     std::vector<HttpHeader> headers;  // appended after the client's
-    std::string body;                 // sent with POST
+    std::string body;                 // sent with POST and PUT
 };
 
 struct HttpResponse {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <iostream>
@@ -20,6 +21,7 @@
 #include "app/frame/app_state.hpp"
 #include "app/commands/command_table.hpp"
 #include "app/frame/dispatcher.hpp"
+#include "app/frame/login_window.hpp"
 #include "app/frame/setup.hpp"
 #include "runtime/runtime.hpp"
 
@@ -91,6 +93,15 @@ public:
 
 private:
     Protocol& protocol_;
+};
+
+// No window: a sign-in opens none, as when one cannot be made, and clearing its cookies always
+// takes the branch without a window.
+class NoLoginWindow : public app::LoginWindow {
+public:
+    void open(const std::string&, const std::string&) override {}
+    void close() override {}
+    std::optional<std::expected<void, std::string>> clear_open_window_data() override { return std::nullopt; }
 };
 
 // The main thread's queue: dispatch and everything posted to the main thread run here.
@@ -191,6 +202,8 @@ int dispatch_command(const std::vector<std::string>& args) {
         std::fprintf(stderr, "vexora-harness: %s\n", ready.error().c_str());
         return 1;
     }
+    // The build's client id is empty; tests sign in against their fake services with one of their own.
+    if (const char* client_id = std::getenv("VEXORA_HARNESS_MSA_CLIENT_ID")) state.msa_client_id = client_id;
     Protocol protocol;
     if (!protocol.open()) {
         std::perror("vexora-harness: standard output");
@@ -201,7 +214,9 @@ int dispatch_command(const std::vector<std::string>& args) {
     MainQueue main;
     runtime::Runtime rt;
     app::Workers workers;
-    app::Dispatcher dispatcher(app::shipped_command_table(), app::Services{state, events, main, workers}, rt);
+    NoLoginWindow login_window;
+    app::Dispatcher dispatcher(app::shipped_command_table(), app::Services{state, events, main, workers, &login_window},
+                               rt);
     Outstanding outstanding;
     int exit_code = 0;
 

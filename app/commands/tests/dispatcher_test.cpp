@@ -71,15 +71,18 @@ TEST_F(DispatcherTest, RunControlAnswers) {
     EXPECT_EQ(call("featured_packs").rfind("ok [{\"id\":\"vexora\"", 0), 0u);
     EXPECT_EQ(call("clear_ms_login_cookies"), "ok null");
     EXPECT_EQ(call("restart_app"), "err command restart_app is not available in this build");
-    EXPECT_EQ(call("skin_profile"), "err command skin_profile is not available in this build");
+    EXPECT_EQ(call("get_news"), "err command get_news is not available in this build");
 }
 
 TEST_F(DispatcherTest, MicrosoftLoginReportsThroughItsEvent) {
+    state_.msa_client_id.clear();  // whatever the build has: no request may leave
     use(shipped_command_table());
     EXPECT_EQ(call("start_microsoft_login"), "ok null");
     auto payload = events_.wait_for("auth://microsoft");
     ASSERT_TRUE(payload);
-    EXPECT_EQ(*payload, R"({"phase":"error","message":"authentication failed: signing in with Microsoft is not built yet"})");
+    // Without an OAuth client id the sign-in ends at once.
+    EXPECT_EQ(*payload,
+              R"x({"phase":"error","message":"authentication failed: Microsoft sign-in is not configured in this build (no OAuth client id)"})x");
 }
 
 TEST_F(DispatcherTest, AsynchronousCommandsOverlapAndAnswerInTheirOwnOrder) {

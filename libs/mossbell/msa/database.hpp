@@ -14,6 +14,7 @@
 
 #include "json/error.hpp"
 #include "json/record.hpp"
+#include "mossbell/msa/msa_account.hpp"
 #include "uuid/uuid.hpp"
 #include "uuid/uuid_json.hpp"
 
@@ -23,15 +24,8 @@ class Writer;
 
 namespace mossbell {
 
-struct DatabaseDataAccount {
-    std::string app_id;
-    std::string refresh_token;
-    std::string access_token;
-    uuid::Uuid uuid;
-    std::string username;
-    std::string xuid;
-    friend bool operator==(const DatabaseDataAccount&, const DatabaseDataAccount&) = default;
-};
+// A saved session is the session itself, field for field; only its file form protects tokens.
+using DatabaseDataAccount = MsaAccount;
 
 struct DatabaseData {
     std::vector<DatabaseDataAccount> accounts;

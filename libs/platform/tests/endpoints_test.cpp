@@ -61,11 +61,16 @@ TEST(Endpoints, DefaultsAreValidBaseAddresses) {
     const Endpoints defaults = default_endpoints();
     for (const auto& address :
          {defaults.mojang_meta, defaults.mojang_resources, defaults.mojang_libraries,
-          defaults.mojang_session, defaults.modrinth_api}) {
+          defaults.mojang_session, defaults.modrinth_api, defaults.microsoft_login,
+          defaults.xbox_user_auth, defaults.xbox_xsts, defaults.game_services}) {
         EXPECT_EQ(checked_base_address(address), address);
     }
     EXPECT_EQ(defaults.mojang_session, "https://sessionserver.mojang.com");
     EXPECT_EQ(defaults.modrinth_api, "https://api.modrinth.com");
+    EXPECT_EQ(defaults.microsoft_login, "https://login.microsoftonline.com");
+    EXPECT_EQ(defaults.xbox_user_auth, "https://user.auth.xboxlive.com");
+    EXPECT_EQ(defaults.xbox_xsts, "https://xsts.auth.xboxlive.com");
+    EXPECT_EQ(defaults.game_services, "https://api.minecraftservices.com");
     EXPECT_TRUE(defaults.mojang_runtime_index_path.starts_with('/'));
 }
 
@@ -78,6 +83,10 @@ TEST(Endpoints, FileOverridesTheNamesItGivesWell) {
         "mojang_libraries": 42,
         "mojang_session": "http://127.0.0.1:4321/session/",
         "modrinth_api": "http://127.0.0.1:4321",
+        "microsoft_login": "http://127.0.0.1:4321/ms/",
+        "xbox_user_auth": "http://127.0.0.1:4321/user",
+        "xbox_xsts": "http://xsts.example.org",
+        "game_services": "http://127.0.0.1:4321/game",
         "someone_elses": "https://example.org"
     })");
 
@@ -86,6 +95,9 @@ TEST(Endpoints, FileOverridesTheNamesItGivesWell) {
     expected.mojang_runtime_index_path = "/runtimes/all.json";
     expected.mojang_session = "http://127.0.0.1:4321/session";
     expected.modrinth_api = "http://127.0.0.1:4321";
+    expected.microsoft_login = "http://127.0.0.1:4321/ms";
+    expected.xbox_user_auth = "http://127.0.0.1:4321/user";
+    expected.game_services = "http://127.0.0.1:4321/game";
     EXPECT_EQ(load_endpoints(dir.path()), expected);
 }
 

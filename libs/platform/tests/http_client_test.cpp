@@ -110,6 +110,32 @@ TEST(HttpClient, PostSendsTheBodyAndAnErrorStatusIsAnAnswer) {
     EXPECT_EQ(missing->body, "nothing here");
 }
 
+TEST(HttpClient, PutSendsTheBodyAndDeleteSendsNone) {
+    FakeServer server;
+    const auto echo = [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(
+            request.method + "|" + header_of(request, "Content-Length") + "|" + request.body,
+            "text/plain");
+    };
+    server.http.Put("/item", echo);
+    server.http.Delete("/item", echo);
+    server.start();
+    const HttpClient client;
+
+    HttpRequest put = get(server.url("/item"));
+    put.method = "PUT";
+    put.body = R"({"b":2})";
+    const auto placed = client.send(put);
+    ASSERT_TRUE(placed) << placed.error().message;
+    EXPECT_EQ(placed->body, R"(PUT|7|{"b":2})");
+
+    HttpRequest removal = get(server.url("/item"));
+    removal.method = "DELETE";
+    removal.body = "ignored";
+    const auto removed = client.send(removal);
+    ASSERT_TRUE(removed) << removed.error().message;
+    EXPECT_EQ(removed->body, "DELETE|<absent>|");
+}
 TEST(HttpClient, ResponseHeadersKeepTheirOrderAndAreFoundWithoutRegardToCase) {
     FakeServer server;
     server.http.Get("/h", [](const httplib::Request&, httplib::Response& response) {
@@ -248,9 +274,9 @@ TEST(HttpClient, AddressesThatDoNotParseOrAreNotHttpAreErrors) {
     ASSERT_FALSE(ftp);
     EXPECT_EQ(ftp.error().code, CURLE_UNSUPPORTED_PROTOCOL);
 
-    HttpRequest removal = get("http://127.0.0.1/");
-    removal.method = "DELETE";
-    const auto method = client.send(removal);
+    HttpRequest patch = get("http://127.0.0.1/");
+    patch.method = "PATCH";
+    const auto method = client.send(patch);
     ASSERT_FALSE(method);
     EXPECT_EQ(method.error().code, 0);
 }

@@ -1,21 +1,10 @@
 #pragma once
-// One Microsoft game session in memory: what a launch and the skin commands play with. The
-// account database keeps it as one of its records.
+// The Microsoft game session, as the sign-in library defines it.
 
-#include <string>
-
-#include "uuid/uuid.hpp"
+#include "mossbell/msa/msa_account.hpp"
 
 namespace vexora {
 
-struct MsaAccount {
-    std::string app_id;
-    std::string refresh_token;
-    std::string access_token;
-    uuid::Uuid uuid;
-    std::string username;
-    std::string xuid;
-    friend bool operator==(const MsaAccount&, const MsaAccount&) = default;
-};
+using MsaAccount = mossbell::MsaAccount;
 
 }  // namespace vexora

@@ -53,11 +53,19 @@ CoreResult<AccountStore> remove_account(const CoreContext& core, std::string_vie
 }
 
 std::string account_status(const CoreContext& core, std::string_view id) {
+    return account_status(core, id, system_session_deps(core.data_dir));
+}
+
+std::string account_status(const CoreContext& core, std::string_view id, const SessionDeps& deps) {
     auto store = load_account_store(core.data_dir);
     if (!store) return "needs_relogin";
     const Account* account = find_account(*store, id);
-    if (account && account->kind == AccountKind::Offline) return "offline";
-    return "needs_relogin";
+    if (account == nullptr) return "needs_relogin";
+    if (account->kind == AccountKind::Offline) return "offline";
+    auto player = uuid::parse(account->uuid);
+    if (!player) return "needs_relogin";
+    auto session = load_msa_session(core, *player, deps);
+    return !session && session.error().is(CoreError::Kind::Other) ? "needs_relogin" : "ok";
 }
 
 }  // namespace vexora

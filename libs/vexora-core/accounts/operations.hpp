@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "vexora-core/accounts/account.hpp"
+#include "vexora-core/accounts/session.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -20,9 +21,12 @@ CoreResult<AccountStore> add_offline_account(const path& data_dir, std::string_v
 // A Microsoft account's saved session and cached one go too, their failures ignored.
 CoreResult<AccountStore> remove_account(const CoreContext& core, std::string_view id);
 
-// "offline", or "needs_relogin" for an account that is missing or cannot be played with; never
-// fails. A Microsoft account needs a saved session, which this build cannot check: it answers
+// "offline", "ok" or "needs_relogin"; never fails. A Microsoft account goes through the session
+// rule, which may renew its session and write msa_accounts.json: "needs_relogin" only when a
+// new sign-in is needed, "ok" also when Microsoft could not be reached or the renewed session
+// not stored. A missing account, an unreadable store or a uuid that does not parse answer
 // "needs_relogin".
 std::string account_status(const CoreContext& core, std::string_view id);
+std::string account_status(const CoreContext& core, std::string_view id, const SessionDeps& deps);
 
 }  // namespace vexora

@@ -13,12 +13,14 @@
 #include "vexora-core/core/feature_hooks.hpp"
 #include "vexora-core/core/locked.hpp"
 
+namespace mossbell {
+struct MsaAccount;  // a Microsoft game session, defined with the sign-in
+}  // namespace mossbell
+
 namespace vexora {
 
-struct MsaAccount;  // a Microsoft game session, defined with the accounts
-
 struct CachedSession {
-    std::shared_ptr<const MsaAccount> session;
+    std::shared_ptr<const mossbell::MsaAccount> session;
     std::chrono::steady_clock::time_point obtained;
 };
 
@@ -29,6 +31,8 @@ struct CoreContext {
         std::make_shared<Locked<std::map<std::string, std::string>>>();
     // Held for the whole read-change-write of the account files.
     std::shared_ptr<std::mutex> accounts_lock = std::make_shared<std::mutex>();
+    // Held around each load, change and save of skins.json, never across a request.
+    std::shared_ptr<std::mutex> skins_lock = std::make_shared<std::mutex>();
     // Refreshed sessions by account UUID, reused while younger than 300 seconds.
     std::shared_ptr<Locked<std::map<std::string, CachedSession>>> session_cache =
         std::make_shared<Locked<std::map<std::string, CachedSession>>>();

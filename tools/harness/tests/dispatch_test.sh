@@ -5,6 +5,8 @@ harness=$1
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 export XDG_DATA_HOME=$t/data
+# Without an OAuth client id, whatever the build has: the sign-in must end before any request.
+export VEXORA_HARNESS_MSA_CLIENT_ID=
 # Results are counted in files: `expect` runs at the end of pipelines, in subshells.
 : >"$t/passes"
 : >"$t/failures"
@@ -48,7 +50,7 @@ printf '%s\n' '{"id":1,"cmd":"launch","args":{"instanceId":"nope"}}' \
 printf '%s\n' '{"id":1,"cmd":"start_microsoft_login"}' '{"wait_event":"auth://microsoft","timeout_ms":20000}' \
     '{"wait_event":"auth://microsoft","timeout_ms":300}' '{"id":2,"cmd":"get_running"}' |
     expect "a wait that times out ends the run" 1 '{"id":1,"ok":null}
-{"event":"auth://microsoft","payload":{"phase":"error","message":"authentication failed: signing in with Microsoft is not built yet"}}
+{"event":"auth://microsoft","payload":{"phase":"error","message":"authentication failed: Microsoft sign-in is not configured in this build (no OAuth client id)"}}
 {"wait_timeout":"auth://microsoft"}'
 
 printf '%s\n' '{"id":1,"cmd":"launch","args":{"instanceId":"a","quickPlay":{"kind":"world"}}}' |
