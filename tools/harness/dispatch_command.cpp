@@ -1,5 +1,6 @@
 // dispatch: the command frame without a window. JSON lines in, one compact JSON line out per
 // reply and per event, in the order they happen.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -34,7 +35,7 @@ namespace {
 class Protocol {
 public:
     bool open() {
-        int fd = ::dup(STDOUT_FILENO);
+        int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);  // no child inherits the protocol
         if (fd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return false;
         out_ = ::fdopen(fd, "w");
         return out_ != nullptr;
