@@ -1,14 +1,17 @@
 #include "app/commands/command_table.hpp"
 
 #include "app/commands/accounts.hpp"
+#include "app/commands/cache.hpp"
 #include "app/commands/cli.hpp"
 #include "app/commands/featured.hpp"
 #include "app/commands/instances.hpp"
 #include "app/commands/java.hpp"
 #include "app/commands/launch.hpp"
 #include "app/commands/launcher.hpp"
+#include "app/commands/logs.hpp"
 #include "app/commands/microsoft_login.hpp"
 #include "app/commands/open.hpp"
+#include "app/commands/screenshots.hpp"
 #include "app/commands/settings.hpp"
 #include "app/commands/skin_changes.hpp"
 #include "app/commands/skins.hpp"
@@ -108,12 +111,12 @@ CommandTable command_table(LaunchFlow flow) {
         async("check_for_update"),
         async("release_changelog"),
         async("install_update"),
-        async("screenshot_thumb"),
-        async("cached_image"),
-        async("cache_images"),
-        async("clear_cache"),
-        async("cache_size"),
-        async("upload_log"),
+        async("screenshot_thumb", screenshot_thumb_command),
+        async("cached_image", cached_image_command),
+        async("cache_images", cache_images_command),
+        async("clear_cache", clear_cache_command),
+        async("cache_size", cache_size_command),
+        async("upload_log", upload_log_command),
         async("get_news"),
         async("get_playercount"),
         // Asynchronous: instances and settings.

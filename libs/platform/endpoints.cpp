@@ -127,7 +127,7 @@ struct Entry {
     Check check;
 };
 
-constexpr std::array<Entry, 17> entries{{
+constexpr std::array<Entry, 18> entries{{
     {"mojang_meta", &Endpoints::mojang_meta, &checked_base_address},
     {"mojang_resources", &Endpoints::mojang_resources, &checked_base_address},
     {"mojang_libraries", &Endpoints::mojang_libraries, &checked_base_address},
@@ -145,6 +145,7 @@ constexpr std::array<Entry, 17> entries{{
     {"xbox_user_auth", &Endpoints::xbox_user_auth, &checked_base_address},
     {"xbox_xsts", &Endpoints::xbox_xsts, &checked_base_address},
     {"game_services", &Endpoints::game_services, &checked_base_address},
+    {"logpaste_api", &Endpoints::logpaste_api, &checked_base_address},
 }};
 
 }  // namespace
@@ -168,6 +169,7 @@ Endpoints default_endpoints() {
         .xbox_user_auth = std::string(vexora::build::kXboxUserAuth),
         .xbox_xsts = std::string(vexora::build::kXboxXsts),
         .game_services = std::string(vexora::build::kGameServices),
+        .logpaste_api = std::string(vexora::build::kLogPasteApi),
     };
 }
 

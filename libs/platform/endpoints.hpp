@@ -35,6 +35,7 @@ struct Endpoints {
     std::string xbox_xsts;       // XSTS authorization: /xsts/authorize
     // The game services: /authentication/login_with_xbox, /minecraft/profile and below
     std::string game_services;
+    std::string logpaste_api;  // the log-paste service's API: /1/log
     friend bool operator==(const Endpoints&, const Endpoints&) = default;
 };
 

@@ -62,7 +62,8 @@ TEST(Endpoints, DefaultsAreValidBaseAddresses) {
     for (const auto& address :
          {defaults.mojang_meta, defaults.mojang_resources, defaults.mojang_libraries,
           defaults.mojang_session, defaults.modrinth_api, defaults.microsoft_login,
-          defaults.xbox_user_auth, defaults.xbox_xsts, defaults.game_services}) {
+          defaults.xbox_user_auth, defaults.xbox_xsts, defaults.game_services,
+          defaults.logpaste_api}) {
         EXPECT_EQ(checked_base_address(address), address);
     }
     EXPECT_EQ(defaults.mojang_session, "https://sessionserver.mojang.com");
@@ -87,6 +88,7 @@ TEST(Endpoints, FileOverridesTheNamesItGivesWell) {
         "xbox_user_auth": "http://127.0.0.1:4321/user",
         "xbox_xsts": "http://xsts.example.org",
         "game_services": "http://127.0.0.1:4321/game",
+        "logpaste_api": "http://127.0.0.1:4321/paste/",
         "someone_elses": "https://example.org"
     })");
 
@@ -98,6 +100,7 @@ TEST(Endpoints, FileOverridesTheNamesItGivesWell) {
     expected.microsoft_login = "http://127.0.0.1:4321/ms";
     expected.xbox_user_auth = "http://127.0.0.1:4321/user";
     expected.game_services = "http://127.0.0.1:4321/game";
+    expected.logpaste_api = "http://127.0.0.1:4321/paste";
     EXPECT_EQ(load_endpoints(dir.path()), expected);
 }
 

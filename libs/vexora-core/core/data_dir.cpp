@@ -99,6 +99,7 @@ path modpack_cache_file(const path& d, std::string_view source, std::string_view
 
 path modrinth_cache_dir(const path& d) { return d / "shared" / "modrinth-cache"; }
 path curseforge_cache_dir(const path& d) { return d / "shared" / "curseforge-cache"; }
+path image_cache_dir(const path& d) { return d / "image-cache"; }
 path jvm_dir(const path& d) { return d / "shared" / "jvm"; }
 path msa_accounts_path(const path& d) { return d / "msa_accounts.json"; }
 

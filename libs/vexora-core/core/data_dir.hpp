@@ -43,6 +43,7 @@ path modpack_cache_dir(const path& data_dir);
 path modpack_cache_file(const path& data_dir, std::string_view source, std::string_view version);
 path modrinth_cache_dir(const path& data_dir);
 path curseforge_cache_dir(const path& data_dir);
+path image_cache_dir(const path& data_dir);
 path jvm_dir(const path& data_dir);
 path msa_accounts_path(const path& data_dir);
 

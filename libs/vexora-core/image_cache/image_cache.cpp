@@ -1,0 +1,141 @@
+#include "vexora-core/image_cache/image_cache.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <utility>
+
+#include "packwiz/client/hash_hex.hpp"
+#include "platform/atomic_file.hpp"
+#include "platform/http_client.hpp"
+
+namespace vexora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_web(std::string_view source) {
+    return source.starts_with("http://") || source.starts_with("https://");
+}
+
+// The final name of the text before its first '?' or '#', split at '/' and '\'.
+std::string_view final_name(std::string_view source) {
+    source = source.substr(0, source.find_first_of("?#"));
+    std::string_view last;
+    while (!source.empty()) {
+        auto cut = source.find_first_of("/\\");
+        std::string_view segment = source.substr(0, cut);
+        if (!segment.empty() && segment != ".") last = segment;
+        source = cut == std::string_view::npos ? std::string_view{} : source.substr(cut + 1);
+    }
+    return last == ".." ? std::string_view{} : last;
+}
+
+std::string extension_of(std::string_view source) {
+    std::string_view name = final_name(source);
+    auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return "img";
+    std::string ext(name.substr(dot + 1));
+    std::ranges::transform(ext, ext.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    if (ext == "jpeg") return "jpg";
+    static constexpr std::array<std::string_view, 7> kept{"png", "jpg", "gif", "bmp",
+                                                          "ico", "svg", "webp"};
+    return std::ranges::find(kept, ext) != kept.end() ? ext : "img";
+}
+
+bool is_fresh(const fs::path& file) {
+    std::error_code ec;
+    auto written = fs::last_write_time(file, ec);
+    if (ec) return false;
+    auto now = fs::file_time_type::clock::now();
+    return written <= now && now - written < std::chrono::seconds(86'400);
+}
+
+bool inside(const fs::path& file, const fs::path& root) {
+    auto [r, f] = std::ranges::mismatch(root, file);
+    return r == root.end();
+}
+
+std::optional<std::string> fetch_web(std::string_view source) {
+    platform::HttpClientOptions options;
+    options.user_agent = "VexoraLauncher/0.9.2";
+    options.connect_timeout = std::chrono::seconds(10);
+    options.total_timeout = std::chrono::seconds(30);
+    platform::HttpRequest request;
+    request.url = std::string(source);
+    auto reply = platform::HttpClient(options).send(request);
+    if (!reply || reply->status < 200 || reply->status > 299) return std::nullopt;
+    // The client reads the body whole; a stated length over the limit is refused all the same.
+    if (auto stated = reply->header("Content-Length")) {
+        std::uintmax_t length = 0;
+        auto [end, err] = std::from_chars(stated->data(), stated->data() + stated->size(), length);
+        if (err == std::errc{} && end == stated->data() + stated->size() &&
+            length > kImageSizeLimit)
+            return std::nullopt;
+    }
+    if (reply->body.size() > kImageSizeLimit) return std::nullopt;
+    return std::move(reply->body);
+}
+
+std::optional<std::string> fetch_local(std::string_view source, const fs::path& local_root) {
+    std::error_code ec;
+    fs::path file = fs::canonical(fs::path(source), ec);
+    if (ec) return std::nullopt;
+    fs::path root = fs::canonical(local_root, ec);
+    if (ec || !inside(file, root)) return std::nullopt;
+    auto size = fs::file_size(file, ec);
+    if (ec || size > kImageSizeLimit) return std::nullopt;
+    auto bytes = platform::read_file(file);
+    if (!bytes || bytes->size() > kImageSizeLimit) return std::nullopt;
+    return std::move(*bytes);
+}
+
+// "<name>.tmp-<pid>-<digits>", unique per fill (time and thread), so that two fills of one
+// source never write the same temporary file; stale ones are what remove_stale_temporaries takes.
+std::string temp_name(const fs::path& target) {
+    auto nanos = std::chrono::steady_clock::now().time_since_epoch().count();
+    auto thread = std::hash<std::thread::id>{}(std::this_thread::get_id());
+    return target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+           std::to_string(nanos) + std::to_string(thread);
+}
+
+}  // namespace
+
+fs::path image_cache_file_name(const fs::path& cache_dir, std::string_view source) {
+    return cache_dir / (packwiz::hash_hex("sha1", source) + "." + extension_of(source));
+}
+
+std::optional<fs::path> cached_image_path(const fs::path& cache_dir, std::string_view source) {
+    fs::path file = image_cache_file_name(cache_dir, source);
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return std::nullopt;
+    return file;
+}
+
+std::optional<std::string> fetch_image_bytes(std::string_view source, const fs::path& local_root) {
+    return is_web(source) ? fetch_web(source) : fetch_local(source, local_root);
+}
+
+std::optional<fs::path> cache_image(const fs::path& cache_dir, std::string_view source,
+                                    const fs::path& local_root) {
+    fs::path file = image_cache_file_name(cache_dir, source);
+    if (is_fresh(file)) return file;
+    auto bytes = fetch_image_bytes(source, local_root);
+    if (!bytes || bytes->empty()) return std::nullopt;
+    std::error_code ec;
+    fs::create_directories(cache_dir, ec);
+    if (ec) return std::nullopt;
+    platform::AtomicOptions options;
+    options.temp_name = temp_name(file);
+    if (!platform::atomic_replace(file, *bytes, options)) return std::nullopt;
+    return file;
+}
+
+}  // namespace vexora

@@ -1,0 +1,86 @@
+#include "vexora-core/log_upload/log_upload.hpp"
+
+#include <fmt/format.h>
+
+#include <optional>
+
+#include "json/codec.hpp"
+#include "json/reader_kind.hpp"
+#include "json/text_reader.hpp"
+#include "mossbell/msa/requests.hpp"
+#include "platform/atomic_file.hpp"
+#include "platform/browser_client.hpp"
+#include "platform/endpoints.hpp"
+#include "vexora-core/core/data_dir.hpp"
+#include "vexora/build_config.hpp"
+
+namespace {
+
+// The service's reply; keys other than these are ignored.
+struct PasteReply {
+    bool success = false;
+    std::string id;
+    std::string url;
+    std::string raw;
+    std::optional<std::string> error;
+};
+
+}  // namespace
+
+template <>
+struct json::Record<PasteReply> {
+    using T = PasteReply;
+    static constexpr std::string_view name = "MclogsResponse";
+    static constexpr auto fields =
+        std::tuple{field("success", &T::success, Presence::Required), field("id", &T::id),
+                   field("url", &T::url), field("raw", &T::raw),
+                   field("error", &T::error, Presence::Optional)};
+};
+
+namespace vexora {
+
+namespace {
+
+// The service's own domain name, which its failure texts carry (not the API host).
+constexpr std::string_view kServiceName = vexora::build::kLogPasteHost;
+
+CoreResult<std::string> read_log(const path& file) {
+    auto text = platform::read_file(file);
+    if (!text) return std::unexpected(CoreError::io(file, text.error()));
+    if (!json::valid_utf8(*text))
+        return std::unexpected(
+            CoreError::io(file, std::string("stream did not contain valid UTF-8")));
+    return std::move(*text);
+}
+
+}  // namespace
+
+CoreResult<LogUploadResult> upload_latest_log(const CoreContext& core,
+                                              std::string_view instance_id) {
+    auto game = game_dir(core.data_dir, instance_id);
+    if (!game) return std::unexpected(std::move(game.error()));
+    auto text = read_log(*game / "logs" / "latest.log");
+    if (!text) return std::unexpected(std::move(text.error()));
+
+    const platform::Endpoints endpoints = platform::load_endpoints(core.data_dir);
+    const platform::HttpClient client = platform::browser_http_client();
+    auto response = client.send({.method = "POST",
+                                 .url = endpoints.logpaste_api + "/1/log",
+                                 .headers = {{"Content-Type", "application/x-www-form-urlencoded"}},
+                                 .body = mossbell::form_urlencoded({{"content", *text}})});
+    if (!response) return std::unexpected(CoreError::remote(response.error().message));
+
+    // The status is not looked at: the service explains its refusals in the same object.
+    auto reply =
+        json::read_text<PasteReply>(response->body, json::text_options(json::ReaderKind::Body));
+    if (!reply)
+        return std::unexpected(CoreError::remote(
+            fmt::format("decode {}: {}", kServiceName, reply.error().to_string())));
+    if (!reply->success) {
+        if (reply->error) return std::unexpected(CoreError::remote(std::move(*reply->error)));
+        return std::unexpected(CoreError::remote(fmt::format("{} upload failed", kServiceName)));
+    }
+    return LogUploadResult{std::move(reply->id), std::move(reply->url), std::move(reply->raw)};
+}
+
+}  // namespace vexora
