@@ -9,6 +9,8 @@
 #include "app/commands/command_table.hpp"
 #include "app/frame/dispatcher.hpp"
 #include "app/testing/test_doubles.hpp"
+#include "test_kit/files.hpp"
+#include "test_kit/scoped_env.hpp"
 
 namespace app {
 namespace {
@@ -17,6 +19,8 @@ using namespace std::chrono_literals;
 
 class DispatcherTest : public ::testing::Test {
 protected:
+    // clear_ms_login_cookies removes the sign-in's web data: never the user's own.
+    void SetUp() override { env_.set("XDG_CACHE_HOME", cache_.path().string()); }
     void use(CommandTable table) {
         dispatcher_ = std::make_unique<Dispatcher>(std::move(table), Services{state_, events_, main_, workers_}, runtime_);
     }
@@ -40,6 +44,8 @@ protected:
         return state_.running->with([&](const auto& s) { return s.count(id) > 0; });
     }
 
+    test_kit::TempDir cache_;
+    test_kit::ScopedEnv env_;
     AppState state_;
     testing::RecordingEvents events_;
     testing::InlineMainThread main_;
