@@ -8,7 +8,7 @@
 #include "json/codec.hpp"
 #include "json/reader_kind.hpp"
 #include "uuid/uuid.hpp"
-#include "vexora-core/versions/version_list_client.hpp"
+#include "platform/http_status.hpp"
 
 namespace {
 
@@ -86,7 +86,7 @@ CoreResult<platform::HttpResponse> send_to_services(const platform::HttpRequest&
     if (response->status == 401 || response->status == 403)
         return std::unexpected(CoreError::session_expired());
     return std::unexpected(
-        CoreError::remote(fmt::format("minecraft services -> {}", status_text(response->status))));
+        CoreError::remote(fmt::format("minecraft services -> {}", platform::status_text(response->status))));
 }
 
 bool is_slim(std::string_view variant) {
@@ -215,7 +215,7 @@ CoreResult<std::vector<std::uint8_t>> download_skin_texture(const std::string& u
     if (!response) return std::unexpected(CoreError::remote(response.error().message));
     if (!is_success(response->status))
         return std::unexpected(
-            CoreError::remote(fmt::format("texture -> {}", status_text(response->status))));
+            CoreError::remote(fmt::format("texture -> {}", platform::status_text(response->status))));
     return std::vector<std::uint8_t>(response->body.begin(), response->body.end());
 }
 

@@ -17,7 +17,7 @@ CoreResult<std::vector<GameVersionEntry>> list_game_versions(const platform::End
     if (!response) return std::unexpected(CoreError::remote(response.error().message));
     if (response->status < 200 || response->status > 299)
         return std::unexpected(
-            CoreError::remote(fmt::format("{} -> {}", url, status_text(response->status))));
+            CoreError::remote(fmt::format("{} -> {}", url, platform::status_text(response->status))));
     auto manifest =
         json::read_text<MojManifest>(response->body, json::text_options(json::ReaderKind::Body));
     if (!manifest)

@@ -5,12 +5,10 @@
 #include <string>
 
 #include "platform/http_client.hpp"
+#include "platform/http_status.hpp"
 
 namespace vexora {
 
 platform::HttpClient version_list_http_client();
-
-// "503 Service Unavailable"; "599 <unknown status code>" for a code without a standard phrase.
-std::string status_text(long status);
 
 }  // namespace vexora
