@@ -10,11 +10,15 @@
 #include "app/commands/launcher.hpp"
 #include "app/commands/logs.hpp"
 #include "app/commands/microsoft_login.hpp"
+#include "app/commands/news.hpp"
 #include "app/commands/open.hpp"
+#include "app/commands/release_notes.hpp"
 #include "app/commands/screenshots.hpp"
+#include "app/commands/servers.hpp"
 #include "app/commands/settings.hpp"
 #include "app/commands/skin_changes.hpp"
 #include "app/commands/skins.hpp"
+#include "app/commands/updates.hpp"
 #include "app/commands/versions.hpp"
 
 namespace app {
@@ -108,17 +112,17 @@ CommandTable command_table(LaunchFlow flow) {
         // Asynchronous: launcher.
         async("uninstall_game", uninstall_game_command),
         async("set_integration", set_integration_command),
-        async("check_for_update"),
-        async("release_changelog"),
-        async("install_update"),
+        async("check_for_update", check_for_update_command),
+        async("release_changelog", release_changelog_command),
+        async("install_update", install_update_command),
         async("screenshot_thumb", screenshot_thumb_command),
         async("cached_image", cached_image_command),
         async("cache_images", cache_images_command),
         async("clear_cache", clear_cache_command),
         async("cache_size", cache_size_command),
         async("upload_log", upload_log_command),
-        async("get_news"),
-        async("get_playercount"),
+        async("get_news", get_news_command),
+        async("get_playercount", get_playercount_command),
         // Asynchronous: instances and settings.
         async("create_custom_instance", create_custom_instance_command),
         // Asynchronous: accounts and skins.
@@ -178,7 +182,7 @@ CommandTable command_table(LaunchFlow flow) {
         async("list_datapacks"),
         async("install_datapack"),
         async("list_servers"),
-        async("ping_server"),
+        async("ping_server", ping_server_command),
         // Asynchronous: global files.
         async("sync_global_files"),
         async("set_instance_global_files"),

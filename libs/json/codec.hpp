@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <new>
 #include <optional>
@@ -127,23 +128,32 @@ struct Codec<std::uint32_t> : UnsignedCodec<std::uint32_t, kU32> {};
 template <>
 struct Codec<std::uint64_t> : UnsignedCodec<std::uint64_t, kU64> {};
 
-// A signed 32-bit integer: "i32".
-template <>
-struct Codec<std::int32_t> {
+// A signed integer: "i32" or "i64".
+template <class I, const char* Name>
+struct SignedCodec {
     template <class S>
-    static ReadResult<void> read(S& src, std::int32_t& out) {
-        if (src.peek() != Peek::Number) return std::unexpected(src.invalid_type("i32"));
+    static ReadResult<void> read(S& src, I& out) {
+        if (src.peek() != Peek::Number) return std::unexpected(src.invalid_type(Name));
         auto n = src.number();
         if (!n) return std::unexpected(n.error());
-        if (n->kind == Number::Kind::Float) return std::unexpected(src.here(msg::invalid_type(n->found(), "i32")));
-        bool fits = (n->kind == Number::Kind::Unsigned && n->u <= static_cast<std::uint64_t>(INT32_MAX)) ||
-                    (n->kind == Number::Kind::Signed && n->i >= INT32_MIN);
-        if (!fits) return std::unexpected(src.here(msg::invalid_value(n->found(), "i32")));
-        out = n->kind == Number::Kind::Unsigned ? static_cast<std::int32_t>(n->u) : static_cast<std::int32_t>(n->i);
+        if (n->kind == Number::Kind::Float) return std::unexpected(src.here(msg::invalid_type(n->found(), Name)));
+        constexpr auto max = std::numeric_limits<I>::max();
+        constexpr auto min = std::numeric_limits<I>::min();
+        bool fits = (n->kind == Number::Kind::Unsigned && n->u <= static_cast<std::uint64_t>(max)) ||
+                    (n->kind == Number::Kind::Signed && n->i >= min);
+        if (!fits) return std::unexpected(src.here(msg::invalid_value(n->found(), Name)));
+        out = n->kind == Number::Kind::Unsigned ? static_cast<I>(n->u) : static_cast<I>(n->i);
         return {};
     }
-    static void write(Writer& w, std::int32_t v) { w.signed_integer(v); }
+    static void write(Writer& w, I v) { w.signed_integer(v); }
 };
+
+inline constexpr char kI32[] = "i32";
+inline constexpr char kI64[] = "i64";
+template <>
+struct Codec<std::int32_t> : SignedCodec<std::int32_t, kI32> {};
+template <>
+struct Codec<std::int64_t> : SignedCodec<std::int64_t, kI64> {};
 
 // The launcher's points in time: RFC 3339 text with any offset, held and written in UTC.
 template <>

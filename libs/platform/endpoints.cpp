@@ -127,7 +127,7 @@ struct Entry {
     Check check;
 };
 
-constexpr std::array<Entry, 18> entries{{
+constexpr std::array<Entry, 21> entries{{
     {"mojang_meta", &Endpoints::mojang_meta, &checked_base_address},
     {"mojang_resources", &Endpoints::mojang_resources, &checked_base_address},
     {"mojang_libraries", &Endpoints::mojang_libraries, &checked_base_address},
@@ -146,6 +146,9 @@ constexpr std::array<Entry, 18> entries{{
     {"xbox_xsts", &Endpoints::xbox_xsts, &checked_base_address},
     {"game_services", &Endpoints::game_services, &checked_base_address},
     {"logpaste_api", &Endpoints::logpaste_api, &checked_base_address},
+    {"maker_site", &Endpoints::maker_site, &checked_base_address},
+    {"github_api", &Endpoints::github_api, &checked_base_address},
+    {"doh", &Endpoints::doh, &checked_base_address},
 }};
 
 }  // namespace
@@ -170,6 +173,9 @@ Endpoints default_endpoints() {
         .xbox_xsts = std::string(vexora::build::kXboxXsts),
         .game_services = std::string(vexora::build::kGameServices),
         .logpaste_api = std::string(vexora::build::kLogPasteApi),
+        .maker_site = std::string(vexora::build::kMakerSite),
+        .github_api = std::string(vexora::build::kGithubApi),
+        .doh = std::string(vexora::build::kDohResolver),
     };
 }
 

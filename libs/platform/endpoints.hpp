@@ -36,6 +36,9 @@ struct Endpoints {
     // The game services: /authentication/login_with_xbox, /minecraft/profile and below
     std::string game_services;
     std::string logpaste_api;  // the log-paste service's API: /1/log
+    std::string maker_site;    // the maker's web site: the update manifest /launcher/latest.json
+    std::string github_api;    // the GitHub REST API: /repos/<owner>/<name>/releases/...
+    std::string doh;           // the DNS-over-HTTPS JSON resolver: /dns-query
     friend bool operator==(const Endpoints&, const Endpoints&) = default;
 };
 

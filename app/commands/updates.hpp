@@ -1,0 +1,26 @@
+#pragma once
+// The launcher's own updates: whether a newer release exists, and its install with progress.
+
+#include "app/frame/command.hpp"
+#include "self_update/updater.hpp"
+
+namespace app {
+
+// The build's updater configuration: the manifest on the maker's site (the data folder's
+// endpoints may move the site), the build's signing key, version and platform target, and the
+// executable that set-up found.
+self_update::UpdaterConfig updater_config(const AppState& state);
+
+// Answers the UpdateInfo record.
+std::expected<BlockingWork, std::string> check_for_update_command(const Args& args, Services& services);
+
+// `operationId` (optional, "launcher-update" by default) names the run in the cancel-flag table
+// and in every `updater://progress` event. Once the executable is replaced the application
+// restarts where it can; without a window the run reports `done` and answers null.
+std::expected<BlockingWork, std::string> install_update_command(const Args& args, Services& services);
+
+// The work of install_update with a given configuration.
+CommandResult run_install_update(self_update::UpdaterConfig config, const std::string& operation_id,
+                                 CancelFlags& flags, EventSink& events, MainThread& main);
+
+}  // namespace app
