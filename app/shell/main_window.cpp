@@ -60,8 +60,11 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, DataDirSour
     g_signal_connect(content, "script-message-received::vexora", G_CALLBACK(on_message), this);
     webkit_user_content_manager_register_script_message_handler(content, "vexora");
 
+    // Clipboard writes are allowed to the page so that a copy finished after an awaited answer
+    // (far from the click that asked for it) still lands.
     WebKitSettings* settings = webkit_settings_new_with_settings(
         "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
+        "javascript-can-access-clipboard", TRUE,
         "enable-write-console-messages-to-stdout", console_to_stdout ? TRUE : FALSE, nullptr);
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                                          "settings", settings, "default-content-security-policy",

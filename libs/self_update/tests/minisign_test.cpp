@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/base64.hpp"
 #include "self_update/testing/test_signer.hpp"
 
@@ -29,9 +31,11 @@ TEST(Minisign, ReadsTheKeyThatMinisignWrote) {
     TestSigner signer;
     auto key = read_minisign_key(signer.pubkey());
     ASSERT_TRUE(key) << key.error();
-    // The key file's comment names the same id.
+    // The key file's comment names the same id, without leading zeros.
     const std::string file = *platform::decode_base64(signer.pubkey());
-    EXPECT_NE(file.find(key_id_text(key->key_id)), std::string::npos) << file;
+    std::string id = key_id_text(key->key_id);
+    id.erase(0, std::min(id.find_first_not_of('0'), id.size() - 1));
+    EXPECT_NE(file.find("public key " + id + "\n"), std::string::npos) << file;
 }
 
 TEST(Minisign, RefusesWhatIsNoKey) {
