@@ -6,7 +6,14 @@ export default defineConfig({
   // The shell serves the build from the root of its own origin.
   base: "/",
   // The skin viewer and its 3D engine are one chunk of about half a megabyte, loaded on demand.
-  build: { outDir: "dist", assetsDir: "assets", emptyOutDir: true, chunkSizeWarningLimit: 800 },
+  // Fonts are never inlined as data: addresses, which the page's policy does not admit for fonts.
+  build: {
+    outDir: "dist",
+    assetsDir: "assets",
+    emptyOutDir: true,
+    chunkSizeWarningLimit: 800,
+    assetsInlineLimit: (file: string) => (/\.woff2?$/.test(file) ? false : undefined),
+  },
   // A development build of the shell loads the page from here instead of the embedded files.
   server: { host: "127.0.0.1", port: 3000, strictPort: true },
   test: {

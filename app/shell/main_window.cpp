@@ -11,6 +11,21 @@ namespace app::shell {
 
 namespace {
 
+// The window shows one local page: WebKit's smallest cache model fits it, and its memory-pressure
+// handler starts releasing caches well before the web process grows large.
+constexpr unsigned kWebProcessMemoryLimitMb = 160;
+
+WebKitWebContext* page_context() {
+    WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(pressure, kWebProcessMemoryLimitMb);
+    // The network process only ever serves this page's few requests.
+    webkit_website_data_manager_set_memory_pressure_settings(pressure);
+    auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", pressure, nullptr));
+    webkit_memory_pressure_settings_free(pressure);
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    return context;
+}
+
 struct Evaluation {
     std::function<void(std::optional<bool>)> done;
 };
@@ -46,7 +61,7 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, DataDirSour
                        bool console_to_stdout)
     : label_(config.main_window.label), handlers_(std::move(handlers)) {
     const WindowConfig& wc = config.main_window;
-    WebKitWebContext* context = webkit_web_context_get_default();
+    WebKitWebContext* context = page_context();
     register_uri_schemes(context, config, std::move(data_dir));
     g_signal_connect(context, "download-started", G_CALLBACK(on_download), nullptr);
 
@@ -64,13 +79,14 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, DataDirSour
     // (far from the click that asked for it) still lands.
     WebKitSettings* settings = webkit_settings_new_with_settings(
         "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
-        "javascript-can-access-clipboard", TRUE,
+        "javascript-can-access-clipboard", TRUE, "enable-page-cache", FALSE,
         "enable-write-console-messages-to-stdout", console_to_stdout ? TRUE : FALSE, nullptr);
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                                          "settings", settings, "default-content-security-policy",
                                          config.content_security_policy.c_str(), nullptr));
     g_object_unref(settings);
     g_object_unref(content);
+    g_object_unref(context);  // the view holds it from here
     const GdkRGBA background{wc.background_rgb[0] / 255.0, wc.background_rgb[1] / 255.0, wc.background_rgb[2] / 255.0,
                              1.0};
     webkit_web_view_set_background_color(view_, &background);

@@ -1,110 +1,58 @@
-// The root: owns the state that more than one view needs, loads it at start-up, keeps the views
-// that cannot be shown out of sight, and lays out the window's regions.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+// The root: owns the state that more than one view needs, loads it at start-up, keeps it current
+// from the back end's events, keeps the views that cannot be shown out of sight, and lays out the
+// window's regions with the dialogs, the toasts and the tooltips above them.
+import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import * as api from "./api";
-import type { AccountStore, FeaturedPack, Instance, LauncherSettings, ModpackStatus } from "./api/types";
-import { ErrorBanner } from "./root/error_banner";
+import { AccountButton } from "./components/account_menu";
+import { Sidebar } from "./components/sidebar";
+import { hasIntroduction, isIntroShown, markIntroShown } from "./components/tab_intro";
+import { TitleBar } from "./components/title_bar";
+import { ToastStack } from "./components/toasts";
+import { TooltipLayer } from "./components/widgets";
+import { LanguageProvider } from "./i18n";
+import { createRootActions } from "./root/actions";
+import { autoUpdate } from "./root/auto_update";
+import { createCommandContext } from "./root/command_context";
+import { overrideAccount, selectedInstance, skinsAvailable } from "./root/derived";
+import { dialogOpen, onboardingShown } from "./root/dialog_flags";
+import { subscribeRootEvents } from "./root/events";
 import { applyFirstStartMark } from "./root/first_start";
 import { cacheableImages } from "./root/image_values";
+import { MainArea } from "./root/main_area";
+import { followOutsideRequests } from "./root/outside";
+import { followFeedPolls, type FeedPolls } from "./root/polls";
 import { prefetchWhenIdle } from "./root/prefetch";
-import { currentAccount, firstNotFeatured, recordLastClicked } from "./root/selection";
-import { loadStartup, type Changelog } from "./root/startup";
+import { followProgressToasts } from "./root/progress_toasts";
+import { RootDialogs } from "./root/root_dialogs";
+import { currentAccount, firstNotFeatured } from "./root/selection";
+import { loadStartup } from "./root/startup";
+import { createRootStore } from "./root/state";
+import { rootTranslator, shownLocale, shownPseudo } from "./root/texts";
 import { guardView } from "./root/view_guards";
-import type { ViewId } from "./root/views";
+import { needsInstance } from "./root/views";
 import { applyAccent, applyAppearance } from "./theme/appearance";
 
-export interface RootState {
-  view: ViewId;
-  instances: Instance[];
-  selectedId: string | null;
-  settings: LauncherSettings | null;
-  featured: FeaturedPack[];
-  accounts: AccountStore;
-  runningIds: ReadonlySet<string>;
-  modStatus: ModpackStatus | null;
-  appVersion: string | null;
-  error: string | null;
-  errorExpanded: boolean;
-  recencyVersion: number;
-  contentVersion: number;
-  schematicsAvailable: boolean;
-  changelog: Changelog | null;
-  onboardingOpen: boolean;
-  paletteOpen: boolean;
-  allInstancesOpen: boolean;
-  addInstanceOpen: boolean;
-  aboutOpen: boolean;
-  restartVersion: string | null;
-}
-
-const initialState: RootState = {
-  view: "play",
-  instances: [],
-  selectedId: null,
-  settings: null,
-  featured: [],
-  accounts: { accounts: [], selected: null },
-  runningIds: new Set(),
-  modStatus: null,
-  appVersion: null,
-  error: null,
-  errorExpanded: false,
-  recencyVersion: 0,
-  contentVersion: 0,
-  schematicsAvailable: false,
-  changelog: null,
-  onboardingOpen: false,
-  paletteOpen: false,
-  allInstancesOpen: false,
-  addInstanceOpen: false,
-  aboutOpen: false,
-  restartVersion: null,
-};
+export type { RootState } from "./root/state";
 
 const ignore = () => undefined;
 
-/** Any dialog that Escape closes itself, so that it does not also leave the play view. */
-function dialogOpen(state: RootState): boolean {
-  return (
-    state.addInstanceOpen ||
-    state.changelog !== null ||
-    state.restartVersion !== null ||
-    state.aboutOpen ||
-    state.onboardingOpen ||
-    state.paletteOpen ||
-    state.allInstancesOpen
-  );
+/** The store, the actions and the command context: made once, for the root's whole life. */
+function useRoot() {
+  const [root] = useState(() => {
+    const store = createRootStore();
+    const actions = createRootActions(store);
+    return { store, actions, context: createCommandContext(store, actions), text: rootTranslator(store) };
+  });
+  return root;
 }
 
 export function App() {
   // Outside the shell (a plain browser) the same layout shows, but nothing is loaded or called.
   const inShell = useMemo(() => api.isDesktopShell(), []);
-  const [state, setState] = useState<RootState>(initialState);
-  const [statusRequest, setStatusRequest] = useState(0);
-  // Handlers registered once read the newest state through this.
-  const latest = useRef(state);
-  latest.current = state;
-  const schematicsTicket = useRef(0);
-
-  const patch = useCallback((change: Partial<RootState> | ((state: RootState) => Partial<RootState>)) => {
-    setState((current) => ({ ...current, ...(typeof change === "function" ? change(current) : change) }));
-  }, []);
-
-  const selectInstance = useCallback(
-    (id: string) => {
-      patch((current) => ({
-        selectedId: id,
-        recencyVersion: current.recencyVersion + 1,
-        modStatus: null,
-        // Held without a save: the back end records the selection itself.
-        settings: current.settings ? { ...current.settings, selected_instance: id } : null,
-      }));
-      recordLastClicked(id);
-      api.setActiveInstance(id).catch(ignore);
-      setStatusRequest((count) => count + 1);
-    },
-    [patch],
-  );
+  const { store, actions, context, text } = useRoot();
+  const state = useSyncExternalStore(store.subscribe, store.get);
+  const { patch } = store;
+  const [polls, setPolls] = useState<FeedPolls | null>(null);
 
   // Start-up, once.
   useEffect(() => {
@@ -130,26 +78,44 @@ export function App() {
         settings: loaded.settings,
         onboardingOpen: loaded.openOnboarding,
       });
+      void autoUpdate(store, text);
     });
     return () => {
       gone = true;
     };
-  }, [inShell, patch]);
+  }, [inShell, store, patch, text]);
+
+  // The back end's events, the feeds, the background toasts and the requests from outside.
+  useEffect(() => {
+    if (!inShell) return;
+    const endEvents = subscribeRootEvents({ store, actions, text });
+    const feeds = followFeedPolls(store);
+    setPolls(feeds);
+    const endToasts = followProgressToasts(store, actions, text);
+    const endOutside = followOutsideRequests(store, actions, context);
+    return () => {
+      endEvents();
+      feeds.dispose();
+      setPolls(null);
+      endToasts();
+      endOutside();
+    };
+  }, [inShell, store, actions, context, text]);
 
   // The skin viewer's script is fetched ahead of need, while the page is idle.
   useEffect(() => prefetchWhenIdle(() => import("skinview3d")), []);
 
   // The selected instance's modpack status; an answer for an earlier selection is dropped.
-  const { selectedId, instances, accounts, settings, contentVersion } = state;
+  const { selectedId, instances, accounts, settings, contentVersion, statusRequest } = state;
   useEffect(() => {
     if (!inShell || selectedId === null) return;
     api
       .modpackStatus(selectedId)
       .then((status) => {
-        if (latest.current.selectedId === selectedId) patch({ modStatus: status });
+        if (store.get().selectedId === selectedId) patch({ modStatus: status });
       })
       .catch(ignore);
-  }, [inShell, selectedId, statusRequest, patch]);
+  }, [inShell, selectedId, statusRequest, store, patch]);
 
   // The instances' pictures go to the image cache in one call per change of the list.
   useEffect(() => {
@@ -171,6 +137,7 @@ export function App() {
   }, [inShell, accounts]);
 
   // Whether the selected instance offers schematics; only the newest answer counts.
+  const schematicsTicket = useRef(0);
   useEffect(() => {
     if (!inShell) return;
     const ticket = ++schematicsTicket.current;
@@ -193,9 +160,9 @@ export function App() {
     const selected = instances.find((instance) => instance.id === selectedId);
     if (!selected?.featured) return;
     const next = firstNotFeatured(instances);
-    if (next !== null) selectInstance(next);
+    if (next !== null) actions.selectInstance(next);
     else patch({ selectedId: null });
-  }, [settings, selectedId, instances, selectInstance, patch]);
+  }, [settings, selectedId, instances, actions, patch]);
 
   // View guards, once settings are loaded.
   const { view, schematicsAvailable } = state;
@@ -213,26 +180,42 @@ export function App() {
     if (outcome.openAllInstances) patch({ allInstancesOpen: true });
   }, [settings, selectedId, view, accounts, schematicsAvailable, patch]);
 
+  // The view's one-time introduction. Read from the store: a guard may just have moved the view.
+  const { tabIntroView } = state;
+  useEffect(() => {
+    const current = store.get();
+    if (current.tabIntroView !== null && current.tabIntroView !== current.view) {
+      // Leaving the view hides its introduction for good.
+      patch({ tabIntroView: null });
+    }
+    const shown = current.view;
+    const held = current.settings;
+    if (held === null || current.tabIntroView === shown || onboardingShown(current)) return;
+    if (shown === "global-files" && held.global_files_enabled !== true) return;
+    if (needsInstance(shown) && current.selectedId === null) return;
+    if (!hasIntroduction(shown) || isIntroShown(shown)) return;
+    // Marked when shown, so that it shows once even when it is never dismissed.
+    markIntroShown(shown);
+    patch({ tabIntroView: shown });
+  }, [settings, view, selectedId, tabIntroView, store, patch]);
+
   // Keyboard, for the root's lifetime: Ctrl+K or Cmd+K toggles the palette everywhere; Escape
-  // on the play view with nothing open goes to the instance library. Both decide on the state
-  // as updated by every earlier key, not on the last one drawn.
+  // on the play view with no dialog open goes to the instance library. Both decide on the
+  // newest state, as updated by every earlier key.
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "k") {
         event.preventDefault();
         patch((current) => ({ paletteOpen: !current.paletteOpen }));
       } else if (event.key === "Escape") {
-        setState((current) => {
-          if (current.view !== "play" || dialogOpen(current)) return current;
-          return current.settings?.advanced_mode === true
-            ? { ...current, allInstancesOpen: true }
-            : { ...current, view: "instances" };
-        });
+        const current = store.get();
+        if (current.view !== "play" || dialogOpen(current)) return;
+        actions.nav("instances");
       }
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
-  }, [patch]);
+  }, [store, actions, patch]);
 
   // The look follows the settings ("system" while they are not loaded).
   const theme = settings?.theme ?? null;
@@ -245,22 +228,53 @@ export function App() {
   );
   useEffect(() => applyAccent(document.documentElement, accent), [accent]);
 
+  const selected = selectedInstance(state);
+  const override = overrideAccount(state);
+  const advancedMode = settings?.advanced_mode === true;
+
   return (
-    <div className="app-shell">
-      <header className="title-bar" />
-      <div className="app-body">
-        <nav className="sidebar" />
-        <main className="main-area" data-view={state.view}>
-          {state.error !== null && (
-            <ErrorBanner
-              text={state.error}
-              expanded={state.errorExpanded}
-              onToggle={() => patch((current) => ({ errorExpanded: !current.errorExpanded }))}
-              onClose={() => patch({ error: null, errorExpanded: false })}
-            />
-          )}
-        </main>
+    <LanguageProvider locale={shownLocale(settings)} pseudo={shownPseudo(settings)}>
+      <div className="app-shell">
+        <TitleBar />
+        <div className="app-body">
+          <Sidebar
+            view={view}
+            running={state.runningIds.size > 0}
+            activeName={selected?.name ?? null}
+            hasInstance={selectedId !== null}
+            skinsAvailable={skinsAvailable(state)}
+            schematicsAvailable={schematicsAvailable}
+            globalFilesAvailable={settings?.global_files_enabled === true}
+            advancedMode={advancedMode}
+            onChange={actions.nav}
+            onStop={actions.stop}
+            onViewLogs={actions.openLogViewer}
+            onActiveClick={() => {
+              if (selectedId !== null) actions.openInstanceSettings(selectedId, false);
+            }}
+            onOpenPalette={() => patch({ paletteOpen: true })}
+            onShowAbout={() => patch({ aboutOpen: true })}
+            onAddInstance={() => patch({ addInstanceOpen: true })}
+            footer={
+              <AccountButton
+                store={accounts}
+                avatarVersion={state.avatarVersion}
+                activeId={override?.id ?? null}
+                overridden={override !== null}
+                recheckSignal={state.recheckSignal}
+                onSelect={actions.selectAccount}
+                onRemove={actions.removeAccount}
+                onMicrosoftLogin={actions.startMsLogin}
+                onAddOffline={actions.addOfflineAccount}
+              />
+            }
+          />
+          <MainArea store={store} hand={{ state, actions, embedded: advancedMode, polls }} />
+        </div>
       </div>
-    </div>
+      <RootDialogs state={state} store={store} actions={actions} context={context} />
+      <ToastStack />
+      <TooltipLayer />
+    </LanguageProvider>
   );
 }

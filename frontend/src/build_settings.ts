@@ -11,4 +11,8 @@ export const buildSettings = {
   avatarService: env.VITE_VEXORA_AVATAR_SERVICE ?? "https://mc-heads.net",
   modrinthSite: env.VITE_VEXORA_MODRINTH_SITE ?? "https://modrinth.com",
   curseforgeSite: env.VITE_VEXORA_CURSEFORGE_SITE ?? "https://www.curseforge.com",
+  /** The display name of the log-paste service behind the back end's `logpaste_api`. */
+  logPasteName: env.VITE_VEXORA_LOG_PASTE_NAME ?? "mclo.gs",
+  /** The launcher's releases on the maker's code host: the changelog's fallback link. */
+  releasesPage: env.VITE_VEXORA_RELEASES_PAGE ?? "https://github.com/vexorane/launcher/releases",
 };

@@ -105,6 +105,36 @@ else
     fail "no screenshot: $(cat "$t/import.err")"
 fi
 
+# Command lines of later starts run in the page as lines of its command language, which saves
+# through the back end: a value its rule refuses changes nothing.
+setting() {  # key: its value in settings.json, as JSON
+    python3 -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1])).get(sys.argv[2])))' \
+        "$data/settings.json" "$1" 2>/dev/null
+}
+wait_setting() {  # key json timeout_seconds
+    local deadline=$((SECONDS + $3))
+    while ((SECONDS < deadline)); do
+        [[ $(setting "$1") == "$2" ]] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+check "later start settings set max-memory 6144" later_start settings set max-memory 6144
+check "the setting saved" wait_setting default_max_memory_mb 6144 60
+check "later start settings set max-memory 100" later_start settings set max-memory 100
+sleep 2
+check "a refused value changes nothing ($(setting default_max_memory_mb))" test "$(setting default_max_memory_mb)" == 6144
+check "later start theme vizad-light" later_start theme vizad-light
+check "the theme saved" wait_setting theme '"vizad-light"' 60
+check "with no accent" test "$(setting accent_color)" == null
+sleep 2
+if import -window root "$artifacts/window-light.png" 2>"$t/import.err"; then
+    mean=$(convert "$artifacts/window-light.png" -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null || echo 0)
+    if awk -v m="$mean" 'BEGIN { exit !(m > 0.6) }'; then pass; else fail "the light look is not mostly light (mean $mean): $artifacts/window-light.png"; fi
+else
+    fail "no screenshot: $(cat "$t/import.err")"
+fi
+
 # A session that ends quits the application as the tray's Quit does.
 kill -TERM "$first"
 wait "$first"

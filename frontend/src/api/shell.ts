@@ -16,12 +16,52 @@ export function fileSrc(path: string): string {
 /** Opens an address with the system's handler (the shell admits mailto:, tel:, http: and https:). */
 export const openExternal = (url: string) => invoke<null>("plugin:opener|open_url", { url });
 
-/** Writes text to the clipboard; a refusal is ignored. */
+// The current window's controls (window `main`); callers ignore their failures.
+export const minimize = () => invoke<null>("plugin:window|minimize");
+export const unminimize = () => invoke<null>("plugin:window|unminimize");
+export const toggleMaximize = () => invoke<null>("plugin:window|toggle_maximize");
+export const isMaximized = () => invoke<boolean>("plugin:window|is_maximized");
+export const setFocus = () => invoke<null>("plugin:window|set_focus");
+/** Asks the window to close: the back end hides it or ends the application. */
+export const close = () => invoke<null>("plugin:window|close");
+
+/**
+ * Writes text to the clipboard; never rejects. WebKit allows the asynchronous clipboard only close
+ * to a click, so a refused write (a copy after an awaited answer) goes through a hidden text area
+ * and the copy command, which the shell's clipboard setting admits.
+ */
 export async function copyText(text: string): Promise<void> {
   try {
-    await navigator.clipboard.writeText(text);
+    if (typeof navigator.clipboard?.writeText === "function") {
+      await navigator.clipboard.writeText(text);
+      return;
+    }
   } catch {
-    // Nothing to report: the caller's feedback does not depend on it.
+    // Refused: the fallback below.
+  }
+  copyThroughTextArea(text);
+}
+
+function copyThroughTextArea(text: string): void {
+  if (typeof document === "undefined" || !document.body) return;
+  const area = document.createElement("textarea");
+  area.value = text;
+  area.setAttribute("readonly", "");
+  area.setAttribute("aria-hidden", "true");
+  // Out of sight but laid out: a hidden or display-none element cannot be selected.
+  area.style.cssText = "position:fixed;top:0;left:0;width:1px;height:1px;opacity:0;pointer-events:none;";
+  const focused = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+  document.body.append(area);
+  try {
+    // The copy command copies the selection of the focused element.
+    area.focus({ preventScroll: true });
+    area.select();
+    document.execCommand("copy");
+  } catch {
+    // Nothing more to try: the caller's feedback does not depend on it.
+  } finally {
+    area.remove();
+    focused?.focus();
   }
 }
 

@@ -1,14 +1,8 @@
 // The one error banner of the main area: the newest failure text, expandable, copyable, closable.
 import { Copy, TriangleAlert, X } from "lucide-react";
 import { copyText } from "../api/shell";
-
-// English texts under their message keys.
-const texts = {
-  "error.toggleExpand": "Show full error",
-  "error.copy": "Copy",
-  "error.copyTooltip": "Click to copy error to clipboard",
-  "common.close": "Close",
-};
+import { toast } from "../components/toasts";
+import { useT } from "../i18n";
 
 export interface ErrorBannerProps {
   text: string;
@@ -18,28 +12,35 @@ export interface ErrorBannerProps {
 }
 
 export function ErrorBanner({ text, expanded, onToggle, onClose }: ErrorBannerProps) {
+  const t = useT();
+  const copy = () =>
+    copyText(text).then(
+      () => toast(t("error.copiedToast"), "success"),
+      () => toast(t("error.copyFailedToast"), "error"),
+    );
   return (
     <div className="error-banner" role="alert">
       <TriangleAlert className="error-banner-icon" size={16} aria-hidden="true" />
       <button
         type="button"
         className={expanded ? "error-banner-text expanded selectable" : "error-banner-text"}
-        title={texts["error.toggleExpand"]}
+        title={t("error.toggleExpand")}
         aria-expanded={expanded}
         onClick={onToggle}
       >
         {text}
       </button>
+      <button type="button" className="error-banner-action" title={t("error.copyTooltip")} onClick={() => void copy()}>
+        <Copy size={14} aria-hidden="true" />
+        {t("error.copy")}
+      </button>
       <button
         type="button"
-        className="error-banner-action"
-        title={texts["error.copyTooltip"]}
-        onClick={() => void copyText(text)}
+        className="error-banner-action error-banner-close"
+        title={t("common.close")}
+        aria-label={t("common.close")}
+        onClick={onClose}
       >
-        <Copy size={14} aria-hidden="true" />
-        {texts["error.copy"]}
-      </button>
-      <button type="button" className="error-banner-action" aria-label={texts["common.close"]} onClick={onClose}>
         <X size={14} aria-hidden="true" />
       </button>
     </div>

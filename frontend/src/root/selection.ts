@@ -1,6 +1,5 @@
 // Which instance is selected: at start-up, by default and when featured packs are hidden.
 import type { AccountStore, Account, Instance, LauncherSettings } from "../api/types";
-import { readStoredJson, writeStored } from "../storage";
 
 /** Featured packs are shown unless the setting turns them off (and while settings are unknown). */
 export function featuredEnabled(settings: LauncherSettings | null): boolean {
@@ -33,13 +32,4 @@ export function firstNotFeatured(instances: readonly Instance[]): string | null 
 /** The account whose id the store selects, else the first account. */
 export function currentAccount(store: AccountStore): Account | null {
   return store.accounts.find((account) => account.id === store.selected) ?? store.accounts[0] ?? null;
-}
-
-const lastClickedKey = "lx-instance-last-clicked";
-
-/** Records when an instance was last selected, for the lists ordered by recency. */
-export function recordLastClicked(instanceId: string, now: number = Date.now()): void {
-  const stored = readStoredJson<Record<string, number>>(lastClickedKey);
-  const times = stored && typeof stored === "object" && !Array.isArray(stored) ? stored : {};
-  writeStored(lastClickedKey, JSON.stringify({ ...times, [instanceId]: now }));
 }

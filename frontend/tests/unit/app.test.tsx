@@ -3,6 +3,7 @@ import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { App } from "../../src/app";
 import type { Instance, LauncherSettings } from "../../src/api/types";
+import { translate } from "../../src/i18n";
 import { setTransport } from "../../src/ipc/channel";
 import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
 
@@ -12,6 +13,7 @@ const instances: Instance[] = [
 ];
 
 const storedSettings: LauncherSettings = {
+  locale: "en",
   theme: "vizad-grey",
   accent_color: null,
   show_featured: true,
@@ -73,13 +75,14 @@ afterEach(() => {
 });
 
 describe("start-up inside the shell", () => {
-  it("loads the six parts in parallel, selects the stored instance and asks for its status", async () => {
+  it("loads the six start-up loads in parallel, selects the stored instance and asks for its status", async () => {
     const shell = installShellDouble(answers());
     mount();
     await started(shell);
-    expect(shell.commands().slice(0, 6).sort()).toEqual(
-      ["featured_packs", "get_accounts", "get_instances", "get_running", "get_settings", "plugin:app|version"].sort(),
-    );
+    // All six are asked before the first follow-up (the title bar's own window query aside).
+    const loads = ["featured_packs", "get_accounts", "get_instances", "get_running", "get_settings", "plugin:app|version"];
+    const followUp = shell.commands().indexOf("modpack_status");
+    expect(shell.commands().slice(0, followUp).filter((cmd) => loads.includes(cmd)).sort()).toEqual(loads.sort());
     await eventually(() => expect(shell.argsOf("modpack_status")).toEqual([{ instanceId: "own" }]));
     expect(shell.argsOf("schematics_status")).toContainEqual({ instanceId: "own" });
     expect(shell.argsOf("cache_images")).toEqual([
@@ -113,7 +116,8 @@ describe("start-up inside the shell", () => {
     const text = banner.querySelector<HTMLButtonElement>("button[aria-expanded]")!;
     text.click();
     await eventually(() => expect(text.getAttribute("aria-expanded")).toBe("true"));
-    banner.querySelector<HTMLButtonElement>('button[aria-label="Close"]')!.click();
+    // Settings never loaded, so the texts are the default language's: found by role, not by text.
+    banner.querySelector<HTMLButtonElement>(".error-banner-close")!.click();
     await eventually(() => expect(container.querySelector('[role="alert"]')).toBeNull());
   });
 
@@ -166,6 +170,62 @@ describe("start-up inside the shell", () => {
     await started(shell);
     expect(localStorage.getItem("lx-tab-intro-play")).toBe("1");
     expect(localStorage.getItem("lx-tab-intro-global-files")).toBe("1");
+  });
+});
+
+describe("the frame inside the shell", () => {
+  const waitLong = () => new Promise((done) => setTimeout(done, 0));
+
+  it("installs an available update at start-up and offers the restart", async () => {
+    let operation = "";
+    const shell = installShellDouble(
+      answers({
+        get_settings: () => ({ ...storedSettings, auto_update: true }),
+        check_for_update: () => ({ available: true, version: "1.0.0" }),
+        install_update: ({ operationId }) => {
+          operation = String(operationId);
+          return null;
+        },
+        set_menu_commands: () => null,
+        cli_ready: () => ({ open: null, command: null }),
+      }),
+    );
+    mount();
+    await eventually(() => expect(document.querySelector(".restart-prompt")?.textContent).toContain("Update v1.0.0 installed"));
+    expect(operation).not.toBe("");
+    expect(document.querySelector(".toast-stack")?.textContent).toContain("Update v1.0.0 installed");
+    expect(shell.commands()).toContain("cli_ready");
+  });
+
+  it("switches the language at once when a command line from outside changes it", async () => {
+    const russian = translate("sidebar.settings", { locale: "ru" });
+    expect(russian).not.toBe("Settings");
+    const shell = installShellDouble(
+      answers({ set_menu_commands: () => null, cli_ready: () => ({ open: null, command: null }), "plugin:window|set_focus": () => null }),
+    );
+    mount();
+    await eventually(() => expect(container.querySelector(".sidebar")?.textContent).toContain("Settings"));
+    await eventually(() => expect(shell.commands()).toContain("cli_ready"));
+    shell.emit("cli://command", "settings set locale ru");
+    await eventually(() => expect(container.querySelector(".sidebar")?.textContent).toContain(russian));
+    expect(shell.argsOf("save_settings").at(-1)?.settings).toMatchObject({ locale: "ru" });
+  });
+
+  it("opens the last log when a started game crashes and the setting asks for it", async () => {
+    const shell = installShellDouble(
+      answers({
+        get_settings: () => ({ ...storedSettings, console_on_crash: true }),
+        set_menu_commands: () => null,
+        cli_ready: () => ({ open: null, command: null }),
+        tail_log: () => ({ offset: 20, content: "java.lang.IllegalStateException: boom\n", reset: false }),
+      }),
+    );
+    mount();
+    await started(shell);
+    await waitLong();
+    shell.emit("launch://exited", { instance_id: "own", code: 1, error: null, needs_relogin: false, started: true });
+    await eventually(() => expect(document.querySelector(".log-line.log-error")?.textContent).toBe("java.lang.IllegalStateException: boom"));
+    expect(shell.argsOf("tail_log")).toEqual([{ instanceId: "own", offset: 0 }]);
   });
 });
 

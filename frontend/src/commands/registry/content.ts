@@ -1,0 +1,127 @@
+// Content of the selected instance: list, search, install the top match, remove, enable, disable,
+// update all.
+import { defaultContentFilters } from "../../api/content_filters";
+import type { CommandContext } from "../../root/command_context";
+import { contentName, findContent, type ContentEntry } from "../resolve";
+import { listOf } from "../suggest";
+import { fail, ok, type CommandResult, type CommandDef, type ParsedArgs } from "../types";
+import { contentNameArg, flag, positional } from "./args";
+import { requireInstance } from "./preconditions";
+
+const sources = ["modrinth", "curseforge"];
+const sourceFlag = flag("source", "enum", "modrinth | curseforge", { enumValues: sources });
+const sourceOf = (args: ParsedArgs) => args.get("source") || "modrinth";
+
+interface SearchHit {
+  project_id: string;
+  title: string;
+}
+
+async function search(ctx: CommandContext, args: ParsedArgs): Promise<{ instanceId: string; hits: SearchHit[] }> {
+  const instance = requireInstance(ctx);
+  const query = args.get("query") ?? "";
+  const answer = await ctx.api.searchContent(instance.id, query, "mod", sourceOf(args), 0, defaultContentFilters());
+  return { instanceId: instance.id, hits: listOf<SearchHit>(answer) };
+}
+
+async function installedEntry(
+  ctx: CommandContext,
+  args: ParsedArgs,
+): Promise<{ instanceId: string; entry: ContentEntry | undefined }> {
+  const instance = requireInstance(ctx);
+  const entries = listOf<ContentEntry>(await ctx.api.listMods(instance.id));
+  return { instanceId: instance.id, entry: findContent(entries, args.get("name") ?? "") };
+}
+
+function toggle(enabled: boolean): CommandDef["run"] {
+  return async (args, ctx): Promise<CommandResult> => {
+    const { instanceId, entry } = await installedEntry(ctx, args);
+    if (!entry) return fail("No content matching that name.");
+    await ctx.api.setContentEnabled(instanceId, entry.path, enabled);
+    return ok(`${enabled ? "enabled" : "disabled"} ${contentName(entry)}.`);
+  };
+}
+
+export const contentCommands: CommandDef[] = [
+  {
+    path: ["content", "list"],
+    group: "Content",
+    summary: "Show installed content",
+    keywords: "mods ls installed browse",
+    args: [],
+    async run(_args, ctx) {
+      const instance = requireInstance(ctx);
+      const entries = listOf(await ctx.api.listMods(instance.id));
+      ctx.nav("mods");
+      return ok(`${entries.length} item(s) in ${instance.name}`);
+    },
+  },
+  {
+    path: ["content", "search"],
+    group: "Content",
+    summary: "Search for mods",
+    keywords: "find browse modrinth curseforge",
+    args: [positional("query", "rest", "search terms"), sourceFlag],
+    async run(args, ctx) {
+      const { hits } = await search(ctx, args);
+      return ok(hits.length ? hits.slice(0, 8).map((hit) => hit.title).join(", ") : "No results.");
+    },
+  },
+  {
+    path: ["content", "install"],
+    group: "Content",
+    summary: "Search & install the top match",
+    keywords: "add mod modrinth curseforge",
+    args: [positional("query", "rest", "mod to install"), sourceFlag],
+    async run(args, ctx) {
+      const { instanceId, hits } = await search(ctx, args);
+      const top = hits[0];
+      if (!top) return fail("No matching mod.");
+      const filters = defaultContentFilters();
+      const answer = await ctx.api.installContent(instanceId, top.project_id, "mod", sourceOf(args), filters, null);
+      const deps = (answer as { dependencies?: unknown[] } | null)?.dependencies?.length ?? 0;
+      return ok(deps ? `Installed ${top.title} (+${deps} deps).` : `Installed ${top.title}.`);
+    },
+  },
+  {
+    path: ["content", "remove"],
+    group: "Content",
+    summary: "Remove installed content",
+    keywords: "delete uninstall",
+    args: [contentNameArg],
+    async run(args, ctx) {
+      const { instanceId, entry } = await installedEntry(ctx, args);
+      if (!entry) return fail("No content matching that name.");
+      if (entry.managed) return fail(`${contentName(entry)} is managed by the modpack.`);
+      await ctx.api.removeContent(instanceId, entry.path);
+      return ok(`Removed ${contentName(entry)}.`);
+    },
+  },
+  {
+    path: ["content", "enable"],
+    group: "Content",
+    summary: "Enable a mod",
+    keywords: "toggle on off",
+    args: [contentNameArg],
+    run: toggle(true),
+  },
+  {
+    path: ["content", "disable"],
+    group: "Content",
+    summary: "Disable a mod",
+    keywords: "toggle on off",
+    args: [contentNameArg],
+    run: toggle(false),
+  },
+  {
+    path: ["content", "update-all"],
+    group: "Content",
+    summary: "Update all added content",
+    keywords: "upgrade latest bump",
+    args: [],
+    async run(_args, ctx) {
+      const updated = listOf(await ctx.api.updateAllContent(requireInstance(ctx).id));
+      return ok(updated.length ? `Updated ${updated.length} item(s).` : "Everything up to date.");
+    },
+  },
+];

@@ -1,0 +1,52 @@
+// Launcher: updates, restart, about, the log viewer and upload, the command-line tool, the version.
+import { buildSettings } from "../../build_settings";
+import { ok, fail, type CommandDef } from "../types";
+
+const app = (word: string, summary: string, keywords: string, run: CommandDef["run"]): CommandDef => ({
+  path: ["app", word],
+  group: "Launcher",
+  summary,
+  keywords,
+  args: [],
+  run,
+});
+
+export const launcherCommands: CommandDef[] = [
+  app("check-update", "Check for a launcher update", "version upgrade", async (_args, ctx) => {
+    const update = await ctx.api.checkForUpdate();
+    return ok(
+      update.available
+        ? `Update available: v${update.version} (run /app update)`
+        : `Up to date (v${update.current_version ?? ""}).`,
+    );
+  }),
+  app("update", "Download & install the latest update", "upgrade install", async (_args, ctx) => {
+    const update = await ctx.api.checkForUpdate();
+    if (!update.available) return ok("Already up to date.");
+    ctx.toast(`Downloading v${update.version}…`, "info");
+    await ctx.api.installUpdate(null);
+    return ok(`Installed v${update.version}. Restart to apply.`);
+  }),
+  app("restart", "Restart the launcher", "reload reboot", async (_args, ctx) => {
+    await ctx.api.restartApp();
+  }),
+  app("about", "About Vexorane Launcher", "version credits info", (_args, ctx) => ctx.openModal("about")),
+  app("view-log", "Open the log viewer", "console output crash logs", (_args, ctx) => ctx.openModal("log")),
+  app("upload-log", `Upload the latest log to ${buildSettings.logPasteName}`, "share paste crash", async (_args, ctx) => {
+    const instanceId = ctx.state().selectedId;
+    if (!instanceId) return fail("No instance selected.");
+    const { url } = (await ctx.api.uploadLog(instanceId)) as { url: string };
+    try {
+      await ctx.api.copyText(url);
+    } catch {
+      // The link is in the message as well.
+    }
+    return ok(`Log uploaded (link copied): ${url}`);
+  }),
+  app("install-cli", "Install the `vexora` command-line tool", "cli terminal shell command path", async (_args, ctx) =>
+    ok(`CLI installed: ${await ctx.api.installCli()}`),
+  ),
+  app("version", "Show the launcher version", "about build number release", async (_args, ctx) =>
+    ok(`Vexorane Launcher ${await ctx.api.appVersion()}`),
+  ),
+];

@@ -1,0 +1,70 @@
+// Saved servers of the selected instance: list, join, ping.
+import type { CommandContext } from "../../root/command_context";
+import { findByName } from "../resolve";
+import { listOf } from "../suggest";
+import { fail, ok, type CommandResult, type CommandDef } from "../types";
+import { counted, serverArg } from "./args";
+import { requireInstance } from "./preconditions";
+
+interface Server {
+  name: string;
+  ip: string;
+}
+
+interface ServerStatus {
+  online?: boolean;
+  players_online?: number;
+  players_max?: number;
+  ping_ms?: number;
+}
+
+async function servers(ctx: CommandContext) {
+  const instance = requireInstance(ctx);
+  return { instance, servers: listOf<Server>(await ctx.api.listServers(instance.id)) };
+}
+
+function withServer(act: (ctx: CommandContext, instanceId: string, server: Server) => Promise<CommandResult>): CommandDef["run"] {
+  return async (args, ctx) => {
+    const { instance, servers: list } = await servers(ctx);
+    const server = findByName(list, args.get("server") ?? "", (entry) => entry.name);
+    return server ? act(ctx, instance.id, server) : fail("No matching server.");
+  };
+}
+
+export const serverCommands: CommandDef[] = [
+  {
+    path: ["server", "list"],
+    group: "Server",
+    summary: "Show saved servers",
+    keywords: "multiplayer ls browse",
+    args: [],
+    async run(_args, ctx) {
+      const { instance, servers: list } = await servers(ctx);
+      ctx.nav("servers");
+      return ok(`${counted(list.length, "server")} in ${instance.name}`);
+    },
+  },
+  {
+    path: ["server", "join"],
+    group: "Server",
+    summary: "Launch & join a server",
+    keywords: "connect play multiplayer",
+    args: [serverArg],
+    run: withServer(async (ctx, instanceId, server) => {
+      ctx.play(instanceId, { kind: "server", ip: server.ip });
+      return ok(`Joining ${server.name}…`);
+    }),
+  },
+  {
+    path: ["server", "ping"],
+    group: "Server",
+    summary: "Ping a server",
+    keywords: "status online players",
+    args: [serverArg],
+    run: withServer(async (ctx, _instanceId, server) => {
+      const status = (await ctx.api.pingServer(server.ip)) as ServerStatus;
+      if (!status?.online) return fail(`${server.name} is offline.`);
+      return ok(`${server.name}: ${status.players_online}/${status.players_max} online · ${status.ping_ms}ms`);
+    }),
+  },
+];

@@ -1,0 +1,73 @@
+// Worlds of the selected instance: list, play, back up, delete.
+import type { CommandContext } from "../../root/command_context";
+import { findByName } from "../resolve";
+import { listOf } from "../suggest";
+import { fail, ok, type CommandResult, type CommandDef, type ParsedArgs } from "../types";
+import { counted, worldArg } from "./args";
+import { requireInstance } from "./preconditions";
+
+interface World {
+  name: string;
+  folder: string;
+}
+
+async function worlds(ctx: CommandContext) {
+  const instance = requireInstance(ctx);
+  return { instance, worlds: listOf<World>(await ctx.api.listWorlds(instance.id)) };
+}
+
+function withWorld(act: (ctx: CommandContext, instanceId: string, world: World) => Promise<CommandResult>): CommandDef["run"] {
+  return async (args: ParsedArgs, ctx) => {
+    const { instance, worlds: list } = await worlds(ctx);
+    const world = findByName(list, args.get("world") ?? "", (entry) => entry.name);
+    return world ? act(ctx, instance.id, world) : fail("No matching world.");
+  };
+}
+
+export const worldCommands: CommandDef[] = [
+  {
+    path: ["world", "list"],
+    group: "World",
+    summary: "Show singleplayer worlds",
+    keywords: "saves ls browse",
+    args: [],
+    async run(_args, ctx) {
+      const { instance, worlds: list } = await worlds(ctx);
+      ctx.nav("worlds");
+      return ok(`${counted(list.length, "world")} in ${instance.name}`);
+    },
+  },
+  {
+    path: ["world", "play"],
+    group: "World",
+    summary: "Launch directly into a world",
+    keywords: "open join singleplayer",
+    args: [worldArg],
+    run: withWorld(async (ctx, instanceId, world) => {
+      ctx.play(instanceId, { kind: "world", folder: world.folder });
+      return ok(`Launching into ${world.name}…`);
+    }),
+  },
+  {
+    path: ["world", "backup"],
+    group: "World",
+    summary: "Back up a world",
+    keywords: "save copy zip archive",
+    args: [worldArg],
+    run: withWorld(async (ctx, instanceId, world) => {
+      const path = await ctx.api.backupWorld(instanceId, world.folder);
+      return ok(`Backed up ${world.name} → ${String(path ?? "")}`);
+    }),
+  },
+  {
+    path: ["world", "delete"],
+    group: "World",
+    summary: "Delete a world",
+    keywords: "remove destroy",
+    args: [worldArg],
+    run: withWorld(async (ctx, instanceId, world) => {
+      await ctx.api.deleteWorld(instanceId, world.folder);
+      return ok(`Deleted ${world.name}.`);
+    }),
+  },
+];

@@ -1,0 +1,57 @@
+// The modal frame of the accounts, sign-in and override dialogs: the theme's dialog backdrop and
+// panel with its motion classes, Escape for the dialog on top, and a mouse-down on the backdrop.
+import { useEffect, useRef, type ReactNode } from "react";
+import { createPortal } from "react-dom";
+import "./frame_dialog.css";
+
+export interface FrameDialogProps {
+  /** The exit animation runs (from `useDelayedClose`). */
+  closing: boolean;
+  /** Escape and a mouse-down on the backdrop; without it the dialog ignores both. */
+  onDismiss?: () => void;
+  /** The id of the element that names the dialog. */
+  labelledBy: string;
+  width: number;
+  /** The sign-in dialog stands over every other dialog (the accounts dialog, the onboarding). */
+  layer?: "base" | "top";
+  children: ReactNode;
+}
+
+// The open frame dialogs, newest last: Escape is for the one on top only.
+const openDialogs: object[] = [];
+
+export function FrameDialog({ closing, onDismiss, labelledBy, width, layer = "base", children }: FrameDialogProps) {
+  const dismiss = useRef(onDismiss);
+  dismiss.current = onDismiss;
+
+  useEffect(() => {
+    const entry = {};
+    openDialogs.push(entry);
+    // On the document, so that the root's Escape (which leaves the play view) does not see it.
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== "Escape" || openDialogs[openDialogs.length - 1] !== entry) return;
+      event.stopPropagation();
+      dismiss.current?.();
+    };
+    document.addEventListener("keydown", onKey);
+    return () => {
+      document.removeEventListener("keydown", onKey);
+      openDialogs.splice(openDialogs.indexOf(entry), 1);
+    };
+  }, []);
+
+  // In the body, so that no region's overflow or stacking clips the backdrop.
+  return createPortal(
+    <div
+      className={`dialog-backdrop${layer === "top" ? " frame-dialog-top" : ""} ${closing ? "modal-overlay-out" : "modal-overlay"}`}
+      onMouseDown={(event) => {
+        if (event.target === event.currentTarget) dismiss.current?.();
+      }}
+    >
+      <div className="dialog-panel" role="dialog" aria-modal="true" aria-labelledby={labelledBy} style={{ width: `min(${width}px, 100%)` }}>
+        {children}
+      </div>
+    </div>,
+    document.body,
+  );
+}

@@ -1,0 +1,27 @@
+// The shared widgets and hooks of the views and dialogs.
+export { ActionButton, type ActionButtonProps } from "./action_button";
+export { BackButton, type BackButtonProps } from "./back_button";
+export { Collapsible } from "./collapsible";
+export { ColorPicker, type ColorPickerProps } from "./color_picker";
+export { hexDigits, hexToHsv, hsvToHex, normalHex, type Hsv } from "./color_math";
+export * from "./constants";
+export { Field, type FieldProps } from "./field";
+export { InfoRow } from "./info_row";
+export { inputClass } from "./input_class";
+export { MemoryRangeFields, type MemoryRangeFieldsProps } from "./memory_range_fields";
+export { MemorySlider, sliderFraction, type MemorySliderProps } from "./memory_slider";
+export { NumberField, type NumberFieldProps } from "./number_field";
+export { clamp, gigabytesText, wholeNumber } from "./numbers";
+export { placePopup, type PopupPlace } from "./place_popup";
+export { Section, type SectionProps } from "./section";
+export { SegmentedControl, type SegmentedControlProps, type SegmentOption } from "./segmented_control";
+export { Select, type SelectOption, type SelectProps } from "./select";
+export { Skeleton } from "./skeleton";
+export { StarButton, type StarButtonProps } from "./star_button";
+export { Switch, type SwitchProps } from "./switch";
+export { ToggleRow, type ToggleRowProps } from "./toggle_row";
+export { placeTooltip, TooltipLayer, type TooltipPlace } from "./tooltip_layer";
+export { TwoColumnLayout } from "./two_column_layout";
+export { useDelayedClose } from "./use_delayed_close";
+export { usePopupDismiss } from "./use_popup_dismiss";
+export { useProgressiveList } from "./use_progressive_list";

@@ -1,0 +1,191 @@
+// The game output of an instance: live while the game runs (read on from the last offset every
+// 250 ms) or the last session's log; with search, level colours, copy, the logs folder and upload.
+import { Check, Copy, FolderOpen, Loader2, Search, Upload, X } from "lucide-react";
+import { memo, useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
+import * as api from "../api";
+import { buildSettings } from "../build_settings";
+import { FrameDialog } from "../components/frame_dialog";
+import { useDelayedClose } from "../components/widgets";
+import { useT } from "../i18n";
+import { appendTail, emptyLog, shownLines, type HeldLog, type LogLine } from "./log_lines";
+import { useCopiedFlag } from "./use_copied_flag";
+import "./log_viewer.css";
+
+export interface LogViewerDialogProps {
+  instanceId: string;
+  live: boolean;
+  uploading: boolean;
+  onUpload: () => void;
+  onClose: () => void;
+}
+
+export const livePollInterval = 250;
+/** Closer to the end than this, the view follows new lines. */
+const followDistance = 40;
+/**
+ * Lines are drawn in blocks of fixed id ranges: a poll redraws only the blocks whose lines
+ * changed (the last one, and the first when old lines fall off), never the held rest.
+ */
+const blockSize = 200;
+
+const ignore = () => undefined;
+
+const LogRow = memo(function LogRow({ line }: { line: LogLine }) {
+  // An empty line keeps its height.
+  return <div className={`log-line log-${line.level}`}>{line.text === "" ? " " : line.text}</div>;
+});
+
+const LogBlock = memo(
+  function LogBlock({ lines }: { lines: LogLine[] }) {
+    return (
+      <>
+        {lines.map((line) => (
+          <LogRow key={line.id} line={line} />
+        ))}
+      </>
+    );
+  },
+  (before, after) =>
+    before.lines.length === after.lines.length && before.lines.every((line, index) => line === after.lines[index]),
+);
+
+function inBlocks(lines: readonly LogLine[]): { key: number; lines: LogLine[] }[] {
+  const blocks: { key: number; lines: LogLine[] }[] = [];
+  for (const line of lines) {
+    const key = Math.floor(line.id / blockSize);
+    const last = blocks[blocks.length - 1];
+    if (last && last.key === key) last.lines.push(line);
+    else blocks.push({ key, lines: [line] });
+  }
+  return blocks;
+}
+
+/** Reads the log from the start whenever the instance or `live` changes; polls while live. */
+function useLogLines(instanceId: string, live: boolean): HeldLog {
+  const [held, setHeld] = useState<HeldLog>(emptyLog);
+  useEffect(() => {
+    let current = emptyLog();
+    let gone = false;
+    let reading = false;
+    setHeld(current);
+    const read = async () => {
+      // A read still under way holds the offset the next one needs.
+      if (reading) return;
+      reading = true;
+      try {
+        const answer = await api.tailLog(instanceId, current.offset);
+        if (gone) return;
+        current = appendTail(current, answer);
+      } catch {
+        if (gone) return;
+        current = { ...current, loaded: true };
+      } finally {
+        reading = false;
+      }
+      setHeld(current);
+    };
+    void read();
+    const timer = live ? setInterval(() => void read(), livePollInterval) : null;
+    return () => {
+      gone = true;
+      if (timer !== null) clearInterval(timer);
+    };
+  }, [instanceId, live]);
+  return held;
+}
+
+export function LogViewerDialog({ instanceId, live, uploading, onUpload, onClose }: LogViewerDialogProps) {
+  const t = useT();
+  const titleId = useId();
+  const { closing, close } = useDelayedClose(onClose);
+  const held = useLogLines(instanceId, live);
+  const [search, setSearch] = useState("");
+  const { copied, showCopied } = useCopiedFlag();
+  const scroller = useRef<HTMLDivElement>(null);
+  const following = useRef(true);
+
+  const query = search.trim().toLowerCase();
+  const all = useMemo(() => shownLines(held), [held]);
+  const lines = useMemo(
+    () => (query === "" ? all : all.filter((line) => line.text.toLowerCase().includes(query))),
+    [all, query],
+  );
+  const blocks = useMemo(() => inBlocks(lines), [lines]);
+
+  useLayoutEffect(() => {
+    const element = scroller.current;
+    if (element && following.current && query === "") element.scrollTop = element.scrollHeight;
+  }, [lines, query]);
+
+  const onScroll = () => {
+    const element = scroller.current;
+    if (element) following.current = element.scrollHeight - element.scrollTop - element.clientHeight < followDistance;
+  };
+
+  const copy = async () => {
+    const shown = lines.map((line) => line.text).join("\n");
+    let text: string;
+    try {
+      const whole = await api.readLog(instanceId);
+      text = typeof whole === "string" ? whole : shown;
+    } catch {
+      text = shown;
+    }
+    await api.copyText(text);
+    showCopied();
+  };
+
+  let body;
+  if (!held.loaded) body = <p className="log-viewer-note">{t("common.loading")}</p>;
+  else if (all.length === 0) body = <p className="log-viewer-note">{t("logViewer.noLog")}</p>;
+  else if (lines.length === 0) body = <p className="log-viewer-note">{t("logViewer.noMatch", { query: search })}</p>;
+  else body = blocks.map((block) => <LogBlock key={block.key} lines={block.lines} />);
+
+  return (
+    <FrameDialog closing={closing} onDismiss={close} labelledBy={titleId} width={960}>
+      <div className="log-viewer">
+        <div className="dialog-head">
+          <h2 id={titleId} className="dialog-title">
+            {live ? t("logViewer.liveLogs") : t("logViewer.lastSessionLog")}
+            {live && <span className="log-viewer-live pulse">{t("logViewer.liveBadge")}</span>}
+          </h2>
+          <label className="log-viewer-search">
+            <Search size={14} aria-hidden="true" />
+            <input
+              type="search"
+              value={search}
+              placeholder={t("logViewer.searchPlaceholder")}
+              aria-label={t("logViewer.searchPlaceholder")}
+              spellCheck={false}
+              onChange={(event) => setSearch(event.target.value)}
+            />
+            {query !== "" && <span className="log-viewer-matches">{t("logViewer.matches", { count: lines.length })}</span>}
+          </label>
+          <button
+            type="button"
+            className="btn btn-sm btn-secondary"
+            title={t("logViewer.openFolder")}
+            onClick={() => void api.openDir(instanceId, "logs").catch(ignore)}
+          >
+            <FolderOpen size={14} aria-hidden="true" />
+            {t("mods.folder")}
+          </button>
+          <button type="button" className="btn btn-sm btn-secondary" onClick={() => void copy()}>
+            {copied ? <Check size={14} aria-hidden="true" /> : <Copy size={14} aria-hidden="true" />}
+            {copied ? t("addInstance.share.copied") : t("addInstance.share.copy")}
+          </button>
+          <button type="button" className="btn btn-sm btn-secondary" disabled={uploading} onClick={onUpload}>
+            {uploading ? <Loader2 size={14} className="spin" aria-hidden="true" /> : <Upload size={14} aria-hidden="true" />}
+            {t("logViewer.uploadMclogs", { service: buildSettings.logPasteName })}
+          </button>
+          <button type="button" className="icon-btn" title={t("common.close")} aria-label={t("common.close")} onClick={close}>
+            <X size={16} aria-hidden="true" />
+          </button>
+        </div>
+        <div ref={scroller} className="log-viewer-lines selectable" onScroll={onScroll} data-testid="log-lines">
+          {body}
+        </div>
+      </div>
+    </FrameDialog>
+  );
+}

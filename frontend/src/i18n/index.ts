@@ -1,0 +1,215 @@
+// Localisation: the message dictionaries, the language list and the translation function.
+import { createContext, createElement, useCallback, useContext, useMemo, type ReactNode } from "react";
+
+export type Vars = Record<string, string | number>;
+export interface TranslateOptions {
+  locale?: string;
+  pseudo?: boolean;
+  vars?: Vars;
+}
+export type TFunction = (key: string, vars?: Vars) => string;
+export interface LanguageEntry {
+  id: string;
+  /** The language's own name. */
+  label: string;
+  complete: boolean;
+}
+
+/** Completion percentage of each non-English dictionary: fixed data, compared against, never computed. */
+export const localeCompletion: Readonly<Record<string, number>> = {
+  ar: 59,
+  bg: 0,
+  cs: 17,
+  da: 0,
+  de: 20,
+  el: 0,
+  "en-PT": 59,
+  es: 23,
+  fi: 0,
+  fr: 59,
+  hi: 0,
+  hr: 0,
+  it: 0,
+  ja: 0,
+  ko: 0,
+  lol: 59,
+  ms: 0,
+  nl: 71,
+  pl: 4,
+  pt: 100,
+  ro: 1,
+  ru: 75,
+  tr: 0,
+  uk: 0,
+  vi: 0,
+  zh: 0,
+};
+
+/** Each language's name in itself; an id without an entry is labelled with the id. */
+export const localeLabels: Readonly<Record<string, string>> = {
+  en: "English",
+  ar: "العربية",
+  "en-PT": "Pirate Speak",
+  fr: "Français",
+  lol: "LOLCAT",
+  nl: "Nederlands",
+  pt: "Português",
+  ru: "Русский",
+  af: "Afrikaans",
+  bg: "Български",
+  ca: "Català",
+  cs: "Čeština",
+  da: "Dansk",
+  de: "Deutsch",
+  el: "Ελληνικά",
+  es: "Español",
+  et: "Eesti",
+  fa: "فارسی",
+  fi: "Suomi",
+  fil: "Filipino",
+  he: "עברית",
+  hi: "हिन्दी",
+  hr: "Hrvatski",
+  hu: "Magyar",
+  id: "Bahasa Indonesia",
+  it: "Italiano",
+  ja: "日本語",
+  ko: "한국어",
+  lt: "Lietuvių",
+  lv: "Latviešu",
+  ms: "Bahasa Melayu",
+  nb: "Norsk bokmål",
+  pl: "Polski",
+  "pt-BR": "Português (Brasil)",
+  ro: "Română",
+  sk: "Slovenčina",
+  sr: "Српски",
+  sv: "Svenska",
+  th: "ไทย",
+  tr: "Türkçe",
+  uk: "Українська",
+  vi: "Tiếng Việt",
+  zh: "中文",
+  "zh-CN": "简体中文",
+  "zh-TW": "繁體中文",
+};
+
+/** A dictionary is loaded only above this completion; exactly this much is not enough. */
+const loadedAbove = 40;
+/** A loaded language at or above this completion is listed without the not-completed suffix. */
+const completeFrom = 85;
+
+type Table = ReadonlyMap<string, string>;
+export interface Catalogue {
+  english: Table;
+  tables: ReadonlyMap<string, Table>;
+  languages: LanguageEntry[];
+}
+
+function flatten(node: unknown, prefix: string, out: Map<string, string>): Map<string, string> {
+  if (node !== null && typeof node === "object") {
+    for (const [name, value] of Object.entries(node as Record<string, unknown>))
+      flatten(value, prefix ? `${prefix}.${name}` : name, out);
+  } else if (prefix) {
+    out.set(prefix, node === null || node === undefined ? "" : String(node));
+  }
+  return out;
+}
+
+/**
+ * Builds the flat tables and the language list from the dictionaries by id. Other dictionaries
+ * lose their blank texts, so that English shows through for them.
+ */
+export function buildCatalogue(
+  dictionaries: Readonly<Record<string, unknown>>,
+  completion: Readonly<Record<string, number>> = localeCompletion,
+): Catalogue {
+  const english = flatten(dictionaries.en ?? {}, "", new Map());
+  const tables = new Map<string, Table>();
+  for (const id of Object.keys(dictionaries).sort()) {
+    if (id === "en" || (completion[id] ?? 0) <= loadedAbove) continue;
+    const table = flatten(dictionaries[id], "", new Map());
+    for (const [key, text] of table) if (text.trim() === "") table.delete(key);
+    tables.set(id, table);
+  }
+  const others = [...tables.keys()].sort((a, b) => a.localeCompare(b));
+  const languages = ["en", ...others].map((id) => ({
+    id,
+    label: localeLabels[id] ?? id,
+    complete: id === "en" || (completion[id] ?? 0) >= completeFrom,
+  }));
+  return { english, tables, languages };
+}
+
+/** The shipped dictionaries, by the file name without ".json". */
+function shippedDictionaries(): Record<string, unknown> {
+  const files = import.meta.glob<unknown>("./locales/*.json", { eager: true, import: "default" });
+  const byId: Record<string, unknown> = {};
+  for (const [path, dictionary] of Object.entries(files)) byId[path.replace(/^.*\/|\.json$/g, "")] = dictionary;
+  return byId;
+}
+
+// Built once at load, before anything renders; fixed for the page's lifetime.
+const catalogue = buildCatalogue(shippedDictionaries());
+
+/** The offered languages: English first, then the others by id. */
+export const availableLanguages: LanguageEntry[] = catalogue.languages;
+
+/**
+ * Letters and digits become x (capitals X); everything from a "{" to the next "}" stays, so that
+ * placeholders are still filled afterwards.
+ */
+function pseudoLocalize(text: string): string {
+  let out = "";
+  let inBraces = false;
+  for (const char of text) {
+    if (inBraces) {
+      if (char === "}") inBraces = false;
+      out += char;
+    } else if (char === "{") {
+      inBraces = true;
+      out += char;
+    } else if (char >= "A" && char <= "Z") out += "X";
+    else if ((char >= "a" && char <= "z") || (char >= "0" && char <= "9")) out += "x";
+    else out += char;
+  }
+  return out;
+}
+
+/** Fills "{name}" placeholders in one pass: a value that itself holds "{…}" is not filled again. */
+function fillPlaceholders(text: string, vars: Vars): string {
+  return text.replace(/\{([A-Za-z0-9_]+)\}/g, (whole, name: string) =>
+    Object.hasOwn(vars, name) ? String(vars[name]) : whole,
+  );
+}
+
+export function translate(key: string, options: TranslateOptions = {}): string {
+  const table = (options.locale !== undefined && catalogue.tables.get(options.locale)) || catalogue.english;
+  let text = table.get(key) ?? catalogue.english.get(key) ?? key;
+  if (options.pseudo) text = pseudoLocalize(text);
+  return options.vars ? fillPlaceholders(text, options.vars) : text;
+}
+
+/** The label of a language chooser's option: the native name, marked when the language is not complete. */
+export function languageOptionLabel(entry: LanguageEntry, t: TFunction): string {
+  return entry.complete ? entry.label : `${entry.label} (${t("settings.language.notComplete")})`;
+}
+
+interface LanguageValue {
+  locale: string;
+  pseudo: boolean;
+}
+const LanguageContext = createContext<LanguageValue>({ locale: "en", pseudo: false });
+
+export function LanguageProvider(props: { locale: string; pseudo: boolean; children?: ReactNode }) {
+  const { locale, pseudo } = props;
+  // A new value only on a real change, so that consumers do not re-render with every parent render.
+  const value = useMemo(() => ({ locale, pseudo }), [locale, pseudo]);
+  return createElement(LanguageContext.Provider, { value }, props.children);
+}
+
+/** The translation function of the surrounding language; a new one only when language or pseudo changes. */
+export function useT(): TFunction {
+  const { locale, pseudo } = useContext(LanguageContext);
+  return useCallback((key: string, vars?: Vars) => translate(key, { locale, pseudo, vars }), [locale, pseudo]);
+}

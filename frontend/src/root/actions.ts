@@ -1,0 +1,312 @@
+// The root's actions: what the views, the sidebar, the dialogs, the events and the command
+// context ask of it. Made once; every action reads the newest state when it runs.
+import * as api from "../api";
+import type { Instance, LauncherSettings, QuickPlay } from "../api/types";
+import type { LogUpload } from "../dialogs/log_upload";
+import type { ModalName } from "./command_context";
+import { selectedInstance } from "./derived";
+import { startSelection } from "./flavor_choice";
+import { recordLastClicked } from "../commands/recency";
+import { defaultInstanceId, featuredEnabled } from "./selection";
+import { withId, withoutEntry, withoutId, type RootStore } from "./state";
+import { failureText } from "./texts";
+import type { ViewId } from "./views";
+
+export interface RootActions {
+  showError(text: string): void;
+  selectInstance(id: string): void;
+  /** After the selected instance went away: the list's default instance, else no selection. */
+  selectDefaultOrClear(list: readonly Instance[]): void;
+  /** Reloads the list; null when that failed (the shown list stays). */
+  refreshInstances(): Promise<Instance[] | null>;
+  /** Asks for the selected instance's modpack status again. */
+  requestStatus(): void;
+  /** Play with the flavor check; the id defaults to the selected instance. */
+  requestPlay(instanceId?: string | null, quickPlay?: QuickPlay | null): void;
+  /** The flavor choice of the open flavor dialog: store it, then launch. */
+  confirmFlavors(choiceIds: string[]): void;
+  launchInstance(instanceId: string, quickPlay?: QuickPlay | null): void;
+  stop(): void;
+  /** The play view's cancel. */
+  cancel(): void;
+  /** The cancel action of a background progress toast. */
+  cancelFromToast(instanceId: string): void;
+  deleteInstance(instanceId: string): void;
+  saveInstance(instance: Instance): void;
+  /** Shows the change at once, then saves the whole record; nothing before settings are loaded. */
+  changeSettings(change: Partial<LauncherSettings>, onFailure?: "ignore" | "banner"): void;
+  selectAccount(accountId: string): void;
+  confirmOverride(): void;
+  removeAccount(accountId: string): void;
+  addOfflineAccount(username: string): Promise<void>;
+  startMsLogin(): void;
+  uploadLog(): void;
+  openLogViewer(live: boolean): void;
+  /** Opens `instance-settings` for an instance (selecting it first when asked to). */
+  openInstanceSettings(instanceId: string, selectFirst: boolean): void;
+  /** A view chosen in the sidebar or the command context. */
+  nav(view: ViewId): void;
+  openModal(name: ModalName): void;
+  /**
+   * The global files' link check handed to the views: whether links can be made. On Linux they
+   * need no set-up, so the back end's answer is all there is (false when it cannot be had).
+   */
+  ensureSymlinkSupport(): Promise<boolean>;
+}
+
+const ignore = () => undefined;
+
+export function createRootActions(store: RootStore): RootActions {
+  const { patch } = store;
+  const state = store.get;
+
+  const showError = (text: string) => patch({ error: text, errorExpanded: false });
+  const toBanner = (failure: unknown) => showError(failureText(failure));
+
+  const replaceInstance = (updated: unknown) => {
+    if (!updated || typeof updated !== "object" || typeof (updated as Instance).id !== "string") return;
+    const record = updated as Instance;
+    patch((current) => ({
+      instances: current.instances.map((instance) => (instance.id === record.id ? record : instance)),
+    }));
+  };
+
+  const actions: RootActions = {
+    showError,
+
+    selectInstance(id) {
+      patch((current) => ({
+        selectedId: id,
+        recencyVersion: current.recencyVersion + 1,
+        modStatus: null,
+        statusRequest: current.statusRequest + 1,
+        // Held without a save: the back end records the selection itself.
+        settings: current.settings ? { ...current.settings, selected_instance: id } : null,
+      }));
+      recordLastClicked(id);
+      api.setActiveInstance(id).catch(ignore);
+    },
+
+    selectDefaultOrClear(list) {
+      const next = defaultInstanceId(list, featuredEnabled(state().settings));
+      if (next !== null) actions.selectInstance(next);
+      else patch({ selectedId: null, modStatus: null });
+    },
+
+    async refreshInstances() {
+      try {
+        const list = await api.getInstances();
+        const instances = Array.isArray(list) ? list : [];
+        patch({ instances });
+        return instances;
+      } catch {
+        return null;
+      }
+    },
+
+    requestStatus() {
+      patch((current) => ({ statusRequest: current.statusRequest + 1 }));
+    },
+
+    requestPlay(instanceId, quickPlay = null) {
+      const id = instanceId ?? state().selectedId;
+      if (!id) return;
+      const instance = state().instances.find((entry) => entry.id === id);
+      const pack = instance?.pack;
+      if (!instance || pack?.kind !== "packwiz" || pack.unsup !== true || instance.unsup_flavors != null) {
+        actions.launchInstance(id, quickPlay);
+        return;
+      }
+      // A signed pack whose flavors were never chosen: ask for them first.
+      if (state().selectedId !== id) actions.selectInstance(id);
+      const prompt = { instanceId: id, quickPlay, groups: "loading" as const };
+      patch({ view: "play", flavorPrompt: prompt });
+      api
+        .inspectPackwizFlavors(pack.url)
+        .then((groups) => {
+          if (state().flavorPrompt !== prompt) return;
+          const list = Array.isArray(groups) ? groups : [];
+          if (list.length === 0) {
+            patch({ flavorPrompt: null });
+            storeFlavorsAndLaunch(id, [], quickPlay);
+            return;
+          }
+          patch({ flavorPrompt: { ...prompt, groups: list } });
+          // No picker to show the groups yet: its start selection is taken as chosen.
+          actions.confirmFlavors(startSelection(list));
+        })
+        .catch((failure) => {
+          if (state().flavorPrompt === prompt) patch({ flavorPrompt: null });
+          toBanner(failure);
+        });
+    },
+
+    confirmFlavors(choiceIds) {
+      const prompt = state().flavorPrompt;
+      if (!prompt) return;
+      patch({ flavorPrompt: null });
+      storeFlavorsAndLaunch(prompt.instanceId, choiceIds, prompt.quickPlay);
+    },
+
+    launchInstance(id, quickPlay = null) {
+      if (state().selectedId !== id) actions.selectInstance(id);
+      patch((current) => ({
+        error: null,
+        errorExpanded: false,
+        progress: withoutEntry(current.progress, id),
+        workingIds: withId(current.workingIds, id),
+        view: "play",
+      }));
+      api.launch(id, quickPlay).catch((failure) => {
+        toBanner(failure);
+        patch((current) => ({ workingIds: withoutId(current.workingIds, id) }));
+      });
+    },
+
+    stop() {
+      const { selectedId, runningIds } = state();
+      const target =
+        selectedId !== null && runningIds.has(selectedId) ? selectedId : ([...runningIds][0] ?? selectedId);
+      if (target === null) return;
+      api.stop(target).catch(toBanner);
+    },
+
+    cancel() {
+      const { selectedId, installingId } = state();
+      if (selectedId === null) return;
+      api.cancelOp(selectedId === installingId ? "__install__" : selectedId).catch(toBanner);
+    },
+
+    cancelFromToast(id) {
+      if (id === store.refs.currentInstallId) {
+        store.refs.cancelFromToast = true;
+        api.cancelOp("__install__").catch(ignore);
+      } else {
+        api.cancelOp(id).catch(ignore);
+      }
+    },
+
+    deleteInstance(id) {
+      api
+        .deleteInstance(id)
+        .then(async () => {
+          const list = (await actions.refreshInstances()) ?? state().instances.filter((entry) => entry.id !== id);
+          if (state().selectedId === id) actions.selectDefaultOrClear(list);
+        })
+        .catch(toBanner);
+    },
+
+    saveInstance(instance) {
+      replaceInstance(instance);
+      api.updateInstance(instance).catch(toBanner);
+    },
+
+    changeSettings(change, onFailure = "ignore") {
+      const held = state().settings;
+      if (held === null) return;
+      const next = { ...held, ...change };
+      patch({ settings: next });
+      api.saveSettings(next).catch((failure) => {
+        if (onFailure === "banner") toBanner(failure);
+      });
+    },
+
+    selectAccount(accountId) {
+      const instance = selectedInstance(state());
+      if (instance?.account_override && instance.account_override !== accountId) {
+        patch({ overrideConfirm: { instance, accountId } });
+        return;
+      }
+      api
+        .selectAccount(accountId)
+        .then((accounts) => patch({ accounts }))
+        .catch(ignore);
+    },
+
+    confirmOverride() {
+      const question = state().overrideConfirm;
+      if (!question) return;
+      patch({ overrideConfirm: null });
+      const instance = state().instances.find((entry) => entry.id === question.instance.id) ?? question.instance;
+      actions.saveInstance({ ...instance, account_override: null });
+      api
+        .selectAccount(question.accountId)
+        .then((accounts) => patch({ accounts }))
+        .catch(ignore);
+    },
+
+    removeAccount(accountId) {
+      api
+        .removeAccount(accountId)
+        .then((accounts) => patch({ accounts }))
+        .catch(toBanner);
+    },
+
+    async addOfflineAccount(username) {
+      try {
+        patch({ accounts: await api.addOfflineAccount(username) });
+      } catch (failure) {
+        toBanner(failure);
+      }
+    },
+
+    startMsLogin() {
+      patch({ msLogin: { status: "starting" } });
+      api.startMicrosoftLogin().catch((failure) => patch({ msLogin: { status: "error", message: failureText(failure) } }));
+    },
+
+    uploadLog() {
+      const id = state().selectedId;
+      if (id === null) return;
+      patch({ uploading: true, error: null, errorExpanded: false });
+      api
+        .uploadLog(id)
+        .then((upload) => patch({ upload: upload as LogUpload }))
+        .catch(toBanner)
+        .finally(() => patch({ uploading: false }));
+    },
+
+    openLogViewer(live) {
+      // The viewer shows the selected instance's log; without one there is nothing to show.
+      if (state().selectedId !== null) patch({ logViewer: { live } });
+    },
+
+    openInstanceSettings(id, selectFirst) {
+      if (selectFirst && state().selectedId !== id) actions.selectInstance(id);
+      patch({ settingsInstanceId: id, view: "instance-settings" });
+    },
+
+    nav(view) {
+      if (view === "instances" && state().settings?.advanced_mode === true) patch({ allInstancesOpen: true });
+      else patch({ view });
+    },
+
+    openModal(name) {
+      if (name === "add-instance") patch({ addInstanceOpen: true });
+      else if (name === "about") patch({ aboutOpen: true });
+      else if (name === "log") actions.openLogViewer(false);
+      else if (name === "ms-login") actions.startMsLogin();
+    },
+
+    async ensureSymlinkSupport() {
+      try {
+        const answer = (await api.globalFilesSymlinkSupport()) as { supported?: unknown } | null;
+        return answer?.supported === true;
+      } catch {
+        return false;
+      }
+    },
+  };
+
+  function storeFlavorsAndLaunch(id: string, flavors: string[], quickPlay: QuickPlay | null) {
+    api
+      .setPackwizFlavors(id, flavors)
+      .then((updated) => {
+        replaceInstance(updated);
+        actions.launchInstance(id, quickPlay);
+      })
+      .catch(toBanner);
+  }
+
+  return actions;
+}

@@ -1,0 +1,228 @@
+// The back end's events as the root follows them: launches, modpack upkeep, new-pack installs
+// and the Microsoft sign-in. Subscribed once; every handler reads the newest state from the
+// store, so the selection and the settings it sees are always current. Payloads may lack
+// fields: what is there is used, the rest ignored.
+import * as api from "../api";
+import type { AccountStore, Instance, InstanceProgress } from "../api/types";
+import { dismissToast, toast } from "../components/toasts";
+import type { TFunction } from "../i18n";
+import type { RootActions } from "./actions";
+import { subscriptionSet } from "./subscriptions";
+import { withEntry, withId, withoutEntry, withoutId, type RootStore } from "./state";
+
+export interface EventDeps {
+  store: RootStore;
+  actions: RootActions;
+  text: TFunction;
+}
+
+type Payload = Record<string, unknown> | null | undefined;
+
+const ignore = () => undefined;
+
+export const downloadToastKey = (instanceId: string) => `download:${instanceId}`;
+
+function textField(payload: Payload, name: string): string | null {
+  const value = payload?.[name];
+  return typeof value === "string" && value !== "" ? value : null;
+}
+
+function asObject(payload: unknown): Payload {
+  return payload !== null && typeof payload === "object" ? (payload as Record<string, unknown>) : null;
+}
+
+/** Takes an instance out of the working sets and drops its progress. */
+function settle(deps: EventDeps, id: string, sets: ("runningIds" | "workingIds" | "maintainingIds")[]): void {
+  deps.store.patch((state) => {
+    const change: Record<string, unknown> = { progress: withoutEntry(state.progress, id) };
+    for (const set of sets) change[set] = withoutId(state[set], id);
+    return change;
+  });
+}
+
+function setProgress(deps: EventDeps, id: string, payload: Payload, maintaining: boolean): void {
+  const entry = { ...(payload ?? {}), instance_id: id } as InstanceProgress;
+  deps.store.patch((state) => ({
+    progress: withEntry(state.progress, id, entry),
+    ...(maintaining ? { maintainingIds: withId(state.maintainingIds, id) } : {}),
+  }));
+}
+
+export function onLaunchProgress(deps: EventDeps, raw: unknown): void {
+  const payload = asObject(raw);
+  const id = textField(payload, "instance_id");
+  if (id) setProgress(deps, id, payload, false);
+}
+
+export function onLaunchStarted({ store, actions }: EventDeps, raw: unknown): void {
+  if (typeof raw !== "string" || raw === "") return;
+  const id = raw;
+  store.patch((state) => ({
+    runningIds: withId(state.runningIds, id),
+    workingIds: withoutId(state.workingIds, id),
+    progress: withoutEntry(state.progress, id),
+  }));
+  const settings = store.get().settings;
+  if (settings?.console_on_launch === true) actions.openLogViewer(true);
+  const behaviour = settings?.launch_behavior ?? "keep";
+  if (behaviour === "hide") api.minimize().catch(ignore);
+  else if (behaviour === "quit") api.close().catch(ignore);
+}
+
+export function onLaunchExited(deps: EventDeps, raw: unknown): void {
+  const { store, actions, text } = deps;
+  const payload = asObject(raw);
+  const id = textField(payload, "instance_id");
+  const error = textField(payload, "error");
+  if (id) settle(deps, id, ["runningIds", "workingIds"]);
+  const selected = id !== null && id === store.get().selectedId;
+  if (selected && error) actions.showError(error);
+  if (payload?.needs_relogin === true) {
+    toast(text("account.sessionExpiredToast"), "error");
+    actions.startMsLogin();
+    store.patch((state) => ({ recheckSignal: state.recheckSignal + 1 }));
+  }
+  if (selected) actions.requestStatus();
+  void actions.refreshInstances();
+  const settings = store.get().settings;
+  if (settings?.launch_behavior === "hide") {
+    void api
+      .unminimize()
+      .catch(ignore)
+      .then(() => api.setFocus().catch(ignore));
+  }
+  if (payload?.started === true) {
+    const code = payload.code;
+    const crashed = error !== null || (code !== null && code !== undefined && code !== 0);
+    const open = crashed ? settings?.console_on_crash === true : settings?.console_on_quit === true;
+    if (open) actions.openLogViewer(false);
+  }
+}
+
+export function onModpackProgress(deps: EventDeps, raw: unknown): void {
+  const payload = asObject(raw);
+  const id = textField(payload, "instance_id");
+  if (id) setProgress(deps, id, payload, true);
+}
+
+export function onModpackDone(deps: EventDeps, raw: unknown): void {
+  const { store, actions, text } = deps;
+  const payload = asObject(raw);
+  const id = textField(payload, "instance_id");
+  const error = textField(payload, "error");
+  if (id) {
+    dismissToast(downloadToastKey(id));
+    settle(deps, id, ["maintainingIds"]);
+  }
+  const selected = id !== null && id === store.get().selectedId;
+  if (error) {
+    if (selected) actions.showError(error);
+    toast(text("page.modpackUpdateFailed"), "error");
+  } else if (payload?.cancelled !== true) {
+    toast(text("page.modpackUpToDate"), "success");
+  }
+  if (selected) actions.requestStatus();
+}
+
+export function onPackStarted({ store, actions }: EventDeps, raw: unknown): void {
+  const id = textField(asObject(raw), "id");
+  if (!id) return;
+  store.refs.currentInstallId = id;
+  store.patch((state) => ({
+    installingId: id,
+    addInstanceOpen: false,
+    initialImportFile: null,
+    initialPackwiz: null,
+    importOnly: false,
+    maintainingIds: withId(state.maintainingIds, id),
+  }));
+  void actions.refreshInstances().then(() => {
+    actions.selectInstance(id);
+    store.patch({ view: "play" });
+  });
+}
+
+export function onPackProgress(deps: EventDeps, raw: unknown): void {
+  const id = deps.store.refs.currentInstallId;
+  // Progress of an install that is not (or no longer) current belongs to nothing shown.
+  if (id) setProgress(deps, id, asObject(raw), true);
+}
+
+export function onPackDone(deps: EventDeps, raw: unknown): void {
+  const { store, actions, text } = deps;
+  const payload = asObject(raw);
+  const id = store.refs.currentInstallId;
+  const fromToast = store.refs.cancelFromToast;
+  store.refs.currentInstallId = null;
+  store.refs.cancelFromToast = false;
+  store.patch({ installing: false, installingId: null });
+  if (id) {
+    dismissToast(downloadToastKey(id));
+    settle(deps, id, ["maintainingIds"]);
+  }
+  const error = textField(payload, "error");
+  const instance = asObject(payload?.instance) as Instance | null;
+  if (error) {
+    actions.showError(error);
+    toast(text("page.modpackInstallFailed"), "error");
+    void actions.refreshInstances();
+  } else if (payload?.cancelled === true) {
+    toast(text("page.installCancelled"), "info");
+    if (fromToast && id) {
+      // Cancelled from its toast: the half-made instance goes too.
+      void api
+        .deleteInstance(id)
+        .catch(ignore)
+        .then(() => actions.refreshInstances())
+        .then((list) => {
+          if (store.get().selectedId === id)
+            actions.selectDefaultOrClear(list ?? store.get().instances.filter((entry) => entry.id !== id));
+        });
+    } else {
+      void actions.refreshInstances();
+    }
+  } else if (instance && typeof instance.id === "string") {
+    toast(text("page.installedInstance", { name: typeof instance.name === "string" ? instance.name : "" }), "success");
+    void actions.refreshInstances().then(() => {
+      actions.selectInstance(instance.id);
+      store.patch({ view: "play" });
+    });
+  }
+}
+
+export function onMicrosoftAuth({ store }: EventDeps, raw: unknown): void {
+  const payload = asObject(raw);
+  const phase = payload?.phase;
+  const text = (name: string) => (typeof payload?.[name] === "string" ? (payload[name] as string) : "");
+  if (phase === "code") {
+    store.patch({
+      msLogin: { status: "code", user_code: text("user_code"), verification_uri: text("verification_uri"), message: text("message") },
+    });
+  } else if (phase === "done") {
+    const accounts = asObject(payload?.store) as AccountStore | null;
+    store.patch((state) => ({
+      ...(accounts && Array.isArray(accounts.accounts) ? { accounts } : {}),
+      msLogin: null,
+      recheckSignal: state.recheckSignal + 1,
+    }));
+  } else {
+    store.patch({ msLogin: { status: "error", message: text("message") } });
+  }
+}
+
+/** Subscribes every handler; the returned function ends them all. */
+export function subscribeRootEvents(deps: EventDeps): () => void {
+  const subscriptions = subscriptionSet();
+  const on = <T,>(subscribe: (handler: (payload: T) => void) => Promise<() => void>, handler: (deps: EventDeps, raw: unknown) => void) =>
+    void subscriptions.add(subscribe((payload) => handler(deps, payload)));
+  on(api.onLaunchProgress, onLaunchProgress);
+  on(api.onLaunchStarted, onLaunchStarted);
+  on(api.onLaunchExited, onLaunchExited);
+  on(api.onModpackProgress, onModpackProgress);
+  on(api.onModpackDone, onModpackDone);
+  on(api.onPackStarted, onPackStarted);
+  on(api.onPackProgress, onPackProgress);
+  on(api.onPackDone, onPackDone);
+  on(api.onMicrosoftAuth, onMicrosoftAuth);
+  return () => subscriptions.end();
+}

@@ -1,0 +1,42 @@
+// The main area: the error banner, the view's one-time introduction, in the advanced layout the
+// instance tab bar above an instance view, and the view itself, re-created when it changes.
+import { InstanceTabBar } from "../components/sidebar";
+import { TabIntro } from "../components/tab_intro";
+import { ErrorBanner } from "./error_banner";
+import type { RootStore } from "./state";
+import { viewTable, type ViewHandOff } from "./view_table";
+import { needsInstance } from "./views";
+
+export function MainArea({ store, hand }: { store: RootStore; hand: ViewHandOff }) {
+  const { state } = hand;
+  const { view, selectedId } = state;
+  const tabbed = state.settings?.advanced_mode === true && needsInstance(view) && selectedId !== null;
+  const render = viewTable[view];
+
+  return (
+    <main className="main-area" data-view={view}>
+      {state.error !== null && (
+        <ErrorBanner
+          text={state.error}
+          expanded={state.errorExpanded}
+          onToggle={() => store.patch((current) => ({ errorExpanded: !current.errorExpanded }))}
+          onClose={() => store.patch({ error: null, errorExpanded: false })}
+        />
+      )}
+      {state.tabIntroView === view && <TabIntro view={view} onClose={() => store.patch({ tabIntroView: null })} />}
+      {tabbed && (
+        <InstanceTabBar
+          view={view}
+          schematicsAvailable={state.schematicsAvailable}
+          onChange={(next) =>
+            store.patch(next === "instance-settings" ? { view: next, settingsInstanceId: selectedId } : { view: next })
+          }
+        />
+      )}
+      {/* Keyed so that a view starts afresh on every change (and per instance under the tabs). */}
+      <div key={tabbed ? `${view}:${selectedId}` : view} className="main-view view-anim">
+        {render?.(hand)}
+      </div>
+    </main>
+  );
+}

@@ -1,0 +1,34 @@
+// The root's one table from view id to what the main area shows for it. Each view's screen comes
+// with its own later work; until then its entry is empty and the main area stays blank below the
+// error banner and the introduction.
+import type { ReactNode } from "react";
+import type { RootActions } from "./actions";
+import type { FeedPolls } from "./polls";
+import type { RootState } from "./state";
+import type { ViewId } from "./views";
+
+/** What a view is drawn from: the root's state and actions, and whether it sits under the tab bar. */
+export interface ViewHandOff {
+  state: RootState;
+  actions: RootActions;
+  /** The advanced layout: the view stands under the instance tab bar or alone without its header. */
+  embedded: boolean;
+  /** The play view's refresh buttons; null outside the shell. */
+  polls: FeedPolls | null;
+}
+
+export type ViewRender = (hand: ViewHandOff) => ReactNode;
+
+export const viewTable: Readonly<Record<ViewId, ViewRender | null>> = {
+  play: null,
+  instances: null,
+  "instance-settings": null,
+  settings: null,
+  skin: null,
+  mods: null,
+  worlds: null,
+  servers: null,
+  screenshots: null,
+  schematics: null,
+  "global-files": null,
+};

@@ -1,0 +1,225 @@
+// What every browser test shares: the built front end served on 127.0.0.1 under the shell's
+// content-security policy with the shell double injected before the bundle, Debian's Chromium
+// driven by playwright-core, a fresh browser context (own storage) per page, and small helpers
+// to reach the double.
+import assert from "node:assert/strict";
+import { accessSync, constants, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { delimiter, dirname, extname, join, resolve, sep } from "node:path";
+import { after, before } from "node:test";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const frontend = resolve(here, "../..");
+const dist = resolve(process.env.VEXORA_DIST_DIR ?? join(frontend, "dist"));
+const policy = readFileSync(join(frontend, "embed/content_security_policy.txt"), "utf8").trim();
+const double = readFileSync(join(here, "shell_double.js"));
+
+/** Generous on a loaded machine: waits end as soon as their condition holds. */
+export const testTimeout = 240_000;
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".json": "application/json",
+  ".png": "image/png",
+  ".svg": "image/svg+xml",
+  ".woff2": "font/woff2",
+  ".woff": "font/woff",
+  ".txt": "text/plain; charset=utf-8",
+};
+
+function findChromium() {
+  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = join(folder, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {
+        // Not in this folder.
+      }
+    }
+  }
+  return null;
+}
+
+function serve(request, response) {
+  const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+  if (path === "/__shell_double.js") {
+    response.writeHead(200, { "content-type": types[".js"] }).end(double);
+    return;
+  }
+  const file = resolve(dist, "." + (path === "/" ? "/index.html" : path));
+  if (!file.startsWith(dist + sep) || !existsSync(file)) {
+    response.writeHead(404).end();
+    return;
+  }
+  let body = readFileSync(file);
+  const headers = { "content-type": types[extname(file)] ?? "application/octet-stream" };
+  if (extname(file) === ".html") {
+    headers["content-security-policy"] = policy;
+    // The stand-in must exist before the bundle's first line, as the shell's handler does.
+    body = body.toString("utf8").replace("<script", '<script src="/__shell_double.js"></script>\n    <script');
+  }
+  response.writeHead(200, headers).end(body);
+}
+
+/**
+ * Registers the file's set-up and tear-down; `open` is ready inside the tests. One server and
+ * one browser per test file.
+ */
+export function browserSuite() {
+  let server;
+  let origin;
+  let browser;
+
+  before(async () => {
+    assert.ok(existsSync(join(dist, "index.html")), `no build in ${dist}: run "npm run build" first`);
+    const executablePath = findChromium();
+    assert.ok(executablePath, "chromium is not on PATH (Debian's package 'chromium'; never a downloaded browser)");
+    server = createServer(serve);
+    await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
+    origin = `http://127.0.0.1:${server.address().port}`;
+    const asRoot = typeof process.getuid === "function" && process.getuid() === 0;
+    browser = await chromium.launch({
+      executablePath,
+      headless: true,
+      // The sandbox cannot start as root; everyone else keeps it.
+      chromiumSandbox: !asRoot,
+      args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--no-first-run"],
+    });
+  });
+
+  after(async () => {
+    await browser?.close();
+    await new Promise((done) => (server ? server.close(done) : done()));
+  });
+
+  /**
+   * Opens the page with a scenario of the double in a context of its own, closed when the test
+   * ends. `problems` collects page errors, console errors and failed local requests.
+   */
+  async function open(t, scenario, { viewport = { width: 1200, height: 780 } } = {}) {
+    const context = await browser.newContext({ viewport });
+    t.after(() => context.close());
+    // Limits only end a broken run; every wait ends as soon as its condition holds.
+    context.setDefaultTimeout(90_000);
+    // Nothing leaves the machine: outside addresses (avatar service, images in Markdown) fail.
+    await context.route(
+      (url) => url.origin !== origin,
+      (route) => route.abort(),
+    );
+    const page = await context.newPage();
+    const problems = [];
+    page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+    page.on("console", (message) => {
+      // Failed requests are judged below, by their address (outside ones fail on purpose).
+      if (message.type() === "error" && !message.text().startsWith("Failed to load resource")) {
+        problems.push(`console: ${message.text()}`);
+      }
+    });
+    page.on("response", (response) => {
+      if (response.status() >= 400) problems.push(`${response.status()} for ${response.url()}`);
+    });
+    await page.goto(`${origin}/?scenario=${scenario}`);
+    return { page, problems };
+  }
+
+  /** Share of pixels that differ from the most common colour, measured in a page of its own. */
+  async function inkShare(png) {
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      return await page.evaluate(async (source) => {
+        const image = new Image();
+        image.src = source;
+        await image.decode();
+        const canvas = document.createElement("canvas");
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const drawing = canvas.getContext("2d");
+        drawing.drawImage(image, 0, 0);
+        const { data } = drawing.getImageData(0, 0, image.width, image.height);
+        const counts = new Map();
+        for (let at = 0; at < data.length; at += 4) {
+          const colour = (data[at] << 16) | (data[at + 1] << 8) | data[at + 2];
+          counts.set(colour, (counts.get(colour) ?? 0) + 1);
+        }
+        const pixels = data.length / 4;
+        return { share: 1 - Math.max(...counts.values()) / pixels, colours: counts.size };
+      }, `data:image/png;base64,${png.toString("base64")}`);
+    } finally {
+      await context.close();
+    }
+  }
+
+  return { open, inkShare };
+}
+
+/** Waits until the page has loaded its start state (the settings decide the look and texts). */
+export async function loaded(page) {
+  await page.waitForSelector("main[data-view]");
+  await page.waitForFunction(() => window.__shellRequests.some((r) => r.cmd === "get_settings"));
+  // The root asks for the selected instance's status only once every load was answered.
+  await page.waitForFunction(() => window.__shellRequests.some((r) => r.cmd === "modpack_status"));
+}
+
+/** The recorded requests of `cmd` whose arguments include `args` (deeply). */
+export function requests(page, cmd, args) {
+  return page.evaluate(([name, wanted]) => window.__shell.find(name, wanted ?? undefined), [cmd, args ?? null]);
+}
+
+/** Waits for a request of `cmd` whose arguments include `args`; gives the newest one. */
+export async function nextRequest(page, cmd, args) {
+  const handle = await page.waitForFunction(
+    ([name, wanted]) => {
+      const found = window.__shell.find(name, wanted ?? undefined);
+      return found.length > 0 ? found[found.length - 1] : null;
+    },
+    [cmd, args ?? null],
+  );
+  return handle.jsonValue();
+}
+
+/** Delivers an event the way the shell does; resolves once the page has received it. */
+export function emit(page, name, payload) {
+  return page.evaluate(([event, value]) => window.__shell.emit(event, value), [name, payload]);
+}
+
+/** Waits until the double holds a request of `cmd` (see `hold`); gives the oldest one. */
+export async function heldRequest(page, cmd) {
+  const handle = await page.waitForFunction((name) => window.__shell.held(name)[0] ?? null, cmd);
+  return handle.jsonValue();
+}
+
+/**
+ * Waits until `locator` holds `expected` (a substring regardless of case, or a regular
+ * expression) and gives its trimmed text. Locators are looked up afresh on every try, so an
+ * element that React replaced meanwhile is found all the same.
+ */
+export async function hasText(locator, expected) {
+  const matching = locator.filter({ hasText: expected }).first();
+  await matching.waitFor();
+  return (await matching.textContent()).trim();
+}
+
+/** Saves a screenshot as `name`.png under VEXORA_SCREENSHOT_DIR when that is set; gives the image. */
+export async function screenshot(page, name) {
+  // Fonts arrive with `swap`, and dialogs slide in: wait for both (endless animations such as
+  // spinners aside), so the picture shows the real faces at rest.
+  await page.evaluate(async () => {
+    await document.fonts.ready;
+    const finite = document.getAnimations().filter((animation) => animation.effect?.getComputedTiming().endTime !== Infinity);
+    await Promise.all(finite.map((animation) => animation.finished.catch(() => undefined)));
+  });
+  const png = await page.screenshot();
+  const folder = process.env.VEXORA_SCREENSHOT_DIR;
+  if (folder) {
+    mkdirSync(folder, { recursive: true });
+    writeFileSync(join(folder, `${name}.png`), png);
+  }
+  return png;
+}

@@ -1,0 +1,259 @@
+import { act } from "react";
+import { createRoot, type Root } from "react-dom/client";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { COMMANDS } from "../../src/commands";
+import { paletteItems, paletteMode, paletteSections, withTypedSlash } from "../../src/commands/palette_list";
+import { applyCompletion, CommandPalette, fuzzyScore } from "../../src/components/command_palette";
+import { fakeContext } from "./commands_fake_context";
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+/** Lets timers and answered promises run, with the state updates they cause. */
+const wait = (ms = 0) => act(() => new Promise<void>((resolve) => setTimeout(resolve, ms)));
+
+describe("fuzzyScore", () => {
+  it.each<[string, string, number | null]>([
+    ["abc", "abc", -4.4],
+    ["he", "Hello", -2.8],
+    ["ac", "abc", -0.2],
+    ["w", "hello world", 4.8],
+    ["lo", "hello world", 3],
+    ["x", "abc", null],
+    ["ba", "abc", null],
+  ])("%s in %s", (query, text, score) => {
+    const answer = fuzzyScore(query, text);
+    if (score === null) expect(answer).toBeNull();
+    else expect(answer).toBeCloseTo(score, 6);
+  });
+});
+
+describe("the palette's list", () => {
+  it("lists every command except go, grouped by registry group, without pins", () => {
+    const items = paletteItems("", []);
+    expect(items).toHaveLength(COMMANDS.length - 1);
+    expect(items.some((item) => item.pin === "/go")).toBe(false);
+    expect(items.map((item) => item.idx)).toEqual(items.map((_, index) => index));
+    expect(paletteSections(items).map((section) => section.group)).toEqual([
+      "Navigate",
+      "Instance",
+      "Content",
+      "Modpack",
+      "World",
+      "Server",
+      "Skin",
+      "Account",
+      "Settings",
+      "Launcher",
+      "Help",
+    ]);
+    expect(items.find((item) => item.pin === "/instance set")).toMatchObject({
+      label: "Change an instance setting",
+      pathHint: "/instance set <instance> <key> <value>",
+      needsArgs: true,
+      mono: false,
+    });
+    expect(items.find((item) => item.pin === "/help")).toMatchObject({ pathHint: "/help [area]", needsArgs: false });
+  });
+
+  it("puts the pins first under Pinned and leaves out the commands pinned exactly", () => {
+    const items = paletteItems("", ["/App About", '/instance launch "Sky Pack"', "/gone away", "/instance launch"]);
+    expect(items.slice(0, 4)).toEqual([
+      { idx: 0, group: "Pinned", pin: "/App About", label: "About Vexorane Launcher", pathHint: "/app about", iconGroup: "Launcher", needsArgs: false, mono: false },
+      { idx: 1, group: "Pinned", pin: '/instance launch "Sky Pack"', label: 'instance launch "Sky Pack"', pathHint: "", iconGroup: "Instance", needsArgs: false, mono: true },
+      { idx: 2, group: "Pinned", pin: "/gone away", label: "gone away", pathHint: "", iconGroup: "Help", needsArgs: true, mono: true },
+      {
+        idx: 3,
+        group: "Pinned",
+        pin: "/instance launch",
+        label: "Launch an instance (optionally into a world/server)",
+        pathHint: "/instance launch <instance>",
+        iconGroup: "Instance",
+        needsArgs: true,
+        mono: false,
+      },
+    ]);
+    expect(items.slice(4).map((item) => item.pin)).not.toContain("/app about");
+    expect(items.slice(4).map((item) => item.pin)).not.toContain("/instance launch");
+    expect(items).toHaveLength(4 + COMMANDS.length - 3);
+  });
+
+  it("ranks the three launch commands first for 'launch', ahead of settings get", () => {
+    const pins = paletteItems("launch", ["/help"]).map((item) => item.pin);
+    expect(pins.slice(0, 3)).toEqual(["/instance launch", "/world play", "/server join"]);
+    expect(pins.indexOf("/settings get")).toBeGreaterThan(2);
+    expect(paletteItems("  LAUNCH ", []).map((item) => item.pin).slice(0, 3)).toEqual(pins.slice(0, 3));
+    expect(paletteItems("qqqq", [])).toEqual([]);
+  });
+
+  it("treats /help with a filter as a filtered list", () => {
+    const mode = paletteMode("  /help world");
+    expect(mode).toMatchObject({ action: true, help: true, listMode: true, completionMode: false, query: "world" });
+    const items = paletteItems(mode.query, ["/app about"]);
+    expect(items.length).toBeGreaterThan(0);
+    expect(items.every((item) => item.group !== "Pinned")).toBe(true);
+    for (const pin of ["/world list", "/world play", "/world backup", "/world delete"]) expect(items.map((item) => item.pin)).toContain(pin);
+    expect(items.map((item) => item.pin)).not.toContain("/account list");
+    expect(paletteMode("/HELP")).toMatchObject({ help: true, query: "" });
+    expect(paletteMode("/helpme")).toMatchObject({ help: false, completionMode: true, query: "" });
+    expect(paletteMode("launch")).toMatchObject({ action: false, listMode: true, query: "launch" });
+  });
+
+  it.each([
+    ["", "instance", "instance "],
+    ["instance ", "launch", "instance launch "],
+    ["instance la", "launch", "instance launch "],
+    ['instance launch "Sky', '"Sky Pack"', 'instance launch "Sky Pack" '],
+    ["theme  vizad-n", "vizad-nord", "theme  vizad-nord "],
+  ])("applyCompletion(%j, %j)", (body, value, result) => {
+    expect(applyCompletion(body, value)).toBe(result);
+  });
+
+  it.each([
+    ["abc", "abc/", "/"],
+    ["abc", "ab/c", "/c"],
+    ["", "/instance list", "/instance list"],
+    ["/inst", "/insta", "/insta"],
+    ["a/b", "a/b/", "a/b/"],
+    ["abc", "abcd", "abcd"],
+  ])("typing after %j gives %j → %j", (previous, next, result) => {
+    expect(withTypedSlash(previous, next)).toBe(result);
+  });
+});
+
+describe("CommandPalette", () => {
+  let root: Root;
+  let container: HTMLElement;
+  const instances = [
+    { id: "survival", name: "Survival World" },
+    { id: "create", name: "Create" },
+  ];
+
+  beforeEach(() => {
+    localStorage.clear();
+    container = document.createElement("div");
+    document.body.append(container);
+    root = createRoot(container);
+  });
+  afterEach(() => {
+    act(() => root.unmount());
+    container.remove();
+  });
+
+  const input = () => document.querySelector<HTMLInputElement>(".palette-input")!;
+  const rows = () => [...document.querySelectorAll<HTMLElement>(".palette-row")];
+  const selectedText = () => document.querySelector(".palette-row.selected")?.textContent ?? "";
+  const type = (value: string) =>
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(input(), value);
+      input().dispatchEvent(new Event("input", { bubbles: true }));
+    });
+  const press = (key: string) => act(() => input().dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true })));
+
+  function mount(onClose = vi.fn()) {
+    const fake = fakeContext({ instances, selectedId: "survival" });
+    act(() => root.render(<CommandPalette open onClose={onClose} context={fake.ctx} />));
+    return { ...fake, onClose };
+  }
+
+  it("renders nothing while closed", () => {
+    act(() => root.render(<CommandPalette open={false} onClose={() => undefined} context={fakeContext().ctx} />));
+    expect(input()).toBeNull();
+  });
+
+  it("searches, moves with the arrows, completes and runs a line with Enter", async () => {
+    const { ctx, onClose, toasts } = mount();
+    expect(document.activeElement).toBe(input());
+    type("launch");
+    expect(selectedText()).toContain("Launch an instance");
+    press("ArrowDown");
+    expect(selectedText()).toContain("Launch directly into a world");
+    press("ArrowUp");
+    press("ArrowUp");
+    expect(rows()[rows().length - 1].classList.contains("selected")).toBe(true);
+    press("ArrowDown");
+
+    // A command with a required argument fills the input and shows its signature.
+    press("Enter");
+    expect(input().value).toBe("/instance launch ");
+    await wait();
+    expect(rows().map((row) => row.textContent)).toEqual([expect.stringContaining("Survival World"), expect.stringContaining("Create")]);
+    expect(document.querySelector(".palette-signature .active")?.textContent).toBe("<instance>");
+    press("ArrowDown");
+    press("Tab");
+    expect(input().value).toBe("/instance launch Create ");
+
+    press("Enter");
+    // The run waits for the next turn, after the close has begun.
+    expect(ctx.play).not.toHaveBeenCalled();
+    expect(document.querySelector(".palette-overlay")?.classList.contains("modal-overlay-out")).toBe(true);
+    await wait();
+    expect(ctx.play).toHaveBeenCalledWith("create", null);
+    expect(toasts).toEqual([{ message: "Launching Create…", kind: "success" }]);
+    expect(onClose).not.toHaveBeenCalled();
+    await wait(160);
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it("Enter on a line lacking an argument accepts the suggestion, and runs a line with ';'", async () => {
+    const { ctx } = mount();
+    type("/instance sel");
+    await wait();
+    expect(rows()[0]?.textContent).toContain("select");
+    press("Enter");
+    expect(input().value).toBe("/instance select ");
+    type("/theme vizad-nord; instance launch");
+    press("Enter");
+    await wait();
+    expect(ctx.applySettings).toHaveBeenCalledWith({ theme: "vizad-nord", accent_color: "#3b82f6" });
+  });
+
+  it("shows the help badge for /help with a filter, and the no-match text in curly quotes", () => {
+    mount();
+    type("/help world");
+    expect(document.querySelector(".palette-badge")?.textContent).toBe("help");
+    expect(rows().map((row) => row.textContent).join()).toContain("Launch directly into a world");
+    expect(rows().map((row) => row.textContent).join()).not.toContain("List accounts");
+    type("qqqq");
+    expect(document.querySelector(".palette-badge")).toBeNull();
+    expect(document.querySelector(".palette-empty")?.textContent).toBe("No commands match “qqqq”.");
+  });
+
+  it("drops search text before a typed slash and offers every first path word", async () => {
+    mount();
+    type("abc");
+    type("abc/");
+    expect(input().value).toBe("/");
+    await wait();
+    expect(rows()).toHaveLength(13);
+  });
+
+  it("pins the whole line from the header and lists it first when reopened", async () => {
+    const { ctx } = mount();
+    type("/instance launch Create");
+    act(() => document.querySelector<HTMLButtonElement>(".palette-head .palette-star")!.click());
+    expect(JSON.parse(localStorage.getItem("lx.cmd.pins")!)).toEqual(["/instance launch Create"]);
+    act(() => root.render(<CommandPalette open={false} onClose={() => undefined} context={ctx} />));
+    act(() => root.render(<CommandPalette open onClose={() => undefined} context={ctx} />));
+    expect(document.querySelector(".palette-section-title")?.textContent).toBe("Pinned");
+    expect(rows()[0].querySelector(".palette-row-label")?.textContent).toBe("instance launch Create");
+    expect(rows()[0].querySelector(".palette-row-label")?.classList.contains("mono")).toBe(true);
+  });
+
+  it("Enter on a row without arguments closes the palette and runs it", async () => {
+    const { ctx, onClose } = mount();
+    type("about vexorane");
+    press("Enter");
+    await wait(160);
+    expect(ctx.openModal).toHaveBeenCalledWith("about");
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it("closes once on Escape pressed twice", async () => {
+    const { onClose, ctx } = mount();
+    press("Escape");
+    press("Escape");
+    await wait(300);
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(ctx.nav).not.toHaveBeenCalled();
+  });
+});

@@ -1,0 +1,77 @@
+import { readFileSync, readdirSync, statSync } from "node:fs";
+import { join, relative, resolve } from "node:path";
+import { describe, expect, it } from "vitest";
+
+const localesDir = resolve(__dirname, "../../src/i18n/locales");
+const srcDir = resolve(__dirname, "../../src");
+
+/** Every leaf of a dictionary by its dotted key. */
+function flatKeys(node: unknown, prefix = "", out = new Map<string, unknown>()): Map<string, unknown> {
+  if (node !== null && typeof node === "object")
+    for (const [name, value] of Object.entries(node)) flatKeys(value, prefix ? `${prefix}.${name}` : name, out);
+  else out.set(prefix, node);
+  return out;
+}
+
+function readDictionary(id: string): Map<string, unknown> {
+  return flatKeys(JSON.parse(readFileSync(join(localesDir, `${id}.json`), "utf8")));
+}
+
+const english = readDictionary("en");
+// The key list of the English message catalogue, one key per line.
+const catalogueKeys = readFileSync(resolve(__dirname, "fixtures/en_keys.txt"), "utf8").split("\n").filter(Boolean);
+
+describe("the English dictionary", () => {
+  it("holds exactly the catalogue's keys, each with a non-empty text", () => {
+    expect(catalogueKeys).toHaveLength(1442);
+    // Nesting groups the keys of an inner object, so only the sets are compared.
+    expect([...english.keys()].sort()).toEqual([...catalogueKeys].sort());
+    const blank = [...english].filter(([, text]) => typeof text !== "string" || text.trim() === "");
+    expect(blank).toEqual([]);
+  });
+});
+
+describe("the other dictionaries", () => {
+  const others = readdirSync(localesDir)
+    .filter((file) => file.endsWith(".json") && file !== "en.json")
+    .map((file) => file.slice(0, -".json".length));
+
+  it("are the seven offered languages besides English", () => {
+    expect(others.sort()).toEqual(["ar", "en-PT", "fr", "lol", "nl", "pt", "ru"]);
+  });
+
+  it.each(others)("%s uses only English keys, with texts, and keeps the English placeholders", (id) => {
+    for (const [key, text] of readDictionary(id)) {
+      expect(english.has(key), `${id}: ${key}`).toBe(true);
+      expect(typeof text, `${id}: ${key}`).toBe("string");
+      const names = (value: unknown) => [...String(value).matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort();
+      if (text !== "") expect(names(text), `${id}: ${key}`).toEqual(names(english.get(key)));
+    }
+  });
+});
+
+function sourceFiles(dir: string): string[] {
+  return readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) return sourceFiles(path);
+    return /\.(ts|tsx)$/.test(name) ? [path] : [];
+  });
+}
+
+describe("keys asked for by the sources", () => {
+  it("every literal key passed to t or translate exists in English", () => {
+    // A literal first argument: quotes or a backquote without interpolation.
+    const call = /(?<![\w$])(?:t|translate)\(\s*(?:"([^"\n]+)"|'([^'\n]+)'|`([^`$\n]+)`)/g;
+    const unknown: string[] = [];
+    let found = 0;
+    for (const file of sourceFiles(srcDir)) {
+      for (const match of readFileSync(file, "utf8").matchAll(call)) {
+        const key = match[1] ?? match[2] ?? match[3];
+        found++;
+        if (!english.has(key)) unknown.push(`${relative(srcDir, file)}: ${key}`);
+      }
+    }
+    expect(found).toBeGreaterThan(0);
+    expect(unknown).toEqual([]);
+  });
+});

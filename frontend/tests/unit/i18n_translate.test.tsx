@@ -1,0 +1,183 @@
+import { act } from "react";
+import { createRoot } from "react-dom/client";
+import { describe, expect, it } from "vitest";
+import {
+  LanguageProvider,
+  availableLanguages,
+  buildCatalogue,
+  languageOptionLabel,
+  localeCompletion,
+  translate,
+  useT,
+  type TFunction,
+} from "../../src/i18n";
+
+describe("looking a key up", () => {
+  it.each([
+    ["a loaded language's own text", "ru", "common.cancel", "Отмена"],
+    ["a blank text of a loaded language falls back to English", "en-PT", "settings.language.notComplete", "not completed"],
+    // Only pt carries the globalFiles namespace.
+    ["a key the loaded language lacks falls back to English", "fr", "globalFiles.title", "Global Files"],
+    ["a language at or below 40 % is not loaded", "de", "common.cancel", "Cancel"],
+    ["an unknown id is English", "xx-YY", "common.cancel", "Cancel"],
+    ["no locale is English", undefined, "common.save", "Save"],
+    ["a key missing everywhere is the key", "ru", "nowhere.atAll", "nowhere.atAll"],
+  ])("%s", (_case, locale, key, expected) => {
+    expect(translate(key, { locale })).toBe(expected);
+  });
+});
+
+describe("placeholders", () => {
+  it.each([
+    [{ count: 3 }, "3 worlds"],
+    [{ count: 0.5 }, "0.5 worlds"],
+    [{}, "{count} worlds"],
+    [{ other: 1 }, "{count} worlds"],
+    [{ count: "{count}" }, "{count} worlds"],
+  ])("worlds.count with %j gives %s", (vars, expected) => {
+    expect(translate("worlds.count", { vars })).toBe(expected);
+  });
+
+  it("fill in one pass: a value holding another placeholder is not filled again", () => {
+    expect(translate("modpackBrowser.byAuthor", { vars: { author: "{downloads}", downloads: 7 } })).toBe(
+      "by {downloads} · 7 downloads",
+    );
+  });
+
+  it("are left untouched without vars, and members of the prototype are not names", () => {
+    expect(translate("page.installedInstance")).toBe("Installed {name}");
+    expect(translate("page.installedInstance", { vars: {} as Record<string, string> })).toBe("Installed {name}");
+    expect(translate("browse.byAuthor", { vars: { toString: "x" } as Record<string, string> })).toBe("by {author}");
+  });
+});
+
+describe("pseudo-localisation", () => {
+  it.each([
+    ["page.installedInstance", { name: "Test" }, "Xxxxxxxxx Test"],
+    ["page.installedInstance", undefined, "Xxxxxxxxx {name}"],
+    ["page.updateFound", { version: "1.2" }, "Xxxxxx x1.2 xxxxx - xxxxxxxxxxx…"],
+    ["commandPalette.noMatch", { query: "Ab" }, "Xx xxxxxxxx xxxxx “Ab”."],
+    // The key itself, when nothing has it.
+    ["missing.Key9", undefined, "xxxxxxx.Xxxx"],
+  ])("%s with %j gives %s", (key, vars, expected) => {
+    expect(translate(key, { pseudo: true, vars })).toBe(expected);
+  });
+
+  it("keeps letters outside the basic Latin range", () => {
+    expect(translate("common.cancel", { locale: "ru", pseudo: true })).toBe("Отмена");
+  });
+});
+
+describe("the language list", () => {
+  it("offers English first, then the loaded languages by id", () => {
+    expect(availableLanguages).toEqual([
+      { id: "en", label: "English", complete: true },
+      { id: "ar", label: "العربية", complete: false },
+      { id: "en-PT", label: "Pirate Speak", complete: false },
+      { id: "fr", label: "Français", complete: false },
+      { id: "lol", label: "LOLCAT", complete: false },
+      { id: "nl", label: "Nederlands", complete: false },
+      { id: "pt", label: "Português", complete: true },
+      { id: "ru", label: "Русский", complete: false },
+    ]);
+  });
+
+  it("holds the 26 completion values and none of completion 40 or less", () => {
+    expect(Object.keys(localeCompletion)).toHaveLength(26);
+    const low = Object.keys(localeCompletion).filter((id) => localeCompletion[id] <= 40);
+    expect(low).toHaveLength(19);
+    for (const id of low) expect(availableLanguages.map((entry) => entry.id)).not.toContain(id);
+  });
+
+  it("marks an incomplete language in the chooser's language", () => {
+    const ru = availableLanguages.find((entry) => entry.id === "ru")!;
+    const pt = availableLanguages.find((entry) => entry.id === "pt")!;
+    const inEnglish: TFunction = (key, vars) => translate(key, { locale: "en", vars });
+    const inRussian: TFunction = (key, vars) => translate(key, { locale: "ru", vars });
+    expect(languageOptionLabel(ru, inEnglish)).toBe("Русский (not completed)");
+    expect(languageOptionLabel(ru, inRussian)).toBe("Русский (не завершён)");
+    expect(languageOptionLabel(pt, inEnglish)).toBe("Português");
+    expect(languageOptionLabel({ id: "nl", label: "Nederlands", complete: false }, inEnglish)).toBe(
+      "Nederlands (not completed)",
+    );
+  });
+});
+
+describe("building the tables", () => {
+  const dictionaries = {
+    en: { a: { b: "English", n: 3, on: true, blank: "" } },
+    zz: { a: { b: "  " } },
+    xx: { a: { b: "Forty" } },
+    yy: { a: { b: "Forty-one", n: 4, gone: "\n\t" } },
+    "pt-BR": { a: { b: "Oi" } },
+    qq: { a: { b: "Unlisted" } },
+  };
+  const catalogue = buildCatalogue(dictionaries, { zz: 90, xx: 40, yy: 41, "pt-BR": 85 });
+
+  it("loads above 40 only, counts an unlisted language as 0, and drops blank texts", () => {
+    expect([...catalogue.tables.keys()].sort()).toEqual(["pt-BR", "yy", "zz"]);
+    expect(catalogue.tables.get("zz")!.size).toBe(0);
+    expect([...catalogue.tables.get("yy")!]).toEqual([
+      ["a.b", "Forty-one"],
+      ["a.n", "4"],
+    ]);
+  });
+
+  it("keeps English whole, blank texts included, with number and boolean leaves as text", () => {
+    expect([...catalogue.english]).toEqual([
+      ["a.b", "English"],
+      ["a.n", "3"],
+      ["a.on", "true"],
+      ["a.blank", ""],
+    ]);
+  });
+
+  it("lists the languages with their native names, or the id, and completeness from 85", () => {
+    expect(catalogue.languages).toEqual([
+      { id: "en", label: "English", complete: true },
+      { id: "pt-BR", label: "Português (Brasil)", complete: true },
+      { id: "yy", label: "yy", complete: false },
+      { id: "zz", label: "zz", complete: true },
+    ]);
+  });
+});
+
+describe("the language context", () => {
+  it("renews t only when the language or the pseudo flag changes, and re-renders the texts", () => {
+    (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+    const seen: TFunction[] = [];
+    function Probe() {
+      const t = useT();
+      seen.push(t);
+      return <span>{t("common.cancel")}</span>;
+    }
+    const container = document.createElement("div");
+    const root = createRoot(container);
+    const show = (locale: string, pseudo: boolean, extra: number) =>
+      act(() =>
+        root.render(
+          <LanguageProvider locale={locale} pseudo={pseudo}>
+            <Probe key="probe" />
+            {extra}
+          </LanguageProvider>,
+        ),
+      );
+
+    act(() => root.render(<Probe />));
+    expect(container.textContent).toBe("Cancel");
+    show("fr", false, 1);
+    const french = seen.at(-1);
+    expect(container.textContent).toBe("Annuler1");
+    show("fr", false, 2);
+    expect(seen.at(-1)).toBe(french);
+    show("ru", false, 2);
+    expect(seen.at(-1)).not.toBe(french);
+    expect(container.textContent).toBe("Отмена2");
+    const russian = seen.at(-1);
+    show("ru", true, 2);
+    expect(seen.at(-1)).not.toBe(russian);
+    show("en", true, 2);
+    expect(container.textContent).toBe("Xxxxxx2");
+    act(() => root.unmount());
+  });
+});

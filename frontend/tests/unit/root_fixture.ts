@@ -1,0 +1,54 @@
+// A root without React for the handler tests: the real store and actions over the shell double,
+// in English, with two instances of which "a" is selected.
+import { vi } from "vitest";
+import type { Instance, LauncherSettings } from "../../src/api/types";
+import { createRootActions } from "../../src/root/actions";
+import type { EventDeps } from "../../src/root/events";
+import { createRootStore, initialRootState, type RootState } from "../../src/root/state";
+import { rootTranslator } from "../../src/root/texts";
+import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
+
+export const instanceA: Instance = { id: "a", name: "Pack A" };
+export const instanceB: Instance = { id: "b", name: "Pack B" };
+
+export interface TestRoot extends EventDeps {
+  shell: ShellDouble;
+  answers: Record<string, Answer>;
+}
+
+export function testRoot(
+  state: Partial<RootState> = {},
+  settings: LauncherSettings = {},
+  answers: Record<string, Answer> = {},
+): TestRoot {
+  const table: Record<string, Answer> = {
+    get_instances: () => [instanceA, instanceB],
+    modpack_status: () => ({ installed_version: "1" }),
+    set_active_instance: () => null,
+    start_microsoft_login: () => null,
+    delete_instance: () => null,
+    cancel_op: () => null,
+    launch: () => null,
+    "plugin:window|minimize": () => null,
+    "plugin:window|unminimize": () => null,
+    "plugin:window|set_focus": () => null,
+    "plugin:window|close": () => null,
+    ...answers,
+  };
+  const shell = installShellDouble(table);
+  const store = createRootStore({
+    ...initialRootState,
+    instances: [instanceA, instanceB],
+    selectedId: "a",
+    settings: { locale: "en", ...settings },
+    ...state,
+  });
+  const actions = createRootActions(store);
+  return { store, actions, text: rootTranslator(store), shell, answers: table };
+}
+
+/** Retries until the check passes; the limit only bounds a broken run. */
+export const eventually = <T>(check: () => T) => vi.waitFor(check, { timeout: 10_000, interval: 2 });
+
+/** Lets every pending answer of the shell double arrive. */
+export const answered = () => new Promise((done) => setTimeout(done, 0));

@@ -1,0 +1,141 @@
+import { act } from "react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { placePopup, Select, TooltipLayer } from "../../src/components/widgets";
+import { advance, click, mount, mouse, unmountAll } from "./widgets_render";
+
+afterEach(() => {
+  unmountAll();
+  vi.useRealTimers();
+});
+
+describe("placePopup", () => {
+  // Margin 8, gap 4, heights 96 to 256 unless given.
+  it.each([
+    ["room below", 100, 130, 800, { placement: "below", top: 134, maxHeight: 256 }],
+    ["little room below, less above (a tall anchor)", 100, 630, 800, { placement: "below", top: 634, maxHeight: 162 }],
+    ["little room below, more above", 700, 730, 800, { placement: "above", bottom: 104, maxHeight: 256 }],
+    ["equal room: stays below", 381, 411, 800, { placement: "below", top: 415, maxHeight: 256 }],
+    ["almost no room anywhere: at least 96", 40, 70, 150, { placement: "below", top: 74, maxHeight: 96 }],
+  ])("%s", (_, top, bottom, windowHeight, expected) => {
+    expect(placePopup({ top, bottom }, undefined, undefined, windowHeight)).toEqual(expected);
+  });
+
+  it("takes its own largest height and margin", () => {
+    expect(placePopup({ top: 600, bottom: 630 }, 280, 8, 800)).toMatchObject({ placement: "above", maxHeight: 280 });
+    expect(placePopup({ top: 200, bottom: 530 }, 280, 20, 800)).toEqual({ placement: "below", top: 534, maxHeight: 250 });
+  });
+});
+
+describe("TooltipLayer", () => {
+  beforeEach(() => vi.useFakeTimers());
+
+  function titled(title: string, top: number): HTMLElement {
+    const element = document.createElement("button");
+    element.title = title;
+    element.append(document.createElement("span"));
+    element.getBoundingClientRect = () => ({ top, bottom: top + 20, left: 100, right: 160, width: 60, height: 20, x: 100, y: top, toJSON: () => null });
+    document.body.append(element);
+    return element;
+  }
+  const tooltip = () => document.querySelector<HTMLElement>('[role="tooltip"]');
+
+  it.each([
+    ["30 px from the top: below", 30, "below", { top: "58px" }],
+    ["200 px from the top: above", 200, "above", { bottom: `${window.innerHeight - 192}px` }],
+  ])("places it %s, after 420 ms", (_, top, placement, edge) => {
+    mount(<TooltipLayer />);
+    const element = titled("Open folder", top);
+    mouse("mouseover", element.firstChild!);
+    expect(element.hasAttribute("title")).toBe(false);
+    advance(419);
+    expect(tooltip()).toBeNull();
+    advance(1);
+    expect(tooltip()?.textContent).toBe("Open folder");
+    expect(tooltip()?.dataset.placement).toBe(placement);
+    expect(tooltip()?.style.left).toBe("130px");
+    expect(tooltip()?.style).toMatchObject(edge);
+  });
+
+  it("hides on leaving, on a press and on a key, giving the title back", () => {
+    mount(<TooltipLayer />);
+    const element = titled("Star", 200);
+    mouse("mouseover", element);
+    advance(420);
+    // Moving within the element is no leave.
+    mouse("mouseout", element, element.firstChild as Element);
+    mouse("mouseover", element.firstChild!);
+    expect(tooltip()).not.toBeNull();
+    mouse("mouseout", element, document.body);
+    expect(tooltip()).toBeNull();
+    expect(element.title).toBe("Star");
+
+    mouse("mouseover", element);
+    mouse("mousedown", element);
+    advance(1000);
+    expect(tooltip()).toBeNull();
+    expect(element.title).toBe("Star");
+  });
+
+  it("shows nothing for a blank title or an element gone from the page", () => {
+    mount(<TooltipLayer />);
+    const blank = titled("   ", 200);
+    mouse("mouseover", blank);
+    expect(blank.title).toBe("   ");
+    const gone = titled("Gone", 200);
+    mouse("mouseover", gone);
+    gone.remove();
+    advance(500);
+    expect(tooltip()).toBeNull();
+  });
+});
+
+describe("Select", () => {
+  const options = [
+    { value: "a", label: "Alpha" },
+    { value: "b", label: "Beta" },
+  ];
+  const listbox = () => document.querySelector('[role="listbox"]');
+
+  it("shows the placeholder, opens at the top level and passes the chosen value", () => {
+    const onChange = vi.fn();
+    const { container } = mount(<Select value={null} onChange={onChange} options={options} placeholder="Pick one" />);
+    const button = container.querySelector("button")!;
+    expect(button.textContent).toBe("Pick one");
+    click(button);
+    expect(listbox()?.parentElement?.parentElement).toBe(document.body);
+    click([...document.querySelectorAll('[role="option"]')][1]);
+    expect(onChange).toHaveBeenCalledWith("b");
+    expect(listbox()).toBeNull();
+  });
+
+  it("closes on Escape, on the layer, and on a scroll outside the list but not inside it", () => {
+    const { container } = mount(<Select value="a" onChange={() => undefined} options={options} />);
+    const button = container.querySelector("button")!;
+    click(button);
+    expect(document.querySelector('[aria-selected="true"]')?.textContent).toBe("Alpha");
+    act(() => {
+      listbox()!.dispatchEvent(new Event("scroll"));
+    });
+    expect(listbox()).not.toBeNull();
+    act(() => {
+      container.dispatchEvent(new Event("scroll"));
+    });
+    expect(listbox()).toBeNull();
+
+    click(button);
+    act(() => {
+      window.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" }));
+    });
+    expect(listbox()).toBeNull();
+
+    click(button);
+    click(document.querySelector(".popup-layer")!);
+    expect(listbox()).toBeNull();
+  });
+
+  it("does not open when disabled", () => {
+    const { container } = mount(<Select value="a" onChange={() => undefined} options={options} disabled />);
+    click(container.querySelector("button")!);
+    expect(listbox()).toBeNull();
+  });
+});
