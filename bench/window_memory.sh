@@ -73,8 +73,10 @@ report() {  # label
 }
 
 start=$SECONDS
+last=0
 for mark in 25 300 "$duration"; do
-    ((mark <= duration)) || continue
+    ((mark <= duration && mark > last)) || continue
+    last=$mark
     while ((SECONDS - start < mark)); do
         kill -0 "$launcher" 2>/dev/null || { echo "the launcher ended early"; tail -20 "$t/err"; exit 1; }
         sleep 1

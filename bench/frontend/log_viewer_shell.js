@@ -1,8 +1,8 @@
 // The log viewer benchmark's stand-in for the desktop shell, loaded before the bundle: one
 // instance ("survival"), running, one offline account, and a game log that `tail_log` makes grow
 // by 200 lines of mixed levels per call. It answers through the page's reply entry point as the
-// shell does, and times every answer that brings new lines: from handing it to the page, through
-// the page's reaction (up to the change of the lines), to the end of the next painted frame.
+// shell does, and marks every answer that brings new lines: as it is handed to the page, and once
+// the next frame after the change of the lines has been painted.
 //
 // The benchmark steers it through `window.__bench`:
 //   mode     "quiet"  no new text (between phases);
@@ -11,11 +11,12 @@
 //            "grow"   the log grows by 200 lines per call (timed; held lines up to the viewer's cap)
 //   label    stored with each sample
 //   held     lines the viewer holds by now (every chunk ends with a line break)
-//   samples  { label, held, script, render, mainThread, wall } per timed poll, in ms: `script` up to
-//            the change of the lines, `render` the next frame's, `mainThread` their sum
+//   samples  { id, label, held } per timed poll, `id` naming its marks (below)
 (() => {
   const copy = (value) => (value === undefined ? null : JSON.parse(JSON.stringify(value)));
   const viewerCap = 5000;
+  const bench = { mode: "quiet", label: "", held: 0, samples: [] };
+  window.__bench = bench;
 
   const settings = {
     theme: "vizad-dark",
@@ -47,18 +48,18 @@
   let clock = 14 * 3600;
   const stamp = () => {
     if (random() < 0.3) clock += 1;
-    const part = (value) => String(value).padStart(2, "0");
-    return `[${part(Math.floor(clock / 3600) % 24)}:${part(Math.floor(clock / 60) % 60)}:${part(clock % 60)}]`;
+    const pad = (value) => String(value).padStart(2, "0");
+    return `[${pad(Math.floor(clock / 3600) % 24)}:${pad(Math.floor(clock / 60) % 60)}:${pad(clock % 60)}]`;
   };
   const threads = ["main", "Render thread", "Server thread", "Worker-Main-3", "Worker-Main-7", "IO-Worker-12", "Download-2"];
   const info = [
     () => `Loaded ${Math.floor(random() * 2000)} recipes`,
     () => `Loaded ${Math.floor(random() * 1500)} advancements`,
-    () => `[sodium] Loaded configuration file for Sodium: ${Math.floor(random() * 40)} options available, 0 override(s) found`,
-    () => `Reloading ResourceManager: vanilla, fabric, sodium, lithium, iris, modmenu, cloth-config, fabric-api`,
+    () => `[emberfps] Loaded configuration file for EmberFPS: ${Math.floor(random() * 40)} options available, 0 override(s) found`,
+    () => `Reloading ResourceManager: vanilla, fabric, emberfps, quartzlib, tidesaw, lanternlight, fabric-api`,
     () => `Created: ${pick(["1024x512x4", "512x256x4", "256x128x4"])} minecraft:textures/atlas/${pick(["blocks", "particles", "gui", "mob_effects"])}.png-atlas`,
     () => `Preparing spawn area: ${Math.floor(random() * 100)}%`,
-    () => `[CHAT] <${pick(["Alex", "Steve", "Notch_fan", "creeper42"])}> ${pick(["anyone at spawn?", "brb", "found diamonds!!", "gg", "who took my pickaxe"])}`,
+    () => `[CHAT] <${pick(["Alex", "Steve", "Miner_Kat", "creeper42"])}> ${pick(["anyone at spawn?", "brb", "found diamonds!!", "gg", "who took my pickaxe"])}`,
     () => `Saving chunks for level 'ServerLevel[New World]'/minecraft:${pick(["overworld", "the_nether", "the_end"])}`,
     () => `Sound engine started`,
     () => `Connecting to 127.0.0.1, 25565`,
@@ -66,14 +67,14 @@
   const warn = [
     () => `Can't keep up! Is the server overloaded? Running ${1000 + Math.floor(random() * 4000)}ms or ${20 + Math.floor(random() * 80)} ticks behind`,
     () => `Missing sound for event: minecraft:item.${pick(["goat_horn.play", "bundle.insert", "brush.generic"])}`,
-    () => `Mod 'betterbiomes' (version 2.4.1+1.21.4) recommends any version of mod 'terrablender', which is missing! You may want to install it for the full experience, or check the mod's page for a version that suits your game.`,
+    () => `Mod 'wildmeadows' (version 2.4.1+1.21.4) recommends any version of mod 'biomeweaver', which is missing! You may want to install it for the full experience, or check the mod's page for a version that suits your game.`,
     () => `Received passengers for unknown entity`,
-    () => `Shader ${pick(["rendertype_entity_translucent", "position_tex_color"])} could not find sampler named Sampler2 in the specified shader program.`,
+    () => `Shader ${pick(["rendertype_entity_translucent", "position_tex_color"])} could not find sampler named Sampler2 in its shader program.`,
   ];
   const debug = [
     () => `Reloading sound engine`,
     () => `Uploading chunk section [${Math.floor(random() * 64)}, ${Math.floor(random() * 16)}, ${Math.floor(random() * 64)}]`,
-    () => `Mixin config sodium.mixins.json applied to ${Math.floor(random() * 300)} targets`,
+    () => `Mixin config emberfps.mixins.json applied to ${Math.floor(random() * 300)} targets`,
   ];
 
   function stackTrace() {
@@ -113,9 +114,6 @@
     length = chunks[0].length;
     bench.held = count;
   };
-
-  const bench = { mode: "quiet", label: "", held: 0, samples: [] };
-  window.__bench = bench;
 
   /** The next `tail_log` answer and whether it is timed. */
   function tail(offset) {
@@ -165,30 +163,31 @@
     "plugin:window|is_maximized": () => false,
   };
 
-  // Main-thread time of one answer: from the hand-over to the change of the lines (the page's
-  // script, React's render and the layout it forces), plus the next frame's rendering (from its
-  // animation-frame callbacks to the first task after it: style, layout, paint). The wait for
-  // the frame in between is idle, not counted; `wall` keeps it.
+  // One timed answer is bracketed by two marks, which the benchmark finds in the browser's trace:
+  // `log-poll-answer-N` as it is handed over and `log-poll-painted-N` in the first task after the
+  // frame that drew the changed lines (the change seen, then an animation frame, then a task).
+  let sequence = 0;
   function timed(deliver, held) {
     const lines = document.querySelector('[data-testid="log-lines"]');
     if (!lines) return deliver();
     const label = bench.label;
-    let start = 0;
+    const id = ++sequence;
     const observer = new MutationObserver(() => {
       observer.disconnect();
-      const changed = performance.now();
       requestAnimationFrame(() => {
-        const frame = performance.now();
         const after = new MessageChannel();
         after.port1.onmessage = () => {
-          const end = performance.now();
-          bench.samples.push({ label, held, script: changed - start, render: end - frame, mainThread: changed - start + (end - frame), wall: end - start });
+          performance.mark(`log-poll-painted-${id}`);
+          bench.samples.push({ id, label, held });
+          // The trace has them; the page's own timeline stays as it was.
+          performance.clearMarks(`log-poll-answer-${id}`);
+          performance.clearMarks(`log-poll-painted-${id}`);
         };
         after.port2.postMessage(null);
       });
     });
     observer.observe(lines, { childList: true, subtree: true, characterData: true });
-    start = performance.now();
+    performance.mark(`log-poll-answer-${id}`);
     deliver();
   }
 
