@@ -18,7 +18,7 @@ struct Schemes {
 };
 
 void respond(WebKitURISchemeRequest* request, guint status, const char* reason, std::string_view content_type,
-             GBytes* body, const char* policy) {
+             GBytes* body, const char* policy, const char* allowed_origin = nullptr) {
     GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
     WebKitURISchemeResponse* response =
         webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
@@ -32,6 +32,7 @@ void respond(WebKitURISchemeRequest* request, guint status, const char* reason, 
     soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
     soup_message_headers_append(headers, "Cache-Control", "no-cache");
     if (policy != nullptr) soup_message_headers_append(headers, "Content-Security-Policy", policy);
+    if (allowed_origin != nullptr) soup_message_headers_append(headers, "Access-Control-Allow-Origin", allowed_origin);
     webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
@@ -74,8 +75,11 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return not_found(request);
     GBytes* body = g_bytes_new(bytes.data(), bytes.size());
-    // An image is never a document: nothing in it may run or load.
-    respond(request, 200, "OK", content_type_for(*file), body, "default-src 'none'; style-src 'unsafe-inline'");
+    // An image is never a document: nothing in it may run or load. Our own page may read its
+    // pixels (skin textures drawn in WebGL), no other origin.
+    static const std::string page_origin(kPageOrigin);
+    respond(request, 200, "OK", content_type_for(*file), body, "default-src 'none'; style-src 'unsafe-inline'",
+            page_origin.c_str());
     g_bytes_unref(body);
 }
 
@@ -92,6 +96,8 @@ void register_uri_schemes(WebKitWebContext* context, const AppConfig& config, Da
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, page_scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_secure(security, asset_scheme.c_str());
+    // Anonymous cross-origin image loads of local files are then allowed, under the header above.
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, asset_scheme.c_str());
 }
 
 }  // namespace app::shell
