@@ -27,7 +27,7 @@ if (process.argv.includes("-h") || process.argv.includes("--help")) {
   process.exit(0);
 }
 
-const dist = resolve(process.argv[2] ?? process.env.VEXORA_DIST_DIR ?? join(frontend, "dist"));
+const dist = resolve(process.argv[2] || process.env.VEXORA_DIST_DIR || join(frontend, "dist"));
 const polls = Number(process.argv[3] ?? 20);
 if (!Number.isInteger(polls) || polls < 1) fail(`POLLS must be a positive whole number, not ${process.argv[3]}`);
 if (!existsSync(join(dist, "index.html"))) fail(`no build in ${dist}: run npx vite build first (in frontend/)`);

@@ -37,12 +37,13 @@ const LogRow = memo(function LogRow({ line }: { line: LogLine }) {
 
 const LogBlock = memo(
   function LogBlock({ lines }: { lines: LogLine[] }) {
+    // A block of its own lets the browser skip the layout and paint of the blocks out of view.
     return (
-      <>
+      <div className="log-block">
         {lines.map((line) => (
           <LogRow key={line.id} line={line} />
         ))}
-      </>
+      </div>
     );
   },
   (before, after) =>
