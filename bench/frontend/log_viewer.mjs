@@ -12,11 +12,11 @@
 //
 // Usage: node bench/frontend/log_viewer.mjs [DIST_DIR [POLLS]]
 //   DIST_DIR defaults to $VEXORA_DIST_DIR, else frontend/dist; POLLS (timed per case) to 20.
-import { accessSync, constants, existsSync, readFileSync } from "node:fs";
-import { createServer } from "node:http";
+import { existsSync, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { delimiter, dirname, extname, join, resolve, sep } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { findChromium, startPageServer } from "../../frontend/tests/browser/page_server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const frontend = resolve(here, "../../frontend");
@@ -34,60 +34,12 @@ if (!existsSync(join(dist, "index.html"))) fail(`no build in ${dist}: run npx vi
 
 // playwright-core lives with the front end's packages, not beside this file.
 const { chromium } = createRequire(join(frontend, "package.json"))("playwright-core");
-const policy = readFileSync(join(frontend, "embed/content_security_policy.txt"), "utf8").trim();
 const standIn = readFileSync(join(here, "log_viewer_shell.js"));
 const viewerCap = 5000;
 
 function fail(message) {
   console.error(`log_viewer: ${message}`);
   process.exit(2);
-}
-
-function findChromium() {
-  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      try {
-        accessSync(join(folder, name), constants.X_OK);
-        return join(folder, name);
-      } catch {
-        // Not in this folder.
-      }
-    }
-  }
-  return null;
-}
-
-const types = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".css": "text/css; charset=utf-8",
-  ".json": "application/json",
-  ".png": "image/png",
-  ".svg": "image/svg+xml",
-  ".woff2": "font/woff2",
-  ".woff": "font/woff",
-  ".txt": "text/plain; charset=utf-8",
-};
-
-function serve(request, response) {
-  const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-  if (path === "/__bench_shell.js") {
-    response.writeHead(200, { "content-type": types[".js"] }).end(standIn);
-    return;
-  }
-  const file = resolve(dist, "." + (path === "/" ? "/index.html" : path));
-  if (!file.startsWith(dist + sep) || !existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  let body = readFileSync(file);
-  const headers = { "content-type": types[extname(file)] ?? "application/octet-stream" };
-  if (extname(file) === ".html") {
-    headers["content-security-policy"] = policy;
-    // The stand-in must exist before the bundle's first line, as the shell's handler does.
-    body = body.toString("utf8").replace("<script", '<script src="/__bench_shell.js"></script>\n    <script');
-  }
-  response.writeHead(200, headers).end(body);
 }
 
 const sorted = (values) => [...values].sort((a, b) => a - b);
@@ -151,9 +103,8 @@ function mainThreadTimes(trace, samples) {
 const executablePath = findChromium();
 if (!executablePath) fail("chromium is not on PATH (Debian's package 'chromium'; never a downloaded browser)");
 
-const server = createServer(serve);
-await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const server = await startPageServer(dist, standIn);
+const origin = server.origin;
 const asRoot = typeof process.getuid === "function" && process.getuid() === 0;
 const browser = await chromium.launch({
   executablePath,
@@ -237,5 +188,5 @@ try {
   process.exitCode = 1;
 } finally {
   await browser.close();
-  await new Promise((done) => server.close(done));
+  await server.close();
 }

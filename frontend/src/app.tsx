@@ -4,6 +4,7 @@
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import * as api from "./api";
 import { AccountButton } from "./components/account_menu";
+import { RootInstanceRail } from "./components/instance_rail";
 import { Sidebar } from "./components/sidebar";
 import { hasIntroduction, isIntroShown, markIntroShown } from "./components/tab_intro";
 import { TitleBar } from "./components/title_bar";
@@ -181,7 +182,8 @@ export function App() {
   }, [settings, selectedId, view, accounts, schematicsAvailable, patch]);
 
   // The view's one-time introduction. Read from the store: a guard may just have moved the view.
-  const { tabIntroView } = state;
+  // The onboarding holds it back; its end lets the current view's introduction show.
+  const { tabIntroView, onboardingOpen } = state;
   useEffect(() => {
     const current = store.get();
     if (current.tabIntroView !== null && current.tabIntroView !== current.view) {
@@ -197,7 +199,7 @@ export function App() {
     // Marked when shown, so that it shows once even when it is never dismissed.
     markIntroShown(shown);
     patch({ tabIntroView: shown });
-  }, [settings, view, selectedId, tabIntroView, store, patch]);
+  }, [settings, view, selectedId, tabIntroView, onboardingOpen, store, patch]);
 
   // Keyboard, for the root's lifetime: Ctrl+K or Cmd+K toggles the palette everywhere; Escape
   // on the play view with no dialog open goes to the instance library. Both decide on the
@@ -255,6 +257,7 @@ export function App() {
             onOpenPalette={() => patch({ paletteOpen: true })}
             onShowAbout={() => patch({ aboutOpen: true })}
             onAddInstance={() => patch({ addInstanceOpen: true })}
+            rail={advancedMode ? <RootInstanceRail state={state} store={store} actions={actions} /> : undefined}
             footer={
               <AccountButton
                 store={accounts}

@@ -15,4 +15,13 @@ export const buildSettings = {
   logPasteName: env.VITE_VEXORA_LOG_PASTE_NAME ?? "mclo.gs",
   /** The launcher's releases on the maker's code host: the changelog's fallback link. */
   releasesPage: env.VITE_VEXORA_RELEASES_PAGE ?? "https://github.com/vexorane/launcher/releases",
+  /** Where a user gets a CurseForge API key of their own. */
+  curseforgeConsole: env.VITE_VEXORA_CURSEFORGE_CONSOLE ?? "https://console.curseforge.com",
+  /** The web hosts of the git providers, whose token pages the settings link to. */
+  githubHost: env.VITE_VEXORA_GITHUB_HOST ?? "https://github.com",
+  gitlabHost: env.VITE_VEXORA_GITLAB_HOST ?? "https://gitlab.com",
+  /** The web host whose addresses the add-instance dialog treats as pack repositories. */
+  gitHubWebHost: env.VITE_VEXORA_GITHUB_WEB_HOST ?? "github.com",
+  packwizDocs: env.VITE_VEXORA_PACKWIZ_DOCS ?? "https://packwiz.infra.link",
+  unsupDocs: env.VITE_VEXORA_UNSUP_DOCS ?? "https://git.sleeping.town/unascribed/unsup/wiki",
 };

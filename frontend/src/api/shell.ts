@@ -81,3 +81,9 @@ export async function pickModpackFile(): Promise<{ path: string; source: "modrin
 export const pickPackwizZip = () => pickOneFile("packwiz pack", ["zip"]);
 
 export const pickBrandingImage = () => pickOneFile("Image", ["png", "jpg", "jpeg", "gif", "webp", "bmp", "svg"]);
+
+/** The shell's folder chooser for one directory; null when cancelled. */
+export const pickFolder = async () => {
+  const answer = await invoke<unknown>("plugin:dialog|open", { options: { multiple: false, directory: true } });
+  return typeof answer === "string" ? answer : null;
+};

@@ -47,11 +47,19 @@ export interface RootActions {
   /** A view chosen in the sidebar or the command context. */
   nav(view: ViewId): void;
   openModal(name: ModalName): void;
+  /** The add-instance dialog opened on a pack file (a dropped pack's temporary copy). */
+  openAddInstanceWith(importFile: string): void;
   /**
    * The global files' link check handed to the views: whether links can be made. On Linux they
    * need no set-up, so the back end's answer is all there is (false when it cannot be had).
    */
   ensureSymlinkSupport(): Promise<boolean>;
+  /** The changelog of the running version, opened as a plain view (not as "updated"). */
+  showChangelog(): void;
+  /** An update was installed: offer the restart. */
+  offerRestart(version: string): void;
+  /** The settings' replay (its marks already forgotten): no introduction, the play view, the wizard. */
+  openOnboardingReplay(): void;
 }
 
 const ignore = () => undefined;
@@ -286,6 +294,23 @@ export function createRootActions(store: RootStore): RootActions {
       else if (name === "about") patch({ aboutOpen: true });
       else if (name === "log") actions.openLogViewer(false);
       else if (name === "ms-login") actions.startMsLogin();
+    },
+
+    openAddInstanceWith(importFile) {
+      patch({ addInstanceOpen: true, importOnly: false, initialImportFile: importFile });
+    },
+
+    showChangelog() {
+      const version = state().appVersion;
+      if (version !== null) patch({ changelog: { version, updated: false } });
+    },
+
+    offerRestart(version) {
+      patch({ restartVersion: version });
+    },
+
+    openOnboardingReplay() {
+      patch({ tabIntroView: null, view: "play", onboardingOpen: true });
     },
 
     async ensureSymlinkSupport() {

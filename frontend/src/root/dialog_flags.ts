@@ -1,5 +1,4 @@
-// Which of the root's dialogs are drawn. The add-instance dialog, the onboarding and the
-// all-instances overlay keep their state here but have no component yet: they count as closed.
+// Which of the root's dialogs are drawn.
 import type { RootState } from "./state";
 
 /** A drawn dialog that Escape closes itself, so that Escape does not also leave the play view. */
@@ -12,11 +11,14 @@ export function dialogOpen(state: RootState): boolean {
     state.changelog !== null ||
     state.restartVersion !== null ||
     state.aboutOpen ||
-    state.paletteOpen
+    state.paletteOpen ||
+    state.addInstanceOpen ||
+    (state.allInstancesOpen && state.settings !== null) ||
+    onboardingShown(state)
   );
 }
 
 /** The onboarding is drawn over everything (and keeps the introductions back) once it exists. */
-export function onboardingShown(_state: RootState): boolean {
-  return false;
+export function onboardingShown(state: RootState): boolean {
+  return state.onboardingOpen && state.settings !== null;
 }

@@ -1,18 +1,23 @@
 // The dialogs the root opens over the views, each drawn while its field of the state is set.
 import { Loader2 } from "lucide-react";
-import { useId } from "react";
+import { useId, useMemo } from "react";
 import { CommandPalette } from "../components/command_palette";
 import { FrameDialog } from "../components/frame_dialog";
 import { AboutDialog } from "../dialogs/about";
 import { AccountOverrideConfirm, overrideAccountName } from "../dialogs/account_override";
+import { RootAllInstances } from "../dialogs/all_instances";
+import { AddInstanceDialog } from "../dialogs/add_instance/add_instance_dialog";
+import { createInstallRoad } from "../dialogs/add_instance/install_road";
 import { ChangelogDialog } from "../dialogs/changelog";
 import { LogUploadDialog } from "../dialogs/log_upload";
 import { LogViewerDialog } from "../dialogs/log_viewer";
 import { MicrosoftLoginDialog } from "../dialogs/microsoft_login";
+import { OnboardingWizard } from "../dialogs/onboarding/onboarding_wizard";
 import { RestartPrompt } from "../dialogs/restart_prompt";
 import { useT } from "../i18n";
 import type { RootActions } from "./actions";
 import type { CommandContext } from "./command_context";
+import { onboardingShown } from "./dialog_flags";
 import type { RootState, RootStore } from "./state";
 
 /** The flavor dialog while the pack's flavors are looked up; the lookup decides what follows. */
@@ -39,8 +44,34 @@ export interface RootDialogsProps {
 export function RootDialogs({ state, store, actions, context }: RootDialogsProps) {
   const { patch } = store;
   const { appVersion } = state;
+  const road = useMemo(() => createInstallRoad(store, actions), [store, actions]);
   return (
     <>
+      {state.allInstancesOpen && state.settings !== null && <RootAllInstances state={state} store={store} actions={actions} />}
+      {onboardingShown(state) && state.settings !== null && (
+        <OnboardingWizard
+          settings={state.settings}
+          onPatch={(change) => actions.changeSettings(change, "banner")}
+          accounts={state.accounts}
+          onMicrosoftLogin={actions.startMsLogin}
+          onAddOffline={(name) => void actions.addOfflineAccount(name)}
+          onOpenImport={() => patch({ addInstanceOpen: true, importOnly: true })}
+          onFinish={() => patch({ onboardingOpen: false })}
+        />
+      )}
+      {state.addInstanceOpen && (
+        <AddInstanceDialog
+          installing={state.installing}
+          importOnly={state.importOnly}
+          initialPackwiz={state.initialPackwiz}
+          initialImportFile={state.initialImportFile}
+          onClose={road.close}
+          onCreated={road.created}
+          onInstallModpack={road.installModpack}
+          onInstallModpackFile={road.installModpackFile}
+          onError={actions.showError}
+        />
+      )}
       {state.flavorPrompt?.groups === "loading" && <FlavorCheck />}
       {state.logViewer !== null && state.selectedId !== null && (
         <LogViewerDialog

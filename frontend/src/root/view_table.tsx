@@ -6,6 +6,11 @@ import type { RootActions } from "./actions";
 import type { FeedPolls } from "./polls";
 import type { RootState } from "./state";
 import type { ViewId } from "./views";
+import { settingsView } from "../views/settings/settings_view";
+import { renderSkinView } from "../views/skin/skin_view";
+import { InstanceSettingsView } from "../views/instance_settings/instance_settings_view";
+import { renderPlay } from "../views/play/play_entry";
+import { renderInstancesView } from "../views/instances";
 
 /** What a view is drawn from: the root's state and actions, and whether it sits under the tab bar. */
 export interface ViewHandOff {
@@ -20,11 +25,11 @@ export interface ViewHandOff {
 export type ViewRender = (hand: ViewHandOff) => ReactNode;
 
 export const viewTable: Readonly<Record<ViewId, ViewRender | null>> = {
-  play: null,
-  instances: null,
-  "instance-settings": null,
-  settings: null,
-  skin: null,
+  play: renderPlay,
+  instances: renderInstancesView,
+  "instance-settings": (hand) => <InstanceSettingsView {...hand} />,
+  settings: settingsView,
+  skin: renderSkinView,
   mods: null,
   worlds: null,
   servers: null,

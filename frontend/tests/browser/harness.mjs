@@ -3,69 +3,20 @@
 // driven by playwright-core, a fresh browser context (own storage) per page, and small helpers
 // to reach the double.
 import assert from "node:assert/strict";
-import { accessSync, constants, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import { createServer } from "node:http";
-import { delimiter, dirname, extname, join, resolve, sep } from "node:path";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
 import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { findChromium, startPageServer } from "./page_server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const frontend = resolve(here, "../..");
 const dist = resolve(process.env.VEXORA_DIST_DIR ?? join(frontend, "dist"));
-const policy = readFileSync(join(frontend, "embed/content_security_policy.txt"), "utf8").trim();
 const double = readFileSync(join(here, "shell_double.js"));
 
 /** Generous on a loaded machine: waits end as soon as their condition holds. */
 export const testTimeout = 240_000;
-
-const types = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".css": "text/css; charset=utf-8",
-  ".json": "application/json",
-  ".png": "image/png",
-  ".svg": "image/svg+xml",
-  ".woff2": "font/woff2",
-  ".woff": "font/woff",
-  ".txt": "text/plain; charset=utf-8",
-};
-
-function findChromium() {
-  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const candidate = join(folder, name);
-      try {
-        accessSync(candidate, constants.X_OK);
-        return candidate;
-      } catch {
-        // Not in this folder.
-      }
-    }
-  }
-  return null;
-}
-
-function serve(request, response) {
-  const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-  if (path === "/__shell_double.js") {
-    response.writeHead(200, { "content-type": types[".js"] }).end(double);
-    return;
-  }
-  const file = resolve(dist, "." + (path === "/" ? "/index.html" : path));
-  if (!file.startsWith(dist + sep) || !existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  let body = readFileSync(file);
-  const headers = { "content-type": types[extname(file)] ?? "application/octet-stream" };
-  if (extname(file) === ".html") {
-    headers["content-security-policy"] = policy;
-    // The stand-in must exist before the bundle's first line, as the shell's handler does.
-    body = body.toString("utf8").replace("<script", '<script src="/__shell_double.js"></script>\n    <script');
-  }
-  response.writeHead(200, headers).end(body);
-}
 
 /**
  * Registers the file's set-up and tear-down; `open` is ready inside the tests. One server and
@@ -80,9 +31,8 @@ export function browserSuite() {
     assert.ok(existsSync(join(dist, "index.html")), `no build in ${dist}: run "npm run build" first`);
     const executablePath = findChromium();
     assert.ok(executablePath, "chromium is not on PATH (Debian's package 'chromium'; never a downloaded browser)");
-    server = createServer(serve);
-    await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
-    origin = `http://127.0.0.1:${server.address().port}`;
+    server = await startPageServer(dist, double);
+    origin = server.origin;
     const asRoot = typeof process.getuid === "function" && process.getuid() === 0;
     browser = await chromium.launch({
       executablePath,
@@ -95,7 +45,7 @@ export function browserSuite() {
 
   after(async () => {
     await browser?.close();
-    await new Promise((done) => (server ? server.close(done) : done()));
+    await server?.close();
   });
 
   /**

@@ -67,6 +67,9 @@
       maximized: false,
       // Command name to the failure text it answers with.
       failing: {},
+      // Microsoft account id to its skin profile and its preset library.
+      skinProfiles: {},
+      skinLibraries: {},
     };
   }
 
@@ -115,6 +118,16 @@
     arabic(state) {
       state.settings.locale = "ar";
     },
+    // A first start: no account and no finished onboarding, so the wizard opens.
+    "first-start"(state) {
+      state.accounts = { accounts: [], selected: null };
+    },
+    // A Microsoft account wearing a default skin, with an empty preset library.
+    skins(state) {
+      state.accounts = { accounts: [{ id: "ms", username: "Alex", kind: "microsoft" }], selected: "ms" };
+      state.skinProfiles.ms = { id: "ms", name: "Alex", skin_url: "/skins/defaults/alex.png", model: "slim", capes: [] };
+      state.skinLibraries.ms = { skins: [], selected: null };
+    },
   };
 
   const state = startState();
@@ -150,6 +163,11 @@
   };
 
   let offlineCount = 0;
+  let skinCount = 0;
+  const skinLibrary = (id) => {
+    if (account(id).kind !== "microsoft") throw "Skins require a Microsoft account";
+    return (state.skinLibraries[id] ??= { skins: [], selected: null });
+  };
 
   const answers = {
     "plugin:app|version": () => state.version,
@@ -178,6 +196,11 @@
     modpack_status: () => ({ installed_version: "1.0.0" }),
     schematics_status: () => ({ enabled: false }),
     cache_images: () => null,
+    // The instance settings' look-ups: an instance with no worlds, servers, runtimes or saved exports.
+    list_worlds: () => [],
+    list_servers: () => [],
+    java_info: () => ({ runtimes: [] }),
+    list_export_configs: () => [],
 
     get_accounts: () => state.accounts,
     select_account: ({ id }) => {
@@ -192,6 +215,21 @@
       state.accounts = { accounts: left, selected };
       return state.accounts;
     },
+    // The game versions, newest first, a snapshot above the newest release.
+    minecraft_versions: ({ includeSnapshots }) =>
+      [
+        { id: "25w02a", kind: "snapshot" },
+        { id: "1.21.4", kind: "release" },
+        { id: "1.21.1", kind: "release" },
+      ].filter((entry) => includeSnapshots || entry.kind === "release"),
+    supported_loaders: () => ["vanilla", "fabric", "quilt", "forge", "neoforge"],
+    loader_versions: () => [{ version: "0.16.9", stable: true }],
+    create_custom_instance: ({ name, minecraftVersion, loader }) => {
+      const record = { id: `custom-${state.instances.length}`, name: name || minecraftVersion, featured: false, minecraft_version: minecraftVersion, loader };
+      state.instances.push(record);
+      return record;
+    },
+    scan_importable: () => [],
     // Added (or replaced, for the same name) and selected.
     add_offline_account: ({ username }) => {
       if (typeof username !== "string" || username.trim() === "") throw "username must not be empty";
@@ -207,8 +245,42 @@
     },
     skin_profile: ({ accountId }) => {
       if (account(accountId).kind !== "microsoft") throw "Skins require a Microsoft account";
-      return { id: accountId, name: account(accountId).username, skin_url: null, model: "classic", capes: [] };
+      return (
+        state.skinProfiles[accountId] ?? { id: accountId, name: account(accountId).username, skin_url: null, model: "classic", capes: [] }
+      );
     },
+    seed_current_skin: ({ accountId }) => skinLibrary(accountId),
+    create_preset: ({ accountId, name, model, capeId, data, url }) => {
+      if (data === null && url === null) throw "No texture provided";
+      const id = `skin-${++skinCount}`;
+      const preset = { id, name: name.trim() || "Skin", file: `/skins/${id}.png`, model: model === "slim" ? "slim" : "classic", cape_id: capeId };
+      skinLibrary(accountId).skins.push(preset);
+      return preset;
+    },
+    update_preset: ({ accountId, skinId, name, model, capeId }) => {
+      const preset = skinLibrary(accountId).skins.find((entry) => entry.id === skinId);
+      if (!preset) throw "skin not found";
+      Object.assign(preset, { name, model, cape_id: capeId });
+      return preset;
+    },
+    apply_saved_skin: ({ accountId, skinId }) => {
+      skinLibrary(accountId).selected = skinId;
+      return null;
+    },
+    delete_skin: ({ accountId, skinId }) => {
+      const library = skinLibrary(accountId);
+      if (library.selected === skinId) throw "Can't delete the selected skin — apply another first";
+      library.skins = library.skins.filter((entry) => entry.id !== skinId);
+      return null;
+    },
+    duplicate_skin: ({ accountId, skinId, name }) => {
+      const library = skinLibrary(accountId);
+      const original = library.skins.find((entry) => entry.id === skinId);
+      const copy = { ...original, id: `skin-${++skinCount}`, name };
+      library.skins.push(copy);
+      return copy;
+    },
+    export_skin: ({ name }) => `/home/user/Downloads/${name}.png`,
     start_microsoft_login: () => null,
     clear_ms_login_cookies: () => null,
 
@@ -233,6 +305,15 @@
 
     check_for_update: () => state.update,
     update_block_reason: () => null,
+    // The launcher settings page: its defaults, the cache and the tool's status.
+    default_settings: () => startState().settings,
+    cache_size: () => 4194304,
+    clear_cache: () => 0,
+    cli_status: () => ({ installed: false, path: null }),
+    install_cli: () => "/home/user/.local/bin/vexora - make sure ~/.local/bin is on your PATH",
+    uninstall_cli: () => null,
+    forge_token_present: () => false,
+    forge_remembered: () => false,
     install_update: () => {
       if (!state.update.available) throw "No update available";
       return null;

@@ -1,0 +1,85 @@
+// The add-instance dialog's decisions that need no screen: which files count, what a shared pack
+// is called, which branch is preselected, and when "Create instance" may be pressed.
+import { buildSettings } from "../../build_settings";
+import type { PickerStatus } from "../../components/version_picker/picker_status";
+
+/** A failed loader-version lookup ("error") blocks nothing: only an open or a negative answer does. */
+export function canCreateCustom(mc: string, status: PickerStatus, busy: boolean): boolean {
+  return !busy && mc.trim() !== "" && status !== "checking" && status !== "unavailable";
+}
+
+/** A repository address names the git web host followed by "/", anywhere in the text. */
+export function isRepoAddress(address: string, host: string = buildSettings.gitHubWebHost): boolean {
+  return address.includes(`${host}/`);
+}
+
+export interface PackBranch {
+  name: string;
+  pack_url: string;
+}
+
+/** The branch chosen for a fresh list: "main", else "master", else the first. */
+export function preselectBranch(branches: readonly PackBranch[]): string {
+  return (
+    branches.find((branch) => branch.name === "main")?.name ??
+    branches.find((branch) => branch.name === "master")?.name ??
+    branches[0]?.name ??
+    ""
+  );
+}
+
+/** The first dropped file that may be a pack; only that one counts. */
+export function firstPackFile<T extends { name: string }>(files: readonly T[]): T | null {
+  return files.find((file) => /\.(zip|mrpack)$/i.test(file.name)) ?? null;
+}
+
+/** A file name without its folders and without its last extension. */
+export function packBaseName(path: string): string {
+  const name = path.replace(/\\/g, "/").split("/").pop() ?? "";
+  const dot = name.lastIndexOf(".");
+  return dot > 0 ? name.slice(0, dot) : name;
+}
+
+/** The resolved share of a link or a share file; every field but `pack_url` may be null. */
+export interface SharedPack {
+  pack_url: string;
+  name?: string | null;
+  unsup?: boolean | null;
+  signing_key?: string | null;
+  icon?: string | null;
+  banner?: string | null;
+  description?: string | null;
+  news_url?: string | null;
+  playercount_url?: string | null;
+  min_memory_mb?: number | null;
+  max_memory_mb?: number | null;
+  jvm_args?: string[] | null;
+  shared_by?: string | null;
+}
+
+export function isSharedPack(value: unknown): value is SharedPack {
+  return value !== null && typeof value === "object" && typeof (value as SharedPack).pack_url === "string";
+}
+
+/** The trimmed name, else the address's host (the raw address when it does not parse), else null. */
+export function sharedPackTitle(share: SharedPack): string | null {
+  const name = share.name?.trim();
+  if (name) return name;
+  if (share.pack_url === "") return null;
+  try {
+    return new URL(share.pack_url).host || share.pack_url;
+  } catch {
+    return share.pack_url;
+  }
+}
+
+const isMemory = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);
+
+/** "2048–4096 MB", "4096 MB", or null when neither bound is set. */
+export function memoryChip(share: SharedPack): string | null {
+  const low = isMemory(share.min_memory_mb) ? share.min_memory_mb : null;
+  const high = isMemory(share.max_memory_mb) ? share.max_memory_mb : null;
+  if (low !== null && high !== null) return `${low}–${high} MB`;
+  const one = low ?? high;
+  return one === null ? null : `${one} MB`;
+}

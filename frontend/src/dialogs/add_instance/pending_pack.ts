@@ -1,0 +1,44 @@
+// A chosen pack on its way to an install. Without the preflight steps (optional content, flavors,
+// hand downloads) every pack finishes at once with no choices, exactly as when its preflight
+// fails: the install then goes on without optional content and without manual files.
+import * as api from "../../api";
+import type { PackwizBranding } from "../../api";
+import type { Instance } from "../../api/types";
+import { failureText } from "../../root/texts";
+
+export type PackSource = "modrinth" | "curseforge";
+
+export type PendingPack =
+  | { kind: "modpack"; source: PackSource; projectId: string; versionId: string; name: string }
+  | { kind: "file"; source: PackSource; path: string; name: string }
+  | { kind: "packwiz"; url: string; name: string; unsup: boolean; publicKey: string | null; branding?: PackwizBranding };
+
+/** A manual download that was found: the file name and where it is. */
+export type ManualFile = [filename: string, path: string];
+
+export interface PendingPackTargets {
+  onInstallModpack(source: string, projectId: string, versionId: string, name: string, optional: string[], manual: ManualFile[]): void;
+  onInstallModpackFile(source: string, path: string, name: string, optional: string[], manual: ManualFile[]): void;
+  onCreated(instance: Instance): void;
+  onError(text: string): void;
+}
+
+/** Hands the pack over with the chosen ids (none here); a packwiz pack is created directly. */
+export async function finishPendingPack(pack: PendingPack, chosen: string[], targets: PendingPackTargets): Promise<void> {
+  if (pack.kind === "modpack") {
+    targets.onInstallModpack(pack.source, pack.projectId, pack.versionId, pack.name, chosen, []);
+    return;
+  }
+  if (pack.kind === "file") {
+    targets.onInstallModpackFile(pack.source, pack.path, pack.name, chosen, []);
+    return;
+  }
+  try {
+    const instance = pack.unsup
+      ? await api.createPackwizInstance(pack.name, pack.url, [], true, chosen, pack.publicKey, pack.branding)
+      : await api.createPackwizInstance(pack.name, pack.url, chosen, false, [], null, pack.branding);
+    targets.onCreated(instance);
+  } catch (failure) {
+    targets.onError(failureText(failure));
+  }
+}

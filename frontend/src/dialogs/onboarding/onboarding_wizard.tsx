@@ -1,0 +1,77 @@
+// The first start's walk through the launcher's main choices: a full-window page over everything,
+// left only by finishing (no close button, no Escape, no click outside).
+import { useState } from "react";
+import type { AccountStore, LauncherSettings } from "../../api/types";
+import { useT } from "../../i18n";
+import { markOnboarded, onboardingSteps } from "./onboarding_rules";
+import { StepContent } from "./onboarding_steps";
+import "./onboarding.css";
+
+export interface OnboardingWizardProps {
+  settings: LauncherSettings;
+  /** Merged into the held settings, shown at once and saved by the root. */
+  onPatch: (change: Partial<LauncherSettings>) => void;
+  accounts: AccountStore;
+  onMicrosoftLogin: () => void;
+  onAddOffline: (username: string) => void;
+  /** Opens the add-instance dialog on its import page, over the wizard. */
+  onOpenImport: () => void;
+  onFinish: () => void;
+}
+
+export function OnboardingWizard({ onFinish, ...stepProps }: OnboardingWizardProps) {
+  const t = useT();
+  const [index, setIndex] = useState(0);
+  const last = onboardingSteps.length - 1;
+  const step = onboardingSteps[index];
+
+  const forward = () => {
+    if (index < last) {
+      setIndex(index + 1);
+      return;
+    }
+    markOnboarded();
+    onFinish();
+  };
+
+  return (
+    <div className="onboarding" role="dialog" aria-modal="true" aria-label={t("onboarding.welcomeTitle")}>
+      <header className="onboarding-top">
+        <img src="/vexora-logo.png" width={28} height={28} alt="" draggable={false} />
+        <span className="onboarding-brand">VEXORANE</span>
+      </header>
+      <main className="onboarding-main">
+        {/* Keyed so that each step enters with its animation. */}
+        <div key={step} className="onboarding-step view-anim" data-step={step}>
+          <StepContent step={step} {...stepProps} />
+        </div>
+      </main>
+      <footer className="onboarding-foot">
+        <button
+          type="button"
+          className="btn btn-ghost"
+          style={index === 0 ? { visibility: "hidden" } : undefined}
+          disabled={index === 0}
+          onClick={() => setIndex(index - 1)}
+        >
+          {t("common.back")}
+        </button>
+        <div className="onboarding-dots">
+          {onboardingSteps.map((name, at) => (
+            <button
+              key={name}
+              type="button"
+              className={at === index ? "onboarding-dot current" : "onboarding-dot"}
+              aria-label={`Go to step ${at + 1}`}
+              aria-current={at === index ? "step" : undefined}
+              onClick={() => setIndex(at)}
+            />
+          ))}
+        </div>
+        <button type="button" className="btn vizad-btn" onClick={forward}>
+          {index === 0 ? t("onboarding.getStarted") : index === last ? t("onboarding.finish") : t("common.next")}
+        </button>
+      </footer>
+    </div>
+  );
+}

@@ -1,0 +1,61 @@
+// The world or server that Play joins straight away.
+import { useEffect, useState } from "react";
+import * as api from "../../api";
+import { Field, Section, Select } from "../../components/widgets";
+import { useT } from "../../i18n";
+import type { SectionHand } from "./section_props";
+import { autoJoinFromValue, autoJoinMissing, autoJoinValue, type ServerEntry, type WorldEntry } from "./settings_logic";
+
+const worldsOf = (answer: unknown): WorldEntry[] =>
+  Array.isArray(answer)
+    ? answer.filter((entry) => typeof entry?.folder === "string").map((entry) => ({ folder: entry.folder, name: String(entry.name ?? entry.folder) }))
+    : [];
+
+const serversOf = (answer: unknown): ServerEntry[] =>
+  Array.isArray(answer)
+    ? answer.filter((entry) => typeof entry?.ip === "string").map((entry) => ({ ip: entry.ip, name: typeof entry.name === "string" ? entry.name : "" }))
+    : [];
+
+export function AutoJoinSection({ instance, patch }: SectionHand) {
+  const t = useT();
+  const [lists, setLists] = useState<{ worlds: WorldEntry[]; servers: ServerEntry[] } | null>(null);
+
+  useEffect(() => {
+    let live = true;
+    setLists(null);
+    Promise.all([
+      api.listWorlds(instance.id).then(worldsOf, () => []),
+      api.listServers(instance.id).then(serversOf, () => []),
+    ]).then(([worlds, servers]) => {
+      if (live) setLists({ worlds, servers });
+    });
+    return () => {
+      live = false;
+    };
+  }, [instance.id]);
+
+  const options = [
+    { value: "", label: t("instanceSettings.autoJoin.none") },
+    ...(lists?.worlds ?? []).map((world) => ({ value: `world:${world.folder}`, label: `${t("instanceSettings.autoJoin.worldPrefix")} ${world.name}` })),
+    ...(lists?.servers ?? []).map((server) => ({
+      value: `server:${server.ip}`,
+      label: `${t("instanceSettings.autoJoin.serverPrefix")} ${server.name || server.ip}`,
+    })),
+  ];
+  const target = instance.auto_join ?? null;
+  return (
+    <Section title={t("instanceSettings.autoJoin.title")}>
+      <Field label={t("instanceSettings.autoJoin.target")} hint={t("instanceSettings.autoJoin.hint")}>
+        <Select
+          value={autoJoinValue(target)}
+          options={options}
+          ariaLabel={t("instanceSettings.autoJoin.target")}
+          onChange={(value) => patch({ auto_join: autoJoinFromValue(value) })}
+        />
+      </Field>
+      {autoJoinMissing(target, lists?.worlds ?? null, lists?.servers ?? null) && (
+        <div className="settings-warning">{t("instanceSettings.autoJoin.missing")}</div>
+      )}
+    </Section>
+  );
+}

@@ -1,0 +1,170 @@
+// Saved export setups: listed, re-run and deleted here. Creating and editing one happen in the
+// pack export and share dialogs, which come with their own later work; until then the buttons
+// that only open them are not shown.
+import { Loader2, RotateCw, Trash2 } from "lucide-react";
+import { useCallback, useEffect, useId, useState } from "react";
+import * as api from "../../api";
+import { FrameDialog } from "../../components/frame_dialog";
+import { dismissToast, progressToast, toast } from "../../components/toasts";
+import { Section } from "../../components/widgets";
+import { useT } from "../../i18n";
+import { failureText } from "../../root/texts";
+
+export interface SavedExport {
+  id: string;
+  name: string;
+  format: string;
+  files: number;
+}
+
+const formats: Record<string, { label: string; colour: string }> = {
+  packwiz: { label: "packwiz", colour: "#ec4899" },
+  modrinth: { label: "Modrinth", colour: "#22c55e" },
+  curseforge: { label: "CurseForge", colour: "#f97316" },
+};
+
+const count = (list: unknown) => (Array.isArray(list) ? list.length : 0);
+
+export function savedExportsOf(answer: unknown): SavedExport[] {
+  if (!Array.isArray(answer)) return [];
+  return answer
+    .filter((entry) => typeof entry?.id === "string")
+    .map((entry) => ({
+      id: entry.id,
+      name: String(entry.name ?? entry.id),
+      format: String(entry.format ?? ""),
+      files: count(entry.selection?.mods) + count(entry.selection?.files),
+    }));
+}
+
+export function ExportSection({ instanceId, sharedConfigId }: { instanceId: string; sharedConfigId: string | null }) {
+  const t = useT();
+  const [configs, setConfigs] = useState<SavedExport[]>([]);
+  const [running, setRunning] = useState<ReadonlySet<string>>(new Set());
+  const [asking, setAsking] = useState<SavedExport | null>(null);
+  const titleId = useId();
+
+  const load = useCallback(
+    (isLive: () => boolean) => {
+      api.listExportConfigs(instanceId).then(
+        (answer) => {
+          if (isLive()) setConfigs(savedExportsOf(answer));
+        },
+        () => {
+          if (isLive()) setConfigs([]);
+        },
+      );
+    },
+    [instanceId],
+  );
+
+  useEffect(() => {
+    let live = true;
+    load(() => live);
+    return () => {
+      live = false;
+    };
+  }, [load]);
+
+  const reexport = async (config: SavedExport) => {
+    const key = `export:${instanceId}:${config.id}`;
+    setRunning((held) => new Set(held).add(config.id));
+    progressToast(key, t("instanceSettings.export.exportingToast"), null);
+    try {
+      const path = await api.runExportConfig(instanceId, config.id);
+      dismissToast(key);
+      toast(t("instanceSettings.export.exportedToast", { path: String(path) }), "success");
+    } catch (failure) {
+      dismissToast(key);
+      toast(failureText(failure), "error");
+    } finally {
+      setRunning((held) => {
+        const next = new Set(held);
+        next.delete(config.id);
+        return next;
+      });
+    }
+  };
+
+  const remove = (config: SavedExport) => {
+    api
+      .deleteExportConfig(instanceId, config.id)
+      .catch((failure) => toast(failureText(failure), "error"))
+      .finally(() => load(() => true));
+  };
+
+  return (
+    <Section title={t("instanceSettings.export.title")}>
+      <p className="settings-text muted">{t("instanceSettings.export.desc")}</p>
+      {configs.length > 0 && (
+        <div className="settings-list">
+          <div className="field-label">{t("instanceSettings.export.savedConfigs")}</div>
+          {configs.map((config) => {
+            const format = formats[config.format];
+            const busy = running.has(config.id);
+            return (
+              <div key={config.id} className="settings-row">
+                <span className="settings-dot" style={{ background: format?.colour }} aria-hidden="true" />
+                <span className="settings-row-label">
+                  <span>
+                    {config.name}
+                    {config.id === sharedConfigId && <span className="settings-badge">{t("instanceSettings.export.sharedBadge")}</span>}
+                  </span>
+                  <span className="settings-row-sub muted">
+                    {format?.label ?? config.format} · {t("instanceSettings.export.fileCount", { count: config.files })}
+                  </span>
+                </span>
+                <span className="settings-row-actions">
+                  <button
+                    type="button"
+                    className="icon-btn"
+                    disabled={busy}
+                    title={t("instanceSettings.export.reexport")}
+                    aria-label={t("instanceSettings.export.reexport")}
+                    onClick={() => void reexport(config)}
+                  >
+                    {busy ? <Loader2 size={14} className="spin" aria-hidden="true" /> : <RotateCw size={14} aria-hidden="true" />}
+                  </button>
+                  <button
+                    type="button"
+                    className="icon-btn"
+                    title={t("instanceSettings.export.deleteConfig")}
+                    aria-label={t("instanceSettings.export.deleteConfig")}
+                    onClick={() => (config.id === sharedConfigId ? setAsking(config) : remove(config))}
+                  >
+                    <Trash2 size={14} aria-hidden="true" />
+                  </button>
+                </span>
+              </div>
+            );
+          })}
+        </div>
+      )}
+      {asking && (
+        <FrameDialog closing={false} labelledBy={titleId} width={420} onDismiss={() => setAsking(null)}>
+          <div className="dialog-head">
+            <h2 id={titleId}>{t("instanceSettings.export.sharedDeleteTitle")}</h2>
+          </div>
+          <div className="dialog-body">
+            <p>{t("instanceSettings.export.sharedDeleteBody")}</p>
+          </div>
+          <div className="dialog-actions">
+            <button type="button" className="btn btn-ghost" onClick={() => setAsking(null)}>
+              {t("instanceSettings.export.modal.cancelKeep")}
+            </button>
+            <button
+              type="button"
+              className="btn btn-danger"
+              onClick={() => {
+                remove(asking);
+                setAsking(null);
+              }}
+            >
+              {t("common.delete")}
+            </button>
+          </div>
+        </FrameDialog>
+      )}
+    </Section>
+  );
+}

@@ -1,0 +1,116 @@
+// The settings of one instance. Nearly every control saves at once through the root, which shows
+// the new record before the back end answers, so there is no save button.
+import { useRef, type ReactNode } from "react";
+import type { AccountStore, Instance, LauncherSettings } from "../../api/types";
+import { BackButton, TwoColumnLayout } from "../../components/widgets";
+import { useT } from "../../i18n";
+import { iconSource, InstanceImage, instanceIcon } from "../instances/instance_image";
+import { AccountSection } from "./account_section";
+import { AutoJoinSection } from "./auto_join_section";
+import { BrandingSection } from "./branding_section";
+import { CommandsSection } from "./commands_section";
+import { DangerSection } from "./danger_section";
+import { DetailsSection } from "./details_section";
+import { ExportSection } from "./export_section";
+import { FeedsSection } from "./feeds_section";
+import { GlobalFilesSection } from "./global_files_section";
+import { IntegrationsSection } from "./integrations_section";
+import { JavaSection } from "./java_section";
+import { JvmSection } from "./jvm_section";
+import { MemorySection } from "./memory_section";
+import { QuickSection } from "./quick_section";
+import { NameField } from "./saved_text";
+import type { SectionHand } from "./section_props";
+import { shownSections, type SectionId } from "./settings_logic";
+import { SharingSection } from "./sharing_section";
+import { VersionSection } from "./version_section";
+import { WindowSection } from "./window_section";
+import "./instance_settings.css";
+
+export interface InstanceSettingsScreenProps {
+  instance: Instance;
+  settings: LauncherSettings | null;
+  accounts: AccountStore;
+  embedded: boolean;
+  ensureSymlinkSupport: () => Promise<boolean>;
+  onBack: () => void;
+  onSaveInstance: (instance: Instance) => void;
+  onDeleted: (instanceId: string) => void;
+  onError: (text: string) => void;
+  onRefresh: () => void;
+}
+
+const same = (a: unknown, b: unknown) => JSON.stringify(a ?? null) === JSON.stringify(b ?? null);
+
+export function InstanceSettingsScreen(props: InstanceSettingsScreenProps) {
+  const { instance, settings, accounts, embedded, onBack, onSaveInstance } = props;
+  const t = useT();
+
+  // Saves that finish after an await (an imported image) merge into the newest record.
+  const latest = useRef(instance);
+  latest.current = instance;
+  const patch = (change: Partial<Instance>) => {
+    const current = latest.current;
+    if (Object.entries(change).every(([field, value]) => same(current[field], value))) return;
+    const next = { ...current, ...change };
+    latest.current = next;
+    onSaveInstance(next);
+  };
+
+  const hand: SectionHand = { instance, patch };
+  const share = instance.share as { config_id?: unknown } | null | undefined;
+  const sections: Record<SectionId, () => ReactNode> = {
+    details: () => <DetailsSection {...hand} />,
+    sharing: () => <SharingSection instance={instance} />,
+    export: () => <ExportSection instanceId={instance.id} sharedConfigId={typeof share?.config_id === "string" ? share.config_id : null} />,
+    version: () => <VersionSection {...hand} />,
+    account: () => <AccountSection {...hand} accounts={accounts} />,
+    globalFiles: () => (
+      <GlobalFilesSection instance={instance} ensureSymlinkSupport={props.ensureSymlinkSupport} onRefresh={props.onRefresh} />
+    ),
+    autoJoin: () => <AutoJoinSection {...hand} />,
+    memory: () => <MemorySection {...hand} settings={settings} />,
+    quick: () => <QuickSection instance={instance} onSaveInstance={onSaveInstance} />,
+    java: () => <JavaSection {...hand} onError={props.onError} />,
+    jvm: () => <JvmSection {...hand} />,
+    window: () => <WindowSection {...hand} />,
+    commands: () => <CommandsSection {...hand} />,
+    branding: () => <BrandingSection {...hand} accent={settings?.accent_color ?? null} />,
+    feeds: () => <FeedsSection {...hand} />,
+    integrations: () => <IntegrationsSection {...hand} />,
+    danger: () => <DangerSection instanceId={instance.id} onDeleted={props.onDeleted} onError={props.onError} />,
+  };
+
+  const featured = instance.featured === true;
+  const icon = instanceIcon(instance.icon);
+  return (
+    <div className="instance-settings">
+      {!embedded && (
+        <header className="instance-settings-head">
+          <BackButton onClick={onBack} title={t("common.back")} />
+          <InstanceImage className="instance-settings-icon" value={icon} src={iconSource(icon, settings?.accent_color)} />
+          <div className="instance-settings-title">
+            {featured ? (
+              <h1 className="instance-settings-name font-mc" title={t("instanceSettings.featuredNameLocked")}>
+                {instance.name}
+              </h1>
+            ) : (
+              <NameField
+                className="instance-settings-name instance-settings-name-field font-mc"
+                name={instance.name}
+                title={t("instanceSettings.renameInstance")}
+                onRename={(name) => patch({ name })}
+              />
+            )}
+            <div className="instance-settings-subtitle muted">{t("instanceSettings.subtitle")}</div>
+          </div>
+        </header>
+      )}
+      <TwoColumnLayout>
+        {shownSections(instance, settings).map((id) => (
+          <div key={id}>{sections[id]()}</div>
+        ))}
+      </TwoColumnLayout>
+    </div>
+  );
+}

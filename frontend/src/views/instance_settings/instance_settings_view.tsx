@@ -1,0 +1,32 @@
+// The root's hand-over for the view `instance-settings`: the instance being edited (not always
+// the selected one) and the actions wired to the root's.
+import type { ViewHandOff } from "../../root/view_table";
+import { InstanceSettingsScreen } from "./instance_settings_screen";
+
+export function InstanceSettingsView({ state, actions, embedded }: ViewHandOff) {
+  const instance = state.instances.find((entry) => entry.id === state.settingsInstanceId);
+  if (!instance) return null;
+  const back = () => actions.nav(state.settings?.advanced_mode === true ? "play" : "instances");
+  return (
+    <InstanceSettingsScreen
+      // Another instance starts every section's local state afresh.
+      key={instance.id}
+      instance={instance}
+      settings={state.settings}
+      accounts={state.accounts}
+      embedded={embedded}
+      ensureSymlinkSupport={actions.ensureSymlinkSupport}
+      onBack={back}
+      onSaveInstance={actions.saveInstance}
+      onError={actions.showError}
+      onRefresh={() => void actions.refreshInstances()}
+      onDeleted={(id) => {
+        const wasSelected = state.selectedId === id;
+        void actions.refreshInstances().then((list) => {
+          if (wasSelected) actions.selectDefaultOrClear(list ?? state.instances.filter((entry) => entry.id !== id));
+        });
+        back();
+      }}
+    />
+  );
+}

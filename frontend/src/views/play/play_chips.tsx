@@ -1,0 +1,83 @@
+// The framed labels under the instance name, in their fixed order.
+import { Box, Calendar, Clock, Layers, Share2, User, UserX } from "lucide-react";
+import type { Instance, ModpackStatus } from "../../api/types";
+import { useT } from "../../i18n";
+import { AutoJoinChip } from "./auto_join_chip";
+import { formatPlaytime, versionText } from "./play_values";
+
+export interface PlayChipsProps {
+  instance: Instance;
+  modStatus: ModpackStatus | null;
+  overrideAccount: string | null;
+  compact: boolean;
+  showPlaytime: boolean;
+  playtimeHours: boolean;
+  shareable: boolean;
+  pending: boolean;
+}
+
+const packKeys: Readonly<Record<string, string>> = {
+  modrinth: "play.modrinthModpack",
+  curseforge: "play.curseforgeModpack",
+  packwiz: "play.packwizModpack",
+};
+
+export function shortDate(value: unknown): string | null {
+  if (typeof value !== "string" || value === "") return null;
+  const date = new Date(value);
+  return Number.isNaN(date.getTime()) ? null : date.toLocaleDateString(undefined, { dateStyle: "short" });
+}
+
+export function PlayChips(props: PlayChipsProps) {
+  const t = useT();
+  const { instance, modStatus, compact } = props;
+  const packKey = instance.featured === true ? "play.featuredPack" : (packKeys[instance.pack?.kind ?? ""] ?? "play.customInstance");
+  const lastPlayed = shortDate(instance.last_played);
+  const sharedBy = typeof instance.shared_by === "string" && instance.shared_by !== "" ? instance.shared_by : null;
+
+  return (
+    <div className="play-chips">
+      <span className="play-chip">
+        <Box size={12} aria-hidden />
+        {t(packKey)}
+      </span>
+      <span className="play-chip">
+        <Layers size={12} aria-hidden />
+        {versionText(instance)}
+      </span>
+      {instance.account_override && (
+        <span className="play-chip">
+          {props.overrideAccount ? <User size={12} aria-hidden /> : <UserX size={12} aria-hidden />}
+          {props.overrideAccount ?? t("play.accountMissing")}
+        </span>
+      )}
+      {instance.auto_join && <AutoJoinChip instanceId={instance.id} autoJoin={instance.auto_join} />}
+      {!compact && props.showPlaytime && (
+        <span className="play-chip">
+          <Clock size={12} aria-hidden />
+          {t("play.played", {
+            time: formatPlaytime(instance.playtime_seconds as number | undefined, props.playtimeHours, t),
+          })}
+        </span>
+      )}
+      {!compact && modStatus?.installed_version && (
+        <span className="play-chip">{t("play.packChip", { version: modStatus.installed_version })}</span>
+      )}
+      {!compact && lastPlayed && (
+        <span className="play-chip">
+          <Calendar size={12} aria-hidden />
+          {t("play.lastPlayedChip", { date: lastPlayed })}
+        </span>
+      )}
+      {props.shareable && instance.share != null && (
+        // Opening the share dialog comes with that dialog; until then the chip only tells.
+        <span className="play-chip play-chip-shared">
+          <Share2 size={12} aria-hidden />
+          {t("share.sharedChip")}
+          {props.pending && <span className="share-dot" title={t("share.cardPending")} />}
+        </span>
+      )}
+      {sharedBy && <span className="play-chip">{t("share.sharedByChip", { user: sharedBy })}</span>}
+    </div>
+  );
+}

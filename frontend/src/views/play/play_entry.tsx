@@ -1,0 +1,52 @@
+// The root's hand-over to the play view: its state and actions as the view's properties.
+import { canPlay, locked, notInstalled, overrideAccount, playerCountAddress, selectedInstance } from "../../root/derived";
+import { featuredEnabled } from "../../root/selection";
+import type { ViewHandOff } from "../../root/view_table";
+import type { NewsPost, PlayerCount } from "./feed_cards";
+import { PlayView } from "./play_view";
+
+export function renderPlay({ state, actions, embedded, polls }: ViewHandOff) {
+  const instance = selectedInstance(state);
+  const id = state.selectedId;
+  const settings = state.settings;
+  const has = (set: ReadonlySet<string>) => id !== null && set.has(id);
+  const refresh = polls
+    ? (kind: "players" | "news") => () => {
+        polls.refresh(kind);
+        return Promise.resolve();
+      }
+    : null;
+  const override = overrideAccount(state);
+  return (
+    <PlayView
+      instance={instance}
+      busy={has(state.workingIds) || has(state.maintainingIds)}
+      running={has(state.runningIds)}
+      progress={(id !== null && state.progress.get(id)) || null}
+      canPlay={canPlay(state)}
+      modStatus={state.modStatus}
+      locked={locked(state)}
+      notInstalled={notInstalled(state)}
+      showPlaytime={settings?.show_playtime !== false}
+      playtimeHours={settings?.playtime_in_hours === true}
+      featuredEnabled={featuredEnabled(settings)}
+      players={state.players as PlayerCount | null}
+      playersError={state.playersError}
+      playerCountAddress={playerCountAddress(state)}
+      news={state.news as NewsPost | null}
+      newsError={state.newsError}
+      onRefreshPlayers={refresh?.("players")}
+      onRefreshNews={refresh?.("news")}
+      onPlay={(quickPlay) => actions.requestPlay(null, quickPlay ?? null)}
+      onUpdate={() => actions.requestPlay(null)}
+      onStop={actions.stop}
+      onCancel={actions.cancel}
+      onSaveInstance={actions.saveInstance}
+      onShareChanged={() => void actions.refreshInstances()}
+      onOpenSettings={id !== null ? () => actions.openInstanceSettings(id, false) : undefined}
+      launcherSettings={settings}
+      overrideAccount={override ? (override.username ?? override.id) : null}
+      compact={embedded}
+    />
+  );
+}

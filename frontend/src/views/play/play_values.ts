@@ -1,0 +1,133 @@
+// The play view's derived values: plain functions of the instance, its status and its progress,
+// so that the button, the notices and the cards decide alike.
+import type { Instance, InstanceProgress, ModpackStatus } from "../../api/types";
+import type { TFunction } from "../../i18n";
+
+const loaderLabels: Readonly<Record<string, string>> = {
+  neo_forge: "NeoForge",
+  forge: "Forge",
+  fabric: "Fabric",
+  quilt: "Quilt",
+  vanilla: "Vanilla",
+};
+
+/** The loader's display name; an unknown loader shows as it is. */
+export function loaderLabel(loader: unknown): string {
+  const value = typeof loader === "string" ? loader : "";
+  return loaderLabels[value] ?? value;
+}
+
+/** "Fabric 1.21.1": the loader label and the game version. */
+export function versionText(instance: Instance): string {
+  const version = typeof instance.minecraft_version === "string" ? instance.minecraft_version : "";
+  return `${loaderLabel(instance.loader)} ${version}`.trim();
+}
+
+export function formatPlaytime(seconds: number | null | undefined, hours: boolean, t: TFunction): string {
+  const total = typeof seconds === "number" && Number.isFinite(seconds) ? seconds : 0;
+  if (hours) return `${(total / 3600).toFixed(1)}h`;
+  if (total < 60) return t("play.underMinute");
+  const h = Math.floor(total / 3600);
+  const m = Math.floor((total % 3600) / 60);
+  return h === 0 ? `${m}m` : `${h}h ${m}m`;
+}
+
+/** Whole per cent of the progress, at most 100; null while the amount of work is unknown. */
+export function percentage(progress: InstanceProgress | null): number | null {
+  if (!progress || !(progress.total > 0)) return null;
+  return Math.min(100, Math.round((progress.current / progress.total) * 100));
+}
+
+const stageKeys: Readonly<Record<string, string>> = {
+  resolving: "play.stage.resolving",
+  checking_updates: "play.stage.checkingUpdates",
+  syncing_modpack: "play.stage.syncingModpack",
+  loading_version: "play.stage.loadingVersion",
+  downloading: "play.stage.downloading",
+  preparing_jvm: "play.stage.preparingJvm",
+  installing_loader: "play.stage.installingLoader",
+  launching: "play.stage.launching",
+  running: "play.stage.running",
+};
+
+/** The stage's text; the loader step names the instance's own loader. */
+export function stageLabel(progress: InstanceProgress | null, loader: unknown, t: TFunction): string {
+  if (!progress) return t("play.preparing");
+  const key = stageKeys[progress.stage];
+  return key ? t(key, { loader: loaderLabel(loader) }) : progress.stage;
+}
+
+export interface PlayFacts {
+  instance: Instance;
+  modStatus: ModpackStatus | null;
+  locked: boolean;
+  notInstalled: boolean;
+  running: boolean;
+  busy: boolean;
+  /** The shared pack has unpublished changes. */
+  pending: boolean;
+}
+
+export const isShareable = (instance: Instance) => instance.modpack_locked !== true && instance.featured !== true;
+export const isShared = (instance: Instance) => instance.share != null;
+
+/** What the button and the notice area offer. */
+export function playChoice(facts: PlayFacts): { updateAvailable: boolean; offerUpdate: boolean; diverged: boolean } {
+  const { instance, modStatus, locked, notInstalled, running, busy, pending } = facts;
+  const shared = isShared(instance);
+  const updateAvailable = modStatus?.update_available === true && !notInstalled && !running && !busy;
+  return {
+    updateAvailable,
+    offerUpdate: updateAvailable && locked && !shared,
+    diverged: shared && !running && !busy && (updateAvailable || pending),
+  };
+}
+
+/** The server and news cards show only for a feed that is switched on and has an address. */
+export function feedCards(instance: Instance, featuredEnabled: boolean): { server: boolean; news: boolean } {
+  const allowed = instance.featured !== true || featuredEnabled;
+  const filled = (value: unknown) => typeof value === "string" && value !== "";
+  return {
+    server: allowed && instance.show_playercount === true && filled(instance.playercount_url),
+    news: allowed && instance.show_news === true && filled(instance.news_url),
+  };
+}
+
+interface Failure {
+  path: string;
+  reason: string;
+}
+
+function readFailures(status: ModpackStatus, t: TFunction): Failure[] {
+  const listed = Array.isArray(status.failures) ? (status.failures as Failure[]) : [];
+  if (listed.length > 0) return listed;
+  const failed = Array.isArray(status.failed) ? (status.failed as string[]) : [];
+  return failed.map((path) => ({ path, reason: t("play.failure.unknown") }));
+}
+
+const shownName = (path: string) => {
+  const last = String(path).slice(String(path).lastIndexOf("/") + 1);
+  return last === "" ? String(path) : last;
+};
+
+/** The error toast behind the failed-files button: the files grouped by reason. */
+export function failureSummary(status: ModpackStatus, t: TFunction): string {
+  const entries = readFailures(status, t);
+  const groups = new Map<string, string[]>();
+  for (const { path, reason } of entries) {
+    const names = groups.get(reason) ?? [];
+    names.push(shownName(path));
+    groups.set(reason, names);
+  }
+  const lines = [...groups].flatMap(([reason, names]) => [
+    `• ${names.length}× ${reason}`,
+    `   ${names[0]}${names.length > 1 ? ` +${names.length - 1}` : ""}`,
+  ]);
+  return `${t("play.filesFailed", { count: entries.length })}\n${lines.join("\n")}`;
+}
+
+/** The failed files to retry, when the status says the install is incomplete. */
+export function failedCount(status: ModpackStatus | null): number {
+  if (!status || status.complete === true || !Array.isArray(status.failed)) return 0;
+  return status.failed.length;
+}

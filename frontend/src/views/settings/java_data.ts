@@ -1,0 +1,73 @@
+// The Java tab's data: the runtime list and each instance's Java status, kept for the rest of the
+// run so that a return to the tab shows them at once while they refresh.
+
+export interface JavaRuntime {
+  path: string;
+  label: string;
+  major: number | null;
+}
+
+export interface JavaStatus {
+  system: { major: number | null; version: string | null } | null;
+  runtimes: { path: string; label: string }[];
+}
+
+let runtimeCache: JavaRuntime[] | null = null;
+const statusCache = new Map<string, JavaStatus>();
+
+export const cachedRuntimes = () => runtimeCache;
+export const rememberRuntimes = (list: JavaRuntime[]) => {
+  runtimeCache = list;
+};
+export const cachedStatus = (instanceId: string) => statusCache.get(instanceId) ?? null;
+export const rememberStatus = (instanceId: string, status: JavaStatus) => {
+  statusCache.set(instanceId, status);
+};
+
+const text = (value: unknown) => (typeof value === "string" ? value : null);
+const number = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : null);
+const record = (value: unknown) => (value !== null && typeof value === "object" ? (value as Record<string, unknown>) : null);
+
+export function readRuntimes(answer: unknown): JavaRuntime[] {
+  if (!Array.isArray(answer)) return [];
+  return answer.flatMap((entry) => {
+    const item = record(entry);
+    const path = text(item?.path);
+    return path === null ? [] : [{ path, label: text(item?.label) ?? path, major: number(item?.major) }];
+  });
+}
+
+export function readStatus(answer: unknown): JavaStatus {
+  const item = record(answer);
+  const system = record(item?.system);
+  const runtimes = Array.isArray(item?.runtimes) ? item.runtimes : [];
+  return {
+    system: system ? { major: number(system.major), version: text(system.version) } : null,
+    runtimes: runtimes.flatMap((entry) => {
+      const runtime = record(entry);
+      const path = text(runtime?.path);
+      return path === null ? [] : [{ path, label: text(runtime?.label) ?? path }];
+    }),
+  };
+}
+
+/**
+ * The "Which Java to use" entry the record shows: system, a listed runtime's path, custom, or
+ * auto. A custom path that no listed runtime has shows as "Custom path…" with its field, so that
+ * the user sees the path in use rather than an empty list.
+ */
+export function javaChoiceShown(policy: unknown, path: unknown, listed: readonly string[]): string {
+  if (policy === "system") return "system";
+  if (policy !== "custom") return "auto";
+  return typeof path === "string" && listed.includes(path) ? path : "custom";
+}
+
+/** The keys a chosen entry saves; "auto" leaves the path as it was. */
+export function javaChoiceChange(choice: string, pathText: string): Record<string, unknown> {
+  if (choice === "auto") return { java_policy: "auto" };
+  if (choice === "system") return { java_policy: "system" };
+  if (choice === "custom") return { java_policy: "custom", java_path: pathText.trim() === "" ? null : pathText.trim() };
+  return { java_policy: "custom", java_path: choice };
+}
+
+export const downloadMajors = [8, 17, 21, 25] as const;

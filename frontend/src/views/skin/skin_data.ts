@@ -1,0 +1,149 @@
+// The skin screen's records, the per-account cache that lives for the run, and the default-skins list.
+import * as api from "../../api";
+
+export type SkinModel = "classic" | "slim";
+
+export interface SavedSkin {
+  id: string;
+  name: string;
+  file: string;
+  model: SkinModel;
+  cape_id: string | null;
+}
+
+export interface AccountSkins {
+  skins: SavedSkin[];
+  selected: string | null;
+}
+
+export interface Cape {
+  id: string;
+  name: string;
+  url: string;
+  active: boolean;
+}
+
+export interface SkinProfile {
+  id: string;
+  name: string;
+  skin_url: string | null;
+  model: SkinModel;
+  capes: Cape[];
+}
+
+export interface DefaultSkin {
+  name: string;
+  texture: string;
+  model: SkinModel;
+}
+
+export interface DefaultSection {
+  header: string;
+  skins: DefaultSkin[];
+}
+
+const modelOf = (value: unknown): SkinModel => (value === "slim" ? "slim" : "classic");
+const text = (value: unknown): string => (typeof value === "string" ? value : "");
+const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
+const record = (value: unknown): Record<string, unknown> =>
+  value && typeof value === "object" ? (value as Record<string, unknown>) : {};
+
+export function readLibrary(answer: unknown): AccountSkins {
+  const raw = record(answer);
+  const skins = list(raw.skins).map((entry) => {
+    const skin = record(entry);
+    return {
+      id: text(skin.id),
+      name: text(skin.name),
+      file: text(skin.file),
+      model: modelOf(skin.model),
+      cape_id: typeof skin.cape_id === "string" ? skin.cape_id : null,
+    };
+  });
+  return { skins, selected: typeof raw.selected === "string" ? raw.selected : null };
+}
+
+export function readProfile(answer: unknown): SkinProfile {
+  const raw = record(answer);
+  const capes = list(raw.capes).map((entry) => {
+    const cape = record(entry);
+    return { id: text(cape.id), name: text(cape.name), url: text(cape.url), active: cape.active === true };
+  });
+  return {
+    id: text(raw.id),
+    name: text(raw.name),
+    skin_url: text(raw.skin_url) || null,
+    model: modelOf(raw.model),
+    capes,
+  };
+}
+
+/** The default-skins file; anything that is not a list of sections reads as none. */
+export function readSections(answer: unknown): DefaultSection[] {
+  return list(record(answer).sections).map((entry) => {
+    const section = record(entry);
+    return {
+      header: text(section.header),
+      skins: list(section.skins).map((item) => {
+        const skin = record(item);
+        return { name: text(skin.name), texture: text(skin.texture), model: modelOf(skin.model) };
+      }),
+    };
+  });
+}
+
+export interface CachedAccount {
+  library: AccountSkins | null;
+  profile: SkinProfile | null;
+}
+
+// Shown at once when the page is reopened for the account, while it reloads.
+const cache = new Map<string, CachedAccount>();
+
+export function cachedAccount(accountId: string): CachedAccount {
+  return cache.get(accountId) ?? { library: null, profile: null };
+}
+
+export function storeAccount(accountId: string, change: Partial<CachedAccount>): void {
+  cache.set(accountId, { ...cachedAccount(accountId), ...change });
+}
+
+/** Loads both answers for the account; each arrives on its own and failures are ignored. */
+export function loadAccount(
+  accountId: string,
+  onLibrary: (library: AccountSkins) => void,
+  onProfile: (profile: SkinProfile) => void,
+): void {
+  api.seedCurrentSkin(accountId).then(
+    (answer) => {
+      const library = readLibrary(answer);
+      storeAccount(accountId, { library });
+      onLibrary(library);
+    },
+    () => undefined,
+  );
+  api.skinProfile(accountId).then(
+    (answer) => {
+      const profile = readProfile(answer);
+      storeAccount(accountId, { profile });
+      onProfile(profile);
+    },
+    () => undefined,
+  );
+}
+
+export async function fetchSections(): Promise<DefaultSection[]> {
+  try {
+    const response = await fetch("/skins/blueprints.json");
+    if (!response.ok) return [];
+    return readSections(await response.json());
+  } catch {
+    return [];
+  }
+}
+
+export async function fetchBytes(path: string): Promise<Uint8Array> {
+  const response = await fetch(path);
+  if (!response.ok) throw new Error(`${path}: ${response.status}`);
+  return new Uint8Array(await response.arrayBuffer());
+}

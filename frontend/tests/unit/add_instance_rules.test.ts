@@ -1,0 +1,94 @@
+import { describe, expect, it } from "vitest";
+import {
+  canCreateCustom,
+  firstPackFile,
+  isRepoAddress,
+  memoryChip,
+  packBaseName,
+  preselectBranch,
+  sharedPackTitle,
+} from "../../src/dialogs/add_instance/add_instance_rules";
+import { lastCreated } from "../../src/dialogs/add_instance/import_tab";
+
+describe("Custom's create button by picker status", () => {
+  it.each([
+    ["ok", "1.21.1", false, true],
+    ["error", "1.21.1", false, true],
+    ["checking", "1.21.1", false, false],
+    ["unavailable", "1.21.1", false, false],
+    ["ok", "", false, false],
+    ["ok", "1.21.1", true, false],
+  ] as const)("%s with version %j, busy %s: %s", (status, mc, busy, enabled) => {
+    expect(canCreateCustom(mc, status, busy)).toBe(enabled);
+  });
+});
+
+describe("packwiz addresses", () => {
+  it.each([
+    ["https://github.com/owner/pack", true],
+    ["github.com/owner/pack", true],
+    ["https://github.com", false],
+    ["https://example.com/pack.toml", false],
+    ["https://raw.githubusercontent.com/owner/pack/main/pack.toml", false],
+  ])("%s is a repository address: %s", (address, repo) => {
+    expect(isRepoAddress(address, "github.com")).toBe(repo);
+  });
+
+  const branch = (name: string) => ({ name, pack_url: `https://x/${name}/pack.toml` });
+  it.each([
+    [["dev", "main", "master"], "main"],
+    [["dev", "master"], "master"],
+    [["dev", "beta"], "dev"],
+    [[], ""],
+  ])("branches %j preselect %j", (names, chosen) => {
+    expect(preselectBranch(names.map(branch))).toBe(chosen);
+  });
+});
+
+describe("dropped files", () => {
+  const files = (...names: string[]) => names.map((name) => ({ name }));
+  it.each([
+    [["notes.txt", "pack.zip"], "pack.zip"],
+    [["notes.txt"], null],
+    [["a.MRPACK", "b.zip"], "a.MRPACK"],
+    [["archive.zip.txt"], null],
+  ])("%j counts %j", (names, counted) => {
+    expect(firstPackFile(files(...names))?.name ?? null).toBe(counted);
+  });
+
+  it.each([
+    ["/home/me/Downloads/Better Pack 1.2.mrpack", "Better Pack 1.2"],
+    ["C:\\packs\\cf.zip", "cf"],
+    ["plain", "plain"],
+  ])("%s is named %s", (path, name) => {
+    expect(packBaseName(path)).toBe(name);
+  });
+});
+
+describe("the shared pack's title and memory chip", () => {
+  it.each([
+    [{ pack_url: "https://packs.example.org/a/pack.toml", name: "  Cosy  " }, "Cosy"],
+    [{ pack_url: "https://packs.example.org/a/pack.toml", name: "   " }, "packs.example.org"],
+    [{ pack_url: "not an address", name: null }, "not an address"],
+    [{ pack_url: "" }, null],
+  ])("%j is titled %j", (share, title) => {
+    expect(sharedPackTitle(share)).toBe(title);
+  });
+
+  it.each([
+    [null, 4096, "4096 MB"],
+    [2048, null, "2048 MB"],
+    [2048, 4096, "2048–4096 MB"],
+    [null, null, null],
+  ])("minimum %j and maximum %j show %j", (min, max, chip) => {
+    expect(memoryChip({ pack_url: "x", min_memory_mb: min, max_memory_mb: max })).toBe(chip);
+  });
+});
+
+describe("the import's instance to select", () => {
+  it("is the last one created", () => {
+    expect(lastCreated([{ id: "a" }, { id: "b" }, { id: "c" }])?.id).toBe("c");
+    expect(lastCreated([])).toBeNull();
+    expect(lastCreated(null)).toBeNull();
+  });
+});

@@ -1,0 +1,185 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import type { Instance, InstanceProgress, ModpackStatus } from "../../src/api/types";
+import { translate } from "../../src/i18n";
+import { splitColumns } from "../../src/views/play/card_columns";
+import { columnWidthKey, draggedWidth, shownColumnWidth, storedColumnWidth } from "../../src/views/play/column_width";
+import {
+  failedCount,
+  failureSummary,
+  feedCards,
+  formatPlaytime,
+  percentage,
+  playChoice,
+  stageLabel,
+} from "../../src/views/play/play_values";
+
+const t = (key: string, vars?: Record<string, string | number>) => translate(key, { vars });
+const progress = (current: number, total: number, stage = "downloading"): InstanceProgress => ({
+  instance_id: "a",
+  stage,
+  message: "",
+  current,
+  total,
+});
+
+describe("formatPlaytime", () => {
+  it.each([
+    [undefined, false, "Under a minute"],
+    [0, false, "Under a minute"],
+    [59, false, "Under a minute"],
+    [60, false, "1m"],
+    [3599, false, "59m"],
+    [3600, false, "1h 0m"],
+    [7380, false, "2h 3m"],
+    [5400, true, "1.5h"],
+    [0, true, "0.0h"],
+  ])("%s s (hours mode %s) shows %s", (seconds, hours, text) => {
+    expect(formatPlaytime(seconds, hours, t)).toBe(text);
+  });
+});
+
+describe("percentage", () => {
+  it.each([
+    [null, null],
+    [progress(5, 0), null],
+    [progress(1, 3), 33],
+    [progress(2, 3), 67],
+    [progress(12, 10), 100],
+  ])("%o gives %s", (payload, percent) => {
+    expect(percentage(payload)).toBe(percent);
+  });
+});
+
+describe("stageLabel", () => {
+  it.each([
+    [null, "fabric", "Preparing"],
+    [progress(0, 0, "downloading"), "fabric", "Downloading"],
+    [progress(0, 0, "installing_loader"), "neo_forge", "Installing NeoForge"],
+    [progress(0, 0, "installing_loader"), "fabric", "Installing Fabric"],
+    [progress(0, 0, "installing_loader"), "mystery", "Installing mystery"],
+    [progress(0, 0, "checking_updates"), "vanilla", "Checking for updates"],
+    [progress(0, 0, "warming_up"), "vanilla", "warming_up"],
+  ])("%o with loader %s reads %s", (payload, loader, text) => {
+    expect(stageLabel(payload, loader, t)).toBe(text);
+  });
+});
+
+describe("the play button's choice and the notices", () => {
+  const packwiz: Instance = { id: "a", name: "A", pack: { kind: "packwiz", url: "u" } };
+  const update: ModpackStatus = { installed_version: "1", update_available: true };
+  const base = { instance: packwiz, modStatus: update, locked: true, notInstalled: false, running: false, busy: false, pending: false };
+
+  it.each([
+    ["locked with an update", {}, { updateAvailable: true, offerUpdate: true, diverged: false }],
+    ["unlocked: lock hint and PLAY", { locked: false }, { updateAvailable: true, offerUpdate: false, diverged: false }],
+    [
+      "shared: diverged and PLAY",
+      { instance: { ...packwiz, share: { repo: "r" } } },
+      { updateAvailable: true, offerUpdate: false, diverged: true },
+    ],
+    [
+      "shared and pending without update",
+      { instance: { ...packwiz, share: { repo: "r" } }, modStatus: { update_available: false }, pending: true },
+      { updateAvailable: false, offerUpdate: false, diverged: true },
+    ],
+    ["not installed", { notInstalled: true }, { updateAvailable: false, offerUpdate: false, diverged: false }],
+    ["running", { running: true }, { updateAvailable: false, offerUpdate: false, diverged: false }],
+    [
+      "busy and shared",
+      { busy: true, instance: { ...packwiz, share: { repo: "r" } }, pending: true },
+      { updateAvailable: false, offerUpdate: false, diverged: false },
+    ],
+  ])("%s", (_, change, expected) => {
+    expect(playChoice({ ...base, ...change })).toEqual(expected);
+  });
+});
+
+describe("feed cards", () => {
+  const feeds: Instance = {
+    id: "f",
+    name: "F",
+    featured: true,
+    show_news: true,
+    news_url: "https://n",
+    show_playercount: true,
+    playercount_url: "play.example",
+  };
+  it.each([
+    [feeds, true, { server: true, news: true }],
+    [feeds, false, { server: false, news: false }],
+    [{ ...feeds, featured: false }, false, { server: true, news: true }],
+    [{ ...feeds, news_url: "", show_playercount: false }, true, { server: false, news: false }],
+  ])("%#", (instance, featuredEnabled, expected) => {
+    expect(feedCards(instance, featuredEnabled)).toEqual(expected);
+  });
+});
+
+describe("the failure summary", () => {
+  it("groups by reason in order of first appearance, naming a file by its last segment", () => {
+    const status: ModpackStatus = {
+      complete: false,
+      failed: ["mods/a.jar", "mods/b.jar", "mods/c.jar"],
+      failures: [
+        { path: "mods/a.jar", reason: "HTTP 404" },
+        { path: "config/", reason: "timeout" },
+        { path: "mods/b.jar", reason: "HTTP 404" },
+        { path: "mods/c.jar", reason: "HTTP 404" },
+      ],
+    };
+    expect(failureSummary(status, t)).toBe(
+      [
+        "4 files couldn't download - they'll retry on next launch.",
+        "• 3× HTTP 404",
+        "   a.jar +2",
+        "• 1× timeout",
+        "   config/",
+      ].join("\n"),
+    );
+  });
+
+  it("puts failed paths without reasons under unknown error", () => {
+    expect(failureSummary({ failed: ["x/y.zip", "z.jar"], failures: [] }, t)).toBe(
+      "2 files couldn't download - they'll retry on next launch.\n• 2× unknown error\n   y.zip +1",
+    );
+  });
+
+  it.each([
+    [{ complete: false, failed: ["a", "b"] }, 2],
+    [{ complete: true, failed: ["a"] }, 0],
+    [{ complete: false, failed: [] }, 0],
+    [null, 0],
+  ])("the failed-files button counts %o as %s", (status, count) => {
+    expect(failedCount(status)).toBe(count);
+  });
+});
+
+describe("the card column's width", () => {
+  beforeEach(() => localStorage.clear());
+
+  it.each([
+    ["239", false, 248],
+    ["561", true, 300],
+    ["abc", false, 248],
+    ["240", false, 240],
+    ["560", true, 560],
+    ["333", false, 333],
+  ])("stored %s with pins %s shows %s", (stored, pinned, width) => {
+    localStorage.setItem(columnWidthKey, stored);
+    expect(shownColumnWidth(storedColumnWidth(), pinned)).toBe(width);
+  });
+
+  it("widens when dragged left and stays within 240 to 560", () => {
+    expect(draggedWidth(300, 500, 450)).toBe(350);
+    expect(draggedWidth(300, 500, 0)).toBe(560);
+    expect(draggedWidth(300, 500, 900)).toBe(240);
+  });
+});
+
+describe("CardColumns", () => {
+  it("sends even places left and odd places right", () => {
+    expect(splitColumns(["quick", "server", "news", "share", "details"])).toEqual([
+      ["quick", "news", "details"],
+      ["server", "share"],
+    ]);
+  });
+});
