@@ -10,11 +10,11 @@
 //
 // Usage: node bench/frontend/skin_previews.mjs [DIST_DIR [RUNS]]
 //   DIST_DIR defaults to $VEXORA_DIST_DIR, else frontend/dist; RUNS (per case) to 5.
-import { accessSync, constants, existsSync, readFileSync } from "node:fs";
-import { createServer } from "node:http";
+import { existsSync, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { delimiter, dirname, extname, join, resolve, sep } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { findChromium, startPageServer } from "../../frontend/tests/browser/page_server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const frontend = resolve(here, "../../frontend");
@@ -31,25 +31,10 @@ if (!Number.isInteger(runs) || runs < 1) fail(`RUNS must be a positive whole num
 if (!existsSync(join(dist, "index.html"))) fail(`no build in ${dist}: run npx vite build first (in frontend/)`);
 
 const { chromium } = createRequire(join(frontend, "package.json"))("playwright-core");
-const policy = readFileSync(join(frontend, "embed/content_security_policy.txt"), "utf8").trim();
 
 function fail(message) {
   console.error(`skin_previews: ${message}`);
   process.exit(2);
-}
-
-function findChromium() {
-  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      try {
-        accessSync(join(folder, name), constants.X_OK);
-        return join(folder, name);
-      } catch {
-        // Not in this folder.
-      }
-    }
-  }
-  return null;
 }
 
 // The stand-in: `?presets=N` sets the library's size; preset i uses combination i mod 4. The
@@ -100,35 +85,6 @@ const standIn = String.raw`(() => {
   } } } };
 })();`;
 
-const types = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".css": "text/css; charset=utf-8",
-  ".json": "application/json",
-  ".png": "image/png",
-  ".woff2": "font/woff2",
-};
-
-function serve(request, response) {
-  const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-  if (path === "/__bench_shell.js") {
-    response.writeHead(200, { "content-type": types[".js"] }).end(standIn);
-    return;
-  }
-  const file = resolve(dist, "." + (path === "/" ? "/index.html" : path));
-  if (path === "/skins/blueprints.json" || !file.startsWith(dist + sep) || !existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  let body = readFileSync(file);
-  const headers = { "content-type": types[extname(file)] ?? "application/octet-stream" };
-  if (extname(file) === ".html") {
-    headers["content-security-policy"] = policy;
-    body = body.toString("utf8").replace("<script", '<script src="/__bench_shell.js"></script>\n    <script');
-  }
-  response.writeHead(200, headers).end(body);
-}
-
 const median = (values) => {
   const list = [...values].sort((a, b) => a - b);
   const middle = Math.floor(list.length / 2);
@@ -137,9 +93,9 @@ const median = (values) => {
 
 const executablePath = findChromium();
 if (!executablePath) fail("no chromium on PATH");
-const server = createServer(serve);
-await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
-const origin = `http://127.0.0.1:${server.address().port}`;
+// Without the blueprints the screen shows the library's presets only.
+const server = await startPageServer(dist, standIn, { missing: ["/skins/blueprints.json"] });
+const origin = server.origin;
 const asRoot = typeof process.getuid === "function" && process.getuid() === 0;
 const browser = await chromium.launch({
   executablePath,
@@ -190,5 +146,5 @@ try {
   console.log(`  ratio ${ratio.toFixed(2)} (target at most 1.5)`);
 } finally {
   await browser.close();
-  await new Promise((done) => server.close(done));
+  await server.close();
 }

@@ -38,8 +38,11 @@ export function findChromium() {
   return null;
 }
 
-/** Serves `dist` with `standIn` (the script's bytes) loaded first; answers {origin, close}. */
-export async function startPageServer(dist, standIn) {
+/**
+ * Serves `dist` with `standIn` (the script's bytes) loaded first; `missing` lists paths answered
+ * 404 as if the build lacked them. Answers {origin, close}.
+ */
+export async function startPageServer(dist, standIn, { missing = [] } = {}) {
   const root = resolve(dist);
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
@@ -48,7 +51,7 @@ export async function startPageServer(dist, standIn) {
       return;
     }
     const file = resolve(root, "." + (path === "/" ? "/index.html" : path));
-    if (!file.startsWith(root + sep) || !existsSync(file)) {
+    if (missing.includes(path) || !file.startsWith(root + sep) || !existsSync(file)) {
       response.writeHead(404).end();
       return;
     }
