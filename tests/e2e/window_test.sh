@@ -2,10 +2,15 @@
 # The launcher's window as a user gets it: the real executable on a virtual display with a
 # session bus of its own, in a temporary HOME/XDG sandbox. The shell records page loads, calls
 # and delivered events in the file that VEXORA_SHELL_TRACE names.
-# Usage: window_test.sh VEXORA ARTIFACT_DIR   (the screenshot is kept in ARTIFACT_DIR)
+# Usage: window_test.sh VEXORA ARTIFACT_DIR [HARNESS LAUNCH_SERVICES GAME_JAR]
+#   The screenshots are kept in ARTIFACT_DIR. With the last three, an instance made through the
+#   harness is launched by a later start against the launch tests' fake services.
 set -uo pipefail
 vexora=$1
 artifacts=$2
+harness=${3:-}
+launch_services=${4:-}
+game_jar=${5:-}
 
 if [[ -z ${VEXORA_E2E_SESSION:-} ]]; then
     exec env VEXORA_E2E_SESSION=1 dbus-run-session -- \
@@ -14,8 +19,10 @@ fi
 
 t=$(mktemp -d "${TMPDIR:-/tmp}/vexora-window.XXXXXX")
 first=""
+services=""
 cleanup() {
     [[ -n $first ]] && kill -KILL "$first" 2>/dev/null
+    [[ -n $services ]] && kill "$services" 2>/dev/null && wait "$services" 2>/dev/null
     rm -rf "$t"
 }
 trap cleanup EXIT
@@ -57,6 +64,53 @@ later_start() {
     [[ $rc == 0 ]] || { echo "later start $*: exit $rc"; tail -5 "$t/later.err"; }
     [[ $rc == 0 ]]
 }
+
+# Waits until a trace line begins with the text.
+wait_prefix() {  # text timeout_seconds
+    local deadline=$((SECONDS + $2))
+    while ((SECONDS < deadline)); do
+        awk -v p="$1" 'index($0, p) == 1 { found = 1 } END { exit !found }' "$t/trace" && return 0
+        if [[ -n $first ]] && ! kill -0 "$first" 2>/dev/null; then return 1; fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# The instance to launch: an offline account and a vanilla instance of the fake version on the
+# JDK's java, whose game stays 20 s so that the window can be seen while it runs.
+game_name="Window Game"
+if [[ -n $launch_services ]]; then
+    "$launch_services" "$game_jar" "$XDG_DATA_HOME/VexoraLauncher" "$t/services-ready" 2>"$t/services.err" &
+    services=$!
+    for _ in $(seq 1 500); do [[ -s $t/services-ready ]] && break; sleep 0.02; done
+    if [[ ! -s $t/services-ready ]]; then
+        fail "the fake services did not start: $(cat "$t/services.err")"
+        exit 1
+    fi
+    python3 - "$harness" "$(cat "$t/services-ready")" "$game_name" "$(command -v java)" <<'PY' >"$t/created" 2>&1
+import json, subprocess, sys
+harness, version, name, java = sys.argv[1:]
+def dispatch(*requests):
+    lines = "".join(json.dumps({"id": i, "cmd": c, "args": a}) + "\n" for i, (c, a) in enumerate(requests, 1))
+    out = subprocess.run([harness, "dispatch"], input=lines, capture_output=True, text=True, timeout=120).stdout
+    replies = {}
+    for line in out.splitlines():
+        reply = json.loads(line)
+        if "id" in reply:
+            replies[reply["id"]] = reply
+    return [replies.get(i, {}) for i in range(1, len(requests) + 1)]
+account, created = dispatch(("add_offline_account", {"username": "Player"}),
+                            ("create_custom_instance", {"name": name, "minecraftVersion": version,
+                                                        "loader": "vanilla", "loaderVersion": ""}))
+instance = created["ok"]
+instance["java_path"] = java
+instance["extra_jvm_args"] = ["-Dfixture.sleep_ms=20000"]
+saved, = dispatch(("update_instance", {"instance": instance}))
+print(json.dumps([account, saved]))
+assert "ok" in account and "ok" in saved
+PY
+    check "an instance to launch ($(tail -c 300 "$t/created"))" test $? == 0
+fi
 
 "$vexora" >"$t/first.out" 2>"$t/first.err" &
 first=$!
@@ -133,6 +187,21 @@ if import -window root "$artifacts/window-light.png" 2>"$t/import.err"; then
     if awk -v m="$mean" 'BEGIN { exit !(m > 0.6) }'; then pass; else fail "the light look is not mostly light (mean $mean): $artifacts/window-light.png"; fi
 else
     fail "no screenshot: $(cat "$t/import.err")"
+fi
+
+# A later start's command line launches the instance; the window shows it while the game runs.
+if [[ -n $launch_services ]]; then
+    check "later start instance launch" later_start instance launch "$game_name"
+    check "call launch" wait_line "call launch" 120
+    check "launch://started" wait_prefix "event launch://started " 300
+    sleep 3
+    if import -window root "$artifacts/window-game.png" 2>"$t/import.err"; then
+        colours=$(identify -format '%k' "$artifacts/window-game.png" 2>/dev/null || echo 0)
+        if ((colours >= 4)); then pass; else fail "the screenshot while the game runs is blank: $artifacts/window-game.png"; fi
+    else
+        fail "no screenshot: $(cat "$t/import.err")"
+    fi
+    check "launch://exited" wait_prefix "event launch://exited " 300
 fi
 
 # A session that ends quits the application as the tray's Quit does.
