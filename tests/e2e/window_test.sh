@@ -33,6 +33,7 @@ export XDG_STATE_HOME=$t/state XDG_RUNTIME_DIR=$t/runtime
 export VEXORA_SHELL_TRACE=$t/trace
 # GTK, fontconfig and WebKit keep what they allocate until exit; only our own tests check leaks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/ubsan_webkit.supp
 export NO_AT_BRIDGE=1  # no accessibility bus to start for each copy
 touch "$t/trace"
 
