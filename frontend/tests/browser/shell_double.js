@@ -38,7 +38,8 @@
       version: "0.9.2",
       instances: [
         { id: "own", name: "Own", featured: false, icon: "builtin:cog", minecraft_version: "1.21.4", loader: "fabric" },
-        { id: "featured-pack", name: "Featured", featured: true, minecraft_version: "1.21.1", loader: "neoforge" },
+        // Records spell NeoForge "neo_forge"; the call arguments spell it "neoforge".
+        { id: "featured-pack", name: "Featured", featured: true, minecraft_version: "1.21.1", loader: "neo_forge" },
       ],
       settings: {
         theme: "vizad-dark",
@@ -225,7 +226,7 @@
     supported_loaders: () => ["vanilla", "fabric", "quilt", "forge", "neoforge"],
     loader_versions: () => [{ version: "0.16.9", stable: true }],
     create_custom_instance: ({ name, minecraftVersion, loader }) => {
-      const record = { id: `custom-${state.instances.length}`, name: name || minecraftVersion, featured: false, minecraft_version: minecraftVersion, loader };
+      const record = { id: `custom-${state.instances.length}`, name: name || minecraftVersion, featured: false, minecraft_version: minecraftVersion, loader: loader === "neoforge" ? "neo_forge" : loader };
       state.instances.push(record);
       return record;
     },
