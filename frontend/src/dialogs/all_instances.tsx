@@ -23,7 +23,7 @@ export function AllInstancesOverlay({ onClose, ...screen }: AllInstancesOverlayP
     <FrameDialog closing={closing} onDismiss={close} labelledBy={titleId} width={760}>
       <div className="lx-all-instances">
         <div className="dialog-head lx-all-instances-head">
-          <h2 id={titleId}>{t("instances.title")}</h2>
+          <h2 id={titleId} className="dialog-title">{t("instances.title")}</h2>
           <button
             type="button"
             className="btn btn-secondary btn-sm"
