@@ -216,6 +216,11 @@ export function createRootActions(store: RootStore): RootActions {
       patch({ settings: next });
       api.saveSettings(next).catch((failure) => {
         if (onFailure === "banner") toBanner(failure);
+        // What was shown was not kept: show what the back end holds.
+        api
+          .getSettings()
+          .then((stored) => patch({ settings: stored }))
+          .catch(() => undefined);
       });
     },
 

@@ -105,6 +105,21 @@ describe("launch, stop and delete", () => {
   });
 });
 
+describe("settings changes", () => {
+  it.each(["ignore", "banner"] as const)("shows the stored settings again after a refused save (%s)", async (mode) => {
+    const root = testRoot({}, { theme: "vizad-dark" }, {
+      save_settings: () => {
+        throw "settings.json: permission denied (os error 13)";
+      },
+      get_settings: () => ({ locale: "en", theme: "vizad-dark" }),
+    });
+    root.actions.changeSettings({ theme: "vizad-light" }, mode);
+    expect(root.store.get().settings?.theme).toBe("vizad-light");
+    await eventually(() => expect(root.store.get().settings?.theme).toBe("vizad-dark"));
+    expect(root.store.get().error).toBe(mode === "banner" ? "settings.json: permission denied (os error 13)" : null);
+  });
+});
+
 describe("accounts", () => {
   const accounts = {
     accounts: [
