@@ -284,10 +284,17 @@ TEST_F(LoginWindowTest, ASecondOpenReplacesTheWindowAndAnAddressThatDoesNotParse
 }
 
 TEST_F(LoginWindowTest, ClearingCookiesWithTheWindowOpenAndClosed) {
-    // The folder keeps the login between windows.
+    // The folder keeps the login between windows. The network process writes cookies to it a
+    // moment after they arrive, so a window reopened at once may still find none: a few more
+    // windows give it that moment.
     EXPECT_EQ(cookie_on_open(), "none");
-    ASSERT_TRUE(close_and_wait());
-    EXPECT_EQ(cookie_on_open(), "signin=remembered");
+    std::string later = "none";
+    for (int tries = 0; tries < 5 && later == "none"; ++tries) {
+        ASSERT_TRUE(close_and_wait());
+        pump_for(std::chrono::milliseconds(200 * tries));
+        later = cookie_on_open();
+    }
+    EXPECT_EQ(later, "signin=remembered");
 
     // Open: the web view's data is cleared and the folder stays.
     ASSERT_TRUE(clear_ms_login_cookies(&window_)) << "clear with the window open";
