@@ -7,6 +7,7 @@ import { ColorPicker, placePopup, ToggleRow, usePopupDismiss, type PopupPlace } 
 import { useT } from "../../i18n";
 import { accentSwatches } from "../../theme/catalogue";
 import { useClickOrDoubleClick } from "./click_or_double";
+import { RenameInput } from "./rename_input";
 import type { InstanceFolder } from "./sections";
 
 export interface FolderHeaderProps {
@@ -37,22 +38,12 @@ export function FolderHeader({ folder, colour, count, onChange, onDelete }: Fold
       {folder.collapsed ? <ChevronRight size={14} aria-hidden="true" /> : <ChevronDown size={14} aria-hidden="true" />}
       <Folder size={14} aria-hidden="true" style={{ color: colour }} />
       {renaming !== null ? (
-        <input
-          className="text-input lx-folder-rename"
+        <RenameInput
+          className="lx-folder-rename"
           style={{ borderColor: colour }}
           value={renaming}
-          autoFocus
-          aria-label={t("common.rename")}
-          onClick={(event) => event.stopPropagation()}
-          onChange={(event) => setRenaming(event.target.value)}
-          onBlur={() => finishRename(true)}
-          onKeyDown={(event) => {
-            if (event.key === "Enter") finishRename(true);
-            else if (event.key === "Escape") {
-              event.stopPropagation();
-              finishRename(false);
-            }
-          }}
+          onChange={setRenaming}
+          onFinish={finishRename}
         />
       ) : (
         <button

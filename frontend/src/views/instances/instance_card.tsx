@@ -12,6 +12,7 @@ import { useClickOrDoubleClick } from "./click_or_double";
 import { instanceDragType, setDraggedInstance } from "./drag_state";
 import { iconSource, instanceIcon, InstanceImage } from "./instance_image";
 import { pointerMenuPlace } from "./menu_place";
+import { RenameInput } from "./rename_input";
 import { folderIdOf, gameVersionOf, instanceTags, loaderLabel, type InstanceFolder } from "./sections";
 
 export interface InstanceCardProps {
@@ -107,22 +108,7 @@ export function InstanceCard(props: InstanceCardProps) {
 
   const name =
     renaming !== null ? (
-      <input
-        className="text-input lx-card-rename"
-        value={renaming}
-        autoFocus
-        aria-label={t("common.rename")}
-        onClick={(event) => event.stopPropagation()}
-        onChange={(event) => setRenaming(event.target.value)}
-        onBlur={() => finishRename(true)}
-        onKeyDown={(event) => {
-          if (event.key === "Enter") finishRename(true);
-          else if (event.key === "Escape") {
-            event.stopPropagation();
-            finishRename(false);
-          }
-        }}
-      />
+      <RenameInput className="lx-card-rename" value={renaming} onChange={setRenaming} onFinish={finishRename} />
     ) : (
       <button
         type="button"
