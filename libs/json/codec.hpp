@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <new>
@@ -154,6 +155,25 @@ template <>
 struct Codec<std::int32_t> : SignedCodec<std::int32_t, kI32> {};
 template <>
 struct Codec<std::int64_t> : SignedCodec<std::int64_t, kI64> {};
+
+// A floating-point number: any JSON number, whole ones converted (those beyond 64 bits too).
+template <>
+struct Codec<double> {
+    template <class S>
+    static ReadResult<void> read(S& src, double& out) {
+        if (src.peek() != Peek::Number) return std::unexpected(src.invalid_type("f64"));
+        auto n = src.number();
+        if (!n) return std::unexpected(n.error());
+        switch (n->kind) {
+            case Number::Kind::Unsigned: out = static_cast<double>(n->u); break;
+            case Number::Kind::Signed: out = static_cast<double>(n->i); break;
+            case Number::Kind::Float: out = n->f; break;
+            case Number::Kind::Big: out = std::strtod(n->big.c_str(), nullptr); break;
+        }
+        return {};
+    }
+    static void write(Writer& w, double v) { w.number_text(format_float(v)); }
+};
 
 // The launcher's points in time: RFC 3339 text with any offset, held and written in UTC.
 template <>
@@ -417,6 +437,15 @@ constexpr bool is_object_only() {
 }
 
 template <class T>
+constexpr bool counts_elements_present() {
+    if constexpr (requires { Record<T>::length_counts_present; }) {
+        return Record<T>::length_counts_present;
+    } else {
+        return false;
+    }
+}
+
+template <class T>
 std::string record_expecting() {
     return std::string(is_variant_record<T>() ? "struct variant " : "struct ") + std::string(Record<T>::name);
 }
@@ -548,17 +577,20 @@ ReadResult<void> read_record_array(S& src, T& out) {
     std::bitset<Info::N> seen;
     if (auto r = src.begin_seq(); !r) return r;
     bool ended = false;
+    std::size_t present = 0;
     for (std::size_t i = 0; i < Info::N; ++i) {
         if (!ended) {
             auto more = src.next_element();
             if (!more) return std::unexpected(more.error());
             ended = !*more;
+            if (!ended) ++present;
         }
         if (ended) {
             if (Info::presences[i] == Presence::Defaulted) continue;
             src.settle();
+            std::size_t len = counts_elements_present<T>() ? present : i;
             return std::unexpected(
-                src.here(msg::invalid_length(i, msg::with_elements(record_expecting<T>(), Info::N))));
+                src.here(msg::invalid_length(len, msg::with_elements(record_expecting<T>(), Info::N))));
         }
         seen.set(i);
         if (auto r = at_index(src, i, [&] { return Info::template readers<S>[i](src, out); }); !r) return r;

@@ -11,6 +11,8 @@
 // Optional members of a record:
 //   static constexpr bool variant = true;      // a struct variant: "struct variant X::Y"
 //   static constexpr bool object_only = true;  // no array form
+//   static constexpr bool length_counts_present = true;  // a short array form's "invalid
+//       length" gives the elements present, not the position of the first field it misses
 //   static void finish(T&, const std::bitset<N>& seen);  // computed defaults, once per read
 //   static constexpr auto flatten = &T::download;  // a record whose keys stand among this one's
 //                                                  // (object only; written after the own keys)

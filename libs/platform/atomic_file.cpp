@@ -91,7 +91,8 @@ std::expected<void, std::error_code> write_synced(const std::filesystem::path& t
     if (options.mode && ::fchmod(fd.get(), *options.mode) != 0) {
         return std::unexpected(last_error());
     }
-    if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close()) {
+    if (!write_all(fd.get(), bytes) || (options.durable && ::fsync(fd.get()) != 0) ||
+        !fd.close()) {
         return std::unexpected(last_error());
     }
     return {};
@@ -138,6 +139,9 @@ std::expected<void, std::error_code> atomic_replace(const std::filesystem::path&
         const auto error = last_error();
         ::unlink(temp.c_str());
         return std::unexpected(error);
+    }
+    if (!options.durable) {
+        return {};
     }
     return sync_folder(folder);
 }

@@ -17,6 +17,9 @@ struct AtomicOptions {
     std::optional<mode_t> mode;
     // Name of the temporary file beside the target; empty: "<name>.tmp-<pid>-<nanos>".
     std::string temp_name;
+    // False for files that may be lost, such as answer caches: no sync, only the rename, so
+    // readers still never see half a file.
+    bool durable = true;
 };
 
 // Replaces `target` with `bytes` so that readers see either the old or the new content, and

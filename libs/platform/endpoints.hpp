@@ -29,6 +29,11 @@ struct Endpoints {
     std::string neoforge_maven;      // the NeoForge Maven repository, its /releases path included
     std::string mojang_session;      // the game's session host: /session/minecraft/join
     std::string modrinth_api;        // the Modrinth API: /v2/... and /analytics/...
+    // The CurseForge API with its version path: /mods/..., /categories, /minecraft/version
+    std::string curseforge_api;
+    // A keyless proxy serving the same paths; empty when the build names none.
+    std::string curseforge_proxy;
+    std::string curseforge_cdn;  // the CurseForge file CDN: /files/<id / 1000>/<id % 1000>/<name>
     // The Microsoft identity platform: /consumers/oauth2/v2.0/devicecode and .../token
     std::string microsoft_login;
     std::string xbox_user_auth;  // Xbox Live user authentication: /user/authenticate

@@ -240,7 +240,80 @@ void HttpClient::configure(void* easy, std::string_view url) const {
     }
 }
 
+namespace {
+
+// A transfer's receiving end: the whole body collected, or pieces handed to a stream.
+struct Receiver {
+    HttpResponse response;
+    const HttpStream* stream = nullptr;
+    CURL* handle = nullptr;
+    bool head_sent = false;
+    bool stopped = false;
+    std::string error;  // thrown by a callback, reported as the transfer's failure
+
+    HttpHead head() {
+        HttpHead h;
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &h.status);
+        h.headers = response.headers;
+        curl_off_t length = -1;
+        curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        // A re-encoded body arrives decoded, so the announced length does not count its bytes.
+        auto encoding = response.header("Content-Encoding");
+        bool identity = !encoding || encoding->empty() || equal_ignoring_case(*encoding, "identity");
+        if (length >= 0 && identity) h.length = static_cast<std::uint64_t>(length);
+        return h;
+    }
+
+    // False stops the transfer.
+    bool deliver_head() {
+        if (head_sent) return true;
+        head_sent = true;
+        if (!stream->on_head) return true;
+        try {
+            return stream->on_head(head());
+        } catch (const std::exception& e) {
+            error = e.what();
+            return false;
+        }
+    }
+};
+
+size_t stream_body(char* data, size_t size, size_t count, void* user) {
+    auto& r = *static_cast<Receiver*>(user);
+    const size_t n = size * count;
+    if (!r.deliver_head()) {
+        r.stopped = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    bool go_on = true;
+    try {
+        go_on = !r.stream->on_data || r.stream->on_data(std::string_view(data, n));
+    } catch (const std::exception& e) {
+        r.error = e.what();
+        go_on = false;
+    }
+    if (!go_on) {
+        r.stopped = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    return n;
+}
+
+}  // namespace
+
 std::expected<HttpResponse, HttpError> HttpClient::send(const HttpRequest& request) const {
+    auto end = transfer(request, nullptr);
+    if (!end) return std::unexpected(std::move(end.error()));
+    return std::move(end->response);
+}
+
+std::expected<HttpStreamEnd, HttpError> HttpClient::stream(const HttpRequest& request,
+                                                           const HttpStream& stream) const {
+    return transfer(request, &stream);
+}
+
+std::expected<HttpStreamEnd, HttpError> HttpClient::transfer(const HttpRequest& request,
+                                                             const HttpStream* stream) const {
     const std::string what = request.method + " " + request.url;
     if (request.method != "GET" && request.method != "POST" && request.method != "PUT" &&
         request.method != "DELETE") {
@@ -279,15 +352,24 @@ std::expected<HttpResponse, HttpError> HttpClient::send(const HttpRequest& reque
         list.reset(longer);
     }
 
-    HttpResponse response;
+    Receiver receiver;
+    HttpResponse& response = receiver.response;
     char error_text[CURL_ERROR_SIZE] = {};
     CURL* handle = easy.get();
+    receiver.handle = handle;
+    receiver.stream = stream;
     configure(handle, request.url);
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, list.get());
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collect_body);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
+    if (stream != nullptr) {
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &stream_body);
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &receiver);
+        curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, static_cast<long>(stream->buffer_size));
+    } else {
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collect_body);
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
+    }
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &collect_header);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response.headers);
     if (request.method == "POST" || request.method == "PUT") {
@@ -303,6 +385,15 @@ std::expected<HttpResponse, HttpError> HttpClient::send(const HttpRequest& reque
     }
 
     const CURLcode rc = curl_easy_perform(handle);
+    if (!receiver.error.empty()) {
+        return std::unexpected(HttpError{what + ": " + receiver.error, static_cast<int>(rc)});
+    }
+    if (receiver.stopped) {
+        HttpStreamEnd end;
+        end.head = receiver.head();
+        end.stopped = true;
+        return end;
+    }
     if (rc != CURLE_OK) {
         const std::string_view detail = trim(error_text);
         const std::string reason =
@@ -313,7 +404,16 @@ std::expected<HttpResponse, HttpError> HttpClient::send(const HttpRequest& reque
     char* effective = nullptr;
     curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective);
     response.effective_url = effective != nullptr ? effective : request.url;
-    return response;
+    HttpStreamEnd end;
+    if (stream != nullptr) {
+        // An empty body calls no write callback: the head still comes first.
+        if (!receiver.deliver_head()) end.stopped = true;
+        end.head = receiver.head();
+    } else {
+        end.head.status = response.status;
+    }
+    end.response = std::move(response);
+    return end;
 }
 
 }  // namespace platform

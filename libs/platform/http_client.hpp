@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,28 @@ struct HttpError {
     int code = 0;  // the libcurl code; 0 when the request never reached libcurl
 };
 
+// What a streamed answer's receiver learns before its body.
+struct HttpHead {
+    long status = 0;
+    std::vector<HttpHeader> headers;
+    // The body length the server announced, when it did and the body arrives as sent.
+    std::optional<std::uint64_t> length;
+};
+
+// The receiver of a streamed answer. Either function answering false stops the transfer,
+// which then ends without error as `stopped`. Exceptions they throw end it with their text.
+struct HttpStream {
+    std::function<bool(const HttpHead&)> on_head;     // once, before any body byte
+    std::function<bool(std::string_view)> on_data;    // each piece as it arrives
+    std::size_t buffer_size = 64 * 1024;              // the largest piece
+};
+
+struct HttpStreamEnd {
+    HttpHead head;
+    bool stopped = false;
+    HttpResponse response;  // send(): the whole answer; stream(): without the body
+};
+
 // A header value with a byte below 32 other than tab, or 127, is refused before anything is
 // sent; the error names the header.
 std::optional<HttpError> check_header_value(std::string_view name, std::string_view value);
@@ -67,6 +90,12 @@ public:
 
     // Sends the request and reads the whole answer into memory; for documents, not downloads.
     std::expected<HttpResponse, HttpError> send(const HttpRequest& request) const;
+
+    // Sends the request and hands the answer to `stream` as it arrives; for downloads that
+    // report progress or may be stopped between reads. A transfer that fails after the head
+    // (a broken connection, a body shorter than announced) is an HttpError.
+    std::expected<HttpStreamEnd, HttpError> stream(const HttpRequest& request,
+                                                   const HttpStream& stream) const;
 
     // Applies the client's options, protocol and redirect policy and shared caches to an easy
     // handle (CURL*) that the caller drives itself, as the download engine's multi loop does.
@@ -83,6 +112,9 @@ public:
         const std::vector<HttpHeader>& extra = {}) const;
 
 private:
+    std::expected<HttpStreamEnd, HttpError> transfer(const HttpRequest& request,
+                                                     const HttpStream* stream) const;
+
     struct Shared;
     std::shared_ptr<Shared> shared_;
 };

@@ -14,5 +14,7 @@ int path_command(const std::vector<std::string>& args);
 int dispatch_command(const std::vector<std::string>& args);
 // install-version ID --java PATH [--progress]
 int install_command(const std::vector<std::string>& args);
+// platform OP [JSON]: one operation of the mod platforms' clients
+int platform_command(const std::vector<std::string>& args);
 
 }  // namespace harness

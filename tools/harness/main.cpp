@@ -11,7 +11,8 @@ constexpr const char* kUsage =
     "usage: vexora-harness record read TYPE FILE\n"
     "       vexora-harness path FUNCTION [ARGS...]\n"
     "       vexora-harness dispatch < requests\n"
-    "       vexora-harness install-version ID --java PATH [--progress]\n";
+    "       vexora-harness install-version ID --java PATH [--progress]\n"
+    "       vexora-harness platform OP [JSON]\n";
 
 }  // namespace
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     if (command == "path") return harness::path_command(args);
     if (command == "dispatch") return harness::dispatch_command(args);
     if (command == "install-version") return harness::install_command(args);
+    if (command == "platform") return harness::platform_command(args);
     std::fputs(kUsage, stderr);
     return 2;
 }

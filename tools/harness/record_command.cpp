@@ -15,6 +15,7 @@
 #include "mossbell/moj/manifest.hpp"
 #include "mossbell/moj/writer.hpp"
 #include "mossbell/msa/database.hpp"
+#include "packwiz/records/platform_records.hpp"
 #include "platform/atomic_file.hpp"
 #include "vexora-core/instance/instance.hpp"
 
@@ -105,6 +106,12 @@ const std::vector<Row>& record_table() {
         {"Download", compact_after(+[](std::string_view t) {
              return json::read_text<mossbell::Download>(t, json::text_options(json::ReaderKind::File));
          })},
+        // The mod platforms' records, as their caches and replies hold them.
+        {"ResolvedVersion", compact_after(&packwiz::deserialize_ResolvedVersion)},
+        {"SearchHit", compact_after(&packwiz::deserialize_SearchHit)},
+        {"FilterOptions", compact_after(&packwiz::deserialize_FilterOptions)},
+        {"ModrinthProject", compact_after(&packwiz::deserialize_ModrinthProject)},
+        {"CurseforgeProject", compact_after(&packwiz::deserialize_CurseforgeProject)},
     };
     return rows;
 }

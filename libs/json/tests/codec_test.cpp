@@ -98,6 +98,27 @@ TEST(RecordCodec, MessagesFromTextAndFromParsedValues) {
     }
 }
 
+TEST(RecordCodec, ShortArrayLengthIsThePositionOrTheCountPresent) {
+    struct LengthCase {
+        const char* input;
+        const char* positional;
+        const char* counted;
+    };
+    const LengthCase cases[] = {
+        {"[]", "invalid length 1, expected struct Positional with 2 elements at line 1 column 2",
+         "invalid length 0, expected struct Counted with 2 elements at line 1 column 2"},
+        {R"(["l"])", "invalid length 1, expected struct Positional with 2 elements at line 1 column 5",
+         "invalid length 1, expected struct Counted with 2 elements at line 1 column 5"},
+        {R"(["l","i"])", "ok", "ok"},
+    };
+    for (const auto& c : cases) {
+        auto p = json::read_text<Positional>(c.input);
+        auto n = json::read_text<Counted>(c.input);
+        EXPECT_EQ(p ? std::string("ok") : p.error().to_string(), c.positional) << c.input;
+        EXPECT_EQ(n ? std::string("ok") : n.error().to_string(), c.counted) << c.input;
+    }
+}
+
 TEST(RecordCodec, ParsedValuesAreReadInByteOrderOfTheirKeys) {
     // Both `on` and `id` are wrong; the first in byte order is reported.
     EXPECT_EQ(value_error(R"({"on":"x","id":5})"), "invalid type: integer `5`, expected a string");

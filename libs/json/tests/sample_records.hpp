@@ -113,3 +113,35 @@ struct json::Tagged<json_test::WholeChoice> {
     static constexpr std::array<std::string_view, 2> names{"nothing", "link"};
     static constexpr bool whole_first = true;
 };
+
+namespace json_test {
+
+// A defaulted field before a required one: a short array names the required field's position,
+// or with `length_counts_present` the elements it holds.
+struct Positional {
+    std::string label;
+    std::string id;
+    friend bool operator==(const Positional&, const Positional&) = default;
+};
+struct Counted {
+    std::string label;
+    std::string id;
+    friend bool operator==(const Counted&, const Counted&) = default;
+};
+
+}  // namespace json_test
+
+template <>
+struct json::Record<json_test::Positional> {
+    static constexpr std::string_view name = "Positional";
+    static constexpr auto fields = std::tuple{json::field("label", &json_test::Positional::label),
+                                              json::field("id", &json_test::Positional::id, Presence::Required)};
+};
+
+template <>
+struct json::Record<json_test::Counted> {
+    static constexpr std::string_view name = "Counted";
+    static constexpr bool length_counts_present = true;
+    static constexpr auto fields = std::tuple{json::field("label", &json_test::Counted::label),
+                                              json::field("id", &json_test::Counted::id, Presence::Required)};
+};

@@ -4,6 +4,7 @@
 
 #include "mossbell/msa/ms_token.hpp"
 #include "mossbell/msa/requests.hpp"
+#include "platform/url_encoding.hpp"
 #include "mossbell/msa/xbox_login.hpp"
 
 namespace mossbell {
@@ -12,7 +13,7 @@ std::string device_code_form(const MsaAuth& auth) {
     std::vector<std::pair<std::string_view, std::string_view>> pairs{{"client_id", auth.app_id},
                                                                      {"scope", kMsaScope}};
     if (auth.mkt) pairs.emplace_back("mkt", *auth.mkt);
-    return form_urlencoded(pairs);
+    return platform::form_urlencoded(pairs);
 }
 
 std::expected<MsDeviceCodeFlow, AuthError> request_device_code(

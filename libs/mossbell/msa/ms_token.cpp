@@ -1,6 +1,7 @@
 #include "mossbell/msa/ms_token.hpp"
 
 #include "mossbell/msa/requests.hpp"
+#include "platform/url_encoding.hpp"
 
 namespace mossbell {
 
@@ -18,7 +19,7 @@ struct Overload : F... {
 std::string token_form(const MsTokenRequest& grant) {
     return std::visit(Overload{
                           [](const DeviceCodeGrant& g) {
-                              return form_urlencoded({{"grant_type", kDeviceCodeGrantType},
+                              return platform::form_urlencoded({{"grant_type", kDeviceCodeGrantType},
                                                       {"client_id", g.client_id},
                                                       {"device_code", g.device_code}});
                           },
@@ -29,7 +30,7 @@ std::string token_form(const MsTokenRequest& grant) {
                               pairs.emplace_back("refresh_token", g.refresh_token);
                               if (g.client_secret)
                                   pairs.emplace_back("client_secret", *g.client_secret);
-                              return form_urlencoded(pairs);
+                              return platform::form_urlencoded(pairs);
                           },
                       },
                       grant);

@@ -46,32 +46,6 @@ std::string without_values(std::string_view message) {
     return out;
 }
 
-std::string form_urlencoded(
-    const std::vector<std::pair<std::string_view, std::string_view>>& pairs) {
-    auto encode = [](std::string& out, std::string_view text) {
-        for (const char ch : text) {
-            const auto c = static_cast<unsigned char>(ch);
-            const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                               (c >= 'a' && c <= 'z') || c == '*' || c == '-' || c == '.' ||
-                               c == '_';
-            if (plain) {
-                out += ch;
-            } else if (c == ' ') {
-                out += '+';
-            } else {
-                out += fmt::format("%{:02X}", c);
-            }
-        }
-    };
-    std::string out;
-    for (const auto& [key, value] : pairs) {
-        if (!out.empty()) out += '&';
-        encode(out, key);
-        out += '=';
-        encode(out, value);
-    }
-    return out;
-}
 
 namespace {
 

@@ -49,11 +49,6 @@ AuthError internal(DecodeFailed e);
 // "an integer", ...): keys and positions stay, values go.
 std::string without_values(std::string_view message);
 
-// application/x-www-form-urlencoded by the WHATWG URL Standard: pairs in order, "=" and "&",
-// space as "+", bytes other than ASCII alphanumerics and *-._ percent-encoded.
-std::string form_urlencoded(
-    const std::vector<std::pair<std::string_view, std::string_view>>& pairs);
-
 // POSTs with the Content-Type given; Internal(Request) when no answer arrives.
 std::expected<platform::HttpResponse, AuthError> post(const platform::HttpClient& client,
                                                       std::string url,

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "json/record.hpp"
-#include "packwiz/state/pack_error.hpp"
+#include "packwiz/error/pack_error.hpp"
 
 namespace packwiz {
 

@@ -63,7 +63,8 @@ TEST(Endpoints, DefaultsAreValidBaseAddresses) {
          {defaults.mojang_meta, defaults.mojang_resources, defaults.mojang_libraries,
           defaults.mojang_session, defaults.modrinth_api, defaults.microsoft_login,
           defaults.xbox_user_auth, defaults.xbox_xsts, defaults.game_services,
-          defaults.logpaste_api, defaults.maker_site, defaults.github_api, defaults.doh}) {
+          defaults.logpaste_api, defaults.maker_site, defaults.github_api, defaults.doh,
+          defaults.curseforge_api, defaults.curseforge_cdn}) {
         EXPECT_EQ(checked_base_address(address), address);
     }
     EXPECT_EQ(defaults.mojang_session, "https://sessionserver.mojang.com");

@@ -1,5 +1,6 @@
 #include "platform/http_client.hpp"
 #include "test_kit/local_server.hpp"
+#include "test_kit/scripted_server.hpp"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -9,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <mutex>
@@ -419,6 +421,137 @@ TEST(HttpClient, ConfigureSetsUpAHandleTheCallerDrives) {
     EXPECT_EQ(body, "end");
     std::lock_guard lock(mutex);
     EXPECT_EQ(agent, "vexora-engine/1");
+}
+
+// What a stream's receiver saw, in order.
+struct Received {
+    std::vector<HttpHead> heads;
+    std::vector<std::string> chunks;
+    std::size_t chunks_before_head = 0;
+
+    std::string body() const {
+        std::string out;
+        for (const auto& chunk : chunks) out += chunk;
+        return out;
+    }
+};
+
+HttpStream receive_into(Received& r, std::size_t buffer_size = 64 * 1024) {
+    HttpStream stream;
+    stream.buffer_size = buffer_size;
+    stream.on_head = [&r](const HttpHead& head) {
+        r.chunks_before_head = r.chunks.size();
+        r.heads.push_back(head);
+        return true;
+    };
+    stream.on_data = [&r](std::string_view chunk) {
+        r.chunks.emplace_back(chunk);
+        return true;
+    };
+    return stream;
+}
+
+std::string pattern(std::size_t n) {
+    std::string out(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>('a' + i % 26);
+    return out;
+}
+
+TEST(HttpClientStream, HandsTheHeadOnceBeforeTheBodyInChunks) {
+    test_kit::ScriptedServer server;
+    ASSERT_TRUE(server.start());
+    const std::string body = pattern(200'000);
+    test_kit::Answer sized = test_kit::Answer::json(body);
+    sized.headers = {{"X-Tag", "t1"}};
+    server.answer("/sized", sized);
+    test_kit::Answer chunked = test_kit::Answer::json(body);
+    chunked.framing = test_kit::Answer::Framing::Chunked;
+    server.answer("/chunked", chunked);
+    const HttpClient client;
+
+    Received r;
+    auto end = client.stream(get(server.base() + "/sized"), receive_into(r, 16 * 1024));
+    ASSERT_TRUE(end) << end.error().message;
+    EXPECT_FALSE(end->stopped);
+    ASSERT_EQ(r.heads.size(), 1u);
+    EXPECT_EQ(r.chunks_before_head, 0u);
+    EXPECT_EQ(r.heads[0].status, 200);
+    EXPECT_EQ(r.heads[0].length, 200'000u);
+    const auto tag = std::find_if(r.heads[0].headers.begin(), r.heads[0].headers.end(),
+                                  [](const HttpHeader& h) { return h.name == "X-Tag"; });
+    ASSERT_NE(tag, r.heads[0].headers.end());
+    EXPECT_EQ(tag->value, "t1");
+    EXPECT_EQ(r.body(), body);
+    EXPECT_GT(r.chunks.size(), 1u);
+    for (const auto& chunk : r.chunks) EXPECT_LE(chunk.size(), 16u * 1024u);
+    // The body went to the receiver, not into the answer.
+    EXPECT_EQ(end->head.status, 200);
+    EXPECT_TRUE(end->response.body.empty());
+
+    Received c;
+    auto chunked_end = client.stream(get(server.base() + "/chunked"), receive_into(c));
+    ASSERT_TRUE(chunked_end) << chunked_end.error().message;
+    ASSERT_EQ(c.heads.size(), 1u);
+    EXPECT_EQ(c.heads[0].length, std::nullopt);
+    EXPECT_EQ(c.body(), body);
+
+    // An answer without a body still has its head.
+    Received missing;
+    auto missing_end = client.stream(get(server.base() + "/nothing"), receive_into(missing));
+    ASSERT_TRUE(missing_end) << missing_end.error().message;
+    ASSERT_EQ(missing.heads.size(), 1u);
+    EXPECT_EQ(missing.heads[0].status, 404);
+    EXPECT_TRUE(missing.chunks.empty());
+}
+
+TEST(HttpClientStream, EitherReceiverFunctionStopsTheTransferWithoutError) {
+    test_kit::ScriptedServer server;
+    ASSERT_TRUE(server.start());
+    server.answer("/big", test_kit::Answer::json(pattern(300'000)));
+    const HttpClient client;
+
+    Received r;
+    HttpStream stream = receive_into(r, 16 * 1024);
+    stream.on_data = [&r](std::string_view chunk) {
+        r.chunks.emplace_back(chunk);
+        return false;
+    };
+    auto end = client.stream(get(server.base() + "/big"), stream);
+    ASSERT_TRUE(end) << end.error().message;
+    EXPECT_TRUE(end->stopped);
+    EXPECT_EQ(end->head.status, 200);
+    EXPECT_EQ(r.chunks.size(), 1u);
+
+    Received h;
+    HttpStream refuse = receive_into(h);
+    refuse.on_head = [&h](const HttpHead& head) {
+        h.heads.push_back(head);
+        return false;
+    };
+    auto refused = client.stream(get(server.base() + "/big"), refuse);
+    ASSERT_TRUE(refused) << refused.error().message;
+    EXPECT_TRUE(refused->stopped);
+    EXPECT_EQ(h.heads.size(), 1u);
+    EXPECT_TRUE(h.chunks.empty());
+}
+
+TEST(HttpClientStream, ABodyShorterThanAnnouncedIsAnError) {
+    test_kit::ScriptedServer server;
+    ASSERT_TRUE(server.start());
+    test_kit::Answer cut = test_kit::Answer::json(pattern(600));
+    cut.framing = test_kit::Answer::Framing::CutShort;
+    cut.announced = 1000;
+    server.answer("/cut", cut);
+    const HttpClient client;
+
+    Received r;
+    const std::string url = server.base() + "/cut";
+    auto end = client.stream(get(url), receive_into(r));
+    ASSERT_FALSE(end);
+    EXPECT_THAT(end.error().message, ::testing::StartsWith("GET " + url + ": "));
+    EXPECT_NE(end.error().code, 0);
+    ASSERT_EQ(r.heads.size(), 1u);
+    EXPECT_EQ(r.heads[0].length, 1000u);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// What the launcher's core code takes along into its work: the data folder, three services
+// What the launcher's core code takes along into its work: the data folder, the services
 // shared by the whole application and the table of feature hooks. Copying it copies the path
 // and shares the rest.
 
@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "packwiz/client/pacer.hpp"
 #include "vexora-core/core/feature_hooks.hpp"
 #include "vexora-core/core/locked.hpp"
 
@@ -37,6 +38,9 @@ struct CoreContext {
     std::shared_ptr<Locked<std::map<std::string, CachedSession>>> session_cache =
         std::make_shared<Locked<std::map<std::string, CachedSession>>>();
     std::shared_ptr<const FeatureHooks> hooks = std::make_shared<const FeatureHooks>();
+    // The process's one pacing of CurseForge requests, shared by every CurseForge client.
+    std::shared_ptr<packwiz::CurseforgePacer> curseforge_pacer =
+        std::make_shared<packwiz::CurseforgePacer>();
 };
 
 }  // namespace vexora

@@ -7,7 +7,7 @@
 #include "json/codec.hpp"
 #include "json/reader_kind.hpp"
 #include "json/text_reader.hpp"
-#include "mossbell/msa/requests.hpp"
+#include "platform/url_encoding.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/browser_client.hpp"
 #include "platform/endpoints.hpp"
@@ -67,7 +67,7 @@ CoreResult<LogUploadResult> upload_latest_log(const CoreContext& core,
     auto response = client.send({.method = "POST",
                                  .url = endpoints.logpaste_api + "/1/log",
                                  .headers = {{"Content-Type", "application/x-www-form-urlencoded"}},
-                                 .body = mossbell::form_urlencoded({{"content", *text}})});
+                                 .body = platform::form_urlencoded(platform::QueryPairs{{"content", *text}})});
     if (!response) return std::unexpected(CoreError::remote(response.error().message));
 
     // The status is not looked at: the service explains its refusals in the same object.

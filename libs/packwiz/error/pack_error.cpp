@@ -1,4 +1,4 @@
-#include "packwiz/state/pack_error.hpp"
+#include "packwiz/error/pack_error.hpp"
 
 #include <fmt/format.h>
 
@@ -32,6 +32,20 @@ std::string display_path(const std::filesystem::path& path) {
 
 }  // namespace
 
+PackwizError PackwizError::parse(std::string path, std::string error) {
+    PackwizError e(Kind::Parse, std::move(error));
+    e.path_ = std::move(path);
+    return e;
+}
+
+PackwizError PackwizError::hash_mismatch(std::string path, std::string expected, std::string got) {
+    PackwizError e(Kind::HashMismatch, {});
+    e.path_ = std::move(path);
+    e.expected_ = std::move(expected);
+    e.got_ = std::move(got);
+    return e;
+}
+
 PackwizError PackwizError::io(const std::filesystem::path& path, std::error_code code) {
     PackwizError e(Kind::Io, fmt::format("{} (os error {})", code.message(), code.value()));
     e.path_ = display_path(path);
@@ -40,6 +54,16 @@ PackwizError PackwizError::io(const std::filesystem::path& path, std::error_code
 
 std::string PackwizError::message() const {
     switch (kind_) {
+        case Kind::Network:
+            return "network error: " + text_;
+        case Kind::Parse:
+            return fmt::format("failed to parse {}: {}", path_, text_);
+        case Kind::HashMismatch:
+            return fmt::format("hash mismatch for {}: expected {}, got {}", path_, expected_, got_);
+        case Kind::UnsupportedMode:
+            return fmt::format(
+                "unsupported download mode '{}' — only Modrinth and direct URLs are supported",
+                text_);
         case Kind::Io:
             return fmt::format("i/o error on {}: {}", path_, text_);
         case Kind::Cancelled:
