@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/unicode_space.hpp"
+
 namespace java {
 namespace {
 
@@ -9,30 +11,6 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 unsigned char byte_at(std::string_view s, std::size_t i) {
     return i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
-}
-
-// The length in bytes of the white-space character starting at i, or 0.
-std::size_t space_length(std::string_view s, std::size_t i) {
-    const unsigned char c = byte_at(s, i);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-    const unsigned char c1 = byte_at(s, i + 1);
-    const unsigned char c2 = byte_at(s, i + 2);
-    if (c == 0xC2 && (c1 == 0x85 || c1 == 0xA0)) return 2;  // U+0085, U+00A0
-    if (c == 0xE1 && c1 == 0x9A && c2 == 0x80) return 3;    // U+1680
-    if (c == 0xE2 && c1 == 0x80 &&
-        ((c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF)) {
-        return 3;  // U+2000-200A, 2028, 2029, 202F
-    }
-    if (c == 0xE2 && c1 == 0x81 && c2 == 0x9F) return 3;  // U+205F
-    if (c == 0xE3 && c1 == 0x80 && c2 == 0x80) return 3;  // U+3000
-    return 0;
-}
-
-// The length of the character starting at i, for stepping over it.
-std::size_t char_length(std::string_view s, std::size_t i) {
-    const unsigned char c = byte_at(s, i);
-    const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return std::min(len, s.size() - i);
 }
 
 }  // namespace
@@ -87,26 +65,6 @@ std::string utf8_lossy(std::string_view s) {
     return out;
 }
 
-std::string_view trim_unicode(std::string_view s) {
-    std::size_t start = 0;
-    while (start < s.size()) {
-        const std::size_t n = space_length(s, start);
-        if (n == 0) break;
-        start += n;
-    }
-    s.remove_prefix(start);
-    // Scanned forward: a trailing byte sequence can only be read as white space from its start.
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = space_length(s, i);
-        if (n == 0) {
-            i += char_length(s, i);
-            end = i;
-        } else {
-            i += n;
-        }
-    }
-    return s.substr(0, end);
-}
+std::string_view trim_unicode(std::string_view s) { return platform::trim_unicode_space(s); }
 
 }  // namespace java

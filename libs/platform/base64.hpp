@@ -2,6 +2,7 @@
 // Standard base64 (RFC 4648 alphabet, with padding), read strictly: the one text that encodes the
 // bytes, nothing around it.
 
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +10,11 @@
 namespace platform {
 
 std::string encode_base64(std::string_view bytes);
-// Nothing when the text is empty, not a whole number of groups, holds another character, or
-// is not the canonical encoding of what it decodes to.
+// The bytes, or why the text is not the canonical encoding of any: it is empty, not a whole
+// number of 4-character groups, holds a character outside the alphabet (white space included)
+// or padding before the end, or has unused bits set in its last group.
+std::expected<std::string, std::string> read_base64(std::string_view text);
+// read_base64 without the reason.
 std::optional<std::string> decode_base64(std::string_view text);
 
 }  // namespace platform

@@ -16,5 +16,7 @@ int dispatch_command(const std::vector<std::string>& args);
 int install_command(const std::vector<std::string>& args);
 // platform OP [JSON]: one operation of the mod platforms' clients
 int platform_command(const std::vector<std::string>& args);
+// packwiz-install --pack URL --instance ID [options]: the packwiz installer on one instance
+int packwiz_install_command(const std::vector<std::string>& args);
 
 }  // namespace harness

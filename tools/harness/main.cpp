@@ -12,7 +12,8 @@ constexpr const char* kUsage =
     "       vexora-harness path FUNCTION [ARGS...]\n"
     "       vexora-harness dispatch < requests\n"
     "       vexora-harness install-version ID --java PATH [--progress]\n"
-    "       vexora-harness platform OP [JSON]\n";
+    "       vexora-harness platform OP [JSON]\n"
+    "       vexora-harness packwiz-install --pack URL --instance ID [OPTIONS...]\n";
 
 }  // namespace
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     if (command == "dispatch") return harness::dispatch_command(args);
     if (command == "install-version") return harness::install_command(args);
     if (command == "platform") return harness::platform_command(args);
+    if (command == "packwiz-install") return harness::packwiz_install_command(args);
     std::fputs(kUsage, stderr);
     return 2;
 }

@@ -5,6 +5,7 @@
 
 #include "packwiz/curseforge/curseforge_client.hpp"
 #include "platform/http_status.hpp"
+#include "platform/unicode_space.hpp"
 
 namespace packwiz {
 
@@ -14,33 +15,8 @@ constexpr int kTries = 5;
 constexpr std::chrono::milliseconds kBackoffStep{600};
 constexpr std::chrono::seconds kLongestRetryAfter{10};
 
-// The length of the Unicode white-space character (White_Space property) at i, or 0.
-std::size_t space_length(std::string_view s, std::size_t i) {
-    const auto at = [&](std::size_t k) {
-        return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0;
-    };
-    const unsigned char c = at(0);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-    if (c == 0xC2 && (at(1) == 0x85 || at(1) == 0xA0)) return 2;
-    if (c == 0xE1 && at(1) == 0x9A && at(2) == 0x80) return 3;  // U+1680
-    if (c == 0xE2 && at(1) == 0x80) {  // U+2000-200A, U+2028, U+2029, U+202F
-        const unsigned char d = at(2);
-        if ((d >= 0x80 && d <= 0x8A) || d == 0xA8 || d == 0xA9 || d == 0xAF) return 3;
-    }
-    if (c == 0xE2 && at(1) == 0x81 && at(2) == 0x9F) return 3;  // U+205F
-    if (c == 0xE3 && at(1) == 0x80 && at(2) == 0x80) return 3;  // U+3000
-    return 0;
-}
-
 // True when the key, trimmed of Unicode white space, is not empty.
-bool has_key(std::string_view key) {
-    for (std::size_t i = 0; i < key.size();) {
-        const std::size_t n = space_length(key, i);
-        if (n == 0) return true;
-        i += n;
-    }
-    return false;
-}
+bool has_key(std::string_view key) { return !platform::trim_unicode_space(key).empty(); }
 
 PackwizError failure(std::string text) { return PackwizError::network(std::move(text)); }
 

@@ -2,53 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/unicode_space.hpp"
+
 namespace vexora {
 
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// The length of the white-space character at i, or 0.
-std::size_t space_length(std::string_view s, std::size_t i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-    auto at = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0; };
-    if (c == 0xC2 && (at(1) == 0x85 || at(1) == 0xA0)) return 2;
-    if (c == 0xE1 && at(1) == 0x9A && at(2) == 0x80) return 3;  // U+1680
-    if (c == 0xE2 && at(1) == 0x80) {  // U+2000-200A, U+2028, U+2029, U+202F
-        unsigned char d = at(2);
-        if ((d >= 0x80 && d <= 0x8A) || d == 0xA8 || d == 0xA9 || d == 0xAF) return 3;
-    }
-    if (c == 0xE2 && at(1) == 0x81 && at(2) == 0x9F) return 3;  // U+205F
-    if (c == 0xE3 && at(1) == 0x80 && at(2) == 0x80) return 3;  // U+3000
-    return 0;
-}
-
 }  // namespace
 
-std::string_view trim_unicode(std::string_view s) {
-    std::size_t start = 0;
-    while (start < s.size()) {
-        std::size_t n = space_length(s, start);
-        if (n == 0) break;
-        start += n;
-    }
-    s.remove_prefix(start);
-    // Scan forward, remembering where the last non-space ended.
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t n = space_length(s, i);
-        if (n == 0) {
-            unsigned char c = static_cast<unsigned char>(s[i]);
-            std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-            i = std::min(s.size(), i + len);
-            end = i;
-        } else {
-            i += n;
-        }
-    }
-    return s.substr(0, end);
-}
+std::string_view trim_unicode(std::string_view s) { return platform::trim_unicode_space(s); }
 
 bool is_blank(std::string_view text) { return trim_unicode(text).empty(); }
 

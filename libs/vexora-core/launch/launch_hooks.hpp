@@ -16,7 +16,7 @@
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/loader.hpp"
-#include "vexora-core/core/pack_progress.hpp"
+#include "packwiz/client/pack_progress.hpp"
 #include "vexora-core/instance/context.hpp"
 #include "vexora-core/instance/instance.hpp"
 #include "vexora-core/launch/install_progress.hpp"
@@ -33,7 +33,8 @@ struct PackInstall {
     std::uint64_t download_concurrency = 16;
     std::optional<std::string> curseforge_api_key;  // the setting when not blank, else the build's
 };
-using PackProgressSink = std::function<void(const PackProgress&)>;
+using packwiz::PackProgress;
+using packwiz::PackProgressSink;
 
 // Which loader version a loader installer resolves.
 struct LoaderChoice {

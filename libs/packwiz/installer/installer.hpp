@@ -1,0 +1,23 @@
+#pragma once
+// Installs a packwiz pack into an instance's game folder, or brings an earlier install up to
+// date: only what changed is downloaded, files that left the pack are removed, and the install
+// state (packwiz.json) records what is on disk.
+
+#include <functional>
+
+#include "packwiz/client/http_client.hpp"
+#include "packwiz/client/pack_progress.hpp"
+#include "packwiz/error/pack_error.hpp"
+#include "packwiz/installer/install_request.hpp"
+#include "packwiz/state/manifest.hpp"
+
+namespace packwiz {
+
+// `cancel` may be asked from worker threads; `progress` is called on the caller's thread only.
+// Gives the new state, or the previous one unchanged when the pack is up to date.
+PackResult<Manifest> install_packwiz_pack(const PackwizClient& client,
+                                          const InstallRequest& request, bool force,
+                                          const std::function<bool()>& cancel,
+                                          const PackProgressSink& progress);
+
+}  // namespace packwiz

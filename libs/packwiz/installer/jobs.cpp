@@ -1,0 +1,273 @@
+#include "packwiz/installer/jobs.hpp"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
+#include "packwiz/client/hash_hex.hpp"
+#include "packwiz/resources/fetch.hpp"
+#include "packwiz/resources/pack_location.hpp"
+#include "platform/atomic_file.hpp"
+#include "platform/http_status.hpp"
+#include "platform/path_join.hpp"
+
+namespace packwiz {
+
+namespace {
+
+constexpr int kAttempts = 3;
+constexpr std::chrono::milliseconds kPauseStep{400};
+constexpr std::size_t kChunkSize = 64 * 1024;
+// An announced length is the server's word: no more than this is reserved before bytes come.
+constexpr std::uint64_t kLargestReservation = std::uint64_t{1} << 30;
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto lower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+bool is_success(long status) { return status >= 200 && status <= 299; }
+
+// One attempt at the file's bytes: from disk for a file:// location, else one GET whose body
+// is read in chunks with the cancel flag checked before each.
+PackResult<std::string> fetch_once(const PackwizClient& client, const std::string& url,
+                                   const std::atomic<bool>& cancelled) {
+    if (auto path = file_url_to_path(url)) {
+        auto bytes = platform::read_file(*path);
+        if (!bytes) return std::unexpected(PackwizError::io(*path, bytes.error()));
+        return std::move(*bytes);
+    }
+    std::string body;
+    bool saw_cancel = false;
+    platform::HttpStream stream;
+    stream.buffer_size = kChunkSize;
+    stream.on_head = [&](const platform::HttpHead& head) {
+        if (!is_success(head.status)) return false;  // a failing status has no body worth reading
+        if (head.length) {
+            try {
+                body.reserve(static_cast<std::size_t>(std::min(*head.length, kLargestReservation)));
+            } catch (const std::bad_alloc&) {
+                // Only a hint: the buffer grows as bytes arrive.
+            } catch (const std::length_error&) {
+            }
+        }
+        return true;
+    };
+    stream.on_data = [&](std::string_view chunk) {
+        if (cancelled.load()) {
+            saw_cancel = true;
+            return false;
+        }
+        body.append(chunk);
+        return true;
+    };
+    platform::HttpRequest request;
+    request.url = url;
+    auto end = client.client.stream(request, stream);
+    if (!end) return std::unexpected(PackwizError::network(std::move(end.error().message)));
+    if (saw_cancel) return std::unexpected(PackwizError::cancelled());
+    if (!is_success(end->head.status)) {
+        return std::unexpected(PackwizError::network(
+            fmt::format("GET {} -> {}", url, platform::status_text(end->head.status))));
+    }
+    return body;
+}
+
+PackResult<std::string> fetch_with_retry(const DownloadContext& context, const std::string& url,
+                                         const std::atomic<bool>& cancelled) {
+    PackwizError last = PackwizError::network("no attempt made");
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        if (cancelled.load()) return std::unexpected(PackwizError::cancelled());
+        auto bytes = fetch_once(context.client, url, cancelled);
+        if (bytes) return bytes;
+        if (bytes.error().is_cancelled()) return bytes;
+        last = std::move(bytes.error());
+        if (attempt < kAttempts) context.pause(kPauseStep * attempt);
+    }
+    return std::unexpected(std::move(last));
+}
+
+// "<name>.part.<pid>-<position>-<nanos>": unique beside the target, so that neither a crash nor
+// a running game ever sees half a file under the target's name.
+std::string part_name(const std::filesystem::path& target, std::size_t index) {
+    const auto nanos = std::chrono::steady_clock::now().time_since_epoch().count();
+    return fmt::format("{}.part.{}-{}-{}", target.filename().string(), ::getpid(), index, nanos);
+}
+
+PackResult<void> place(const std::filesystem::path& game_dir, const PlannedFile& file,
+                       std::size_t index, std::string_view bytes) {
+    const std::filesystem::path target = game_dir / file.path;
+    const std::filesystem::path folder = target.parent_path();
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (code) return std::unexpected(PackwizError::io(folder, code));
+    platform::AtomicOptions options;
+    options.temp_name = part_name(target, index);
+    // As the download engine does: the rename alone keeps readers from half a file.
+    options.durable = false;
+    if (auto written = platform::atomic_replace(target, bytes, options); !written)
+        return std::unexpected(PackwizError::io(target, written.error()));
+    return {};
+}
+
+std::string failure_reason(const PackwizError& error) {
+    switch (error.kind()) {
+        case PackwizError::Kind::Network:
+            return error.text();
+        case PackwizError::Kind::HashMismatch:
+            return "hash mismatch";
+        default:
+            return error.message();
+    }
+}
+
+std::string_view file_name(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+// Digests ------------------------------------------------------------------------------------
+
+bool is_verifiable_digest(std::string_view hash, std::string_view format) {
+    return !hash.empty() && (format == "sha1" || format == "sha256" || format == "sha512");
+}
+
+PackResult<void> check_pack_digest(std::string_view path, const PackDigest& digest,
+                                   std::string_view bytes, bool required) {
+    const bool verifiable = is_verifiable_digest(digest.hash, digest.format);
+    if (!verifiable && !required) return {};
+    std::string got = hash_hex(digest.format, bytes);
+    if (verifiable && equal_ignoring_ascii_case(got, digest.hash)) return {};
+    return std::unexpected(
+        PackwizError::hash_mismatch(std::string(path), digest.hash, std::move(got)));
+}
+
+// Existence check ----------------------------------------------------------------------------
+
+bool job_check_existing(const PlannedFile& file, const std::filesystem::path& game_dir,
+                        const Manifest& previous, bool force) {
+    // A path the pack may not name is never looked at; the download job refuses it.
+    if (!platform::check_relative_path(file.path)) return true;
+    const std::filesystem::path target = game_dir / file.path;
+    struct stat info {};
+    const bool missing = ::stat(target.c_str(), &info) != 0;
+    if (missing) return true;
+    if (file.preserve) return false;
+    if (force) return true;
+    const auto recorded = previous.files.find(file.path);
+    return recorded == previous.files.end() || recorded->second.hash.empty() ||
+           recorded->second.hash != file.hash;
+}
+
+PackResult<std::vector<bool>> check_existing_parallel(std::span<const PlannedFile> files,
+                                                      std::size_t concurrency,
+                                                      const PoolCancel& cancel,
+                                                      const CheckContext& context) {
+    return run_parallel(
+        files, concurrency,
+        [&](std::size_t, const PlannedFile& file, const std::atomic<bool>&) {
+            return job_check_existing(file, context.request.game_dir, context.previous,
+                                      context.force);
+        },
+        {}, cancel);
+}
+
+// Metafiles ----------------------------------------------------------------------------------
+
+PackResult<MetaFile> job_fetch_metafile(const PackwizClient& client, std::string_view base,
+                                        std::string_view index_path,
+                                        const std::optional<PackDigest>& digest) {
+    if (!platform::check_relative_path(index_path))
+        return std::unexpected(
+            PackwizError::other(fmt::format("unsafe path in pack: {}", index_path)));
+    const std::string url = join_pack_url(base, index_path);
+    auto text = digest ? fetch_bytes(client, url) : fetch_text(client, url);
+    if (!text) return std::unexpected(std::move(text.error()));
+    if (digest) {
+        if (auto checked = check_pack_digest(index_path, *digest, *text, true); !checked)
+            return std::unexpected(std::move(checked.error()));
+    }
+    auto meta = parse_metafile(*text);
+    if (!meta)
+        return std::unexpected(
+            PackwizError::parse(std::string(index_path), meta.error().display()));
+    return std::move(*meta);
+}
+
+PackResult<std::vector<PackResult<MetaFile>>> fetch_metafiles_parallel(
+    std::span<const MetafileItem> items, std::size_t concurrency, const MetafileContext& context) {
+    return run_parallel(
+        items, concurrency, [&](std::size_t, const MetafileItem& item, const std::atomic<bool>&) {
+            return job_fetch_metafile(context.client, context.base, item.path, item.digest);
+        });
+}
+
+PackResult<std::vector<MetaFile>> collect_metafile_results(
+    std::vector<PackResult<MetaFile>> results) {
+    std::vector<MetaFile> metafiles;
+    metafiles.reserve(results.size());
+    for (auto& result : results) {
+        if (!result) return std::unexpected(std::move(result.error()));
+        metafiles.push_back(std::move(*result));
+    }
+    return metafiles;
+}
+
+// Downloads ----------------------------------------------------------------------------------
+
+DownloadOutcome job_download_file(const DownloadContext& context, std::size_t index,
+                                  const std::atomic<bool>& cancelled) {
+    if (cancelled.load()) return DownloadOutcome::skipped();
+    const PlannedFile& file = context.files[index];
+    if (!platform::check_relative_path(file.path)) return DownloadOutcome::failed("unsafe path");
+    // Any file:// address counts here, also one that names no local file.
+    if (file.url.starts_with("file://") && !is_file_location(context.request.pack_url))
+        return DownloadOutcome::failed("local file in a web pack");
+    const PackDigest digest{file.hash, file.hash_format};
+    if (context.require_digests && !is_verifiable_digest(digest.hash, digest.format))
+        return DownloadOutcome::failed("unverifiable hash");
+
+    auto bytes = fetch_with_retry(context, file.url, cancelled);
+    if (!bytes) return DownloadOutcome::failed(failure_reason(bytes.error()));
+    if (auto checked = check_pack_digest(file.path, digest, *bytes, context.require_digests);
+        !checked) {
+        return DownloadOutcome::failed(failure_reason(checked.error()));
+    }
+    if (auto placed = place(context.request.game_dir, file, index, *bytes); !placed)
+        return DownloadOutcome::failed(failure_reason(placed.error()));
+    return DownloadOutcome::downloaded();
+}
+
+PackResult<std::vector<DownloadOutcome>> download_files_parallel(
+    std::span<const std::size_t> indices, std::size_t concurrency, const PoolCancel& cancel,
+    const DownloadContext& context, const PackProgressSink& progress) {
+    std::uint64_t finished = 0;
+    const auto on_done = [&](std::size_t position) {
+        ++finished;
+        if (!progress) return;
+        const PlannedFile& file = context.files[indices[position]];
+        progress(PackProgress{fmt::format("Downloading {}", file_name(file.path)), finished,
+                              indices.size(), 2});
+    };
+    return run_parallel(
+        indices, concurrency,
+        [&](std::size_t, const std::size_t& index, const std::atomic<bool>& cancelled) {
+            return job_download_file(context, index, cancelled);
+        },
+        on_done, cancel);
+}
+
+}  // namespace packwiz

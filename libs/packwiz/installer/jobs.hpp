@@ -1,0 +1,141 @@
+#pragma once
+// The installer's per-file work on the worker pool: whether a planned file must be fetched,
+// fetching and reading a metafile, and downloading, verifying and placing one file. Each job
+// turns every failure into its item's result; the three pools hand the results back in input
+// order.
+
+#include <atomic>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "packwiz/client/http_client.hpp"
+#include "packwiz/client/pacer.hpp"
+#include "packwiz/client/pack_progress.hpp"
+#include "packwiz/error/pack_error.hpp"
+#include "packwiz/formats/metafile.hpp"
+#include "packwiz/installer/install_request.hpp"
+#include "packwiz/pool/run_parallel.hpp"
+#include "packwiz/state/manifest.hpp"
+
+namespace packwiz {
+
+// Digests ------------------------------------------------------------------------------------
+
+// A digest a pack gives for something it names.
+struct PackDigest {
+    std::string hash;
+    std::string format;  // the effective hash-format
+};
+
+// Not empty, under "sha1", "sha256" or "sha512" (exactly): the digests that are checked.
+bool is_verifiable_digest(std::string_view hash, std::string_view format);
+
+// Checks `bytes` against `digest`, the hashes compared without regard to ASCII case. An
+// unverifiable digest passes unless `required` (the pack's signature was verified, so every
+// digest below it must hold). HashMismatch for `path` otherwise: expected the hash as given,
+// got hash_hex of the bytes under the digest's format.
+PackResult<void> check_pack_digest(std::string_view path, const PackDigest& digest,
+                                   std::string_view bytes, bool required);
+
+// Existence check ----------------------------------------------------------------------------
+
+// Whether `file` must be fetched: always when nothing can be read at game_dir/path; never when
+// it exists and is marked preserve; otherwise with `force`, or unless the previous state
+// records the path with a hash that is not empty and equals the planned one byte for byte.
+// Reads one file's metadata, never its content.
+bool job_check_existing(const PlannedFile& file, const std::filesystem::path& game_dir,
+                        const Manifest& previous, bool force);
+
+struct CheckContext {
+    const InstallRequest& request;  // its game_dir
+    const Manifest& previous;
+    bool force = false;
+};
+
+// One answer per planned file, in plan order (true: download it). `cancel` is polled while it
+// runs, but the check job does not look at the flag: every file is checked.
+PackResult<std::vector<bool>> check_existing_parallel(std::span<const PlannedFile> files,
+                                                      std::size_t concurrency,
+                                                      const PoolCancel& cancel,
+                                                      const CheckContext& context);
+
+// Metafiles ----------------------------------------------------------------------------------
+
+// The MetaFile at `index_path` (as index.toml lists it) below `base`, the folder of pack.toml.
+// A path that fails platform::check_relative_path is Other "unsafe path in pack: {}" and is not
+// fetched. With `digest` (a signed pack) the fetched bytes must match it (check_pack_digest,
+// required) or the result is HashMismatch for the index path. A fetch failure is the fetch's
+// error; a text that does not read is Parse with the index path.
+PackResult<MetaFile> job_fetch_metafile(const PackwizClient& client, std::string_view base,
+                                        std::string_view index_path,
+                                        const std::optional<PackDigest>& digest = std::nullopt);
+
+struct MetafileItem {
+    std::string path;  // as index.toml lists it
+    // The entry's hash and effective hash-format, given only when they must be checked.
+    std::optional<PackDigest> digest;
+};
+
+struct MetafileContext {
+    const PackwizClient& client;
+    std::string base;  // url_base_dir of the pack location
+};
+
+// job_fetch_metafile for every item, one result per item in input order. No cancel, no
+// progress; an empty list returns at once.
+PackResult<std::vector<PackResult<MetaFile>>> fetch_metafiles_parallel(
+    std::span<const MetafileItem> items, std::size_t concurrency, const MetafileContext& context);
+
+// The metafiles in input order, or the first error in input order, whichever finished first.
+PackResult<std::vector<MetaFile>> collect_metafile_results(
+    std::vector<PackResult<MetaFile>> results);
+
+// Downloads ----------------------------------------------------------------------------------
+
+struct DownloadOutcome {
+    enum class Kind {
+        Downloaded,
+        Skipped,  // the cancel flag was up when the item was taken; nothing was fetched
+        Failed,
+    };
+    Kind kind = Kind::Downloaded;
+    std::string reason;  // Failed: why, as the install state records it
+
+    static DownloadOutcome downloaded() { return {Kind::Downloaded, {}}; }
+    static DownloadOutcome skipped() { return {Kind::Skipped, {}}; }
+    static DownloadOutcome failed(std::string reason) { return {Kind::Failed, std::move(reason)}; }
+    friend bool operator==(const DownloadOutcome&, const DownloadOutcome&) = default;
+};
+
+struct DownloadContext {
+    const PackwizClient& client;
+    const InstallRequest& request;       // its game_dir; its pack_url decides file:// use
+    std::span<const PlannedFile> files;  // the plan; items are positions in it
+    // The pack's signature was verified: a file without a verifiable digest is not written.
+    bool require_digests = false;
+    Pause pause = thread_pause();  // the waits between attempts
+};
+
+// Downloads files[index], verifies it and places it at game_dir/path through a sibling
+// "<name>.part.<unique>" renamed over the target. Skipped when `cancelled` is already up.
+// Up to 3 attempts with pauses of 400 and 800 ms; the flag is checked before each attempt and
+// each body chunk ("the operation was cancelled"). Failure reasons: a Network error's text
+// alone ("GET {url} -> 503 Service Unavailable"), "hash mismatch", "unverifiable hash" (under
+// require_digests), "unsafe path", "local file in a web pack" (a file:// url when the pack
+// was not read from file://), or another error's display text.
+DownloadOutcome job_download_file(const DownloadContext& context, std::size_t index,
+                                  const std::atomic<bool>& cancelled);
+
+// job_download_file for every position of `indices`, one outcome per position in input order.
+// On the calling thread, as each file finishes: progress {"Downloading {file name}", k
+// finished so far, indices.size(), phase 2}, then `cancel`, whose true answer raises the flag.
+PackResult<std::vector<DownloadOutcome>> download_files_parallel(
+    std::span<const std::size_t> indices, std::size_t concurrency, const PoolCancel& cancel,
+    const DownloadContext& context, const PackProgressSink& progress);
+
+}  // namespace packwiz
