@@ -4,6 +4,7 @@
 // sends, as a content network keeps them.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -34,6 +35,11 @@ int main(int argc, char** argv) {
 
     httplib::Server server;
     server.set_tcp_nodelay(true);
+    int listen_socket = -1;
+    server.set_socket_options([&listen_socket](int socket) {
+        listen_socket = socket;
+        httplib::default_socket_options(socket);
+    });
     server.set_keep_alive_max_count(1000000);
     server.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
     // Bodies go out as stored: this library compresses JSON and XML on the fly at brotli's
@@ -48,6 +54,9 @@ int main(int argc, char** argv) {
     const int wanted = argc == 3 ? std::atoi(argv[2]) : 0;
     const int port = wanted > 0 ? (server.bind_to_port("127.0.0.1", wanted) ? wanted : -1)
                                 : server.bind_to_any_port("127.0.0.1");
+    // The server library listens with a backlog of 5, which loses the first SYN of many
+    // clients connecting at once and costs each a second for the retransmission.
+    if (port > 0 && listen_socket >= 0) ::listen(listen_socket, SOMAXCONN);
     if (port <= 0) {
         std::fputs("static_server: cannot bind a port on 127.0.0.1\n", stderr);
         return 1;

@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 
-#include <sys/socket.h>
 
 #include <memory>
 #include <thread>
@@ -71,24 +70,13 @@ std::optional<std::string> Seen::param(std::string_view key) const {
     return std::nullopt;
 }
 
-ScriptedServer::ScriptedServer(std::size_t threads) {
-    if (threads > 0) server_.http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+ScriptedServer::ScriptedServer(std::size_t threads) : server_(threads) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
     server_.http.Get(".*", handler);
     server_.http.Post(".*", handler);
-    server_.http.set_socket_options([this](int socket) {
-        listen_socket_ = socket;
-        httplib::default_socket_options(socket);
-    });
 }
 
-bool ScriptedServer::start() {
-    if (!server_.start()) return false;
-    // The server library listens with a backlog of 5: more clients connecting at once lose
-    // their first SYN and wait a second for its retransmission.
-    if (listen_socket_ >= 0) ::listen(listen_socket_, SOMAXCONN);
-    return true;
-}
+bool ScriptedServer::start() { return server_.start(); }
 
 void ScriptedServer::script(const std::string& path, std::vector<Answer> answers) {
     std::lock_guard lock(mutex_);

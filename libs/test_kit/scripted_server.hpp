@@ -83,7 +83,6 @@ private:
     void handle(const httplib::Request& req, httplib::Response& res);
 
     LocalServer server_;
-    int listen_socket_ = -1;  // to widen its backlog once bound
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<Answer>> scripts_;
     std::map<std::string, std::size_t> used_;

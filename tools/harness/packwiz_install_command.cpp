@@ -66,32 +66,6 @@ std::optional<std::uint64_t> number(std::string_view text) {
     return n;
 }
 
-// The state's one writer gives its file form (pretty, keys in declaration order); the same
-// text without the white space between tokens is its compact form.
-std::string compact_json(std::string_view pretty) {
-    std::string out;
-    bool in_string = false;
-    bool escaped = false;
-    for (char c : pretty) {
-        if (in_string) {
-            out += c;
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                in_string = false;
-            }
-        } else if (c == '"') {
-            in_string = true;
-            out += c;
-        } else if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::optional<Call> read_call(const std::vector<std::string>& args) {
     Call call;
     bool have_pack = false;
@@ -187,7 +161,7 @@ int packwiz_install_command(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s\n", installed.error().message().c_str());
         return 1;
     }
-    std::printf("%s\n", compact_json(packwiz::manifest_text(*installed)).c_str());
+    std::printf("%s\n", packwiz::manifest_compact_text(*installed).c_str());
     return 0;
 }
 

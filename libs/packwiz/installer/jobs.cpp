@@ -27,16 +27,6 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 // An announced length is the server's word: no more than this is reserved before bytes come.
 constexpr std::uint64_t kLargestReservation = std::uint64_t{1} << 30;
 
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    const auto lower = [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
-
 bool is_success(long status) { return status >= 200 && status <= 299; }
 
 // One attempt at the file's bytes: from disk for a file:// location, else one GET whose body
@@ -150,7 +140,7 @@ PackResult<void> check_pack_digest(std::string_view path, const PackDigest& dige
     const bool verifiable = is_verifiable_digest(digest.hash, digest.format);
     if (!verifiable && !required) return {};
     std::string got = hash_hex(digest.format, bytes);
-    if (verifiable && equal_ignoring_ascii_case(got, digest.hash)) return {};
+    if (verifiable && same_digest(got, digest.hash)) return {};
     return std::unexpected(
         PackwizError::hash_mismatch(std::string(path), digest.hash, std::move(got)));
 }

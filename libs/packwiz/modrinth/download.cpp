@@ -82,16 +82,6 @@ Attempt attempt_download(const ModrinthClient& client, const std::string& url,
     return body;
 }
 
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    const auto lower = [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
-
 }  // namespace
 
 PackResult<std::string> download_bytes_with_retry(const ModrinthClient& client,
@@ -124,7 +114,7 @@ std::expected<void, std::string> verify_download_hash(const ResolvedVersion& ver
     } else {
         return {};
     }
-    if (equal_ignoring_ascii_case(hash_hex(format, bytes), expected)) return {};
+    if (same_digest(hash_hex(format, bytes), expected)) return {};
     return std::unexpected(std::string("hash mismatch (corrupt download)"));
 }
 

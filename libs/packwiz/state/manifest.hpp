@@ -63,9 +63,6 @@ struct Manifest {
     friend bool operator==(const Manifest&, const Manifest&) = default;
 };
 
-// Signed 64-bit integers, bare or optional ("i64" in messages); defined where the record is read.
-struct I64Codec;
-
 }  // namespace packwiz
 
 template <>
@@ -98,8 +95,8 @@ struct json::Record<packwiz::ManagedMod> {
         field("modrinth_id", &T::modrinth_id, Presence::Optional),
         field("modrinth_version", &T::modrinth_version, Presence::Optional),
         field("source", &T::source),
-        field<packwiz::I64Codec>("curseforge_id", &T::curseforge_id, Presence::Optional),
-        field<packwiz::I64Codec>("curseforge_file", &T::curseforge_file, Presence::Optional),
+        field("curseforge_id", &T::curseforge_id, Presence::Optional),
+        field("curseforge_file", &T::curseforge_file, Presence::Optional),
     };
 };
 
@@ -135,5 +132,7 @@ PackResult<void> save_manifest(const Manifest& manifest, const std::filesystem::
 // The record from and to its file text (pretty, two spaces, no final line break).
 PackResult<Manifest> parse_manifest(std::string_view text);
 std::string manifest_text(const Manifest& manifest);
+// The compact form, for replies and the harness.
+std::string manifest_compact_text(const Manifest& manifest);
 
 }  // namespace packwiz

@@ -1,7 +1,6 @@
 #include "packwiz/testing/pack_fixture.hpp"
 
 #include <fmt/format.h>
-#include <sys/socket.h>
 
 #include <utility>
 
@@ -165,12 +164,7 @@ void write_pack(const GeneratedPack& pack, const std::filesystem::path& folder) 
     for (const auto& [path, bytes] : pack.pack_files) test_kit::write_file(folder / path, bytes);
 }
 
-FakePackHost::FakePackHost(std::size_t threads) {
-    server_.http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server_.http.set_socket_options([this](int socket) {
-        listen_socket_ = socket;
-        httplib::default_socket_options(socket);
-    });
+FakePackHost::FakePackHost(std::size_t threads) : server_(threads) {
     server_.http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex_);
         log_.push_back(req.path);
@@ -184,13 +178,7 @@ FakePackHost::FakePackHost(std::size_t threads) {
     });
 }
 
-bool FakePackHost::start() {
-    if (!server_.start()) return false;
-    // The server library listens with a backlog of 5: more clients connecting at once would
-    // lose their first SYN and wait a second for its retransmission.
-    if (listen_socket_ >= 0) ::listen(listen_socket_, SOMAXCONN);
-    return true;
-}
+bool FakePackHost::start() { return server_.start(); }
 
 void FakePackHost::serve(const GeneratedPack& pack) {
     std::lock_guard lock(mutex_);

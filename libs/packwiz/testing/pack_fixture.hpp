@@ -103,7 +103,6 @@ public:
 
 private:
     test_kit::LocalServer server_;
-    int listen_socket_ = -1;
     mutable std::mutex mutex_;
     std::map<std::string, std::string> files_;
     std::vector<std::string> log_;

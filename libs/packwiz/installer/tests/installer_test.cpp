@@ -50,6 +50,8 @@ std::vector<PackEntry> clean_entries() {
     PackEntry twice_plain = fixture::plain_file("mods/twice.jar", "plain twice");
     PackEntry twice_meta =
         fixture::modrinth_mod("mods/twice.pw.toml", "twice.jar", "meta twice", "TWICE");
+    PackEntry nowhere = fixture::modrinth_mod("mods/nowhere.pw.toml", "nowhere.jar", "n", "NW");
+    nowhere.host = fixture::Host::Url;
     return {
         fixture::plain_file("options.txt", "gamma:1.0\n"),
         fixture::plain_file("config/my file.txt", "spaced\n"),
@@ -69,6 +71,7 @@ std::vector<PackEntry> clean_entries() {
         twice_plain,
         twice_meta,
         twice_meta,  // the same metafile listed twice
+        nowhere,     // neither a url nor a CurseForge file: left out silently
     };
 }
 
@@ -133,7 +136,8 @@ TEST_F(InstallerTest, FirstInstallPlacesWhatTheClientGetsAndRecordsIt) {
     EXPECT_EQ(game("mods/client.jar"), "cl");
     EXPECT_EQ(game("mods/opt-on.jar"), "on");
     EXPECT_EQ(game("mods/twice.jar"), "meta twice");  // the higher rank replaces the plain one
-    for (const char* skipped : {"mods/server.jar", "mods/capital.jar", "mods/opt-off.jar"})
+    for (const char* skipped :
+         {"mods/server.jar", "mods/capital.jar", "mods/opt-off.jar", "mods/nowhere.jar"})
         EXPECT_FALSE(exists(skipped)) << skipped;
     EXPECT_EQ(host.count("/cdn/files/4712/345/jei-15.jar"), 1);
     EXPECT_EQ(host.count("/p/mods/twice.pw.toml"), 2);  // fetched per listing, installed once
@@ -171,7 +175,7 @@ TEST_F(InstallerTest, FirstInstallPlacesWhatTheClientGetsAndRecordsIt) {
     ASSERT_GE(reports.size(), 4u);
     EXPECT_EQ(reports[0], (PackProgress{"Fetching pack.toml", 0, 0, 0}));
     EXPECT_EQ(reports[1], (PackProgress{"Fetching index.toml", 0, 0, 0}));
-    EXPECT_EQ(reports[2], (PackProgress{"Reading 9 mods", 0, 9, 1}));
+    EXPECT_EQ(reports[2], (PackProgress{"Reading 10 mods", 0, 10, 1}));
     EXPECT_EQ(downloads_reported().size(), 8u);
     EXPECT_EQ(reports.back(), (PackProgress{"Modpack up to date", 8, 8, 4}));
 
@@ -234,24 +238,30 @@ TEST_F(InstallerTest, UpdateRemovesWhatLeftThePackAndKeepsTheUsersFiles) {
     PackSpec spec;
     spec.entries = {fixture::plain_file("config/old/settings.txt", "old"),
                     fixture::modrinth_mod("mods/gone.pw.toml", "gone.jar", "gone", "GONE"),
+                    fixture::modrinth_mod("mods/flip.pw.toml", "flip.jar", "flip", "FLIP"),
                     fixture::plain_file("options.txt", "v1")};
     serve(spec);
     ASSERT_TRUE(install());
     test_kit::write_file(request.game_dir / "mods/users-own.jar", "mine");
 
     spec.version = "1.1.0";
-    spec.entries = {fixture::plain_file("options.txt", "v2")};
+    // The same metafile now for servers only: a client install drops its file.
+    spec.entries = {
+        fixture::plain_file("options.txt", "v2"),
+        with_side(fixture::modrinth_mod("mods/flip.pw.toml", "flip.jar", "flip", "FLIP"),
+                  "server")};
     serve(spec);
     auto m = install();
     ASSERT_TRUE(m) << m.error().message();
     EXPECT_FALSE(exists("mods/gone.jar"));
+    EXPECT_FALSE(exists("mods/flip.jar"));
     EXPECT_FALSE(exists("config/old/settings.txt"));
     EXPECT_TRUE(fs::is_directory(request.game_dir / "config/old"));  // folders stay
     EXPECT_EQ(game("mods/users-own.jar"), "mine");
     EXPECT_EQ(game("options.txt"), "v2");
     EXPECT_EQ(m->files.size(), 1u);
     EXPECT_TRUE(m->mods.empty());
-    EXPECT_NE(std::ranges::find(reports, PackProgress{"Removing old files", 0, 2, 3}),
+    EXPECT_NE(std::ranges::find(reports, PackProgress{"Removing old files", 0, 3, 3}),
               reports.end());
 }
 
