@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -18,6 +17,7 @@
 #include "packwiz/resources/pack_location.hpp"
 #include "packwiz/signing/public_key.hpp"
 #include "platform/path_join.hpp"
+#include "platform/unicode_space.hpp"
 
 namespace packwiz {
 
@@ -27,13 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kSignatureRefused =
     "unsup.sig does not match the configured public key — refusing to install";
-
-std::string trimmed(std::string_view text) {
-    auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return std::string(text);
-}
 
 template <class Set>
 bool same_members(const std::vector<std::string>& list, const Set& set) {
@@ -65,7 +58,7 @@ std::optional<fs::path> target_of(const fs::path& game_dir, std::string_view pat
 PackResult<bool> verify_signature(const PackwizClient& client, const InstallRequest& request,
                                   const FetchedPack& fetched, std::string_view base,
                                   std::string_view index_text, const PackProgressSink& report) {
-    if (!request.public_key || trimmed(*request.public_key).empty()) return false;
+    if (!request.public_key || platform::trim_unicode_space(*request.public_key).empty()) return false;
     report({"Verifying signature", 0, 0, 0});
     auto key = parse_public_key(*request.public_key);
     if (!key) return std::unexpected(std::move(key.error()));
