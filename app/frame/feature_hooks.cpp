@@ -1,10 +1,49 @@
 #include "app/frame/feature_hooks.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/endpoints.hpp"
 #include "vexora-core/accounts/session.hpp"
 #include "vexora-core/global_files/global_files.hpp"
 #include "vexora-core/loaders/loader_install.hpp"
+#include "vexora-core/modpack/instance_install.hpp"
+#include "vexora-core/modpack/packwiz_sync.hpp"
 
 namespace app {
+namespace {
+
+// The launch's modpack step: a packwiz pack through the packwiz installer (never forced),
+// answering the NeoForge version of its new state; a Modrinth or CurseForge pack through the
+// catalog install, answering none.
+vexora::CoreResult<std::optional<std::string>> install_pack(
+    const vexora::PackInstall& request, const vexora::CancelTest& cancelled,
+    const vexora::PackProgressSink& progress) {
+    if (std::holds_alternative<vexora::PackSource::Packwiz>(request.pack.value)) {
+        auto installed = vexora::run_packwiz_install(request.context, false, cancelled, progress);
+        if (!installed) return std::unexpected(installed.error());
+        return installed->neoforge_version;
+    }
+    if (request.context.core == nullptr)
+        return std::unexpected(vexora::CoreError::modpack("no data folder for the modpack"));
+    const vexora::CoreContext& core = *request.context.core;
+    const platform::Endpoints endpoints = platform::load_endpoints(core.data_dir);
+    packwiz::CurseforgeClient curseforge = vexora::curseforge_client(core, endpoints);
+    if (request.curseforge_api_key) curseforge.api_key = *request.curseforge_api_key;
+    const vexora::ModpackInstallRequest install{
+        core.data_dir, request.context.instance_id, request.pack, request.optional_mods,
+        static_cast<std::size_t>(std::max<std::uint64_t>(request.download_concurrency, 1))};
+    auto installed =
+        vexora::install_instance_modpack(install, vexora::modrinth_client(core.data_dir, endpoints),
+                                         curseforge, cancelled, progress);
+    if (!installed) return std::unexpected(installed.error());
+    return std::optional<std::string>{};
+}
+
+}  // namespace
 
 std::shared_ptr<const vexora::FeatureHooks> feature_hooks() {
     vexora::FeatureHooks hooks;
@@ -15,6 +54,12 @@ std::shared_ptr<const vexora::FeatureHooks> feature_hooks() {
 std::shared_ptr<const vexora::LaunchHooks> launch_hooks() {
     vexora::LaunchHooks hooks;
     vexora::fill_loader_hooks(hooks);
+    hooks.install_pack = install_pack;
+    hooks.sync_instance_from_pack = [](const vexora::CoreContext& core,
+                                       const std::string& id) -> vexora::CoreResult<void> {
+        vexora::sync_instance_from_pack(core, id);
+        return {};
+    };
     hooks.load_msa_session = [](const vexora::CoreContext& core, const uuid::Uuid& account) {
         return vexora::load_msa_session(core, account);
     };

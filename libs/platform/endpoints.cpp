@@ -127,7 +127,7 @@ struct Entry {
     Check check;
 };
 
-constexpr std::array<Entry, 24> entries{{
+constexpr std::array<Entry, 25> entries{{
     {"mojang_meta", &Endpoints::mojang_meta, &checked_base_address},
     {"mojang_resources", &Endpoints::mojang_resources, &checked_base_address},
     {"mojang_libraries", &Endpoints::mojang_libraries, &checked_base_address},
@@ -144,6 +144,7 @@ constexpr std::array<Entry, 24> entries{{
     {"curseforge_api", &Endpoints::curseforge_api, &checked_base_address},
     {"curseforge_proxy", &Endpoints::curseforge_proxy, &checked_base_address},
     {"curseforge_cdn", &Endpoints::curseforge_cdn, &checked_base_address},
+    {"curseforge_web", &Endpoints::curseforge_web, &checked_base_address},
     {"microsoft_login", &Endpoints::microsoft_login, &checked_base_address},
     {"xbox_user_auth", &Endpoints::xbox_user_auth, &checked_base_address},
     {"xbox_xsts", &Endpoints::xbox_xsts, &checked_base_address},
@@ -174,6 +175,7 @@ Endpoints default_endpoints() {
         .curseforge_api = std::string(vexora::build::kCurseforgeApi),
         .curseforge_proxy = std::string(vexora::build::kCurseforgeProxy),
         .curseforge_cdn = std::string(vexora::build::kCurseforgeCdn),
+        .curseforge_web = std::string(vexora::build::kCurseforgeWeb),
         .microsoft_login = std::string(vexora::build::kMicrosoftLogin),
         .xbox_user_auth = std::string(vexora::build::kXboxUserAuth),
         .xbox_xsts = std::string(vexora::build::kXboxXsts),

@@ -34,6 +34,8 @@ struct Endpoints {
     // A keyless proxy serving the same paths; empty when the build names none.
     std::string curseforge_proxy;
     std::string curseforge_cdn;  // the CurseForge file CDN: /files/<id / 1000>/<id % 1000>/<name>
+    // The CurseForge web site: a blocked file's download page /projects/<project>/files/<file>
+    std::string curseforge_web;
     // The Microsoft identity platform: /consumers/oauth2/v2.0/devicecode and .../token
     std::string microsoft_login;
     std::string xbox_user_auth;  // Xbox Live user authentication: /user/authenticate

@@ -30,12 +30,16 @@ std::string zip(std::span<const ZipEntry> entries) {
         std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(),
                                                                             archive_entry_free);
         archive_entry_set_pathname(entry.get(), e.name.c_str());
-        archive_entry_set_filetype(entry.get(), e.folder ? AE_IFDIR : AE_IFREG);
-        archive_entry_set_perm(entry.get(), e.folder ? 0755 : 0644);
-        archive_entry_set_size(entry.get(), e.folder ? 0 : static_cast<la_int64_t>(e.bytes.size()));
+        const bool link = !e.link.empty();
+        const bool plain = !e.folder && !link;
+        archive_entry_set_filetype(entry.get(), e.folder ? AE_IFDIR : link ? AE_IFLNK : AE_IFREG);
+        archive_entry_set_perm(entry.get(), e.folder ? 0755 : link ? 0777 : 0644);
+        if (link) archive_entry_set_symlink(entry.get(), e.link.c_str());
+        archive_entry_set_size(entry.get(), plain ? static_cast<la_int64_t>(e.bytes.size()) : 0);
         const bool ok = archive_write_header(a.get(), entry.get()) == ARCHIVE_OK &&
-                        (e.folder || archive_write_data(a.get(), e.bytes.data(), e.bytes.size()) ==
-                                         static_cast<la_ssize_t>(e.bytes.size()));
+                        (!plain || e.bytes.empty() ||
+                         archive_write_data(a.get(), e.bytes.data(), e.bytes.size()) ==
+                             static_cast<la_ssize_t>(e.bytes.size()));
         if (!ok) {
             const char* why = archive_error_string(a.get());
             throw std::runtime_error("cannot write the zip entry " + e.name + ": " +

@@ -10,6 +10,7 @@ struct ZipEntry {
     std::string name;
     std::string bytes;
     bool folder = false;
+    std::string link{};  // not empty: a symbolic link to this target, without bytes
 };
 
 // A zip archive (a jar) held in memory, its files deflated. Names go in exactly as given, so an

@@ -3,6 +3,7 @@
 // 127.0.0.1, and a small Java program as the game, which reports the arguments it was started
 // with. Everything runs in a HOME/XDG sandbox of its own.
 #include <fmt/format.h>
+#include <openssl/evp.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 #include "launch_fixture.hpp"
 #include "platform/process.hpp"
+#include "test_kit/archives.hpp"
 #include "test_kit/files.hpp"
 
 namespace e2e {
@@ -267,6 +269,76 @@ TEST_F(Launch, WithoutAnAccountTheLaunchEndsBeforeTheInstallAndTheHooksStillRun)
     EXPECT_EQ(contents(trail), "pre\npost\n");
     EXPECT_EQ(server_.hits(), std::vector<test_kit::Hit>{});
     EXPECT_FALSE(fs::exists(log_file(id)));
+}
+
+std::string sha512_hex(std::string_view bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha512(), nullptr);
+    std::string out;
+    for (unsigned int i = 0; i < size; ++i) out += fmt::format("{:02x}", digest[i]);
+    return out;
+}
+
+TEST_F(Launch, LockedModrinthPackInstallsBeforeTheGame) {
+    // A catalog pack (Modrinth version v1) with one mod and one override.
+    const std::string mod = "pack mod bytes";
+    const Json index = {
+        {"formatVersion", 1},
+        {"game", "minecraft"},
+        {"versionId", "1.0"},
+        {"name", "Launch Pack"},
+        {"files",
+         Json::array({{{"path", "mods/pack.jar"},
+                       {"hashes", {{"sha512", sha512_hex(mod)}}},
+                       {"downloads", Json::array({server_.base() + "/files/pack.jar"})}}})},
+        {"dependencies", {{"minecraft", fixture_.child_id}}}};
+    const std::vector<test_kit::ZipEntry> entries = {
+        {"modrinth.index.json", index.dump()}, {"overrides/config/pack.txt", "from the pack"}};
+    const std::string archive = test_kit::zip(entries);
+    const Json version = {{"id", "v1"},
+                          {"project_id", "proj"},
+                          {"version_number", "1.0"},
+                          {"game_versions", Json::array({fixture_.child_id})},
+                          {"loaders", Json::array()},
+                          {"files", Json::array({{{"url", server_.base() + "/files/v1.mrpack"},
+                                                  {"filename", "v1.mrpack"},
+                                                  {"primary", true},
+                                                  {"hashes", {{"sha512", sha512_hex(archive)}}}}})},
+                          {"dependencies", Json::array()}};
+    serve({{"/modrinth/v2/version/v1", version.dump()},
+           {"/files/v1.mrpack", archive},
+           {"/files/pack.jar", mod}},
+          {{"modrinth_api", server_.base() + "/modrinth"}});
+
+    dispatch().ok("add_offline_account", {{"username", "Player"}});
+    const std::string id = make_instance("Pack Launch", [](Json& i) {
+        i["pack"] = {{"kind", "modrinth"}, {"project_id", "proj"}, {"version_id", "v1"}};
+        i["modpack_locked"] = true;
+    });
+    ASSERT_FALSE(id.empty());
+
+    const LaunchEvents first = launch(id);
+    EXPECT_EQ(first.exited, exited(id, 0, std::nullopt, false, true));
+    const std::vector<std::string> messages = first.messages();
+    auto at = [&](const std::string& message) {
+        return std::ranges::find(messages, message) - messages.begin();
+    };
+    ASSERT_LT(at("Modpack ready"), static_cast<std::ptrdiff_t>(messages.size())) << first.exited;
+    EXPECT_LT(at("Downloading modpack"), at("Modpack ready"));
+    EXPECT_LT(at("Modpack ready"), at("Starting Minecraft"));
+    EXPECT_EQ(contents(game_dir(id) / "mods" / "pack.jar"), mod);
+    EXPECT_EQ(contents(game_dir(id) / "config" / "pack.txt"), "from the pack");
+
+    // The next launch installs again from the kept archive: nothing of the pack is fetched.
+    server_.clear_hits();
+    const LaunchEvents second = launch(id);
+    EXPECT_EQ(second.exited, exited(id, 0, std::nullopt, false, true));
+    const auto counts = server_.counts();
+    EXPECT_FALSE(counts.contains("/files/v1.mrpack"));
+    EXPECT_FALSE(counts.contains("/files/pack.jar"));
+    const std::vector<std::string> again = second.messages();
+    EXPECT_NE(std::ranges::find(again, "Modpack ready"), again.end());
 }
 
 }  // namespace

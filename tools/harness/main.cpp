@@ -13,7 +13,10 @@ constexpr const char* kUsage =
     "       vexora-harness dispatch < requests\n"
     "       vexora-harness install-version ID --java PATH [--progress]\n"
     "       vexora-harness platform OP [JSON]\n"
-    "       vexora-harness packwiz-install --pack URL --instance ID [OPTIONS...]\n";
+    "       vexora-harness packwiz-install --pack URL --instance ID [OPTIONS...]\n"
+    "       vexora-harness pack-create (--file PATH [--source SOURCE] | --catalog SOURCE PROJECT VERSION) [OPTIONS...]\n"
+    "       vexora-harness pack-install ID [--file PATH [--source SOURCE]] [OPTIONS...]\n"
+    "       vexora-harness pack-sync ID [--force] [--cancel-after N]\n";
 
 }  // namespace
 
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
     if (command == "install-version") return harness::install_command(args);
     if (command == "platform") return harness::platform_command(args);
     if (command == "packwiz-install") return harness::packwiz_install_command(args);
+    if (command == "pack-create") return harness::pack_create_command(args);
+    if (command == "pack-install") return harness::pack_install_command(args);
+    if (command == "pack-sync") return harness::pack_sync_command(args);
     std::fputs(kUsage, stderr);
     return 2;
 }

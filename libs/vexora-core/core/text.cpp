@@ -56,4 +56,10 @@ std::string utf8_lossy(std::string_view s) {
     return out;
 }
 
+std::string replace_char_pair(std::string_view text, char first, char second, char with) {
+    std::string out(text);
+    std::replace_if(out.begin(), out.end(), [&](char c) { return c == first || c == second; }, with);
+    return out;
+}
+
 }  // namespace vexora

@@ -13,5 +13,7 @@ bool is_blank(std::string_view text);
 // The bytes decoded as UTF-8, each maximal invalid subpart (an incomplete sequence at the end
 // included) replaced by one U+FFFD, as lossy decoders commonly do.
 std::string utf8_lossy(std::string_view bytes);
+// The text with every `first` and every `second` replaced by `with`.
+std::string replace_char_pair(std::string_view text, char first, char second, char with);
 
 }  // namespace vexora

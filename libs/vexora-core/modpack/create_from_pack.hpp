@@ -1,0 +1,74 @@
+#pragma once
+// New instances made from a catalog modpack or from a pack file: the placeholder record is
+// stored and announced at once, the pack is installed into it, and the record is finished
+// from what the install found. A failed install removes the instance again.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "packwiz/client/pack_progress.hpp"
+#include "vexora-core/core/core_context.hpp"
+#include "vexora-core/core/core_error.hpp"
+#include "vexora-core/instance/instance.hpp"
+
+namespace vexora {
+
+// A local file the user supplied for the pack, copied into mods under `name`.
+struct ManualFile {
+    std::string name;  // must be a plain file name
+    std::filesystem::path source;
+};
+
+struct PackChoices {
+    std::string name;                   // the display name; may be blank
+    std::vector<std::string> optional;  // the installer's optional ids, in the order given
+    std::vector<ManualFile> manual;
+};
+
+// Receives the placeholder record as soon as it is stored (the front end's pack://started).
+using PackStarted = std::function<void(const Instance&)>;
+
+// What runs the job: all three are called on the calling thread.
+struct PackJob {
+    std::function<bool()> should_cancel;
+    PackStarted on_started;
+    packwiz::PackProgressSink on_progress;
+};
+
+// A catalog pack: source kind "curseforge" names a CurseForge project and file, any other
+// kind a Modrinth project and version.
+struct CatalogPack {
+    std::string source_kind;
+    std::string project_id;
+    std::string version_id;
+};
+
+CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const CatalogPack& pack,
+                                                  const PackChoices& choices, const PackJob& job);
+
+// The bytes of a .mrpack, or of a CurseForge zip when the source kind is "curseforge".
+CoreResult<Instance> create_instance_from_pack_file(const CoreContext& core, std::string archive,
+                                                    std::string_view source_kind,
+                                                    const PackChoices& choices, const PackJob& job);
+
+// The settings' download concurrency with 0 taken as 1, or 16 when they cannot be read.
+std::size_t pack_download_concurrency(const std::filesystem::path& data_dir);
+
+// Copies each file into the game folder's mods in order, replacing one of the same name. A
+// name that is not a plain file name is Modpack "unsafe manual file name '{}'"; a copy that
+// fails is Io on its target. Files copied before a failure stay.
+CoreResult<void> copy_manual_mods(const std::filesystem::path& data_dir,
+                                  std::string_view instance_id, std::span<const ManualFile> files);
+
+// Writes branding/icon.png of the instance folder; its full path, or nothing on any failure.
+std::optional<std::string> write_branding_icon(const std::filesystem::path& data_dir,
+                                               std::string_view instance_id,
+                                               std::string_view bytes);
+
+}  // namespace vexora

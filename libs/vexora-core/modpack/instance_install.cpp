@@ -1,0 +1,158 @@
+#include "vexora-core/modpack/instance_install.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+#include "packwiz/client/http_client.hpp"
+#include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/core/packwiz_error.hpp"
+#include "vexora-core/instance/store.hpp"
+#include "vexora-core/modpack/cf_install.hpp"
+#include "vexora-core/modpack/mrpack_install.hpp"
+#include "vexora-core/modpack/part_files.hpp"
+#include "vexora-core/settings/store.hpp"
+
+namespace vexora {
+namespace {
+
+constexpr std::string_view kDownloading = "Downloading modpack";
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> read_whole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+// The cache kind and id a pack source's archive is stored under; nothing for none and packwiz.
+std::optional<std::pair<std::string, std::string>> cache_key(const PackSource& pack) {
+    if (const auto* m = std::get_if<PackSource::Modrinth>(&pack.value))
+        return std::pair{std::string("modrinth"), m->version_id};
+    if (const auto* c = std::get_if<PackSource::Curseforge>(&pack.value))
+        return std::pair{std::string("curseforge"), c->file_id};
+    return std::nullopt;
+}
+
+}  // namespace
+
+packwiz::ModrinthClient modrinth_client(const std::filesystem::path& data_dir,
+                                        const platform::Endpoints& endpoints) {
+    packwiz::ModrinthClient client;
+    client.cache_dir = modrinth_cache_dir(data_dir);
+    client.web_client = packwiz::build_http_client().client;
+    client.endpoints = endpoints;
+    return client;
+}
+
+packwiz::CurseforgeClient curseforge_client(const CoreContext& core,
+                                            const platform::Endpoints& endpoints) {
+    return packwiz::CurseforgeClient{
+        curseforge_cache_dir(core.data_dir), curseforge_api_key(core.data_dir),
+        packwiz::build_http_client().client, endpoints, core.curseforge_pacer};
+}
+
+void remove_cached_modpack(const std::filesystem::path& data_dir, std::string_view kind,
+                           std::string_view id) {
+    std::error_code ec;
+    std::filesystem::remove(modpack_cache_file(data_dir, kind, id), ec);
+}
+
+void prune_modpack_cache(const std::filesystem::path& data_dir, const std::filesystem::path& keep) {
+    auto instances = list_readable_instances(data_dir);
+    if (!instances) return;
+    std::set<std::filesystem::path> recorded{keep};
+    for (const Instance& instance : *instances) {
+        if (auto key = cache_key(instance.pack))
+            recorded.insert(modpack_cache_file(data_dir, key->first, key->second));
+    }
+    std::error_code ec;
+    std::filesystem::directory_iterator it(modpack_cache_dir(data_dir), ec);
+    if (ec) return;
+    for (const auto& entry : it) {
+        // Only finished archives: a part file may belong to a download in progress.
+        if (entry.path().extension() != ".zip" || recorded.contains(entry.path())) continue;
+        std::error_code ignored;
+        std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
+CoreResult<std::string> download_modpack_archive(const std::filesystem::path& data_dir,
+                                                 std::string_view kind, std::string_view id,
+                                                 const packwiz::ResolvedVersion& version,
+                                                 const packwiz::ModrinthClient& modrinth,
+                                                 const ModpackCancel& should_cancel,
+                                                 const packwiz::PackProgressSink& on_progress) {
+    const std::filesystem::path cache = modpack_cache_file(data_dir, kind, id);
+    if (auto cached = read_whole(cache); cached && !cached->empty()) {
+        if (packwiz::verify_download_hash(version, *cached)) return std::move(*cached);
+        // A damaged copy would fail every later install: fetch it again.
+        std::error_code ignored;
+        std::filesystem::remove(cache, ignored);
+    }
+    const auto report = [&](std::uint64_t current, std::uint64_t total) {
+        if (on_progress)
+            on_progress(packwiz::PackProgress{std::string(kDownloading), current, total, 0});
+    };
+    report(0, 0);
+    auto bytes = packwiz::download_bytes_with_retry(
+        modrinth, version.url, should_cancel ? should_cancel : [] { return false; }, report);
+    if (!bytes) return std::unexpected(core_error_from_packwiz(bytes.error()));
+    if (auto verified = packwiz::verify_download_hash(version, *bytes); !verified)
+        return std::unexpected(CoreError::modpack(verified.error()));
+    // A cache that cannot be written only means the next attempt downloads again.
+    (void)write_file_via_part(cache, *bytes);
+    return std::move(*bytes);
+}
+
+CoreResult<InstalledPackInfo> install_instance_modpack(
+    const ModpackInstallRequest& request, const packwiz::ModrinthClient& modrinth,
+    const packwiz::CurseforgeClient& curseforge, const ModpackCancel& should_cancel,
+    const packwiz::PackProgressSink& on_progress) {
+    const auto key = cache_key(request.pack);
+    if (!key)
+        return std::unexpected(CoreError::modpack("This instance has no downloadable modpack"));
+    const auto& [kind, id] = *key;
+
+    packwiz::ResolvedVersion version;
+    if (const auto* m = std::get_if<PackSource::Modrinth>(&request.pack.value)) {
+        auto resolved = packwiz::modrinth_resolve_version(modrinth, m->version_id);
+        if (!resolved) return std::unexpected(core_error_from_packwiz(resolved.error()));
+        if (!*resolved) return std::unexpected(CoreError::modpack("Modpack version not found"));
+        version = std::move(**resolved);
+    } else {
+        const auto& c = std::get<PackSource::Curseforge>(request.pack.value);
+        auto resolved = packwiz::curseforge_resolve_file(curseforge, c.project_id, c.file_id);
+        if (!resolved) return std::unexpected(core_error_from_packwiz(resolved.error()));
+        version = std::move(*resolved);
+    }
+
+    auto archive = download_modpack_archive(request.data_dir, kind, id, version, modrinth,
+                                            should_cancel, on_progress);
+    if (!archive) return std::unexpected(archive.error());
+
+    const std::function<bool()> cancel = should_cancel ? should_cancel : [] { return false; };
+    CoreResult<InstalledPackInfo> installed;
+    if (kind == "modrinth") {
+        MrpackInstallOptions options{request.data_dir, request.instance_id, id,
+                                     request.chosen_optional, request.download_concurrency};
+        installed = install_mrpack(options, std::move(*archive), modrinth, cancel, on_progress);
+    } else {
+        CfInstallOptions options{request.data_dir, request.instance_id, id, request.chosen_optional,
+                                 request.download_concurrency};
+        installed = install_curseforge_zip(options, std::move(*archive), curseforge, modrinth,
+                                           cancel, on_progress);
+    }
+    // A failed install keeps the archive for the next attempt. After a success it stays while an
+    // instance records this version (this one is meant to), and archives nobody records go.
+    if (installed)
+        prune_modpack_cache(request.data_dir, modpack_cache_file(request.data_dir, kind, id));
+    return installed;
+}
+
+}  // namespace vexora

@@ -1,0 +1,74 @@
+#pragma once
+// The catalog modpack an instance's pack source names, put onto disk: the Modrinth version or
+// CurseForge file resolved, the archive taken from the modpack cache (checked against its
+// hash) or downloaded and checked, then installed by the pack's installer.
+//
+// The cache keeps an archive while some instance records that pack version, so that a locked
+// pack's reinstall at each launch fetches nothing; archives no instance records are deleted
+// after each successful install.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "packwiz/client/pack_progress.hpp"
+#include "packwiz/curseforge/curseforge_client.hpp"
+#include "packwiz/modrinth/modrinth_client.hpp"
+#include "packwiz/records/platform_records.hpp"
+#include "platform/endpoints.hpp"
+#include "vexora-core/core/core_context.hpp"
+#include "vexora-core/core/core_error.hpp"
+#include "vexora-core/instance/pack_source.hpp"
+#include "vexora-core/modpack/installed_pack.hpp"
+
+namespace vexora {
+
+// The clients every modpack operation makes: a fresh HTTP client each, the data folder's cache
+// folders, the given endpoints; the CurseForge one with the user's (else the build's) key and
+// the process's one pacer.
+packwiz::ModrinthClient modrinth_client(const std::filesystem::path& data_dir,
+                                        const platform::Endpoints& endpoints);
+packwiz::CurseforgeClient curseforge_client(const CoreContext& core,
+                                            const platform::Endpoints& endpoints);
+
+struct ModpackInstallRequest {
+    std::filesystem::path data_dir;
+    std::string instance_id;
+    PackSource pack;
+    std::set<std::string> chosen_optional;
+    std::size_t download_concurrency = 16;
+};
+
+// Called on the calling thread only.
+using ModpackCancel = std::function<bool()>;
+
+// `none` and `packwiz` fail with "This instance has no downloadable modpack" before any
+// request. Errors of the lookup and download are converted; the installer's pass unchanged.
+CoreResult<InstalledPackInfo> install_instance_modpack(
+    const ModpackInstallRequest& request, const packwiz::ModrinthClient& modrinth,
+    const packwiz::CurseforgeClient& curseforge, const ModpackCancel& should_cancel,
+    const packwiz::PackProgressSink& on_progress);
+
+// The archive of a resolved pack version: the cache file when it has bytes that pass
+// verify_download_hash (a failing one is deleted), else a download that must pass it, stored
+// in the cache through a part file. Kind "modrinth" or "curseforge", id the version or file id.
+CoreResult<std::string> download_modpack_archive(const std::filesystem::path& data_dir,
+                                                 std::string_view kind, std::string_view id,
+                                                 const packwiz::ResolvedVersion& version,
+                                                 const packwiz::ModrinthClient& modrinth,
+                                                 const ModpackCancel& should_cancel,
+                                                 const packwiz::PackProgressSink& on_progress);
+
+// Deletes the cache file of the kind and id; failures are ignored.
+void remove_cached_modpack(const std::filesystem::path& data_dir, std::string_view kind,
+                           std::string_view id);
+
+// Deletes every cache file that no stored instance's pack source names, except `keep` (the
+// archive just installed, whose instance may record it only after the install). Failures are
+// ignored; nothing is deleted when the instances cannot be listed.
+void prune_modpack_cache(const std::filesystem::path& data_dir, const std::filesystem::path& keep);
+
+}  // namespace vexora

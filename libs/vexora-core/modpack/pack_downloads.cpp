@@ -1,0 +1,157 @@
+#include "vexora-core/modpack/pack_downloads.hpp"
+
+#include <fmt/format.h>
+
+#include "packwiz/client/hash_hex.hpp"
+#include "platform/atomic_file.hpp"
+#include "platform/path_join.hpp"
+#include "vexora-core/modpack/content_helpers.hpp"
+#include "vexora-core/modpack/part_files.hpp"
+
+namespace vexora {
+
+namespace {
+
+bool web_address(std::string_view url) {
+    const auto scheme_is = [&](std::string_view scheme) {
+        if (url.size() < scheme.size()) return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i) {
+            char c = url[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != scheme[i]) return false;
+        }
+        return true;
+    };
+    return scheme_is("http://") || scheme_is("https://");
+}
+
+// The download of one pack file: only web addresses are ever fetched, nothing from the disk.
+packwiz::PackResult<std::string> fetch_pack_file(const packwiz::ModrinthClient& client,
+                                                 const std::string& url,
+                                                 const std::atomic<bool>& cancelled) {
+    if (!web_address(url))
+        return std::unexpected(
+            packwiz::PackwizError::network(fmt::format("download -> not a web address: {}", url)));
+    return packwiz::download_bytes_with_retry(client, url,
+                                              [&cancelled] { return cancelled.load(); }, {});
+}
+
+std::string write_failure(const CoreError& error) {
+    return fmt::format("could not write to disk: {}", error.message());
+}
+
+constexpr std::string_view kHashMismatch = "hash mismatch (corrupt download)";
+
+}  // namespace
+
+void report_pack_phase(const packwiz::PackProgressSink& progress, std::uint8_t phase,
+                       std::string message) {
+    if (progress) progress(packwiz::PackProgress{std::move(message), 0, 0, phase});
+}
+
+// Modrinth pack files -------------------------------------------------------------------------
+
+PackFileResult job_download_mrpack_file(const MrpackDownloadContext& context,
+                                        const MrpackDownload& item,
+                                        const std::atomic<bool>& cancelled) {
+    if (cancelled.load()) return PackFileResult::failed("cancelled");
+    // The format requires the hash, and downloaded code is never written unverified.
+    if (!item.sha512 || item.sha512->empty())
+        return PackFileResult::failed("no SHA-512 in modpack index");
+    if (file_matches_sha512(context.game_dir, item.path, item.sha512))
+        return PackFileResult::unchanged();
+    if (!item.url) return PackFileResult::failed("no download URL in modpack index");
+    // A path the pack may not name is refused before any request.
+    if (!platform::check_relative_path(item.path)) {
+        auto refused = write_game_file(context.game_dir, item.path, {});
+        return PackFileResult::failed(write_failure(refused.error()));
+    }
+    auto bytes = fetch_pack_file(context.modrinth, *item.url, cancelled);
+    if (!bytes) return PackFileResult::failed(bytes.error().message());
+    std::string digest = packwiz::hash_hex("sha512", *bytes);
+    if (!packwiz::same_digest(digest, *item.sha512))
+        return PackFileResult::failed(std::string(kHashMismatch));
+    if (auto written = write_game_file(context.game_dir, item.path, *bytes); !written)
+        return PackFileResult::failed(write_failure(written.error()));
+    return PackFileResult::downloaded(std::move(digest));
+}
+
+packwiz::PackResult<std::vector<PackFileResult>> download_mrpack_files(
+    std::span<const MrpackDownload> items, std::size_t concurrency,
+    const MrpackDownloadContext& context, const packwiz::PoolDone& on_done,
+    const packwiz::PoolCancel& should_cancel) {
+    return packwiz::run_parallel(
+        items, concurrency,
+        [&](std::size_t, const MrpackDownload& item, const std::atomic<bool>& cancelled) {
+            return job_download_mrpack_file(context, item, cancelled);
+        },
+        on_done, should_cancel);
+}
+
+// CurseForge pack files -----------------------------------------------------------------------
+
+CfFileResult job_download_curseforge_file(const CfDownloadContext& context, const CfDownload& item,
+                                          const std::atomic<bool>& cancelled) {
+    CfFileResult result;
+    result.target = fmt::format("curseforge:{}:{}", item.project_id, item.file_id);
+    const auto fail = [&](std::string reason) {
+        result.failed = true;
+        result.text = std::move(reason);
+        return result;
+    };
+    const auto pass = [&](std::string sha512) {
+        result.failed = false;
+        result.text = std::move(sha512);
+        return result;
+    };
+    if (cancelled.load()) return fail("cancelled");
+    auto file = packwiz::curseforge_resolve_file(
+        context.curseforge, std::to_string(item.project_id), std::to_string(item.file_id));
+    if (!file) return fail(file.error().message());
+    // Every file of a CurseForge pack lands in mods, under a name of one plain component.
+    if (!platform::is_plain_component(file->filename))
+        return fail(fmt::format("unsafe file name '{}'", file->filename));
+    result.target = "mods/" + file->filename;
+
+    if (const auto before = context.previous_files.find(result.target);
+        before != context.previous_files.end() &&
+        file_matches_sha512(context.game_dir, result.target, before->second.hash))
+        return pass(before->second.hash);
+
+    const std::filesystem::path on_disk = context.game_dir / result.target;
+    if (file->manual_only) {
+        std::error_code code;
+        std::expected<std::string, std::error_code> bytes = std::unexpected(code);
+        if (std::filesystem::is_regular_file(on_disk, code)) bytes = platform::read_file(on_disk);
+        if (!bytes) return fail("manual download required (author disabled third-party downloads)");
+        if (auto problem = check_manual_download(*bytes, file->filename, file->sha1)) {
+            std::filesystem::remove(on_disk, code);
+            return fail(std::move(*problem));
+        }
+        return pass(packwiz::hash_hex("sha512", *bytes));
+    }
+
+    const bool hashed =
+        (file->sha512 && !file->sha512->empty()) || (file->sha1 && !file->sha1->empty());
+    if (!hashed) return fail("no hash for the file from CurseForge");
+    auto bytes = fetch_pack_file(context.modrinth, file->url, cancelled);
+    if (!bytes) return fail(bytes.error().message());
+    if (auto verified = packwiz::verify_download_hash(*file, *bytes); !verified)
+        return fail(verified.error());
+    if (auto written = write_game_file(context.game_dir, result.target, *bytes); !written)
+        return fail(write_failure(written.error()));
+    return pass(packwiz::hash_hex("sha512", *bytes));
+}
+
+packwiz::PackResult<std::vector<CfFileResult>> download_curseforge_files(
+    std::span<const CfDownload> items, std::size_t concurrency, const CfDownloadContext& context,
+    const packwiz::PoolDone& on_done, const packwiz::PoolCancel& should_cancel) {
+    return packwiz::run_parallel(
+        items, concurrency,
+        [&](std::size_t, const CfDownload& item, const std::atomic<bool>& cancelled) {
+            return job_download_curseforge_file(context, item, cancelled);
+        },
+        on_done, should_cancel);
+}
+
+}  // namespace vexora

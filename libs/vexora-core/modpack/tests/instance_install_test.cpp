@@ -1,0 +1,183 @@
+#include "vexora-core/modpack/instance_install.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/endpoints.hpp"
+#include "test_kit/files.hpp"
+#include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/instance/store.hpp"
+#include "vexora-core/modpack/tests/modpack_fixture.hpp"
+#include "vexora-core/testing/temp_home.hpp"
+
+namespace vexora {
+namespace {
+
+namespace fs = std::filesystem;
+
+PackSource modrinth_pack(std::string version) {
+    return PackSource{PackSource::Modrinth{"proj", std::move(version)}};
+}
+
+class InstanceInstall : public testing::TempHome {
+protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        ASSERT_TRUE(fake.start());
+        fake.write_endpoints(data_);
+        core.data_dir = data_;
+        store("demo", modrinth_pack("v1"));
+        archive = serve_version("v1", "alpha");
+    }
+
+    void store(const std::string& id, PackSource pack) {
+        Instance i;
+        i.id = id;
+        i.name = id;
+        i.minecraft_version = "1.21.1";
+        i.pack = std::move(pack);
+        i.created_at = {1700000000, 0};
+        ASSERT_TRUE(create_instance(data_, i));
+    }
+
+    // A catalog version whose pack holds one mod with the given bytes.
+    std::string serve_version(const std::string& version, const std::string& bytes) {
+        fixture::MrpackSpec spec;
+        spec.version_id = version;
+        fixture::MrpackFile file;
+        file.path = "mods/a.jar";
+        file.bytes = bytes;
+        spec.files.push_back(file);
+        fake.serve_mrpack(spec);
+        std::string built = fixture::build_mrpack(spec, fake.file_base());
+        fake.serve_modrinth_pack("proj", version, built);
+        return built;
+    }
+
+    fs::path cache(const std::string& kind, const std::string& id) const {
+        return modpack_cache_file(data_, kind, id);
+    }
+
+    CoreResult<InstalledPackInfo> install(PackSource pack, std::function<bool()> cancel = {}) {
+        progress.clear();
+        const platform::Endpoints endpoints = platform::load_endpoints(data_);
+        const ModpackInstallRequest request{data_, "demo", std::move(pack), {}, 4};
+        return install_instance_modpack(
+            request, modrinth_client(data_, endpoints), curseforge_client(core, endpoints), cancel,
+            [&](const packwiz::PackProgress& p) { progress.push_back(p); });
+    }
+
+    bool reported_download() const {
+        return std::ranges::any_of(
+            progress, [](const auto& p) { return p.message == "Downloading modpack"; });
+    }
+
+    fixture::FakePlatform fake;
+    CoreContext core;
+    std::string archive;
+    std::vector<packwiz::PackProgress> progress;
+};
+
+TEST_F(InstanceInstall, CachedArchiveIsReusedWhileAnInstanceRecordsIt) {
+    auto first = install(modrinth_pack("v1"));
+    ASSERT_TRUE(first) << first.error().message();
+    EXPECT_EQ(first->version, "v1");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), (packwiz::PackProgress{"Downloading modpack", 0, 0, 0}));
+    EXPECT_EQ(fake.count("/files/packs/v1.mrpack"), 1);
+    EXPECT_EQ(test_kit::contents(cache("modrinth", "v1")), archive);
+
+    fake.clear_log();
+    auto again = install(modrinth_pack("v1"));
+    ASSERT_TRUE(again) << again.error().message();
+    EXPECT_EQ(fake.count("/files/packs/v1.mrpack"), 0);
+    EXPECT_FALSE(reported_download());
+
+    // Once the instance moved on, the archive no instance records is deleted.
+    serve_version("v2", "beta");
+    ASSERT_TRUE(modify_instance(data_, "demo", [](Instance& i) { i.pack = modrinth_pack("v2"); }));
+    ASSERT_TRUE(install(modrinth_pack("v2")));
+    EXPECT_FALSE(fs::exists(cache("modrinth", "v1")));
+    EXPECT_TRUE(fs::exists(cache("modrinth", "v2")));
+    EXPECT_EQ(test_kit::contents(data_ / "instances" / "demo" / "minecraft" / "mods" / "a.jar"),
+              "beta");
+}
+
+TEST_F(InstanceInstall, EmptyOrDamagedCacheFileIsFetchedAgain) {
+    for (const std::string cached : {"", "damaged bytes"}) {
+        SCOPED_TRACE(cached.empty() ? "empty" : "damaged");
+        test_kit::write_file(cache("modrinth", "v1"), cached);
+        fake.clear_log();
+        auto installed = install(modrinth_pack("v1"));
+        ASSERT_TRUE(installed) << installed.error().message();
+        EXPECT_EQ(fake.count("/files/packs/v1.mrpack"), 1);
+        EXPECT_TRUE(reported_download());
+        EXPECT_EQ(test_kit::contents(cache("modrinth", "v1")), archive);
+    }
+}
+
+TEST_F(InstanceInstall, CorruptDownloadIsRefusedAndNotCached) {
+    fake.fail("/files/packs/v1.mrpack", fixture::Failure::WrongBytes);
+    auto installed = install(modrinth_pack("v1"));
+    ASSERT_FALSE(installed);
+    EXPECT_EQ(installed.error().message(), "modpack error: hash mismatch (corrupt download)");
+    EXPECT_FALSE(fs::exists(cache("modrinth", "v1")));
+    EXPECT_FALSE(fs::exists(data_ / "instances" / "demo" / "packwiz.json"));
+}
+
+TEST_F(InstanceInstall, CancelledDownloadLeavesNoCacheFile) {
+    fake.fail("/files/packs/v1.mrpack", fixture::Failure::Slow, archive);
+    auto installed = install(modrinth_pack("v1"), [] { return true; });
+    ASSERT_FALSE(installed);
+    EXPECT_EQ(installed.error().message(), "the operation was cancelled");
+    EXPECT_FALSE(fs::exists(cache("modrinth", "v1")));
+}
+
+TEST_F(InstanceInstall, FailedInstallKeepsTheArchiveForTheNextAttempt) {
+    fixture::MrpackSpec broken;
+    broken.with_index = false;
+    archive = fixture::build_mrpack(broken, fake.file_base());
+    fake.serve_modrinth_pack("proj", "v1", archive);
+    auto first = install(modrinth_pack("v1"));
+    ASSERT_FALSE(first);
+    EXPECT_EQ(first.error().message(), "modpack error: modpack is missing modrinth.index.json");
+    EXPECT_EQ(test_kit::contents(cache("modrinth", "v1")), archive);
+
+    fake.clear_log();
+    auto second = install(modrinth_pack("v1"));
+    ASSERT_FALSE(second);
+    EXPECT_EQ(fake.count("/files/packs/v1.mrpack"), 0);
+    EXPECT_FALSE(reported_download());
+}
+
+TEST_F(InstanceInstall, PackwizAndNoneAreRefusedWithoutARequest) {
+    fake.clear_log();
+    for (const PackSource& pack :
+         {PackSource{}, PackSource{PackSource::Packwiz{fake.base() + "/pack.toml", false}}}) {
+        auto installed = install(pack);
+        ASSERT_FALSE(installed);
+        EXPECT_EQ(installed.error().message(),
+                  "modpack error: This instance has no downloadable modpack");
+    }
+    EXPECT_TRUE(fake.requests().empty());
+    EXPECT_TRUE(progress.empty());
+}
+
+TEST_F(InstanceInstall, CurseforgePackIsLabelledByItsFileId) {
+    fixture::CfPackSpec spec;
+    const std::string zip = fixture::build_curseforge_zip(spec);
+    fake.serve_curseforge_pack(123, 4567, zip);
+    const PackSource pack{PackSource::Curseforge{"123", "4567"}};
+    ASSERT_TRUE(modify_instance(data_, "demo", [&](Instance& i) { i.pack = pack; }));
+    auto installed = install(pack);
+    ASSERT_TRUE(installed) << installed.error().message();
+    EXPECT_EQ(installed->version, "4567");
+    EXPECT_EQ(installed->loader, LoaderKind::Forge);
+    EXPECT_EQ(test_kit::contents(cache("curseforge", "4567")), zip);
+}
+
+}  // namespace
+}  // namespace vexora
