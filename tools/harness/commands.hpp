@@ -1,10 +1,15 @@
 #pragma once
 // The harness's sub-commands. Each answers the process exit code.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace harness {
+
+// The data folder of $XDG_DATA_HOME; nothing, with the reason on standard error, without one.
+std::optional<std::filesystem::path> data_dir_or_report();
 
 // record read TYPE FILE
 int record_command(const std::vector<std::string>& args);

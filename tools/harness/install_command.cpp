@@ -152,11 +152,8 @@ int install_command(const std::vector<std::string>& args) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    auto data_dir = vexora::resolve_data_dir();
-    if (!data_dir) {
-        std::fprintf(stderr, "%s\n", data_dir.error().message().c_str());
-        return 1;
-    }
+    auto data_dir = data_dir_or_report();
+    if (!data_dir) return 1;
     auto player = uuid::v3("OfflinePlayer:Player");
     if (!player) {
         std::fprintf(stderr, "offline player id: %s\n", player.error().c_str());

@@ -121,11 +121,8 @@ int packwiz_install_command(const std::vector<std::string>& args) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    auto data_dir = vexora::resolve_data_dir();
-    if (!data_dir) {
-        std::fprintf(stderr, "%s\n", data_dir.error().message().c_str());
-        return 1;
-    }
+    auto data_dir = data_dir_or_report();
+    if (!data_dir) return 1;
     const auto instance_dir = *data_dir / "instances" / call->instance;
 
     packwiz::InstallRequest request;

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "json/writer.hpp"
 #include "packwiz/client/hash_hex.hpp"
 #include "test_kit/files.hpp"
 
@@ -54,30 +55,10 @@ std::optional<std::string> download_path(const PackEntry& e) {
 }  // namespace
 
 std::string toml_string(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out += fmt::format("\\u{:04X}", static_cast<unsigned>(c));
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
+    // JSON's string escapes are all TOML basic-string escapes too.
+    std::string out;
+    json::write_escaped(out, text);
+    return out;
 }
 
 PackEntry plain_file(std::string path, std::string bytes) {

@@ -7,15 +7,7 @@ set -uo pipefail
 harness=$1
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/dispatch_kit.sh"
-
-www=$t/www
-mkdir -p "$www" "$data"
-python3 "$here/serve_platform.py" "$www" "$t/port" "$t/requests.log" &
-server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$t"' EXIT
-for _ in $(seq 1 500); do [[ -s $t/port ]] && break; sleep 0.02; done
-[[ -s $t/port ]] || { echo "FAIL the fake file host did not start"; exit 1; }
-base="http://127.0.0.1:$(cat "$t/port")"
+source "$here/platform_kit.sh"
 printf '{"modrinth_api":"%s/modrinth","curseforge_cdn":"%s/cdn"}' "$base" "$base" >"$data/endpoints.json"
 
 # demo.mrpack (one good mod, one whose served bytes are not the indexed ones, an override),

@@ -5,20 +5,12 @@ set -uo pipefail
 harness=$1
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/dispatch_kit.sh"
-
-www=$t/www
-mkdir -p "$www/v2/version" "$www/proxy/minecraft" "$www/files" "$data"
+source "$here/platform_kit.sh"
+mkdir -p "$www/v2/version" "$www/proxy/minecraft" "$www/files"
 printf '%s' '{"id":"abc","version_number":"1.2.0","game_versions":["1.20.1"],"loaders":["fabric"],"files":[{"url":"https://cdn.example/a.jar","filename":"a.jar","primary":false,"hashes":{"sha1":"aa"}},{"url":"https://cdn.example/b.jar","filename":"b.jar","primary":true,"hashes":{"sha512":"bb","sha1":"cc"}}],"dependencies":[{"project_id":"P","dependency_type":"required"},{"version_id":"V","dependency_type":"optional"},{"dependency_type":"embedded"}],"changelog":"x"}' >"$www/v2/version/abc"
 printf '%s' '{"data":[{"id":6,"name":"Adventure","iconUrl":"https://img/6.png"},{"id":12,"name":"Magic"}]}' >"$www/proxy/categories"
 printf '%s' '{"data":[{"versionString":"1.19.4"},{"versionString":"1.20.1"},{"versionString":"Beta 1.7.3"},{"versionString":"1.20"}]}' >"$www/proxy/minecraft/version"
 printf 'hello, file' >"$www/files/hello.bin"
-
-python3 "$here/serve_platform.py" "$www" "$t/port" "$t/requests.log" &
-server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$t"' EXIT
-for _ in $(seq 1 500); do [[ -s $t/port ]] && break; sleep 0.02; done
-[[ -s $t/port ]] || { echo "FAIL the fake platform did not start"; exit 1; }
-base="http://127.0.0.1:$(cat "$t/port")"
 printf '{"modrinth_api":"%s","curseforge_api":"%s/v1","curseforge_proxy":"%s/proxy","curseforge_cdn":"%s/cdn"}' \
     "$base" "$base" "$base" "$base" >"$data/endpoints.json"
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "json/writer.hpp"
 #include "test_kit/archives.hpp"
 #include "test_kit/files.hpp"
 
@@ -25,32 +26,9 @@ std::string digest_hex(const EVP_MD* md, std::string_view bytes) {
 
 // A JSON string with its quotes.
 std::string q(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20)
-                    out += fmt::format("\\u{:04x}", c);
-                else
-                    out += c;
-        }
-    }
-    return out + "\"";
+    std::string out;
+    json::write_escaped(out, text);
+    return out;
 }
 
 std::string percent_encoded(std::string_view path) {
