@@ -10,8 +10,13 @@
 #include "app/commands/launcher.hpp"
 #include "app/commands/logs.hpp"
 #include "app/commands/microsoft_login.hpp"
+#include "app/commands/modpack_catalog.hpp"
+#include "app/commands/modpack_preflight.hpp"
+#include "app/commands/modpacks.hpp"
 #include "app/commands/news.hpp"
 #include "app/commands/open.hpp"
+#include "app/commands/pack_files.hpp"
+#include "app/commands/packwiz_packs.hpp"
 #include "app/commands/release_notes.hpp"
 #include "app/commands/screenshots.hpp"
 #include "app/commands/servers.hpp"
@@ -76,14 +81,14 @@ CommandTable command_table(LaunchFlow flow) {
         // Synchronous: java.
         sync("delete_java_runtime", delete_java_runtime_command),
         // Synchronous: modpacks.
-        sync("install_modpack"),
-        sync("install_modpack_file"),
-        sync("update_modpack"),
-        sync("sync_modpack"),
-        sync("repair_modpack"),
-        sync("reinstall_modpack"),
+        sync("install_modpack", install_modpack_command),
+        sync("install_modpack_file", install_modpack_file_command),
+        sync("update_modpack", update_modpack_command),
+        sync("sync_modpack", sync_modpack_command),
+        sync("repair_modpack", repair_modpack_command),
+        sync("reinstall_modpack", reinstall_modpack_command),
         sync("reinstall_loader", reinstall_loader_command),
-        sync("set_modpack_locked"),
+        sync("set_modpack_locked", set_modpack_locked_command),
         // Synchronous: content.
         sync("set_content_enabled"),
         sync("remove_content"),
@@ -143,25 +148,25 @@ CommandTable command_table(LaunchFlow flow) {
         async("minecraft_versions", minecraft_versions_command),
         async("supported_loaders", supported_loaders_command),
         // Asynchronous: modpacks.
-        async("search_modpacks"),
-        async("modpack_filter_options"),
-        async("modpack_versions"),
-        async("modpack_status"),
-        async("preflight_modpack"),
-        async("preflight_modpack_file"),
-        async("validate_manual_mod"),
-        async("scan_manual_mods"),
-        async("write_temp_pack"),
-        async("detect_pack_file"),
-        async("extract_packwiz_pack"),
-        async("create_packwiz_instance"),
-        async("inspect_packwiz"),
-        async("inspect_packwiz_flavors"),
-        async("set_packwiz_flavors"),
-        async("switch_packwiz_branch"),
-        async("list_packwiz_branches"),
-        async("scan_importable"),
-        async("import_external"),
+        async("search_modpacks", search_modpacks_command),
+        async("modpack_filter_options", modpack_filter_options_command),
+        async("modpack_versions", modpack_versions_command),
+        async("modpack_status", modpack_status_command),
+        async("preflight_modpack", preflight_modpack_command),
+        async("preflight_modpack_file", preflight_modpack_file_command),
+        async("validate_manual_mod", validate_manual_mod_command),
+        async("scan_manual_mods", scan_manual_mods_command),
+        async("write_temp_pack", write_temp_pack_command),
+        async("detect_pack_file", detect_pack_file_command),
+        async("extract_packwiz_pack", extract_packwiz_pack_command),
+        async("create_packwiz_instance", create_packwiz_instance_command),
+        async("inspect_packwiz", inspect_packwiz_command),
+        async("inspect_packwiz_flavors", inspect_packwiz_flavors_command),
+        async("set_packwiz_flavors", set_packwiz_flavors_command),
+        async("switch_packwiz_branch", switch_packwiz_branch_command),
+        async("list_packwiz_branches", list_packwiz_branches_command),
+        async("scan_importable", scan_importable_command),
+        async("import_external", import_external_command),
         // Asynchronous: content.
         async("list_mods"),
         async("mod_info"),

@@ -50,6 +50,11 @@ SyncHandler launch_command(LaunchFlow flow) {
         AppState& state = services.state;
         bool accepted = state.running->with([&](auto& set) { return set.insert(id).second; });
         if (!accepted) return fail(fmt::format("'{}' is already running", id));
+        // Entered first, then checked: a modpack job starting meanwhile sees the launch.
+        if (has_modpack_job(*state.modpack_jobs, id)) {
+            state.running->with([&](auto& set) { set.erase(id); });
+            return fail(modpack_job_running_text(id));
+        }
 
         LaunchJob job;
         job.instance_id = id;

@@ -32,6 +32,8 @@ struct GameProcess {
 };
 using Processes = Locked<std::map<std::string, GameProcess>>;
 using RunningSet = Locked<std::set<std::string>>;
+// Instances with a modpack job (sync, repair, reinstall, share pull, update) running.
+using ModpackJobs = Locked<std::set<std::string>>;
 
 struct PresenceClient;  // the connected Discord client, defined with the presence
 
@@ -45,6 +47,7 @@ struct AppState {
     // before any command runs (for its fake services). Empty: the sign-in is not configured.
     std::string msa_client_id = std::string(vexora::build::kMsaClientId);
     std::shared_ptr<RunningSet> running = std::make_shared<RunningSet>();
+    std::shared_ptr<ModpackJobs> modpack_jobs = std::make_shared<ModpackJobs>();
     std::shared_ptr<Processes> processes = std::make_shared<Processes>();
     std::shared_ptr<CancelFlags> cancel_flags = std::make_shared<CancelFlags>();
     std::shared_ptr<Locked<std::shared_ptr<PresenceClient>>> presence =
@@ -61,5 +64,15 @@ struct AppState {
 CancelFlag register_cancel_flag(CancelFlags& flags, const std::string& key);
 // Removes the key's flag only when it is still `flag`: a newer registration keeps its own.
 void remove_cancel_flag(CancelFlags& flags, const std::string& key, const CancelFlag& flag);
+
+// One modpack job per instance, and none while it is launched or running. Both sides claim by
+// insert-then-check, one lock at a time, so a job start and a launch never both succeed.
+// The claim, or the refusal's text ("modpack error: a modpack job is already running for
+// instance '{}'", or "instance '{}' is already running").
+std::expected<void, std::string> claim_modpack_job(AppState& state, const std::string& id);
+void release_modpack_job(ModpackJobs& jobs, const std::string& id);
+// The launch's check after it has entered `running`: true when a modpack job holds the id.
+bool has_modpack_job(ModpackJobs& jobs, const std::string& id);
+std::string modpack_job_running_text(const std::string& id);
 
 }  // namespace app

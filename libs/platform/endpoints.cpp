@@ -127,7 +127,7 @@ struct Entry {
     Check check;
 };
 
-constexpr std::array<Entry, 25> entries{{
+constexpr std::array<Entry, 27> entries{{
     {"mojang_meta", &Endpoints::mojang_meta, &checked_base_address},
     {"mojang_resources", &Endpoints::mojang_resources, &checked_base_address},
     {"mojang_libraries", &Endpoints::mojang_libraries, &checked_base_address},
@@ -152,6 +152,8 @@ constexpr std::array<Entry, 25> entries{{
     {"logpaste_api", &Endpoints::logpaste_api, &checked_base_address},
     {"maker_site", &Endpoints::maker_site, &checked_base_address},
     {"github_api", &Endpoints::github_api, &checked_base_address},
+    {"github_web", &Endpoints::github_web, &checked_base_address},
+    {"github_raw", &Endpoints::github_raw, &checked_base_address},
     {"doh", &Endpoints::doh, &checked_base_address},
 }};
 
@@ -183,6 +185,8 @@ Endpoints default_endpoints() {
         .logpaste_api = std::string(vexora::build::kLogPasteApi),
         .maker_site = std::string(vexora::build::kMakerSite),
         .github_api = std::string(vexora::build::kGithubApi),
+        .github_web = std::string(vexora::build::kGithubWeb),
+        .github_raw = std::string(vexora::build::kGithubRaw),
         .doh = std::string(vexora::build::kDohResolver),
     };
 }

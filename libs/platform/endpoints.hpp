@@ -45,6 +45,9 @@ struct Endpoints {
     std::string logpaste_api;  // the log-paste service's API: /1/log
     std::string maker_site;    // the maker's web site: the update manifest /launcher/latest.json
     std::string github_api;    // the GitHub REST API: /repos/<owner>/<name>/releases/...
+    // GitHub's web pages: repository addresses as users paste them (its host alone is a form too)
+    std::string github_web;
+    std::string github_raw;  // GitHub's raw-content host: /<owner>/<repo>/<branch>/<path>
     std::string doh;           // the DNS-over-HTTPS JSON resolver: /dns-query
     friend bool operator==(const Endpoints&, const Endpoints&) = default;
 };

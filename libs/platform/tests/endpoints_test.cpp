@@ -64,7 +64,8 @@ TEST(Endpoints, DefaultsAreValidBaseAddresses) {
           defaults.mojang_session, defaults.modrinth_api, defaults.microsoft_login,
           defaults.xbox_user_auth, defaults.xbox_xsts, defaults.game_services,
           defaults.logpaste_api, defaults.maker_site, defaults.github_api, defaults.doh,
-          defaults.curseforge_api, defaults.curseforge_cdn, defaults.curseforge_web}) {
+          defaults.curseforge_api, defaults.curseforge_cdn, defaults.curseforge_web,
+          defaults.github_web, defaults.github_raw}) {
         EXPECT_EQ(checked_base_address(address), address);
     }
     EXPECT_EQ(defaults.mojang_session, "https://sessionserver.mojang.com");
@@ -74,6 +75,8 @@ TEST(Endpoints, DefaultsAreValidBaseAddresses) {
     EXPECT_EQ(defaults.xbox_xsts, "https://xsts.auth.xboxlive.com");
     EXPECT_EQ(defaults.game_services, "https://api.minecraftservices.com");
     EXPECT_EQ(defaults.curseforge_web, "https://www.curseforge.com");
+    EXPECT_EQ(defaults.github_web, "https://github.com");
+    EXPECT_EQ(defaults.github_raw, "https://raw.githubusercontent.com");
     EXPECT_TRUE(defaults.mojang_runtime_index_path.starts_with('/'));
 }
 

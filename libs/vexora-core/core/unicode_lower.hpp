@@ -1,6 +1,7 @@
 #pragma once
-// Lower-casing of display text for comparison and slugs. It covers ASCII and the Latin,
-// Greek and Cyrillic letters that instance names use; other characters are kept as they are.
+// Unicode case mapping of text for comparison, slugs and display names: the full mappings
+// (one character may become several, as capital I with dot above does), with the final
+// sigma rule. Invalid UTF-8 becomes U+FFFD.
 
 #include <string>
 #include <string_view>
@@ -8,5 +9,6 @@
 namespace vexora {
 
 std::string unicode_lower(std::string_view text);
+std::string unicode_upper(std::string_view text);
 
 }  // namespace vexora

@@ -4,7 +4,6 @@
 #include <archive_entry.h>
 #include <fmt/format.h>
 #include <locale.h>
-#include <unicode/unistr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "platform/path_join.hpp"
 #include "platform/unicode_space.hpp"
 #include "vexora-core/core/text.hpp"
+#include "vexora-core/core/unicode_lower.hpp"
 
 namespace vexora {
 
@@ -192,19 +192,6 @@ CoreResult<void> place_override(const std::filesystem::path& game_dir, const std
     next.files[relative] = record;
     add_managed_mod(next, relative, "local");
     return {};
-}
-
-// Full Unicode case mapping of one code point's UTF-8 text.
-std::string mapped(std::string_view utf8, bool upper) {
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    if (upper)
-        text.toUpper();
-    else
-        text.toLower();
-    std::string out;
-    text.toUTF8String(out);
-    return out;
 }
 
 std::size_t code_point_length(std::string_view text, std::size_t at) {
@@ -419,7 +406,7 @@ void add_managed_mod(packwiz::Manifest& manifest, std::string_view path, std::st
 std::string capitalize_first(std::string_view word) {
     if (word.empty()) return {};
     const std::size_t first = code_point_length(word, 0);
-    return mapped(word.substr(0, first), true) + std::string(word.substr(first));
+    return unicode_upper(word.substr(0, first)) + std::string(word.substr(first));
 }
 
 std::string display_name_from_file(std::string_view path) {
@@ -433,7 +420,7 @@ std::string display_name_from_file(std::string_view path) {
     std::vector<std::size_t> origin;  // stem offset of each lowered byte
     for (std::size_t at = 0; at < stem.size();) {
         const std::size_t n = code_point_length(stem, at);
-        const std::string lower = mapped(stem.substr(at, n), false);
+        const std::string lower = unicode_lower(stem.substr(at, n));
         lowered += lower;
         origin.insert(origin.end(), lower.size(), at);
         at += n;
@@ -469,6 +456,27 @@ std::string display_name_from_file(std::string_view path) {
         at = end;
     }
     return out.empty() ? std::string(file) : out;
+}
+
+bool entry_stays_inside(std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) return false;
+    const bool drive = name.size() >= 2 && name[1] == ':' &&
+                       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    if (name.front() == '/' || name.front() == '\\' || drive) return false;
+    int depth = 0;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = name.size();
+        const std::string_view part = name.substr(start, end - start);
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 }  // namespace vexora

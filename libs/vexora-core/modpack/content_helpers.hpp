@@ -54,6 +54,10 @@ using EntryVisitor = std::function<CoreResult<bool>(const ArchiveEntry&, const E
 CoreResult<void> visit_pack_entries(const PackArchive& archive, const EntryVisitor& visit,
                                     bool skip_unreadable = false);
 
+// Whether an entry name stays inside the folder it would be unpacked to: no NUL, no root or
+// drive at its start, and no ".." that climbs above the top at any point ("." is allowed).
+bool entry_stays_inside(std::string_view name);
+
 // The entry stored under exactly `name` (no case folding), as bytes: Modpack "modpack is
 // missing {name}" or "read {name}: {}".
 CoreResult<std::string> read_archive_bytes(const PackArchive& archive, std::string_view name);

@@ -1,2 +1,2 @@
-// OptionalMod is a plain record; its JSON form comes with the modpack commands.
+// OptionalMod is a plain record with its JSON form beside it.
 #include "vexora-core/modpack/optional_mod.hpp"

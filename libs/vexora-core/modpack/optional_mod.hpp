@@ -4,6 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
+
+#include "json/record.hpp"
 
 namespace vexora {
 
@@ -19,3 +23,18 @@ struct OptionalMod {
 };
 
 }  // namespace vexora
+
+// The front end's form: `optional` stays out, since every listed row is optional.
+template <>
+struct json::Record<vexora::OptionalMod> {
+    using T = vexora::OptionalMod;
+    static constexpr std::string_view name = "OptionalMod";
+    static constexpr auto fields = std::tuple{
+        field("id", &T::id),
+        field("name", &T::name),
+        field("description", &T::description, Presence::Optional),
+        field("default", &T::is_default),
+        field("side", &T::side),
+        field("category", &T::category),
+    };
+};

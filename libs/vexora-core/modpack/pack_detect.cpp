@@ -27,28 +27,6 @@ bool has_mrpack_extension(const std::filesystem::path& file) {
     return true;
 }
 
-// Detection writes nothing, so its rule for names is its own: no root, drive or share prefix,
-// and no ".." that climbs above the archive root; "." is allowed.
-bool safe_marker_name(std::string_view name) {
-    if (name.empty() || name.find('\0') != std::string_view::npos) return false;
-    if (name.front() == '/' || name.front() == '\\') return false;
-    if (name.size() >= 2 && name[1] == ':') return false;
-    int depth = 0;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find_first_of("/\\", start);
-        if (end == std::string_view::npos) end = name.size();
-        const std::string_view part = name.substr(start, end - start);
-        if (part == "..") {
-            if (--depth < 0) return false;
-        } else if (!part.empty() && part != ".") {
-            ++depth;
-        }
-        start = end + 1;
-    }
-    return true;
-}
-
 }  // namespace
 
 CoreResult<DetectedPackFile> detect_pack_kind(const std::filesystem::path& file) {
@@ -65,7 +43,7 @@ CoreResult<DetectedPackFile> detect_pack_kind(const std::filesystem::path& file)
     auto visited = visit_pack_entries(
         *archive,
         [&](const ArchiveEntry& entry, const EntryReader&) -> CoreResult<bool> {
-            if (entry.encrypted || !safe_marker_name(entry.name)) return true;
+            if (entry.encrypted || !entry_stays_inside(entry.name)) return true;
             std::string name = entry.name;
             for (char& c : name)
                 if (c == '\\') c = '/';

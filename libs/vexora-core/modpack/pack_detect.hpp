@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
+
+#include "json/record.hpp"
 
 #include "vexora-core/core/core_error.hpp"
 
@@ -23,3 +27,15 @@ struct DetectedPackFile {
 CoreResult<DetectedPackFile> detect_pack_kind(const std::filesystem::path& file);
 
 }  // namespace vexora
+
+// The front end's PackFileInfo.
+template <>
+struct json::Record<vexora::DetectedPackFile> {
+    using T = vexora::DetectedPackFile;
+    static constexpr std::string_view name = "PackFileInfo";
+    static constexpr auto fields = std::tuple{
+        field("kind", &T::kind),
+        field("source", &T::source, Presence::Optional),
+        field("unsup", &T::unsup),
+    };
+};

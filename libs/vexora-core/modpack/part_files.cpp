@@ -22,10 +22,10 @@ bool same_ascii_word(std::string_view a, std::string_view b) {
     return true;
 }
 
-}  // namespace
-
-std::optional<std::string> check_manual_download(std::string_view bytes, std::string_view name,
-                                                 const std::optional<std::string>& expected_sha1) {
+// The checks in order: not empty, the SHA-1 when one is expected, a whole zip when asked for.
+std::optional<std::string> check_manual_bytes(std::string_view bytes,
+                                              const std::optional<std::string>& expected_sha1,
+                                              bool must_be_zip) {
     if (bytes.empty()) return "manual download is empty (0 bytes) \u2014 please download it again";
     if (expected_sha1 && !expected_sha1->empty()) {
         const std::string got = packwiz::hash_hex("sha1", bytes);
@@ -33,13 +33,19 @@ std::optional<std::string> check_manual_download(std::string_view bytes, std::st
             return "manual download doesn't match the expected file \u2014 please download it "
                    "again";
     }
+    if (must_be_zip && !open_pack_archive(std::string(bytes)))
+        return "manual download is corrupt or incomplete \u2014 please download it again";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> check_manual_download(std::string_view bytes, std::string_view name,
+                                                 const std::optional<std::string>& expected_sha1) {
     const std::size_t dot = name.rfind('.');
     const std::string_view extension = dot == std::string_view::npos ? name : name.substr(dot + 1);
-    if (same_ascii_word(extension, "zip") || same_ascii_word(extension, "jar")) {
-        if (!open_pack_archive(std::string(bytes)))
-            return "manual download is corrupt or incomplete \u2014 please download it again";
-    }
-    return std::nullopt;
+    return check_manual_bytes(bytes, expected_sha1,
+                              same_ascii_word(extension, "zip") || same_ascii_word(extension, "jar"));
 }
 
 bool manual_file_matches(const std::filesystem::path& file, std::string_view expected_sha1) {
@@ -47,7 +53,11 @@ bool manual_file_matches(const std::filesystem::path& file, std::string_view exp
     if (!std::filesystem::is_regular_file(file, code)) return false;
     auto bytes = platform::read_file(file);
     if (!bytes) return false;
-    return !check_manual_download(*bytes, display_path(file), std::string(expected_sha1));
+    // The path's ending decides the zip test: a bare "jar" with no dot is not a jar here.
+    const std::string text = display_path(file);
+    const std::string_view tail = std::string_view(text).substr(text.size() < 4 ? 0 : text.size() - 4);
+    const bool must_be_zip = same_ascii_word(tail, ".zip") || same_ascii_word(tail, ".jar");
+    return !check_manual_bytes(*bytes, std::string(expected_sha1), must_be_zip);
 }
 
 std::filesystem::path part_file_path(const std::filesystem::path& target) {

@@ -15,7 +15,8 @@ namespace vexora {
 std::optional<std::string> check_manual_download(std::string_view bytes, std::string_view name,
                                                  const std::optional<std::string>& expected_sha1);
 
-// Whether the file can be read and check_manual_download accepts it.
+// Whether the file can be read and passes the same checks, its zip test decided by the path
+// ending in ".zip" or ".jar" (case ignored). An empty expected SHA-1 skips the hash test.
 bool manual_file_matches(const std::filesystem::path& file, std::string_view expected_sha1);
 
 // The part file of a target: its extension replaced by "part" (pack.zip -> pack.part), or

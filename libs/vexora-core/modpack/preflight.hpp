@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
+
+#include "json/record.hpp"
 
 #include "packwiz/curseforge/curseforge_client.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -27,6 +30,13 @@ struct PreflightFile {
     friend bool operator==(const PreflightFile&, const PreflightFile&) = default;
 };
 
+// The preview's answer: the files to choose from and the files to fetch by hand.
+struct ModpackPreflight {
+    std::vector<OptionalMod> optional;
+    std::vector<PreflightFile> blocked;
+    friend bool operator==(const ModpackPreflight&, const ModpackPreflight&) = default;
+};
+
 // `kind` "curseforge" reads manifest.json, any other kind modrinth.index.json. Lookup failures
 // only move the names on to their fallbacks.
 CoreResult<std::vector<OptionalMod>> preflight_mrpack_or_zip(
@@ -39,3 +49,26 @@ CoreResult<std::vector<PreflightFile>> preflight_curseforge_files(
     std::string_view kind, std::string_view archive, const packwiz::CurseforgeClient& client);
 
 }  // namespace vexora
+
+template <>
+struct json::Record<vexora::PreflightFile> {
+    using T = vexora::PreflightFile;
+    static constexpr std::string_view name = "PreflightFile";
+    static constexpr auto fields = std::tuple{
+        field("id", &T::id),
+        field("project_id", &T::project_id),
+        field("file_id", &T::file_id),
+        field("filename", &T::filename),
+        field("name", &T::name),
+        field("url", &T::url),
+        field("required", &T::required),
+        field("sha1", &T::sha1, Presence::Optional),
+    };
+};
+
+template <>
+struct json::Record<vexora::ModpackPreflight> {
+    using T = vexora::ModpackPreflight;
+    static constexpr std::string_view name = "ModpackPreflight";
+    static constexpr auto fields = std::tuple{field("optional", &T::optional), field("blocked", &T::blocked)};
+};

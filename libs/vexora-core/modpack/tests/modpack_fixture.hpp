@@ -179,6 +179,9 @@ std::string file_path(std::string_view path);
 // The CDN path of a CurseForge file.
 std::string cdn_path(std::int64_t file_id, std::string_view file_name);
 
+// Bytes that do not compress, so an archive holding them arrives in several blocks.
+std::string incompressible_bytes(std::size_t size);
+
 std::string sha512_hex(std::string_view bytes);
 std::string sha1_hex(std::string_view bytes);
 

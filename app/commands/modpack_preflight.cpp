@@ -1,0 +1,83 @@
+#include "app/commands/modpack_preflight.hpp"
+
+#include <memory>
+#include <utility>
+
+#include "app/frame/modpack_events.hpp"
+#include "platform/endpoints.hpp"
+#include "vexora-core/modpack/manual_downloads.hpp"
+#include "vexora-core/modpack/modpack_preview.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kPreflightKey = "__preflight__";
+
+// Removes the preview's own flag once: when the work ends however it ends, or, should the
+// work never run, when it is dropped.
+class PreflightFlag {
+public:
+    PreflightFlag(std::shared_ptr<CancelFlags> flags, CancelFlag flag)
+        : flags_(std::move(flags)), flag_(std::move(flag)) {}
+    PreflightFlag(const PreflightFlag&) = delete;
+    PreflightFlag& operator=(const PreflightFlag&) = delete;
+    ~PreflightFlag() { release(); }
+
+    bool is_set() const { return flag_->load(); }
+    void release() {
+        if (flags_) remove_cancel_flag(*flags_, kPreflightKey, flag_);
+        flags_.reset();
+    }
+
+private:
+    std::shared_ptr<CancelFlags> flags_;
+    CancelFlag flag_;
+};
+
+}  // namespace
+
+std::expected<BlockingWork, std::string> preflight_modpack_command(const Args& args, Services& services) {
+    auto read = args.read(key<std::string>("source"), key<std::string>("projectId"), key<std::string>("versionId"));
+    if (!read) return std::unexpected(read.error());
+    auto& [source, project, version] = *read;
+    auto flag = std::make_shared<PreflightFlag>(services.state.cancel_flags,
+                                                register_cancel_flag(*services.state.cancel_flags, kPreflightKey));
+    return [core = services.state.core, events = &services.events, flag,
+            request = vexora::PreviewRequest{std::move(source), std::move(project), std::move(version)}]() {
+        struct ReleaseAtEnd {
+            PreflightFlag& flag;
+            ~ReleaseAtEnd() { flag.release(); }
+        } release_at_end{*flag};
+        return answer(vexora::preflight_modpack(
+            core, platform::load_endpoints(core.data_dir), request, [flag] { return flag->is_set(); },
+            [events](const packwiz::PackProgress& progress) { (void)emit_pack_preflight(*events, progress); }));
+    };
+}
+
+std::expected<BlockingWork, std::string> preflight_modpack_file_command(const Args& args, Services& services) {
+    auto read = args.read(key<std::string>("filePath"), key<std::string>("source"));
+    if (!read) return std::unexpected(read.error());
+    return [core = services.state.core, path = std::move(std::get<0>(*read)), source = std::move(std::get<1>(*read))]() {
+        return answer(
+            vexora::preflight_modpack_file(core, platform::load_endpoints(core.data_dir), path, source));
+    };
+}
+
+std::expected<BlockingWork, std::string> scan_manual_mods_command(const Args& args, Services&) {
+    auto read = args.read(key<std::vector<std::string>>("folders"), key<std::vector<vexora::ManualWant>>("wanted"));
+    if (!read) return std::unexpected(read.error());
+    return [folders = std::move(std::get<0>(*read)), wanted = std::move(std::get<1>(*read))]() {
+        return ok(vexora::scan_manual_mods(folders, wanted));
+    };
+}
+
+std::expected<BlockingWork, std::string> validate_manual_mod_command(const Args& args, Services&) {
+    auto read = args.read(key<std::string>("path"), optional_key<std::string>("sha1"));
+    if (!read) return std::unexpected(read.error());
+    return [path = std::move(std::get<0>(*read)), sha1 = std::move(std::get<1>(*read))]() {
+        return ok(vexora::validate_manual_mod(path, sha1));
+    };
+}
+
+}  // namespace app

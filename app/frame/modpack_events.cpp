@@ -1,0 +1,64 @@
+#include "app/frame/modpack_events.hpp"
+
+#include "json/codec.hpp"
+
+namespace app {
+
+namespace {
+
+bool is_cancel(const vexora::CoreError& e) { return e.kind() == vexora::CoreError::Kind::Cancelled; }
+
+template <class T>
+std::expected<void, std::string> emit_record(EventSink& events, std::string_view name, const T& record) {
+    return events.emit(name, json::to_text(record, json::Layout::Compact));
+}
+
+}  // namespace
+
+ModpackDone modpack_done(std::string instance_id, const vexora::CoreResult<void>& outcome) {
+    ModpackDone done{std::move(instance_id), std::nullopt, false};
+    if (!outcome) {
+        if (is_cancel(outcome.error())) done.cancelled = true;
+        else done.error = outcome.error().message();
+    }
+    return done;
+}
+
+PackDone pack_done(const vexora::CoreResult<vexora::Instance>& outcome) {
+    PackDone done;
+    if (outcome) done.instance = *outcome;
+    else if (is_cancel(outcome.error())) done.cancelled = true;
+    else done.error = outcome.error().message();
+    return done;
+}
+
+std::expected<void, std::string> emit_pack_progress(EventSink& events, std::string_view name,
+                                                    std::string instance_id,
+                                                    const packwiz::PackProgress& progress) {
+    return emit_instance_progress(events, name, from_pack_progress(std::move(instance_id), progress));
+}
+
+std::expected<void, std::string> emit_modpack_done(EventSink& events, const ModpackDone& done) {
+    return emit_record(events, "modpack://done", done);
+}
+
+std::expected<void, std::string> emit_pack_done(EventSink& events, const PackDone& done) {
+    return emit_record(events, "pack://done", done);
+}
+
+std::expected<void, std::string> emit_pack_started(EventSink& events, const vexora::Instance& instance) {
+    return emit_record(events, "pack://started", instance);
+}
+
+std::expected<void, std::string> emit_pack_preflight(EventSink& events, const packwiz::PackProgress& progress) {
+    return emit_record(events, "pack://preflight",
+                       PreflightProgress{progress.message, progress.current, progress.total});
+}
+
+vexora::ProgressSink modpack_progress_sink(EventSink& events) {
+    return [&events](const vexora::InstanceProgress& p) {
+        (void)emit_instance_progress(events, "modpack://progress", p);
+    };
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "app/frame/modpack_events.hpp"
+#include "app/testing/test_doubles.hpp"
+
+namespace app {
+namespace {
+
+using vexora::CoreError;
+
+TEST(ModpackEvents, OutcomeRuleAndPayloads) {
+    testing::RecordingEvents events;
+    (void)emit_modpack_done(events, modpack_done("a", {}));
+    (void)emit_modpack_done(events, modpack_done("a", std::unexpected(CoreError::cancelled())));
+    (void)emit_modpack_done(events, modpack_done("a", std::unexpected(CoreError::modpack("say \"no\""))));
+    (void)emit_pack_done(events, pack_done(std::unexpected(CoreError::cancelled())));
+    (void)emit_pack_done(events, pack_done(std::unexpected(CoreError::modpack("x"))));
+    (void)emit_pack_preflight(events, {"download", 5, 10, 0});
+    (void)emit_pack_progress(events, "pack://progress", "__install__", {"Modpack ready", 0, 0, 4});
+    const std::vector<std::pair<std::string, std::string>> want = {
+        {"modpack://done", R"({"instance_id":"a","error":null,"cancelled":false})"},
+        {"modpack://done", R"({"instance_id":"a","error":null,"cancelled":true})"},
+        {"modpack://done", R"({"instance_id":"a","error":"modpack error: say \"no\"","cancelled":false})"},
+        {"pack://done", R"({"instance":null,"error":null,"cancelled":true})"},
+        {"pack://done", R"({"instance":null,"error":"modpack error: x","cancelled":false})"},
+        {"pack://preflight", R"({"stage":"download","current":5,"total":10})"},
+        {"pack://progress",
+         R"({"instance_id":"__install__","stage":"running","message":"Modpack ready","current":0,"total":0})"},
+    };
+    EXPECT_EQ(events.all(), want);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,48 @@
+#include "vexora-core/modpack/manual_downloads.hpp"
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <unordered_map>
+
+#include "vexora-core/core/core_error.hpp"
+#include "vexora-core/core/unicode_lower.hpp"
+#include "vexora-core/modpack/part_files.hpp"
+
+namespace vexora {
+
+namespace fs = std::filesystem;
+
+std::vector<ManualFound> scan_manual_mods(const std::vector<std::string>& folders,
+                                          const std::vector<ManualWant>& wanted) {
+    // Names equal after lower-casing are one want; the later entry replaces the earlier.
+    std::unordered_map<std::string, const ManualWant*> index;
+    for (const ManualWant& want : wanted) index[unicode_lower(want.filename)] = &want;
+
+    std::map<std::string, std::string> found;  // wanted filename as given -> path text
+    for (const std::string& folder : folders) {
+        std::error_code code;
+        fs::directory_iterator it(fs::path(folder), code);
+        if (code) continue;
+        for (const fs::directory_iterator end; it != end; it.increment(code)) {
+            if (code) break;  // the rest of a folder that fails part way is skipped
+            const fs::path name = it->path().filename();
+            auto hit = index.find(unicode_lower(display_path(name)));
+            if (hit == index.end()) continue;
+            std::error_code stat_code;
+            const fs::file_status status = fs::status(it->path(), stat_code);
+            if (stat_code || !fs::is_regular_file(status)) continue;
+            const ManualWant& want = *hit->second;
+            if (found.contains(want.filename)) continue;
+            if (!manual_file_matches(it->path(), want.sha1.value_or(""))) continue;
+            found.emplace(want.filename, display_path(fs::path(folder) / name));
+        }
+    }
+    return {found.begin(), found.end()};
+}
+
+bool validate_manual_mod(const std::string& path, const std::optional<std::string>& sha1) {
+    return manual_file_matches(path, sha1.value_or(""));
+}
+
+}  // namespace vexora

@@ -1,0 +1,111 @@
+#include "vexora-core/modpack/modpack_preview.hpp"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+#include "packwiz/curseforge/curseforge_client.hpp"
+#include "packwiz/modrinth/modrinth_client.hpp"
+#include "platform/atomic_file.hpp"
+#include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/core/packwiz_error.hpp"
+#include "vexora-core/modpack/instance_install.hpp"
+#include "vexora-core/modpack/part_files.hpp"
+
+namespace vexora {
+
+namespace {
+
+constexpr std::string_view kCurseforge = "curseforge";
+
+void report(const packwiz::PackProgressSink& on_progress, std::string message, std::uint64_t current,
+            std::uint64_t total, std::uint8_t phase) {
+    if (on_progress) on_progress(packwiz::PackProgress{std::move(message), current, total, phase});
+}
+
+// The download address of the version the request names.
+CoreResult<std::string> resolve_pack_url(const PreviewRequest& request, const packwiz::ModrinthClient& modrinth,
+                                         const packwiz::CurseforgeClient& curseforge) {
+    if (request.source == kCurseforge) {
+        auto file = packwiz::curseforge_resolve_file(curseforge, request.project_id, request.version_id);
+        if (!file) return std::unexpected(core_error_from_packwiz(file.error()));
+        return file->url;
+    }
+    auto version = packwiz::modrinth_resolve_version(modrinth, request.version_id);
+    if (!version) return std::unexpected(core_error_from_packwiz(version.error()));
+    if (!*version) return std::unexpected(CoreError::modpack("Modpack version not found"));
+    return (*version)->url;
+}
+
+}  // namespace
+
+void prune_modpack_cache_older_than_day(const std::filesystem::path& cache_dir,
+                                        std::filesystem::file_time_type now) {
+    const auto cutoff = now - std::chrono::hours(24);
+    std::error_code code;
+    std::filesystem::directory_iterator it(cache_dir, code);
+    if (code) return;
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(code)) {
+        if (code) return;
+        std::error_code ignored;
+        const auto written = std::filesystem::last_write_time(it->path(), ignored);
+        if (ignored || written >= cutoff) continue;
+        // unlink, not remove: an old folder in the cache is left alone.
+        (void)::unlink(it->path().c_str());
+    }
+}
+
+CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
+                                               const PreviewRequest& request,
+                                               const std::function<bool()>& is_cancelled,
+                                               const packwiz::PackProgressSink& on_progress) {
+    const std::function<bool()> cancelled = is_cancelled ? is_cancelled : [] { return false; };
+    const packwiz::ModrinthClient modrinth = modrinth_client(core.data_dir, endpoints);
+    const packwiz::CurseforgeClient curseforge = curseforge_client(core, endpoints);
+    prune_modpack_cache_older_than_day(modpack_cache_dir(core.data_dir),
+                                       std::filesystem::file_time_type::clock::now());
+
+    auto url = resolve_pack_url(request, modrinth, curseforge);
+    if (!url) return std::unexpected(url.error());
+
+    report(on_progress, "download", 0, 0, 0);
+    auto archive = packwiz::download_bytes_with_retry(
+        modrinth, *url, cancelled,
+        [&](std::uint64_t current, std::uint64_t total) { report(on_progress, "download", current, total, 0); });
+    if (!archive) return std::unexpected(core_error_from_packwiz(archive.error()));
+
+    // The platform's name, not the source text as given: the install looks under it, and a
+    // text such as "../x" must not place a file outside the cache.
+    const std::string_view platform = request.source == kCurseforge ? "curseforge" : "modrinth";
+    // A cache that cannot be written only means the install downloads again.
+    (void)write_file_via_part(modpack_cache_file(core.data_dir, platform, request.version_id), *archive);
+    if (cancelled()) return std::unexpected(CoreError::cancelled());
+
+    report(on_progress, "optional", 0, 0, 1);
+    auto optional = preflight_mrpack_or_zip(request.source, *archive, curseforge);
+    if (!optional) return std::unexpected(optional.error());
+    if (cancelled()) return std::unexpected(CoreError::cancelled());
+
+    report(on_progress, "blocked", 0, 0, 1);
+    auto blocked = preflight_curseforge_files(request.source, *archive, curseforge);
+    if (!blocked) return std::unexpected(blocked.error());
+
+    report(on_progress, "done", 0, 0, 4);
+    return ModpackPreflight{std::move(*optional), std::move(*blocked)};
+}
+
+CoreResult<ModpackPreflight> preflight_modpack_file(const CoreContext& core, const platform::Endpoints& endpoints,
+                                                    const std::filesystem::path& file, std::string_view source) {
+    auto bytes = platform::read_file(file);
+    if (!bytes) return std::unexpected(CoreError::io(file, bytes.error()));
+    const packwiz::CurseforgeClient curseforge = curseforge_client(core, endpoints);
+    auto optional = preflight_mrpack_or_zip(source, *bytes, curseforge);
+    if (!optional) return std::unexpected(optional.error());
+    auto blocked = preflight_curseforge_files(source, *bytes, curseforge);
+    if (!blocked) return std::unexpected(blocked.error());
+    return ModpackPreflight{std::move(*optional), std::move(*blocked)};
+}
+
+}  // namespace vexora

@@ -1,0 +1,46 @@
+#pragma once
+// The preview of a catalog pack version or of a pack archive on disk: its optional files and
+// the files to fetch by hand. A catalog preview leaves the archive in the modpack cache, where
+// the install of the same version finds it.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "packwiz/client/pack_progress.hpp"
+#include "platform/endpoints.hpp"
+#include "vexora-core/core/core_context.hpp"
+#include "vexora-core/core/core_error.hpp"
+#include "vexora-core/modpack/preflight.hpp"
+
+namespace vexora {
+
+// Which pack version to preview: `source` exactly "curseforge" names a CurseForge file
+// (`project_id`, `version_id` the file id); any other text a Modrinth version (`version_id`).
+struct PreviewRequest {
+    std::string source;
+    std::string project_id;
+    std::string version_id;
+};
+
+// Prunes the modpack cache of files last written more than 24 hours before `now`, resolves
+// and downloads the archive (progress "download"), stores it under the cache name of its
+// platform, then builds the lists (progress "optional", "blocked", "done"). The cancel check is
+// polled during the download and after the store and the optional list.
+CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
+                                               const PreviewRequest& request,
+                                               const std::function<bool()>& is_cancelled,
+                                               const packwiz::PackProgressSink& on_progress);
+
+// The lists of an archive on disk; `Io` on the path as given when it cannot be read. Nothing
+// is written but the CurseForge lookup cache.
+CoreResult<ModpackPreflight> preflight_modpack_file(const CoreContext& core, const platform::Endpoints& endpoints,
+                                                    const std::filesystem::path& file, std::string_view source);
+
+// Deletes, as files, the entries of the folder last written before `now` minus 24 hours. A
+// folder that cannot be listed, entries that cannot be read and failed deletions are passed over.
+void prune_modpack_cache_older_than_day(const std::filesystem::path& cache_dir,
+                                        std::filesystem::file_time_type now);
+
+}  // namespace vexora

@@ -1,0 +1,173 @@
+#include "vexora-core/modpack/pack_files.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "platform/atomic_file.hpp"
+#include "vexora-core/core/text.hpp"
+#include "vexora-core/modpack/content_helpers.hpp"
+
+namespace vexora {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kOpenPrefix = "open modpack archive: ";
+constexpr std::string_view kHeaderPrefix = "read archive entry: ";
+
+// N of the folder names: nanoseconds since the epoch, 0 before it. Taken once per call.
+std::string stamp() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
+    return std::to_string(ns < 0 ? 0 : ns);
+}
+
+fs::path imported_folder(const fs::path& data_dir, std::string_view prefix, const std::string& n) {
+    return data_dir / "imported" / (std::string(prefix) + n);
+}
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+bool is_drive(std::string_view text) {
+    return text.size() >= 2 && text[1] == ':' &&
+           ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+}
+
+// Creates or empties `file` and writes `bytes`; the system's reason on failure. A name holding
+// NUL is refused here: the system would cut it there and create another file.
+std::expected<void, std::error_code> write_whole(const fs::path& file, std::string_view bytes) {
+    if (file.native().find('\0') != std::string::npos)
+        return std::unexpected(std::make_error_code(std::errc::invalid_argument));
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return std::unexpected(std::error_code(errno, std::generic_category()));
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const int write_errno = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written) return std::unexpected(std::error_code(write_errno, std::generic_category()));
+    if (!closed) return std::unexpected(std::error_code(errno, std::generic_category()));
+    return {};
+}
+
+std::string without_prefix(std::string_view text, std::string_view prefix) {
+    if (text.starts_with(prefix)) text.remove_prefix(prefix.size());
+    return std::string(text);
+}
+
+// The reader's failures that mean the entry cannot be opened at all rather than damaged data.
+bool unopenable(std::string_view why) {
+    return why.find("Unsupported") != std::string_view::npos ||
+           why.find("unsupported") != std::string_view::npos ||
+           why.find("ncrypt") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string temp_pack_name(std::string_view filename) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= filename.size()) {
+        std::size_t end = start;
+        while (end < filename.size() && !is_separator(filename[end])) ++end;
+        const std::string_view part = filename.substr(start, end - start);
+        if (!part.empty() && part != ".") parts.push_back(part);
+        start = end + 1;
+    }
+    std::string_view last = parts.empty() ? std::string_view() : parts.back();
+    // A drive stands before the first component only ("C:", "C:name").
+    if (parts.size() == 1 && is_drive(last) && !is_separator(filename.front()))
+        last.remove_prefix(2);
+    if (last.empty() || last == "..") return "pack.zip";
+    std::string name = replace_char_pair(last, '/', '\\', '_');
+    if (is_blank(name)) return "pack.zip";
+    return name;
+}
+
+CoreResult<std::string> write_temp_pack(const fs::path& data_dir, std::string_view filename,
+                                        std::span<const std::uint8_t> bytes) {
+    const fs::path folder = imported_folder(data_dir, "drop-", stamp());
+    std::error_code code;
+    fs::create_directories(folder, code);
+    if (code) return std::unexpected(CoreError::io(folder, code));
+    const fs::path file = folder / temp_pack_name(filename);
+    const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto written = write_whole(file, content); !written)
+        return std::unexpected(CoreError::io(file, written.error()));
+    return file.string();
+}
+
+CoreResult<std::string> extract_packwiz_pack(const fs::path& data_dir, const fs::path& zip) {
+    auto bytes = platform::read_file(zip);
+    if (!bytes) return std::unexpected(CoreError::io(zip, bytes.error()));
+    std::error_code code;
+    fs::path root = fs::absolute(data_dir, code);
+    if (code) root = data_dir;
+    const fs::path target = imported_folder(root, "pw-", stamp());
+    auto archive = open_pack_archive(std::move(*bytes));
+    if (!archive)
+        return std::unexpected(CoreError::modpack(
+            "not a valid zip: " + without_prefix(archive.error().text(), kOpenPrefix)));
+
+    std::optional<std::string> chosen;
+    std::size_t chosen_depth = 0;
+    auto visited = visit_pack_entries(
+        *archive, [&](const ArchiveEntry& entry, const EntryReader& read) -> CoreResult<bool> {
+            if (entry.encrypted)
+                return std::unexpected(CoreError::modpack(
+                    fmt::format("zip entry: {}: the entry is encrypted", entry.name)));
+            const std::string& name = entry.name;
+            if (name.empty() || is_separator(name.back()) ||
+                entry.kind == ArchiveEntry::Kind::Folder)
+                return true;
+            // Regular files only: a link could lead a later entry out of the folder.
+            if (entry.kind != ArchiveEntry::Kind::File || !entry_stays_inside(name)) return true;
+            std::string relative = name;
+            for (char& c : relative)
+                if (c == '\\') c = '/';
+            const fs::path file = target / relative;
+            const fs::path parent = file.parent_path();
+            fs::create_directories(parent, code);
+            if (code) return std::unexpected(CoreError::io(parent, code));
+            auto content = read();
+            if (!content) {
+                const std::string why =
+                    without_prefix(content.error().text(), "read " + name + ": ");
+                if (unopenable(why))
+                    return std::unexpected(CoreError::modpack("zip entry: " + why));
+                return std::unexpected(CoreError::io(file, why));
+            }
+            if (auto written = write_whole(file, *content); !written)
+                return std::unexpected(CoreError::io(file, written.error()));
+            if (relative == "pack.toml" || relative.ends_with("/pack.toml")) {
+                const auto depth =
+                    static_cast<std::size_t>(std::count(relative.begin(), relative.end(), '/'));
+                if (!chosen || chosen_depth > depth) {
+                    chosen = relative;
+                    chosen_depth = depth;
+                }
+            }
+            return true;
+        });
+    if (!visited) {
+        const CoreError& error = visited.error();
+        if (error.is(CoreError::Kind::Modpack) && error.text().starts_with(kHeaderPrefix))
+            return std::unexpected(
+                CoreError::modpack("zip entry: " + without_prefix(error.text(), kHeaderPrefix)));
+        return std::unexpected(error);
+    }
+    if (!chosen) return std::unexpected(CoreError::modpack("no pack.toml found in the zip"));
+    std::string location = (target / *chosen).string();
+    for (char& c : location)
+        if (c == '\\') c = '/';
+    return (location.starts_with('/') ? "file://" : "file:///") + location;
+}
+
+}  // namespace vexora
