@@ -3,6 +3,7 @@
 #include "app/commands/accounts.hpp"
 #include "app/commands/cache.hpp"
 #include "app/commands/cli.hpp"
+#include "app/commands/content.hpp"
 #include "app/commands/featured.hpp"
 #include "app/commands/instances.hpp"
 #include "app/commands/java.hpp"
@@ -90,8 +91,8 @@ CommandTable command_table(LaunchFlow flow) {
         sync("reinstall_loader", reinstall_loader_command),
         sync("set_modpack_locked", set_modpack_locked_command),
         // Synchronous: content.
-        sync("set_content_enabled"),
-        sync("remove_content"),
+        sync("set_content_enabled", set_content_enabled_command),
+        sync("remove_content", remove_content_command),
         // Synchronous: worlds and servers.
         sync("world_icon"),
         sync("delete_world"),
@@ -168,17 +169,17 @@ CommandTable command_table(LaunchFlow flow) {
         async("scan_importable", scan_importable_command),
         async("import_external", import_external_command),
         // Asynchronous: content.
-        async("list_mods"),
-        async("mod_info"),
-        async("search_content"),
-        async("content_filter_options"),
-        async("content_detail"),
-        async("content_versions"),
-        async("content_changelog"),
-        async("install_content"),
-        async("install_content_version"),
-        async("update_all_content"),
-        async("update_selected_content"),
+        async("list_mods", list_mods_command),
+        async("mod_info", mod_info_command),
+        async("search_content", search_content_command),
+        async("content_filter_options", content_filter_options_command),
+        async("content_detail", content_detail_command),
+        async("content_versions", content_versions_command),
+        async("content_changelog", content_changelog_command),
+        async("install_content", install_content_command),
+        async("install_content_version", install_content_version_command),
+        async("update_all_content", update_all_content_command),
+        async("update_selected_content", update_selected_content_command),
         // Asynchronous: worlds and servers.
         async("list_worlds"),
         async("backup_world"),

@@ -17,7 +17,7 @@
 #include "vexora-core/featured/featured_packs.hpp"
 #include "vexora-core/settings/store.hpp"
 #include "vexora-core/core/text.hpp"
-#include "vexora-core/core/unicode_lower.hpp"
+#include "platform/unicode_case.hpp"
 #include "vexora/build_config.hpp"
 
 namespace app {
@@ -43,7 +43,7 @@ bool is_link(std::string_view arg) {
 }
 
 bool is_pack_file(const std::string& arg) {
-    if (!vexora::unicode_lower(arg).ends_with(".packwiz")) return false;
+    if (!platform::unicode_full_lower(arg).ends_with(".packwiz")) return false;
     // The system's calls stop at a NUL, which would test another name.
     if (arg.find('\0') != std::string::npos) return false;
     std::error_code ec;

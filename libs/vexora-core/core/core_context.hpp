@@ -13,6 +13,7 @@
 #include "packwiz/client/pacer.hpp"
 #include "vexora-core/core/feature_hooks.hpp"
 #include "vexora-core/core/locked.hpp"
+#include "vexora-core/core/record_locks.hpp"
 
 namespace mossbell {
 struct MsaAccount;  // a Microsoft game session, defined with the sign-in
@@ -34,6 +35,8 @@ struct CoreContext {
     std::shared_ptr<std::mutex> accounts_lock = std::make_shared<std::mutex>();
     // Held around each load, change and save of skins.json, never across a request.
     std::shared_ptr<std::mutex> skins_lock = std::make_shared<std::mutex>();
+    // Held around each load-change-save of an instance's small record files.
+    std::shared_ptr<RecordLocks> record_locks = std::make_shared<RecordLocks>();
     // Refreshed sessions by account UUID, reused while younger than 300 seconds.
     std::shared_ptr<Locked<std::map<std::string, CachedSession>>> session_cache =
         std::make_shared<Locked<std::map<std::string, CachedSession>>>();

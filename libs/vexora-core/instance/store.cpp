@@ -9,7 +9,7 @@
 #include "platform/dir_lock.hpp"
 #include "platform/path_join.hpp"
 #include "vexora-core/core/text.hpp"
-#include "vexora-core/core/unicode_lower.hpp"
+#include "platform/unicode_case.hpp"
 
 namespace vexora {
 
@@ -103,7 +103,7 @@ CoreResult<std::vector<Instance>> list_instances(const path& data_dir) {
     std::vector<std::size_t> order(out->size());
     for (std::size_t i = 0; i < out->size(); ++i) {
         order[i] = i;
-        keys.push_back(unicode_lower((*out)[i].name));
+        keys.push_back(platform::unicode_full_lower((*out)[i].name));
     }
     const auto& records = *out;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -196,7 +196,7 @@ CoreResult<void> delete_instance_files(const path& data_dir, std::string_view id
 }
 
 std::string new_instance_id(const path& data_dir, std::string_view name) {
-    std::string lowered = unicode_lower(trim_unicode(name));
+    std::string lowered = platform::unicode_full_lower(trim_unicode(name));
     std::string slug;
     for (std::size_t i = 0; i < lowered.size();) {
         unsigned char c = static_cast<unsigned char>(lowered[i]);

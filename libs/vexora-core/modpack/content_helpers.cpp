@@ -20,7 +20,7 @@
 #include "platform/path_join.hpp"
 #include "platform/unicode_space.hpp"
 #include "vexora-core/core/text.hpp"
-#include "vexora-core/core/unicode_lower.hpp"
+#include "platform/unicode_case.hpp"
 
 namespace vexora {
 
@@ -406,7 +406,7 @@ void add_managed_mod(packwiz::Manifest& manifest, std::string_view path, std::st
 std::string capitalize_first(std::string_view word) {
     if (word.empty()) return {};
     const std::size_t first = code_point_length(word, 0);
-    return unicode_upper(word.substr(0, first)) + std::string(word.substr(first));
+    return platform::unicode_full_upper(word.substr(0, first)) + std::string(word.substr(first));
 }
 
 std::string display_name_from_file(std::string_view path) {
@@ -420,7 +420,7 @@ std::string display_name_from_file(std::string_view path) {
     std::vector<std::size_t> origin;  // stem offset of each lowered byte
     for (std::size_t at = 0; at < stem.size();) {
         const std::size_t n = code_point_length(stem, at);
-        const std::string lower = unicode_lower(stem.substr(at, n));
+        const std::string lower = platform::unicode_full_lower(stem.substr(at, n));
         lowered += lower;
         origin.insert(origin.end(), lower.size(), at);
         at += n;

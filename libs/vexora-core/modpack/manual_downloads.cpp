@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "vexora-core/core/core_error.hpp"
-#include "vexora-core/core/unicode_lower.hpp"
+#include "platform/unicode_case.hpp"
 #include "vexora-core/modpack/part_files.hpp"
 
 namespace vexora {
@@ -17,7 +17,7 @@ std::vector<ManualFound> scan_manual_mods(const std::vector<std::string>& folder
                                           const std::vector<ManualWant>& wanted) {
     // Names equal after lower-casing are one want; the later entry replaces the earlier.
     std::unordered_map<std::string, const ManualWant*> index;
-    for (const ManualWant& want : wanted) index[unicode_lower(want.filename)] = &want;
+    for (const ManualWant& want : wanted) index[platform::unicode_full_lower(want.filename)] = &want;
 
     std::map<std::string, std::string> found;  // wanted filename as given -> path text
     for (const std::string& folder : folders) {
@@ -27,7 +27,7 @@ std::vector<ManualFound> scan_manual_mods(const std::vector<std::string>& folder
         for (const fs::directory_iterator end; it != end; it.increment(code)) {
             if (code) break;  // the rest of a folder that fails part way is skipped
             const fs::path name = it->path().filename();
-            auto hit = index.find(unicode_lower(display_path(name)));
+            auto hit = index.find(platform::unicode_full_lower(display_path(name)));
             if (hit == index.end()) continue;
             std::error_code stat_code;
             const fs::file_status status = fs::status(it->path(), stat_code);

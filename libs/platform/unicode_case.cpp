@@ -1,11 +1,11 @@
-#include "vexora-core/core/unicode_lower.hpp"
+#include "platform/unicode_case.hpp"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
 #include <cstdint>
 
-namespace vexora {
+namespace platform {
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string mapped(std::string_view utf8, bool upper) {
 
 }  // namespace
 
-std::string unicode_lower(std::string_view text) { return mapped(text, false); }
-std::string unicode_upper(std::string_view text) { return mapped(text, true); }
+std::string unicode_full_lower(std::string_view text) { return mapped(text, false); }
+std::string unicode_full_upper(std::string_view text) { return mapped(text, true); }
 
-}  // namespace vexora
+}  // namespace platform
