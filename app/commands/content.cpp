@@ -1,13 +1,32 @@
 #include "app/commands/content.hpp"
 
-// placeholder
+#include "vexora-core/content/content_switch.hpp"
+#include "vexora-core/content/installed_content.hpp"
 
 namespace app {
 
-std::expected<BlockingWork, std::string> list_mods_command(const Args&, Services&) {
-    return std::unexpected(not_available("list_mods"));
+std::expected<BlockingWork, std::string> list_mods_command(const Args& args, Services& services) {
+    auto read = args.read(key<std::string>("instanceId"));
+    if (!read) return std::unexpected(read.error());
+    vexora::CoreContext core = services.state.core;
+    return [core, id = std::move(std::get<0>(*read))]() {
+        return answer(vexora::list_mods(core, id));
+    };
 }
-CommandResult set_content_enabled_command(const Args&, Services&) { return fail(not_available("set_content_enabled")); }
-CommandResult remove_content_command(const Args&, Services&) { return fail(not_available("remove_content")); }
+
+CommandResult set_content_enabled_command(const Args& args, Services& services) {
+    auto read =
+        args.read(key<std::string>("instanceId"), key<std::string>("path"), key<bool>("enabled"));
+    if (!read) return fail(read.error());
+    const auto& [id, path, enabled] = *read;
+    return answer(vexora::set_content_enabled(services.state.core, id, path, enabled));
+}
+
+CommandResult remove_content_command(const Args& args, Services& services) {
+    auto read = args.read(key<std::string>("instanceId"), key<std::string>("path"));
+    if (!read) return fail(read.error());
+    const auto& [id, path] = *read;
+    return answer(vexora::remove_content(services.state.core, id, path));
+}
 
 }  // namespace app

@@ -127,7 +127,7 @@ struct Entry {
     Check check;
 };
 
-constexpr std::array<Entry, 27> entries{{
+constexpr std::array<Entry, 28> entries{{
     {"mojang_meta", &Endpoints::mojang_meta, &checked_base_address},
     {"mojang_resources", &Endpoints::mojang_resources, &checked_base_address},
     {"mojang_libraries", &Endpoints::mojang_libraries, &checked_base_address},
@@ -141,6 +141,7 @@ constexpr std::array<Entry, 27> entries{{
     {"neoforge_maven", &Endpoints::neoforge_maven, &checked_base_address},
     {"mojang_session", &Endpoints::mojang_session, &checked_base_address},
     {"modrinth_api", &Endpoints::modrinth_api, &checked_base_address},
+    {"modrinth_site", &Endpoints::modrinth_site, &checked_base_address},
     {"curseforge_api", &Endpoints::curseforge_api, &checked_base_address},
     {"curseforge_proxy", &Endpoints::curseforge_proxy, &checked_base_address},
     {"curseforge_cdn", &Endpoints::curseforge_cdn, &checked_base_address},
@@ -174,6 +175,7 @@ Endpoints default_endpoints() {
         .neoforge_maven = std::string(vexora::build::kNeoforgeMaven),
         .mojang_session = std::string(vexora::build::kMojangSession),
         .modrinth_api = std::string(vexora::build::kModrinthApi),
+        .modrinth_site = std::string(vexora::build::kModrinthSite),
         .curseforge_api = std::string(vexora::build::kCurseforgeApi),
         .curseforge_proxy = std::string(vexora::build::kCurseforgeProxy),
         .curseforge_cdn = std::string(vexora::build::kCurseforgeCdn),

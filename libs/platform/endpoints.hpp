@@ -29,6 +29,7 @@ struct Endpoints {
     std::string neoforge_maven;      // the NeoForge Maven repository, its /releases path included
     std::string mojang_session;      // the game's session host: /session/minecraft/join
     std::string modrinth_api;        // the Modrinth API: /v2/... and /analytics/...
+    std::string modrinth_site;       // the Modrinth web site: project pages /project/<slug or id>
     // The CurseForge API with its version path: /mods/..., /categories, /minecraft/version
     std::string curseforge_api;
     // A keyless proxy serving the same paths; empty when the build names none.

@@ -130,6 +130,7 @@ void Dispatch::finish() {
 
 void Dispatch::send(const Json& request) {
     const std::string line = request.dump() + "\n";
+    std::lock_guard lock(send_mutex_);
     if (::write(to_harness_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
         ADD_FAILURE() << "cannot write to the harness: " << line << transcript();
 }

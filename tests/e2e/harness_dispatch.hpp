@@ -63,7 +63,9 @@ private:
     std::optional<platform::Child> child_;
     int to_harness_ = -1;
     int from_harness_ = -1;
-    int last_id_ = 0;
+    // call() may be used from several threads at once: ids and whole lines stay apart.
+    std::atomic<int> last_id_ = 0;
+    std::mutex send_mutex_;
     std::thread reader_;
     std::atomic<bool> stop_reading_ = false;
     std::atomic<bool> reader_done_ = false;

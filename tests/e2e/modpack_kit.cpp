@@ -34,6 +34,7 @@ fs::path ModpackFixture::game_dir(const std::string& id) const { return instance
 void ModpackFixture::write_endpoints(const std::map<std::string, std::string>& extra) {
     Json names = {
         {"modrinth_api", base() + kModrinth},
+        {"modrinth_site", base() + kModrinthSite},
         {"curseforge_api", base() + kCurseforge},
         {"curseforge_proxy", base() + kCurseforgeProxy},
         {"curseforge_cdn", base() + kCurseforgeCdn},

@@ -38,6 +38,7 @@ protected:
 
     // Path prefixes of the fake, one per service; endpoints.json names base() + prefix.
     static constexpr const char* kModrinth = "/modrinth";            // modrinth_api
+    static constexpr const char* kModrinthSite = "/modrinth-site";   // modrinth_site
     static constexpr const char* kCurseforge = "/cf";                // curseforge_api
     static constexpr const char* kCurseforgeProxy = "/cf-proxy";     // curseforge_proxy
     static constexpr const char* kCurseforgeCdn = "/cf-cdn";         // curseforge_cdn

@@ -65,11 +65,12 @@ TEST(Endpoints, DefaultsAreValidBaseAddresses) {
           defaults.xbox_user_auth, defaults.xbox_xsts, defaults.game_services,
           defaults.logpaste_api, defaults.maker_site, defaults.github_api, defaults.doh,
           defaults.curseforge_api, defaults.curseforge_cdn, defaults.curseforge_web,
-          defaults.github_web, defaults.github_raw}) {
+          defaults.github_web, defaults.github_raw, defaults.modrinth_site}) {
         EXPECT_EQ(checked_base_address(address), address);
     }
     EXPECT_EQ(defaults.mojang_session, "https://sessionserver.mojang.com");
     EXPECT_EQ(defaults.modrinth_api, "https://api.modrinth.com");
+    EXPECT_EQ(defaults.modrinth_site, "https://modrinth.com");
     EXPECT_EQ(defaults.microsoft_login, "https://login.microsoftonline.com");
     EXPECT_EQ(defaults.xbox_user_auth, "https://user.auth.xboxlive.com");
     EXPECT_EQ(defaults.xbox_xsts, "https://xsts.auth.xboxlive.com");
@@ -89,6 +90,7 @@ TEST(Endpoints, FileOverridesTheNamesItGivesWell) {
         "mojang_libraries": 42,
         "mojang_session": "http://127.0.0.1:4321/session/",
         "modrinth_api": "http://127.0.0.1:4321",
+        "modrinth_site": "http://127.0.0.1:4321/site/",
         "microsoft_login": "http://127.0.0.1:4321/ms/",
         "xbox_user_auth": "http://127.0.0.1:4321/user",
         "xbox_xsts": "http://xsts.example.org",
@@ -102,6 +104,7 @@ TEST(Endpoints, FileOverridesTheNamesItGivesWell) {
     expected.mojang_runtime_index_path = "/runtimes/all.json";
     expected.mojang_session = "http://127.0.0.1:4321/session";
     expected.modrinth_api = "http://127.0.0.1:4321";
+    expected.modrinth_site = "http://127.0.0.1:4321/site";
     expected.microsoft_login = "http://127.0.0.1:4321/ms";
     expected.xbox_user_auth = "http://127.0.0.1:4321/user";
     expected.game_services = "http://127.0.0.1:4321/game";

@@ -1,1 +1,28 @@
-// placeholder
+#pragma once
+// How content work reaches the platforms for one instance: a fresh Modrinth or CurseForge client
+// per piece of work (caches of the data folder, endpoints of its endpoints.json), and the game
+// version content lookups assume when the instance does not say.
+
+#include <string>
+
+#include "packwiz/curseforge/curseforge_client.hpp"
+#include "packwiz/modrinth/modrinth_client.hpp"
+#include "vexora-core/core/core_error.hpp"
+#include "vexora-core/instance/context.hpp"
+// is_curseforge_source: the one test of a `source` argument.
+#include "vexora-core/modpack/modpack_search.hpp"
+
+namespace vexora {
+
+// Never fails. The context must carry its core context (instance_context always sets it).
+packwiz::ModrinthClient content_modrinth_client(const InstanceContext& context);
+
+// Fails as Modpack "Add a CurseForge API key in Settings to browse CurseForge content" when
+// the context has no key; nothing is built then.
+CoreResult<packwiz::CurseforgeClient> curseforge_client_requiring_key(const InstanceContext& context);
+
+// The context's game version, else the one packwiz.json records (a load failure is dropped),
+// else "1.21.1".
+std::string content_game_version(const InstanceContext& context);
+
+}  // namespace vexora

@@ -1,1 +1,63 @@
-// placeholder
+#include "vexora-core/content/content_updates.hpp"
+
+#include <fmt/format.h>
+
+#include "vexora-core/content/content_installer.hpp"
+#include "vexora-core/content/installed_content.hpp"
+#include "vexora-core/content/user_content.hpp"
+#include "vexora-core/content/version_resolution.hpp"
+
+namespace vexora {
+
+namespace {
+
+// Compared byte for byte; anything but the two pack folders is looked up as a mod.
+std::string_view project_type_of(std::string_view category) {
+    if (category == "shaderpacks") return "shader";
+    if (category == "resourcepacks") return "resourcepack";
+    return "mod";
+}
+
+// Updates are not cancellable and report no progress.
+bool never_cancelled() { return false; }
+void no_progress(std::uint64_t, std::uint64_t) {}
+
+}  // namespace
+
+std::vector<std::string> update_user_content(
+    const InstanceContext& context, const std::optional<std::set<std::string>>& selection) {
+    std::vector<std::string> updated;
+    // The items as they stand now: the installs below rewrite the file, not this walk.
+    const std::vector<UserItem> items = load_user_content(context);
+    for (const UserItem& item : items) {
+        const SourceIds ids = user_item_source(item);
+        if (!ids.project_id || !ids.version_id) continue;
+        if (selection && !selection->contains(fmt::format("{}:{}", ids.source, *ids.project_id)))
+            continue;
+
+        const std::string_view project_type = project_type_of(item.category);
+        auto latest = latest_content_version(context, ids.source, *ids.project_id, project_type);
+        if (!latest || !latest->has_value()) continue;
+        // Inequality, not order: whatever the platform lists first replaces the record.
+        if ((*latest)->version_id == *ids.version_id) continue;
+
+        auto installed =
+            install_content_file(context, ids.source, *ids.project_id, project_type,
+                                 std::move(**latest), false, never_cancelled, no_progress);
+        if (installed) updated.push_back(item.name);
+    }
+    return updated;
+}
+
+std::vector<std::string> update_all_content(const CoreContext& core, std::string_view instance_id) {
+    return update_user_content(instance_context(core, instance_id), std::nullopt);
+}
+
+std::vector<std::string> update_selected_content(const CoreContext& core,
+                                                 std::string_view instance_id,
+                                                 const std::vector<std::string>& keys) {
+    return update_user_content(instance_context(core, instance_id),
+                               std::set<std::string>(keys.begin(), keys.end()));
+}
+
+}  // namespace vexora
