@@ -26,6 +26,7 @@
 #include "app/commands/skins.hpp"
 #include "app/commands/updates.hpp"
 #include "app/commands/versions.hpp"
+#include "app/commands/worlds.hpp"
 
 namespace app {
 
@@ -94,14 +95,14 @@ CommandTable command_table(LaunchFlow flow) {
         sync("set_content_enabled", set_content_enabled_command),
         sync("remove_content", remove_content_command),
         // Synchronous: worlds and servers.
-        sync("world_icon"),
-        sync("delete_world"),
-        sync("set_datapack_enabled"),
-        sync("remove_datapack"),
-        sync("save_servers"),
-        sync("toggle_star"),
-        sync("list_screenshots"),
-        sync("delete_screenshot"),
+        sync("world_icon", world_icon_command),
+        sync("delete_world", delete_world_command),
+        sync("set_datapack_enabled", set_datapack_enabled_command),
+        sync("remove_datapack", remove_datapack_command),
+        sync("save_servers", save_servers_command),
+        sync("toggle_star", toggle_star_command),
+        sync("list_screenshots", list_screenshots_command),
+        sync("delete_screenshot", delete_screenshot_command),
         // Synchronous: global files.
         sync("global_files_config"),
         sync("global_files_symlink_support"),
@@ -181,13 +182,13 @@ CommandTable command_table(LaunchFlow flow) {
         async("update_all_content", update_all_content_command),
         async("update_selected_content", update_selected_content_command),
         // Asynchronous: worlds and servers.
-        async("list_worlds"),
-        async("backup_world"),
-        async("list_world_backups"),
-        async("export_world"),
-        async("list_datapacks"),
-        async("install_datapack"),
-        async("list_servers"),
+        async("list_worlds", list_worlds_command),
+        async("backup_world", backup_world_command),
+        async("list_world_backups", list_world_backups_command),
+        async("export_world", export_world_command),
+        async("list_datapacks", list_datapacks_command),
+        async("install_datapack", install_datapack_command),
+        async("list_servers", list_servers_command),
         async("ping_server", ping_server_command),
         // Asynchronous: global files.
         async("sync_global_files"),

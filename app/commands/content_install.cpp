@@ -6,52 +6,28 @@
 #include <utility>
 
 #include "app/commands/content.hpp"
+
+#include "app/frame/operation_flag.hpp"
 #include "packwiz/records/platform_records.hpp"
 
 namespace app {
 
+vexora::ContentProgressSink content_progress_events(EventSink& events) {
+    return [&events](const vexora::ContentProgress& progress) {
+        (void)events.emit("content://progress", json::to_text(progress, json::Layout::Compact));
+    };
+}
+
 namespace {
-
-// The operation's own cancel flag, removed once when the work ends however it ends, or when
-// the work is dropped without running. A later install under the same key keeps its flag.
-class OperationFlag {
-public:
-    OperationFlag(std::shared_ptr<CancelFlags> flags, std::string key)
-        : flags_(std::move(flags)),
-          key_(std::move(key)),
-          flag_(register_cancel_flag(*flags_, key_)) {}
-    OperationFlag(const OperationFlag&) = delete;
-    OperationFlag& operator=(const OperationFlag&) = delete;
-    ~OperationFlag() { release(); }
-
-    const std::string& key() const { return key_; }
-    bool is_set() const { return flag_->load(); }
-    void release() {
-        if (flags_) remove_cancel_flag(*flags_, key_, flag_);
-        flags_.reset();
-    }
-
-private:
-    std::shared_ptr<CancelFlags> flags_;
-    std::string key_;
-    CancelFlag flag_;
-};
 
 template <class Request, class Work>
 BlockingWork install_work(Services& services, std::string key, Request request, Work work) {
     auto flag = std::make_shared<OperationFlag>(services.state.cancel_flags, std::move(key));
     return [core = services.state.core, events = &services.events, flag,
             request = std::move(request), work]() -> CommandResult {
-        struct ReleaseAtEnd {
-            OperationFlag& flag;
-            ~ReleaseAtEnd() { flag.release(); }
-        } release_at_end{*flag};
-        return answer(work(
-            core, request, [flag] { return flag->is_set(); },
-            [events](const vexora::ContentProgress& progress) {
-                (void)events->emit("content://progress",
-                                   json::to_text(progress, json::Layout::Compact));
-            }));
+        return flag->run([&](const std::function<bool()>& cancelled) {
+            return answer(work(core, request, cancelled, content_progress_events(*events)));
+        });
     };
 }
 

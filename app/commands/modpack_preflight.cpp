@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/frame/modpack_events.hpp"
+#include "app/frame/operation_flag.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/modpack/manual_downloads.hpp"
 #include "vexora-core/modpack/modpack_preview.hpp"
@@ -14,44 +15,20 @@ namespace {
 
 constexpr const char* kPreflightKey = "__preflight__";
 
-// Removes the preview's own flag once: when the work ends however it ends, or, should the
-// work never run, when it is dropped.
-class PreflightFlag {
-public:
-    PreflightFlag(std::shared_ptr<CancelFlags> flags, CancelFlag flag)
-        : flags_(std::move(flags)), flag_(std::move(flag)) {}
-    PreflightFlag(const PreflightFlag&) = delete;
-    PreflightFlag& operator=(const PreflightFlag&) = delete;
-    ~PreflightFlag() { release(); }
-
-    bool is_set() const { return flag_->load(); }
-    void release() {
-        if (flags_) remove_cancel_flag(*flags_, kPreflightKey, flag_);
-        flags_.reset();
-    }
-
-private:
-    std::shared_ptr<CancelFlags> flags_;
-    CancelFlag flag_;
-};
-
 }  // namespace
 
 std::expected<BlockingWork, std::string> preflight_modpack_command(const Args& args, Services& services) {
     auto read = args.read(key<std::string>("source"), key<std::string>("projectId"), key<std::string>("versionId"));
     if (!read) return std::unexpected(read.error());
     auto& [source, project, version] = *read;
-    auto flag = std::make_shared<PreflightFlag>(services.state.cancel_flags,
-                                                register_cancel_flag(*services.state.cancel_flags, kPreflightKey));
+    auto flag = std::make_shared<OperationFlag>(services.state.cancel_flags, kPreflightKey);
     return [core = services.state.core, events = &services.events, flag,
             request = vexora::PreviewRequest{std::move(source), std::move(project), std::move(version)}]() {
-        struct ReleaseAtEnd {
-            PreflightFlag& flag;
-            ~ReleaseAtEnd() { flag.release(); }
-        } release_at_end{*flag};
-        return answer(vexora::preflight_modpack(
-            core, platform::load_endpoints(core.data_dir), request, [flag] { return flag->is_set(); },
-            [events](const packwiz::PackProgress& progress) { (void)emit_pack_preflight(*events, progress); }));
+        return flag->run([&](const std::function<bool()>& cancelled) {
+            return answer(vexora::preflight_modpack(
+                core, platform::load_endpoints(core.data_dir), request, cancelled,
+                [events](const packwiz::PackProgress& progress) { (void)emit_pack_preflight(*events, progress); }));
+        });
     };
 }
 

@@ -1,5 +1,7 @@
 #include "test_kit/archives.hpp"
 
+#include <zlib.h>
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -55,6 +57,22 @@ std::string zip(const std::map<std::string, std::string>& files) {
     entries.reserve(files.size());
     for (const auto& [name, bytes] : files) entries.push_back({name, bytes});
     return zip(entries);
+}
+
+std::string gzip(std::string_view raw) {
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("gzip: deflateInit2 failed");
+    std::string out(deflateBound(&z, raw.size()) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+    z.avail_in = static_cast<uInt>(raw.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int done = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (done != Z_STREAM_END) throw std::runtime_error("gzip: deflate did not finish");
+    return out;
 }
 
 }  // namespace test_kit

@@ -3,6 +3,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace test_kit {
 
@@ -18,5 +19,8 @@ struct ZipEntry {
 // refuses an entry.
 std::string zip(std::span<const ZipEntry> entries);                // in the order given
 std::string zip(const std::map<std::string, std::string>& files);  // name -> bytes, by name
+
+// One gzip stream of `raw` at compression level 6, as the game writes its NBT files.
+std::string gzip(std::string_view raw);
 
 }  // namespace test_kit

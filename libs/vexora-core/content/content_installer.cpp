@@ -94,17 +94,6 @@ void disable_managed_copies_of(const InstanceContext& context, const fs::path& g
     }
 }
 
-CoreResult<void> write_content_file(const fs::path& file, std::string_view bytes) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    if (ec) return std::unexpected(CoreError::io(file.parent_path(), ec));
-    // Through a temporary name that is no content name, so a failed write never leaves a
-    // truncated jar for the game or the listing.
-    if (auto written = platform::atomic_replace(file, bytes); !written)
-        return std::unexpected(CoreError::io(file, written.error()));
-    return {};
-}
-
 UserItem user_item_of(const InstalledContent& row, std::string_view source,
                       const std::string& project_id, const std::string& version_id) {
     UserItem item;
@@ -205,6 +194,17 @@ struct DependencyWalk {
 };
 
 }  // namespace
+
+CoreResult<void> write_content_file(const fs::path& file, std::string_view bytes) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) return std::unexpected(CoreError::io(file.parent_path(), ec));
+    // Through a temporary name that is no content name, so a failed write never leaves a
+    // truncated jar for the game or the listing.
+    if (auto written = platform::atomic_replace(file, bytes); !written)
+        return std::unexpected(CoreError::io(file, written.error()));
+    return {};
+}
 
 std::string_view content_folder_for(std::string_view project_type) {
     if (project_type == "shader") return "shaderpacks";

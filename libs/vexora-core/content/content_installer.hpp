@@ -3,6 +3,7 @@
 // the kind's content folder and the record in user_content.json, then the walk over its
 // required dependencies. Blocking: run on a worker thread.
 
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,6 +32,11 @@ std::string_view content_folder_for(std::string_view project_type);
 // `source` byte for byte and the project id `project_id`.
 bool managed_copy_matches(const packwiz::ManagedMod& mod, std::string_view source,
                           std::string_view project_id);
+
+// Writes a downloaded file through a temporary name beside it (never a content name), making
+// its folder: a failed write never leaves a truncated archive for the game or the listing. Io
+// on the folder or the file.
+CoreResult<void> write_content_file(const std::filesystem::path& file, std::string_view bytes);
 
 // Downloads `version`, checks its hash, writes it to <folder>/<filename> of the game folder
 // (through a temporary file beside it) and records it in user_content.json in place of every

@@ -14,6 +14,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/opener.hpp"
+#include "vexora-core/core/downloads_placement.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/skins/skin_client.hpp"
 
@@ -174,17 +175,19 @@ std::expected<std::string, std::string> export_skin(const std::string& source,
     std::filesystem::create_directories(*downloads, ec);
     if (ec) return std::unexpected(os_text(ec));
     std::string base = export_base_name(name);
-    path file;
-    for (std::size_t n = 1;; ++n) {
-        file = *downloads / (n == 1 ? base + ".png" : fmt::format("{} ({}).png", base, n));
-        // Anything of that name, a dangling link included, is taken.
-        if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) continue;
-        auto written = write_new_file(file, *bytes);
-        if (!written) return std::unexpected(os_text(written.error()));
-        if (*written) break;
+    // Written whole under a hidden name first, then placed under the first free name: nothing
+    // in Downloads is replaced, a dangling link included, and no half image is ever visible.
+    const path temporary = temporary_beside(*downloads, base + ".png");
+    auto written = write_new_file(temporary, *bytes);
+    if (!written) return std::unexpected(os_text(written.error()));
+    if (!*written) return std::unexpected(os_text(std::make_error_code(std::errc::file_exists)));
+    auto placed = place_without_replacing(temporary, *downloads, base, ".png", 2);
+    if (!placed) {
+        std::filesystem::remove(temporary, ec);
+        return std::unexpected(os_text(placed.error()));
     }
     (void)platform::open_with_system(downloads->string());  // the folder is a convenience only
-    return display_path(file);
+    return display_path(*placed);
 }
 
 }  // namespace vexora
