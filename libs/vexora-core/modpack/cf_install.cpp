@@ -67,12 +67,10 @@ CoreResult<InstalledPackInfo> install_curseforge_zip(const CfInstallOptions& opt
     auto manifest = parse_cf_manifest(*text);
     if (!manifest) return std::unexpected(CoreError::modpack("parse manifest.json: " + manifest.error()));
 
-    auto game = game_dir(options.data_dir, options.instance_id);
-    if (!game) return std::unexpected(std::move(game.error()));
-    auto state_path = packwiz_state_path(options.data_dir, options.instance_id);
-    if (!state_path) return std::unexpected(std::move(state_path.error()));
-    auto previous = packwiz::load_manifest(*state_path);
-    if (!previous) return std::unexpected(core_error_from_packwiz(previous.error()));
+    auto target = pack_install_target(options.data_dir, options.instance_id);
+    if (!target) return std::unexpected(std::move(target.error()));
+    const std::filesystem::path& game = target->game;
+    const packwiz::Manifest& previous = target->previous;
 
     const CfLoaderChoice loader = cf_loader_choice(manifest->minecraft);
 
@@ -82,7 +80,7 @@ CoreResult<InstalledPackInfo> install_curseforge_zip(const CfInstallOptions& opt
     const std::string display_name = manifest->name.empty() ? "Modpack" : manifest->name;
 
     const std::vector<CfDownload> jobs = plan_downloads(*manifest, options.chosen_optional, next);
-    const CfDownloadContext context{*game, curseforge, modrinth, previous->files};
+    const CfDownloadContext context{game, curseforge, modrinth, previous.files};
     std::uint64_t finished = 0;
     const auto on_done = [&](std::size_t) {
         ++finished;
@@ -109,17 +107,17 @@ CoreResult<InstalledPackInfo> install_curseforge_zip(const CfInstallOptions& opt
     }
 
     progress({"Extracting overrides", 0, 0, 2});
-    if (auto extracted = extract_pack_folder(*pack, manifest->overrides.value_or("overrides"), *game,
-                                             *previous, next);
+    if (auto extracted = extract_pack_folder(*pack, manifest->overrides.value_or("overrides"), game,
+                                             previous, next);
         !extracted) {
         return std::unexpected(std::move(extracted.error()));
     }
 
     if (on_progress) report_pack_phase(on_progress, 3, "Removing files that left the pack");
-    remove_files_left_pack(*game, *previous, next.files);
+    remove_files_left_pack(game, previous, next.files);
 
     next.complete = next.failed.empty();
-    if (auto saved = packwiz::save_manifest(next, *state_path); !saved) {
+    if (auto saved = packwiz::save_manifest(next, target->state_path); !saved) {
         return std::unexpected(core_error_from_packwiz(saved.error()));
     }
     if (on_progress) report_pack_phase(on_progress, 4, "Modpack ready");

@@ -100,6 +100,17 @@ packwiz::FileRecord sha512_record(std::string_view bytes);
 //    downloaded file) is replaced.
 // A target that already holds the content is not rewritten. Modpack "read {}: {}" when an
 // entry cannot be read, and write_game_file's error, end the call; files written stay.
+// Where a pack install writes and what it found there: the game folder, the install-state
+// file and the state it holds (empty when missing). The paths' errors, or the state's read
+// error converted.
+struct PackInstallTarget {
+    std::filesystem::path game;
+    std::filesystem::path state_path;
+    packwiz::Manifest previous;
+};
+CoreResult<PackInstallTarget> pack_install_target(const std::filesystem::path& data_dir,
+                                                  std::string_view instance_id);
+
 CoreResult<void> extract_pack_folders(const PackArchive& archive,
                                       std::span<const std::string> folders,
                                       const std::filesystem::path& game_dir,

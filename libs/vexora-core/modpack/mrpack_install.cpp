@@ -136,12 +136,10 @@ CoreResult<InstalledPackInfo> install_mrpack(const MrpackInstallOptions& options
     auto index = read_mrpack_index(*text);
     if (!index) return std::unexpected(std::move(index.error()));
 
-    auto game = game_dir(options.data_dir, options.instance_id);
-    if (!game) return std::unexpected(std::move(game.error()));
-    auto state_path = packwiz_state_path(options.data_dir, options.instance_id);
-    if (!state_path) return std::unexpected(std::move(state_path.error()));
-    auto previous = packwiz::load_manifest(*state_path);
-    if (!previous) return std::unexpected(core_error_from_packwiz(previous.error()));
+    auto target = pack_install_target(options.data_dir, options.instance_id);
+    if (!target) return std::unexpected(std::move(target.error()));
+    const std::filesystem::path& game = target->game;
+    const packwiz::Manifest& previous = target->previous;
 
     const auto& deps = index->dependencies;
     InstalledPackInfo info;
@@ -153,7 +151,7 @@ CoreResult<InstalledPackInfo> install_mrpack(const MrpackInstallOptions& options
     const VersionFileAnswer answer = lookup_version_files(client, index_sha512s(*index));
     const Selection selection = select_files(*index, options.chosen_optional);
 
-    const MrpackDownloadContext context{.game_dir = *game, .modrinth = client};
+    const MrpackDownloadContext context{.game_dir = game, .modrinth = client};
     std::uint64_t finished = 0;
     const auto on_done = [&](std::size_t position) {
         report(on_progress,
@@ -192,15 +190,15 @@ CoreResult<InstalledPackInfo> install_mrpack(const MrpackInstallOptions& options
     report(on_progress, {"Extracting overrides", 0, 0, 2});
     // One pass over both folders: a path client-overrides also holds is written once, from there.
     const std::string folders[] = {"overrides", "client-overrides"};
-    if (auto extracted = extract_pack_folders(*pack, folders, *game, *previous, next); !extracted)
+    if (auto extracted = extract_pack_folders(*pack, folders, game, previous, next); !extracted)
         return std::unexpected(std::move(extracted.error()));
 
     if (on_progress) report_pack_phase(on_progress, 3, "Removing files that left the pack");
-    remove_files_left_pack(*game, *previous, next.files);
+    remove_files_left_pack(game, previous, next.files);
 
     next.complete = next.failed.empty();
     next.optional_mods = selection.chosen_optional;
-    if (auto saved = packwiz::save_manifest(next, *state_path); !saved)
+    if (auto saved = packwiz::save_manifest(next, target->state_path); !saved)
         return std::unexpected(core_error_from_packwiz(saved.error()));
 
     if (on_progress) report_pack_phase(on_progress, 4, "Modpack ready");

@@ -67,16 +67,7 @@ const std::vector<PackProgress> kClosingSteps = {
     {"Modpack ready", 0, 0, 4},
 };
 
-fixture::CfFile cf_file(std::int64_t project, std::int64_t file, std::string name,
-                        bool required = true) {
-    fixture::CfFile f;
-    f.project_id = project;
-    f.file_id = file;
-    f.required = required;
-    f.file_name = std::move(name);
-    f.bytes = "bytes of " + f.file_name;
-    return f;
-}
+using fixture::cf_file;
 
 TEST(CfInstall, LoaderChoiceTable) {
     struct Case {

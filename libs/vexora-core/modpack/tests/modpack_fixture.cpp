@@ -355,4 +355,14 @@ std::string incompressible_bytes(std::size_t size) {
     return out;
 }
 
+CfFile cf_file(std::int64_t project, std::int64_t file, std::string name, bool required) {
+    CfFile f;
+    f.project_id = project;
+    f.file_id = file;
+    f.required = required;
+    f.file_name = std::move(name);
+    f.bytes = "bytes of " + f.file_name;
+    return f;
+}
+
 }  // namespace vexora::fixture

@@ -103,6 +103,9 @@ std::string curseforge_manifest_json(const CfPackSpec& spec);
 // The zip: manifest.json first, then `extra` in order.
 std::string build_curseforge_zip(const CfPackSpec& spec);
 
+// A CurseForge file of the pack whose bytes name it ("bytes of {name}").
+CfFile cf_file(std::int64_t project, std::int64_t file, std::string name, bool required = true);
+
 // The fake platform ------------------------------------------------------------------------
 
 // How a served path fails.

@@ -45,12 +45,7 @@ struct PreviewWorld {
 
 fixture::CfFile cf_file(std::int64_t project, std::int64_t file, std::string name, bool required,
                         bool manual_only) {
-    fixture::CfFile f;
-    f.project_id = project;
-    f.file_id = file;
-    f.required = required;
-    f.file_name = std::move(name);
-    f.bytes = "bytes of " + f.file_name;
+    fixture::CfFile f = fixture::cf_file(project, file, std::move(name), required);
     f.project_name = "Project " + std::to_string(project);
     f.manual_only = manual_only;
     return f;

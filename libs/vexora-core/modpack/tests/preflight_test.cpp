@@ -33,16 +33,7 @@ struct PreflightWorld {
     }
 };
 
-fixture::CfFile cf_file(std::int64_t project, std::int64_t file, std::string name,
-                        bool required = true) {
-    fixture::CfFile f;
-    f.project_id = project;
-    f.file_id = file;
-    f.required = required;
-    f.file_name = std::move(name);
-    f.bytes = "bytes of " + f.file_name;
-    return f;
-}
+using fixture::cf_file;
 
 OptionalMod cf_row(std::string id, std::string name) {
     OptionalMod row;
