@@ -5,6 +5,7 @@
 #include "app/commands/cli.hpp"
 #include "app/commands/content.hpp"
 #include "app/commands/featured.hpp"
+#include "app/commands/global_files.hpp"
 #include "app/commands/instances.hpp"
 #include "app/commands/java.hpp"
 #include "app/commands/launch.hpp"
@@ -104,12 +105,12 @@ CommandTable command_table(LaunchFlow flow) {
         sync("list_screenshots", list_screenshots_command),
         sync("delete_screenshot", delete_screenshot_command),
         // Synchronous: global files.
-        sync("global_files_config"),
-        sync("global_files_symlink_support"),
-        sync("global_files_tree"),
-        sync("open_global_files_folder"),
-        sync("reveal_global_files_config"),
-        sync("open_windows_developer_settings"),
+        sync("global_files_config", global_files_config_command),
+        sync("global_files_symlink_support", global_files_symlink_support_command),
+        sync("global_files_tree", global_files_tree_command),
+        sync("open_global_files_folder", open_global_files_folder_command),
+        sync("reveal_global_files_config", reveal_global_files_config_command),
+        sync("open_windows_developer_settings", open_windows_developer_settings_command),
         // Synchronous: sharing.
         sync("resolve_packwiz_share"),
         sync("sync_from_shared"),
@@ -191,10 +192,10 @@ CommandTable command_table(LaunchFlow flow) {
         async("list_servers", list_servers_command),
         async("ping_server", ping_server_command),
         // Asynchronous: global files.
-        async("sync_global_files"),
-        async("set_instance_global_files"),
-        async("save_global_files_profile"),
-        async("delete_global_files_profile"),
+        async("sync_global_files", sync_global_files_command),
+        async("set_instance_global_files", set_instance_global_files_command),
+        async("save_global_files_profile", save_global_files_profile_command),
+        async("delete_global_files_profile", delete_global_files_profile_command),
         // Asynchronous: export.
         async("export_modpack"),
         async("export_modpack_selected"),

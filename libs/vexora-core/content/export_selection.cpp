@@ -25,7 +25,7 @@ std::set<std::string> platform_paths_of(const std::vector<InstalledContent>& row
 std::vector<FileTreeNode> tree_of(const InstanceContext& context) {
     auto game = game_dir(context.core->data_dir, context.instance_id);
     if (!game) return {};
-    return export_tree_roots(*game, platform_content_paths(context));
+    return build_export_tree(*game, platform_content_paths(context));
 }
 
 }  // namespace
@@ -66,8 +66,10 @@ std::vector<std::pair<std::string, std::string>> selected_export_entries(
     const InstanceContext& context, const std::vector<std::string>& selected) {
     auto game = game_dir(context.core->data_dir, context.instance_id);
     if (!game) return {};
+    std::vector<std::string> files;
+    collect_selected_files(tree_of(context), selected, files);
     std::vector<std::pair<std::string, std::string>> entries;
-    for (auto& rel : export_tree_selected_files(tree_of(context), selected)) {
+    for (auto& rel : files) {
         auto forms = content_file_forms(*game, rel);
         if (!forms) continue;
         auto bytes = platform::read_file(forms->enabled);

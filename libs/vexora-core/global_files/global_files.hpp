@@ -1,38 +1,37 @@
 #pragma once
-// Files and folders shared across instances by profile, and the pass the settings store runs
-// through its hook when the global-files switch changes. This build reads no global-files.json:
-// every instance has the default profile, whose path list is empty, so linking and detaching
-// find nothing to do.
+// The top-level global-files operations: the pass of the settings store when the launcher-wide
+// switch changes, the launch's and the command's sync of one instance, and the three profile
+// commands. Each holds the lock of <data>/shared/global-files for its whole run, so two of them
+// never move the same item at once.
 
+#include <optional>
 #include <string>
-#include <vector>
 
+#include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/global_files/global_files_config.hpp"
+#include "vexora-core/global_files/sync_result.hpp"
+#include "vexora-core/instance/instance.hpp"
+#include "platform/dir_lock.hpp"
 
 namespace vexora {
 
-struct GlobalFileProfile {
-    std::string id;
-    std::string name;
-    std::vector<std::string> paths;  // relative to an instance's game folder
-};
+// The lock of <data>/shared/global-files, the folder created when missing.
+CoreResult<platform::DirLock> lock_global_files(const path& data_dir);
 
-struct GlobalFilesConfig {
-    std::vector<GlobalFileProfile> profiles;
-};
-
-CoreResult<GlobalFilesConfig> load_global_files_config(const path& data_dir);
-// Each answers what it did, one line per path.
-CoreResult<std::vector<std::string>> link_global_profile(const path& data_dir, std::string_view instance_id,
-                                                         const GlobalFileProfile& profile);
-CoreResult<std::vector<std::string>> detach_global_files(const path& data_dir, std::string_view instance_id,
-                                                         const std::vector<std::string>& paths);
-
-// The pass when the launcher-wide switch changes. Turned on: every instance whose own flag is on
-// gets its profile linked. Turned off: every instance is detached from its profile's paths,
-// whatever its own flag. An instance naming a missing profile uses "default". Stops at the
-// first failure; the instances before it stay done.
+// Turned on: every instance whose own switch is on is linked; off: every instance detached.
 CoreResult<void> switch_global_files(const path& data_dir, bool turned_on);
+// The launch's step: sync_instance_global_files under the lock.
+CoreResult<GlobalFilesSyncResult> sync_global_files_locked(const path& data_dir, const Instance& instance);
+// The command: settings check, instance load, sync.
+CoreResult<GlobalFilesSyncResult> sync_global_files(const path& data_dir, const std::string& instance_id);
+
+CoreResult<GlobalFilesSyncResult> save_global_files_profile(const CoreContext& core, GlobalFileProfile profile,
+                                                            const std::string& source_instance_id);
+CoreResult<GlobalFilesSyncResult> delete_global_files_profile(const path& data_dir, const std::string& profile_id);
+CoreResult<GlobalFilesSyncResult> set_instance_global_files(const path& data_dir, const std::string& instance_id,
+                                                            bool enabled,
+                                                            const std::optional<std::string>& profile_id);
 
 }  // namespace vexora
