@@ -60,6 +60,13 @@ std::shared_ptr<const vexora::LaunchHooks> launch_hooks() {
         vexora::sync_instance_from_pack(core, id);
         return {};
     };
+    // What the sync linked is not shown by the launch; only a failure ends it.
+    hooks.sync_instance_global_files = [](const std::filesystem::path& data_dir,
+                                          const vexora::Instance& instance) -> vexora::CoreResult<void> {
+        auto linked = vexora::sync_global_files_locked(data_dir, instance);
+        if (!linked) return std::unexpected(linked.error());
+        return {};
+    };
     hooks.load_msa_session = [](const vexora::CoreContext& core, const uuid::Uuid& account) {
         return vexora::load_msa_session(core, account);
     };

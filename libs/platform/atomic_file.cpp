@@ -110,11 +110,41 @@ std::expected<void, std::error_code> sync_folder(const std::filesystem::path& fo
     return {};
 }
 
-}  // namespace
+// Where a write to `target` lands: the end of its chain of symbolic links, each relative
+// target taken from the folder of its link. A link that leads nowhere ends the chain where it
+// points, so the file is made there. Replacing the link itself would cut a file that is shared
+// through it loose from what it is shared with.
+std::expected<std::filesystem::path, std::error_code> final_target(
+    const std::filesystem::path& target) {
+    constexpr int kMaxHops = 40;  // as the kernel's own limit on links in one lookup
+    std::filesystem::path at = target;
+    for (int hop = 0; hop <= kMaxHops; ++hop) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0) {
+            if (errno == ENOENT) {
+                return at;
+            }
+            return std::unexpected(last_error());
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            return at;
+        }
+        std::error_code ec;
+        std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+        if (ec) {
+            return std::unexpected(ec);
+        }
+        if (next.is_relative()) {
+            next = at.parent_path() / next;
+        }
+        at = std::move(next);
+    }
+    return std::unexpected(std::make_error_code(std::errc::too_many_symbolic_link_levels));
+}
 
-std::expected<void, std::error_code> atomic_replace(const std::filesystem::path& target,
-                                                    std::string_view bytes,
-                                                    const AtomicOptions& options) {
+std::expected<void, std::error_code> replace_file(const std::filesystem::path& target,
+                                                  std::string_view bytes,
+                                                  const AtomicOptions& options) {
     if (!target.has_filename()) {
         return std::unexpected(std::make_error_code(std::errc::invalid_argument));
     }
@@ -144,6 +174,21 @@ std::expected<void, std::error_code> atomic_replace(const std::filesystem::path&
         return {};
     }
     return sync_folder(folder);
+}
+
+}  // namespace
+
+std::expected<void, std::error_code> atomic_replace(const std::filesystem::path& target,
+                                                    std::string_view bytes,
+                                                    const AtomicOptions& options) {
+    if (!target.has_filename()) {
+        return std::unexpected(std::make_error_code(std::errc::invalid_argument));
+    }
+    auto resolved = final_target(target);
+    if (!resolved) {
+        return std::unexpected(resolved.error());
+    }
+    return replace_file(*resolved, bytes, options);
 }
 
 std::expected<std::size_t, std::error_code> remove_stale_temporaries(

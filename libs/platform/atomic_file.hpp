@@ -25,8 +25,10 @@ struct AtomicOptions {
 // Replaces `target` with `bytes` so that readers see either the old or the new content, and
 // the new content survives a crash once this returns: a temporary file in the same folder is
 // written, synced and renamed over the target, then the folder is synced. On failure the
-// temporary file is removed and the target is untouched. The error carries no path: the
-// caller names the target in its own message.
+// temporary file is removed and the target is untouched. A `target` that is a symbolic link
+// (or a chain of them, relative ones read from their link's folder) is written where it
+// leads, so the link stays: the temporary file goes beside the final file, which is made when
+// the link dangles. The error carries no path: the caller names the target in its own message.
 std::expected<void, std::error_code> atomic_replace(const std::filesystem::path& target,
                                                     std::string_view bytes,
                                                     const AtomicOptions& options = {});

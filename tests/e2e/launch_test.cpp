@@ -271,6 +271,47 @@ TEST_F(Launch, WithoutAnAccountTheLaunchEndsBeforeTheInstallAndTheHooksStillRun)
     EXPECT_FALSE(fs::exists(log_file(id)));
 }
 
+TEST_F(Launch, GlobalFilesAreLinkedBeforeTheGameAndTheirFailureEndsTheLaunch) {
+    Dispatch& d = dispatch();
+    Json settings = d.ok("get_settings");
+    settings["global_files_enabled"] = true;
+    d.ok("save_settings", {{"settings", settings}});
+    d.ok("add_offline_account", {{"username", "Steve"}});
+    const fs::path data = sandbox_.data_dir();
+    const fs::path profile = data / "shared" / "global-files" / "default";
+    test_kit::write_file(data / "global-files.json",
+                         R"({"profiles":[{"id":"default","name":"Default","paths":["options.txt","config/shared.cfg"]}]})");
+    test_kit::write_file(profile / "options.txt", "shared\n");
+    test_kit::write_file(profile / "config" / "shared.cfg", "cfg");
+
+    // The game appends to options.txt in its folder: through the link, when the link came first.
+    const std::string id = make_instance("Shared Files", [](Json& i) {
+        i["extra_jvm_args"] = {"-Dfixture.trail=options.txt"};
+    });
+    ASSERT_FALSE(id.empty());
+    const LaunchEvents events = launch(id);
+    EXPECT_EQ(events.exited, exited(id, 0, std::nullopt, false, true));
+    const std::vector<std::string> messages = events.messages();
+    const auto repair = std::ranges::find(messages, "Repairing global file links");
+    ASSERT_NE(repair, messages.end());
+    EXPECT_LT(repair, std::ranges::find(messages, "Starting Minecraft"));
+    EXPECT_EQ(fs::read_symlink(game_dir(id) / "options.txt"), profile / "options.txt");
+    EXPECT_EQ(fs::read_symlink(game_dir(id) / "config" / "shared.cfg"), profile / "config" / "shared.cfg");
+    EXPECT_EQ(contents(profile / "options.txt"), "shared\ngame\n");
+
+    // A plain file where the shared path needs a folder: the launch ends with the link's error.
+    const std::string blocked = make_instance("Blocked", [](Json&) {});
+    ASSERT_FALSE(blocked.empty());
+    test_kit::write_file(game_dir(blocked) / "config", "a file");
+    const LaunchEvents failed = launch(blocked);
+    const Json payload = Json::parse(failed.exited, nullptr, false);
+    EXPECT_EQ(payload.value("started", true), false) << failed.exited;
+    EXPECT_TRUE(payload.value("error", "").starts_with("i/o error on " + (game_dir(blocked) / "config").string()))
+        << failed.exited;
+    EXPECT_EQ(std::ranges::count(failed.names, "launch://started"), 0);
+    EXPECT_EQ(contents(game_dir(blocked) / "config"), "a file");
+}
+
 std::string sha512_hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;

@@ -106,6 +106,40 @@ TEST(AtomicReplace, FailureLeavesTargetAndFolderAsTheyWere) {
     EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
 }
 
+TEST(AtomicReplace, WritesThroughLinksAndKeepsThem) {
+    TempDir temp;
+    namespace fs = std::filesystem;
+    const auto shared = temp.path() / "shared";
+    const auto own = temp.path() / "own";
+    write_file(shared / "real.json", "old");
+    fs::create_directories(own / "hop");
+    // own/index.json -> hop/middle (relative to own/) -> ../../shared/real.json (relative to hop/)
+    fs::create_symlink("hop/middle", own / "index.json");
+    fs::create_symlink("../../shared/real.json", own / "hop" / "middle");
+
+    ASSERT_TRUE(atomic_replace(own / "index.json", "new"));
+    EXPECT_EQ(contents(shared / "real.json"), "new");
+    EXPECT_TRUE(fs::is_symlink(own / "index.json"));
+    EXPECT_TRUE(fs::is_symlink(own / "hop" / "middle"));
+    EXPECT_EQ(entries(shared), std::vector<std::string>{"real.json"});
+    EXPECT_EQ(entries(own), (std::vector<std::string>{"hop", "index.json"}));
+
+    // A dangling link: the file is made where it points.
+    fs::create_symlink(shared / "later.json", own / "later.json");
+    ASSERT_TRUE(atomic_replace(own / "later.json", "made"));
+    EXPECT_EQ(contents(shared / "later.json"), "made");
+    EXPECT_TRUE(fs::is_symlink(own / "later.json"));
+
+    // Links that lead round in a circle end in an error, leaving both.
+    fs::create_symlink("ring-b", own / "ring-a");
+    fs::create_symlink("ring-a", own / "ring-b");
+    const auto ring = atomic_replace(own / "ring-a", "x");
+    ASSERT_FALSE(ring);
+    EXPECT_EQ(ring.error(), std::errc::too_many_symbolic_link_levels);
+    EXPECT_TRUE(fs::is_symlink(own / "ring-a"));
+    EXPECT_TRUE(fs::is_symlink(own / "ring-b"));
+}
+
 TEST(AtomicReplace, MissingFolderIsReported) {
     TempDir temp;
     const auto result = atomic_replace(temp.path() / "absent" / "file", "bytes");

@@ -28,7 +28,8 @@ struct FileTreeNode {
 };
 
 // The kept entries of `root`, sorted by name bytes; empty when it cannot be listed. Files
-// whose rel_path is in `skip_files` are left out. Links are followed.
+// whose rel_path is in `skip_files` are left out. Links are followed, but a link to a folder
+// the walk is already inside is left out, so a link to a parent folder ends the walk there.
 std::vector<FileTreeNode> build_export_tree(const std::filesystem::path& root,
                                             const std::set<std::string>& skip_files);
 // One entry with its subtree, or none when the entry is left out.

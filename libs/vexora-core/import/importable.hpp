@@ -30,12 +30,17 @@ struct ImportableInstance {
     friend bool operator==(const ImportableInstance&, const ImportableInstance&) = default;
 };
 
-// The instances found in other launchers; never fails. This build looks in no other launcher,
-// so the list is empty (the answer when none is installed).
+// The instances of the other launchers in the user's roaming data folder, sorted by
+// sort_importable; never fails: what cannot be read is left out.
 std::vector<ImportableInstance> find_importable_instances();
 
-// The instances created for the keys that name a found entry, in the order of the keys; keys
-// naming none are passed over. This build finds none, so it creates nothing.
+// Stable, by the fully lower-cased name compared byte by byte.
+void sort_importable(std::vector<ImportableInstance>& entries);
+
+// Searches again and creates one instance for each key that names a found entry, in the order
+// of the keys (a key given twice imports twice); keys naming none are passed over. New group
+// folders are added to the settings at the end, or, when the import fails after instances were
+// stored, those that the stored instances name before the failure is answered.
 CoreResult<std::vector<Instance>> import_external_instances(const CoreContext& core,
                                                             const std::vector<std::string>& keys);
 

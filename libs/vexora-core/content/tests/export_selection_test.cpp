@@ -45,9 +45,16 @@ TEST_F(ExportSelection, TheExportViewHoldsThePlatformRowsInListingOrder) {
         R"("source":"curseforge","project_id":"55","version_id":"66","enabled":true},)"
         R"({"path":"mods/mr.jar","name":"Modrinth mod","filename":"mr.jar","category":"mods","side":"client",)"
         R"("source":"modrinth","project_id":"MR","version_id":null,"enabled":false}])");
-    // The tree builder is not part of this build: no roots, so nothing is selected either.
-    EXPECT_TRUE(tree->files.empty());
-    EXPECT_TRUE(selected_export_entries(context(), {"resourcepacks", "mods/bare.jar"}).empty());
+    // The game folder without the platform files, in both forms; only the unnamed mod stays.
+    std::vector<std::string> files;
+    collect_selected_files(tree->files, {"mods", "resourcepacks"}, files);
+    EXPECT_EQ(files, (std::vector<std::string>{"mods/bare.jar", "resourcepacks/loose.zip"}));
+    auto entries =
+        selected_export_entries(context(), {"resourcepacks", "mods/bare.jar", "mods/cf.jar"});
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].first, "mods/bare.jar");
+    EXPECT_EQ(entries[1].first, "resourcepacks/loose.zip");
+    EXPECT_EQ(entries[1].second, test_kit::contents(game() / "resourcepacks/loose.zip"));
 
     test_kit::write_file(folder() / "packwiz.json", "{");
     auto failed = export_tree_for_instance(context());

@@ -1,0 +1,33 @@
+#include "vexora-core/import/source_files.hpp"
+
+#include <system_error>
+
+#include "json/text_reader.hpp"
+#include "platform/atomic_file.hpp"
+
+namespace vexora::import_detail {
+
+bool is_folder(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+bool is_regular(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+std::optional<std::string> read_regular_file(const std::filesystem::path& path) {
+    if (!is_regular(path)) return std::nullopt;
+    auto bytes = platform::read_file(path);
+    if (!bytes) return std::nullopt;
+    return std::move(*bytes);
+}
+
+std::optional<std::string> read_text_file(const std::filesystem::path& path) {
+    auto bytes = read_regular_file(path);
+    if (!bytes || !json::valid_utf8(*bytes)) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace vexora::import_detail
