@@ -4,6 +4,7 @@
 #include "app/commands/cache.hpp"
 #include "app/commands/cli.hpp"
 #include "app/commands/content.hpp"
+#include "app/commands/export.hpp"
 #include "app/commands/featured.hpp"
 #include "app/commands/global_files.hpp"
 #include "app/commands/instances.hpp"
@@ -197,15 +198,15 @@ CommandTable command_table(LaunchFlow flow) {
         async("save_global_files_profile", save_global_files_profile_command),
         async("delete_global_files_profile", delete_global_files_profile_command),
         // Asynchronous: export.
-        async("export_modpack"),
-        async("export_modpack_selected"),
-        async("export_tree"),
-        async("list_export_configs"),
-        async("save_export_config"),
-        async("delete_export_config"),
-        async("run_export_config"),
-        async("unsup_public_key"),
-        async("regenerate_unsup_key"),
+        async("export_modpack", export_modpack_command),
+        async("export_modpack_selected", export_modpack_selected_command),
+        async("export_tree", export_tree_command),
+        async("list_export_configs", list_export_configs_command),
+        async("save_export_config", save_export_config_command),
+        async("delete_export_config", delete_export_config_command),
+        async("run_export_config", run_export_config_command),
+        async("unsup_public_key", unsup_public_key_command),
+        async("regenerate_unsup_key", regenerate_unsup_key_command),
         // Asynchronous: sharing.
         async("forge_connect"),
         async("forge_disconnect"),
@@ -221,7 +222,7 @@ CommandTable command_table(LaunchFlow flow) {
         async("share_link"),
         async("write_share_file"),
         async("disconnect_share"),
-        async("write_export_file"),
+        async("write_export_file", write_export_file_command),
         // Asynchronous: schematics.
         async("list_schematics"),
         async("import_schematic"),

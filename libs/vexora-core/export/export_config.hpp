@@ -1,27 +1,24 @@
 #pragma once
-// A saved export setup of an instance, as the share pull and packwiz instances read it, and the
-// instance's list of them in export_configs.json.
+// An instance's saved export configurations, export_configs.json in its folder.
 
-#include <cstdint>
 #include <filesystem>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "vexora-core/core/core_error.hpp"
+#include "vexora-core/export/export_records.hpp"
+
 namespace vexora {
 
-struct ExportConfig {
-    std::string id;
-    std::uint64_t created_at = 0;  // Unix seconds; 0: not set yet
-    bool unsup = false;            // a packwiz export made for the unsup updater
-    bool sign = false;             // signed with the instance's key (only with unsup)
-    std::string sign_format;       // "signify", "ed25519"; empty counts as "signify"
-    friend bool operator==(const ExportConfig&, const ExportConfig&) = default;
-};
-
-// The instance's saved configurations, in stored order; none when nothing is stored. This
-// build stores none, so the list is always empty.
-std::vector<ExportConfig> load_export_configs(const std::filesystem::path& data_dir,
-                                              std::string_view instance_id);
+// In file order; empty when the file is missing or does not read.
+std::vector<ExportConfig> load_export_configs(const std::filesystem::path& data_dir, std::string_view instance_id);
+CoreResult<void> save_export_configs(const std::filesystem::path& data_dir, std::string_view instance_id,
+                                     const std::vector<ExportConfig>& configs);
+CoreResult<void> remove_export_config(const std::filesystem::path& data_dir, std::string_view instance_id,
+                                      std::string_view config_id);
+// Inserts or replaces the configuration by id under the instance's store lock, giving a blank
+// id a fresh "export-<seconds>" form and keeping a stored created_at; answers what was stored.
+CoreResult<ExportConfig> upsert_export_config(const std::filesystem::path& data_dir, std::string_view instance_id,
+                                              ExportConfig config);
 
 }  // namespace vexora

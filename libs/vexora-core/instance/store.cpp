@@ -34,6 +34,12 @@ CoreResult<path> checked_json_path(const path& data_dir, std::string_view id) {
 
 }  // namespace
 
+CoreResult<platform::DirLock> lock_instance_store(const path& data_dir, std::string_view id) {
+    auto dir = instance_dir(data_dir, id);
+    if (!dir) return std::unexpected(dir.error());
+    return lock_instance(*dir);
+}
+
 bool instance_exists(const path& data_dir, std::string_view id) {
     auto json = checked_json_path(data_dir, id);
     return json && entry_exists(*json);

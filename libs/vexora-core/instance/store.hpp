@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dir_lock.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/instance/instance.hpp"
@@ -34,6 +35,10 @@ CoreResult<void> delete_instance_files(const path& data_dir, std::string_view id
 // the same instance never lose each other.
 CoreResult<Instance> modify_instance(const path& data_dir, std::string_view id,
                                      const std::function<void(Instance&)>& change);
+
+// The instance's store lock, for a read-change-write of one of its own files (export
+// configurations, the signing key). Never held while calling this store, which takes it too.
+CoreResult<platform::DirLock> lock_instance_store(const path& data_dir, std::string_view id);
 
 // A slug of the display name that names no stored instance ("my-pack", "my-pack-2", ...).
 std::string new_instance_id(const path& data_dir, std::string_view name);

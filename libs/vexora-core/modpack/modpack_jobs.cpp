@@ -14,6 +14,7 @@
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/export/export_config.hpp"
+#include "vexora-core/export/unsup_keys.hpp"
 #include "vexora-core/instance/context.hpp"
 #include "vexora-core/instance/instance_manifest.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -87,11 +88,9 @@ CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view i
     const bool unsup = config && config->unsup;
     std::optional<std::string> public_key;
     if (unsup && config->sign) {
-        auto key = instance_unsup_public_key(
-            core.data_dir, instance_id,
-            config->sign_format.empty() ? "signify" : config->sign_format);
-        if (!key) return std::unexpected(key.error());
-        if (*key && !is_blank(**key)) public_key = std::move(**key);
+        std::string key = instance_unsup_public_key(
+            core.data_dir, instance_id, config->sign_format.empty() ? "signify" : config->sign_format);
+        if (!is_blank(key)) public_key = std::move(key);
     }
 
     InstanceContext context = instance_context(core, instance_id);

@@ -6,12 +6,6 @@ namespace {
 CoreError not_available() { return CoreError::other("not available in this build"); }
 }  // namespace
 
-CoreResult<std::optional<std::string>> instance_unsup_public_key(const std::filesystem::path&,
-                                                                 std::string_view,
-                                                                 std::string_view) {
-    return std::unexpected(not_available());
-}
-
 CoreResult<PublishedBaseline> rebuild_published_baseline(const CoreContext&, const Instance&,
                                                          const ExportConfig&, std::string_view,
                                                          const SharePackParams&) {

@@ -1,7 +1,6 @@
 #pragma once
-// What a share pull needs of the publishing side: the instance's signing key and the rebuild
-// of its published baseline. Neither is part of this build: both fail with
-// "not available in this build".
+// What a share pull needs of the publishing side: the rebuild of its published baseline. It is
+// not part of this build: it fails with "not available in this build".
 
 #include <filesystem>
 #include <optional>
@@ -14,11 +13,6 @@
 #include "vexora-core/instance/instance.hpp"
 
 namespace vexora {
-
-// The public key text of the instance's signing key in `format` ("signify", ...), creating
-// the key when the instance has none; none means no key.
-CoreResult<std::optional<std::string>> instance_unsup_public_key(
-    const std::filesystem::path& data_dir, std::string_view instance_id, std::string_view format);
 
 // The published state of a pack version rebuilt from the pack at `pack_url`.
 struct PublishedBaseline {

@@ -1,0 +1,45 @@
+#pragma once
+// An export from start to file: the header completed from the instance, the signer, the
+// archive written to a temporary file in the Downloads folder (or the data folder) and given
+// the first free name there. Also the bodies of the export commands.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vexora-core/core/core_context.hpp"
+#include "vexora-core/core/core_error.hpp"
+#include "vexora-core/export/export_records.hpp"
+#include "vexora-core/instance/context.hpp"
+#include "vexora-core/instance/instance.hpp"
+
+namespace vexora {
+
+// What an export contains when nobody chose: the enabled platform items and the top-level
+// nodes ticked by default.
+CoreResult<ExportSelection> default_export_selection(const InstanceContext& context);
+
+ExportMeta pack_meta_for_export(const std::filesystem::path& data_dir, const Instance& instance);
+UnsupSigner unsup_signer_for_instance(const std::filesystem::path& data_dir, std::string_view instance_id,
+                                      bool unsup, bool sign, std::string_view sign_format);
+std::optional<std::string> cached_icon_bytes(const std::filesystem::path& data_dir, const Instance& instance);
+
+// The path of the written pack, as text.
+CoreResult<std::string> export_instance_pack(const CoreContext& core, const Instance& instance, ExportFormat format,
+                                             ExportMeta header, const ExportSelection& selection,
+                                             const UnsupSigner& signer);
+CoreResult<std::string> export_with_selection(const CoreContext& core, std::string_view instance_id,
+                                              std::string_view format, ExportSelection selection,
+                                              std::optional<ExportMeta> header, bool unsup, bool sign,
+                                              std::string_view sign_format);
+
+// The command bodies.
+CoreResult<std::string> export_modpack(const CoreContext& core, std::string_view instance_id, std::string_view format);
+CoreResult<std::string> run_export_config(const CoreContext& core, std::string_view instance_id,
+                                          std::string_view config_id);
+// A text file placed under the same naming rule; `ext` must be one plain name part.
+CoreResult<std::string> write_export_file(const std::filesystem::path& data_dir, std::string_view name,
+                                          std::string_view ext, std::string_view contents);
+
+}  // namespace vexora
