@@ -77,7 +77,7 @@ TEST_F(DispatcherTest, RunControlAnswers) {
     EXPECT_EQ(call("featured_packs").rfind("ok [{\"id\":\"vexora\"", 0), 0u);
     EXPECT_EQ(call("clear_ms_login_cookies"), "ok null");
     EXPECT_EQ(call("restart_app"), "err command restart_app is not available in this build");
-    EXPECT_EQ(call("export_tree"), "err command export_tree is not available in this build");
+    EXPECT_EQ(call("list_schematics"), "err command list_schematics is not available in this build");
 }
 
 TEST_F(DispatcherTest, MicrosoftLoginReportsThroughItsEvent) {

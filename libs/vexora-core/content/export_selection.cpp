@@ -62,19 +62,30 @@ std::vector<InstalledContent> select_installed_content(const InstanceContext& co
     return selected;
 }
 
-std::vector<std::pair<std::string, std::string>> selected_export_entries(
-    const InstanceContext& context, const std::vector<std::string>& selected) {
+std::vector<ExportFile> selected_export_files(const InstanceContext& context,
+                                              const std::vector<std::string>& selected) {
     auto game = game_dir(context.core->data_dir, context.instance_id);
     if (!game) return {};
     std::vector<std::string> files;
     collect_selected_files(tree_of(context), selected, files);
-    std::vector<std::pair<std::string, std::string>> entries;
+    std::vector<ExportFile> found;
     for (auto& rel : files) {
         auto forms = content_file_forms(*game, rel);
         if (!forms) continue;
-        auto bytes = platform::read_file(forms->enabled);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(forms->enabled, ec)) continue;
+        found.push_back({std::move(rel), std::move(forms->enabled)});
+    }
+    return found;
+}
+
+std::vector<std::pair<std::string, std::string>> selected_export_entries(
+    const InstanceContext& context, const std::vector<std::string>& selected) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (auto& file : selected_export_files(context, selected)) {
+        auto bytes = platform::read_file(file.file);
         if (!bytes) continue;
-        entries.emplace_back(std::move(rel), std::move(*bytes));
+        entries.emplace_back(std::move(file.rel_path), std::move(*bytes));
     }
     return entries;
 }

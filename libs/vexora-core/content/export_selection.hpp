@@ -3,6 +3,7 @@
 // pack names by id, and the other files of the game folder, which a pack carries as files.
 // Derived from the listing; owns no file and no command.
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
@@ -48,7 +49,21 @@ CoreResult<ExportTree> export_tree_for_instance(const InstanceContext& context);
 std::vector<InstalledContent> select_installed_content(const InstanceContext& context,
                                                        const std::vector<std::string>& paths);
 
-// (relative path, bytes) of the selected files of the tree that can be read, in tree order.
+// A file of the game folder as an export carries it: its entry name and where it is read from
+// when the archive is written, so a large tree never sits in memory.
+struct ExportFile {
+    std::string rel_path;        // game-folder-relative, "/"-separated, a plain relative path
+    std::filesystem::path file;  // a regular file (links followed) when it was listed
+    friend bool operator==(const ExportFile&, const ExportFile&) = default;
+};
+
+// The selected regular files of the tree, in tree order. A path that is not a plain relative
+// path, or names anything but a regular file (a FIFO would block its reader), is left out.
+std::vector<ExportFile> selected_export_files(const InstanceContext& context,
+                                              const std::vector<std::string>& selected);
+
+// (relative path, bytes) of the selected files of the tree that can be read, in tree order:
+// selected_export_files read whole.
 std::vector<std::pair<std::string, std::string>> selected_export_entries(
     const InstanceContext& context, const std::vector<std::string>& selected);
 
@@ -69,5 +84,17 @@ struct json::Record<vexora::ExportContentItem> {
         field("project_id", &T::project_id, Presence::Optional),
         field("version_id", &T::version_id, Presence::Optional),
         field("enabled", &T::enabled, Presence::Required),
+    };
+};
+
+// The answer of the export tree command: the platform mods, then the file tree.
+template <>
+struct json::Record<vexora::ExportTree> {
+    using T = vexora::ExportTree;
+    static constexpr std::string_view name = "ExportTree";
+    static constexpr bool object_only = true;
+    static constexpr auto fields = std::tuple{
+        field("mods", &T::mods, Presence::Required),
+        field("files", &T::files, Presence::Required),
     };
 };

@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
+
+#include "json/record.hpp"
 
 namespace vexora {
 
@@ -92,3 +95,95 @@ struct UnsupSigner {
 };
 
 }  // namespace vexora
+
+// The JSON forms, one for files and command arguments alike: every key written in table order;
+// absent keys take the member's default, null is refused everywhere; each record also reads
+// as an array of its values in table order.
+
+template <>
+struct json::Enum<vexora::ExportFormat> {
+    static constexpr std::array<std::string_view, 3> names{"packwiz", "modrinth", "curseforge"};
+};
+
+template <>
+struct json::Record<vexora::OptionalSpec> {
+    using T = vexora::OptionalSpec;
+    static constexpr std::string_view name = "OptionalSpec";
+    static constexpr auto fields = std::tuple{
+        field("default", &T::default_on),
+        field("description", &T::description),
+    };
+};
+
+template <>
+struct json::Record<vexora::FlavorChoiceSpec> {
+    using T = vexora::FlavorChoiceSpec;
+    static constexpr std::string_view name = "FlavorChoiceSpec";
+    static constexpr auto fields = std::tuple{
+        field("id", &T::id, Presence::Required),
+        field("name", &T::name),
+        field("description", &T::description),
+        field("default", &T::default_on),
+    };
+};
+
+template <>
+struct json::Record<vexora::FlavorGroupSpec> {
+    using T = vexora::FlavorGroupSpec;
+    static constexpr std::string_view name = "FlavorGroupSpec";
+    static constexpr auto fields = std::tuple{
+        field("id", &T::id, Presence::Required),
+        field("name", &T::name),
+        field("description", &T::description),
+        field("side", &T::side),
+        field("choices", &T::choices),
+    };
+};
+
+template <>
+struct json::Record<vexora::ExportSelection> {
+    using T = vexora::ExportSelection;
+    static constexpr std::string_view name = "ExportSelection";
+    static constexpr auto fields = std::tuple{
+        field("mods", &T::mods),
+        field("files", &T::files),
+        field("known_mods", &T::known_mods),
+        field("optional", &T::optional),
+        field("flavor_groups", &T::flavor_groups),
+        field("flavor_assignments", &T::flavor_assignments),
+    };
+};
+
+template <>
+struct json::Record<vexora::ExportConfig> {
+    using T = vexora::ExportConfig;
+    static constexpr std::string_view name = "ExportConfig";
+    static constexpr auto fields = std::tuple{
+        field("id", &T::id, Presence::Required),
+        field("name", &T::name, Presence::Required),
+        field("format", &T::format, Presence::Required),
+        field("pack_name", &T::pack_name, Presence::Required),
+        field("author", &T::author),
+        field("version", &T::version, Presence::Required),
+        field("selection", &T::selection, Presence::Required),
+        field("created_at", &T::created_at),
+        field("unsup", &T::unsup),
+        field("sign", &T::sign),
+        field("sign_format", &T::sign_format),
+    };
+};
+
+// Read from the `meta` argument only; as an array all six values must be there.
+template <>
+struct json::Record<vexora::ExportMeta> {
+    using T = vexora::ExportMeta;
+    static constexpr std::string_view name = "ExportMeta";
+    static constexpr auto fields = std::tuple{
+        field("name", &T::name, Presence::Required),
+        field("author", &T::author),
+        field("version", &T::version, Presence::Required),
+        field("mc_version", &T::mc_version, Presence::Required),
+        field("loader", &T::loader, Presence::Required),
+        field("loader_version", &T::loader_version, Presence::Optional),
+    };
+};

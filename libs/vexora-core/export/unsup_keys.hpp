@@ -25,7 +25,8 @@ CoreResult<void> save_unsup_key(const std::filesystem::path& data_dir, std::stri
                                 const StoredUnsupKey& key);
 
 // The stored key, or a new one made and stored under the instance's store lock (a file that
-// gives no key kept aside first). A key that cannot be stored is still answered.
+// gives no key kept aside first). A key that cannot be stored is still answered. Throws only
+// when the system's random source fails, since no key is better than a predictable one.
 StoredUnsupKey ensure_unsup_key(const std::filesystem::path& data_dir, std::string_view instance_id);
 // A new key stored in place of the old one; its public text in `format`.
 CoreResult<std::string> regenerate_unsup_key(const std::filesystem::path& data_dir, std::string_view instance_id,

@@ -38,8 +38,5 @@ CoreResult<std::string> export_with_selection(const CoreContext& core, std::stri
 CoreResult<std::string> export_modpack(const CoreContext& core, std::string_view instance_id, std::string_view format);
 CoreResult<std::string> run_export_config(const CoreContext& core, std::string_view instance_id,
                                           std::string_view config_id);
-// A text file placed under the same naming rule; `ext` must be one plain name part.
-CoreResult<std::string> write_export_file(const std::filesystem::path& data_dir, std::string_view name,
-                                          std::string_view ext, std::string_view contents);
 
 }  // namespace vexora

@@ -3,13 +3,13 @@
 // entry by entry into `output`. Deterministic: one time stamp for every entry, mode 0644, no
 // owner; entry order and bytes depend only on the input.
 
+#include <chrono>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/export/export_records.hpp"
@@ -18,15 +18,23 @@
 
 namespace vexora {
 
-// Writes the archive to `output` (created or truncated) and syncs it.
-CoreResult<void> build_pack_archive(const InstanceContext& context, ExportFormat format, const ExportMeta& header,
-                                    const ExportSelection& selection, const std::optional<std::string>& icon,
-                                    const UnsupSigner& signer, const std::filesystem::path& output);
+// The time every entry of one archive carries.
+using ArchiveStamp = std::chrono::system_clock::time_point;
 
-// The Modrinth and CurseForge forms: the index file, "icon.png", then "overrides/<path>" once
-// per path.
+// Writes the archive to `output` (created or truncated) and syncs it; on failure `output` is
+// removed. `stamp` defaults to the time of the call. Fails with Modpack "zip: {}" /
+// "zip write: {}", "packwiz export: {}" / "unsup export: {}", or Serialization "modpack index".
+CoreResult<void> build_pack_archive(const InstanceContext& context, ExportFormat format,
+                                    const ExportMeta& header, const ExportSelection& selection,
+                                    const std::optional<std::string>& icon,
+                                    const UnsupSigner& signer, const std::filesystem::path& output,
+                                    std::optional<ArchiveStamp> stamp = std::nullopt);
+
+// The Modrinth and CurseForge forms: the index file (pretty JSON), "icon.png", then
+// "overrides/<path>" once per path; an override that can no longer be read is left out.
 CoreResult<void> write_pack_zip(const std::filesystem::path& output, std::string_view index_name,
-                                const nlohmann::json& index, const std::vector<PackOverride>& overrides,
-                                const std::optional<std::string>& icon);
+                                const nlohmann::json& index,
+                                const std::vector<PackOverride>& overrides,
+                                const std::optional<std::string>& icon, ArchiveStamp stamp);
 
 }  // namespace vexora

@@ -1,1 +1,77 @@
-// placeholder
+#include "vexora-core/export_pack/pack_file_entries.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "packwiz/pool/run_parallel.hpp"
+#include "platform/path_join.hpp"
+#include "platform/unique_fd.hpp"
+
+namespace vexora {
+
+namespace {
+
+// The export's lookups run 16 at a time whatever the download concurrency says.
+constexpr std::size_t kWorkers = 16;
+
+nlohmann::json index_entry(const InstalledContent& item, const packwiz::ResolvedVersion& version,
+                           std::uint64_t size, const ExportSelection& selection) {
+    // Byte for byte: a key differing only in case names another path.
+    const char* env = selection.optional.contains(item.path) ? "optional" : "required";
+    return nlohmann::json{
+        {"downloads", nlohmann::json::array({version.url})},
+        {"env", {{"client", env}, {"server", env}}},
+        {"fileSize", size},
+        {"hashes", {{"sha1", *version.sha1}, {"sha512", *version.sha512}}},
+        {"path", item.path},
+    };
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> readable_file_size(const std::filesystem::path& file) {
+    platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+MrpackFileResult resolve_pack_file(const InstalledContent& item,
+                                 const std::filesystem::path& game_dir,
+                                 const packwiz::ModrinthClient& modrinth,
+                                 const ExportSelection& selection) {
+    // A path from a pack or another launcher must not reach outside the game folder.
+    if (!platform::check_relative_path(item.path)) return {MrpackFileResult::Skipped{}};
+    std::filesystem::path file = game_dir / item.path;
+    const auto size = readable_file_size(file);
+    if (!size) return {MrpackFileResult::Skipped{}};
+
+    if (item.source == "modrinth" && item.version_id) {
+        auto version = packwiz::modrinth_resolve_version(modrinth, *item.version_id);
+        if (version && *version && (*version)->sha1 && (*version)->sha512)
+            return {MrpackFileResult::IndexEntry{index_entry(item, **version, *size, selection)}};
+    }
+    return {MrpackFileResult::Override{PackOverride{item.path, std::move(file)}}};
+}
+
+std::vector<MrpackFileResult> build_pack_files(const std::vector<InstalledContent>& items,
+                                             const std::filesystem::path& game_dir,
+                                             const packwiz::ModrinthClient& modrinth,
+                                             const ExportSelection& selection) {
+    auto resolve = [&](std::size_t, const InstalledContent& item, const std::atomic<bool>&) {
+        return resolve_pack_file(item, game_dir, modrinth, selection);
+    };
+    auto results = packwiz::run_parallel(items, kWorkers, resolve);
+    if (results) return std::move(*results);
+    // The pool could not run (no thread to be had): the same results, one at a time.
+    std::vector<MrpackFileResult> one_by_one;
+    one_by_one.reserve(items.size());
+    for (const auto& item : items)
+        one_by_one.push_back(resolve_pack_file(item, game_dir, modrinth, selection));
+    return one_by_one;
+}
+
+}  // namespace vexora

@@ -1,0 +1,53 @@
+#include "vexora-core/export_pack/export_file.hpp"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/unique_fd.hpp"
+#include "vexora-core/export/export_tree.hpp"
+#include "vexora-core/export_pack/export_output.hpp"
+
+namespace vexora {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The extension goes behind a dot in a name inside the chosen folder: a separator, NUL or a
+// folder's own name would lead the file elsewhere.
+bool plain_extension(std::string_view ext) {
+    return ext != "." && ext != ".." && ext.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::error_code write_new(const fs::path& file, std::string_view bytes) {
+    platform::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return {errno, std::generic_category()};
+    while (!bytes.empty()) {
+        ssize_t put = ::write(fd.get(), bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return {errno, std::generic_category()};
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    if (!fd.close()) return {errno, std::generic_category()};
+    return {};
+}
+
+}  // namespace
+
+CoreResult<std::string> write_export_file(const fs::path& data_dir, std::string_view name, std::string_view ext,
+                                          std::string_view contents) {
+    if (!plain_extension(ext))
+        return std::unexpected(CoreError::modpack(fmt::format("invalid file extension: {}", ext)));
+    const std::string stem = slugify(name);
+    return place_export_output(data_dir, stem, ext, [&](const fs::path& temporary) -> CoreResult<void> {
+        if (auto ec = write_new(temporary, contents))
+            return std::unexpected(CoreError::io(temporary.parent_path() / fmt::format("{}.{}", stem, ext), ec));
+        return {};
+    });
+}
+
+}  // namespace vexora

@@ -1,0 +1,156 @@
+#include "vexora-core/export_pack/pack_zip.hpp"
+
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/path_join.hpp"
+
+namespace vexora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kChunk = 256 * 1024;
+// libarchive pads the last block unless told otherwise; a zip must end at its end record.
+constexpr int kBlockSize = 64 * 1024;
+
+struct EntryFree {
+    void operator()(archive_entry* e) const { archive_entry_free(e); }
+};
+
+std::string archive_text(archive* a) {
+    const char* text = archive_error_string(a);
+    return text != nullptr ? text : "unknown archive error";
+}
+
+CoreError zip_error(std::string text) { return CoreError::modpack(fmt::format("zip: {}", text)); }
+CoreError write_error(std::string text) {
+    return CoreError::modpack(fmt::format("zip write: {}", text));
+}
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+}  // namespace
+
+void PackZip::ArchiveFree::operator()(archive* a) const { archive_write_free(a); }
+
+PackZip::PackZip(platform::UniqueFd fd, fs::path output, std::time_t stamp)
+    : fd_(std::move(fd)), output_(std::move(output)), stamp_(stamp) {}
+
+PackZip::~PackZip() = default;
+
+CoreResult<PackZip> PackZip::create(const fs::path& output, std::time_t stamp) {
+    platform::UniqueFd fd(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return std::unexpected(CoreError::io(output, last_error()));
+    PackZip zip(std::move(fd), output, stamp);
+    zip.zip_.reset(archive_write_new());
+    archive* a = zip.zip_.get();
+    if (a == nullptr) return std::unexpected(zip_error("out of memory"));
+    if (archive_write_set_format_zip(a) != ARCHIVE_OK ||
+        archive_write_set_options(a, "zip:compression=deflate") != ARCHIVE_OK ||
+        archive_write_set_bytes_per_block(a, kBlockSize) != ARCHIVE_OK ||
+        archive_write_set_bytes_in_last_block(a, 1) != ARCHIVE_OK ||
+        archive_write_open_fd(a, zip.fd_.get()) != ARCHIVE_OK)
+        return std::unexpected(zip_error(archive_text(a)));
+    return zip;
+}
+
+bool PackZip::claim(std::string_view name) {
+    if (!platform::check_relative_path(name)) return false;
+    return names_.emplace(name).second;
+}
+
+namespace {
+
+// Name, size, regular file 0644 and the stamp: nothing of the local user or other times.
+std::unique_ptr<archive_entry, EntryFree> entry_for(std::string_view name, std::uint64_t size,
+                                                    std::time_t stamp) {
+    std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());
+    if (!entry) return entry;
+    const std::string text(name);
+    archive_entry_set_pathname_utf8(entry.get(), text.c_str());
+    archive_entry_set_filetype(entry.get(), AE_IFREG);
+    archive_entry_set_perm(entry.get(), 0644);
+    archive_entry_set_size(entry.get(), static_cast<la_int64_t>(size));
+    archive_entry_set_mtime(entry.get(), stamp, 0);
+    return entry;
+}
+
+}  // namespace
+
+CoreResult<void> PackZip::add_bytes(std::string_view name, std::string_view bytes) {
+    if (!claim(name)) return {};
+    archive* a = zip_.get();
+    auto entry = entry_for(name, bytes.size(), stamp_);
+    if (!entry) return std::unexpected(zip_error("out of memory"));
+    if (archive_write_header(a, entry.get()) != ARCHIVE_OK)
+        return std::unexpected(zip_error(archive_text(a)));
+    while (!bytes.empty()) {
+        const std::size_t chunk = std::min(bytes.size(), kChunk);
+        if (archive_write_data(a, bytes.data(), chunk) < 0)
+            return std::unexpected(write_error(archive_text(a)));
+        bytes.remove_prefix(chunk);
+    }
+    if (archive_write_finish_entry(a) != ARCHIVE_OK)
+        return std::unexpected(write_error(archive_text(a)));
+    return {};
+}
+
+CoreResult<void> PackZip::add_file(std::string_view name, const fs::path& file) {
+    if (!platform::check_relative_path(name) || written(name)) return {};
+    // Non-blocking: a FIFO put in place of the file must not stall the export.
+    platform::UniqueFd in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (in.get() < 0) return {};
+    struct stat info {};
+    if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    claim(name);
+
+    archive* a = zip_.get();
+    auto entry = entry_for(name, size, stamp_);
+    if (!entry) return std::unexpected(zip_error("out of memory"));
+    if (archive_write_header(a, entry.get()) != ARCHIVE_OK)
+        return std::unexpected(zip_error(archive_text(a)));
+    // Exactly the measured length: a file that grows meanwhile is cut there, so the entry
+    // matches its header.
+    std::vector<char> buffer(kChunk);
+    std::uint64_t left = size;
+    while (left > 0) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+        const ssize_t got = ::read(in.get(), buffer.data(), want);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::unexpected(write_error(std::strerror(errno)));
+        if (got == 0)
+            return std::unexpected(
+                write_error(fmt::format("{} became shorter while it was read", name)));
+        if (archive_write_data(a, buffer.data(), static_cast<std::size_t>(got)) < 0)
+            return std::unexpected(write_error(archive_text(a)));
+        left -= static_cast<std::uint64_t>(got);
+    }
+    if (archive_write_finish_entry(a) != ARCHIVE_OK)
+        return std::unexpected(write_error(archive_text(a)));
+    return {};
+}
+
+CoreResult<void> PackZip::finish() {
+    archive* a = zip_.get();
+    if (archive_write_close(a) != ARCHIVE_OK) return std::unexpected(zip_error(archive_text(a)));
+    zip_.reset();
+    if (::fsync(fd_.get()) != 0) return std::unexpected(CoreError::io(output_, last_error()));
+    if (!fd_.close()) return std::unexpected(CoreError::io(output_, last_error()));
+    return {};
+}
+
+}  // namespace vexora
