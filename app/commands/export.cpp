@@ -162,7 +162,7 @@ std::expected<BlockingWork, std::string> unsup_public_key_command(const Args& ar
     if (!read) return std::unexpected(read.error());
     return [data_dir = services.state.core.data_dir, id = std::move(read->first),
             format = std::move(read->second)]() {
-        return ok(vexora::instance_unsup_public_key(data_dir, id, format));
+        return answer(vexora::instance_unsup_public_key(data_dir, id, format));
     };
 }
 

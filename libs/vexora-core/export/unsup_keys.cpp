@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <stdexcept>
 #include <system_error>
 #include <tuple>
 #include <vector>
@@ -86,12 +85,12 @@ std::optional<StoredUnsupKey> read_key_file(const fs::path& file) {
     return key;
 }
 
-StoredUnsupKey new_key() {
+// Without the system's random source there is no key worth having: a predictable seed would
+// let anyone sign packs that players trust.
+CoreResult<StoredUnsupKey> new_key() {
     auto made = packwiz::generate_signing_key();
-    // Without the system's random source there is no key worth having: a predictable seed
-    // would let anyone sign packs that players trust. This fails the task, as a panic would.
-    if (!made) throw std::runtime_error(made.error().message());
-    return {made->seed, made->key_number};
+    if (!made) return std::unexpected(CoreError::other(fmt::format("no signing key: {}", made.error().message())));
+    return StoredUnsupKey{made->seed, made->key_number};
 }
 
 // A file that exists but gives no key may still be the key players have configured (one that
@@ -155,7 +154,7 @@ CoreResult<void> save_unsup_key(const fs::path& data_dir, std::string_view insta
     return {};
 }
 
-StoredUnsupKey ensure_unsup_key(const fs::path& data_dir, std::string_view instance_id) {
+CoreResult<StoredUnsupKey> ensure_unsup_key(const fs::path& data_dir, std::string_view instance_id) {
     if (auto key = load_unsup_key(data_dir, instance_id)) return *key;
     // A key that cannot be stored is answered all the same; the next call tries again.
     auto file = unsup_signing_path(data_dir, instance_id);
@@ -164,8 +163,8 @@ StoredUnsupKey ensure_unsup_key(const fs::path& data_dir, std::string_view insta
     if (!lock) return new_key();
     // Another caller may have made the key while this one waited for the lock.
     if (auto key = read_key_file(*file)) return *key;
-    StoredUnsupKey key = new_key();
-    (void)store_in_place(data_dir, instance_id, *file, key);
+    auto key = new_key();
+    if (key) (void)store_in_place(data_dir, instance_id, *file, *key);
     return key;
 }
 
@@ -175,16 +174,18 @@ CoreResult<std::string> regenerate_unsup_key(const fs::path& data_dir, std::stri
     if (!file) return std::unexpected(file.error());
     auto lock = lock_key_store(data_dir, instance_id);
     if (!lock) return std::unexpected(lock.error());
-    StoredUnsupKey key = new_key();
-    if (auto stored = store_in_place(data_dir, instance_id, *file, key); !stored)
+    auto key = new_key();
+    if (!key) return std::unexpected(key.error());
+    if (auto stored = store_in_place(data_dir, instance_id, *file, *key); !stored)
         return std::unexpected(stored.error());
-    return packwiz::public_key_text(key.seed, key.key_id, packwiz::is_signify_key_format(format));
+    return packwiz::public_key_text(key->seed, key->key_id, packwiz::is_signify_key_format(format));
 }
 
-std::string instance_unsup_public_key(const fs::path& data_dir, std::string_view instance_id,
-                                      std::string_view format) {
-    StoredUnsupKey key = ensure_unsup_key(data_dir, instance_id);
-    return packwiz::public_key_text(key.seed, key.key_id, packwiz::is_signify_key_format(format));
+CoreResult<std::string> instance_unsup_public_key(const fs::path& data_dir, std::string_view instance_id,
+                                                  std::string_view format) {
+    auto key = ensure_unsup_key(data_dir, instance_id);
+    if (!key) return std::unexpected(key.error());
+    return packwiz::public_key_text(key->seed, key->key_id, packwiz::is_signify_key_format(format));
 }
 
 }  // namespace vexora

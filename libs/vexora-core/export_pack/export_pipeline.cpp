@@ -135,14 +135,15 @@ ExportMeta pack_meta_for_export(const fs::path& data_dir, const Instance& instan
     return meta;
 }
 
-UnsupSigner unsup_signer_for_instance(const fs::path& data_dir, std::string_view instance_id,
-                                      bool unsup, bool sign, std::string_view sign_format) {
+CoreResult<UnsupSigner> unsup_signer_for_instance(const fs::path& data_dir, std::string_view instance_id,
+                                                  bool unsup, bool sign, std::string_view sign_format) {
     UnsupSigner signer;
     signer.unsup = unsup;
     if (!unsup || !sign) return signer;
-    const StoredUnsupKey key = ensure_unsup_key(data_dir, instance_id);
-    signer.seed = key.seed;
-    signer.key_id = key.key_id;
+    auto key = ensure_unsup_key(data_dir, instance_id);
+    if (!key) return std::unexpected(key.error());
+    signer.seed = key->seed;
+    signer.key_id = key->key_id;
     signer.form = packwiz::is_signify_key_format(sign_format) ? UnsupSigner::Form::Signify
                                                               : UnsupSigner::Form::Ed25519;
     return signer;
@@ -200,9 +201,9 @@ CoreResult<std::string> export_with_selection(const CoreContext& core, std::stri
     ExportMeta meta = header ? std::move(*header) : pack_meta_for_export(core.data_dir, *instance);
     // Modrinth and CurseForge packs carry no unsup files and no signature.
     const bool effective_unsup = unsup && *kind == ExportFormat::Packwiz;
-    const UnsupSigner signer =
-        unsup_signer_for_instance(core.data_dir, instance_id, effective_unsup, sign, sign_format);
-    return export_instance_pack(core, *instance, *kind, std::move(meta), selection, signer);
+    auto signer = unsup_signer_for_instance(core.data_dir, instance_id, effective_unsup, sign, sign_format);
+    if (!signer) return std::unexpected(std::move(signer.error()));
+    return export_instance_pack(core, *instance, *kind, std::move(meta), selection, *signer);
 }
 
 CoreResult<std::string> export_modpack(const CoreContext& core, std::string_view instance_id,

@@ -88,9 +88,10 @@ CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view i
     const bool unsup = config && config->unsup;
     std::optional<std::string> public_key;
     if (unsup && config->sign) {
-        std::string key = instance_unsup_public_key(
+        auto key = instance_unsup_public_key(
             core.data_dir, instance_id, config->sign_format.empty() ? "signify" : config->sign_format);
-        if (!is_blank(key)) public_key = std::move(key);
+        if (!key) return std::unexpected(key.error());
+        if (!is_blank(*key)) public_key = std::move(*key);
     }
 
     InstanceContext context = instance_context(core, instance_id);

@@ -130,8 +130,8 @@ TEST_F(UnsupKeys, SaveFailuresNameTheirPath) {
 }
 
 TEST_F(UnsupKeys, PublicKeyFormsOfOneKey) {
-    const std::string ed = instance_unsup_public_key(data_, "pack", "ed25519");
-    const std::string signify = instance_unsup_public_key(data_, "pack", "signify");
+    const std::string ed = instance_unsup_public_key(data_, "pack", "ed25519").value();
+    const std::string signify = instance_unsup_public_key(data_, "pack", "signify").value();
     ASSERT_TRUE(ed.starts_with("ed25519 ")) << ed;
     ASSERT_TRUE(signify.starts_with("signify ")) << signify;
     EXPECT_EQ(ed.size(), 8u + 44u);
@@ -147,9 +147,9 @@ TEST_F(UnsupKeys, PublicKeyFormsOfOneKey) {
     EXPECT_EQ(number, key.key_id);
     EXPECT_EQ(tagged.substr(10), decoded(ed.substr(8)));
 
-    for (const char* format : {" ED25519\t", "Ed25519"}) EXPECT_EQ(instance_unsup_public_key(data_, "pack", format), ed);
+    for (const char* format : {" ED25519\t", "Ed25519"}) EXPECT_EQ(instance_unsup_public_key(data_, "pack", format).value(), ed);
     for (const char* format : {"", "SIGNIFY", "minisign", "ed25519x"})
-        EXPECT_EQ(instance_unsup_public_key(data_, "pack", format), signify) << format;
+        EXPECT_EQ(instance_unsup_public_key(data_, "pack", format).value(), signify) << format;
 }
 
 TEST_F(UnsupKeys, FirstCallsAtOnceAnswerTheStoredKey) {
@@ -161,20 +161,20 @@ TEST_F(UnsupKeys, FirstCallsAtOnceAnswerTheStoredKey) {
         for (int i = 0; i < kCalls; ++i)
             threads.emplace_back([&, i] {
                 start.arrive_and_wait();
-                answers[i] = instance_unsup_public_key(data_, "pack", "signify");
+                answers[i] = instance_unsup_public_key(data_, "pack", "signify").value();
             });
     }
     const StoredUnsupKey key = load_unsup_key(data_, "pack").value();
     for (const std::string& answer : answers) EXPECT_EQ(answer, answers[0]);
-    EXPECT_EQ(answers[0], instance_unsup_public_key(data_, "pack", "signify"));
-    EXPECT_EQ(ensure_unsup_key(data_, "pack"), key);
+    EXPECT_EQ(answers[0], instance_unsup_public_key(data_, "pack", "signify").value());
+    EXPECT_EQ(ensure_unsup_key(data_, "pack").value(), key);
 }
 
 TEST_F(UnsupKeys, UnusableFileIsKeptAsideBeforeANewKey) {
     // A sealed seed of another protection key reads as no key, yet it may be the key players use.
     const std::string foreign = "{\"seed\": \"vexora-protected:v1:AAAA\", \"key_id\": 9}";
     test_kit::write_file(key_file(), foreign);
-    const StoredUnsupKey made = ensure_unsup_key(data_, "pack");
+    const StoredUnsupKey made = ensure_unsup_key(data_, "pack").value();
     EXPECT_EQ(load_unsup_key(data_, "pack"), made);
 
     auto names = instance_entries();
@@ -183,36 +183,36 @@ TEST_F(UnsupKeys, UnusableFileIsKeptAsideBeforeANewKey) {
     EXPECT_EQ(test_kit::contents(key_file().parent_path() / names[1]), foreign);
 
     // A usable key is answered and left as it is.
-    EXPECT_EQ(ensure_unsup_key(data_, "pack"), made);
+    EXPECT_EQ(ensure_unsup_key(data_, "pack").value(), made);
     EXPECT_EQ(instance_entries().size(), 2u);
 }
 
 TEST_F(UnsupKeys, RegenerateReplacesTheKeyEvenWithoutAnInstance) {
-    const std::string before = instance_unsup_public_key(data_, "pack", "ed25519");
+    const std::string before = instance_unsup_public_key(data_, "pack", "ed25519").value();
     auto renewed = regenerate_unsup_key(data_, "pack", "ed25519");
     ASSERT_TRUE(renewed) << renewed.error().message();
     EXPECT_NE(*renewed, before);
-    EXPECT_EQ(instance_unsup_public_key(data_, "pack", " ed25519 "), *renewed);
+    EXPECT_EQ(instance_unsup_public_key(data_, "pack", " ed25519 ").value(), *renewed);
     EXPECT_EQ(instance_entries(), std::vector<std::string>{"unsup_signing.json"});
 
     auto signify = regenerate_unsup_key(data_, "pack", "");
     ASSERT_TRUE(signify);
     EXPECT_TRUE(signify->starts_with("signify "));
-    EXPECT_EQ(instance_unsup_public_key(data_, "pack", "signify"), *signify);
+    EXPECT_EQ(instance_unsup_public_key(data_, "pack", "signify").value(), *signify);
 }
 
 TEST_F(UnsupKeys, KeyThatCannotBeStoredIsStillAnsweredButNotRenewed) {
     test_kit::write_file(data_ / "instances", "a file where the folder goes");
-    const std::string first = instance_unsup_public_key(data_, "pack", "signify");
+    const std::string first = instance_unsup_public_key(data_, "pack", "signify").value();
     EXPECT_TRUE(first.starts_with("signify "));
-    EXPECT_NE(instance_unsup_public_key(data_, "pack", "signify"), first);  // nothing was stored
+    EXPECT_NE(instance_unsup_public_key(data_, "pack", "signify").value(), first);  // nothing was stored
 
     auto renewed = regenerate_unsup_key(data_, "pack", "signify");
     ASSERT_FALSE(renewed);
     EXPECT_TRUE(renewed.error().message().starts_with("i/o error on ")) << renewed.error().message();
 
     // An id that is not a plain name is refused by the data-folder rule: nothing is written.
-    EXPECT_TRUE(instance_unsup_public_key(data_, "..", "ed25519").starts_with("ed25519 "));
+    EXPECT_TRUE(instance_unsup_public_key(data_, "..", "ed25519").value().starts_with("ed25519 "));
     auto refused = regenerate_unsup_key(data_, "../escape", "ed25519");
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message(), "instance '../escape' was not found");
