@@ -127,7 +127,7 @@ struct Entry {
     Check check;
 };
 
-constexpr std::array<Entry, 28> entries{{
+constexpr std::array<Entry, 30> entries{{
     {"mojang_meta", &Endpoints::mojang_meta, &checked_base_address},
     {"mojang_resources", &Endpoints::mojang_resources, &checked_base_address},
     {"mojang_libraries", &Endpoints::mojang_libraries, &checked_base_address},
@@ -155,6 +155,8 @@ constexpr std::array<Entry, 28> entries{{
     {"github_api", &Endpoints::github_api, &checked_base_address},
     {"github_web", &Endpoints::github_web, &checked_base_address},
     {"github_raw", &Endpoints::github_raw, &checked_base_address},
+    {"gitlab_api", &Endpoints::gitlab_api, &checked_base_address},
+    {"gitlab_web", &Endpoints::gitlab_web, &checked_base_address},
     {"doh", &Endpoints::doh, &checked_base_address},
 }};
 
@@ -189,6 +191,8 @@ Endpoints default_endpoints() {
         .github_api = std::string(vexora::build::kGithubApi),
         .github_web = std::string(vexora::build::kGithubWeb),
         .github_raw = std::string(vexora::build::kGithubRaw),
+        .gitlab_api = std::string(vexora::build::kGitlabApi),
+        .gitlab_web = std::string(vexora::build::kGitlabWeb),
         .doh = std::string(vexora::build::kDohResolver),
     };
 }

@@ -49,6 +49,8 @@ struct Endpoints {
     // GitHub's web pages: repository addresses as users paste them (its host alone is a form too)
     std::string github_web;
     std::string github_raw;  // GitHub's raw-content host: /<owner>/<repo>/<branch>/<path>
+    std::string gitlab_api;  // the GitLab REST API with its /api/v4 path: /user, /projects/...
+    std::string gitlab_web;  // GitLab's web pages: repository, raw-file and clone addresses
     std::string doh;           // the DNS-over-HTTPS JSON resolver: /dns-query
     friend bool operator==(const Endpoints&, const Endpoints&) = default;
 };
