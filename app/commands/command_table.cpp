@@ -24,6 +24,9 @@
 #include "app/commands/screenshots.hpp"
 #include "app/commands/servers.hpp"
 #include "app/commands/settings.hpp"
+#include "app/commands/share_links.hpp"
+#include "app/commands/share_forge.hpp"
+#include "app/commands/share_params.hpp"
 #include "app/commands/skin_changes.hpp"
 #include "app/commands/skins.hpp"
 #include "app/commands/updates.hpp"
@@ -113,7 +116,7 @@ CommandTable command_table(LaunchFlow flow) {
         sync("reveal_global_files_config", reveal_global_files_config_command),
         sync("open_windows_developer_settings", open_windows_developer_settings_command),
         // Synchronous: sharing.
-        sync("resolve_packwiz_share"),
+        sync("resolve_packwiz_share", resolve_packwiz_share_command),
         sync("sync_from_shared"),
         // Synchronous: schematics.
         sync("open_schematic_folder"),
@@ -208,19 +211,19 @@ CommandTable command_table(LaunchFlow flow) {
         async("unsup_public_key", unsup_public_key_command),
         async("regenerate_unsup_key", regenerate_unsup_key_command),
         // Asynchronous: sharing.
-        async("forge_connect"),
-        async("forge_disconnect"),
-        async("forge_remembered"),
-        async("forge_token_present"),
-        async("share_params"),
-        async("set_share_params"),
+        async("forge_connect", forge_connect_command),
+        async("forge_disconnect", forge_disconnect_command),
+        async("forge_remembered", forge_remembered_command),
+        async("forge_token_present", forge_token_present_command),
+        async("share_params", share_params_command),
+        async("set_share_params", set_share_params_command),
         async("share_repo_info"),
         async("share_diff"),
         async("share_pending_changes"),
         async("publish_pack"),
         async("relink_share"),
-        async("share_link"),
-        async("write_share_file"),
+        async("share_link", share_link_command),
+        async("write_share_file", write_share_file_command),
         async("disconnect_share"),
         async("write_export_file", write_export_file_command),
         // Asynchronous: schematics.

@@ -242,7 +242,7 @@ void HttpClient::configure(void* easy, std::string_view url) const {
 
 namespace {
 
-// A transfer's receiving end: the whole body collected, or pieces handed to a stream.
+// A transfer's receiving end: the whole body collected, or chunks handed to a stream.
 struct Receiver {
     HttpResponse response;
     const HttpStream* stream = nullptr;
@@ -359,6 +359,7 @@ std::expected<HttpStreamEnd, HttpError> HttpClient::transfer(const HttpRequest& 
     receiver.handle = handle;
     receiver.stream = stream;
     configure(handle, request.url);
+    if (!request.follow_redirects) curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, list.get());
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);

@@ -37,6 +37,9 @@ struct HttpRequest {
     std::string url;
     std::vector<HttpHeader> headers;  // appended after the client's
     std::string body;                 // sent with POST and PUT
+    // False: a redirect answer is given as it came, for a caller that decides itself where
+    // a request carrying credentials may go.
+    bool follow_redirects = true;
 };
 
 struct HttpResponse {
@@ -68,8 +71,8 @@ struct HttpHead {
 // which then ends without error as `stopped`. Exceptions they throw end it with their text.
 struct HttpStream {
     std::function<bool(const HttpHead&)> on_head;     // once, before any body byte
-    std::function<bool(std::string_view)> on_data;    // each piece as it arrives
-    std::size_t buffer_size = 64 * 1024;              // the largest piece
+    std::function<bool(std::string_view)> on_data;    // each chunk as it arrives
+    std::size_t buffer_size = 64 * 1024;              // the largest chunk
 };
 
 struct HttpStreamEnd {

@@ -245,10 +245,11 @@ TEST_F(PackFilesCommands, CreatePackwizInstanceSetsEveryFieldOfTheRecord) {
     EXPECT_EQ(made, expected);  // ordered: the keys in the record's order too
     EXPECT_TRUE(made["created_at"].get<std::string>().ends_with("Z")) << made["created_at"];
     EXPECT_EQ(read_instance_json("my-pack"), made);
-    // Only pack.toml and the icon probe: neither the index nor a share configuration is fetched.
+    // Only pack.toml, the icon probe and the share configuration beside it: never the index.
     std::vector<std::string> paths;
     for (const auto& seen : web().requests()) paths.push_back(seen.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"/packs/full/pack.toml", "/packs/full/icon.png"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"/packs/full/pack.toml", "/packs/full/icon.png",
+                                               "/packs/full/vexora.share.json"}));
     EXPECT_FALSE(fs::exists(instance_dir("my-pack") / "packwiz.json"));
 }
 
@@ -432,9 +433,6 @@ TEST_F(PackFilesCommands, CreatePackwizInstanceCases) {
         c.check(reply["ok"]);
         EXPECT_EQ(read_instance_json(reply["ok"]["id"]), reply["ok"]);
     }
-    // No share configuration is looked for in this build, for any address.
-    for (const auto& seen : web().requests())
-        EXPECT_FALSE(seen.path.ends_with("vexora.share.json")) << seen.path;
 }
 
 TEST_F(PackFilesCommands, CreatePackwizInstanceFailures) {

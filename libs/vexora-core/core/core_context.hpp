@@ -19,6 +19,10 @@ namespace mossbell {
 struct MsaAccount;  // a Microsoft game session, defined with the sign-in
 }  // namespace mossbell
 
+namespace platform {
+class HttpClient;
+}  // namespace platform
+
 namespace vexora {
 
 struct CachedSession {
@@ -37,6 +41,8 @@ struct CoreContext {
     std::shared_ptr<std::mutex> skins_lock = std::make_shared<std::mutex>();
     // Held around each load-change-save of an instance's small record files.
     std::shared_ptr<RecordLocks> record_locks = std::make_shared<RecordLocks>();
+    // Held by the one user of an instance's share working copy, across its git work.
+    std::shared_ptr<RecordLocks> share_repo_locks = std::make_shared<RecordLocks>();
     // Refreshed sessions by account UUID, reused while younger than 300 seconds.
     std::shared_ptr<Locked<std::map<std::string, CachedSession>>> session_cache =
         std::make_shared<Locked<std::map<std::string, CachedSession>>>();
@@ -44,6 +50,9 @@ struct CoreContext {
     // The process's one pacing of CurseForge requests, shared by every CurseForge client.
     std::shared_ptr<packwiz::CurseforgePacer> curseforge_pacer =
         std::make_shared<packwiz::CurseforgePacer>();
+    // The one HTTP client of git-host traffic, built on first use by forge_http_client.
+    std::shared_ptr<Locked<std::shared_ptr<const platform::HttpClient>>> forge_http =
+        std::make_shared<Locked<std::shared_ptr<const platform::HttpClient>>>();
 };
 
 }  // namespace vexora

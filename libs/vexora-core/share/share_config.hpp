@@ -26,17 +26,24 @@ struct SharedPackConfig {
 // otherwise (file: packs, a scheme in capitals, no "/").
 std::optional<std::string> share_config_url(std::string_view pack_url);
 
-// The configuration beside the pack, or none when there is none or it cannot be fetched or
-// read. This build answers none without any request.
+// The configuration beside the pack (a GET of share_config_url), or none when there is none or
+// it cannot be fetched or read; a failure is silent.
 std::optional<SharedPackConfig> share_config_beside_pack(std::string_view pack_url);
 
+// Whether a JVM option from a share file would make the JVM start another program or load
+// native or agent code (-XX:OnError, -XX:OnOutOfMemoryError, -javaagent:, -agentlib:,
+// -agentpath:, -Xrun, and option files: @file, -XX:Flags=, -XX:VMOptionsFile=). The share file
+// lies outside the pack's signature.
+bool is_unsafe_shared_jvm_arg(std::string_view arg);
+
 // Fills what the instance does not have yet from the params: notes, memory sizes, JVM
-// arguments (non-blank entries), news and player-count addresses with their show flags. A
-// value the instance has is never replaced; blank texts count as absent.
+// arguments (non-blank entries; unsafe ones dropped with a line in the log naming them), news
+// and player-count addresses with their show flags. A value the instance has is never
+// replaced; blank texts count as absent.
 void apply_share_params_to_instance(Instance& instance, const SharePackParams& params);
 
-// Stores the configuration's export setup as a new export configuration of the instance.
-// Not available in this build (nothing reaches it while no configuration is found).
+// Stores the configuration's export setup as a new export configuration of the instance, under
+// a fresh id and the current time.
 CoreResult<ExportConfig> save_shared_export_config(const std::filesystem::path& data_dir,
                                                    std::string_view instance_id,
                                                    const ExportConfig& config);

@@ -268,7 +268,7 @@ TEST(ShareConfig, AddressBesidePackOnlyForHttpUrls) {
         {"httpx", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(share_config_url(c.pack_url), c.config) << c.pack_url;
-    EXPECT_EQ(share_config_beside_pack("https://h/p/pack.toml"), std::nullopt);
+    EXPECT_EQ(share_config_beside_pack("http://127.0.0.1:9/p/pack.toml"), std::nullopt);
 }
 
 TEST(ShareConfig, ParamsFillOnlyWhatTheInstanceLacks) {
