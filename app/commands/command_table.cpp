@@ -27,6 +27,7 @@
 #include "app/commands/share_links.hpp"
 #include "app/commands/share_forge.hpp"
 #include "app/commands/share_params.hpp"
+#include "app/commands/share_repo.hpp"
 #include "app/commands/skin_changes.hpp"
 #include "app/commands/skins.hpp"
 #include "app/commands/updates.hpp"
@@ -224,7 +225,7 @@ CommandTable command_table(LaunchFlow flow) {
         async("relink_share"),
         async("share_link", share_link_command),
         async("write_share_file", write_share_file_command),
-        async("disconnect_share"),
+        async("disconnect_share", disconnect_share_command),
         async("write_export_file", write_export_file_command),
         // Asynchronous: schematics.
         async("list_schematics"),
