@@ -33,7 +33,6 @@ platform::HttpClient updater_client(const UpdaterConfig& config) {
     return platform::HttpClient(std::move(options));
 }
 
-bool success(long status) { return status >= 200 && status <= 299; }
 
 // One package transfer on an easy handle: the body of a 2xx answer held to the size cap.
 struct PackageTransfer {
@@ -48,7 +47,7 @@ struct PackageTransfer {
         const size_t length = size * count;
         long status = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-        if (!success(status)) return length;  // a refusal's page: reported by its status
+        if (!platform::is_success_status(status)) return length;  // a refusal's page: reported by its status
         curl_off_t announced = -1;
         curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         if ((announced >= 0 && static_cast<std::uint64_t>(announced) > t.cap) ||
@@ -100,7 +99,7 @@ std::expected<std::optional<Update>, std::string> Updater::check() const {
     if (!response)
         return std::unexpected(fmt::format("could not fetch the update manifest {}: {}", url,
                                            response.error().message));
-    if (!success(response->status))
+    if (!platform::is_success_status(response->status))
         return std::unexpected(fmt::format("could not fetch the update manifest: {} -> {}", url,
                                            platform::status_text(response->status)));
     auto manifest = json::read_text<UpdateManifest>(response->body,
@@ -174,7 +173,7 @@ std::expected<std::string, DownloadFailure> Updater::download(const Update& upda
                                                   error_text[0] != '\0' ? error_text : curl_easy_strerror(code))));
     long status = 0;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
-    if (!success(status))
+    if (!platform::is_success_status(status))
         return std::unexpected(failed(fmt::format("the update download failed: {} -> {}", update.url,
                                                   platform::status_text(status))));
     if (auto verified = verify_minisign(key_, transfer.body, update.signature); !verified)

@@ -27,7 +27,6 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 // An announced length is the server's word: no more than this is reserved before bytes come.
 constexpr std::uint64_t kLargestReservation = std::uint64_t{1} << 30;
 
-bool is_success(long status) { return status >= 200 && status <= 299; }
 
 // One attempt at the file's bytes: from disk for a file:// location, else one GET whose body
 // is read in chunks with the cancel flag checked before each.
@@ -43,7 +42,7 @@ PackResult<std::string> fetch_once(const PackwizClient& client, const std::strin
     platform::HttpStream stream;
     stream.buffer_size = kChunkSize;
     stream.on_head = [&](const platform::HttpHead& head) {
-        if (!is_success(head.status)) return false;  // a failing status has no body worth reading
+        if (!platform::is_success_status(head.status)) return false;  // a failing status has no body worth reading
         if (head.length) {
             try {
                 body.reserve(static_cast<std::size_t>(std::min(*head.length, kLargestReservation)));
@@ -67,7 +66,7 @@ PackResult<std::string> fetch_once(const PackwizClient& client, const std::strin
     auto end = client.client.stream(request, stream);
     if (!end) return std::unexpected(PackwizError::network(std::move(end.error().message)));
     if (saw_cancel) return std::unexpected(PackwizError::cancelled());
-    if (!is_success(end->head.status)) {
+    if (!platform::is_success_status(end->head.status)) {
         return std::unexpected(PackwizError::network(
             fmt::format("GET {} -> {}", url, platform::status_text(end->head.status))));
     }

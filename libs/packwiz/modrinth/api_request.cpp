@@ -20,7 +20,6 @@ PackResult<platform::HttpResponse> get(const ModrinthClient& client, const std::
     return std::move(*response);
 }
 
-bool is_success(long status) { return status >= 200 && status <= 299; }
 
 bool is_busy(long status) { return status == 429 || (status >= 500 && status <= 599); }
 

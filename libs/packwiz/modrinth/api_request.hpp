@@ -22,7 +22,6 @@ std::string api_url(const ModrinthClient& client, std::string_view path,
 // One plain GET; a transport failure is the HTTP client's text as a Network error.
 PackResult<platform::HttpResponse> get(const ModrinthClient& client, const std::string& url);
 
-bool is_success(long status);
 // 429 and 5xx: worth asking again.
 bool is_busy(long status);
 

@@ -9,6 +9,7 @@
 #include "packwiz/client/hash_hex.hpp"
 #include "packwiz/modrinth/api_request.hpp"
 #include "packwiz/modrinth/modrinth_client.hpp"
+#include "platform/http_status.hpp"
 
 namespace packwiz {
 
@@ -41,7 +42,7 @@ Attempt attempt_download(const ModrinthClient& client, const std::string& url,
     stream.buffer_size = kReadSize;
     stream.on_head = [&](const platform::HttpHead& head) {
         // A failing status has no body worth reading.
-        if (!is_success(head.status)) return false;
+        if (!platform::is_success_status(head.status)) return false;
         total = head.length.value_or(0);
         try {
             body.reserve(static_cast<std::size_t>(std::min(total, kLargestReservation)));
@@ -67,7 +68,7 @@ Attempt attempt_download(const ModrinthClient& client, const std::string& url,
     if (!end) return Retry{PackwizError::network(std::move(end.error().message))};
     if (cancelled) return Final{PackwizError::cancelled()};
     const long status = end->head.status;
-    if (!is_success(status)) {
+    if (!platform::is_success_status(status)) {
         auto failure = status_failure("download", status);
         if (is_busy(status)) return Retry{std::move(failure)};
         return Final{std::move(failure)};

@@ -4,6 +4,7 @@
 #include "packwiz/modrinth/api_request.hpp"
 #include "packwiz/modrinth/modrinth_client.hpp"
 #include "packwiz/records/game_versions.hpp"
+#include "platform/http_status.hpp"
 
 namespace packwiz {
 
@@ -16,7 +17,7 @@ template <class Decode>
 auto fetch_tags(const ModrinthClient& client, std::string_view path, Decode decode)
     -> std::optional<typename decltype(decode(std::string_view{}))::value_type> {
     auto response = get(client, api_url(client, path));
-    if (!response || !is_success(response->status)) return std::nullopt;
+    if (!response || !platform::is_success_status(response->status)) return std::nullopt;
     auto tags = decode(response->body);
     if (!tags) return std::nullopt;
     return std::move(*tags);

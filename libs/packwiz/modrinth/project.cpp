@@ -2,6 +2,7 @@
 #include "packwiz/client/answer_cache.hpp"
 #include "packwiz/modrinth/api_request.hpp"
 #include "packwiz/modrinth/modrinth_client.hpp"
+#include "platform/http_status.hpp"
 
 namespace packwiz {
 
@@ -16,7 +17,7 @@ std::optional<ModrinthProject> modrinth_project(const ModrinthClient& client,
     auto segment = path_segment(id_or_slug);
     if (!segment) return std::nullopt;
     auto response = get(client, api_url(client, "/v2/project/" + *segment));
-    if (!response || !is_success(response->status)) return std::nullopt;
+    if (!response || !platform::is_success_status(response->status)) return std::nullopt;
     auto project = deserialize_ModrinthProject(response->body);
     if (!project) return std::nullopt;
     write_cache_entry(client.cache_dir, id_or_slug, kModrinthCacheSuffix,

@@ -4,6 +4,7 @@
 #include "packwiz/client/answer_cache.hpp"
 #include "packwiz/modrinth/api_request.hpp"
 #include "packwiz/modrinth/modrinth_client.hpp"
+#include "platform/http_status.hpp"
 
 namespace packwiz {
 
@@ -41,7 +42,7 @@ PackResult<std::optional<ResolvedVersion>> modrinth_resolve_version(const Modrin
             last = status_failure("version", status);
             continue;
         }
-        if (!is_success(status)) return std::unexpected(status_failure("version", status));
+        if (!platform::is_success_status(status)) return std::unexpected(status_failure("version", status));
         auto version = modrinth_version_response(*response);
         if (!version) return std::unexpected(PackwizError::network(std::move(version.error())));
         auto resolved = modrinth_version_to_resolved(std::move(*version));

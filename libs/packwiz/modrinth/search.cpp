@@ -2,6 +2,7 @@
 
 #include "packwiz/modrinth/api_request.hpp"
 #include "packwiz/modrinth/modrinth_client.hpp"
+#include "platform/http_status.hpp"
 
 namespace packwiz {
 
@@ -120,7 +121,7 @@ PackResult<std::vector<SearchHit>> modrinth_search(const ModrinthClient& client,
     };
     auto response = get(client, api_url(client, "/v2/search", pairs));
     if (!response) return std::unexpected(std::move(response.error()));
-    if (!is_success(response->status)) {
+    if (!platform::is_success_status(response->status)) {
         return std::unexpected(status_failure("search", response->status));
     }
     auto hits = modrinth_search_response(*response);

@@ -1,6 +1,7 @@
 #include "packwiz/client/path_segment.hpp"
 #include "packwiz/modrinth/api_request.hpp"
 #include "packwiz/modrinth/modrinth_client.hpp"
+#include "platform/http_status.hpp"
 
 namespace packwiz {
 
@@ -18,7 +19,7 @@ PackResult<std::vector<ResolvedVersion>> fetch_versions(const ModrinthClient& cl
     if (!segment) return std::unexpected(std::move(segment.error()));
     auto response = get(client, api_url(client, "/v2/project/" + *segment + "/version", query));
     if (!response) return std::unexpected(std::move(response.error()));
-    if (!is_success(response->status)) {
+    if (!platform::is_success_status(response->status)) {
         return std::unexpected(status_failure("versions", response->status));
     }
     auto versions = modrinth::deserialize_ApiVersions(response->body);

@@ -14,7 +14,6 @@ namespace packwiz {
 
 namespace {
 
-bool is_success(long status) { return status >= 200 && status <= 299; }
 
 PackResult<std::string> read_local(const std::filesystem::path& path) {
     auto bytes = platform::read_file(path);
@@ -28,7 +27,7 @@ PackResult<std::string> get(const PackwizClient& client, std::string_view locati
     auto response = client.client.send(request);
     if (!response)
         return std::unexpected(PackwizError::network(std::move(response.error().message)));
-    if (!is_success(response->status)) {
+    if (!platform::is_success_status(response->status)) {
         return std::unexpected(PackwizError::network(
             fmt::format("GET {} -> {}", location, platform::status_text(response->status))));
     }
@@ -83,7 +82,7 @@ std::optional<std::string> find_pack_icon_url(const PackwizClient& client,
     stream.on_head = [](const platform::HttpHead&) { return false; };  // the body is not read
     stream.on_data = [](std::string_view) { return false; };
     auto end = client.client.stream(request, stream);
-    if (!end || !is_success(end->head.status)) return std::nullopt;
+    if (!end || !platform::is_success_status(end->head.status)) return std::nullopt;
     platform::HttpResponse head;  // for its header lookup
     head.headers = std::move(end->head.headers);
     if (!accepts_icon_type(head.header("Content-Type"))) return std::nullopt;

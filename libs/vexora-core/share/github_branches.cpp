@@ -24,7 +24,6 @@ CoreError not_a_repo(std::string_view repo) {
     return network_error(fmt::format("not a GitHub repo URL: {}", repo));
 }
 
-bool is_success(long status) { return status >= 200 && status <= 299; }
 
 // The base with its https scheme turned into http, as users paste old addresses.
 std::string plain_http(std::string_view base) {
@@ -79,7 +78,7 @@ bool probe(const packwiz::PackwizClient& client, const std::string& url) {
     stream.on_head = [](const platform::HttpHead&) { return false; };
     stream.on_data = [](std::string_view) { return false; };
     auto end = client.client.stream(request, stream);
-    return end && is_success(end->head.status);
+    return end && platform::is_success_status(end->head.status);
 }
 
 }  // namespace
@@ -158,7 +157,7 @@ CoreResult<std::vector<PackBranch>> list_github_pack_branches(
     request.headers.push_back({"Accept", "application/vnd.github+json"});
     auto response = client.client.send(request);
     if (!response) return std::unexpected(network_error(std::move(response.error().message)));
-    if (!is_success(response->status)) {
+    if (!platform::is_success_status(response->status)) {
         return std::unexpected(network_error(fmt::format(
             "GitHub branches {} -> {}", request.url, platform::status_text(response->status))));
     }

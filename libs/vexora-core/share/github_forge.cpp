@@ -60,7 +60,6 @@ namespace {
 
 constexpr std::string_view kResponse = "github response";
 
-bool is_success(long status) { return status >= 200 && status <= 299; }
 
 platform::HttpRequest github_request(std::string_view token, std::string url) {
     platform::HttpRequest request;
@@ -87,7 +86,7 @@ CoreError status_error(const platform::HttpResponse& response) {
 CoreResult<std::string> successful_body(const platform::HttpClient* http, platform::HttpRequest request) {
     auto response = forge_request(http, std::move(request));
     if (!response) return std::unexpected(std::move(response.error()));
-    if (!is_success(response->status)) return std::unexpected(status_error(*response));
+    if (!platform::is_success_status(response->status)) return std::unexpected(status_error(*response));
     return std::move(response->body);
 }
 

@@ -14,7 +14,6 @@ namespace {
 
 using Kind = json::Value::Kind;
 
-bool is_success(long status) { return status >= 200 && status <= 299; }
 
 platform::HttpRequest gitlab_request(std::string_view token, std::string url) {
     platform::HttpRequest request;
@@ -55,7 +54,7 @@ CoreError status_error(const platform::HttpResponse& response) {
 CoreResult<json::Value> read_answer(const platform::HttpClient* http, platform::HttpRequest request) {
     auto response = forge_request(http, std::move(request));
     if (!response) return std::unexpected(std::move(response.error()));
-    if (!is_success(response->status)) return std::unexpected(status_error(*response));
+    if (!platform::is_success_status(response->status)) return std::unexpected(status_error(*response));
     auto value = json::parse_value(response->body);
     if (!value) return std::unexpected(CoreError::serialization("gitlab response", value.error()));
     return std::move(*value);

@@ -76,13 +76,12 @@ platform::HttpHeader bearer(std::string_view token) {
     return {"Authorization", fmt::format("Bearer {}", token)};
 }
 
-bool is_success(long status) { return status >= 200 && status <= 299; }
 
 // The status rule of every game-services call.
 CoreResult<platform::HttpResponse> send_to_services(const platform::HttpRequest& request) {
     auto response = skins_http_client().send(request);
     if (!response) return std::unexpected(CoreError::remote(response.error().message));
-    if (is_success(response->status)) return std::move(*response);
+    if (platform::is_success_status(response->status)) return std::move(*response);
     if (response->status == 401 || response->status == 403)
         return std::unexpected(CoreError::session_expired());
     return std::unexpected(
@@ -213,7 +212,7 @@ CoreResult<std::vector<std::uint8_t>> download_skin_texture(const std::string& u
     auto response =
         skins_http_client().send({.method = "GET", .url = url, .headers = {}, .body = {}});
     if (!response) return std::unexpected(CoreError::remote(response.error().message));
-    if (!is_success(response->status))
+    if (!platform::is_success_status(response->status))
         return std::unexpected(
             CoreError::remote(fmt::format("texture -> {}", platform::status_text(response->status))));
     return std::vector<std::uint8_t>(response->body.begin(), response->body.end());
