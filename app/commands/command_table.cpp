@@ -27,6 +27,9 @@
 #include "app/commands/share_links.hpp"
 #include "app/commands/share_forge.hpp"
 #include "app/commands/share_params.hpp"
+#include "app/commands/share_compare.hpp"
+#include "app/commands/share_publish.hpp"
+#include "app/commands/share_relink.hpp"
 #include "app/commands/share_repo.hpp"
 #include "app/commands/skin_changes.hpp"
 #include "app/commands/skins.hpp"
@@ -118,7 +121,7 @@ CommandTable command_table(LaunchFlow flow) {
         sync("open_windows_developer_settings", open_windows_developer_settings_command),
         // Synchronous: sharing.
         sync("resolve_packwiz_share", resolve_packwiz_share_command),
-        sync("sync_from_shared"),
+        sync("sync_from_shared", sync_from_shared_command),
         // Synchronous: schematics.
         sync("open_schematic_folder"),
         sync("cancel_schematic_operation"),
@@ -218,11 +221,11 @@ CommandTable command_table(LaunchFlow flow) {
         async("forge_token_present", forge_token_present_command),
         async("share_params", share_params_command),
         async("set_share_params", set_share_params_command),
-        async("share_repo_info"),
-        async("share_diff"),
-        async("share_pending_changes"),
-        async("publish_pack"),
-        async("relink_share"),
+        async("share_repo_info", share_repo_info_command),
+        async("share_diff", share_diff_command),
+        async("share_pending_changes", share_pending_changes_command),
+        async("publish_pack", publish_pack_command),
+        async("relink_share", relink_share_command),
         async("share_link", share_link_command),
         async("write_share_file", write_share_file_command),
         async("disconnect_share", disconnect_share_command),

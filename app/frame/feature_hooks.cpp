@@ -12,6 +12,7 @@
 #include "vexora-core/loaders/loader_install.hpp"
 #include "vexora-core/modpack/instance_install.hpp"
 #include "vexora-core/modpack/packwiz_sync.hpp"
+#include "vexora-core/share_publish/published_baseline.hpp"
 
 namespace app {
 namespace {
@@ -48,6 +49,7 @@ vexora::CoreResult<std::optional<std::string>> install_pack(
 std::shared_ptr<const vexora::FeatureHooks> feature_hooks() {
     vexora::FeatureHooks hooks;
     hooks.switch_global_files = vexora::switch_global_files;
+    hooks.rebuild_published_baseline = vexora::rebuild_published_baseline;
     return std::make_shared<const vexora::FeatureHooks>(std::move(hooks));
 }
 

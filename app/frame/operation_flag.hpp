@@ -23,6 +23,8 @@ public:
 
     const std::string& key() const { return key_; }
     bool is_set() const { return flag_->load(); }
+    // The flag itself, for work that polls an atomic between its steps.
+    const CancelFlag& flag() const { return flag_; }
     void release() {
         if (flags_) remove_cancel_flag(*flags_, key_, flag_);
         flags_.reset();

@@ -95,6 +95,8 @@ FakeGitHost::FakeGitHost(fs::path root, std::string token)
     };
     server_.http.Get(".*", handler);
     server_.http.Post(".*", handler);
+    server_.http.Put(".*", handler);
+    server_.http.Delete(".*", handler);
 }
 
 FakeGitHost::~FakeGitHost() { stop(); }
@@ -120,10 +122,14 @@ fs::path FakeGitHost::repo_path(const std::string& host, const std::string& owne
     return root_ / host / owner / (repo + ".git");
 }
 
-std::string FakeGitHost::git(const fs::path& repo, const std::vector<std::string>& args) const {
+std::string FakeGitHost::git_bytes(const fs::path& repo, const std::vector<std::string>& args) const {
     std::vector<std::string> full{"-C", repo.string()};
     full.insert(full.end(), args.begin(), args.end());
-    auto out = checked(run_git(root_, full), full).out;
+    return checked(run_git(root_, full), full).out;
+}
+
+std::string FakeGitHost::git(const fs::path& repo, const std::vector<std::string>& args) const {
+    auto out = git_bytes(repo, args);
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
@@ -223,6 +229,7 @@ void FakeGitHost::answer(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     if (other_routes && other_routes(req, res)) return;
+    if (serve_rest(req, res)) return;
     res.status = 404;
     res.set_content("not found", "text/plain");
 }

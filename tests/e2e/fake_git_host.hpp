@@ -3,7 +3,9 @@
 // `git http-backend` (run as CGI), behind Basic authentication that accepts only the host's
 // fixed user name with the test's token. One server plays both hosts, GitHub under "/github"
 // and GitLab under "/gitlab", so a repository's clone address is
-// "{base}/{host}/{owner}/{repo}.git".
+// "{base}/{host}/{owner}/{repo}.git". It also answers the hosts' REST calls (GitHub's under
+// "/github-api", GitLab's under "/gitlab-api") and raw files of a branch (GitHub's under
+// "/github-raw", GitLab's as "/gitlab/{namespace}/{repo}/-/raw/{branch}/{path}").
 
 #include <chrono>
 #include <condition_variable>
@@ -55,6 +57,8 @@ public:
     // Runs git in a repository folder and answers its standard output (trailing newline cut);
     // throws when git fails.
     std::string git(const std::filesystem::path& repo, const std::vector<std::string>& args) const;
+    // The same with the output exactly as git wrote it.
+    std::string git_bytes(const std::filesystem::path& repo, const std::vector<std::string>& args) const;
 
     // Requests seen for the git service: "GET /github/o/r.git/info/refs 401" and so on.
     std::vector<std::string> requests() const;
@@ -64,8 +68,24 @@ public:
     bool wait_held(std::chrono::milliseconds timeout);
     void release();
 
-    // Where the REST calls and raw files of the hosts go when they come: answers true when it
-    // took the request. Set before start().
+    // The launcher's endpoints for this host: github_api, github_web, github_raw, gitlab_api,
+    // gitlab_web.
+    std::map<std::string, std::string> endpoints() const;
+    // The account the token belongs to on a host ("octo" on GitHub, "tanuki" on GitLab).
+    std::string login(const std::string& host) const;
+    void set_login(const std::string& host, std::string login);
+
+    // A REST call as the host saw it.
+    struct RestCall {
+        std::string method;
+        std::string target;  // path and query as sent, escapes kept
+        std::string auth;    // the Authorization (GitHub) or PRIVATE-TOKEN (GitLab) header
+        std::string body;
+    };
+    std::vector<RestCall> rest_calls() const;
+
+    // Tried before the built-in REST and raw routes: answers true when it took the request.
+    // Set before start().
     std::function<bool(const httplib::Request&, httplib::Response&)> other_routes;
 
 private:
@@ -73,6 +93,12 @@ private:
     void serve_git(const std::string& host, const std::string& path_info,
                    const httplib::Request& req, httplib::Response& res);
     void log(const httplib::Request& req, int status);
+    bool serve_rest(const httplib::Request& req, httplib::Response& res);
+    void serve_github_api(const std::string& path, const httplib::Request& req, httplib::Response& res);
+    void serve_gitlab_api(const std::string& path, const httplib::Request& req, httplib::Response& res);
+    bool serve_raw(const std::string& host, const std::string& owner, const std::string& repo,
+                   const std::string& branch, const std::string& path, httplib::Response& res);
+    std::string repo_json(const std::string& host, const std::string& owner, const std::string& repo);
 
     std::filesystem::path root_;
     std::string token_;
@@ -81,6 +107,8 @@ private:
     std::condition_variable held_changed_;
     std::vector<std::string> requests_;
     std::map<std::string, std::string> redirects_;  // path prefix -> target base
+    std::map<std::string, std::string> logins_{{"github", "octo"}, {"gitlab", "tanuki"}};
+    std::vector<RestCall> rest_calls_;
     bool hold_ = false;
     bool held_ = false;
 };

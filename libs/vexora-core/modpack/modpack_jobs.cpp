@@ -20,7 +20,7 @@
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/modpack/create_from_pack.hpp"
 #include "vexora-core/modpack/instance_install.hpp"
-#include "vexora-core/share/published_baseline.hpp"
+#include "vexora-core/core/feature_hooks.hpp"
 
 namespace vexora {
 
@@ -107,16 +107,17 @@ CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view i
     if (!reloaded) return std::unexpected(reloaded.error());
     if (!reloaded->share) return {};
     const PackShare current = *reloaded->share;
-    auto baseline =
-        rebuild_published_baseline(core, *reloaded, *config, current.pack_url, current.params);
-    if (!baseline) return {};
+    if (!core.hooks || !core.hooks->rebuild_published_baseline) return {};
+    const PublishedBaseline baseline =
+        core.hooks->rebuild_published_baseline(core, *reloaded, *config, current.pack_url, current.params);
+    if (!baseline.published_version) return {};
 
     // Only the share's published fields, onto the record as it is stored now.
     auto saved = modify_instance(core.data_dir, instance_id, [&](Instance& stored) {
         if (!stored.share) return;
-        stored.share->published_version = baseline->version;
-        stored.share->published_signature = baseline->fingerprint;
-        stored.share->published_index_hash = baseline->index_hash;
+        stored.share->published_version = baseline.published_version;
+        stored.share->published_signature = baseline.published_signature;
+        stored.share->published_index_hash = baseline.published_index_hash;
         stored.share->last_published = json::utc_now();
         stored.share->published_params = current.params;
     });
@@ -170,15 +171,15 @@ CoreResult<void> update_instance_modpack(const CoreContext& core, std::string_vi
 
 std::string install_file_display_name(std::string_view name, std::string_view file_path) {
     if (!is_blank(name)) return std::string(name);
-    // The last component as a path reader sees it: empty pieces and "." skipped, ".." or no
+    // The last component as a path reader sees it: empty parts and "." skipped, ".." or no
     // component at all naming no file.
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     while (start <= file_path.size()) {
         std::size_t end = file_path.find('/', start);
         if (end == std::string_view::npos) end = file_path.size();
-        std::string_view piece = file_path.substr(start, end - start);
-        if (!piece.empty() && !(piece == "." && !parts.empty())) parts.push_back(piece);
+        std::string_view part = file_path.substr(start, end - start);
+        if (!part.empty() && !(part == "." && !parts.empty())) parts.push_back(part);
         start = end + 1;
     }
     if (parts.empty() || parts.back() == "." || parts.back() == "..") return "modpack";

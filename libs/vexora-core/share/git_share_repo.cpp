@@ -22,18 +22,6 @@ namespace {
 
 constexpr std::string_view kUnsafePath = "path is not relative or contains unsafe components";
 
-// Once per process. Empty search paths for the user-wide levels, so that a user's git
-// configuration can neither rewrite the remote address (insteadOf) nor change the committed
-// bytes (core.autocrlf).
-void init_libgit2() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        git_libgit2_init();
-        for (int level : {GIT_CONFIG_LEVEL_SYSTEM, GIT_CONFIG_LEVEL_XDG, GIT_CONFIG_LEVEL_GLOBAL})
-            git_libgit2_opts(GIT_OPT_SET_SEARCH_PATH, level, "");
-    });
-}
-
 template <class T, void (*Free)(T*)>
 struct Freer {
     void operator()(T* p) const { Free(p); }
@@ -201,6 +189,18 @@ bool same_text(const char* value, const std::string& expected) {
 }
 
 }  // namespace
+
+// Once per process. Empty search paths for the user-wide levels, so that a user's git
+// configuration can neither rewrite the remote address (insteadOf) nor change the committed
+// bytes (core.autocrlf).
+void init_libgit2() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        git_libgit2_init();
+        for (int level : {GIT_CONFIG_LEVEL_SYSTEM, GIT_CONFIG_LEVEL_XDG, GIT_CONFIG_LEVEL_GLOBAL})
+            git_libgit2_opts(GIT_OPT_SET_SEARCH_PATH, level, "");
+    });
+}
 
 void GitRepositoryFree::operator()(git_repository* repo) const { git_repository_free(repo); }
 void GitSignatureFree::operator()(git_signature* signature) const { git_signature_free(signature); }

@@ -11,8 +11,10 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "json/record.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/share/git_forge.hpp"
@@ -61,6 +63,10 @@ struct GitSignatureFree {
 };
 using GitSignature = std::unique_ptr<git_signature, GitSignatureFree>;
 
+// libgit2 set up once for the process, without the user's own git configuration; every
+// operation here calls it, and so must code that opens a repository itself.
+void init_libgit2();
+
 // The working copy folder of an instance.
 CoreResult<std::filesystem::path> share_repo_dir(const std::filesystem::path& data_dir,
                                                  std::string_view instance_id);
@@ -103,3 +109,17 @@ CoreResult<std::string> http_get_text(const platform::HttpClient& client, std::s
 CoreResult<std::string> http_get_text(const CoreContext& core, std::string_view address);
 
 }  // namespace vexora
+
+// The payload of "publish://progress".
+template <>
+struct json::Record<vexora::PublishProgress> {
+    using T = vexora::PublishProgress;
+    static constexpr std::string_view name = "PublishProgress";
+    static constexpr bool object_only = true;
+    static constexpr auto fields = std::tuple{
+        field("stage", &T::stage),
+        field("file", &T::file),
+        field("done_bytes", &T::done_bytes),
+        field("total_bytes", &T::total_bytes),
+    };
+};
