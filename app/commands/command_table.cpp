@@ -21,6 +21,8 @@
 #include "app/commands/pack_files.hpp"
 #include "app/commands/packwiz_packs.hpp"
 #include "app/commands/release_notes.hpp"
+#include "app/commands/schematic_library.hpp"
+#include "app/commands/schematics.hpp"
 #include "app/commands/screenshots.hpp"
 #include "app/commands/servers.hpp"
 #include "app/commands/settings.hpp"
@@ -123,8 +125,8 @@ CommandTable command_table(LaunchFlow flow) {
         sync("resolve_packwiz_share", resolve_packwiz_share_command),
         sync("sync_from_shared", sync_from_shared_command),
         // Synchronous: schematics.
-        sync("open_schematic_folder"),
-        sync("cancel_schematic_operation"),
+        sync("open_schematic_folder", open_schematic_folder_command),
+        sync("cancel_schematic_operation", cancel_schematic_operation_command),
         // Asynchronous: launcher.
         async("uninstall_game", uninstall_game_command),
         async("set_integration", set_integration_command),
@@ -231,18 +233,18 @@ CommandTable command_table(LaunchFlow flow) {
         async("disconnect_share", disconnect_share_command),
         async("write_export_file", write_export_file_command),
         // Asynchronous: schematics.
-        async("list_schematics"),
-        async("import_schematic"),
-        async("remove_schematic"),
-        async("convert_schematic"),
-        async("download_schematic"),
-        async("scan_schematic_downloads"),
-        async("schematics_home"),
-        async("schematics_search"),
-        async("schematics_filters"),
-        async("schematics_status"),
-        async("schematic_stats"),
-        async("schematic_detail"),
+        async("list_schematics", list_schematics_command),
+        async("import_schematic", import_schematic_command),
+        async("remove_schematic", remove_schematic_command),
+        async("convert_schematic", convert_schematic_command),
+        async("download_schematic", download_schematic_command),
+        async("scan_schematic_downloads", scan_schematic_downloads_command),
+        async("schematics_home", schematics_home_command),
+        async("schematics_search", schematics_search_command),
+        async("schematics_filters", schematics_filters_command),
+        async("schematics_status", schematics_status_command),
+        async("schematic_stats", schematic_stats_command),
+        async("schematic_detail", schematic_detail_command),
     };
 }
 

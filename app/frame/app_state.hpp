@@ -16,6 +16,7 @@
 #include "vexora-core/launch/launch_hooks.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/locked.hpp"
+#include "vexora-core/schematic/schematic_sources.hpp"
 #include "vexora/build_config.hpp"
 
 namespace app {
@@ -54,6 +55,10 @@ struct AppState {
         std::make_shared<Locked<std::shared_ptr<PresenceClient>>>();
     // What a launch reaches of the features above it, filled at set-up.
     std::shared_ptr<const vexora::LaunchHooks> launch_hooks = std::make_shared<const vexora::LaunchHooks>();
+    // What the schematic commands reach of the schematic web sources, filled at set-up; as
+    // constructed, every source answers that it is not available.
+    std::shared_ptr<const vexora::SchematicSources> schematic_sources =
+        std::make_shared<const vexora::SchematicSources>();
     std::shared_ptr<Locked<std::optional<std::string>>> pending_cli =
         std::make_shared<Locked<std::optional<std::string>>>();
     std::shared_ptr<Locked<std::optional<std::string>>> pending_link =

@@ -117,6 +117,14 @@ std::expected<void, Error> Cursor::enter_level() {
     return {};
 }
 
+std::expected<void, Error> Cursor::charge(std::uint64_t bytes) {
+    if (bytes > limits_.max_tree_bytes - tree_bytes_)
+        return std::unexpected(
+            fail(fmt::format("tree passes the memory limit of {} bytes", limits_.max_tree_bytes)));
+    tree_bytes_ += bytes;
+    return {};
+}
+
 std::expected<std::string, Error> Cursor::read_string() {
     const std::size_t at = pos_;
     auto length = read_u16();
@@ -193,10 +201,10 @@ std::expected<ListHead, Error> Cursor::read_list_head() {
     const std::size_t count_at = offset();
     auto count = read_count(0, "a list");
     if (!count) return std::unexpected(count.error());
-    if (*count > static_cast<std::size_t>(kMaxListLength)) {
-        return std::unexpected(
-            fail_at(fmt::format("list of {} elements is longer than {}", *count, kMaxListLength),
-                    count_at));
+    if (static_cast<std::int64_t>(*count) > limits_.max_list_length) {
+        return std::unexpected(fail_at(
+            fmt::format("list of {} elements is longer than {}", *count, limits_.max_list_length),
+            count_at));
     }
     if (element == Kind::End && *count != 0) {
         return std::unexpected(

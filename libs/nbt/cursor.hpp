@@ -14,8 +14,16 @@
 
 namespace nbt {
 
-// The longest List the readers accept.
+// The longest List the readers accept by default.
 inline constexpr std::int64_t kMaxListLength = 10'000'000;
+// The most memory a built tree may take by default: a small file can describe a tree many times
+// its size (an empty Compound is one byte on disk), so the reader counts as it builds.
+inline constexpr std::uint64_t kMaxTreeBytes = std::uint64_t{2} << 30;
+
+struct ReadLimits {
+    std::int64_t max_list_length = kMaxListLength;
+    std::uint64_t max_tree_bytes = kMaxTreeBytes;
+};
 // The deepest nesting of Compound and List levels, the root compound being level 1.
 inline constexpr int kMaxDepth = 512;
 
@@ -29,7 +37,7 @@ struct EntryHead {
     std::string name;
 };
 
-// The head of a List payload, its limits checked: at most kMaxListLength elements, no negative
+// The head of a List payload, its limits checked: at most max_list_length elements, no negative
 // count, no elements of End, and room for that many elements in the bytes that remain.
 struct ListHead {
     Kind element = Kind::End;
@@ -42,7 +50,8 @@ std::size_t min_payload_size(Kind kind);
 class Cursor {
 public:
     // The cursor keeps a view: `bytes` must outlive it.
-    explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
+    explicit Cursor(std::string_view bytes, ReadLimits limits = {})
+        : bytes_(bytes), limits_(limits) {}
 
     // Reads the root header: refuses gzip input and a first tag that is not a Compound ("invalid
     // nbt: no root compound"); answers the root's name. The cursor is then inside the root.
@@ -59,7 +68,8 @@ public:
     std::expected<std::string, Error> read_string();
     // Descends into a Compound payload; its entries then come from `next_entry`.
     std::expected<void, Error> enter_compound();
-    // Builds the payload of `kind` as a tree value.
+    // Builds the payload of `kind` as a tree value; the memory it takes counts against
+    // max_tree_bytes, over all the values this cursor builds.
     std::expected<Value, Error> read_value(Kind kind);
     // Skips the payload of `kind` without building it.
     std::expected<void, Error> skip(Kind kind);
@@ -85,6 +95,8 @@ public:
     // Fails past kMaxDepth; `leave` undoes one `enter_level`.
     std::expected<void, Error> enter_level();
     void leave_level() { --depth_; }
+    // Counts `bytes` of tree memory about to be taken; fails past max_tree_bytes.
+    std::expected<void, Error> charge(std::uint64_t bytes);
     // "invalid nbt: {what} at byte {offset}".
     Error fail(std::string_view what) const;
     Error fail_at(std::string_view what, std::size_t offset) const;
@@ -93,6 +105,8 @@ private:
     std::string_view bytes_;
     std::size_t pos_ = 0;
     int depth_ = 0;
+    ReadLimits limits_;
+    std::uint64_t tree_bytes_ = 0;
 };
 
 }  // namespace nbt

@@ -1,5 +1,6 @@
 #include "nbt/tree.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -32,6 +33,30 @@ Value* Compound::find(std::string_view key) {
         if (entry.name == key) return &entry.value;
     }
     return nullptr;
+}
+
+const Value* Compound::find_last(std::string_view key) const {
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (it->name == key) return &it->value;
+    }
+    return nullptr;
+}
+
+void Compound::erase(std::string_view key) {
+    std::erase_if(entries, [key](const Entry& entry) { return entry.name == key; });
+}
+
+void Compound::set(std::string_view key, Value value) {
+    auto first = std::find_if(entries.begin(), entries.end(),
+                              [key](const Entry& entry) { return entry.name == key; });
+    if (first == entries.end()) {
+        entries.push_back(Entry{std::string(key), std::move(value)});
+        return;
+    }
+    first->value = std::move(value);
+    entries.erase(std::remove_if(std::next(first), entries.end(),
+                                 [key](const Entry& entry) { return entry.name == key; }),
+                  entries.end());
 }
 
 std::size_t Compound::count(std::string_view key) const {

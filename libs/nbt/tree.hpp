@@ -63,8 +63,15 @@ struct Compound {
     // The first entry named `key`, or null.
     const Value* find(std::string_view key) const;
     Value* find(std::string_view key);
+    // The last entry named `key`, or null: where a key is repeated the later one counts, as the
+    // game reads it.
+    const Value* find_last(std::string_view key) const;
     // How many entries are named `key`.
     std::size_t count(std::string_view key) const;
+    // Removes every entry named `key`.
+    void erase(std::string_view key);
+    // The first entry named `key` takes `value` and later ones are removed; appended when absent.
+    void set(std::string_view key, Value value);
     // Appends an entry (duplicates are allowed, as in a file).
     void add(std::string name, Value value);
 

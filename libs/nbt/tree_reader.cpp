@@ -27,6 +27,8 @@ std::expected<std::vector<T>, Error> read_numbers(Cursor& cursor, std::size_t co
                                                   std::string_view what) {
     auto raw = cursor.read_raw(count * sizeof(U), what);
     if (!raw) return std::unexpected(raw.error());
+    if (auto charged = cursor.charge(count * sizeof(T)); !charged)
+        return std::unexpected(charged.error());
     std::vector<T> items(count);
     for (std::size_t i = 0; i < count; ++i) {
         if constexpr (std::is_integral_v<T>) {
@@ -82,8 +84,13 @@ std::expected<Value, Error> Cursor::read_value(Kind kind) {
             return read_array<std::int32_t>(*this, kind);
         case Kind::LongArray:
             return read_array<std::int64_t>(*this, kind);
-        case Kind::String:
-            return map(read_string(), [](std::string s) { return Value{std::move(s)}; });
+        case Kind::String: {
+            auto text = read_string();
+            if (!text) return std::unexpected(text.error());
+            if (auto charged = charge(text->size()); !charged)
+                return std::unexpected(charged.error());
+            return Value{std::move(*text)};
+        }
         case Kind::List: {
             auto head = read_list_head();
             if (!head) return std::unexpected(head.error());
@@ -103,6 +110,10 @@ std::expected<Value, Error> Cursor::read_value(Kind kind) {
                 case Kind::Double:
                     return read_packed_list<Double, std::uint64_t>(*this, head->element, n);
                 default: {
+                    // Counted before the reservation: a List of a million empty Compounds is a
+                    // megabyte on disk but tens of megabytes in memory.
+                    if (auto charged = charge(std::uint64_t{n} * sizeof(Value)); !charged)
+                        return std::unexpected(charged.error());
                     std::vector<Value> items;
                     items.reserve(n);
                     for (std::size_t i = 0; i < n; ++i) {
@@ -122,6 +133,8 @@ std::expected<Value, Error> Cursor::read_value(Kind kind) {
                 auto head = next_entry();
                 if (!head) return std::unexpected(head.error());
                 if (!*head) break;
+                if (auto charged = charge(sizeof(Entry) + (*head)->name.size()); !charged)
+                    return std::unexpected(charged.error());
                 auto value = read_value((*head)->kind);
                 if (!value) return std::unexpected(value.error());
                 compound.add(std::move((*head)->name), std::move(*value));
@@ -132,8 +145,8 @@ std::expected<Value, Error> Cursor::read_value(Kind kind) {
     return std::unexpected(fail("unknown tag kind"));
 }
 
-std::expected<Root, Error> read_tree(std::string_view bytes) {
-    Cursor cursor(bytes);
+std::expected<Root, Error> read_tree(std::string_view bytes, const ReadLimits& limits) {
+    Cursor cursor(bytes, limits);
     auto name = cursor.enter_root();
     if (!name) return std::unexpected(name.error());
     Root root{std::move(*name), {}};
@@ -141,6 +154,8 @@ std::expected<Root, Error> read_tree(std::string_view bytes) {
         auto head = cursor.next_entry();
         if (!head) return std::unexpected(head.error());
         if (!*head) break;
+        if (auto charged = cursor.charge(sizeof(Entry) + (*head)->name.size()); !charged)
+            return std::unexpected(charged.error());
         auto value = cursor.read_value((*head)->kind);
         if (!value) return std::unexpected(value.error());
         root.compound.add(std::move((*head)->name), std::move(*value));

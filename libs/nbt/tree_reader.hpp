@@ -17,7 +17,8 @@ struct Root {
 };
 
 // Reads one named root Compound from raw (not gzipped) NBT. Bytes after the root are not looked
-// at. Errors: see Cursor (gzip, no root compound, limits, undecodable strings, cut input).
-std::expected<Root, Error> read_tree(std::string_view bytes);
+// at. Errors: see Cursor (gzip, no root compound, limits, undecodable strings, cut input, the
+// tree's memory past `limits.max_tree_bytes`).
+std::expected<Root, Error> read_tree(std::string_view bytes, const ReadLimits& limits = {});
 
 }  // namespace nbt

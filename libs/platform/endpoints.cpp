@@ -127,7 +127,7 @@ struct Entry {
     Check check;
 };
 
-constexpr std::array<Entry, 30> entries{{
+constexpr std::array<Entry, 31> entries{{
     {"mojang_meta", &Endpoints::mojang_meta, &checked_base_address},
     {"mojang_resources", &Endpoints::mojang_resources, &checked_base_address},
     {"mojang_libraries", &Endpoints::mojang_libraries, &checked_base_address},
@@ -158,6 +158,7 @@ constexpr std::array<Entry, 30> entries{{
     {"gitlab_api", &Endpoints::gitlab_api, &checked_base_address},
     {"gitlab_web", &Endpoints::gitlab_web, &checked_base_address},
     {"doh", &Endpoints::doh, &checked_base_address},
+    {"schematic_cache", &Endpoints::schematic_cache, &checked_base_address},
 }};
 
 }  // namespace
@@ -194,6 +195,7 @@ Endpoints default_endpoints() {
         .gitlab_api = std::string(vexora::build::kGitlabApi),
         .gitlab_web = std::string(vexora::build::kGitlabWeb),
         .doh = std::string(vexora::build::kDohResolver),
+        .schematic_cache = std::string(vexora::build::kSchematicCacheUrl),
     };
 }
 

@@ -77,7 +77,8 @@ TEST_F(DispatcherTest, RunControlAnswers) {
     EXPECT_EQ(call("featured_packs").rfind("ok [{\"id\":\"vexora\"", 0), 0u);
     EXPECT_EQ(call("clear_ms_login_cookies"), "ok null");
     EXPECT_EQ(call("restart_app"), "err command restart_app is not available in this build");
-    EXPECT_EQ(call("list_schematics"), "err command list_schematics is not available in this build");
+    EXPECT_EQ(call("list_schematics"),
+              "err invalid args `instanceId` for command `list_schematics`: command list_schematics missing required key instanceId");
 }
 
 TEST_F(DispatcherTest, MicrosoftLoginReportsThroughItsEvent) {

@@ -7,6 +7,7 @@
 
 #include "nbt/cursor.hpp"
 #include "nbt/gunzip.hpp"
+#include "nbt/gzip.hpp"
 #include "nbt/mutf8.hpp"
 #include "nbt/tree_reader.hpp"
 #include "nbt/writer.hpp"
@@ -374,6 +375,94 @@ TEST(NbtGunzip, InflatesAndRefusesCutStreamsAndOutputPastTheLimit) {
     EXPECT_FALSE(nbt::gunzip(damaged, 1 << 30));
     EXPECT_FALSE(nbt::gunzip(every_kind_fixture(), 1 << 30));  // not gzip at all
     EXPECT_EQ(nbt::gunzip(test_kit::gzip(""), 0), "");
+}
+
+TEST(NbtGzip, FixedHeaderLevelSixBodyAndTrailer) {
+    std::string text;
+    for (std::int64_t i = 0; i < 50000; ++i) text += std::to_string(i * 104729 % 7919) + ",";
+    for (const std::string& data : {std::string{}, std::string("x"), text}) {
+        auto packed = nbt::gzip(data);
+        ASSERT_TRUE(packed) << packed.error();
+        ASSERT_GE(packed->size(), 18u);
+        EXPECT_EQ(packed->substr(0, 10),
+                  std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\xFF", 10));
+        EXPECT_EQ(nbt::gunzip(*packed, data.size()), data);
+
+        // The deflate body is zlib's at level 6: the same as inside a zlib stream made by
+        // compress2 at that level, between its 2-byte header and its 4-byte checksum.
+        uLongf zsize = compressBound(static_cast<uLong>(data.size()));
+        std::string zlib(zsize, '\0');
+        ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(zlib.data()), &zsize,
+                            reinterpret_cast<const Bytef*>(data.data()),
+                            static_cast<uLong>(data.size()), 6),
+                  Z_OK);
+        zlib.resize(zsize);
+        EXPECT_EQ(packed->substr(10, packed->size() - 18), zlib.substr(2, zlib.size() - 6));
+
+        const auto crc =
+            crc32(0L, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+        std::string trailer;
+        for (const std::uint32_t word :
+             {static_cast<std::uint32_t>(crc), static_cast<std::uint32_t>(data.size())})
+            for (int shift = 0; shift < 32; shift += 8)
+                trailer.push_back(static_cast<char>((word >> shift) & 0xFF));
+        EXPECT_EQ(packed->substr(packed->size() - 8), trailer);
+    }
+}
+
+TEST(NbtLimits, ListLengthIsAnArgumentWithTheDefaultKept) {
+    const auto list_of = [](std::int64_t count) {
+        return root()
+            .tag(Kind::List, "l")
+            .u8(1)
+            .i32(count)
+            .raw(std::string(static_cast<std::size_t>(count), '\1'))
+            .end()
+            .b;
+    };
+    const std::string over_default = list_of(10'000'001);
+    EXPECT_FALSE(nbt::read_tree(over_default));
+    const nbt::ReadLimits cells{67'108'864, nbt::kMaxTreeBytes};
+    auto read = nbt::read_tree(over_default, cells);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->compound.find("l")->list()->size(), 10'000'001u);
+
+    // The length is refused before the bytes are looked at.
+    auto longer = nbt::read_tree(root().tag(Kind::List, "l").u8(1).i32(67'108'865).end().b, cells);
+    ASSERT_FALSE(longer);
+    EXPECT_NE(longer.error().find("is longer than 67108864"), std::string::npos) << longer.error();
+}
+
+TEST(NbtLimits, TreeMemoryIsCountedAsItIsBuilt) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+    };
+    Bytes compounds = root().tag(Kind::List, "l").u8(10).i32(1000);
+    for (int i = 0; i < 1000; ++i) compounds.end();
+    Bytes entries = root();
+    for (int i = 0; i < 1000; ++i) entries.tag(Kind::Compound, "").end();
+    Bytes strings = root();
+    for (int i = 0; i < 10; ++i) strings.tag(Kind::String, "").str(std::string(1000, 'a'));
+    Bytes arrays = root();
+    for (int i = 0; i < 10; ++i)
+        arrays.tag(Kind::LongArray, "").i32(125).raw(std::string(1000, '\0'));
+    const std::vector<Case> cases = {
+        {"a list of empty compounds", compounds.end().b},
+        {"many entries", entries.end().b},
+        {"strings", strings.end().b},
+        {"arrays", arrays.end().b},
+    };
+    for (const auto& c : cases) {
+        // Each fixture takes more than 8 KiB of tree and fits in 1 MiB.
+        auto roomy = nbt::read_tree(c.bytes, {nbt::kMaxListLength, 1 << 20});
+        EXPECT_TRUE(roomy) << c.label << ": " << roomy.error();
+        auto tight = nbt::read_tree(c.bytes, {nbt::kMaxListLength, 8 << 10});
+        ASSERT_FALSE(tight) << c.label;
+        EXPECT_NE(tight.error().find("tree passes the memory limit of 8192 bytes"),
+                  std::string::npos)
+            << c.label << ": " << tight.error();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Palette entries of schematics: the name, String properties kept and others dropped, and the
 // two refusals, the first of which stops a whole palette.
-#include "vexora-core/world/palette_entry.hpp"
+#include "vexora-core/schematic/palette_entry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,29 @@ TEST(PaletteEntry, PropertiesThatAreNoCompoundGiveNone) {
     ASSERT_TRUE(read) << read.error().message();
     EXPECT_EQ(read->name, "");
     EXPECT_TRUE(read->properties.empty());
+}
+
+TEST(PaletteEntry, RepeatedKeysTakeTheLaterValue) {
+    Compound first_properties;
+    first_properties.add("axis", std::string("x"));
+    Compound properties;
+    properties.add("axis", std::string("y"));
+    properties.add("axis", std::string("z"));
+    Compound entry;
+    entry.add("Name", std::string("minecraft:stone"));
+    entry.add("Properties", first_properties);
+    entry.add("Name", std::string("minecraft:oak_log"));
+    entry.add("Properties", properties);
+    auto read = read_palette_entry(entry);
+    ASSERT_TRUE(read) << read.error().message();
+    EXPECT_EQ(read->name, "minecraft:oak_log");
+    EXPECT_EQ(read->properties, (std::unordered_map<std::string, std::string>{{"axis", "z"}}));
+
+    // A later Name that is not a String hides the earlier one.
+    Compound hidden;
+    hidden.add("Name", std::string("minecraft:stone"));
+    hidden.add("Name", std::int32_t{1});
+    EXPECT_FALSE(read_palette_entry(hidden));
 }
 
 TEST(PaletteEntry, Refusals) {

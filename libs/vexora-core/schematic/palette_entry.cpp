@@ -1,31 +1,31 @@
-#include "vexora-core/world/palette_entry.hpp"
+#include "vexora-core/schematic/palette_entry.hpp"
 
 #include <fmt/format.h>
 
 namespace vexora {
 
-CoreResult<PaletteBlock> read_palette_entry(const nbt::Value& value) {
+CoreResult<BlockState> read_palette_entry(const nbt::Value& value) {
     const nbt::Compound* entry = value.compound();
     if (entry == nullptr)
         return std::unexpected(CoreError::modpack(
             fmt::format("schematic field '{}' is not a compound", "palette entry")));
-    const nbt::Value* name = entry->find("Name");
+    const nbt::Value* name = entry->find_last("Name");
     if (name == nullptr || name->string() == nullptr)
         return std::unexpected(CoreError::modpack("palette entry has no block name"));
-    PaletteBlock block{*name->string(), {}};
-    const nbt::Value* properties = entry->find("Properties");
+    BlockState block{*name->string(), {}};
+    const nbt::Value* properties = entry->find_last("Properties");
     if (properties != nullptr && properties->compound() != nullptr) {
         for (const nbt::Entry& property : properties->compound()->entries) {
-            // A repeated key keeps its first value, as `find` does for the entry's own keys.
+            // A repeated key keeps its last value, as the game reads a compound.
             if (const std::string* text = property.value.string())
-                block.properties.try_emplace(property.name, *text);
+                block.properties.insert_or_assign(property.name, *text);
         }
     }
     return block;
 }
 
-CoreResult<std::vector<PaletteBlock>> read_palette(const nbt::List& palette) {
-    std::vector<PaletteBlock> blocks;
+CoreResult<std::vector<BlockState>> read_palette(const nbt::List& palette) {
+    std::vector<BlockState> blocks;
     blocks.reserve(palette.size());
     for (std::size_t i = 0; i < palette.size(); ++i) {
         auto block = read_palette_entry(palette.at(i));

@@ -1,0 +1,99 @@
+#include "vexora-core/schematic/legacy_blocks.hpp"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <unordered_map>
+
+#include "json/value.hpp"
+
+namespace vexora {
+
+// The text of legacy_blocks.json, compiled in by the build (see CMakeLists.txt).
+std::string_view legacy_blocks_json();
+
+namespace {
+
+struct LegacyTables {
+    std::map<std::string, std::string, std::less<>> by_key;
+    std::unordered_map<std::string, LegacyCode>
+        by_state;  // canonical state text to its lowest code
+};
+
+[[noreturn]] void broken_build(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+std::optional<std::uint8_t> byte_number(std::string_view digits) {
+    unsigned value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [at, error] = std::from_chars(digits.data(), end, value);
+    if (digits.empty() || error != std::errc{} || at != end || value > 255) return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+// "id:data", both decimal and below 256.
+std::optional<LegacyCode> parse_key(std::string_view key) {
+    const auto colon = key.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const auto id = byte_number(key.substr(0, colon));
+    const auto data = byte_number(key.substr(colon + 1));
+    if (!id || !data) return std::nullopt;
+    return LegacyCode{*id, *data};
+}
+
+bool lower(LegacyCode a, LegacyCode b) { return a.id != b.id ? a.id < b.id : a.data < b.data; }
+
+LegacyTables decode() {
+    constexpr const char* kInvalid = "embedded legacy schematic mappings are valid JSON";
+    auto parsed = json::parse_value(legacy_blocks_json());
+    if (!parsed) broken_build(kInvalid);
+    const json::Value* blocks = parsed->find("blocks");
+    if (blocks == nullptr || blocks->kind() != json::Value::Kind::Object) broken_build(kInvalid);
+
+    LegacyTables tables;
+    for (const json::Member& member : blocks->members()) {
+        if (member.value.kind() != json::Value::Kind::String) broken_build(kInvalid);
+        tables.by_key.insert_or_assign(member.key, member.value.as_string());
+    }
+    for (const auto& [key, value] : tables.by_key) {
+        const auto code = parse_key(key);
+        if (!code) continue;
+        // A state listed under several codes writes as the lowest of them.
+        auto [at, fresh] =
+            tables.by_state.try_emplace(block_state_text(parse_block_state(value)), *code);
+        if (!fresh && lower(*code, at->second)) at->second = *code;
+    }
+    return tables;
+}
+
+const LegacyTables& tables() {
+    static const LegacyTables decoded = decode();
+    return decoded;
+}
+
+}  // namespace
+
+const std::map<std::string, std::string, std::less<>>& legacy_block_table() {
+    return tables().by_key;
+}
+
+std::optional<BlockState> legacy_state(LegacyCode code) {
+    const auto& table = tables().by_key;
+    const auto at = table.find(fmt::format("{}:{}", code.id, code.data));
+    if (at == table.end()) return std::nullopt;
+    return parse_block_state(at->second);
+}
+
+std::optional<LegacyCode> legacy_code(const BlockState& state) {
+    const auto& reverse = tables().by_state;
+    const auto at = reverse.find(block_state_text(state));
+    if (at == reverse.end()) return std::nullopt;
+    return at->second;
+}
+
+}  // namespace vexora

@@ -1,0 +1,116 @@
+#include "vexora-core/schematic/schematic_convert.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "nbt/gunzip.hpp"
+#include "nbt/gzip.hpp"
+#include "nbt/tree_reader.hpp"
+#include "nbt/writer.hpp"
+#include "vexora-core/schematic/schematic_formats_io.hpp"
+
+namespace vexora {
+
+namespace {
+
+// Files come from the web: a few kilobytes of gzip can claim gigabytes.
+constexpr std::size_t kMaxInflatedBytes = std::size_t{1} << 30;
+// Every structure file this converter writes lists up to one element per cell, so a List as
+// long as the cell limit must read back.
+constexpr nbt::ReadLimits kSchematicReadLimits{static_cast<std::int64_t>(kMaxSchematicCells),
+                                               nbt::kMaxTreeBytes};
+
+struct Format {
+    std::string_view name;
+    CoreResult<SchematicData> (*read)(const nbt::Compound&);
+    CoreResult<nbt::Compound> (*write)(const SchematicData&);
+};
+
+constexpr std::array<Format, 4> kFormats{{
+    {"nbt", read_structure_nbt, write_structure_nbt},
+    {"schem", read_sponge_schem, write_sponge_schem},
+    {"litematic", read_litematic, write_litematic},
+    {"schematic", read_classic_schematic, write_classic_schematic},
+}};
+
+const Format* find_format(std::string_view name) {
+    for (const Format& format : kFormats)
+        if (format.name == name) return &format;
+    return nullptr;
+}
+
+bool cancelled(const std::atomic<bool>& cancel) { return cancel.load(std::memory_order_relaxed); }
+
+void report(const SchematicProgress& progress, std::uint64_t current) {
+    if (progress) progress(current, 100);
+}
+
+}  // namespace
+
+CoreResult<std::string> convert_schematic_bytes(std::string_view data, std::string_view from,
+                                                std::string_view to,
+                                                const std::atomic<bool>& cancel,
+                                                const SchematicProgress& progress) {
+    if (from == to) return std::string(data);
+    const Format* source = find_format(from);
+    const Format* target = find_format(to);
+    if (source == nullptr || target == nullptr)
+        return std::unexpected(CoreError::modpack(
+            fmt::format("conversion from .{} to .{} is not supported", from, to)));
+
+    if (cancelled(cancel)) return std::unexpected(CoreError::cancelled());
+    report(progress, 0);
+
+    // One layer only: gzip inside gzip is left for the NBT reader to refuse.
+    std::string inflated;
+    std::string_view raw = data;
+    if (nbt::looks_gzipped(data)) {
+        auto out = nbt::gunzip(data, kMaxInflatedBytes);
+        if (!out)
+            return std::unexpected(
+                CoreError::modpack(fmt::format("invalid compressed schematic: {}", out.error())));
+        inflated = std::move(*out);
+        raw = inflated;
+    }
+
+    SchematicData model;
+    {
+        // The parsed tree is released once the model holds what it needs.
+        auto tree = nbt::read_tree(raw, kSchematicReadLimits);
+        if (!tree)
+            return std::unexpected(
+                CoreError::modpack(fmt::format("invalid .{} schematic: {}", from, tree.error())));
+        std::string().swap(inflated);
+        auto read = source->read(tree->compound);
+        if (!read) return std::unexpected(read.error());
+        model = std::move(*read);
+    }
+
+    if (cancelled(cancel)) return std::unexpected(CoreError::cancelled());
+    report(progress, 50);
+
+    std::string encoded;
+    {
+        auto root = target->write(model);
+        if (!root) return std::unexpected(root.error());
+        model = SchematicData{};
+        auto bytes = nbt::write_tree("", *root);
+        if (!bytes)
+            return std::unexpected(CoreError::modpack(
+                fmt::format("could not encode .{} schematic: {}", to, bytes.error())));
+        encoded = std::move(*bytes);
+    }
+
+    if (cancelled(cancel)) return std::unexpected(CoreError::cancelled());
+    report(progress, 90);
+
+    auto compressed = nbt::gzip(encoded);
+    if (!compressed)
+        return std::unexpected(CoreError::modpack(
+            fmt::format("could not compress schematic: {}", compressed.error())));
+    report(progress, 100);
+    return std::move(*compressed);
+}
+
+}  // namespace vexora

@@ -1,0 +1,177 @@
+// The legacy block table: the rows that show its layout, which ids it covers, that every state
+// writes back to a code of its own (the lowest one when listed twice), and its one decoding
+// when the first two callers arrive together.
+#include "vexora-core/schematic/legacy_blocks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <latch>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "vexora-core/schematic/schematic_formats_io.hpp"
+
+namespace vexora {
+namespace {
+
+struct Row {
+    int id;
+    int data;
+    const char* value;
+};
+
+// The rows that pin the table's layout, value texts exactly as stored.
+const std::vector<Row> kTellingRows = {
+    {0, 0, "minecraft:air"},
+    {1, 1, "minecraft:granite"},
+    {2, 0, "minecraft:grass_block[snowy=false]"},
+    {8, 0, "minecraft:water[level=0]"},
+    {9, 0, "minecraft:water[level=0]"},
+    {17, 4, "minecraft:oak_log[axis=x]"},
+    {18, 0, "minecraft:oak_leaves[persistent=false,distance=1]"},
+    {18, 8, "minecraft:oak_leaves[persistent=false,distance=1]"},
+    {35, 14, "minecraft:red_wool"},
+    {43, 8, "minecraft:smooth_stone"},
+    {54, 2, "minecraft:chest[facing=north,type=single]"},
+    {64, 8, "minecraft:oak_door[hinge=left,half=upper,powered=false,facing=east,open=false]"},
+    {149, 0, "minecraft:comparator[mode=compare,powered=false,facing=south]"},
+    {252, 0, "minecraft:white_concrete_powder"},
+    {255, 3, "minecraft:structure_block[mode=data]"},
+};
+
+std::string key(int id, int data) { return std::to_string(id) + ":" + std::to_string(data); }
+
+LegacyCode code_of_key(const std::string& text) {
+    const auto colon = text.find(':');
+    unsigned id = 256, data = 256;
+    std::from_chars(text.data(), text.data() + colon, id);
+    std::from_chars(text.data() + colon + 1, text.data() + text.size(), data);
+    EXPECT_LT(id, 256u) << text;
+    EXPECT_LT(data, 16u) << text;
+    return {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(data)};
+}
+
+bool lower(LegacyCode a, LegacyCode b) { return a.id != b.id ? a.id < b.id : a.data < b.data; }
+
+TEST(LegacyBlocks, TellingRowsAreStoredAndRead) {
+    const auto& table = legacy_block_table();
+    for (const Row& row : kTellingRows) {
+        const auto at = table.find(key(row.id, row.data));
+        ASSERT_NE(at, table.end()) << key(row.id, row.data);
+        EXPECT_EQ(at->second, row.value);
+        const auto state =
+            legacy_state({static_cast<std::uint8_t>(row.id), static_cast<std::uint8_t>(row.data)});
+        ASSERT_TRUE(state);
+        EXPECT_EQ(*state, parse_block_state(row.value));
+    }
+
+    // The same codes in one classic file.
+    nbt::ByteArray blocks, data;
+    for (const Row& row : kTellingRows) {
+        blocks.push_back(static_cast<std::int8_t>(row.id));
+        data.push_back(static_cast<std::int8_t>(row.data));
+    }
+    nbt::Compound root;
+    root.add("Width", std::int16_t{1});
+    root.add("Height", std::int16_t{1});
+    root.add("Length", static_cast<std::int16_t>(blocks.size()));
+    root.add("Blocks", blocks);
+    root.add("Data", data);
+    auto read = read_classic_schematic(root);
+    ASSERT_TRUE(read) << read.error().message();
+    for (std::size_t i = 0; i < kTellingRows.size(); ++i)
+        EXPECT_EQ(read->palette.at(read->blocks[i]), parse_block_state(kTellingRows[i].value))
+            << key(kTellingRows[i].id, kTellingRows[i].data);
+}
+
+TEST(LegacyBlocks, CoversEveryIdWithDataZeroButTheTwelve) {
+    const std::set<int> without_zero = {50, 54, 61, 62, 65, 68, 75, 76, 90, 130, 146, 177};
+    const auto& table = legacy_block_table();
+    for (int id = 0; id < 256; ++id) {
+        const bool expected = id != 253 && id != 254 && !without_zero.contains(id);
+        EXPECT_EQ(table.contains(key(id, 0)), expected) << id;
+    }
+    for (const auto& [text, value] : table) {
+        const LegacyCode code = code_of_key(text);
+        EXPECT_NE(code.id, 253) << text;
+        EXPECT_NE(code.id, 254) << text;
+        EXPECT_TRUE(value.starts_with("minecraft:")) << text;
+    }
+    for (int id : without_zero) EXPECT_TRUE(legacy_state({static_cast<std::uint8_t>(id), 2})) << id;
+    EXPECT_FALSE(legacy_state({253, 0}));
+}
+
+TEST(LegacyBlocks, EveryStateWritesBackToItsCodeOrTheLowest) {
+    const auto& table = legacy_block_table();
+    std::vector<BlockState> palette;
+    std::vector<std::uint32_t> cells;
+    std::vector<LegacyCode> expected;
+    for (const auto& [text, value] : table) {
+        const LegacyCode code = code_of_key(text);
+        const auto written = legacy_code(parse_block_state(value));
+        ASSERT_TRUE(written) << text;
+        // Another code only for a state listed twice, and then a lower one of the same state.
+        if (!(*written == code)) {
+            EXPECT_TRUE(lower(*written, code)) << text;
+            EXPECT_EQ(legacy_state(*written), parse_block_state(value)) << text;
+        }
+        cells.push_back(static_cast<std::uint32_t>(palette.size()));
+        palette.push_back(parse_block_state(value));
+        expected.push_back(*written);
+    }
+    EXPECT_EQ(legacy_code(parse_block_state("minecraft:water[level=0]")), (LegacyCode{8, 0}));
+    EXPECT_EQ(legacy_code(parse_block_state("minecraft:lava[level=3]")), (LegacyCode{10, 3}));
+    EXPECT_EQ(legacy_code(parse_block_state("minecraft:oak_leaves[persistent=false,distance=1]")),
+              (LegacyCode{18, 0}));
+    EXPECT_FALSE(legacy_code(parse_block_state("minecraft:oak_log[axis=w]")));
+
+    // The classic writer emits the same codes, and reading them gives every state back.
+    SchematicData data;
+    data.length = static_cast<std::uint32_t>(cells.size());
+    data.palette = palette;
+    data.blocks = cells;
+    auto written = write_classic_schematic(data);
+    ASSERT_TRUE(written) << written.error().message();
+    const auto& ids = *written->find("Blocks")->get<nbt::ByteArray>();
+    const auto& values = *written->find("Data")->get<nbt::ByteArray>();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(static_cast<std::uint8_t>(ids[i]), expected[i].id)
+            << block_state_text(palette[i]);
+        EXPECT_EQ(static_cast<std::uint8_t>(values[i]), expected[i].data)
+            << block_state_text(palette[i]);
+    }
+    auto back = read_classic_schematic(*written);
+    ASSERT_TRUE(back) << back.error().message();
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(back->palette.at(back->blocks[i]), palette[i]) << block_state_text(palette[i]);
+}
+
+TEST(LegacyBlocks, DecodedOnceWhenTwoThreadsAskTogether) {
+    // The first use in this process (each test runs in its own): both threads wait at the
+    // latch, then one asks for the table and the other for a code, which needs it too.
+    const BlockState red_wool = parse_block_state("minecraft:red_wool");
+    std::latch start(2);
+    const std::map<std::string, std::string, std::less<>>* seen[2] = {nullptr, nullptr};
+    std::optional<LegacyCode> code;
+    std::thread first([&] {
+        start.arrive_and_wait();
+        seen[0] = &legacy_block_table();
+    });
+    std::thread second([&] {
+        start.arrive_and_wait();
+        code = legacy_code(red_wool);
+        seen[1] = &legacy_block_table();
+    });
+    first.join();
+    second.join();
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0]->at("35:14"), "minecraft:red_wool");
+    EXPECT_EQ(code, (LegacyCode{35, 14}));
+}
+
+}  // namespace
+}  // namespace vexora
