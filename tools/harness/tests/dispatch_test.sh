@@ -27,6 +27,21 @@ expect() {
     fi
 }
 
+# The same with the lines compared in any order: for answers and events that threads of their own
+# write.
+expect_any_order() {
+    local name=$1 want_rc=$2 want=$3
+    "$harness" dispatch >"$t/out" 2>"$t/err"
+    local rc=$?
+    if [[ $rc != "$want_rc" ]] || ! diff <(printf '%s\n' "$want" | sort) <(sort "$t/out") >"$t/diff"; then
+        echo "FAIL $name: exit $rc (want $want_rc)"
+        head -20 "$t/diff"
+        echo x >>"$t/failures"
+    else
+        echo x >>"$t/passes"
+    fi
+}
+
 printf '%s\n' '{"id":1,"cmd":"Stop","args":{}}' '{"id":2,"cmd":"stop","args":{}}' \
     '{"id":3,"cmd":"update_block_reason","args":{}}' '{"id":4,"cmd":"get_running","args":{}}' |
     expect "frame basics" 0 '{"id":1,"err":"Command Stop not found"}
@@ -49,7 +64,7 @@ printf '%s\n' '{"id":1,"cmd":"launch","args":{"instanceId":"nope"}}' \
 
 printf '%s\n' '{"id":1,"cmd":"start_microsoft_login"}' '{"wait_event":"auth://microsoft","timeout_ms":20000}' \
     '{"wait_event":"auth://microsoft","timeout_ms":300}' '{"id":2,"cmd":"get_running"}' |
-    expect "a wait that times out ends the run" 1 '{"id":1,"ok":null}
+    expect_any_order "a wait that times out ends the run" 1 '{"id":1,"ok":null}
 {"event":"auth://microsoft","payload":{"phase":"error","message":"authentication failed: Microsoft sign-in is not configured in this build (no OAuth client id)"}}
 {"wait_timeout":"auth://microsoft"}'
 
