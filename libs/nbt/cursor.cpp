@@ -125,6 +125,14 @@ std::expected<void, Error> Cursor::charge(std::uint64_t bytes) {
     return {};
 }
 
+namespace {
+bool is_ascii(std::string_view bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+}  // namespace
+
 std::expected<std::string, Error> Cursor::read_string() {
     const std::size_t at = pos_;
     auto length = read_u16();
@@ -134,6 +142,18 @@ std::expected<std::string, Error> Cursor::read_string() {
     auto text = decode_mutf8(*raw);
     if (!text) return std::unexpected(fail_at(text.error() + " in the string", at));
     return std::move(*text);
+}
+
+std::expected<std::size_t, Error> Cursor::check_string() {
+    const std::size_t at = pos_;
+    auto length = read_u16();
+    if (!length) return std::unexpected(length.error());
+    auto raw = read_raw(*length, "a string");
+    if (!raw) return std::unexpected(raw.error());
+    if (is_ascii(*raw)) return raw->size();
+    auto text = decode_mutf8(*raw);
+    if (!text) return std::unexpected(fail_at(text.error() + " in the string", at));
+    return text->size();
 }
 
 std::expected<std::string, Error> Cursor::enter_root() {
@@ -153,7 +173,7 @@ std::expected<std::string, Error> Cursor::enter_root() {
     return name;
 }
 
-std::expected<std::optional<EntryHead>, Error> Cursor::next_entry() {
+std::expected<std::optional<RawEntryHead>, Error> Cursor::next_raw_entry() {
     if (depth_ == 0) return std::unexpected(fail("no open compound"));
     const std::size_t at = pos_;
     auto tag = read_u8();
@@ -163,11 +183,29 @@ std::expected<std::optional<EntryHead>, Error> Cursor::next_entry() {
     const auto kind = static_cast<Kind>(*tag);
     if (kind == Kind::End) {
         leave_level();
-        return std::optional<EntryHead>{};
+        return std::optional<RawEntryHead>{};
     }
-    auto name = read_string();
-    if (!name) return std::unexpected(name.error());
-    return std::optional<EntryHead>{EntryHead{kind, std::move(*name)}};
+    const std::size_t name_at = pos_;
+    auto size = check_string();
+    if (!size) return std::unexpected(size.error());
+    // After the two length bytes.
+    const std::string_view name = bytes_.substr(name_at + 2, pos_ - name_at - 2);
+    return std::optional<RawEntryHead>{RawEntryHead{kind, name, *size}};
+}
+
+std::expected<std::optional<EntryHead>, Error> Cursor::next_entry() {
+    auto head = next_raw_entry();
+    if (!head) return std::unexpected(head.error());
+    if (!*head) return std::optional<EntryHead>{};
+    std::string name;
+    if ((*head)->name.size() == (*head)->name_size && is_ascii((*head)->name)) {
+        name = std::string((*head)->name);
+    } else {
+        auto text = decode_mutf8((*head)->name);  // checked by next_raw_entry
+        if (!text) return std::unexpected(fail(text.error()));
+        name = std::move(*text);
+    }
+    return std::optional<EntryHead>{EntryHead{(*head)->kind, std::move(name)}};
 }
 
 std::expected<std::int64_t, Error> Cursor::read_integer(Kind kind) {

@@ -37,6 +37,15 @@ struct EntryHead {
     std::string name;
 };
 
+// An entry head without a copy of the name: `name` views its stored (modified UTF-8) bytes,
+// already checked to decode, and `name_size` is the length it decodes to. A name written in
+// ASCII, as every name a reader looks for is, is the same in both.
+struct RawEntryHead {
+    Kind kind = Kind::End;
+    std::string_view name;
+    std::size_t name_size = 0;
+};
+
 // The head of a List payload, its limits checked: at most max_list_length elements, no negative
 // count, no elements of End, and room for that many elements in the bytes that remain.
 struct ListHead {
@@ -61,18 +70,46 @@ public:
     // then back in the enclosing compound). After a head, its payload must be consumed by exactly
     // one of the calls below before the next `next_entry`.
     std::expected<std::optional<EntryHead>, Error> next_entry();
+    // `next_entry` with the same checks and failures; the view lasts as long as the bytes.
+    std::expected<std::optional<RawEntryHead>, Error> next_raw_entry();
 
     // Payload readers for the entry just announced (or, for `read_value`/`skip`, any payload).
     // A Byte, Short, Int or Long, sign-extended; fails for other kinds without consuming.
     std::expected<std::int64_t, Error> read_integer(Kind kind);
     std::expected<std::string, Error> read_string();
+    // `read_string` with the same checks and failures, answering only the decoded length.
+    std::expected<std::size_t, Error> check_string();
     // Descends into a Compound payload; its entries then come from `next_entry`.
     std::expected<void, Error> enter_compound();
     // Builds the payload of `kind` as a tree value; the memory it takes counts against
     // max_tree_bytes, over all the values this cursor builds.
     std::expected<Value, Error> read_value(Kind kind);
+    // Walks the payload of `kind` exactly as read_value would: the same checks, failures and
+    // memory counted, as if the value were built, but nothing is built.
+    std::expected<void, Error> check_value(Kind kind);
     // Skips the payload of `kind` without building it.
     std::expected<void, Error> skip(Kind kind);
+    // Moves to `offset` at nesting `depth`, to walk again a stretch already checked.
+    void seek(std::size_t offset, int depth) {
+        pos_ = offset < bytes_.size() ? offset : bytes_.size();
+        depth_ = depth;
+    }
+
+    // The next `count` bytes (fewer at the end), not taken.
+    std::string_view peek(std::size_t count) const { return bytes_.substr(pos_, count); }
+    // Takes `count` bytes the caller has recognised as a common fixed stretch, counting
+    // `tree_bytes` as reading them would, when that memory and `levels` more levels of nesting
+    // fit the limits; otherwise takes nothing and answers false, for the caller to walk them
+    // step by step and fail where reading fails.
+    bool take_checked(std::size_t count, std::uint64_t tree_bytes, int levels) {
+        if (count > remaining() || tree_bytes > limits_.max_tree_bytes - tree_bytes_ ||
+            depth_ + levels > kMaxDepth)
+            return false;
+        pos_ += count;
+        tree_bytes_ += tree_bytes;
+        return true;
+    }
+    const ReadLimits& limits() const { return limits_; }
 
     // The offset of the next byte to read.
     std::size_t offset() const { return pos_; }

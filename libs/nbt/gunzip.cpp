@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace nbt {
 
@@ -20,6 +21,19 @@ std::expected<std::string, std::string> gunzip(std::string_view bytes, std::size
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
         return std::unexpected(std::string{"gzip: cannot start zlib"});
     std::string out;
+    // The trailer's length (modulo 2^32) saves regrowing the output. It is only a hint (bytes
+    // may follow the stream, and a file may lie), so it is bounded by the limit and by a ratio
+    // that NBT rarely passes; an output past it simply grows.
+    if (bytes.size() >= 18) {
+        std::size_t hint = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            hint |= std::size_t{static_cast<unsigned char>(bytes[bytes.size() - 4 + k])} << (8 * k);
+        constexpr std::size_t kMaxRatio = 128;
+        hint =
+            std::min({hint, limit,
+                      bytes.size() > SIZE_MAX / kMaxRatio ? SIZE_MAX : bytes.size() * kMaxRatio});
+        out.reserve(hint);
+    }
     std::array<unsigned char, 32 * 1024> buffer{};
     std::size_t fed = 0;
     int status = Z_OK;

@@ -68,9 +68,17 @@ std::expected<Sequence, std::string> sequence_at(std::string_view bytes, std::si
 bool is_high_surrogate(std::uint32_t cp) { return cp >= 0xD800 && cp <= 0xDBFF; }
 bool is_low_surrogate(std::uint32_t cp) { return cp >= 0xDC00 && cp <= 0xDFFF; }
 
+// Bytes below 0x80 are the same in both encodings; names and most strings are all such bytes.
+bool is_ascii(std::string_view bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
 std::expected<std::string, std::string> decode_mutf8(std::string_view bytes) {
+    if (is_ascii(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     std::size_t i = 0;
@@ -101,6 +109,9 @@ std::expected<std::string, std::string> decode_mutf8(std::string_view bytes) {
 }
 
 std::expected<std::string, std::string> encode_mutf8(std::string_view text) {
+    if (text.size() <= kMaxStringBytes && is_ascii(text) &&
+        text.find('\0') == std::string_view::npos)
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;

@@ -29,6 +29,11 @@ std::expected<std::vector<T>, Error> read_numbers(Cursor& cursor, std::size_t co
     if (!raw) return std::unexpected(raw.error());
     if (auto charged = cursor.charge(count * sizeof(T)); !charged)
         return std::unexpected(charged.error());
+    if constexpr (sizeof(T) == 1 && std::is_integral_v<T>) {
+        // Bytes need no reordering: one copy, no zero-filling first.
+        const auto* first = reinterpret_cast<const T*>(raw->data());
+        return std::vector<T>(first, first + count);
+    }
     std::vector<T> items(count);
     for (std::size_t i = 0; i < count; ++i) {
         if constexpr (std::is_integral_v<T>) {
@@ -140,6 +145,111 @@ std::expected<Value, Error> Cursor::read_value(Kind kind) {
                 compound.add(std::move((*head)->name), std::move(*value));
             }
             return Value{std::move(compound)};
+        }
+    }
+    return std::unexpected(fail("unknown tag kind"));
+}
+
+namespace {
+
+template <class T>
+std::expected<void, Error> discard(std::expected<T, Error> read) {
+    if (!read) return std::unexpected(std::move(read.error()));
+    return {};
+}
+
+// read_numbers without the numbers.
+template <class T, class U>
+std::expected<void, Error> check_numbers(Cursor& cursor, std::size_t count, std::string_view what) {
+    if (auto raw = cursor.read_raw(count * sizeof(U), what); !raw)
+        return std::unexpected(raw.error());
+    return cursor.charge(count * sizeof(T));
+}
+
+template <class T>
+std::expected<void, Error> check_array(Cursor& cursor, Kind kind) {
+    auto count = cursor.read_count(sizeof(T), kind_name(kind));
+    if (!count) return std::unexpected(count.error());
+    return check_numbers<T, std::make_unsigned_t<T>>(cursor, *count, kind_name(kind));
+}
+
+}  // namespace
+
+// Each step mirrors read_value's, so that a file fails here where and as it fails there.
+std::expected<void, Error> Cursor::check_value(Kind kind) {
+    switch (kind) {
+        case Kind::End:
+            return std::unexpected(fail("End has no payload"));
+        case Kind::Byte:
+            return discard(read_u8());
+        case Kind::Short:
+            return discard(read_i16());
+        case Kind::Int:
+        case Kind::Float:
+            return discard(read_i32());
+        case Kind::Long:
+        case Kind::Double:
+            return discard(read_i64());
+        case Kind::ByteArray:
+            return check_array<std::int8_t>(*this, kind);
+        case Kind::IntArray:
+            return check_array<std::int32_t>(*this, kind);
+        case Kind::LongArray:
+            return check_array<std::int64_t>(*this, kind);
+        case Kind::String: {
+            auto size = check_string();
+            if (!size) return std::unexpected(size.error());
+            return charge(*size);
+        }
+        case Kind::List: {
+            auto head = read_list_head();
+            if (!head) return std::unexpected(head.error());
+            if (auto level = enter_level(); !level) return std::unexpected(level.error());
+            const auto n = head->count;
+            std::expected<void, Error> packed;
+            switch (head->element) {
+                case Kind::Byte:
+                    packed = check_numbers<std::int8_t, std::uint8_t>(*this, n, "a list");
+                    break;
+                case Kind::Short:
+                    packed = check_numbers<std::int16_t, std::uint16_t>(*this, n, "a list");
+                    break;
+                case Kind::Int:
+                    packed = check_numbers<std::int32_t, std::uint32_t>(*this, n, "a list");
+                    break;
+                case Kind::Long:
+                    packed = check_numbers<std::int64_t, std::uint64_t>(*this, n, "a list");
+                    break;
+                case Kind::Float:
+                    packed = check_numbers<Float, std::uint32_t>(*this, n, "a list");
+                    break;
+                case Kind::Double:
+                    packed = check_numbers<Double, std::uint64_t>(*this, n, "a list");
+                    break;
+                default: {
+                    if (auto charged = charge(std::uint64_t{n} * sizeof(Value)); !charged)
+                        return charged;
+                    for (std::size_t i = 0; i < n; ++i) {
+                        if (auto item = check_value(head->element); !item) return item;
+                    }
+                    break;
+                }
+            }
+            if (!packed) return packed;
+            leave_level();
+            return {};
+        }
+        case Kind::Compound: {
+            if (auto level = enter_level(); !level) return std::unexpected(level.error());
+            for (;;) {
+                auto head = next_raw_entry();
+                if (!head) return std::unexpected(head.error());
+                if (!*head) break;
+                if (auto charged = charge(sizeof(Entry) + (*head)->name_size); !charged)
+                    return charged;
+                if (auto value = check_value((*head)->kind); !value) return value;
+            }
+            return {};
         }
     }
     return std::unexpected(fail("unknown tag kind"));

@@ -465,4 +465,63 @@ TEST(NbtLimits, TreeMemoryIsCountedAsItIsBuilt) {
     }
 }
 
+// read_tree's walk with check_value in place of read_value.
+std::expected<void, nbt::Error> check_tree(std::string_view bytes, const nbt::ReadLimits& limits) {
+    nbt::Cursor cursor(bytes, limits);
+    if (auto name = cursor.enter_root(); !name) return std::unexpected(name.error());
+    for (;;) {
+        auto head = cursor.next_raw_entry();
+        if (!head) return std::unexpected(head.error());
+        if (!*head) return {};
+        if (auto charged = cursor.charge(sizeof(nbt::Entry) + (*head)->name_size); !charged)
+            return charged;
+        if (auto checked = cursor.check_value((*head)->kind); !checked) return checked;
+    }
+}
+
+TEST(NbtCursor, CheckingFailsWhereAndAsReadingFails) {
+    // Every kind, names and strings that decode shorter than they are stored, and a bad name.
+    std::string fixture = every_kind_fixture();
+    fixture.pop_back();
+    fixture += root().tag(Kind::String, "\xC3\xA9\xC0\x80").str("\xC3\xA9").b.substr(3);
+    fixture += Bytes{}.tag(Kind::Compound, "c").tag(Kind::Int, "\xED\xA0").i32(1).end().end().b;
+    const std::size_t bad_name = fixture.find("\xED\xA0");
+    const auto compare = [](std::string_view bytes, const nbt::ReadLimits& limits,
+                            const std::string& label) {
+        auto tree = nbt::read_tree(bytes, limits);
+        auto checked = check_tree(bytes, limits);
+        ASSERT_EQ(checked.has_value(), tree.has_value()) << label;
+        if (!tree) {
+            EXPECT_EQ(checked.error(), tree.error()) << label;
+        }
+    };
+    for (std::size_t cut = 0; cut <= fixture.size(); ++cut)
+        compare(std::string_view(fixture).substr(0, cut), {}, "cut at " + std::to_string(cut));
+    std::string good = fixture;
+    good[bad_name] = 'x';
+    good[bad_name + 1] = 'y';
+    std::uint64_t needed = 0;
+    while (!nbt::read_tree(good, {nbt::kMaxListLength, needed})) ++needed;
+    for (std::uint64_t limit = 0; limit <= needed; ++limit)
+        compare(good, {nbt::kMaxListLength, limit}, "limit " + std::to_string(limit));
+    compare(nested(512), {}, "512 levels");
+    compare(nested(513), {}, "513 levels");
+
+    // The raw head views the stored name and counts its decoded length.
+    nbt::Cursor cursor(good);
+    ASSERT_TRUE(cursor.enter_root());
+    std::vector<std::pair<std::string, std::size_t>> names;
+    for (;;) {
+        auto head = cursor.next_raw_entry();
+        ASSERT_TRUE(head) << head.error();
+        if (!*head) break;
+        names.emplace_back(std::string((*head)->name), (*head)->name_size);
+        ASSERT_TRUE(cursor.skip((*head)->kind));
+    }
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[names.size() - 2],
+              (std::pair<std::string, std::size_t>{"\xC3\xA9\xC0\x80", 3}));
+    EXPECT_EQ(names.back(), (std::pair<std::string, std::size_t>{"c", 1}));
+}
+
 }  // namespace

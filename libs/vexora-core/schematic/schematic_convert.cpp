@@ -21,14 +21,19 @@ constexpr std::size_t kMaxInflatedBytes = std::size_t{1} << 30;
 constexpr nbt::ReadLimits kSchematicReadLimits{static_cast<std::int64_t>(kMaxSchematicCells),
                                                nbt::kMaxTreeBytes};
 
+// A format whose file lists one element per cell goes straight between raw NBT and the model
+// (`read_raw`, `write_raw`): its tree would take gigabytes at the cell limit.
 struct Format {
     std::string_view name;
     CoreResult<SchematicData> (*read)(const nbt::Compound&);
     CoreResult<nbt::Compound> (*write)(const SchematicData&);
+    CoreResult<SchematicData> (*read_raw)(std::string_view, const nbt::ReadLimits&) = nullptr;
+    CoreResult<std::string> (*write_raw)(const SchematicData&) = nullptr;
 };
 
 constexpr std::array<Format, 4> kFormats{{
-    {"nbt", read_structure_nbt, write_structure_nbt},
+    {"nbt", read_structure_nbt, write_structure_nbt, read_structure_nbt_bytes,
+     write_structure_nbt_bytes},
     {"schem", read_sponge_schem, write_sponge_schem},
     {"litematic", read_litematic, write_litematic},
     {"schematic", read_classic_schematic, write_classic_schematic},
@@ -46,7 +51,36 @@ void report(const SchematicProgress& progress, std::uint64_t current) {
     if (progress) progress(current, 100);
 }
 
+// `inflated` (what `raw` views, when the file was gzip) is released as soon as it is not needed.
+CoreResult<SchematicData> read_model(const Format& source, std::string_view raw,
+                                     std::string& inflated) {
+    if (source.read_raw != nullptr) return source.read_raw(raw, kSchematicReadLimits);
+    // The parsed tree is released once the model holds what it needs.
+    auto tree = nbt::read_tree(raw, kSchematicReadLimits);
+    if (!tree) return std::unexpected(schematic_nbt_error(source.name, tree.error()));
+    std::string().swap(inflated);
+    return source.read(tree->compound);
+}
+
+CoreResult<std::string> encode_model(const Format& target, SchematicData model) {
+    if (target.write_raw != nullptr) return target.write_raw(model);
+    auto root = target.write(model);
+    if (!root) return std::unexpected(root.error());
+    model = SchematicData{};
+    auto bytes = nbt::write_tree("", *root);
+    if (!bytes) return std::unexpected(schematic_encode_error(target.name, bytes.error()));
+    return std::move(*bytes);
+}
+
 }  // namespace
+
+CoreError schematic_nbt_error(std::string_view format, const std::string& error) {
+    return CoreError::modpack(fmt::format("invalid .{} schematic: {}", format, error));
+}
+
+CoreError schematic_encode_error(std::string_view format, const std::string& error) {
+    return CoreError::modpack(fmt::format("could not encode .{} schematic: {}", format, error));
+}
 
 CoreResult<std::string> convert_schematic_bytes(std::string_view data, std::string_view from,
                                                 std::string_view to,
@@ -74,38 +108,20 @@ CoreResult<std::string> convert_schematic_bytes(std::string_view data, std::stri
         raw = inflated;
     }
 
-    SchematicData model;
-    {
-        // The parsed tree is released once the model holds what it needs.
-        auto tree = nbt::read_tree(raw, kSchematicReadLimits);
-        if (!tree)
-            return std::unexpected(
-                CoreError::modpack(fmt::format("invalid .{} schematic: {}", from, tree.error())));
-        std::string().swap(inflated);
-        auto read = source->read(tree->compound);
-        if (!read) return std::unexpected(read.error());
-        model = std::move(*read);
-    }
+    auto model = read_model(*source, raw, inflated);
+    if (!model) return std::unexpected(model.error());
+    std::string().swap(inflated);
 
     if (cancelled(cancel)) return std::unexpected(CoreError::cancelled());
     report(progress, 50);
 
-    std::string encoded;
-    {
-        auto root = target->write(model);
-        if (!root) return std::unexpected(root.error());
-        model = SchematicData{};
-        auto bytes = nbt::write_tree("", *root);
-        if (!bytes)
-            return std::unexpected(CoreError::modpack(
-                fmt::format("could not encode .{} schematic: {}", to, bytes.error())));
-        encoded = std::move(*bytes);
-    }
+    auto encoded = encode_model(*target, std::move(*model));
+    if (!encoded) return std::unexpected(encoded.error());
 
     if (cancelled(cancel)) return std::unexpected(CoreError::cancelled());
     report(progress, 90);
 
-    auto compressed = nbt::gzip(encoded);
+    auto compressed = nbt::gzip(*encoded);
     if (!compressed)
         return std::unexpected(CoreError::modpack(
             fmt::format("could not compress schematic: {}", compressed.error())));
