@@ -127,7 +127,7 @@ struct Entry {
     Check check;
 };
 
-constexpr std::array<Entry, 31> entries{{
+constexpr std::array<Entry, 35> entries{{
     {"mojang_meta", &Endpoints::mojang_meta, &checked_base_address},
     {"mojang_resources", &Endpoints::mojang_resources, &checked_base_address},
     {"mojang_libraries", &Endpoints::mojang_libraries, &checked_base_address},
@@ -159,6 +159,11 @@ constexpr std::array<Entry, 31> entries{{
     {"gitlab_web", &Endpoints::gitlab_web, &checked_base_address},
     {"doh", &Endpoints::doh, &checked_base_address},
     {"schematic_cache", &Endpoints::schematic_cache, &checked_base_address},
+    {"createmod_site", &Endpoints::createmod_site, &checked_base_address},
+    {"abfielder_site", &Endpoints::abfielder_site, &checked_base_address},
+    {"minecraft_schematics_site", &Endpoints::minecraft_schematics_site, &checked_base_address},
+    {"minecraft_schematics_pictures", &Endpoints::minecraft_schematics_pictures,
+     &checked_base_address},
 }};
 
 }  // namespace
@@ -196,6 +201,11 @@ Endpoints default_endpoints() {
         .gitlab_web = std::string(vexora::build::kGitlabWeb),
         .doh = std::string(vexora::build::kDohResolver),
         .schematic_cache = std::string(vexora::build::kSchematicCacheUrl),
+        .createmod_site = std::string(vexora::build::kCreatemodSiteUrl),
+        .abfielder_site = std::string(vexora::build::kAbfielderSiteUrl),
+        .minecraft_schematics_site = std::string(vexora::build::kMinecraftSchematicsSiteUrl),
+        .minecraft_schematics_pictures =
+            std::string(vexora::build::kMinecraftSchematicsPicturesUrl),
     };
 }
 

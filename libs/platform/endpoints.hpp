@@ -55,6 +55,13 @@ struct Endpoints {
     // The schematic metadata cache service: /api/... and /providers/...; empty when the build
     // names none.
     std::string schematic_cache;
+    // The schematic providers' sites, each empty when the build names none: createmod (its
+    // /mods/... and /schematics/... pages), abfielder and minecraft-schematics (pages read when
+    // the cache service is rate-limited), and the latter's picture host.
+    std::string createmod_site;
+    std::string abfielder_site;
+    std::string minecraft_schematics_site;
+    std::string minecraft_schematics_pictures;
     friend bool operator==(const Endpoints&, const Endpoints&) = default;
 };
 

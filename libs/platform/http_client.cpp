@@ -10,8 +10,6 @@
 namespace platform {
 namespace {
 
-constexpr long max_redirects = 10;
-
 void global_init_once() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -232,7 +230,7 @@ void HttpClient::configure(void* easy, std::string_view url) const {
     // Decided by the first address: a request that starts on TLS never leaves it.
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, is_https(url) ? "https" : "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, max_redirects);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, options.max_redirects);
     curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     if (shared_->share != nullptr) {

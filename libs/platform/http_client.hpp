@@ -1,6 +1,7 @@
 #pragma once
-// The launcher's HTTP client on libcurl: http and https only, redirects followed (at most 10,
-// never from https to http), HTTP/2 where the server offers it, compressed bodies accepted.
+// The launcher's HTTP client on libcurl: http and https only, redirects followed (at most 10
+// by default, never from https to http), HTTP/2 where the server offers it, compressed bodies
+// accepted.
 // Copies share one connection pool, DNS cache and TLS sessions, and may be used from several
 // threads at once. A request runs on the calling thread.
 
@@ -24,6 +25,7 @@ struct HttpClientOptions {
     // Gives up once no byte has arrived for this long (whole seconds, libcurl's low-speed
     // check); 0: never. Bounds a server that accepts and then stays silent.
     std::chrono::seconds stall_timeout{0};
+    long max_redirects = 10;  // redirects followed before the request fails
 };
 
 struct HttpHeader {

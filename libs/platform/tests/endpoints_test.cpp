@@ -96,6 +96,8 @@ TEST(Endpoints, FileOverridesTheNamesItGivesWell) {
         "xbox_xsts": "http://xsts.example.org",
         "game_services": "http://127.0.0.1:4321/game",
         "logpaste_api": "http://127.0.0.1:4321/paste/",
+        "abfielder_site": "http://127.0.0.1:4321/abfielder/",
+        "minecraft_schematics_pictures": "ftp://127.0.0.1:4321/pictures",
         "someone_elses": "https://example.org"
     })");
 
@@ -109,6 +111,7 @@ TEST(Endpoints, FileOverridesTheNamesItGivesWell) {
     expected.xbox_user_auth = "http://127.0.0.1:4321/user";
     expected.game_services = "http://127.0.0.1:4321/game";
     expected.logpaste_api = "http://127.0.0.1:4321/paste";
+    expected.abfielder_site = "http://127.0.0.1:4321/abfielder";
     EXPECT_EQ(load_endpoints(dir.path()), expected);
 }
 
