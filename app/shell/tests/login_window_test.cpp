@@ -193,10 +193,11 @@ protected:
     }
 
     test_kit::TempHome home_{"vexora-login-window"};
-    test_kit::LocalServer server_;
-    GtkLoginWindow window_{kAppName};
+    // Before the server: its threads may still record a late request while it stops.
     std::mutex mutex_;
     std::map<std::string, std::vector<std::pair<int, std::string>>> records_;
+    test_kit::LocalServer server_;
+    GtkLoginWindow window_{kAppName};
 };
 
 TEST_F(LoginWindowTest, TypesTheCleanedCodeInThroughThePrototypeAndClicksOnceAfterALateButton) {
