@@ -244,7 +244,8 @@ TEST_F(LoginWindowTest, TypesTheCleanedCodeInThroughThePrototypeAndClicksOnceAft
 
 TEST_F(LoginWindowTest, ReplacesTheNameInTheTitleAndTextButNotInSubFramesAndOffersNoHandler) {
     window_.open(server_.url("/names"), "CODE");
-    ASSERT_TRUE(pump_until([&] { return !starting("names", "shell").empty(); }, 30s))
+    // Each line is a request of its own, and they may arrive in any order: wait for all nine.
+    ASSERT_TRUE(pump_until([&] { return lines("names").size() >= 9; }, 30s))
         << testing::PrintToString(lines("names"));
     EXPECT_EQ(lines("names"), (std::vector<std::string>{
                                   "title Sign in to VEXORANE (VEXORANE)",
@@ -262,7 +263,7 @@ TEST_F(LoginWindowTest, ReplacesTheNameInTheTitleAndTextButNotInSubFramesAndOffe
 TEST_F(LoginWindowTest, AnEmptyApplicationNameReplacesNothing) {
     GtkLoginWindow unnamed("");
     unnamed.open(server_.url("/names"), "CODE");
-    ASSERT_TRUE(pump_until([&] { return !starting("names", "shell").empty(); }, 30s));
+    ASSERT_TRUE(pump_until([&] { return lines("names").size() >= 9; }, 30s));
     EXPECT_EQ(starting("names", "title"), std::vector<std::string>{"title Sign in to Contoso Sign-in (Contoso Sign-in)"});
     EXPECT_EQ(starting("names", "later"), std::vector<std::string>{"later Continue to Contoso Sign-in"});
 }
