@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "vexora-core/schematic/schematic_formats_io.hpp"
+#include "schematic_trees.hpp"
 
 namespace vexora {
 namespace {
+
+using namespace schematic_trees;
 
 using nbt::Compound;
 using nbt::Kind;
@@ -41,12 +44,6 @@ Compound row_file(const std::vector<int>& blocks,
 std::vector<std::string> palette_texts(const SchematicData& data) {
     std::vector<std::string> texts;
     for (const auto& state : data.palette) texts.push_back(block_state_text(state));
-    return texts;
-}
-
-std::vector<std::string> cell_texts(const SchematicData& data) {
-    std::vector<std::string> texts;
-    for (std::uint32_t cell : data.blocks) texts.push_back(block_state_text(data.palette.at(cell)));
     return texts;
 }
 

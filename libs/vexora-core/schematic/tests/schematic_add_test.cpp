@@ -16,9 +16,12 @@
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/schematic/schematic_index.hpp"
 #include "vexora-core/testing/temp_home.hpp"
+#include "schematic_trees.hpp"
 
 namespace vexora {
 namespace {
+
+using schematic_trees::stone_structure;
 
 namespace fs = std::filesystem;
 
@@ -62,24 +65,6 @@ TEST(SchematicNaming, StoredNamesPassTheCheckedJoin) {
               fs::path("/f/a_b_c_d.nbt"));
     EXPECT_EQ(schematic_destination("/f", "").value(), fs::path("/f/schematic"));
     EXPECT_FALSE(schematic_destination("/f", "a/b.nbt"));
-}
-
-// One stone block in a 1×1×1 structure file, raw NBT.
-std::string stone_structure() {
-    nbt::Compound state;
-    state.add("Name", std::string("minecraft:stone"));
-    nbt::Compound block;
-    block.add("pos",
-              nbt::List::of(nbt::Kind::Int, {std::int32_t{0}, std::int32_t{0}, std::int32_t{0}}));
-    block.add("state", std::int32_t{0});
-    nbt::Compound root;
-    root.add("DataVersion", std::int32_t{3465});
-    root.add("size",
-             nbt::List::of(nbt::Kind::Int, {std::int32_t{1}, std::int32_t{1}, std::int32_t{1}}));
-    root.add("palette", nbt::List::of(nbt::Kind::Compound, {state}));
-    root.add("blocks", nbt::List::of(nbt::Kind::Compound, {block}));
-    root.add("entities", nbt::List::empty_of(nbt::Kind::Compound));
-    return nbt::write_tree("", root).value();
 }
 
 class SchematicAdd : public testing::TempHome {

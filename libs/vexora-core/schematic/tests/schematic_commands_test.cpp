@@ -16,29 +16,14 @@
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/schematic/schematic_index.hpp"
 #include "vexora-core/testing/temp_home.hpp"
+#include "schematic_trees.hpp"
 
 namespace vexora {
 namespace {
 
-namespace fs = std::filesystem;
+using schematic_trees::stone_structure;
 
-// One stone block in a 1×1×1 structure file, raw NBT.
-std::string stone_structure() {
-    nbt::Compound state;
-    state.add("Name", std::string("minecraft:stone"));
-    nbt::Compound block;
-    block.add("pos",
-              nbt::List::of(nbt::Kind::Int, {std::int32_t{0}, std::int32_t{0}, std::int32_t{0}}));
-    block.add("state", std::int32_t{0});
-    nbt::Compound root;
-    root.add("DataVersion", std::int32_t{3465});
-    root.add("size",
-             nbt::List::of(nbt::Kind::Int, {std::int32_t{1}, std::int32_t{1}, std::int32_t{1}}));
-    root.add("palette", nbt::List::of(nbt::Kind::Compound, {state}));
-    root.add("blocks", nbt::List::of(nbt::Kind::Compound, {block}));
-    root.add("entities", nbt::List::empty_of(nbt::Kind::Compound));
-    return nbt::write_tree("", root).value();
-}
+namespace fs = std::filesystem;
 
 std::string stone_in(std::string_view format) {
     std::atomic<bool> never{false};

@@ -10,25 +10,17 @@
 
 #include "vexora-core/schematic/schematic_formats_io.hpp"
 #include "vexora-core/schematic/sponge_varint.hpp"
+#include "schematic_trees.hpp"
 
 namespace vexora {
 namespace {
+
+using namespace schematic_trees;
 
 using nbt::Compound;
 using nbt::Kind;
 using nbt::List;
 using nbt::Value;
-
-struct Key {
-    std::string name;
-    Value value;
-};
-
-Compound compound(std::vector<Key> keys) {
-    Compound c;
-    for (auto& key : keys) c.add(std::move(key.name), std::move(key.value));
-    return c;
-}
 
 nbt::ByteArray bytes(std::vector<int> values) {
     nbt::ByteArray out;
@@ -48,12 +40,6 @@ Compound flat(Compound palette, nbt::ByteArray data, std::int16_t length = 1) {
                      {"Length", length},
                      {"Palette", std::move(palette)},
                      {"BlockData", std::move(data)}});
-}
-
-std::vector<std::string> cell_texts(const SchematicData& data) {
-    std::vector<std::string> texts;
-    for (std::uint32_t cell : data.blocks) texts.push_back(block_state_text(data.palette.at(cell)));
-    return texts;
 }
 
 std::vector<std::string> palette_texts(const SchematicData& data) {

@@ -10,35 +10,17 @@
 #include <vector>
 
 #include "vexora-core/schematic/schematic_formats_io.hpp"
+#include "schematic_trees.hpp"
 
 namespace vexora {
 namespace {
+
+using namespace schematic_trees;
 
 using nbt::Compound;
 using nbt::Kind;
 using nbt::List;
 using nbt::Value;
-
-struct Key {
-    std::string name;
-    Value value;
-};
-
-Compound compound(std::vector<Key> keys) {
-    Compound c;
-    for (auto& key : keys) c.add(std::move(key.name), std::move(key.value));
-    return c;
-}
-
-Value ints(std::vector<std::int32_t> values) { return List{Kind::Int, std::move(values)}; }
-
-Value compounds(std::vector<Value> values) { return List{Kind::Compound, std::move(values)}; }
-
-Value palette_of(std::vector<std::string> names) {
-    std::vector<Value> entries;
-    for (auto& name : names) entries.emplace_back(compound({{"Name", std::move(name)}}));
-    return compounds(std::move(entries));
-}
 
 Compound block(Value pos, Value state) {
     return compound({{"pos", std::move(pos)}, {"state", std::move(state)}});
@@ -48,12 +30,6 @@ Compound structure(Value size, Value palette, std::vector<Value> blocks) {
     return compound({{"size", std::move(size)},
                      {"palette", std::move(palette)},
                      {"blocks", compounds(std::move(blocks))}});
-}
-
-std::vector<std::string> cell_texts(const SchematicData& data) {
-    std::vector<std::string> texts;
-    for (std::uint32_t cell : data.blocks) texts.push_back(block_state_text(data.palette.at(cell)));
-    return texts;
 }
 
 TEST(StructureFormat, AirIsAppendedWhenThePaletteHasNone) {

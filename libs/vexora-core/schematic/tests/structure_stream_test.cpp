@@ -12,36 +12,17 @@
 #include "nbt/tree_reader.hpp"
 #include "nbt/writer.hpp"
 #include "vexora-core/schematic/schematic_formats_io.hpp"
+#include "schematic_trees.hpp"
 
 namespace vexora {
 namespace {
+
+using namespace schematic_trees;
 
 using nbt::Compound;
 using nbt::Kind;
 using nbt::List;
 using nbt::Value;
-
-struct Key {
-    std::string name;
-    Value value;
-};
-
-Compound compound(std::vector<Key> keys) {
-    Compound c;
-    for (auto& key : keys) c.add(std::move(key.name), std::move(key.value));
-    return c;
-}
-
-Value ints(std::vector<std::int32_t> values) { return List{Kind::Int, std::move(values)}; }
-Value longs(std::vector<std::int64_t> values) { return List{Kind::Long, std::move(values)}; }
-Value compounds(std::vector<Value> values) { return List{Kind::Compound, std::move(values)}; }
-Value text(const char* s) { return std::string(s); }
-
-Value palette_of(std::vector<std::string> names) {
-    std::vector<Value> entries;
-    for (auto& name : names) entries.emplace_back(compound({{"Name", std::move(name)}}));
-    return compounds(std::move(entries));
-}
 
 std::string raw(const Compound& root) {
     auto bytes = nbt::write_tree("", root);
