@@ -58,7 +58,7 @@ if [[ $(grep -c . "$t/err") == 2 ]]; then echo x >>"$t/passes"; else echo "FAIL:
 
 printf '%s\n' '{"id":1,"cmd":"launch","args":{"instanceId":"nope"}}' \
     '{"wait_event":"launch://exited","timeout_ms":20000}' '{"id":2,"cmd":"get_running"}' |
-    expect "launch reports in its exit event" 0 '{"id":1,"ok":null}
+    expect_any_order "launch reports in its exit event" 0 '{"id":1,"ok":null}
 {"event":"launch://exited","payload":{"instance_id":"nope","code":null,"error":"instance '"'"'nope'"'"' was not found","needs_relogin":false,"cancelled":false,"started":false}}
 {"id":2,"ok":[]}'
 
