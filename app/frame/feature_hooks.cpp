@@ -12,6 +12,9 @@
 #include "vexora-core/loaders/loader_install.hpp"
 #include "vexora-core/modpack/instance_install.hpp"
 #include "vexora-core/modpack/packwiz_sync.hpp"
+#include "vexora-core/schematic_web/provider_download.hpp"
+#include "vexora-core/schematic_web/provider_home.hpp"
+#include "vexora-core/schematic_web/provider_search.hpp"
 #include "vexora-core/share_publish/published_baseline.hpp"
 
 namespace app {
@@ -73,6 +76,14 @@ std::shared_ptr<const vexora::LaunchHooks> launch_hooks() {
         return vexora::load_msa_session(core, account);
     };
     return std::make_shared<const vexora::LaunchHooks>(std::move(hooks));
+}
+
+std::shared_ptr<const vexora::SchematicSources> schematic_sources() {
+    vexora::SchematicSources sources;
+    sources.schematics_home_provider = vexora::schematics_home_provider;
+    sources.search_provider_schematics = vexora::search_provider_schematics;
+    sources.download_provider_schematic = vexora::download_provider_schematic;
+    return std::make_shared<const vexora::SchematicSources>(std::move(sources));
 }
 
 }  // namespace app

@@ -124,6 +124,7 @@ std::expected<void, std::string> setup_data(AppState& state, const std::vector<s
     state.core.data_dir = *data_dir;
     state.core.hooks = feature_hooks();
     state.launch_hooks = launch_hooks();
+    state.schematic_sources = schematic_sources();
     remove_stale_writes(*data_dir);
 
     if (auto seeded = vexora::seed_featured_packs(*data_dir, vexora::builtin_featured_packs());

@@ -80,11 +80,11 @@ out=$(ask '{"id":1,"cmd":"convert_schematic","args":{"instanceId":"builds","path
 has "operationId null" "$out" '{"id":1,"err":"invalid args `operationId` for command `convert_schematic`: '
 has "convert for nobody" "$out" '{"id":2,"err":"instance '"'nobody'"' was not found"}'
 
-# --- download_schematic: the checks hold; the web sources are not in this build.
+# --- download_schematic: the checks hold; no cache service is configured here.
 out=$(ask '{"id":1,"cmd":"download_schematic","args":{"instanceId":"builds","provider":"abfielder","name":"x","format":"nbt"}}' \
     '{"id":2,"cmd":"download_schematic","args":{"instanceId":"we","provider":"abfielder","name":"x","format":"schem"}}' | sort)
 same "download" "$out" '{"id":1,"err":"modpack error: abfielder is disabled for this instance"}
-{"id":2,"err":"remote request failed: schematic web sources are not available in this build"}'
+{"id":2,"err":"remote request failed: no address is configured for schematic_cache"}'
 [[ -d $we/config/worldedit/schematics && -z $(ls -A "$we/config/worldedit/schematics") ]] && pass || fail "download folder"
 
 # --- remove_schematic.
