@@ -12,6 +12,7 @@
 #include "vexora-core/loaders/loader_install.hpp"
 #include "vexora-core/modpack/instance_install.hpp"
 #include "vexora-core/modpack/packwiz_sync.hpp"
+#include "vexora-core/schematic_web/detail_lookup.hpp"
 #include "vexora-core/schematic_web/provider_download.hpp"
 #include "vexora-core/schematic_web/provider_filters.hpp"
 #include "vexora-core/schematic_web/provider_home.hpp"
@@ -84,6 +85,7 @@ std::shared_ptr<const vexora::SchematicSources> schematic_sources() {
     sources.schematics_home_provider = vexora::schematics_home_provider;
     sources.search_provider_schematics = vexora::search_provider_schematics;
     sources.provider_filters = vexora::provider_filters;
+    sources.fetch_schematic_detail = vexora::fetch_schematic_detail;
     sources.download_provider_schematic = vexora::download_provider_schematic;
     return std::make_shared<const vexora::SchematicSources>(std::move(sources));
 }

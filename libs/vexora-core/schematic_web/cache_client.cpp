@@ -84,6 +84,12 @@ std::expected<platform::HttpResponse, platform::HttpError> send_capped(
     return response;
 }
 
+CoreError unanswered(platform::HttpError error, std::string_view address, std::string_view named) {
+    if (error.message == fmt::format("{}: answer larger than 16 MiB", address))
+        return decode_failure(named, error.message);
+    return CoreError::remote(std::move(error.message));
+}
+
 bool is_rate_limited(long status, std::string_view body) {
     return status == 429 || ascii_lower_contains(body, "rate limit");
 }
@@ -102,7 +108,7 @@ CoreResult<std::optional<ServiceReply>> ask_provider_service(const platform::End
     platform::HttpRequest request;
     request.url = append_query_pairs(*address, query);
     auto response = send_capped(client, request, *address);
-    if (!response) return std::unexpected(CoreError::remote(std::move(response.error().message)));
+    if (!response) return std::unexpected(unanswered(std::move(response.error()), *address, *address));
     if (!platform::is_success_status(response->status)) {
         if (is_rate_limited(response->status, response->body)) return std::nullopt;
         return std::unexpected(

@@ -41,6 +41,10 @@ std::expected<platform::HttpResponse, platform::HttpError> send_capped(
     const platform::HttpClient& client, const platform::HttpRequest& request,
     std::string_view address);
 
+// The failure of a request that gave no usable answer: a 2xx body past the cap is one that
+// could not be read, "decode {named}: {text}"; any other failure is Remote with the client's text.
+CoreError unanswered(platform::HttpError error, std::string_view address, std::string_view named);
+
 // 429, or a body that holds "rate limit" once its ASCII letters are lower-cased.
 bool is_rate_limited(long status, std::string_view body);
 

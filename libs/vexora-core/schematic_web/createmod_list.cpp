@@ -65,13 +65,8 @@ CoreResult<SchematicSearch> createmod_list_schematics(const platform::Endpoints&
     request.url = append_query_pairs(*address, createmod_list_query(params));
     request.headers = {{"Accept", "application/json"}};
     auto response = send_capped(client, request, *address);
-    if (!response) {
-        // A body past the cap is one that could not be read, not a failed request.
-        std::string text = std::move(response.error().message);
-        if (text == fmt::format("{}: answer larger than 16 MiB", *address))
-            return std::unexpected(decode_failure(kListPath, text));
-        return std::unexpected(CoreError::remote(std::move(text)));
-    }
+    if (!response)
+        return std::unexpected(unanswered(std::move(response.error()), *address, kListPath));
     if (!platform::is_success_status(response->status))
         return std::unexpected(
             CoreError::remote(status_failure(kListPath, response->status, response->body)));

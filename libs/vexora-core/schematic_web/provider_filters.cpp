@@ -63,8 +63,7 @@ CoreResult<SchematicFilters> rate_limited_filters(const platform::Endpoints& end
         filters.themes = minecraft_schematics_themes();
         filters.sizes = minecraft_schematics_sizes();
     } else {
-        return std::unexpected(
-            CoreError::remote(fmt::format("unknown schematic provider {}", provider)));
+        return std::unexpected(unknown_schematic_provider(provider));
     }
     filters.formats = format_options(provider);
     return filters;

@@ -61,8 +61,7 @@ CoreResult<SchematicHome> scraped_home(const platform::Endpoints& endpoints,
                                        const std::string& provider) {
     const std::optional<SchematicSite> site = scraped_site(provider);
     if (!site)
-        return std::unexpected(
-            CoreError::remote(fmt::format("unknown schematic provider {}", provider)));
+        return std::unexpected(unknown_schematic_provider(provider));
     auto base = require_site_base(endpoints, *site);
     if (!base) return std::unexpected(std::move(base.error()));
     const std::string url = *site == SchematicSite::Abfielder

@@ -196,7 +196,7 @@ CoreResult<SchematicSearch> search_provider_schematics(const platform::Endpoints
     }
     if (provider == "abfielder") return search_abfielder(endpoints, params);
     if (provider == "minecraft-schematics") return search_minecraft_schematics(endpoints, params);
-    return std::unexpected(CoreError::remote(fmt::format("unknown schematic provider {}", provider)));
+    return std::unexpected(unknown_schematic_provider(provider));
 }
 
 }  // namespace vexora

@@ -74,6 +74,10 @@ CoreResult<std::string> require_site_base(const platform::Endpoints& endpoints,
     return base;
 }
 
+CoreError unknown_schematic_provider(std::string_view provider) {
+    return CoreError::remote(fmt::format("unknown schematic provider {}", provider));
+}
+
 std::optional<SchematicSite> scraped_site(std::string_view provider) {
     if (provider == "abfielder") return SchematicSite::Abfielder;
     if (provider == "minecraft-schematics") return SchematicSite::MinecraftSchematics;
@@ -105,7 +109,10 @@ CoreResult<std::string> createmod_api_address(const platform::Endpoints& endpoin
 
 std::optional<std::string> createmod_mod_link(const platform::Endpoints& endpoints,
                                               std::string_view mod_id) {
-    return site_link(endpoints, "/mods/", mod_id);
+    // A link the user follows, never a request of ours: the identifier stays as it is written.
+    const std::string& site = site_address(endpoints, SchematicSite::Createmod);
+    if (site.empty()) return std::nullopt;
+    return fmt::format("{}/mods/{}", site, mod_id);
 }
 
 std::optional<std::string> createmod_schematic_link(const platform::Endpoints& endpoints,

@@ -26,6 +26,9 @@ const std::string& site_address(const platform::Endpoints& endpoints, SchematicS
 // it is empty, so nothing is sent to an address built on nothing.
 CoreResult<std::string> require_site_base(const platform::Endpoints& endpoints, SchematicSite site);
 
+// Remote "unknown schematic provider {}": a rate-limited provider without a site of its own.
+CoreError unknown_schematic_provider(std::string_view provider);
+
 // The scraped site of a provider id ("abfielder", "minecraft-schematics"); none for others.
 std::optional<SchematicSite> scraped_site(std::string_view provider);
 
@@ -42,8 +45,9 @@ CoreResult<std::string> provider_address(const platform::Endpoints& endpoints,
 CoreResult<std::string> createmod_api_address(const platform::Endpoints& endpoints,
                                               std::string_view path);
 
-// Links to the createmod site: "{site}/mods/{id}" and "{site}/schematics/{name}", the id or
-// name as one path segment. None when the site has no address or the text is "." or "..".
+// Links to the createmod site: "{site}/mods/{id}" with the id as written, and
+// "{site}/schematics/{name}" with the name as one path segment, as the page request sends it.
+// None when the site has no address, or the name is "." or "..".
 std::optional<std::string> createmod_mod_link(const platform::Endpoints& endpoints,
                                               std::string_view mod_id);
 std::optional<std::string> createmod_schematic_link(const platform::Endpoints& endpoints,

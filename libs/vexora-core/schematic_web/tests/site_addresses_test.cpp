@@ -47,7 +47,8 @@ TEST_F(SiteAddresses, EmptySiteAddressesFailBeforeAnyRequestAndGiveNoLinks) {
               "https://site.example.org/prefix/schematics/big%20tower");
     EXPECT_EQ(createmod_mod_link(endpoints_, "create"),
               "https://site.example.org/prefix/mods/create");
-    EXPECT_EQ(createmod_mod_link(endpoints_, ".."), std::nullopt);
+    EXPECT_EQ(createmod_mod_link(endpoints_, "create:andesite_casing"),
+              "https://site.example.org/prefix/mods/create:andesite_casing");
 }
 
 TEST_F(SiteAddresses, OutsideTextIsOneSegmentOfTheProviderAddress) {
