@@ -54,13 +54,13 @@ std::vector<SchematicMaterial> materials_of_array(const json::Value& array) {
 }
 
 // "64x Stone", "12 x Oak Planks", "Glass": a leading count, then the name.
-SchematicMaterial material_of_piece(std::string_view piece) {
-    if (!is_ascii_digit(piece.front()))
-        return SchematicMaterial{std::string(piece), 0, std::nullopt};
+SchematicMaterial material_of_entry(std::string_view entry) {
+    if (!is_ascii_digit(entry.front()))
+        return SchematicMaterial{std::string(entry), 0, std::nullopt};
     std::size_t run = 0;
-    while (run < piece.size() && (is_ascii_digit(piece[run]) || piece[run] == '.')) ++run;
-    const std::int64_t count = integer_or_zero(piece.substr(0, run));
-    std::string_view name = trim_start(piece.substr(run));
+    while (run < entry.size() && (is_ascii_digit(entry[run]) || entry[run] == '.')) ++run;
+    const std::int64_t count = integer_or_zero(entry.substr(0, run));
+    std::string_view name = trim_start(entry.substr(run));
     for (;;) {
         if (name.starts_with('x') || name.starts_with('X')) {
             name.remove_prefix(1);
@@ -77,8 +77,8 @@ std::vector<SchematicMaterial> materials_of_text(std::string_view text) {
     std::vector<SchematicMaterial> materials;
     while (!text.empty()) {
         const std::size_t cut = text.find_first_of("\n,");
-        const std::string_view piece = platform::trim_unicode_space(text.substr(0, cut));
-        if (!piece.empty()) materials.push_back(material_of_piece(piece));
+        const std::string_view entry = platform::trim_unicode_space(text.substr(0, cut));
+        if (!entry.empty()) materials.push_back(material_of_entry(entry));
         if (cut == std::string_view::npos) break;
         text.remove_prefix(cut + 1);
     }

@@ -18,7 +18,7 @@ namespace vexora {
 // number with a fraction or exponent, another type and no value at all.
 std::int64_t json_int64_or_zero(const json::Value* value);
 
-// An array of objects or strings, a text of "64x Stone" pieces split at line feeds and commas,
+// An array of objects or strings, a text of "64x Stone" entries split at line feeds and commas,
 // or a string holding a JSON array; anything else gives no materials.
 std::vector<SchematicMaterial> parse_materials(const json::Value& materials);
 
