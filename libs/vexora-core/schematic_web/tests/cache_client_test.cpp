@@ -125,8 +125,10 @@ TEST_F(CacheService, NoAnswerAndNoAddressAreErrorsWithoutFallback) {
 TEST_F(CacheService, BodiesAreCappedAt16MiB) {
     const std::string address = server_.url("/svc/providers/abfielder/home");
     body_.assign(kAnswerCap + 1, 'a');
+    // A body that could not be read, as one that does not decode.
     EXPECT_EQ(text_of(ask_provider_service(endpoints_, "abfielder", "home")),
-              "remote request failed: " + address + ": answer larger than 16 MiB");
+              "remote request failed: decode " + address + ": " + address +
+                  ": answer larger than 16 MiB");
     // An error answer too long to read counts as an empty body.
     status_ = 500;
     EXPECT_EQ(text_of(ask_provider_service(endpoints_, "abfielder", "home")),
