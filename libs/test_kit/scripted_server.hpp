@@ -44,6 +44,19 @@ struct Answer {
         a.status = status;
         return a;
     }
+    static Answer html(std::string body) {
+        Answer a;
+        a.body = std::move(body);
+        a.content_type = "text/html; charset=utf-8";
+        return a;
+    }
+    static Answer with(int status, std::string body = "", std::string type = "text/plain") {
+        Answer a;
+        a.status = status;
+        a.body = std::move(body);
+        a.content_type = std::move(type);
+        return a;
+    }
 };
 
 struct Seen {

@@ -15,14 +15,6 @@
 namespace vexora {
 namespace {
 
-test_kit::Answer answer(int status, std::string body, std::string type = "application/json") {
-    test_kit::Answer a;
-    a.status = status;
-    a.body = std::move(body);
-    a.content_type = std::move(type);
-    return a;
-}
-
 class DetailLookup : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,7 +49,7 @@ protected:
 };
 
 TEST_F(DetailLookup, CreatemodFromObjectAndPage) {
-    server_.answer("/cache/api/schematics/tower", answer(200, R"({
+    server_.answer("/cache/api/schematics/tower", test_kit::Answer::with(200, R"({
         "id":"r7","name":"tower","title":"","author":{"username":"","name":"Ann"},
         "created":"2024-01-02","htmlContent":"   ","content":"  body text  ","excerpt":" ex ",
         "featuredImage":"cover.png","gallery":["","g1.png","http://x.example.org/g2.png"],
@@ -67,7 +59,7 @@ TEST_F(DetailLookup, CreatemodFromObjectAndPage) {
         "blockCount":9,"dimX":1,"dimY":2,"dimZ":3,"views":10,"downloads":11,"rating":" 3 ",
         "ratingCount":4,"commentCount":5})"));
     server_.answer("/cm/schematics/tower",
-                   answer(200,
+                   test_kit::Answer::with(200,
                           R"(<html><body>
 <a class="cm-modchip" href="/mods/ignored"><img src="/i.png">Wrong order</a>
 <a href="/mods/create-stuff" class="cm-modchip cm-modchip--big">
@@ -132,7 +124,7 @@ TEST_F(DetailLookup, CreatemodFromObjectAndPage) {
 
 TEST_F(DetailLookup, CreatemodPageContributesNothingWhenUnreadable) {
     const std::string object = R"({"name":"site-name","mods":["create:andesite_casing"]})";
-    server_.answer("/cache/api/schematics/asked", answer(200, object));
+    server_.answer("/cache/api/schematics/asked", test_kit::Answer::with(200, object));
     // 404: the mods stay those of the identifiers, with no version history and no error.
     auto detail = lookup("createmod", "asked");
     ASSERT_TRUE(detail) << detail.error().message();
@@ -147,7 +139,7 @@ TEST_F(DetailLookup, CreatemodPageContributesNothingWhenUnreadable) {
 
     // A chip whose class comes before its href is not one.
     server_.answer("/cm/schematics/asked",
-                   answer(200, R"(<a class="cm-modchip" href="/mods/x"><img src="/i.png">X</a>)",
+                   test_kit::Answer::with(200, R"(<a class="cm-modchip" href="/mods/x"><img src="/i.png">X</a>)",
                           "text/html"));
     detail = lookup("createmod", "asked");
     ASSERT_TRUE(detail);
@@ -172,14 +164,14 @@ TEST_F(DetailLookup, CreatemodPageContributesNothingWhenUnreadable) {
 
 TEST_F(DetailLookup, CreatemodFailuresHaveNoFallback) {
     const std::string address = server_.base() + "/cache/api/schematics/busy";
-    server_.answer("/cache/api/schematics/busy", answer(429, "Rate Limit Exceeded", "text/plain"));
+    server_.answer("/cache/api/schematics/busy", test_kit::Answer::with(429, "Rate Limit Exceeded", "text/plain"));
     EXPECT_EQ(failure("createmod", "busy"), "remote request failed: " + address +
                                                 " -> 429 Too Many Requests: Rate Limit Exceeded");
     EXPECT_EQ(server_.requests().size(), 1u);  // neither /providers/ nor the page
 
     for (const char* body : {R"({"name":"n"} x)", "[1]", R"({"name":5})"}) {
         SCOPED_TRACE(body);
-        server_.answer("/cache/api/schematics/odd", answer(200, body));
+        server_.answer("/cache/api/schematics/odd", test_kit::Answer::with(200, body));
         const std::string text = failure("createmod", "odd");
         EXPECT_TRUE(text.starts_with("remote request failed: decode " + server_.base() +
                                      "/cache/api/schematics/odd: "))
@@ -189,7 +181,7 @@ TEST_F(DetailLookup, CreatemodFailuresHaveNoFallback) {
 
     // Names are one path segment of the mirror's address: "?" reaches the server in its path
     // (which the fake sees decoded).
-    server_.answer("/cache/api/schematics/a/b?c", answer(200, R"({"name":"a/b?c"})"));
+    server_.answer("/cache/api/schematics/a/b?c", test_kit::Answer::with(200, R"({"name":"a/b?c"})"));
     EXPECT_TRUE(lookup("createmod", "a/b?c"));
     EXPECT_EQ(failure("createmod", ".."), "remote request failed: invalid path segment '..'");
 }
@@ -197,7 +189,7 @@ TEST_F(DetailLookup, CreatemodFailuresHaveNoFallback) {
 TEST_F(DetailLookup, CacheServiceAnswerIsFinished) {
     const std::string path = "/cache/providers/abfielder/schematics/a b";
     server_.answer(path,
-                   answer(200, R"({"name":"ab1","featured_image":"https://img.example.org/t.png",)"
+                   test_kit::Answer::with(200, R"({"name":"ab1","featured_image":"https://img.example.org/t.png",)"
                                R"("gallery":["https://img.example.org/1.png",""]})"));
     auto detail = lookup("abfielder", "a b");
     ASSERT_TRUE(detail) << detail.error().message();
@@ -213,7 +205,7 @@ TEST_F(DetailLookup, CacheServiceAnswerIsFinished) {
 
     // Another provider named in the answer gives way; formats given are kept alone.
     server_.answer("/cache/providers/minecraft-schematics/schematics/9",
-                   answer(200, R"({"provider":"createmod","name":"9","formats":["schematic"]})"));
+                   test_kit::Answer::with(200, R"({"provider":"createmod","name":"9","formats":["schematic"]})"));
     detail = lookup("minecraft-schematics", "9");
     ASSERT_TRUE(detail) << detail.error().message();
     EXPECT_EQ(detail->provider, "minecraft-schematics");
@@ -221,7 +213,7 @@ TEST_F(DetailLookup, CacheServiceAnswerIsFinished) {
 
     for (const char* body : {R"({"name":"x"} trailing)", R"({"title":"no name"})"}) {
         SCOPED_TRACE(body);
-        server_.answer("/cache/providers/abfielder/schematics/bad", answer(200, body));
+        server_.answer("/cache/providers/abfielder/schematics/bad", test_kit::Answer::with(200, body));
         const std::string text = failure("abfielder", "bad");
         EXPECT_TRUE(text.starts_with("remote request failed: decode " + server_.base() +
                                      "/cache/providers/abfielder/schematics/bad: "))
@@ -232,10 +224,10 @@ TEST_F(DetailLookup, CacheServiceAnswerIsFinished) {
 
 TEST_F(DetailLookup, RateLimitTurnsToTheSite) {
     server_.answer("/cache/providers/abfielder/schematics/4711",
-                   answer(503, "Service busy: RATE Limit reached", "text/plain"));
+                   test_kit::Answer::with(503, "Service busy: RATE Limit reached", "text/plain"));
     server_.answer(
         "/ab/Products/ProductDetails.php",
-        answer(200, R"(<h1>Scraped</h1><img src="../UploadedImages/4711/a.png">)", "text/html"));
+        test_kit::Answer::with(200, R"(<h1>Scraped</h1><img src="../UploadedImages/4711/a.png">)", "text/html"));
     auto detail = lookup("abfielder", "4711");
     ASSERT_TRUE(detail) << detail.error().message();
     EXPECT_EQ(detail->title, "Scraped");
@@ -251,14 +243,14 @@ TEST_F(DetailLookup, RateLimitTurnsToTheSite) {
     EXPECT_EQ(page[0].param("id"), "4711");
 
     // The direct road's refusals are the lookup's.
-    server_.answer("/cache/providers/other/schematics/4711", answer(429, ""));
+    server_.answer("/cache/providers/other/schematics/4711", test_kit::Answer::with(429, ""));
     EXPECT_EQ(failure("other", "4711"), "remote request failed: unknown schematic provider other");
-    server_.answer("/cache/providers/abfielder/schematics/a.b", answer(429, ""));
+    server_.answer("/cache/providers/abfielder/schematics/a.b", test_kit::Answer::with(429, ""));
     EXPECT_EQ(failure("abfielder", "a.b"), "remote request failed: invalid schematic id");
 
     // Any other failing status is an error, without the site.
     server_.answer("/cache/providers/abfielder/schematics/5",
-                   answer(500, "database down", "text/plain"));
+                   test_kit::Answer::with(500, "database down", "text/plain"));
     EXPECT_EQ(failure("abfielder", "5"), "remote request failed: " + server_.base() +
                                              "/cache/providers/abfielder/schematics/5 -> 500 "
                                              "Internal Server Error: database down");

@@ -17,13 +17,6 @@ namespace {
 
 constexpr const char* kAbfielderPath = "/ab/Products/ProductDetails.php";
 
-test_kit::Answer page(std::string body) {
-    test_kit::Answer answer;
-    answer.body = std::move(body);
-    answer.content_type = "text/html; charset=utf-8";
-    return answer;
-}
-
 class DetailPages : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,7 +46,7 @@ protected:
 
 TEST_F(DetailPages, IdentifierAndProviderChecks) {
     const std::string longest(120, 'a');
-    server_.answer(ms_path(longest), page("<h1>Long</h1>"));
+    server_.answer(ms_path(longest), test_kit::Answer::html("<h1>Long</h1>"));
     auto accepted = scrape("minecraft-schematics", longest);
     ASSERT_TRUE(accepted) << accepted.error().message();
     EXPECT_EQ(accepted->title, "Long");
@@ -82,7 +75,7 @@ TEST_F(DetailPages, IdentifierAndProviderChecks) {
 }
 
 TEST_F(DetailPages, AbfielderProductPage) {
-    server_.answer(kAbfielderPath, page(R"(<!DOCTYPE html><html><head>
+    server_.answer(kAbfielderPath, test_kit::Answer::html(R"(<!DOCTYPE html><html><head>
 <script type="application/ld+json">{"@type":"BreadcrumbList","name":"Crumbs"}</script>
 <script type="application/ld+json">
   {"@context":"https://schema.org","@type":"Product","name":"Tall Tower",
@@ -205,7 +198,7 @@ TEST_F(DetailPages, AbfielderProductVariants) {
              at = head.find("\"id1\""))
             head.replace(at, 5, "\"" + id + "\"");
         server_.answer(kAbfielderPath,
-                       page("<html><head>" + head + "</head><body>" + c.body + "</body></html>"));
+                       test_kit::Answer::html("<html><head>" + head + "</head><body>" + c.body + "</body></html>"));
         auto detail = scrape("abfielder", id);
         ASSERT_TRUE(detail) << detail.error().message();
         EXPECT_EQ(detail->title, c.title == "id1" ? id : c.title);
@@ -217,7 +210,7 @@ TEST_F(DetailPages, AbfielderProductVariants) {
 }
 
 TEST_F(DetailPages, MinecraftSchematicsPage) {
-    server_.answer(ms_path("12345"), page(R"(<html><body>
+    server_.answer(ms_path("12345"), test_kit::Answer::html(R"(<html><body>
 <h1>  Stone   Bridge </h1>
 <a href="https://ms.example.org/user/mason/">Mason</a><a href="/user/other/">Other</a>
 <table>
@@ -260,7 +253,7 @@ TEST_F(DetailPages, MinecraftSchematicsPage) {
 
 TEST_F(DetailPages, MinecraftSchematicsSparsePageAndPictureHost) {
     server_.answer(ms_path("7"),
-                   page("<p>Nothing here.</p><a href=\"/user/x/\"> </a>"
+                   test_kit::Answer::html("<p>Nothing here.</p><a href=\"/user/x/\"> </a>"
                         "<a href=\"/user/y/\">Y</a><table><tr><td>File Format</td><td>"
                         "...</td></tr></table><a href=\"https://pics.example.org/"
                         "pictures/1.jpg\">p</a><h2>Description</h2><p> </p>"));
@@ -282,22 +275,22 @@ TEST_F(DetailPages, MinecraftSchematicsSparsePageAndPictureHost) {
 }
 
 TEST_F(DetailPages, PaidAndUnreadablePages) {
-    server_.answer(ms_path("1"), page("<p>NON-FREE, Payment</p><h1>Free to read</h1>"));
+    server_.answer(ms_path("1"), test_kit::Answer::html("<p>NON-FREE, Payment</p><h1>Free to read</h1>"));
     auto read = scrape("minecraft-schematics", "1");
     ASSERT_TRUE(read) << read.error().message();
     EXPECT_EQ(read->title, "Free to read");
 
-    server_.answer(ms_path("2"), page("<p>Non-Free</p><script>var m='PAYMENT';</script>"
+    server_.answer(ms_path("2"), test_kit::Answer::html("<p>Non-Free</p><script>var m='PAYMENT';</script>"
                                       "<footer>Subscription</footer>"));
     EXPECT_EQ(failure("minecraft-schematics", "2"),
               "remote request failed: non-free Minecraft schematic is not available in VEXORANE");
     // The same words on an abfielder page mean nothing.
-    server_.answer(kAbfielderPath, page("<p>Non-Free payment subscription</p>"));
+    server_.answer(kAbfielderPath, test_kit::Answer::html("<p>Non-Free payment subscription</p>"));
     EXPECT_TRUE(scrape("abfielder", "2"));
 
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += "<div>";
-    server_.answer(ms_path("3"), page(deep));
+    server_.answer(ms_path("3"), test_kit::Answer::html(deep));
     EXPECT_EQ(
         failure("minecraft-schematics", "3"),
         "remote request failed: " + server_.base() + ms_path("3") + ": page too complex to read");
@@ -344,7 +337,7 @@ TEST_F(DetailPages, DownloadCounts) {
         SCOPED_TRACE(row);
         const std::string id = std::to_string(++n);
         server_.answer(ms_path(id),
-                       page("<table><tr><td>Download(s)</td><td>" + row + "</td></tr></table>"));
+                       test_kit::Answer::html("<table><tr><td>Download(s)</td><td>" + row + "</td></tr></table>"));
         auto detail = scrape("minecraft-schematics", id);
         ASSERT_TRUE(detail) << detail.error().message();
         EXPECT_EQ(detail->downloads, expected);

@@ -19,21 +19,6 @@ using Options = std::vector<FilterOption>;
 
 constexpr const char* kBrowsePath = "/abf/Products/BrowseProducts.php";
 
-test_kit::Answer html_page(std::string body) {
-    test_kit::Answer a;
-    a.body = std::move(body);
-    a.content_type = "text/html; charset=utf-8";
-    return a;
-}
-
-test_kit::Answer status(int code, std::string body) {
-    test_kit::Answer a;
-    a.status = code;
-    a.body = std::move(body);
-    a.content_type = "text/plain";
-    return a;
-}
-
 class ProviderFilters : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,7 +76,7 @@ TEST_F(ProviderFilters, CreatemodComesFromTheMirror) {
 TEST_F(ProviderFilters, CreatemodFailuresGiveSixEmptyLists) {
     const std::vector<test_kit::Answer> answers = {
         test_kit::Answer::status_only(404),
-        status(429, "slow down"),
+        test_kit::Answer::with(429, "slow down"),
         test_kit::Answer::json(R"({"categories":null})"),
         test_kit::Answer::json(R"({"minecraftVersions":[1]})"),
         test_kit::Answer::json(R"({"createVersions":[{"versions":null}]})"),
@@ -136,7 +121,7 @@ TEST_F(ProviderFilters, OtherIdsTakeTheServiceAnswerAsItComes) {
 }
 
 TEST_F(ProviderFilters, ServiceFailuresHaveNoFallback) {
-    server_.answer("/cache/providers/minecraft-schematics/filters", status(500, "oops"));
+    server_.answer("/cache/providers/minecraft-schematics/filters", test_kit::Answer::with(500, "oops"));
     EXPECT_EQ(failure("minecraft-schematics"),
               "remote request failed: " + service("minecraft-schematics") +
                   " -> 500 Internal Server Error: oops");
@@ -158,7 +143,7 @@ TEST_F(ProviderFilters, ServiceFailuresHaveNoFallback) {
 
 TEST_F(ProviderFilters, RateLimitedMinecraftSchematicsUsesTheBuiltInTables) {
     // 429 with any body, or another status whose body names a rate limit in any case.
-    for (const auto& answer : {status(429, ""), status(503, "Rate Limit Exceeded")}) {
+    for (const auto& answer : {test_kit::Answer::with(429, ""), test_kit::Answer::with(503, "Rate Limit Exceeded")}) {
         SCOPED_TRACE(answer.status);
         server_.clear_log();
         server_.answer("/cache/providers/minecraft-schematics/filters", answer);
@@ -199,13 +184,13 @@ TEST(FilterTables, RowsInOrder) {
 }
 
 TEST_F(ProviderFilters, RateLimitedUnknownProviderFails) {
-    server_.answer("/cache/providers/foo/filters", status(429, ""));
+    server_.answer("/cache/providers/foo/filters", test_kit::Answer::with(429, ""));
     EXPECT_EQ(failure("foo"), "remote request failed: unknown schematic provider foo");
 }
 
 TEST_F(ProviderFilters, RateLimitedAbfielderReadsTheBrowsePageOnce) {
-    server_.answer("/cache/providers/abfielder/filters", status(429, ""));
-    server_.answer(kBrowsePath, html_page(R"(<html><body><form>
+    server_.answer("/cache/providers/abfielder/filters", test_kit::Answer::with(429, ""));
+    server_.answer(kBrowsePath, test_kit::Answer::html(R"(<html><body><form>
         <select name="tags"><option value="">All</option><option value="5">Any</option>
         <option value=" 80 ">Farm</option><option value="-1">-</option></select>
         </form></body></html>)"));
@@ -228,8 +213,8 @@ TEST_F(ProviderFilters, RateLimitedAbfielderReadsTheBrowsePageOnce) {
 }
 
 TEST_F(ProviderFilters, RateLimitedAbfielderWithoutAPageUsesTheBuiltInTags) {
-    server_.answer("/cache/providers/abfielder/filters", status(429, ""));
-    server_.answer(kBrowsePath, status(500, "down"));
+    server_.answer("/cache/providers/abfielder/filters", test_kit::Answer::with(429, ""));
+    server_.answer(kBrowsePath, test_kit::Answer::with(500, "down"));
     auto failed = provider_filters(endpoints_, "abfielder");
     ASSERT_TRUE(failed) << failed.error().message();
     EXPECT_EQ(failed->categories, abfielder_builtin_tags());

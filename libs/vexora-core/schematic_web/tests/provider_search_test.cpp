@@ -26,19 +26,6 @@ std::vector<std::string> names(const std::vector<SchematicCard>& cards) {
     return result;
 }
 
-Answer page(std::string html) {
-    Answer a;
-    a.body = std::move(html);
-    a.content_type = "text/html; charset=utf-8";
-    return a;
-}
-
-Answer status(int code, std::string body = "") {
-    Answer a = Answer::status_only(code);
-    a.body = std::move(body);
-    return a;
-}
-
 // An abfielder listing of `count` products, ids p1, p2, ...
 std::string abfielder_listing(int count) {
     std::string html = "<html><body>";
@@ -70,7 +57,7 @@ protected:
     // A free detail page for each minecraft-schematics id, read by the paid-content filter.
     void free_details(const std::vector<int>& ids) {
         for (int id : ids)
-            server_.answer("/mcs/schematic/" + std::to_string(id) + "/", page("<p>free</p>"));
+            server_.answer("/mcs/schematic/" + std::to_string(id) + "/", Answer::html("<p>free</p>"));
     }
     std::string failure(const std::string& provider, const SchematicSearchParams& params = {}) {
         auto r = search_provider_schematics(endpoints_, provider, params);
@@ -128,7 +115,7 @@ TEST_F(SchematicSearchTest, CreatemodGoesToItsListOnly) {
     EXPECT_EQ(r->page, 1u);
     EXPECT_EQ(provider_requests(), 0);
 
-    server_.answer("/cache/api/schematics", status(429, "slow down"));
+    server_.answer("/cache/api/schematics", Answer::with(429, "slow down"));
     EXPECT_EQ(failure("createmod"),
               "remote request failed: /api/schematics -> 429 Too Many Requests: slow down");
     EXPECT_EQ(provider_requests(), 0);
@@ -172,7 +159,7 @@ TEST_F(SchematicSearchTest, ServiceAnswersWithEveryParameterAndNormalisedCards) 
 }
 
 TEST_F(SchematicSearchTest, OnlyARateLimitTurnsToTheSite) {
-    server_.answer("/ab/Products/BrowseProducts.php", page(abfielder_listing(2)));
+    server_.answer("/ab/Products/BrowseProducts.php", Answer::html(abfielder_listing(2)));
     const std::string address = endpoints_.schematic_cache + "/providers/";
     struct Case {
         std::string provider;
@@ -180,14 +167,14 @@ TEST_F(SchematicSearchTest, OnlyARateLimitTurnsToTheSite) {
         std::string outcome;  // "site" or the failure
     };
     const std::vector<Case> cases = {
-        {"abfielder", status(429), "site"},
-        {"abfielder", status(503, "Rate Limit Exceeded"), "site"},
-        {"abfielder", status(500, "broken"),
+        {"abfielder", Answer::with(429), "site"},
+        {"abfielder", Answer::with(503, "Rate Limit Exceeded"), "site"},
+        {"abfielder", Answer::with(500, "broken"),
          "remote request failed: " + address + "abfielder/schematics -> 500 Internal Server Error: broken"},
-        {"abfielder", status(599, "odd"),
+        {"abfielder", Answer::with(599, "odd"),
          "remote request failed: " + address + "abfielder/schematics -> 599 <unknown status code>: odd"},
-        {"other", status(429), "remote request failed: unknown schematic provider other"},
-        {"other", status(404, "none"),
+        {"other", Answer::with(429), "remote request failed: unknown schematic provider other"},
+        {"other", Answer::with(404, "none"),
          "remote request failed: " + address + "other/schematics -> 404 Not Found: none"},
     };
     for (const auto& c : cases) {
@@ -212,8 +199,8 @@ TEST_F(SchematicSearchTest, OnlyARateLimitTurnsToTheSite) {
 }
 
 TEST_F(SchematicSearchTest, AbfielderDirectSearch) {
-    server_.answer("/cache/providers/abfielder/schematics", status(429));
-    server_.answer("/ab/Products/BrowseProducts.php", page(abfielder_listing(12)));
+    server_.answer("/cache/providers/abfielder/schematics", Answer::with(429));
+    server_.answer("/ab/Products/BrowseProducts.php", Answer::html(abfielder_listing(12)));
     struct Case {
         SchematicSearchParams params;
         test_kit::Pairs query;
@@ -267,7 +254,7 @@ TEST_F(SchematicSearchTest, AbfielderDirectSearch) {
     EXPECT_EQ(server_.count("/ab/Products/BrowseProducts.php"), 0);
 
     // Eleven items: no further page.
-    server_.answer("/ab/Products/BrowseProducts.php", page(abfielder_listing(11)));
+    server_.answer("/ab/Products/BrowseProducts.php", Answer::html(abfielder_listing(11)));
     auto r = search_provider_schematics(endpoints_, "abfielder", params("x", "", "", 9));
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->has_next);
@@ -275,11 +262,11 @@ TEST_F(SchematicSearchTest, AbfielderDirectSearch) {
 }
 
 TEST_F(SchematicSearchTest, MinecraftSchematicsListingPages) {
-    server_.answer("/cache/providers/minecraft-schematics/schematics", status(429));
+    server_.answer("/cache/providers/minecraft-schematics/schematics", Answer::with(429));
     free_details({1, 2});
     // Card 3's page is paid content and is dropped.
     server_.answer("/mcs/schematic/3/",
-                   page("<p>Non-free: payment by subscription</p>"));
+                   Answer::html("<p>Non-free: payment by subscription</p>"));
     struct Case {
         std::string category, theme, size;
         std::uint32_t page;
@@ -297,7 +284,7 @@ TEST_F(SchematicSearchTest, MinecraftSchematicsListingPages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        server_.answer(c.path, page(mcs_listing({1, 2, 3}, "<a href=\"/latest/" +
+        server_.answer(c.path, Answer::html(mcs_listing({1, 2, 3}, "<a href=\"/latest/" +
                                                               std::to_string((c.page == 0 ? 1 : c.page) + 1) +
                                                               "/\">next</a>")));
         SchematicSearchParams params;
@@ -316,7 +303,7 @@ TEST_F(SchematicSearchTest, MinecraftSchematicsListingPages) {
     }
 
     // Without a link to the next page number there is none.
-    server_.answer("/mcs/latest/5/", page(mcs_listing({1}, "<a href=\"/latest/5/\">this</a>")));
+    server_.answer("/mcs/latest/5/", Answer::html(mcs_listing({1}, "<a href=\"/latest/5/\">this</a>")));
     SchematicSearchParams fifth;
     fifth.page = 5;
     auto r = search_provider_schematics(endpoints_, "minecraft-schematics", fifth);
@@ -331,7 +318,7 @@ TEST_F(SchematicSearchTest, MinecraftSchematicsListingPages) {
 }
 
 TEST_F(SchematicSearchTest, MinecraftSchematicsSearchForm) {
-    server_.answer("/cache/providers/minecraft-schematics/schematics", status(429));
+    server_.answer("/cache/providers/minecraft-schematics/schematics", Answer::with(429));
     free_details({7, 8});
     server_.answer("/mcs/ajax.php",
                    Answer::json(R"({"results":"<a href=\"/schematic/7/\">Seven</a>)"
@@ -385,17 +372,17 @@ TEST_F(SchematicSearchTest, MinecraftSchematicsSearchForm) {
     // Refused or unreadable without a cached copy: the form's own failures.
     params.query = "new";
     const std::string address = endpoints_.minecraft_schematics_site + "/ajax.php";
-    server_.answer("/mcs/ajax.php", status(502, "gateway"));
+    server_.answer("/mcs/ajax.php", Answer::with(502, "gateway"));
     EXPECT_EQ(failure("minecraft-schematics", params),
               "remote request failed: " + address + " -> 502 Bad Gateway");
     params.query = "newer";
-    server_.answer("/mcs/ajax.php", page("<html>not json"));
+    server_.answer("/mcs/ajax.php", Answer::html("<html>not json"));
     EXPECT_TRUE(failure("minecraft-schematics", params)
                     .starts_with("remote request failed: decode " + address + ": "));
 }
 
 TEST_F(SchematicSearchTest, SearchFormFallsBackToAStaleCopy) {
-    server_.answer("/cache/providers/minecraft-schematics/schematics", status(429));
+    server_.answer("/cache/providers/minecraft-schematics/schematics", Answer::with(429));
     free_details({7});
     SchematicSearchParams params;
     params.query = "tower";
@@ -412,7 +399,7 @@ TEST_F(SchematicSearchTest, SearchFormFallsBackToAStaleCopy) {
     ASSERT_TRUE(stale);
     test_kit::write_file(*path, R"({"fetched_at":)" + std::to_string(stale->fetched_at - 301) +
                                     R"(,"body":"<a href=\"/schematic/7/\">Old seven</a>"})");
-    server_.answer("/mcs/ajax.php", status(500));
+    server_.answer("/mcs/ajax.php", Answer::with(500));
     auto r = search_provider_schematics(endpoints_, "minecraft-schematics", params);
     ASSERT_TRUE(r) << r.error().message();
     EXPECT_EQ(server_.count("/mcs/ajax.php"), 1);
@@ -452,7 +439,7 @@ TEST_F(SchematicHomeTest, CreatemodHomeAndItsListFallback) {
 
     // A failing or unreadable home: the first 12 of the trending list.
     server_.answer("/cache/api/schematics", Answer::json(R"({"items":)" + raw_items(30) + "}"));
-    for (Answer broken : {status(500), Answer::json(R"({"latest":null})")}) {
+    for (Answer broken : {Answer::with(500), Answer::json(R"({"latest":null})")}) {
         server_.clear_log();
         server_.answer("/cache/api/home", broken);
         home = schematics_home_provider(endpoints_, "createmod");
@@ -467,7 +454,7 @@ TEST_F(SchematicHomeTest, CreatemodHomeAndItsListFallback) {
     }
 
     // Both failing: the list's failure.
-    server_.answer("/cache/api/schematics", status(503));
+    server_.answer("/cache/api/schematics", Answer::with(503));
     home = schematics_home_provider(endpoints_, "createmod");
     ASSERT_FALSE(home);
     EXPECT_EQ(home.error().message(),
@@ -484,8 +471,8 @@ TEST_F(SchematicHomeTest, OtherProvidersAndTheirScrapedPages) {
     EXPECT_EQ(home->trending[0].formats.size(), 3u);
 
     // Rate-limited: the newest page, as trending and latest.
-    server_.answer("/cache/providers/abfielder/home", status(503, "rate LIMIT"));
-    server_.answer("/ab/Products/BrowseProducts.php", page(abfielder_listing(14)));
+    server_.answer("/cache/providers/abfielder/home", Answer::with(503, "rate LIMIT"));
+    server_.answer("/ab/Products/BrowseProducts.php", Answer::html(abfielder_listing(14)));
     home = schematics_home_provider(endpoints_, "abfielder");
     ASSERT_TRUE(home) << home.error().message();
     EXPECT_EQ(home->latest.size(), 14u);
@@ -496,27 +483,27 @@ TEST_F(SchematicHomeTest, OtherProvidersAndTheirScrapedPages) {
     EXPECT_EQ(seen[0].query, (test_kit::Pairs{{"page", "1"}, {"sort", "newest"}}));
 
     // minecraft-schematics keeps only its free pages.
-    server_.answer("/cache/providers/minecraft-schematics/home", status(429));
-    server_.answer("/mcs/latest/", page(mcs_listing({1, 2})));
+    server_.answer("/cache/providers/minecraft-schematics/home", Answer::with(429));
+    server_.answer("/mcs/latest/", Answer::html(mcs_listing({1, 2})));
     free_details({2});
     home = schematics_home_provider(endpoints_, "minecraft-schematics");
     ASSERT_TRUE(home) << home.error().message();
     EXPECT_EQ(names(home->latest), std::vector<std::string>{"2"});
 
     // A page without items gives three empty lists.
-    server_.answer("/mcs/latest/", page("<p>nothing yet</p>"));
+    server_.answer("/mcs/latest/", Answer::html("<p>nothing yet</p>"));
     home_.set("XDG_CACHE_HOME", (home_.root() / "fresh-cache").string());
     home = schematics_home_provider(endpoints_, "minecraft-schematics");
     ASSERT_TRUE(home);
     EXPECT_EQ(*home, SchematicHome{});
 
     const std::string address = endpoints_.schematic_cache + "/providers/";
-    server_.answer("/cache/providers/abfielder/home", status(503, "down"));
+    server_.answer("/cache/providers/abfielder/home", Answer::with(503, "down"));
     home = schematics_home_provider(endpoints_, "abfielder");
     ASSERT_FALSE(home);
     EXPECT_EQ(home.error().message(), "remote request failed: " + address +
                                           "abfielder/home -> 503 Service Unavailable: down");
-    server_.answer("/cache/providers/elsewhere/home", status(429));
+    server_.answer("/cache/providers/elsewhere/home", Answer::with(429));
     home = schematics_home_provider(endpoints_, "elsewhere");
     ASSERT_FALSE(home);
     EXPECT_EQ(home.error().message(), "remote request failed: unknown schematic provider elsewhere");
