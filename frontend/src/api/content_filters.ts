@@ -8,8 +8,9 @@ export interface ContentFilters {
   environment: string | null;
   openSource: boolean;
   license: string | null;
-  updatedAfter: string | null;
-  createdAfter: string | null;
+  /** Whole seconds since 1970: the back end takes an integer here and refuses a date text. */
+  updatedAfter: number | null;
+  createdAfter: number | null;
   allowAnyVersion: boolean;
   allowAnyLoader: boolean;
 }

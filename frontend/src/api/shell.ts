@@ -87,3 +87,6 @@ export const pickFolder = async () => {
   const answer = await invoke<unknown>("plugin:dialog|open", { options: { multiple: false, directory: true } });
   return typeof answer === "string" ? answer : null;
 };
+
+/** A mod file ("Mods", `.jar`) for a manual download; null when cancelled. */
+export const pickModJar = () => pickOneFile("Mods", ["jar"]);

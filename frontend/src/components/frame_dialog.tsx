@@ -9,9 +9,12 @@ export interface FrameDialogProps {
   closing: boolean;
   /** Escape and a mouse-down on the backdrop; without it the dialog ignores both. */
   onDismiss?: () => void;
+  /** Escape alone, for a dialog whose Escape first leaves a sub-page; default `onDismiss`. */
+  onEscape?: () => void;
   /** The id of the element that names the dialog. */
   labelledBy: string;
-  width: number;
+  /** Pixels (at most the backdrop's width), or a CSS width of its own. */
+  width: number | string;
   /** The sign-in dialog stands over every other dialog (the accounts dialog, the onboarding). */
   layer?: "base" | "top";
   children: ReactNode;
@@ -20,9 +23,11 @@ export interface FrameDialogProps {
 // The open frame dialogs, newest last: Escape is for the one on top only.
 const openDialogs: object[] = [];
 
-export function FrameDialog({ closing, onDismiss, labelledBy, width, layer = "base", children }: FrameDialogProps) {
+export function FrameDialog({ closing, onDismiss, onEscape, labelledBy, width, layer = "base", children }: FrameDialogProps) {
   const dismiss = useRef(onDismiss);
   dismiss.current = onDismiss;
+  const escape = useRef(onEscape);
+  escape.current = onEscape;
 
   useEffect(() => {
     const entry = {};
@@ -31,7 +36,7 @@ export function FrameDialog({ closing, onDismiss, labelledBy, width, layer = "ba
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== "Escape" || openDialogs[openDialogs.length - 1] !== entry) return;
       event.stopPropagation();
-      dismiss.current?.();
+      (escape.current ?? dismiss.current)?.();
     };
     document.addEventListener("keydown", onKey);
     return () => {
@@ -48,7 +53,7 @@ export function FrameDialog({ closing, onDismiss, labelledBy, width, layer = "ba
         if (event.target === event.currentTarget) dismiss.current?.();
       }}
     >
-      <div className="dialog-panel" role="dialog" aria-modal="true" aria-labelledby={labelledBy} style={{ width: `min(${width}px, 100%)` }}>
+      <div className="dialog-panel" role="dialog" aria-modal="true" aria-labelledby={labelledBy} style={{ width: typeof width === "number" ? `min(${width}px, 100%)` : width }}>
         {children}
       </div>
     </div>,

@@ -37,6 +37,8 @@ export interface InstanceRailProps {
   onSaveInstance: (instance: Instance) => void;
   onPlayInstance: (id: string) => void;
   onDeleteInstance: (id: string) => void;
+  /** The card menu's "Export…"; without it the entry is not shown. */
+  onExportInstance?: (id: string) => void;
   onStop: () => void;
   onAllOpenChange: (open: boolean) => void;
 }
@@ -102,6 +104,7 @@ export function InstanceRail(props: InstanceRailProps) {
               onRename={(name) => props.onSaveInstance({ ...instance, name })}
               onPlay={() => props.onPlayInstance(instance.id)}
               onDelete={() => props.onDeleteInstance(instance.id)}
+              onExport={props.onExportInstance ? () => props.onExportInstance?.(instance.id) : undefined}
             />
           ))
         )}
@@ -178,6 +181,7 @@ export function RootInstanceRail({ state, store, actions }: RootInstanceRailProp
       onSaveInstance={wired.onSaveInstance}
       onPlayInstance={wired.onPlay}
       onDeleteInstance={wired.onDelete}
+      onExportInstance={wired.onExport}
       onStop={actions.stop}
       onAllOpenChange={(open) => store.patch({ allInstancesOpen: open })}
     />

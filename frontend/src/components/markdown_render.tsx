@@ -8,11 +8,12 @@ import rehypeSanitize from "rehype-sanitize";
 import remarkGfm from "remark-gfm";
 import { openExternal } from "../api/shell";
 
-const remarkPlugins: Options["remarkPlugins"] = [remarkGfm];
-// Order matters: raw HTML becomes elements, the sanitiser (default schema) removes what is not
-// allowed, and only then does the highlighter add its own classes, which the sanitiser would strip.
-// Unknown languages stay plain: the highlighter only notes them.
-const rehypePlugins: Options["rehypePlugins"] = [rehypeRaw, rehypeSanitize, [rehypeHighlight, { detect: true }]];
+export const remarkPlugins: Options["remarkPlugins"] = [remarkGfm];
+/** Raw HTML becomes elements, then the sanitiser (default schema) removes what is not allowed. */
+export const sanitizingRehypePlugins = [rehypeRaw, rehypeSanitize] satisfies Options["rehypePlugins"];
+// Order matters: the highlighter adds its own classes only after the sanitiser, which would strip
+// them. Unknown languages stay plain: the highlighter only notes them.
+const rehypePlugins: Options["rehypePlugins"] = [...sanitizingRehypePlugins, [rehypeHighlight, { detect: true }]];
 
 /** Links never navigate the page itself: they open in the system browser. */
 function openLink(event: MouseEvent<HTMLAnchorElement>): void {

@@ -5,7 +5,7 @@ import type { Instance, LauncherSettings, QuickPlay } from "../api/types";
 import type { LogUpload } from "../dialogs/log_upload";
 import type { ModalName } from "./command_context";
 import { selectedInstance } from "./derived";
-import { startSelection } from "./flavor_choice";
+import { readFlavorGroups } from "../components/flavor_picker/flavor_logic";
 import { recordLastClicked } from "../commands/recency";
 import { defaultInstanceId, featuredEnabled } from "./selection";
 import { withId, withoutEntry, withoutId, type RootStore } from "./state";
@@ -23,7 +23,7 @@ export interface RootActions {
   requestStatus(): void;
   /** Play with the flavor check; the id defaults to the selected instance. */
   requestPlay(instanceId?: string | null, quickPlay?: QuickPlay | null): void;
-  /** The flavor choice of the open flavor dialog: store it, then launch. */
+  /** The flavor choice of the open flavor dialog: close it, store the choice, then launch. */
   confirmFlavors(choiceIds: string[]): void;
   launchInstance(instanceId: string, quickPlay?: QuickPlay | null): void;
   stop(): void;
@@ -49,6 +49,8 @@ export interface RootActions {
   openModal(name: ModalName): void;
   /** The add-instance dialog opened on a pack file (a dropped pack's temporary copy). */
   openAddInstanceWith(importFile: string): void;
+  /** The pack export dialog for an instance, opened on a saved configuration when one is named. */
+  openPackExport(instanceId: string, configId?: string | null): void;
   /**
    * The global files' link check handed to the views: whether links can be made. On Linux they
    * need no set-up, so the back end's answer is all there is (false when it cannot be had).
@@ -133,15 +135,14 @@ export function createRootActions(store: RootStore): RootActions {
         .inspectPackwizFlavors(pack.url)
         .then((groups) => {
           if (state().flavorPrompt !== prompt) return;
-          const list = Array.isArray(groups) ? groups : [];
+          const list = readFlavorGroups(groups);
           if (list.length === 0) {
             patch({ flavorPrompt: null });
             storeFlavorsAndLaunch(id, [], quickPlay);
             return;
           }
+          // The dialog shows the picker; its confirm comes back through `confirmFlavors`.
           patch({ flavorPrompt: { ...prompt, groups: list } });
-          // No picker to show the groups yet: its start selection is taken as chosen.
-          actions.confirmFlavors(startSelection(list));
         })
         .catch((failure) => {
           if (state().flavorPrompt === prompt) patch({ flavorPrompt: null });
@@ -303,6 +304,10 @@ export function createRootActions(store: RootStore): RootActions {
 
     openAddInstanceWith(importFile) {
       patch({ addInstanceOpen: true, importOnly: false, initialImportFile: importFile });
+    },
+
+    openPackExport(instanceId, configId = null) {
+      patch({ packExport: { instanceId, configId } });
     },
 
     showChangelog() {

@@ -13,6 +13,7 @@ export function dialogOpen(state: RootState): boolean {
     state.aboutOpen ||
     state.paletteOpen ||
     state.addInstanceOpen ||
+    state.packExport !== null ||
     (state.allInstancesOpen && state.settings !== null) ||
     onboardingShown(state)
   );

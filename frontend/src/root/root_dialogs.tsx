@@ -1,8 +1,6 @@
 // The dialogs the root opens over the views, each drawn while its field of the state is set.
-import { Loader2 } from "lucide-react";
-import { useId, useMemo } from "react";
+import { useMemo } from "react";
 import { CommandPalette } from "../components/command_palette";
-import { FrameDialog } from "../components/frame_dialog";
 import { AboutDialog } from "../dialogs/about";
 import { AccountOverrideConfirm, overrideAccountName } from "../dialogs/account_override";
 import { RootAllInstances } from "../dialogs/all_instances";
@@ -13,26 +11,13 @@ import { LogUploadDialog } from "../dialogs/log_upload";
 import { LogViewerDialog } from "../dialogs/log_viewer";
 import { MicrosoftLoginDialog } from "../dialogs/microsoft_login";
 import { OnboardingWizard } from "../dialogs/onboarding/onboarding_wizard";
+import { RootPackExport } from "../dialogs/pack_export/root_pack_export";
 import { RestartPrompt } from "../dialogs/restart_prompt";
-import { useT } from "../i18n";
 import type { RootActions } from "./actions";
 import type { CommandContext } from "./command_context";
 import { onboardingShown } from "./dialog_flags";
+import { FlavorDialog } from "./flavor_dialog";
 import type { RootState, RootStore } from "./state";
-
-/** The flavor dialog while the pack's flavors are looked up; the lookup decides what follows. */
-function FlavorCheck() {
-  const t = useT();
-  const titleId = useId();
-  return (
-    <FrameDialog closing={false} labelledBy={titleId} width={360}>
-      <div className="dialog-body root-flavor-check">
-        <Loader2 size={18} className="spin" aria-hidden="true" />
-        <span id={titleId}>{t("addInstance.checkingOptional")}</span>
-      </div>
-    </FrameDialog>
-  );
-}
 
 export interface RootDialogsProps {
   state: RootState;
@@ -72,7 +57,15 @@ export function RootDialogs({ state, store, actions, context }: RootDialogsProps
           onError={actions.showError}
         />
       )}
-      {state.flavorPrompt?.groups === "loading" && <FlavorCheck />}
+      {state.flavorPrompt !== null && (
+        <FlavorDialog
+          key={state.flavorPrompt.instanceId}
+          prompt={state.flavorPrompt}
+          instances={state.instances}
+          onConfirm={actions.confirmFlavors}
+          onDismiss={() => patch({ flavorPrompt: null })}
+        />
+      )}
       {state.logViewer !== null && state.selectedId !== null && (
         <LogViewerDialog
           instanceId={state.selectedId}
@@ -109,6 +102,7 @@ export function RootDialogs({ state, store, actions, context }: RootDialogsProps
           onCancel={() => patch({ overrideConfirm: null })}
         />
       )}
+      {state.packExport !== null && <RootPackExport state={state} store={store} />}
       {state.msLogin !== null && <MicrosoftLoginDialog state={state.msLogin} onClose={() => patch({ msLogin: null })} />}
       <CommandPalette open={state.paletteOpen} onClose={() => patch({ paletteOpen: false })} context={context} />
       {state.restartVersion !== null && (

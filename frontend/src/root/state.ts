@@ -9,6 +9,7 @@ import type {
   ModpackStatus,
   QuickPlay,
 } from "../api/types";
+import type { FlavorGroup } from "../components/flavor_picker/flavor_logic";
 import type { LogUpload } from "../dialogs/log_upload";
 import type { MsLoginState } from "../dialogs/microsoft_login";
 import type { Changelog } from "./startup";
@@ -18,7 +19,7 @@ import type { ViewId } from "./views";
 export interface FlavorPrompt {
   instanceId: string;
   quickPlay: QuickPlay | null;
-  groups: "loading" | unknown[];
+  groups: "loading" | FlavorGroup[];
 }
 
 export interface RootState {
@@ -67,6 +68,8 @@ export interface RootState {
   flavorPrompt: FlavorPrompt | null;
   overrideConfirm: { instance: Instance; accountId: string } | null;
   tabIntroView: ViewId | null;
+  /** The pack export dialog: its instance, and the saved configuration to open on. */
+  packExport: { instanceId: string; configId: string | null } | null;
 }
 
 export const initialRootState: RootState = {
@@ -114,6 +117,7 @@ export const initialRootState: RootState = {
   flavorPrompt: null,
   overrideConfirm: null,
   tabIntroView: null,
+  packExport: null,
 };
 
 export type RootChange = Partial<RootState> | ((state: RootState) => Partial<RootState>);

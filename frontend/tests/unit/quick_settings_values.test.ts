@@ -29,7 +29,7 @@ describe("pinned quick settings", () => {
     expect(ids(pinnedQuickSettings({ ...base, pinned_settings: pinned }))).toEqual(shown);
   });
 
-  it("offers the pack and feed settings only where they apply, and never the flavors", () => {
+  it("offers the pack and feed settings only where they apply", () => {
     const packwiz: Instance = { ...base, featured: true, pack: { kind: "packwiz", url: "u", unsup: true } };
     expect(ids(applicableQuickSettings(base))).not.toContain("modpack_actions");
     expect(ids(applicableQuickSettings(packwiz))).toEqual([
@@ -38,6 +38,7 @@ describe("pinned quick settings", () => {
       "resolution",
       "modpack_actions",
       "branch",
+      "flavors",
       "show_news",
       "show_playercount",
       "jvm_args",

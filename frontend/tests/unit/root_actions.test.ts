@@ -2,7 +2,6 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import type { Instance } from "../../src/api/types";
 import { setTransport } from "../../src/ipc/channel";
 import { createCommandContext } from "../../src/root/command_context";
-import { startSelection } from "../../src/root/flavor_choice";
 import { answered, eventually, instanceA, instanceB, testRoot } from "./root_fixture";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
@@ -29,30 +28,35 @@ describe("play with the flavor check", () => {
     expect(root.store.get().workingIds.has("s")).toBe(true);
   });
 
-  it.each([
-    ["no groups: an empty choice", [], []],
-    [
-      "groups: the picker's start selection",
-      [
-        { id: "shaders", choices: [{ id: "shaders_off" }, { id: "shaders_on", default: true }] },
-        { id: "map", choices: [{ id: "journey" }, { id: "xaero" }] },
-        { id: "empty", choices: [] },
-      ],
-      ["shaders_on", "journey"],
-    ],
-  ])("stores %s, then launches", async (_case, groups, stored) => {
-    const root = testRoot({ instances: [instanceA, signed], view: "instances" }, {}, {
+  const flavorRoot = (groups: unknown) =>
+    testRoot({ instances: [instanceA, signed], view: "instances" }, {}, {
       inspect_packwiz_flavors: () => groups,
       set_packwiz_flavors: ({ id, flavors }) => ({ ...signed, id, unsup_flavors: flavors }),
       launch: () => null,
     });
+
+  it("stores an empty choice and launches when the pack has no groups", async () => {
+    const root = flavorRoot([]);
     root.actions.requestPlay("s");
     expect(root.store.get().flavorPrompt).toMatchObject({ instanceId: "s", groups: "loading" });
     expect(root.store.get().view).toBe("play");
     await eventually(() => expect(launched(root)).toEqual([{ instanceId: "s", quickPlay: null }]));
-    expect(root.shell.argsOf("set_packwiz_flavors")).toEqual([{ id: "s", flavors: stored }]);
-    expect(root.store.get().instances.find((entry) => entry.id === "s")?.unsup_flavors).toEqual(stored);
+    expect(root.shell.argsOf("set_packwiz_flavors")).toEqual([{ id: "s", flavors: [] }]);
+    expect(root.store.get().instances.find((entry) => entry.id === "s")?.unsup_flavors).toEqual([]);
     expect(root.store.get().flavorPrompt).toBeNull();
+  });
+
+  it("waits for the choice when there are groups, then stores it and launches with the target", async () => {
+    const root = flavorRoot([{ id: "map", name: "Map", choices: [{ id: "journey" }, { id: "xaero" }] }]);
+    root.actions.requestPlay("s", { kind: "world", folder: "New World" });
+    await eventually(() => expect(root.store.get().flavorPrompt?.groups).toHaveLength(1));
+    await answered();
+    expect(root.shell.commands()).not.toContain("set_packwiz_flavors");
+    expect(launched(root)).toEqual([]);
+    root.actions.confirmFlavors(["xaero"]);
+    expect(root.store.get().flavorPrompt).toBeNull();
+    await eventually(() => expect(launched(root)).toEqual([{ instanceId: "s", quickPlay: { kind: "world", folder: "New World" } }]));
+    expect(root.shell.argsOf("set_packwiz_flavors")).toEqual([{ id: "s", flavors: ["xaero"] }]);
   });
 
   it("closes the check and reports a failure without launching", async () => {
@@ -65,11 +69,6 @@ describe("play with the flavor check", () => {
     await eventually(() => expect(root.store.get().error).toBe("pack.toml: 404"));
     expect(root.store.get().flavorPrompt).toBeNull();
     expect(root.shell.commands()).not.toContain("launch");
-  });
-
-  it("takes a preset choice over the default", () => {
-    const groups = [{ id: "g", choices: [{ id: "one", default: true }, { id: "two" }] }];
-    expect(startSelection(groups, ["two", "unknown"])).toEqual(["two"]);
   });
 });
 

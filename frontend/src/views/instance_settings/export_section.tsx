@@ -1,12 +1,13 @@
-// Saved export setups: listed, re-run and deleted here. Creating and editing one happen in the
-// pack export and share dialogs, which come with their own later work; until then the buttons
-// that only open them are not shown.
-import { Loader2, RotateCw, Trash2 } from "lucide-react";
+// Saved export setups: listed, re-run and deleted here; created and edited in the pack export
+// dialog, which the root opens. The setup the instance's share publishes is edited in the share
+// dialog, which comes with its own later work: until then its row opens nothing.
+import { Loader2, Plus, RotateCw, Trash2 } from "lucide-react";
 import { useCallback, useEffect, useId, useState } from "react";
 import * as api from "../../api";
 import { FrameDialog } from "../../components/frame_dialog";
 import { dismissToast, progressToast, toast } from "../../components/toasts";
 import { Section } from "../../components/widgets";
+import { formatColors, formatLabels, isExportFormat } from "../../dialogs/pack_export/export_formats";
 import { useT } from "../../i18n";
 import { failureText } from "../../root/texts";
 
@@ -16,12 +17,6 @@ export interface SavedExport {
   format: string;
   files: number;
 }
-
-const formats: Record<string, { label: string; colour: string }> = {
-  packwiz: { label: "packwiz", colour: "#ec4899" },
-  modrinth: { label: "Modrinth", colour: "#22c55e" },
-  curseforge: { label: "CurseForge", colour: "#f97316" },
-};
 
 const count = (list: unknown) => (Array.isArray(list) ? list.length : 0);
 
@@ -37,7 +32,16 @@ export function savedExportsOf(answer: unknown): SavedExport[] {
     }));
 }
 
-export function ExportSection({ instanceId, sharedConfigId }: { instanceId: string; sharedConfigId: string | null }) {
+export interface ExportSectionProps {
+  instanceId: string;
+  sharedConfigId: string | null;
+  /** The export dialog is open: the list is asked again when it closes. */
+  exportOpen: boolean;
+  /** Opens the export dialog, on a saved configuration or as a new export (null). */
+  onExport: (configId: string | null) => void;
+}
+
+export function ExportSection({ instanceId, sharedConfigId, exportOpen, onExport }: ExportSectionProps) {
   const t = useT();
   const [configs, setConfigs] = useState<SavedExport[]>([]);
   const [running, setRunning] = useState<ReadonlySet<string>>(new Set());
@@ -59,12 +63,13 @@ export function ExportSection({ instanceId, sharedConfigId }: { instanceId: stri
   );
 
   useEffect(() => {
+    if (exportOpen) return;
     let live = true;
     load(() => live);
     return () => {
       live = false;
     };
-  }, [load]);
+  }, [load, exportOpen]);
 
   const reexport = async (config: SavedExport) => {
     const key = `export:${instanceId}:${config.id}`;
@@ -96,25 +101,36 @@ export function ExportSection({ instanceId, sharedConfigId }: { instanceId: stri
   return (
     <Section title={t("instanceSettings.export.title")}>
       <p className="settings-text muted">{t("instanceSettings.export.desc")}</p>
+      <button type="button" className="btn btn-secondary btn-sm" onClick={() => onExport(null)}>
+        <Plus size={14} aria-hidden="true" />
+        {t("instanceSettings.export.newExport")}
+      </button>
       {configs.length > 0 && (
         <div className="settings-list">
           <div className="field-label">{t("instanceSettings.export.savedConfigs")}</div>
           {configs.map((config) => {
-            const format = formats[config.format];
+            const format = isExportFormat(config.format) ? config.format : null;
             const busy = running.has(config.id);
+            const shared = config.id === sharedConfigId;
             return (
               <div key={config.id} className="settings-row">
-                <span className="settings-dot" style={{ background: format?.colour }} aria-hidden="true" />
-                <span className="settings-row-label">
+                <span className="settings-dot" style={{ background: format ? formatColors[format] : undefined }} aria-hidden="true" />
+                <button
+                  type="button"
+                  className="settings-row-label settings-row-press"
+                  title={t("instanceSettings.export.editConfig")}
+                  onClick={shared ? undefined : () => onExport(config.id)}
+                >
                   <span>
                     {config.name}
                     {config.id === sharedConfigId && <span className="settings-badge">{t("instanceSettings.export.sharedBadge")}</span>}
                   </span>
                   <span className="settings-row-sub muted">
-                    {format?.label ?? config.format} · {t("instanceSettings.export.fileCount", { count: config.files })}
+                    {format ? formatLabels[format] : config.format} · {t("instanceSettings.export.fileCount", { count: config.files })}
                   </span>
-                </span>
+                </button>
                 <span className="settings-row-actions">
+                  <span className="settings-row-hint muted">{t("instanceSettings.export.editConfig")}</span>
                   <button
                     type="button"
                     className="icon-btn"

@@ -38,6 +38,10 @@ export interface InstanceSettingsScreenProps {
   onDeleted: (instanceId: string) => void;
   onError: (text: string) => void;
   onRefresh: () => void;
+  /** The pack export dialog is open (the saved exports are asked again when it closes). */
+  exportOpen?: boolean;
+  /** Opens the pack export dialog for this instance, on a saved configuration or as a new export. */
+  onExport?: (configId: string | null) => void;
 }
 
 const same = (a: unknown, b: unknown) => JSON.stringify(a ?? null) === JSON.stringify(b ?? null);
@@ -62,7 +66,14 @@ export function InstanceSettingsScreen(props: InstanceSettingsScreenProps) {
   const sections: Record<SectionId, () => ReactNode> = {
     details: () => <DetailsSection {...hand} />,
     sharing: () => <SharingSection instance={instance} />,
-    export: () => <ExportSection instanceId={instance.id} sharedConfigId={typeof share?.config_id === "string" ? share.config_id : null} />,
+    export: () => (
+      <ExportSection
+        instanceId={instance.id}
+        sharedConfigId={typeof share?.config_id === "string" ? share.config_id : null}
+        exportOpen={props.exportOpen === true}
+        onExport={(configId) => props.onExport?.(configId)}
+      />
+    ),
     version: () => <VersionSection {...hand} />,
     account: () => <AccountSection {...hand} accounts={accounts} />,
     globalFiles: () => (

@@ -20,6 +20,8 @@ export function InstanceSettingsView({ state, actions, embedded }: ViewHandOff) 
       onSaveInstance={actions.saveInstance}
       onError={actions.showError}
       onRefresh={() => void actions.refreshInstances()}
+      exportOpen={state.packExport !== null}
+      onExport={(configId) => actions.openPackExport(instance.id, configId)}
       onDeleted={(id) => {
         const wasSelected = state.selectedId === id;
         void actions.refreshInstances().then((list) => {

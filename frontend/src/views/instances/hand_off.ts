@@ -43,6 +43,7 @@ export interface InstanceListActions {
   onSaveInstance: (instance: Instance) => void;
   onPlay: (id: string) => void;
   onDelete: (id: string) => void;
+  onExport: (id: string) => void;
 }
 
 /** The root's wiring; `selectForSettings` selects an instance before its settings open. */
@@ -59,5 +60,6 @@ export function instanceListActions(actions: RootActions, selectForSettings: boo
     // Launches from the instance lists skip the flavor check.
     onPlay: (id) => actions.launchInstance(id),
     onDelete: actions.deleteInstance,
+    onExport: (id) => actions.openPackExport(id),
   };
 }

@@ -47,6 +47,8 @@ export interface InstancesScreenProps {
   onSaveInstance: (instance: Instance) => void;
   onPlay: (id: string) => void;
   onDelete: (id: string) => void;
+  /** The card menu's "Export…"; without it the entry is not shown. */
+  onExport?: (id: string) => void;
 }
 
 /** The section a card sits in: a folder id, or null for "Your instances". */
@@ -123,6 +125,7 @@ export function InstancesScreen(props: InstancesScreenProps) {
         }}
         onPlay={() => props.onPlay(instance.id)}
         onDelete={() => props.onDelete(instance.id)}
+        onExport={props.onExport ? () => props.onExport?.(instance.id) : undefined}
       />
     );
   };

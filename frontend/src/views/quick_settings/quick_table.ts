@@ -4,6 +4,7 @@ import type { ComponentType } from "react";
 import type { Instance } from "../../api/types";
 import type { QuickControlProps } from "./control_props";
 import { BranchControl } from "./branch_control";
+import { FlavorControl, flavorsChangeable } from "./flavor_control";
 import { JavaControl } from "./java_control";
 import { MemoryControl } from "./memory_control";
 import { ModpackActions } from "./modpack_actions";
@@ -32,7 +33,6 @@ const always = () => true;
 const packKind = (instance: Instance) => instance.pack?.kind ?? "none";
 const featured = (instance: Instance) => instance.featured === true;
 
-// The flavor changer joins this table once the flavor picker is built.
 export const quickSettings: readonly QuickSetting[] = [
   { id: "max_memory", labelKey: "instanceSettings.memory.title", applies: always, selfLabeled: false, Control: MemoryControl },
   { id: "java", labelKey: "instanceSettings.java.title", applies: always, selfLabeled: false, Control: JavaControl },
@@ -51,6 +51,7 @@ export const quickSettings: readonly QuickSetting[] = [
     selfLabeled: false,
     Control: BranchControl,
   },
+  { id: "flavors", labelKey: "quickSettings.flavors", applies: flavorsChangeable, selfLabeled: false, Control: FlavorControl },
   { id: "show_news", labelKey: "instanceSettings.feeds.showNews", applies: featured, selfLabeled: true, Control: ShowNewsControl },
   {
     id: "show_playercount",

@@ -1,0 +1,20 @@
+// The browse kit: what every screen that searches a mod platform builds on.
+export { BrowseDetail, type BrowseDetailProps } from "./browse_detail";
+export { BrowseHitRow, type BrowseHitRowProps } from "./browse_hit_row";
+export { BrowsePanel, type BrowsePanelProps } from "./browse_panel";
+export { CachedImage, type CachedImageProps } from "./cached_image";
+export { downloadPercent, runWithDownloadToast } from "./download_toast";
+export { activeFilterCount, filterKey, sortLabelKey } from "./filter_rules";
+export { FilterSidebar, type FilterSidebarProps } from "./filter_sidebar";
+export { formatAge } from "./format_age";
+export { formatCount } from "./format_count";
+export { HitIcon } from "./hit_icon";
+export { SourceBadge } from "./source_badge";
+export { sourceAccentStyle } from "./source_accent";
+export { Spinner } from "./spinner";
+export { hitKey, type FilterChoice, type FilterOptions, type PageAnswer, type PageFetcher, type SearchHit, type VersionSummary } from "./types";
+export { readFilterOptions, useBrowseFilters, type BrowseFilters, type OptionsLoader } from "./use_browse_filters";
+export { pageSize, usePagedSearch, type PagedSearch, type PagedSearchOptions } from "./use_paged_search";
+export { VersionChangelog, type VersionChangelogProps } from "./version_changelog";
+export { VersionList, type VersionListProps } from "./version_list";
+export { isCancelled, makeOperationId } from "../operation_ids";

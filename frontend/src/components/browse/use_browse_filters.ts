@@ -1,0 +1,115 @@
+// The filter state of a browse panel and the options its source offers. Options are loaded once
+// per cache key for the page's whole life; a new cache key (another source, type or instance)
+// puts the filters back to the default set.
+import { useEffect, useMemo, useRef, useState } from "react";
+import { defaultContentFilters, type ContentFilters } from "../../api/content_filters";
+import { activeFilterCount, filterKey } from "./filter_rules";
+import type { FilterChoice, FilterOptions } from "./types";
+
+export type OptionsLoader = () => Promise<unknown>;
+
+export interface BrowseFilters {
+  filters: ContentFilters;
+  setFilters: (filters: ContentFilters) => void;
+  /** Absent while loading and after a failed load. */
+  options: FilterOptions | null;
+  sidebarOpen: boolean;
+  setSidebarOpen: (open: boolean) => void;
+  optionsLoading: boolean;
+  activeCount: number;
+  filterKey: string;
+}
+
+// Page-lifetime caches: the answers by cache key, and the loads still under way, so that two
+// panels on the same key share one call.
+const loadedOptions = new Map<string, FilterOptions>();
+const pendingOptions = new Map<string, Promise<FilterOptions | null>>();
+
+const texts = (value: unknown): string[] =>
+  Array.isArray(value) ? value.filter((entry): entry is string => typeof entry === "string") : [];
+
+const choices = (value: unknown): FilterChoice[] =>
+  Array.isArray(value)
+    ? value
+        .filter((entry) => entry !== null && typeof entry === "object" && typeof (entry as FilterChoice).id === "string")
+        .map((entry) => {
+          const { id, name } = entry as FilterChoice;
+          return { id, name: typeof name === "string" && name !== "" ? name : id };
+        })
+    : [];
+
+/** The answer of an options command, with every part that is missing or malformed left empty. */
+export function readFilterOptions(answer: unknown): FilterOptions {
+  const record = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};
+  return {
+    categories: choices(record.categories),
+    gameVersions: texts(record.gameVersions),
+    loaders: texts(record.loaders),
+    licenses: choices(record.licenses),
+    sorts: texts(record.sorts),
+    supportsEnvironment: record.supportsEnvironment === true,
+    supportsAdvancedFacets: record.supportsAdvancedFacets === true,
+  };
+}
+
+function loadOptions(cacheKey: string, loader: OptionsLoader): Promise<FilterOptions | null> {
+  const pending = pendingOptions.get(cacheKey);
+  if (pending) return pending;
+  const load = Promise.resolve()
+    .then(loader)
+    .then((answer) => {
+      const options = readFilterOptions(answer);
+      loadedOptions.set(cacheKey, options);
+      return options;
+    })
+    // A failed load leaves the options absent; the next panel on this key tries again.
+    .catch(() => null)
+    .finally(() => pendingOptions.delete(cacheKey));
+  pendingOptions.set(cacheKey, load);
+  return load;
+}
+
+export function useBrowseFilters(loader: OptionsLoader, cacheKey: string): BrowseFilters {
+  const [state, setState] = useState(() => ({ cacheKey, filters: defaultContentFilters() }));
+  // A new key resets within this render, so no search ever runs with the old key's filters.
+  let filters = state.filters;
+  if (state.cacheKey !== cacheKey) {
+    filters = defaultContentFilters();
+    setState({ cacheKey, filters });
+  }
+  const [sidebarOpen, setSidebarOpen] = useState(true);
+  const [loaded, setLoaded] = useState<{ cacheKey: string; options: FilterOptions | null } | null>(null);
+  const loaderRef = useRef(loader);
+  loaderRef.current = loader;
+
+  const cached = loadedOptions.get(cacheKey) ?? null;
+  useEffect(() => {
+    if (loadedOptions.has(cacheKey)) return;
+    let current = true;
+    setLoaded(null);
+    void loadOptions(cacheKey, () => loaderRef.current()).then((options) => {
+      if (current) setLoaded({ cacheKey, options });
+    });
+    return () => {
+      current = false;
+    };
+  }, [cacheKey]);
+
+  const options = cached ?? (loaded?.cacheKey === cacheKey ? loaded.options : null);
+  const optionsLoading = cached === null && loaded?.cacheKey !== cacheKey;
+  const setFilters = useMemo(
+    () => (next: ContentFilters) => setState((current) => ({ ...current, filters: next })),
+    [],
+  );
+
+  return {
+    filters,
+    setFilters,
+    options,
+    sidebarOpen,
+    setSidebarOpen,
+    optionsLoading,
+    activeCount: activeFilterCount(filters),
+    filterKey: filterKey(filters),
+  };
+}

@@ -1,0 +1,93 @@
+// The flavor groups of an unsup pack as the picker reads them, and the rules between the groups,
+// the user's selection and the list of chosen choice ids.
+import { isToggleGroup, type FlavorGroup as ToggleShape } from "../../api/flavor_groups";
+
+export interface FlavorChoice {
+  id: string;
+  name: string;
+  /** Markdown. */
+  description?: string;
+  default?: boolean;
+}
+
+export interface FlavorGroup extends ToggleShape {
+  id: string;
+  name: string;
+  /** Markdown. */
+  description?: string;
+  /** Which side the group concerns; "both" is not shown. */
+  side?: string;
+  choices: FlavorChoice[];
+}
+
+/** Group id to the chosen choice id; the empty text for a group without choices. */
+export type FlavorSelection = Record<string, string>;
+
+const text = (value: unknown): string | undefined => (typeof value === "string" ? value : undefined);
+const record = (value: unknown): Record<string, unknown> | null =>
+  typeof value === "object" && value !== null ? (value as Record<string, unknown>) : null;
+
+function readChoice(value: unknown): FlavorChoice | null {
+  const entry = record(value);
+  const id = text(entry?.id);
+  if (!entry || !id) return null;
+  return { id, name: text(entry.name) || id, description: text(entry.description), default: entry.default === true };
+}
+
+/**
+ * The groups of an `inspect_packwiz_flavors` answer. The pack comes from outside: entries without
+ * an id are dropped, missing names fall back to the id, and a group keeps only readable choices.
+ */
+export function readFlavorGroups(answer: unknown): FlavorGroup[] {
+  if (!Array.isArray(answer)) return [];
+  const groups: FlavorGroup[] = [];
+  for (const value of answer) {
+    const entry = record(value);
+    const id = text(entry?.id);
+    if (!entry || !id) continue;
+    const choices = Array.isArray(entry.choices)
+      ? entry.choices.map(readChoice).filter((choice): choice is FlavorChoice => choice !== null)
+      : [];
+    groups.push({ id, name: text(entry.name) || id, description: text(entry.description), side: text(entry.side), choices });
+  }
+  return groups;
+}
+
+/** Per group: the first choice named in the preset, else the first default, else the first choice. */
+export function startSelection(groups: readonly FlavorGroup[], preset: readonly string[] = []): FlavorSelection {
+  const selection: FlavorSelection = {};
+  for (const group of groups) {
+    const { choices } = group;
+    const choice = choices.find((entry) => preset.includes(entry.id)) ?? choices.find((entry) => entry.default === true) ?? choices[0];
+    selection[group.id] = choice?.id ?? "";
+  }
+  return selection;
+}
+
+/** The chosen ids in the order the groups were given (not the shown order); empty ones left out. */
+export function chosenIds(groups: readonly FlavorGroup[], selection: FlavorSelection): string[] {
+  const ids: string[] = [];
+  for (const group of groups) {
+    const id = selection[group.id];
+    if (id) ids.push(id);
+  }
+  return ids;
+}
+
+/** The shown order: by name, in lower case, by the user's locale rules. */
+export function sortedGroups(groups: readonly FlavorGroup[]): FlavorGroup[] {
+  return [...groups].sort((a, b) => a.name.toLowerCase().localeCompare(b.name.toLowerCase()));
+}
+
+/** A group of exactly `<id>_on` and `<id>_off`, shown as one check box. */
+export const isSwitchGroup = (group: FlavorGroup): boolean => isToggleGroup(group);
+
+/** The switch group's selection after one press: on becomes off, anything else on. */
+export function switchedChoice(group: FlavorGroup, current: string): string {
+  return current === `${group.id}_on` ? `${group.id}_off` : `${group.id}_on`;
+}
+
+/** The side badge's text, or null when the group names no side or "both". */
+export function sideBadge(side: string | undefined): string | null {
+  return side && side !== "both" ? side : null;
+}

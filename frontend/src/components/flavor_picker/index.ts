@@ -1,0 +1,10 @@
+// The flavor picker of unsup packs and the rules it shares with its callers.
+export { FlavorPicker, type FlavorPickerProps } from "./flavor_picker";
+export {
+  chosenIds,
+  readFlavorGroups,
+  startSelection,
+  type FlavorChoice,
+  type FlavorGroup,
+  type FlavorSelection,
+} from "./flavor_logic";

@@ -1,0 +1,76 @@
+// The dialog's left column: "New export" and the saved configurations of the instance.
+import { Pencil, Plus, Trash2 } from "lucide-react";
+import { useT } from "../../i18n";
+import { formatColors, formatLabels, isExportFormat } from "./export_formats";
+
+export interface SavedConfigsProps {
+  configs: readonly Record<string, unknown>[];
+  openId: string | null;
+  onNew: () => void;
+  onOpen: (config: Record<string, unknown>) => void;
+  onRename: () => void;
+  onDelete: (config: Record<string, unknown>) => void;
+}
+
+const count = (value: unknown) => (Array.isArray(value) ? value.length : 0);
+
+export function fileCount(config: Record<string, unknown>): number {
+  const selection = (config.selection ?? {}) as { mods?: unknown; files?: unknown };
+  return count(selection.mods) + count(selection.files);
+}
+
+export function SavedConfigs({ configs, openId, onNew, onOpen, onRename, onDelete }: SavedConfigsProps) {
+  const t = useT();
+  return (
+    <aside className="pack-export-saved">
+      <div className="field-label">{t("instanceSettings.export.savedConfigs")}</div>
+      <button type="button" className={`pack-export-new${openId === null ? " active" : ""}`} onClick={onNew}>
+        <Plus size={14} aria-hidden="true" />
+        {t("instanceSettings.export.newExport")}
+      </button>
+      {configs.length === 0 ? (
+        <p className="field-hint">{t("instanceSettings.export.noSavedConfigs")}</p>
+      ) : (
+        configs.map((config) => {
+          const id = String(config.id);
+          const format = isExportFormat(config.format) ? config.format : null;
+          const open = id === openId;
+          return (
+            <div key={id} className={`pack-export-config${open ? " active" : ""}`} data-config={id}>
+              <button type="button" className="pack-export-config-main" onClick={() => onOpen(config)}>
+                <span className="settings-dot" style={{ background: format ? formatColors[format] : undefined }} aria-hidden="true" />
+                <span className="pack-export-config-text">
+                  <span className="pack-export-config-name">{String(config.name ?? id)}</span>
+                  <span className="muted">
+                    {format ? formatLabels[format] : String(config.format ?? "")} ·{" "}
+                    {t("instanceSettings.export.fileCount", { count: fileCount(config) })}
+                  </span>
+                </span>
+              </button>
+              {open && (
+                <button
+                  type="button"
+                  className="icon-btn"
+                  title={t("instanceSettings.export.modal.rename")}
+                  aria-label={t("instanceSettings.export.modal.rename")}
+                  onClick={onRename}
+                >
+                  <Pencil size={13} aria-hidden="true" />
+                </button>
+              )}
+              <button
+                type="button"
+                className="icon-btn pack-export-config-delete"
+                title={t("instanceSettings.export.deleteConfig")}
+                aria-label={t("instanceSettings.export.deleteConfig")}
+                onClick={() => onDelete(config)}
+              >
+                <Trash2 size={13} aria-hidden="true" />
+              </button>
+            </div>
+          );
+        })
+      )}
+    </aside>
+  );
+}

@@ -1,0 +1,84 @@
+// What the export dialog loads: the export tree with its mod icons, and the saved configurations.
+import { useCallback, useEffect, useRef, useState } from "react";
+import * as api from "../../api";
+import type { ExportTree } from "../../components/pack_contents";
+import { toast } from "../../components/toasts";
+import { failureText } from "../../root/texts";
+import { loadModIcons } from "./mod_icons";
+
+function treeOf(answer: unknown): ExportTree {
+  const value = (answer ?? {}) as Partial<ExportTree>;
+  return { mods: Array.isArray(value.mods) ? value.mods : [], files: Array.isArray(value.files) ? value.files : [] };
+}
+
+export function configsOf(answer: unknown): Record<string, unknown>[] {
+  return Array.isArray(answer) ? answer.filter((entry) => entry !== null && typeof entry === "object" && typeof entry.id === "string") : [];
+}
+
+export interface ExportData {
+  tree: ExportTree | null;
+  loadingTree: boolean;
+  icons: ReadonlyMap<string, string>;
+  configs: Record<string, unknown>[];
+  reloadTree: () => void;
+  reloadConfigs: () => void;
+}
+
+/** `onFirstTree` runs once, with the first tree that arrives. */
+export function useExportData(instanceId: string, onFirstTree: (tree: ExportTree) => void): ExportData {
+  const [tree, setTree] = useState<ExportTree | null>(null);
+  const [loadingTree, setLoadingTree] = useState(true);
+  const [icons, setIcons] = useState<ReadonlyMap<string, string>>(new Map());
+  const [configs, setConfigs] = useState<Record<string, unknown>[]>([]);
+  // Raised by every tree request and at closing: icon work of an older tree stops.
+  const generation = useRef(0);
+  const firstTree = useRef(onFirstTree);
+  firstTree.current = onFirstTree;
+  const hadTree = useRef(false);
+  const open = useRef(true);
+
+  const reloadConfigs = useCallback(() => {
+    api.listExportConfigs(instanceId).then(
+      (answer) => open.current && setConfigs(configsOf(answer)),
+      () => open.current && setConfigs([]),
+    );
+  }, [instanceId]);
+
+  const reloadTree = useCallback(() => {
+    const mine = ++generation.current;
+    const current = () => generation.current === mine;
+    setLoadingTree(true);
+    api.exportTree(instanceId).then(
+      (answer) => {
+        if (!current()) return;
+        const next = treeOf(answer);
+        setTree(next);
+        setLoadingTree(false);
+        if (!hadTree.current) {
+          hadTree.current = true;
+          firstTree.current(next);
+        }
+        void loadModIcons(instanceId, next.mods, current, (path, url) =>
+          setIcons((held) => new Map(held).set(path, url)),
+        );
+      },
+      (failure) => {
+        if (!current()) return;
+        setLoadingTree(false);
+        toast(failureText(failure), "error");
+      },
+    );
+  }, [instanceId]);
+
+  useEffect(() => {
+    open.current = true;
+    reloadConfigs();
+    reloadTree();
+    return () => {
+      open.current = false;
+      generation.current++;
+    };
+  }, [reloadConfigs, reloadTree]);
+
+  return { tree, loadingTree, icons, configs, reloadTree, reloadConfigs };
+}

@@ -1,0 +1,143 @@
+// The content list export: the user picks a format and columns, the document is built here and
+// the back end only writes it into the Downloads folder and shows it in the file manager.
+import { AlignLeft, Braces, FileCode, FileText, Loader2, Sheet, X, type LucideIcon } from "lucide-react";
+import { useId, useState } from "react";
+import { revealPath } from "../../../api/app";
+import { writeExportFile } from "../../../api/sharing";
+import { FrameDialog } from "../../../components/frame_dialog";
+import { toast } from "../../../components/toasts";
+import { ToggleRow, useDelayedClose } from "../../../components/widgets";
+import { useT } from "../../../i18n";
+import { failureText } from "../../../root/texts";
+import { loadBodyCleaner } from "./clean_html";
+import { allColumnsOn, exportItemOf, shownColumns, type ColumnId, type ColumnSwitches, type ContentExportRow } from "./export_items";
+import { buildDocument, exportFormat, exportFormats, type ExportFormatId } from "./export_formats";
+import { fetchDetails } from "./fetch_details";
+import { readPageTheme } from "./page_theme";
+import "./content_export.css";
+
+export interface ContentExportDialogProps {
+  /** The instance's name; "Content" when it is blank. Names the file and heads the document. */
+  packName: string;
+  instanceId: string;
+  /** Every content row of the instance in the order `list_mods` answered, unfiltered. */
+  rows: readonly ContentExportRow[];
+  /** Runs after the exit animation, on "Cancel", the close button, Escape, the backdrop or a finished export. */
+  onClose: () => void;
+}
+
+const symbols: Record<ExportFormatId, LucideIcon> = {
+  html: FileCode,
+  markdown: FileText,
+  text: AlignLeft,
+  csv: Sheet,
+  json: Braces,
+};
+
+const columnLabels: Record<ColumnId, string> = {
+  version: "exportContent.colVersion",
+  filename: "exportContent.colFilename",
+  author: "exportContent.colAuthor",
+  url: "exportContent.colUrl",
+};
+
+export function ContentExportDialog({ packName, instanceId, rows, onClose }: ContentExportDialogProps) {
+  const t = useT();
+  const titleId = useId();
+  const { closing, close } = useDelayedClose(onClose);
+  const [formatId, setFormatId] = useState<ExportFormatId>("html");
+  const [columns, setColumns] = useState<ColumnSwitches>(allColumnsOn);
+  const [embed, setEmbed] = useState(false);
+  const [exporting, setExporting] = useState(false);
+  const format = exportFormat(formatId);
+  const name = packName.trim() || "Content";
+  // Nothing closes the dialog while a document is being made.
+  const dismiss = exporting ? undefined : close;
+
+  const runExport = async () => {
+    setExporting(true);
+    try {
+      const cards = format.canEmbed && embed;
+      let items = rows.map(exportItemOf);
+      if (columns.author || cards) items = await fetchDetails(instanceId, rows, items, cards, t);
+      const cleanBody = cards ? await loadBodyCleaner() : undefined;
+      const text = buildDocument(format.id, {
+        packName: name,
+        items,
+        columns: shownColumns(columns),
+        cards,
+        cleanBody,
+        theme: readPageTheme(),
+      });
+      const path = await writeExportFile(`${name} content`, format.ext, text);
+      toast(t("exportContent.savedToast"), "success");
+      revealPath(path).catch(() => undefined);
+      close();
+    } catch (failure) {
+      toast(failureText(failure), "error");
+    } finally {
+      setExporting(false);
+    }
+  };
+
+  return (
+    <FrameDialog closing={closing} onDismiss={dismiss} labelledBy={titleId} width={460} layer="top">
+      <div className="dialog-head">
+        <h2 id={titleId} className="dialog-title">
+          {t("exportContent.title")}
+        </h2>
+        <button type="button" className="icon-btn" title={t("common.close")} aria-label={t("common.close")} onClick={dismiss}>
+          <X size={16} aria-hidden="true" />
+        </button>
+      </div>
+      <div className="dialog-body content-export-body">
+        <div className="content-export-group">
+          <div className="field-label">{t("exportContent.format")}</div>
+          <div className="content-export-formats" role="radiogroup" aria-label={t("exportContent.format")}>
+            {exportFormats.map((entry) => {
+              const Glyph = symbols[entry.id];
+              const chosen = entry.id === formatId;
+              return (
+                <button
+                  key={entry.id}
+                  type="button"
+                  role="radio"
+                  aria-checked={chosen}
+                  className={`content-export-format pressable${chosen ? " chosen" : ""}`}
+                  onClick={() => setFormatId(entry.id)}
+                >
+                  <Glyph size={18} aria-hidden="true" />
+                  {entry.label}
+                </button>
+              );
+            })}
+          </div>
+        </div>
+        <div className="content-export-group">
+          <div className="field-label">{t("exportContent.include")}</div>
+          {(Object.keys(columnLabels) as ColumnId[]).map((column) => (
+            <ToggleRow
+              key={column}
+              label={t(columnLabels[column])}
+              checked={columns[column]}
+              onChange={(on) => setColumns((current) => ({ ...current, [column]: on }))}
+            />
+          ))}
+        </div>
+        {format.canEmbed && (
+          <ToggleRow label={t("exportContent.embed")} description={t("exportContent.embedHint")} checked={embed} onChange={setEmbed} />
+        )}
+        <p className="field-hint">{t("exportContent.countHint", { count: rows.length })}</p>
+      </div>
+      <div className="dialog-actions">
+        <button type="button" className="btn btn-secondary" onClick={dismiss}>
+          {t("common.cancel")}
+        </button>
+        <button type="button" className="btn vizad-btn" disabled={exporting || rows.length === 0} onClick={() => void runExport()}>
+          {exporting && <Loader2 size={14} className="spin" aria-hidden="true" />}
+          {t("exportContent.export")}
+        </button>
+      </div>
+    </FrameDialog>
+  );
+}
