@@ -89,7 +89,8 @@ export const installModpack = (
     optional: optional ?? [],
     manualMods: manualMods ?? [],
   });
-export const updateModpack = (instanceId: string, versionId: string) =>
+/** A null version verifies and repairs the installed one. */
+export const updateModpack = (instanceId: string, versionId: string | null) =>
   invoke<null>("update_modpack", { instanceId, versionId });
 export const installModpackFile = (
   filePath: string,
@@ -109,7 +110,7 @@ export const preflightModpack = (source: string, projectId: string, versionId: s
   invoke("preflight_modpack", { source, projectId, versionId });
 export const preflightModpackFile = (filePath: string, source: string) =>
   invoke("preflight_modpack_file", { filePath, source });
-export const scanManualMods = (folders: string[], wanted: { filename: string; sha1: string }[]) =>
+export const scanManualMods = (folders: string[], wanted: { filename: string; sha1: string | null }[]) =>
   invoke("scan_manual_mods", { folders, wanted });
 export const validateManualMod = (path: string, sha1: string | null = null) =>
   invoke("validate_manual_mod", { path, sha1: sha1 ?? null });

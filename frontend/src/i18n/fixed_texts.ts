@@ -19,7 +19,10 @@ export const packExportTexts = {
 } as const;
 
 /** The instance settings' modpack section. */
-export const modpackSectionTexts = {} as const;
+export const modpackSectionTexts = {
+  /** A version row whose value is not known. */
+  noValue: "-",
+} as const;
 
 /** The content screen and the add-content browser. */
 export const contentTexts = {} as const;

@@ -49,6 +49,10 @@ export interface RootActions {
   openModal(name: ModalName): void;
   /** The add-instance dialog opened on a pack file (a dropped pack's temporary copy). */
   openAddInstanceWith(importFile: string): void;
+  /** A view changed an instance's content: checks that depend on it run again. */
+  contentChanged(): void;
+  /** Flips the modpack lock of an instance, then stores the record the back end holds now. */
+  toggleLock(instanceId: string): void;
   /** The pack export dialog for an instance, opened on a saved configuration when one is named. */
   openPackExport(instanceId: string, configId?: string | null): void;
   /**
@@ -304,6 +308,19 @@ export function createRootActions(store: RootStore): RootActions {
 
     openAddInstanceWith(importFile) {
       patch({ addInstanceOpen: true, importOnly: false, initialImportFile: importFile });
+    },
+
+    contentChanged() {
+      patch((current) => ({ contentVersion: current.contentVersion + 1 }));
+    },
+
+    toggleLock(instanceId) {
+      const locked = state().instances.find((entry) => entry.id === instanceId)?.modpack_locked ?? true;
+      api
+        .setModpackLocked(instanceId, !locked)
+        .then(() => api.getInstance(instanceId))
+        .then((instance) => actions.saveInstance(instance))
+        .catch(toBanner);
     },
 
     openPackExport(instanceId, configId = null) {

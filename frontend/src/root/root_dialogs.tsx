@@ -17,6 +17,7 @@ import type { RootActions } from "./actions";
 import type { CommandContext } from "./command_context";
 import { onboardingShown } from "./dialog_flags";
 import { FlavorDialog } from "./flavor_dialog";
+import { featuredEnabled } from "./selection";
 import type { RootState, RootStore } from "./state";
 
 export interface RootDialogsProps {
@@ -47,6 +48,11 @@ export function RootDialogs({ state, store, actions, context }: RootDialogsProps
       {state.addInstanceOpen && (
         <AddInstanceDialog
           installing={state.installing}
+          detailInstanceId={state.selectedId}
+          settings={state.settings}
+          applySettings={context.applySettings}
+          featured={state.featured}
+          featuredEnabled={featuredEnabled(state.settings)}
           importOnly={state.importOnly}
           initialPackwiz={state.initialPackwiz}
           initialImportFile={state.initialImportFile}
@@ -55,6 +61,8 @@ export function RootDialogs({ state, store, actions, context }: RootDialogsProps
           onInstallModpack={road.installModpack}
           onInstallModpackFile={road.installModpackFile}
           onError={actions.showError}
+          onOpenFeatured={road.openFeatured}
+          onEnableFeatured={() => actions.changeSettings({ show_featured: true }, "banner")}
         />
       )}
       {state.flavorPrompt !== null && (

@@ -11,6 +11,7 @@ import { renderSkinView } from "../views/skin/skin_view";
 import { InstanceSettingsView } from "../views/instance_settings/instance_settings_view";
 import { renderPlay } from "../views/play/play_entry";
 import { renderInstancesView } from "../views/instances";
+import { renderContentView } from "../views/content";
 
 /** What a view is drawn from: the root's state and actions, and whether it sits under the tab bar. */
 export interface ViewHandOff {
@@ -30,7 +31,7 @@ export const viewTable: Readonly<Record<ViewId, ViewRender | null>> = {
   "instance-settings": (hand) => <InstanceSettingsView {...hand} />,
   settings: settingsView,
   skin: renderSkinView,
-  mods: null,
+  mods: renderContentView,
   worlds: null,
   servers: null,
   screenshots: null,

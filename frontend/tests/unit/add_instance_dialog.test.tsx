@@ -29,6 +29,9 @@ function open(answers: Record<string, Answer>, overrides: Partial<AddInstanceDia
   });
   const props: AddInstanceDialogProps = {
     installing: false,
+    detailInstanceId: null,
+    settings: null,
+    applySettings: vi.fn(),
     importOnly: false,
     initialPackwiz: null,
     initialImportFile: null,
@@ -116,12 +119,13 @@ describe("the Custom tab", () => {
 describe("the packwiz tab", () => {
   const input = () => document.querySelector<HTMLInputElement>('input[aria-label="pack.toml URL or GitHub repo"]')!;
 
-  it("finds a repository's branches, preselects master, and adds the pack at once with no choices", async () => {
+  it("finds a repository's branches, preselects master, and adds a pack without flavor groups with no choices", async () => {
     const { shell, props } = open({
       list_packwiz_branches: () => [
         { name: "dev", pack_url: "https://raw.example/dev/pack.toml" },
         { name: "master", pack_url: "https://raw.example/master/pack.toml" },
       ],
+      inspect_packwiz_flavors: () => [],
       create_packwiz_instance: () => created,
     });
     click(button("packwiz"));
@@ -142,7 +146,7 @@ describe("the packwiz tab", () => {
       flavors: [],
       publicKey: null,
     });
-    expect(shell.commands()).not.toContain("inspect_packwiz_flavors");
+    expect(shell.argsOf("inspect_packwiz_flavors")).toEqual([{ url: "https://raw.example/master/pack.toml" }]);
     expect(props.onCreated).toHaveBeenCalledWith(created);
     type(input(), "https://github.com/owner/other");
     expect(() => button("Branch")).toThrow();
@@ -161,8 +165,9 @@ describe("the packwiz tab", () => {
 });
 
 describe("dropped files", () => {
-  it("detects the zip beside a txt and installs the pack file with no choices", async () => {
+  it("detects the zip beside a txt and installs a pack file without optional content with no choices", async () => {
     const { shell, props } = open({
+      preflight_modpack_file: () => ({ optional: [], blocked: [] }),
       write_temp_pack: () => "/tmp/drop/Cosy Pack.zip",
       detect_pack_file: () => ({ kind: "curseforge", source: "curseforge", unsup: false }),
     });
@@ -171,7 +176,7 @@ describe("dropped files", () => {
     expect(shell.argsOf("write_temp_pack")).toEqual([{ filename: "Cosy Pack.zip", bytes: [80, 75] }]);
     expect(shell.argsOf("detect_pack_file")).toEqual([{ path: "/tmp/drop/Cosy Pack.zip" }]);
     expect(props.onInstallModpackFile).toHaveBeenCalledWith("curseforge", "/tmp/drop/Cosy Pack.zip", "Cosy Pack", [], []);
-    expect(shell.commands()).not.toContain("preflight_modpack_file");
+    expect(shell.argsOf("preflight_modpack_file")).toEqual([{ filePath: "/tmp/drop/Cosy Pack.zip", source: "curseforge" }]);
   });
 
   it("reports a txt dropped alone", async () => {
@@ -187,6 +192,7 @@ describe("dropped files", () => {
       {
         detect_pack_file: () => ({ kind: "packwiz", source: null, unsup: true }),
         extract_packwiz_pack: () => "file:///tmp/x/pack.toml",
+        inspect_packwiz_flavors: () => [],
         create_packwiz_instance: () => created,
       },
       { initialImportFile: "/home/me/pack.zip" },
@@ -210,7 +216,7 @@ describe("the shared pack offer", () => {
   };
 
   it("shows the title, chips and arguments in place of the tabs and installs with the branding", async () => {
-    const { shell, props } = open({ create_packwiz_instance: () => created }, { initialPackwiz: share });
+    const { shell, props } = open({ inspect_packwiz_flavors: () => [], create_packwiz_instance: () => created }, { initialPackwiz: share });
     const text = dialogText();
     for (const shown of ["Shared pack", "packs.example.org", "Shared by ana", "unsup", "2048–4096 MB", "-Xss4M -XX:+UseG1GC"])
       expect(text).toContain(shown);

@@ -1,9 +1,11 @@
-// The one place new instances come from: an empty instance (Custom), a packwiz pack, other
-// launchers' instances (Import), a dropped pack archive, or a shared pack offered by a link.
+// The one place new instances come from: an empty instance (Custom), a modpack of a platform
+// (Modrinth, CurseForge), a packwiz pack, other launchers' instances (Import), a dropped or
+// uploaded pack archive, or a shared pack offered by a link. Every pack runs through the preflight.
 import { Upload, X } from "lucide-react";
 import { useEffect, useId, useRef, useState, type CSSProperties, type DragEvent } from "react";
 import * as api from "../../api";
-import type { Instance } from "../../api/types";
+import type { FeaturedPack, Instance, LauncherSettings } from "../../api/types";
+import { FlavorPicker } from "../../components/flavor_picker";
 import { FrameDialog } from "../../components/frame_dialog";
 import { dismissToast, progressToast } from "../../components/toasts";
 import { SegmentedControl, useDelayedClose } from "../../components/widgets";
@@ -12,15 +14,23 @@ import { failureText } from "../../root/texts";
 import { firstPackFile, isSharedPack, packBaseName } from "./add_instance_rules";
 import { CustomTab } from "./custom_tab";
 import { ImportTab } from "./import_tab";
-import { finishPendingPack, type ManualFile, type PendingPack } from "./pending_pack";
+import { ManualDownloadsStep } from "./manual_downloads_step";
+import { ModpackBrowser } from "./modpack_browser";
+import { OptionalContentStep } from "./optional_content_step";
+import type { ManualFile } from "./pending_pack";
 import { PackwizTab } from "./packwiz_tab";
+import { PreflightProgress } from "./preflight_progress";
 import { SharedPackOffer, sharedPendingPack } from "./shared_pack_offer";
+import { sourceTabAccent } from "./source_tab_accent";
+import { usePendingPack } from "./use_pending_pack";
 import "./add_instance.css";
+import "./preflight.css";
 
-/** The tabs this dialog offers; the platforms' modpack browser adds its own later. */
-export type AddInstanceTab = "custom" | "packwiz" | "import";
+export type AddInstanceTab = "custom" | "modrinth" | "curseforge" | "packwiz" | "import";
 
-const tabOrder: readonly AddInstanceTab[] = ["custom", "packwiz", "import"];
+const tabOrder: readonly AddInstanceTab[] = ["custom", "modrinth", "curseforge", "packwiz", "import"];
+
+const isPlatformTab = (tab: AddInstanceTab): tab is "modrinth" | "curseforge" => tab === "modrinth" || tab === "curseforge";
 
 /** Each tab's accent shades 300 to 700; Custom keeps the theme's. */
 const tabAccents: Partial<Record<AddInstanceTab, string[]>> = {
@@ -29,6 +39,7 @@ const tabAccents: Partial<Record<AddInstanceTab, string[]>> = {
 };
 
 function accentStyle(tab: AddInstanceTab): CSSProperties | undefined {
+  if (isPlatformTab(tab)) return sourceTabAccent(tab);
   const shades = tabAccents[tab];
   if (!shades) return undefined;
   return Object.fromEntries(shades.map((shade, index) => [`--color-vizad-${300 + index * 100}`, shade])) as CSSProperties;
@@ -37,6 +48,14 @@ function accentStyle(tab: AddInstanceTab): CSSProperties | undefined {
 export interface AddInstanceDialogProps {
   /** A new-pack install started from here is running. */
   installing: boolean;
+  /** The selected instance: the modpack browser looks up pack pages through it. */
+  detailInstanceId: string | null;
+  /** The root's held settings: the manual downloads' watched folders start from them. */
+  settings: LauncherSettings | null;
+  /** The root's merge-and-save of a settings change (failures ignored). */
+  applySettings: (change: Partial<LauncherSettings>) => void;
+  featured?: readonly FeaturedPack[];
+  featuredEnabled?: boolean;
   initialTab?: AddInstanceTab;
   importOnly: boolean;
   /** A resolved share (link or share file) to offer in place of the tabs. */
@@ -48,6 +67,8 @@ export interface AddInstanceDialogProps {
   onInstallModpack: (source: string, projectId: string, versionId: string, name: string, optional: string[], manual: ManualFile[]) => void;
   onInstallModpackFile: (source: string, path: string, name: string, optional: string[], manual: ManualFile[]) => void;
   onError: (text: string) => void;
+  onOpenFeatured?: (instanceId: string) => void;
+  onEnableFeatured?: () => void;
 }
 
 interface Detected {
@@ -64,37 +85,25 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
   const [tab, setTab] = useState<AddInstanceTab>(importOnly ? "import" : (props.initialTab ?? "custom"));
   const [busy, setBusy] = useState(false);
   const [dragOver, setDragOver] = useState(false);
-  const [pending, setPending] = useState<PendingPack | null>(null);
-  const [confirmCancel, setConfirmCancel] = useState(false);
   const [shareDismissed, setShareDismissed] = useState(false);
-  const generation = useRef(0);
-  // Read by handlers that outlive a render (detection, the drop).
-  const pendingNow = useRef<PendingPack | null>(null);
-  pendingNow.current = pending;
-
-  const share = isSharedPack(props.initialPackwiz) && !shareDismissed ? props.initialPackwiz : null;
-
-  const startPending = (pack: PendingPack) => {
-    const ticket = ++generation.current;
-    setPending(pack);
-    pendingNow.current = pack;
-    if (pack.kind === "packwiz") setBusy(true);
-    const current = () => ticket === generation.current;
-    void finishPendingPack(pack, [], {
+  const [filtersOpen, setFiltersOpen] = useState(true);
+  const [detailOpen, setDetailOpen] = useState(false);
+  const pipeline = usePendingPack({
+    targets: {
       onInstallModpack: props.onInstallModpack,
       onInstallModpackFile: props.onInstallModpackFile,
-      onCreated: (instance) => current() && onCreated(instance),
-      onError: (text) => current() && onError(text),
-    }).finally(() => {
-      if (!current()) return;
-      setPending(null);
-      pendingNow.current = null;
-      setBusy(false);
-    });
-  };
+      onCreated,
+      onError,
+    },
+    watchedFolders: () => props.settings?.manual_download_folders,
+  });
+  const { pending, step } = pipeline;
+
+  const share = isSharedPack(props.initialPackwiz) && !shareDismissed ? props.initialPackwiz : null;
+  const startPending = pipeline.start;
 
   const detect = async (file: File | string) => {
-    if (pendingNow.current) return;
+    if (pipeline.hasPending()) return;
     const fileName = typeof file === "string" ? (file.replace(/\\/g, "/").split("/").pop() ?? file) : file.name;
     const toastKey = `detect:${fileName}`;
     progressToast(toastKey, t("addInstance.detectingPack"), null);
@@ -128,7 +137,7 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
   const onDrop = (event: DragEvent) => {
     event.preventDefault();
     setDragOver(false);
-    if (pendingNow.current) return;
+    if (pipeline.hasPending()) return;
     const files = [...(event.dataTransfer?.files ?? [])];
     const pack = firstPackFile(files);
     if (pack) void detect(pack);
@@ -136,42 +145,76 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
   };
 
   const cancelPending = () => {
-    generation.current++;
-    api.cancelOp("__preflight__").catch(() => undefined);
-    setPending(null);
-    setConfirmCancel(false);
+    pipeline.cancel();
     close();
   };
 
-  // Escape and the backdrop: the open question first, then the running pack, then closing.
-  const dismiss = () => {
-    if (confirmCancel) setConfirmCancel(false);
-    else if (pending) setConfirmCancel(true);
-    else close();
+  // Escape: the open question first, then the running pack or its step, then closing.
+  const onEscape = () => {
+    if (!pipeline.escape()) close();
   };
-  const askClose = () => (pending ? setConfirmCancel(true) : close());
+  const onBackdrop = () => {
+    if (!pipeline.backdrop()) close();
+  };
+  const askClose = () => (pending ? pipeline.askCancel() : close());
 
   const changeTab = (next: AddInstanceTab) => {
     // Leaving a pack on its way: its late answer is dropped.
-    if (pending) {
-      generation.current++;
-      setPending(null);
-      setBusy(false);
-    }
+    if (pending) pipeline.leave();
     setTab(next);
   };
 
-  const working = busy || installing;
+  const upload = async () => {
+    try {
+      const picked = await api.pickModpackFile();
+      if (picked !== null) startPending({ kind: "file", source: picked.source, path: picked.path, name: packBaseName(picked.path) });
+    } catch (failure) {
+      onError(failureText(failure));
+    }
+  };
+
+  const working = busy || pipeline.busy || installing;
   const showTabs = !importOnly && share === null;
+  const packTitle = (pending?.name ?? "") || t("addInstance.modpackFallback");
+  const size = !isPlatformTab(tab) || !showTabs ? "base" : detailOpen ? "detail" : filtersOpen ? "filters" : "base";
+  const width = size === "detail" ? "min(1100px, 96vw)" : size === "filters" ? "min(1040px, 96vw)" : 640;
+
+  let stepView = null;
+  if (pending !== null)
+    stepView =
+      step === null ? (
+        <PreflightProgress stage={pipeline.stage} />
+      ) : step.kind === "flavors" ? (
+        <FlavorPicker title={packTitle} groups={step.groups} busy={working} onBack={pipeline.leave} onConfirm={pipeline.finish} />
+      ) : step.kind === "optional" ? (
+        <OptionalContentStep
+          title={packTitle}
+          components={step.components}
+          busy={working}
+          onBack={pipeline.leave}
+          onConfirm={pipeline.finish}
+        />
+      ) : (
+        <ManualDownloadsStep
+          title={packTitle}
+          blocked={step.needed}
+          initialFolders={step.folders}
+          busy={working}
+          onBack={pipeline.leave}
+          onConfirm={pipeline.continueInstall}
+          onFoldersChange={(folders) => props.applySettings({ manual_download_folders: folders })}
+        />
+      );
 
   return (
-    <FrameDialog closing={closing} onDismiss={dismiss} labelledBy={titleId} width={640}>
+    <FrameDialog closing={closing} onDismiss={onBackdrop} onEscape={onEscape} labelledBy={titleId} width={width}>
       <div
         className="add-instance"
+        data-size={size}
         style={importOnly ? undefined : accentStyle(tab)}
         onDragOver={(event) => {
           event.preventDefault();
-          if (!pendingNow.current) setDragOver(true);
+          if (!pipeline.hasPending()) setDragOver(true);
         }}
         onDragLeave={(event) => {
           if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setDragOver(false);
@@ -195,7 +238,9 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
             />
           </div>
         )}
-        <div className="dialog-body">
+        {stepView !== null && <div className="dialog-body preflight-body">{stepView}</div>}
+        {/* Hidden, not unmounted, while a pack is on its way: leaving it returns to the same place. */}
+        <div className="dialog-body" hidden={stepView !== null}>
           {share !== null && pending === null ? (
             <SharedPackOffer
               share={share}
@@ -208,6 +253,22 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
             />
           ) : tab === "custom" ? (
             <CustomTab onCreated={onCreated} onError={onError} />
+          ) : isPlatformTab(tab) ? (
+            <ModpackBrowser
+              source={tab}
+              detailInstanceId={props.detailInstanceId}
+              installing={working}
+              featured={props.featured}
+              featuredEnabled={props.featuredEnabled}
+              onInstall={(projectId, versionId, title) =>
+                startPending({ kind: "modpack", source: tab, projectId, versionId, name: title })
+              }
+              onUpload={() => void upload()}
+              onOpenFeatured={props.onOpenFeatured}
+              onEnableFeatured={props.onEnableFeatured}
+              onFiltersOpenChange={setFiltersOpen}
+              onDetailOpenChange={setDetailOpen}
+            />
           ) : tab === "packwiz" ? (
             <PackwizTab busy={working} onPending={startPending} onError={onError} />
           ) : (
@@ -221,13 +282,13 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
             <div className="add-instance-muted">{t("addInstance.dropHint")}</div>
           </div>
         )}
-        {confirmCancel && (
+        {pipeline.confirmingCancel && (
           <div className="add-instance-confirm" role="alertdialog" aria-label={t("addInstance.cancelDownload.title")}>
             <div className="add-instance-confirm-card">
               <div className="shared-pack-title">{t("addInstance.cancelDownload.title")}</div>
               <p className="add-instance-text">{t("addInstance.cancelDownload.body")}</p>
               <div className="add-instance-actions">
-                <button type="button" className="btn btn-secondary" onClick={() => setConfirmCancel(false)}>
+                <button type="button" className="btn btn-secondary" onClick={pipeline.keepGoing}>
                   {t("addInstance.cancelDownload.keep")}
                 </button>
                 <button type="button" className="btn btn-danger" onClick={cancelPending}>

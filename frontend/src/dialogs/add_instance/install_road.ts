@@ -14,6 +14,8 @@ export interface InstallRoad {
   installModpackFile(source: string, path: string, name: string, optional: string[], manual: ManualFile[]): void;
   /** Custom, packwiz and import: close, reload settings and list, select it on the play view. */
   created(instance: Instance): void;
+  /** A featured pack chosen in the modpack browser: close and show its instance on the play view. */
+  openFeatured(instanceId: string): void;
   close(): void;
 }
 
@@ -46,6 +48,11 @@ export function createInstallRoad(store: RootStore, actions: RootActions): Insta
         actions.selectInstance(instance.id);
         patch({ view: "play" });
       });
+    },
+    openFeatured(instanceId) {
+      patch(closed);
+      actions.selectInstance(instanceId);
+      patch({ view: "play" });
     },
     close() {
       patch(closed);

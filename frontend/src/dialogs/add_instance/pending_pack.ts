@@ -1,6 +1,5 @@
-// A chosen pack on its way to an install. Without the preflight steps (optional content, flavors,
-// hand downloads) every pack finishes at once with no choices, exactly as when its preflight
-// fails: the install then goes on without optional content and without manual files.
+// A chosen pack on its way to an install, and how it is handed over once its choices are made:
+// a platform pack or a pack file to the root's install road, a packwiz pack created directly.
 import * as api from "../../api";
 import type { PackwizBranding } from "../../api";
 import type { Instance } from "../../api/types";
@@ -23,14 +22,22 @@ export interface PendingPackTargets {
   onError(text: string): void;
 }
 
-/** Hands the pack over with the chosen ids (none here); a packwiz pack is created directly. */
-export async function finishPendingPack(pack: PendingPack, chosen: string[], targets: PendingPackTargets): Promise<void> {
+/**
+ * Hands the pack over with the chosen ids (optional components, or the flavor choices of an unsup
+ * pack) and the files fetched by hand; a packwiz pack is created directly.
+ */
+export async function finishPendingPack(
+  pack: PendingPack,
+  chosen: string[],
+  manual: ManualFile[],
+  targets: PendingPackTargets,
+): Promise<void> {
   if (pack.kind === "modpack") {
-    targets.onInstallModpack(pack.source, pack.projectId, pack.versionId, pack.name, chosen, []);
+    targets.onInstallModpack(pack.source, pack.projectId, pack.versionId, pack.name, chosen, manual);
     return;
   }
   if (pack.kind === "file") {
-    targets.onInstallModpackFile(pack.source, pack.path, pack.name, chosen, []);
+    targets.onInstallModpackFile(pack.source, pack.path, pack.name, chosen, manual);
     return;
   }
   try {

@@ -1,7 +1,7 @@
 // The settings of one instance. Nearly every control saves at once through the root, which shows
 // the new record before the back end answers, so there is no save button.
 import { useRef, type ReactNode } from "react";
-import type { AccountStore, Instance, LauncherSettings } from "../../api/types";
+import type { AccountStore, Instance, InstanceProgress, LauncherSettings, ModpackStatus } from "../../api/types";
 import { BackButton, TwoColumnLayout } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { iconSource, InstanceImage, instanceIcon } from "../instances/instance_image";
@@ -18,6 +18,7 @@ import { IntegrationsSection } from "./integrations_section";
 import { JavaSection } from "./java_section";
 import { JvmSection } from "./jvm_section";
 import { MemorySection } from "./memory_section";
+import { ModpackSection } from "./modpack_section";
 import { QuickSection } from "./quick_section";
 import { NameField } from "./saved_text";
 import type { SectionHand } from "./section_props";
@@ -42,6 +43,12 @@ export interface InstanceSettingsScreenProps {
   exportOpen?: boolean;
   /** Opens the pack export dialog for this instance, on a saved configuration or as a new export. */
   onExport?: (configId: string | null) => void;
+  /** The `modpack_status` answer, only while this instance is the selected one. */
+  modStatus?: ModpackStatus | null;
+  /** The root marks the instance as maintaining while a modpack worker runs for it. */
+  maintaining?: boolean;
+  progress?: InstanceProgress | null;
+  onCheckUpdates?: () => void;
 }
 
 const same = (a: unknown, b: unknown) => JSON.stringify(a ?? null) === JSON.stringify(b ?? null);
@@ -87,6 +94,17 @@ export function InstanceSettingsScreen(props: InstanceSettingsScreenProps) {
     window: () => <WindowSection {...hand} />,
     commands: () => <CommandsSection {...hand} />,
     branding: () => <BrandingSection {...hand} accent={settings?.accent_color ?? null} />,
+    modpack: () => (
+      <ModpackSection
+        instance={instance}
+        modStatus={props.modStatus ?? null}
+        maintaining={props.maintaining === true}
+        progress={props.progress ?? null}
+        onError={props.onError}
+        onCheckUpdates={() => props.onCheckUpdates?.()}
+        onSaveInstance={onSaveInstance}
+      />
+    ),
     feeds: () => <FeedsSection {...hand} />,
     integrations: () => <IntegrationsSection {...hand} />,
     danger: () => <DangerSection instanceId={instance.id} onDeleted={props.onDeleted} onError={props.onError} />,

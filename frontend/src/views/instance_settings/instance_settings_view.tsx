@@ -1,5 +1,7 @@
 // The root's hand-over for the view `instance-settings`: the instance being edited (not always
 // the selected one) and the actions wired to the root's.
+import * as api from "../../api";
+import { failureText } from "../../root/texts";
 import type { ViewHandOff } from "../../root/view_table";
 import { InstanceSettingsScreen } from "./instance_settings_screen";
 
@@ -7,6 +9,12 @@ export function InstanceSettingsView({ state, actions, embedded }: ViewHandOff) 
   const instance = state.instances.find((entry) => entry.id === state.settingsInstanceId);
   if (!instance) return null;
   const back = () => actions.nav(state.settings?.advanced_mode === true ? "play" : "instances");
+  const selected = state.selectedId === instance.id;
+  // The status is held for the selected instance only; the sync runs for any.
+  const checkUpdates = () => {
+    if (selected) actions.requestStatus();
+    api.syncModpack(instance.id).catch((failure) => actions.showError(failureText(failure)));
+  };
   return (
     <InstanceSettingsScreen
       // Another instance starts every section's local state afresh.
@@ -22,6 +30,10 @@ export function InstanceSettingsView({ state, actions, embedded }: ViewHandOff) 
       onRefresh={() => void actions.refreshInstances()}
       exportOpen={state.packExport !== null}
       onExport={(configId) => actions.openPackExport(instance.id, configId)}
+      modStatus={selected ? state.modStatus : null}
+      maintaining={state.maintainingIds.has(instance.id)}
+      progress={state.progress.get(instance.id) ?? null}
+      onCheckUpdates={checkUpdates}
       onDeleted={(id) => {
         const wasSelected = state.selectedId === id;
         void actions.refreshInstances().then((list) => {

@@ -180,14 +180,12 @@ export type SectionId =
   | "window"
   | "commands"
   | "branding"
+  | "modpack"
   | "feeds"
   | "integrations"
   | "danger";
 
-/**
- * The sections shown, in order. The modpack section has no place here: it comes with the
- * modpack screens' own work and stays hidden until then.
- */
+/** The sections shown, in order. */
 export function shownSections(instance: Instance, settings: LauncherSettings | null): SectionId[] {
   const featured = instance.featured === true;
   const packKind = instance.pack?.kind ?? "none";
@@ -206,6 +204,7 @@ export function shownSections(instance: Instance, settings: LauncherSettings | n
     "window",
     "commands",
     !featured && "branding",
+    packKind !== "none" && "modpack",
     (featured || packKind === "packwiz") && "feeds",
     "integrations",
     !featured && "danger",

@@ -9,14 +9,14 @@ import { useT } from "../../i18n";
 import { failureText } from "../../root/texts";
 import type { QuickControlProps } from "./control_props";
 
-interface Branch {
+export interface Branch {
   name: string;
   pack_url: string;
 }
 
 const packUrl = (instance: Instance) => (instance.pack?.kind === "packwiz" ? instance.pack.url : "");
 
-function readBranches(answer: unknown): Branch[] {
+export function readBranches(answer: unknown): Branch[] {
   if (!Array.isArray(answer)) return [];
   return answer.filter(
     (entry): entry is Branch => typeof entry?.pack_url === "string" && typeof entry?.name === "string",

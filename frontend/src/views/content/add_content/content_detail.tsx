@@ -1,0 +1,267 @@
+// One project's page in the add-content browser: its description or its versions, and the main
+// button that adds, shows as installed, or uninstalls it. Mounted afresh per project.
+import { Check, Loader2 } from "lucide-react";
+import { useEffect, useRef, useState, type CSSProperties } from "react";
+import { contentDetail, contentVersions, installContent, installContentVersion, removeContent } from "../../../api/content";
+import type { ContentFilters } from "../../../api/content_filters";
+import { sourceUrl } from "../../../api/links";
+import { openExternal } from "../../../api/shell";
+import {
+  BrowseDetail,
+  formatCount,
+  hitKey,
+  isCancelled,
+  runWithDownloadToast,
+  Spinner,
+  VersionList,
+  type SearchHit,
+  type VersionSummary,
+} from "../../../components/browse";
+import { MarkdownView } from "../../../components/markdown_view";
+import { toast } from "../../../components/toasts";
+import { useT } from "../../../i18n";
+import { failureText } from "../../../root/texts";
+import { installedToastText, readInstallAnswer, sourceName, type InstalledItem } from "./browser_rules";
+import { installedPathOf, installedVersionOf, isInstalled, isLocked, type InstalledMaps, type ProjectType } from "./installed_maps";
+
+export interface ContentDetailProps {
+  instanceId: string;
+  hit: SearchHit;
+  projectType: ProjectType;
+  filters: ContentFilters;
+  /** Changes with the filters; a new value loads the detail again. */
+  filterKey: string;
+  maps: InstalledMaps;
+  accentStyle?: CSSProperties;
+  onInstalled: (item: InstalledItem) => void;
+  onUninstalled: (path: string) => void;
+  onUnlock?: () => void;
+}
+
+interface DetailAnswer {
+  title?: string;
+  description?: string;
+  body?: string;
+  url?: string;
+  downloads?: number;
+}
+
+/** The fields the page reads; anything that is not of its kind is left out. */
+function readDetail(answer: unknown): DetailAnswer {
+  const record = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};
+  const text = (value: unknown) => (typeof value === "string" && value !== "" ? value : undefined);
+  return {
+    title: text(record.title),
+    description: text(record.description),
+    body: text(record.body),
+    url: text(record.url),
+    downloads: typeof record.downloads === "number" ? record.downloads : undefined,
+  };
+}
+
+const readVersions = (answer: unknown): VersionSummary[] =>
+  Array.isArray(answer) ? answer.filter((entry) => entry !== null && typeof entry === "object" && typeof entry.version_id === "string") : [];
+
+/** `latest`, a version id, `uninstall`, or null while idle. */
+type Busy = string | null;
+
+export function ContentDetail({
+  instanceId,
+  hit,
+  projectType,
+  filters,
+  filterKey,
+  maps,
+  accentStyle,
+  onInstalled,
+  onUninstalled,
+  onUnlock,
+}: ContentDetailProps) {
+  const t = useT();
+  const [detail, setDetail] = useState<DetailAnswer | null>(null);
+  const [versions, setVersions] = useState<VersionSummary[] | null>(null);
+  const [busy, setBusy] = useState<Busy>(null);
+  const [error, setError] = useState<string | null>(null);
+  const [showVersions, setShowVersions] = useState(false);
+  const [uninstalledHere, setUninstalledHere] = useState(false);
+  const [detailFailed, setDetailFailed] = useState(false);
+
+  const { project_id: projectId, source } = hit;
+  // The filters as of the latest render: the load below runs again only when their key changes.
+  const filtersRef = useRef(filters);
+  filtersRef.current = filters;
+  useEffect(() => {
+    let current = true;
+    setDetail(null);
+    setVersions(null);
+    setDetailFailed(false);
+    contentDetail(instanceId, projectId, source)
+      .then((answer) => {
+        if (current) setDetail(readDetail(answer));
+      })
+      .catch((failure: unknown) => {
+        if (!current) return;
+        setDetailFailed(true);
+        setError(failureText(failure));
+      });
+    contentVersions(instanceId, projectId, projectType, source, filtersRef.current)
+      .then((answer) => {
+        if (current) setVersions(readVersions(answer));
+      })
+      // The list keeps waiting: versions are an optional part of the page.
+      .catch(() => undefined);
+    return () => {
+      current = false;
+    };
+  }, [instanceId, projectId, source, projectType, filterKey]);
+
+  const key = hitKey(hit);
+  const installedNow = isInstalled(maps, key) && !uninstalledHere;
+  const path = installedPathOf(maps, key);
+  const canUninstall = installedNow && path !== undefined;
+  const locked = isLocked(maps, key);
+  const title = detail?.title ?? hit.title;
+  const shownSource = sourceName(source, t);
+
+  const install = async (versionId: string | null) => {
+    setBusy(versionId ?? "latest");
+    setError(null);
+    try {
+      const answer = await runWithDownloadToast(title, (operationId) =>
+        versionId === null
+          ? installContent(instanceId, projectId, projectType, source, filters, operationId)
+          : installContentVersion(instanceId, projectId, versionId, projectType, source, filters, operationId),
+      );
+      const outcome = readInstallAnswer(answer, title);
+      toast(installedToastText(outcome, t), "success");
+      setUninstalledHere(false);
+      onInstalled(outcome.item);
+    } catch (failure) {
+      if (!isCancelled(failure)) setError(failureText(failure));
+    } finally {
+      setBusy(null);
+    }
+  };
+
+  const uninstall = async () => {
+    if (!path) {
+      setError(t("addContent.uninstallPathMissing"));
+      return;
+    }
+    setBusy("uninstall");
+    setError(null);
+    try {
+      await removeContent(instanceId, path);
+      setUninstalledHere(true);
+      toast(t("addContent.uninstalledToast", { name: title }), "success");
+      onUninstalled(path);
+    } catch (failure) {
+      setError(failureText(failure));
+    } finally {
+      setBusy(null);
+    }
+  };
+
+  const openPage = () => {
+    const url = detail?.url ?? sourceUrl(source, hit.slug || projectId);
+    openExternal(url).catch(() => undefined);
+  };
+
+  const description = detail?.description ?? hit.description;
+  // A hit made from an installed file carries 0 downloads: the detail's figure is the better one.
+  const downloads = hit.downloads || detail?.downloads || 0;
+  const latest = versions && versions.length > 0 ? versions[0].version_number : null;
+  const subtitle = (
+    <>
+      {description && <span className="add-content-description">{description}</span>}
+      <span className="add-content-facts">
+        {t("addContent.downloads", { count: formatCount(downloads) })}
+        {latest !== null && ` · ${t("addContent.latestVersion", { version: latest })}`}
+      </span>
+    </>
+  );
+
+  const working = busy === "latest" || busy === "uninstall";
+  let mainAction;
+  if (locked)
+    mainAction = onUnlock ? (
+      <button type="button" className="btn btn-secondary add-content-unlock" title={t("addContent.unlockTitle")} onClick={onUnlock}>
+        {t("addContent.managedUnlock")}
+      </button>
+    ) : (
+      <p className="add-content-locked text-muted">{t("addContent.managedLocked")}</p>
+    );
+  else if (canUninstall)
+    mainAction = (
+      <button type="button" className="btn btn-danger" disabled={busy !== null} onClick={() => void uninstall()}>
+        {working && <Loader2 size={14} className="spin" aria-hidden="true" />}
+        {t("addContent.uninstall")}
+      </button>
+    );
+  else if (installedNow)
+    mainAction = (
+      <button type="button" className="btn btn-secondary" disabled>
+        <Check size={14} aria-hidden="true" />
+        {t("addContent.installedBadge")}
+      </button>
+    );
+  else
+    mainAction = (
+      <button type="button" className="btn vizad-btn" disabled={busy !== null} onClick={() => void install(null)}>
+        {working && <Loader2 size={14} className="spin" aria-hidden="true" />}
+        {t("common.add")}
+      </button>
+    );
+
+  const actions = (
+    <>
+      {mainAction}
+      <button
+        type="button"
+        className="btn btn-sm btn-secondary"
+        title={t(showVersions ? "addContent.backToDescription" : "addContent.showAllVersions")}
+        aria-pressed={showVersions}
+        onClick={() => setShowVersions(!showVersions)}
+      >
+        {t(showVersions ? "addContent.description" : "addContent.versions")}
+      </button>
+    </>
+  );
+
+  const bodyText = detail ? (detail.body ?? detail.description ?? "") : detailFailed ? (hit.description ?? "") : null;
+  const body =
+    bodyText === null ? (
+      <div className="add-content-waiting">
+        <Spinner size={20} />
+      </div>
+    ) : (
+      <MarkdownView>{bodyText}</MarkdownView>
+    );
+
+  return (
+    <BrowseDetail
+      hit={{ ...hit, title }}
+      accentStyle={accentStyle}
+      subtitle={subtitle}
+      onExternal={openPage}
+      externalTitle={t("mods.viewOn", { source: shownSource })}
+      actions={actions}
+      error={error}
+      showVersions={showVersions}
+      body={body}
+      versions={
+        <VersionList
+          instanceId={instanceId}
+          projectId={projectId}
+          source={source}
+          versions={versions}
+          busy={busy}
+          onPick={(versionId) => install(versionId)}
+          installedVersionId={installedNow ? installedVersionOf(maps, key) : null}
+          locked={locked}
+          latestBadge
+        />
+      }
+    />
+  );
+}
