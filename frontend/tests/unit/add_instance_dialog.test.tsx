@@ -6,6 +6,7 @@ import { createInstallRoad } from "../../src/dialogs/add_instance/install_road";
 import { setTransport } from "../../src/ipc/channel";
 import { button, cleanup, click, render, settle, type } from "./frame_render";
 import { eventually, testRoot } from "./root_fixture";
+import { addInstanceProps } from "./add_instance_props";
 import { installShellDouble, type Answer } from "./shell_double";
 
 afterEach(() => {
@@ -27,21 +28,7 @@ function open(answers: Record<string, Answer>, overrides: Partial<AddInstanceDia
     loader_versions: () => [{ version: "0.16.9", stable: true }],
     ...answers,
   });
-  const props: AddInstanceDialogProps = {
-    installing: false,
-    detailInstanceId: null,
-    settings: null,
-    applySettings: vi.fn(),
-    importOnly: false,
-    initialPackwiz: null,
-    initialImportFile: null,
-    onClose: vi.fn(),
-    onCreated: vi.fn(),
-    onInstallModpack: vi.fn(),
-    onInstallModpackFile: vi.fn(),
-    onError: vi.fn(),
-    ...overrides,
-  };
+  const props = addInstanceProps(overrides);
   render(<AddInstanceDialog {...props} />);
   return { shell, props };
 }

@@ -5,6 +5,7 @@ import { ManualDownloadsStep, manualPollInterval } from "../../src/dialogs/add_i
 import type { BlockedFile } from "../../src/dialogs/add_instance/preflight";
 import { setTransport } from "../../src/ipc/channel";
 import { button, cleanup, click, render, settle } from "./frame_render";
+import { addInstanceProps } from "./add_instance_props";
 import { installShellDouble, type Answer } from "./shell_double";
 
 afterEach(() => {
@@ -132,21 +133,7 @@ describe("the watched folders in the dialog", () => {
       ...answers,
     });
     const applySettings = vi.fn();
-    const props: AddInstanceDialogProps = {
-      installing: false,
-      detailInstanceId: null,
-      settings,
-      applySettings,
-      initialTab: "curseforge",
-      importOnly: false,
-      initialPackwiz: null,
-      initialImportFile: null,
-      onClose: vi.fn(),
-      onCreated: vi.fn(),
-      onInstallModpack: vi.fn(),
-      onInstallModpackFile: vi.fn(),
-      onError: vi.fn(),
-    };
+    const props = addInstanceProps({ settings, applySettings, initialTab: "curseforge" });
     render(<AddInstanceDialog {...props} />);
     return { shell, applySettings, props };
   }

@@ -4,6 +4,7 @@ import type { Instance } from "../../src/api/types";
 import { AddInstanceDialog, type AddInstanceDialogProps } from "../../src/dialogs/add_instance/add_instance_dialog";
 import { receiveEvent, receiveReply, setTransport } from "../../src/ipc/channel";
 import { button, cleanup, click, press, render, settle, type } from "./frame_render";
+import { addInstanceProps } from "./add_instance_props";
 import { installShellDouble, type Answer } from "./shell_double";
 
 afterEach(() => {
@@ -25,22 +26,7 @@ function open(answers: Record<string, Answer>, overrides: Partial<AddInstanceDia
     cancel_op: () => null,
     ...answers,
   });
-  const props: AddInstanceDialogProps = {
-    installing: false,
-    detailInstanceId: null,
-    settings: null,
-    applySettings: vi.fn(),
-    initialTab: "curseforge",
-    importOnly: false,
-    initialPackwiz: null,
-    initialImportFile: null,
-    onClose: vi.fn(),
-    onCreated: vi.fn(),
-    onInstallModpack: vi.fn(),
-    onInstallModpackFile: vi.fn(),
-    onError: vi.fn(),
-    ...overrides,
-  };
+  const props = addInstanceProps({ initialTab: "curseforge", ...overrides });
   render(<AddInstanceDialog {...props} />);
   return { shell, props };
 }
@@ -272,22 +258,7 @@ function heldPreflights(answers: Record<string, Answer>) {
 }
 
 function mount(overrides: Partial<AddInstanceDialogProps> = {}) {
-  const props: AddInstanceDialogProps = {
-    installing: false,
-    detailInstanceId: null,
-    settings: null,
-    applySettings: vi.fn(),
-    initialTab: "curseforge",
-    importOnly: false,
-    initialPackwiz: null,
-    initialImportFile: null,
-    onClose: vi.fn(),
-    onCreated: vi.fn(),
-    onInstallModpack: vi.fn(),
-    onInstallModpackFile: vi.fn(),
-    onError: vi.fn(),
-    ...overrides,
-  };
+  const props = addInstanceProps({ initialTab: "curseforge", ...overrides });
   render(<AddInstanceDialog {...props} />);
   return props;
 }
