@@ -35,7 +35,7 @@ export function FlavorGroupEditor(props: FlavorGroupEditorProps) {
               placeholder={t(k + "groupNamePlaceholder")}
               onChange={(event) => props.onUpdateGroup(group.id, { name: event.target.value })}
             />
-            <span className="segmented-box" role="group">
+            <span className="chip-pair" role="group">
               {(["both", "client"] as const).map((side) => (
                 <button
                   key={side}

@@ -74,7 +74,7 @@ export function DetailsStep({ setup, mcVersion, loader, publicKey, curseforgeSel
           </div>
           {signingActive(setup) && (
             <>
-              <span className="segmented-box" role="group">
+              <span className="chip-pair" role="group">
                 {(["signify", "ed25519"] as SignFormat[]).map((format) => (
                   <button
                     key={format}
