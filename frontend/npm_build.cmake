@@ -1,7 +1,10 @@
 # Builds the front end for one build tree, with npm's output in logs beside it:
 #
 #   cmake -DNPM=<npm> -DSOURCE_DIR=<frontend> -DDIST_DIR=<output folder> -DLOG_DIR=<folder>
-#         -DSTAMP=<file touched on success> -P npm_build.cmake
+#         -DSTAMP=<file touched on success> [-DPAGE_SETTINGS=<file>] -P npm_build.cmake
+#
+# PAGE_SETTINGS, when given, sets the VITE_VEXORA_* variables that the build's settings take
+# from the CMake cache (the schematic sites).
 #
 # `npm ci` runs first only when package-lock.json is newer than the mark that the last install
 # left in node_modules: every build tree shares that install, and none needs the network again
@@ -43,5 +46,8 @@ if(NOT EXISTS "${installed}" OR "${SOURCE_DIR}/package-lock.json" IS_NEWER_THAN 
   file(TOUCH "${installed}")
 endif()
 
+if(DEFINED PAGE_SETTINGS)
+  include("${PAGE_SETTINGS}")
+endif()
 run_npm("${LOG_DIR}/npm-build.log" run build -- --outDir "${DIST_DIR}" --emptyOutDir)
 file(TOUCH "${STAMP}")

@@ -24,4 +24,16 @@ export const buildSettings = {
   gitHubWebHost: env.VITE_VEXORA_GITHUB_WEB_HOST ?? "github.com",
   packwizDocs: env.VITE_VEXORA_PACKWIZ_DOCS ?? "https://packwiz.infra.link",
   unsupDocs: env.VITE_VEXORA_UNSUP_DOCS ?? "https://git.sleeping.town/unascribed/unsup/wiki",
+  /**
+   * The schematic sites, the same addresses the back end is built with (handed over by the
+   * CMake build). Empty by default: that provider then shows no buttons that lead to its site.
+   */
+  createmodSite: env.VITE_VEXORA_CREATEMOD_SITE ?? "",
+  minecraftSchematicsSite: env.VITE_VEXORA_MINECRAFT_SCHEMATICS_SITE ?? "",
+  abfielderSite: env.VITE_VEXORA_ABFIELDER_SITE ?? "",
+  /** The mod platforms' file hosts (each also with its subdomains), which tell a mod picture's platform. */
+  modrinthFileHost: env.VITE_VEXORA_MODRINTH_FILE_HOST ?? "cdn.modrinth.com",
+  curseforgeFileHost: env.VITE_VEXORA_CURSEFORGE_FILE_HOST ?? "forgecdn.net",
+  /** The block-icon service of the materials list; without one every block shows the generic icon. */
+  blockIconService: env.VITE_VEXORA_BLOCK_ICON_SERVICE ?? "",
 };

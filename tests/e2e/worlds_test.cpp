@@ -94,7 +94,8 @@ TEST_F(Worlds, ListIconAndDelete) {
                                     {"size_bytes", level.size() + 3},
                                     {"datapack_count", 0},
                                     {"seed", -4172144997902289642},
-                                    {"starred", false}})
+                                    {"starred", false},
+                                    {"seed_text", "-4172144997902289642"}})
                                   .dump());
     EXPECT_EQ(dispatch().ok("list_worlds", {{"instanceId", "no-such-instance"}}), Json::array());
 

@@ -1,4 +1,5 @@
 // The desktop shell's own services: presence, version, local files, links, dialogs, clipboard.
+import { schematicsTexts } from "../i18n/fixed_texts";
 import { assetUrl, hasShell, invoke } from "../ipc/channel";
 
 /** True inside the desktop shell, false in a plain browser. */
@@ -65,6 +66,47 @@ function copyThroughTextArea(text: string): void {
   }
 }
 
+/**
+ * Writes an image to the clipboard as PNG, the one image type WebKitGTK's asynchronous clipboard
+ * takes; answers whether it was written and never rejects. Call it straight from the click
+ * handler: the clipboard item is made at once with a promise of the picture, so the write still
+ * counts as part of the click.
+ */
+export function copyImage(url: string): Promise<boolean> {
+  try {
+    if (typeof ClipboardItem === "undefined" || typeof navigator.clipboard?.write !== "function") return Promise.resolve(false);
+    return navigator.clipboard.write([new ClipboardItem({ "image/png": pngOf(url) })]).then(
+      () => true,
+      () => false,
+    );
+  } catch {
+    return Promise.resolve(false);
+  }
+}
+
+/** The picture at `url` redrawn as PNG. The page may show asset images but not fetch them. */
+function pngOf(url: string): Promise<Blob> {
+  return new Promise((resolve, reject) => {
+    const image = new Image();
+    // The asset scheme answers with CORS headers: loaded this way the canvas stays readable.
+    image.crossOrigin = "anonymous";
+    image.onload = () => {
+      const canvas = document.createElement("canvas");
+      canvas.width = image.naturalWidth;
+      canvas.height = image.naturalHeight;
+      const context = canvas.getContext("2d");
+      if (!context) {
+        reject(new Error("no canvas to draw the image"));
+        return;
+      }
+      context.drawImage(image, 0, 0);
+      canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error("the image could not be encoded"))), "image/png");
+    };
+    image.onerror = () => reject(new Error("the image did not load"));
+    image.src = url;
+  });
+}
+
 async function pickOneFile(filterName: string, extensions: string[]): Promise<string | null> {
   const answer = await invoke<unknown>("plugin:dialog|open", {
     options: { multiple: false, directory: false, filters: [{ name: filterName, extensions }] },
@@ -90,3 +132,6 @@ export const pickFolder = async () => {
 
 /** A mod file ("Mods", `.jar`) for a manual download; null when cancelled. */
 export const pickModJar = () => pickOneFile("Mods", ["jar"]);
+
+/** A schematic file of any format the launcher lists; null when cancelled. */
+export const pickSchematicFile = () => pickOneFile(schematicsTexts.pickerFilter, ["nbt", "litematic", "schem", "schematic", "mcstructure"]);

@@ -39,6 +39,8 @@ export interface InstanceRailProps {
   onDeleteInstance: (id: string) => void;
   /** The card menu's "Export…"; without it the entry is not shown. */
   onExportInstance?: (id: string) => void;
+  /** The card menu's "Share with friends"; without it the entry is not shown. */
+  onShareInstance?: (id: string) => void;
   onStop: () => void;
   onAllOpenChange: (open: boolean) => void;
 }
@@ -105,6 +107,7 @@ export function InstanceRail(props: InstanceRailProps) {
               onPlay={() => props.onPlayInstance(instance.id)}
               onDelete={() => props.onDeleteInstance(instance.id)}
               onExport={props.onExportInstance ? () => props.onExportInstance?.(instance.id) : undefined}
+              onShare={props.onShareInstance ? () => props.onShareInstance?.(instance.id) : undefined}
             />
           ))
         )}
@@ -182,6 +185,7 @@ export function RootInstanceRail({ state, store, actions }: RootInstanceRailProp
       onPlayInstance={wired.onPlay}
       onDeleteInstance={wired.onDelete}
       onExportInstance={wired.onExport}
+      onShareInstance={wired.onShare}
       onStop={actions.stop}
       onAllOpenChange={(open) => store.patch({ allInstancesOpen: open })}
     />

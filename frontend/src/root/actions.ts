@@ -55,11 +55,12 @@ export interface RootActions {
   toggleLock(instanceId: string): void;
   /** The pack export dialog for an instance, opened on a saved configuration when one is named. */
   openPackExport(instanceId: string, configId?: string | null): void;
-  /**
-   * The global files' link check handed to the views: whether links can be made. On Linux they
-   * need no set-up, so the back end's answer is all there is (false when it cannot be had).
-   */
+  /** The share dialog for an instance. */
+  openShareDialog(instanceId: string): void;
+  /** The global files' link check handed to the views: whether links can be made. */
   ensureSymlinkSupport(): Promise<boolean>;
+  /** Where `ensureSymlinkSupport` goes: the check of the root's `useSymlinkSupport`. */
+  setSymlinkCheck(check: () => Promise<boolean>): void;
   /** The changelog of the running version, opened as a plain view (not as "updated"). */
   showChangelog(): void;
   /** An update was installed: offer the restart. */
@@ -73,6 +74,9 @@ const ignore = () => undefined;
 export function createRootActions(store: RootStore): RootActions {
   const { patch } = store;
   const state = store.get;
+  // The root's dialogs hand over the check with its set-up dialog as they mount, before any view
+  // can ask; until then nothing can be linked inside the shell.
+  let symlinkCheck: () => Promise<boolean> = async () => !api.isDesktopShell();
 
   const showError = (text: string) => patch({ error: text, errorExpanded: false });
   const toBanner = (failure: unknown) => showError(failureText(failure));
@@ -327,6 +331,10 @@ export function createRootActions(store: RootStore): RootActions {
       patch({ packExport: { instanceId, configId } });
     },
 
+    openShareDialog(instanceId) {
+      patch({ shareDialog: { instanceId, changes: 0 } });
+    },
+
     showChangelog() {
       const version = state().appVersion;
       if (version !== null) patch({ changelog: { version, updated: false } });
@@ -340,13 +348,12 @@ export function createRootActions(store: RootStore): RootActions {
       patch({ tabIntroView: null, view: "play", onboardingOpen: true });
     },
 
-    async ensureSymlinkSupport() {
-      try {
-        const answer = (await api.globalFilesSymlinkSupport()) as { supported?: unknown } | null;
-        return answer?.supported === true;
-      } catch {
-        return false;
-      }
+    ensureSymlinkSupport() {
+      return symlinkCheck();
+    },
+
+    setSymlinkCheck(check) {
+      symlinkCheck = check;
     },
   };
 

@@ -14,6 +14,7 @@ export function dialogOpen(state: RootState): boolean {
     state.paletteOpen ||
     state.addInstanceOpen ||
     state.packExport !== null ||
+    state.shareDialog !== null ||
     (state.allInstancesOpen && state.settings !== null) ||
     onboardingShown(state)
   );

@@ -13,11 +13,13 @@ import { MicrosoftLoginDialog } from "../dialogs/microsoft_login";
 import { OnboardingWizard } from "../dialogs/onboarding/onboarding_wizard";
 import { RootPackExport } from "../dialogs/pack_export/root_pack_export";
 import { RestartPrompt } from "../dialogs/restart_prompt";
+import { RootShareDialog } from "../dialogs/share/root_share_dialog";
 import type { RootActions } from "./actions";
 import type { CommandContext } from "./command_context";
 import { onboardingShown } from "./dialog_flags";
 import { FlavorDialog } from "./flavor_dialog";
 import { featuredEnabled } from "./selection";
+import { RootSymlinkCheck } from "./symlink_check";
 import type { RootState, RootStore } from "./state";
 
 export interface RootDialogsProps {
@@ -111,6 +113,8 @@ export function RootDialogs({ state, store, actions, context }: RootDialogsProps
         />
       )}
       {state.packExport !== null && <RootPackExport state={state} store={store} />}
+      {state.shareDialog !== null && <RootShareDialog state={state} store={store} actions={actions} />}
+      <RootSymlinkCheck globalFilesEnabled={state.settings?.global_files_enabled === true} actions={actions} />
       {state.msLogin !== null && <MicrosoftLoginDialog state={state.msLogin} onClose={() => patch({ msLogin: null })} />}
       <CommandPalette open={state.paletteOpen} onClose={() => patch({ paletteOpen: false })} context={context} />
       {state.restartVersion !== null && (

@@ -70,6 +70,8 @@ export interface RootState {
   tabIntroView: ViewId | null;
   /** The pack export dialog: its instance, and the saved configuration to open on. */
   packExport: { instanceId: string; configId: string | null } | null;
+  /** The share dialog: its instance, and how often the share changed while it is open. */
+  shareDialog: { instanceId: string; changes: number } | null;
 }
 
 export const initialRootState: RootState = {
@@ -118,6 +120,7 @@ export const initialRootState: RootState = {
   overrideConfirm: null,
   tabIntroView: null,
   packExport: null,
+  shareDialog: null,
 };
 
 export type RootChange = Partial<RootState> | ((state: RootState) => Partial<RootState>);

@@ -12,6 +12,11 @@ import { InstanceSettingsView } from "../views/instance_settings/instance_settin
 import { renderPlay } from "../views/play/play_entry";
 import { renderInstancesView } from "../views/instances";
 import { renderContentView } from "../views/content";
+import { renderScreenshotsView } from "../views/screenshots";
+import { renderWorldsView } from "../views/worlds";
+import { renderGlobalFilesView } from "../views/global_files";
+import { renderServersView } from "../views/servers";
+import { renderSchematicsView } from "../views/schematics";
 
 /** What a view is drawn from: the root's state and actions, and whether it sits under the tab bar. */
 export interface ViewHandOff {
@@ -32,9 +37,9 @@ export const viewTable: Readonly<Record<ViewId, ViewRender | null>> = {
   settings: settingsView,
   skin: renderSkinView,
   mods: renderContentView,
-  worlds: null,
-  servers: null,
-  screenshots: null,
-  schematics: null,
-  "global-files": null,
+  worlds: renderWorldsView,
+  servers: renderServersView,
+  screenshots: renderScreenshotsView,
+  schematics: renderSchematicsView,
+  "global-files": renderGlobalFilesView,
 };

@@ -5,9 +5,9 @@
 // leaves the machine or opens a window. The tests reach the back end through the same process.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
+import { dirname, extname, join, resolve, sep } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -16,14 +16,44 @@ import { findChromium, startPageServer } from "./page_server.mjs";
 const here = dirname(fileURLToPath(import.meta.url));
 const frontend = resolve(here, "../..");
 
-// The page's side: the script message handler of the shell, posting into the binding below.
+// The page's side: the script message handler of the shell, posting into the binding below, and
+// the shell's asset scheme, which Chromium does not know: an image address of it is read from
+// this page's origin instead, where the route of `open` answers it from the disk.
+const assetPath = "/__asset/";
 const pageShell = `(() => {
   window.webkit = { messageHandlers: { vexora: { postMessage(message) {
     // The real handler receives a copy, never the page's own object.
     window.__bridgePost(JSON.parse(JSON.stringify(message)));
   } } } };
+  const scheme = "asset://localhost/";
+  const served = (value) => typeof value === "string" && value.startsWith(scheme) ? "${assetPath}" + value.slice(scheme.length) : value;
+  const src = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, "src");
+  Object.defineProperty(HTMLImageElement.prototype, "src", { ...src, set(value) { src.set.call(this, served(value)); } });
+  const setAttribute = Element.prototype.setAttribute;
+  Element.prototype.setAttribute = function (name, value) {
+    return setAttribute.call(this, name, this instanceof HTMLImageElement && name === "src" ? served(value) : value);
+  };
 })();
 `;
+
+// The system clipboard of the page: what it writes is recorded, never reaches the machine's.
+function clipboardStandIn() {
+  const record = (entry) => window.__bridgeClipboard(entry).then(() => undefined);
+  const clipboard = {
+    writeText: (text) => record({ text: String(text) }),
+    async write(items) {
+      const parts = [];
+      for (const item of items) {
+        for (const type of item.types) parts.push({ type, size: (await item.getType(type)).size });
+      }
+      return record({ parts });
+    },
+    readText: () => Promise.reject(new DOMException("Read permission denied.", "NotAllowedError")),
+  };
+  Object.defineProperty(Navigator.prototype, "clipboard", { configurable: true, get: () => clipboard });
+}
+
+const assetTypes = { ".png": "image/png", ".jpg": "image/jpeg", ".jpeg": "image/jpeg", ".webp": "image/webp", ".gif": "image/gif" };
 
 // Shell services whose real form would start another program (a file manager, a browser).
 const recordedOnly = new Set(["reveal_path", "open_dir", "open_instance_dir", "plugin:opener|open_url"]);
@@ -121,6 +151,10 @@ export async function startBridge() {
   const calls = [];
   const events = [];
   const pickerAnswers = [];
+  /** What pages wrote to the clipboard, in order: {page, text} or {page, parts: [{type, size}]}. */
+  const clipboard = [];
+  /** The files that pages read through the asset scheme, in order: {page, path}. */
+  const assets = [];
 
   // Replies and events reach a page in the order the back end wrote them.
   const deliveries = new WeakMap();
@@ -237,8 +271,31 @@ export async function startBridge() {
       (url) => url.origin !== server.origin,
       (route) => route.abort(),
     );
+    // The shell's asset scope: the instances and the thumbnails of the data folder; it sends
+    // CORS headers, so that a picture can be drawn into a canvas and copied.
+    const scope = ["instances", "thumbnails"].map((folder) => join(realpathSync(scratch.data), folder) + sep);
+    await context.route(
+      (url) => url.origin === server.origin && url.pathname.startsWith(assetPath),
+      (route, request) => {
+        const wanted = decodeURIComponent(new URL(request.url()).pathname.slice(assetPath.length));
+        let path = null;
+        try {
+          path = realpathSync(wanted);
+        } catch {
+          // Missing: answered below.
+        }
+        if (path === null || !scope.some((folder) => path.startsWith(folder))) return route.fulfill({ status: 404 });
+        assets.push({ page: request.frame().page(), path: wanted });
+        const headers = { "access-control-allow-origin": "*" };
+        return route.fulfill({ status: 200, headers, contentType: assetTypes[extname(path).toLowerCase()] ?? "application/octet-stream", body: readFileSync(path) });
+      },
+    );
     await context.addInitScript(() => localStorage.setItem("lx-onboarded", "1"));
+    await context.addInitScript(clipboardStandIn);
     await context.exposeBinding("__bridgePost", ({ page }, request) => fromPage(page, request));
+    await context.exposeBinding("__bridgeClipboard", ({ page }, entry) => {
+      clipboard.push({ page, ...entry });
+    });
     const page = await context.newPage();
     pages.add(page);
     t.after(async () => {
@@ -283,6 +340,8 @@ export async function startBridge() {
     open,
     calls,
     events,
+    clipboard,
+    assets,
     answered,
     /** The path the next folder or file picker answers (one per picker; none answers null). */
     answerPicker: (path) => pickerAnswers.push(path),

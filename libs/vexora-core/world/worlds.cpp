@@ -72,6 +72,7 @@ std::optional<WorldEntry> world_row(const fs::path& saves, const char* name) {
     row.difficulty = summary.difficulty;
     row.version_name = std::move(summary.version_name);
     row.seed = summary.seed;
+    if (row.seed) row.seed_text = std::to_string(*row.seed);
     row.datapack_count = count_datapacks(folder);
     row.icon = stat_follow(folder / "icon.png", st);
     row.size_bytes = directory_size(folder);

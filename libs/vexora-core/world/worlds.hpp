@@ -29,6 +29,9 @@ struct WorldEntry {
     std::uint64_t datapack_count = 0;
     std::optional<std::int64_t> seed;
     bool starred = false;
+    // The seed's decimal text: a page that decodes JSON numbers as doubles keeps only 53 bits of
+    // `seed`. Set together with `seed`.
+    std::optional<std::string> seed_text;
 };
 
 // True when `name` may be joined to a folder as one entry inside it: not empty, not ".", no
@@ -80,5 +83,6 @@ struct json::Record<vexora::WorldEntry> {
         json::field("datapack_count", &T::datapack_count),
         json::field("seed", &T::seed, json::Presence::Optional),
         json::field("starred", &T::starred),
+        json::field("seed_text", &T::seed_text, json::Presence::Optional),
     };
 };

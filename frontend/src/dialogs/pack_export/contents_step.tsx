@@ -39,6 +39,8 @@ export interface ContentsStepProps {
   panels: Panels;
   onPanel: (panel: PanelId, open: boolean) => void;
   onRefresh: () => void;
+  /** The heading beside "Refresh"; null shows none (the share dialog heads its column itself). */
+  title?: string | null;
   /** An edit of the setup (it becomes dirty). */
   onEdit: (change: (setup: ExportSetup) => Partial<ExportSetup>) => void;
 }
@@ -58,7 +60,7 @@ function Panel({ id, title, count, open, onPanel, children }: { id: PanelId; tit
   );
 }
 
-export function ContentsStep({ setup, tree, loading, icons, panels, onPanel, onRefresh, onEdit }: ContentsStepProps) {
+export function ContentsStep({ setup, tree, loading, icons, panels, onPanel, onRefresh, onEdit, title }: ContentsStepProps) {
   const t = useT();
   const [modQuery, setModQuery] = useState("");
   const [fileQuery, setFileQuery] = useState("");
@@ -67,7 +69,7 @@ export function ContentsStep({ setup, tree, loading, icons, panels, onPanel, onR
 
   const head = (
     <div className="pack-export-contents-head">
-      <h3 className="pack-export-step-title">{t(k + "stepFiles")}</h3>
+      {title !== null && <h3 className="pack-export-step-title">{title ?? t(k + "stepFiles")}</h3>}
       <button type="button" className="btn btn-ghost btn-sm" disabled={loading} onClick={onRefresh}>
         <RefreshCw size={13} aria-hidden="true" className={loading ? "spin" : undefined} />
         {t(k + "refresh")}

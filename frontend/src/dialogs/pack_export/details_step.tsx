@@ -1,4 +1,5 @@
-// Step two: the pack's name, author and version, and the signing box while unsup is active.
+// Step two: the pack's name, author and version, and the signing box while unsup is active (the
+// share dialog shows the same box).
 import { Copy, RefreshCw } from "lucide-react";
 import { Field, Switch } from "../../components/widgets";
 import { useT } from "../../i18n";
@@ -64,48 +65,75 @@ export function DetailsStep({ setup, mcVersion, loader, publicKey, curseforgeSel
         <span className="chip">{loader}</span>
       </div>
       {unsupActive(setup) && (
-        <div className="pack-export-sign">
-          <div className="toggle-row">
-            <div className="toggle-row-text">
-              <div className="toggle-row-label">{t(k + "signTitle")}</div>
-              <div className="toggle-row-description">{t(k + "signDesc")}</div>
-            </div>
-            <Switch checked={setup.sign} onChange={(sign) => onChange({ sign })} ariaLabel={t(k + "signTitle")} />
-          </div>
-          {signingActive(setup) && (
-            <>
-              <span className="chip-pair" role="group">
-                {(["signify", "ed25519"] as SignFormat[]).map((format) => (
-                  <button
-                    key={format}
-                    type="button"
-                    className={`chip-btn${setup.signFormat === format ? " active" : ""}`}
-                    aria-pressed={setup.signFormat === format}
-                    onClick={() => onChange({ signFormat: format })}
-                  >
-                    {format}
-                  </button>
-                ))}
-              </span>
-              <div className="pack-export-key">
-                <div className="field-label">{t(k + "publicKey")}</div>
-                <code className="font-mono">{publicKey === null ? t(k + "keyLoading") : `public_key=${publicKey}`}</code>
-                <div className="pack-export-key-actions">
-                  <button type="button" className="btn btn-ghost btn-sm" disabled={publicKey === null} onClick={onCopyKey}>
-                    <Copy size={13} aria-hidden="true" />
-                    {t(k + "copy")}
-                  </button>
-                  <button type="button" className="btn btn-ghost btn-sm" onClick={onRegenerate}>
-                    <RefreshCw size={13} aria-hidden="true" />
-                    {t(k + "regenerate")}
-                  </button>
-                </div>
-              </div>
-              <p className="field-hint">{t(k + "signHint")}</p>
-              {curseforgeSelected && <p className="field-hint text-danger">{t(k + "signInsecureHash")}</p>}
-            </>
-          )}
+        <SigningBox
+          setup={setup}
+          publicKey={publicKey}
+          curseforgeSelected={curseforgeSelected}
+          onChange={onChange}
+          onCopyKey={onCopyKey}
+          onRegenerate={onRegenerate}
+        />
+      )}
+    </div>
+  );
+}
+
+export interface SigningBoxProps {
+  setup: ExportSetup;
+  publicKey: string | null;
+  curseforgeSelected: boolean;
+  onChange: (change: Partial<Pick<ExportSetup, "sign" | "signFormat">>) => void;
+  onCopyKey: () => void;
+  /** Without it the key cannot be replaced here (nor is its replacement warned about). */
+  onRegenerate?: () => void;
+}
+
+/** The signing switch, format, public key and hash warning of a packwiz pack with unsup flavors. */
+export function SigningBox({ setup, publicKey, curseforgeSelected, onChange, onCopyKey, onRegenerate }: SigningBoxProps) {
+  const t = useT();
+  return (
+    <div className="pack-export-sign">
+      <div className="toggle-row">
+        <div className="toggle-row-text">
+          <div className="toggle-row-label">{t(k + "signTitle")}</div>
+          <div className="toggle-row-description">{t(k + "signDesc")}</div>
         </div>
+        <Switch checked={setup.sign} onChange={(sign) => onChange({ sign })} ariaLabel={t(k + "signTitle")} />
+      </div>
+      {signingActive(setup) && (
+        <>
+          <span className="chip-pair" role="group">
+            {(["signify", "ed25519"] as SignFormat[]).map((format) => (
+              <button
+                key={format}
+                type="button"
+                className={`chip-btn${setup.signFormat === format ? " active" : ""}`}
+                aria-pressed={setup.signFormat === format}
+                onClick={() => onChange({ signFormat: format })}
+              >
+                {format}
+              </button>
+            ))}
+          </span>
+          <div className="pack-export-key">
+            <div className="field-label">{t(k + "publicKey")}</div>
+            <code className="font-mono">{publicKey === null ? t(k + "keyLoading") : `public_key=${publicKey}`}</code>
+            <div className="pack-export-key-actions">
+              <button type="button" className="btn btn-ghost btn-sm" disabled={publicKey === null} onClick={onCopyKey}>
+                <Copy size={13} aria-hidden="true" />
+                {t(k + "copy")}
+              </button>
+              {onRegenerate && (
+                <button type="button" className="btn btn-ghost btn-sm" onClick={onRegenerate}>
+                  <RefreshCw size={13} aria-hidden="true" />
+                  {t(k + "regenerate")}
+                </button>
+              )}
+            </div>
+          </div>
+          {onRegenerate && <p className="field-hint">{t(k + "signHint")}</p>}
+          {curseforgeSelected && <p className="field-hint text-danger">{t(k + "signInsecureHash")}</p>}
+        </>
       )}
     </div>
   );

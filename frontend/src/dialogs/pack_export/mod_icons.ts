@@ -1,5 +1,5 @@
-// Icons of the export tree's mods: the mod-info cache first, then four look-ups at a time for
-// the rest, in list order. A run stops as soon as it is no longer current (a newer tree, closing).
+// Icons of the export tree's mods: the mod-info cache first, then a few look-ups at a time (four
+// unless the caller says otherwise) for the rest, in list order. A run stops as soon as it is no longer current (a newer tree, closing).
 import * as api from "../../api";
 import { readModInfoCache, writeModInfoCache } from "../../api/local_caches";
 import type { ExportModEntry } from "../../components/pack_contents";
@@ -16,6 +16,7 @@ export async function loadModIcons(
   mods: readonly ExportModEntry[],
   isCurrent: () => boolean,
   show: (path: string, url: string) => void,
+  workers: number = iconWorkers,
 ): Promise<void> {
   const pending: ExportModEntry[] = [];
   for (const mod of mods) {
@@ -43,5 +44,5 @@ export async function loadModIcons(
       }
     }
   };
-  await Promise.all(Array.from({ length: iconWorkers }, worker));
+  await Promise.all(Array.from({ length: workers }, worker));
 }

@@ -6,7 +6,7 @@ import { toast } from "../../components/toasts";
 import { failureText } from "../../root/texts";
 import { loadModIcons } from "./mod_icons";
 
-function treeOf(answer: unknown): ExportTree {
+export function treeOf(answer: unknown): ExportTree {
   const value = (answer ?? {}) as Partial<ExportTree>;
   return { mods: Array.isArray(value.mods) ? value.mods : [], files: Array.isArray(value.files) ? value.files : [] };
 }

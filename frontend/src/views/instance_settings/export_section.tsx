@@ -1,6 +1,6 @@
 // Saved export setups: listed, re-run and deleted here; created and edited in the pack export
 // dialog, which the root opens. The setup the instance's share publishes is edited in the share
-// dialog, which comes with its own later work: until then its row opens nothing.
+// dialog instead.
 import { Loader2, Plus, RotateCw, Trash2 } from "lucide-react";
 import { useCallback, useEffect, useId, useState } from "react";
 import * as api from "../../api";
@@ -39,9 +39,13 @@ export interface ExportSectionProps {
   exportOpen: boolean;
   /** Opens the export dialog, on a saved configuration or as a new export (null). */
   onExport: (configId: string | null) => void;
+  /** Opens the share dialog, from the row of the configuration the share publishes. */
+  onShare?: () => void;
+  /** Raised by the share dialog's changes: the list is asked again. */
+  shareChanges?: number;
 }
 
-export function ExportSection({ instanceId, sharedConfigId, exportOpen, onExport }: ExportSectionProps) {
+export function ExportSection({ instanceId, sharedConfigId, exportOpen, onExport, onShare, shareChanges = 0 }: ExportSectionProps) {
   const t = useT();
   const [configs, setConfigs] = useState<SavedExport[]>([]);
   const [running, setRunning] = useState<ReadonlySet<string>>(new Set());
@@ -70,6 +74,15 @@ export function ExportSection({ instanceId, sharedConfigId, exportOpen, onExport
       live = false;
     };
   }, [load, exportOpen]);
+
+  useEffect(() => {
+    if (shareChanges === 0) return;
+    let live = true;
+    load(() => live);
+    return () => {
+      live = false;
+    };
+  }, [load, shareChanges]);
 
   const reexport = async (config: SavedExport) => {
     const key = `export:${instanceId}:${config.id}`;
@@ -119,7 +132,7 @@ export function ExportSection({ instanceId, sharedConfigId, exportOpen, onExport
                   type="button"
                   className="settings-row-label settings-row-press"
                   title={t("instanceSettings.export.editConfig")}
-                  onClick={shared ? undefined : () => onExport(config.id)}
+                  onClick={shared ? onShare : () => onExport(config.id)}
                 >
                   <span>
                     {config.name}

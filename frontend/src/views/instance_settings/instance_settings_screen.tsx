@@ -39,10 +39,14 @@ export interface InstanceSettingsScreenProps {
   onDeleted: (instanceId: string) => void;
   onError: (text: string) => void;
   onRefresh: () => void;
-  /** The pack export dialog is open (the saved exports are asked again when it closes). */
+  /** The pack export or share dialog is open (the saved exports are asked again when it closes). */
   exportOpen?: boolean;
   /** Opens the pack export dialog for this instance, on a saved configuration or as a new export. */
   onExport?: (configId: string | null) => void;
+  /** Opens the share dialog for this instance. */
+  onShare?: () => void;
+  /** How often the share changed while the share dialog is open (the saved exports are asked again). */
+  shareChanges?: number;
   /** The `modpack_status` answer, only while this instance is the selected one. */
   modStatus?: ModpackStatus | null;
   /** The root marks the instance as maintaining while a modpack worker runs for it. */
@@ -72,13 +76,15 @@ export function InstanceSettingsScreen(props: InstanceSettingsScreenProps) {
   const share = instance.share as { config_id?: unknown } | null | undefined;
   const sections: Record<SectionId, () => ReactNode> = {
     details: () => <DetailsSection {...hand} />,
-    sharing: () => <SharingSection instance={instance} />,
+    sharing: () => <SharingSection instance={instance} onShare={props.onShare} />,
     export: () => (
       <ExportSection
         instanceId={instance.id}
         sharedConfigId={typeof share?.config_id === "string" ? share.config_id : null}
         exportOpen={props.exportOpen === true}
         onExport={(configId) => props.onExport?.(configId)}
+        onShare={props.onShare}
+        shareChanges={props.shareChanges}
       />
     ),
     version: () => <VersionSection {...hand} />,

@@ -28,8 +28,10 @@ export function InstanceSettingsView({ state, actions, embedded }: ViewHandOff) 
       onSaveInstance={actions.saveInstance}
       onError={actions.showError}
       onRefresh={() => void actions.refreshInstances()}
-      exportOpen={state.packExport !== null}
+      exportOpen={state.packExport !== null || state.shareDialog !== null}
       onExport={(configId) => actions.openPackExport(instance.id, configId)}
+      onShare={() => actions.openShareDialog(instance.id)}
+      shareChanges={state.shareDialog?.changes ?? 0}
       modStatus={selected ? state.modStatus : null}
       maintaining={state.maintainingIds.has(instance.id)}
       progress={state.progress.get(instance.id) ?? null}

@@ -1,14 +1,16 @@
-// The sharing state in words. Its buttons open the share dialog, which comes with the sharing
-// screens' own work; until then they are not shown.
+// The sharing state in words, and the button that opens the share dialog (not for a locked pack
+// that is not shared).
+import { Share2 } from "lucide-react";
 import { Section } from "../../components/widgets";
 import { useT } from "../../i18n";
 import type { SectionHand } from "./section_props";
 
-export function SharingSection({ instance }: Pick<SectionHand, "instance">) {
+export function SharingSection({ instance, onShare }: Pick<SectionHand, "instance"> & { onShare?: () => void }) {
   const t = useT();
   const shared = instance.share !== null && instance.share !== undefined;
+  const lockedOut = instance.modpack_locked === true && !shared;
   const text =
-    instance.modpack_locked === true && !shared
+    lockedOut
       ? t("share.settingsLocked")
       : shared
         ? t("share.settingsShared")
@@ -19,6 +21,12 @@ export function SharingSection({ instance }: Pick<SectionHand, "instance">) {
         <div className="settings-line">{t("share.sharedByChip", { user: instance.shared_by })}</div>
       )}
       <p className="settings-text muted">{text}</p>
+      {onShare && (
+        <button type="button" className={shared ? "btn btn-secondary btn-sm" : "btn vizad-btn btn-sm"} disabled={lockedOut} onClick={onShare}>
+          <Share2 size={14} aria-hidden="true" />
+          {shared ? t("share.cardManage") : t("share.cardShareCta")}
+        </button>
+      )}
     </Section>
   );
 }

@@ -44,6 +44,7 @@ export interface InstanceListActions {
   onPlay: (id: string) => void;
   onDelete: (id: string) => void;
   onExport: (id: string) => void;
+  onShare: (id: string) => void;
 }
 
 /** The root's wiring; `selectForSettings` selects an instance before its settings open. */
@@ -61,5 +62,6 @@ export function instanceListActions(actions: RootActions, selectForSettings: boo
     onPlay: (id) => actions.launchInstance(id),
     onDelete: actions.deleteInstance,
     onExport: (id) => actions.openPackExport(id),
+    onShare: (id) => actions.openShareDialog(id),
   };
 }

@@ -49,6 +49,8 @@ export interface InstancesScreenProps {
   onDelete: (id: string) => void;
   /** The card menu's "Export…"; without it the entry is not shown. */
   onExport?: (id: string) => void;
+  /** The card menu's "Share with friends"; without it the entry is not shown. */
+  onShare?: (id: string) => void;
 }
 
 /** The section a card sits in: a folder id, or null for "Your instances". */
@@ -126,6 +128,7 @@ export function InstancesScreen(props: InstancesScreenProps) {
         onPlay={() => props.onPlay(instance.id)}
         onDelete={() => props.onDelete(instance.id)}
         onExport={props.onExport ? () => props.onExport?.(instance.id) : undefined}
+        onShare={props.onShare ? () => props.onShare?.(instance.id) : undefined}
       />
     );
   };

@@ -29,7 +29,7 @@ export function useAnswer<T>(key: string | null, ask: (() => Promise<T>) | null,
   return answer.key === key ? answer.value : initial;
 }
 
-export function ShareCard({ instance, pending }: { instance: Instance; pending: boolean }) {
+export function ShareCard({ instance, pending, onOpen }: { instance: Instance; pending: boolean; onOpen?: () => void }) {
   const t = useT();
   const shared = instance.share != null;
   const link = useAnswer(
@@ -42,7 +42,6 @@ export function ShareCard({ instance, pending }: { instance: Instance; pending: 
     void api.copyText(link).then(() => toast(t("share.linkCopied"), "success"), () => undefined);
   };
 
-  // The buttons that open the share dialog come with that dialog.
   return (
     <section className="card play-card share-card">
       <div className="play-card-head">
@@ -69,9 +68,21 @@ export function ShareCard({ instance, pending }: { instance: Instance; pending: 
               <Copy size={14} aria-hidden />
             </button>
           </div>
+          {onOpen && (
+            <button type="button" className="btn btn-secondary btn-sm" onClick={onOpen}>
+              {t("share.cardManage")}
+            </button>
+          )}
         </>
       ) : (
-        <p className="text-muted">{t("share.cardEmpty")}</p>
+        <>
+          <p className="text-muted">{t("share.cardEmpty")}</p>
+          {onOpen && (
+            <button type="button" className="btn vizad-btn btn-sm" onClick={onOpen}>
+              {t("share.cardShareCta")}
+            </button>
+          )}
+        </>
       )}
     </section>
   );

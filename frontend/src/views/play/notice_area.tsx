@@ -11,15 +11,26 @@ export interface NoticeAreaProps {
   progress: InstanceProgress | null;
   stageLabel: string;
   percent: number | null;
+  /** "Publish or pull": opens the share dialog. */
+  onShareManage?: () => void;
 }
 
-export function NoticeArea({ busy, diverged, updateAvailable, locked, modStatus, progress, stageLabel, percent }: NoticeAreaProps) {
+export function NoticeArea({ busy, diverged, updateAvailable, locked, modStatus, progress, stageLabel, percent, onShareManage }: NoticeAreaProps) {
   const t = useT();
   if (!busy && !diverged && !updateAvailable) return null;
   const latest = typeof modStatus?.latest_version === "string" && modStatus.latest_version !== "" ? modStatus.latest_version : null;
   let notice = null;
-  // "Publish or pull" opens the share dialog and comes with it.
-  if (diverged) notice = <div className="play-notice play-notice-amber">{t("play.shareDiverged")}</div>;
+  if (diverged)
+    notice = (
+      <div className="play-notice play-notice-amber play-notice-share">
+        <span>{t("play.shareDiverged")}</span>
+        {onShareManage && (
+          <button type="button" className="btn btn-secondary btn-sm" onClick={onShareManage}>
+            {t("play.shareManage")}
+          </button>
+        )}
+      </div>
+    );
   else if (updateAvailable && locked)
     notice = (
       <div className="play-notice play-notice-accent">

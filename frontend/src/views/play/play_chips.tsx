@@ -14,6 +14,8 @@ export interface PlayChipsProps {
   playtimeHours: boolean;
   shareable: boolean;
   pending: boolean;
+  /** The "Shared" chip opens the share dialog. */
+  onOpenShare?: () => void;
 }
 
 const packKeys: Readonly<Record<string, string>> = {
@@ -70,12 +72,11 @@ export function PlayChips(props: PlayChipsProps) {
         </span>
       )}
       {props.shareable && instance.share != null && (
-        // Opening the share dialog comes with that dialog; until then the chip only tells.
-        <span className="play-chip play-chip-shared">
+        <button type="button" className="play-chip play-chip-shared" onClick={props.onOpenShare}>
           <Share2 size={12} aria-hidden />
           {t("share.sharedChip")}
           {props.pending && <span className="share-dot" title={t("share.cardPending")} />}
-        </span>
+        </button>
       )}
       {sharedBy && <span className="play-chip">{t("share.sharedByChip", { user: sharedBy })}</span>}
     </div>

@@ -43,6 +43,7 @@ export function renderPlay({ state, actions, embedded, polls }: ViewHandOff) {
       onCancel={actions.cancel}
       onSaveInstance={actions.saveInstance}
       onShareChanged={() => void actions.refreshInstances()}
+      onOpenShare={id !== null ? () => actions.openShareDialog(id) : undefined}
       onOpenSettings={id !== null ? () => actions.openInstanceSettings(id, false) : undefined}
       launcherSettings={settings}
       overrideAccount={override ? (override.username ?? override.id) : null}

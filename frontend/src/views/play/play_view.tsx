@@ -55,6 +55,8 @@ export interface PlayViewProps {
   onCancel: () => void;
   onSaveInstance: (instance: Instance) => void;
   onShareChanged?: () => void;
+  /** Opens the share dialog for the instance shown. */
+  onOpenShare?: () => void;
   onOpenSettings?: () => void;
   launcherSettings: LauncherSettings | null;
   overrideAccount: string | null;
@@ -130,6 +132,7 @@ export function PlayView(props: PlayViewProps) {
       progress={progress}
       stageLabel={stage}
       percent={percent}
+      onShareManage={props.onOpenShare}
     />
   );
   const chips = (
@@ -142,6 +145,7 @@ export function PlayView(props: PlayViewProps) {
       playtimeHours={props.playtimeHours}
       shareable={shareable}
       pending={pending}
+      onOpenShare={props.onOpenShare}
     />
   );
   const signInHint = !props.canPlay && <p className="play-hint text-muted">{t("play.signInToPlay")}</p>;
@@ -158,7 +162,7 @@ export function PlayView(props: PlayViewProps) {
       <ServerCard key="server" address={props.playerCountAddress} data={props.players} error={props.playersError} onRefresh={props.onRefreshPlayers} />
     ),
     feeds.news && <NewsCard key="news" news={props.news} error={props.newsError} onRefresh={props.onRefreshNews} />,
-    shareable && <ShareCard key="share" instance={instance} pending={pending} />,
+    shareable && <ShareCard key="share" instance={instance} pending={pending} onOpen={props.onOpenShare} />,
     <DetailsCard key="details" instance={instance} modStatus={modStatus} />,
   ];
 

@@ -78,7 +78,31 @@ TEST_F(Worlds, ScanFindsWorldsAndOrdersThem) {
     EXPECT_EQ(json::to_text(broken, json::Layout::Compact),
               R"({"folder":"Broken","name":"Broken","icon":false,"last_played":0,"game_mode":-1,)"
               R"("hardcore":false,"difficulty":-1,"version_name":null,"size_bytes":14,)"
-              R"("datapack_count":0,"seed":null,"starred":false})");
+              R"("datapack_count":0,"seed":null,"starred":false,"seed_text":null})");
+}
+
+TEST_F(Worlds, RowJsonCarriesTheSeedAsText) {
+    // Below -2^53: a reader that decodes JSON numbers as doubles would get another seed.
+    const std::int64_t seed = -4172144997902289642;
+    nbt::Compound gen;
+    gen.add("seed", seed);
+    nbt::Compound data;
+    data.add("LevelName", std::string("Seeded"));
+    data.add("WorldGenSettings", gen);
+    nbt::Compound root;
+    root.add("Data", data);
+    const std::string level = nbt::write_tree("", root).value();
+    world("Seeded", level);
+
+    std::vector<WorldEntry> rows = scan_worlds(saves);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].seed, seed);
+    EXPECT_EQ(json::to_text(rows[0], json::Layout::Compact),
+              R"({"folder":"Seeded","name":"Seeded","icon":false,"last_played":0,"game_mode":-1,)"
+              R"("hardcore":false,"difficulty":-1,"version_name":null,"size_bytes":)" +
+                  std::to_string(level.size()) +
+                  R"(,"datapack_count":0,"seed":-4172144997902289642,"starred":false,)"
+                  R"("seed_text":"-4172144997902289642"})");
 }
 
 TEST_F(Worlds, RowCountsDatapacksIconAndSize) {

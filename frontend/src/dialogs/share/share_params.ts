@@ -1,0 +1,80 @@
+// The shared pack's settings and the form rules on them: an emptied field stores null, Java
+// arguments are one per line, and news is either an address or written in place.
+
+export interface SharedNews {
+  title: string;
+  body: string;
+}
+
+export interface SharePackParams {
+  author: string | null;
+  description: string | null;
+  min_memory_mb: number | null;
+  max_memory_mb: number | null;
+  jvm_args: string[];
+  news_url: string | null;
+  playercount_url: string | null;
+  news: SharedNews | null;
+}
+
+export const emptyParams: SharePackParams = {
+  author: null,
+  description: null,
+  min_memory_mb: null,
+  max_memory_mb: null,
+  jvm_args: [],
+  news_url: null,
+  playercount_url: null,
+  news: null,
+};
+
+const textOrNull = (value: unknown) => (typeof value === "string" ? value : null);
+const numberOrNull = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : null);
+
+export function paramsOf(value: unknown): SharePackParams {
+  if (value === null || typeof value !== "object") return emptyParams;
+  const answer = value as Record<string, unknown>;
+  const news = answer.news as Record<string, unknown> | null | undefined;
+  return {
+    author: textOrNull(answer.author),
+    description: textOrNull(answer.description),
+    min_memory_mb: numberOrNull(answer.min_memory_mb),
+    max_memory_mb: numberOrNull(answer.max_memory_mb),
+    jvm_args: Array.isArray(answer.jvm_args) ? answer.jvm_args.filter((entry): entry is string => typeof entry === "string") : [],
+    news_url: textOrNull(answer.news_url),
+    playercount_url: textOrNull(answer.playercount_url),
+    news: news && typeof news === "object" ? { title: String(news.title ?? ""), body: String(news.body ?? "") } : null,
+  };
+}
+
+export type TextParam = "author" | "description" | "news_url" | "playercount_url";
+
+/** A text field's value as typed; empty is null. */
+export function withText(params: SharePackParams, field: TextParam, typed: string): SharePackParams {
+  return { ...params, [field]: typed === "" ? null : typed };
+}
+
+export function withMemory(params: SharePackParams, field: "min_memory_mb" | "max_memory_mb", value: number | null): SharePackParams {
+  return { ...params, [field]: value };
+}
+
+export function jvmArgsOf(lines: string): string[] {
+  return lines
+    .split("\n")
+    .map((line) => line.trim())
+    .filter((line) => line !== "");
+}
+
+export function withJvmLines(params: SharePackParams, lines: string): SharePackParams {
+  return { ...params, jvm_args: jvmArgsOf(lines) };
+}
+
+export const writeNews = (params: SharePackParams): SharePackParams => ({ ...params, news: { title: "", body: "" }, news_url: null });
+
+export const newsByAddress = (params: SharePackParams): SharePackParams => ({ ...params, news: null });
+
+export function withNews(params: SharePackParams, change: Partial<SharedNews>): SharePackParams {
+  return { ...params, news: { ...(params.news ?? { title: "", body: "" }), ...change } };
+}
+
+export const paramsChanged = (params: SharePackParams, saved: SharePackParams) => JSON.stringify(params) !== JSON.stringify(saved);

@@ -1,0 +1,110 @@
+// The global files screen's rules: reading the back end's records, the selected set of shared
+// paths with its covered and partial folders, and the ids of new profiles.
+import type { TFunction } from "../../i18n";
+
+export interface GlobalFileProfile {
+  id: string;
+  name: string;
+  /** Relative paths inside the game folder. */
+  paths: string[];
+}
+
+export interface GlobalFilesNode {
+  /** Relative path with "/" separators. */
+  rel_path: string;
+  name: string;
+  is_dir: boolean;
+  children: GlobalFilesNode[];
+}
+
+export const defaultProfileId = "default";
+
+const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null;
+
+/** The profiles of `global_files_config`; entries without an id are skipped. */
+export function readProfiles(answer: unknown): GlobalFileProfile[] {
+  const list = isRecord(answer) ? answer.profiles : null;
+  if (!Array.isArray(list)) return [];
+  return list.filter((entry) => isRecord(entry) && typeof entry.id === "string").map((entry) => ({
+    id: entry.id as string,
+    name: typeof entry.name === "string" ? entry.name : (entry.id as string),
+    paths: Array.isArray(entry.paths) ? entry.paths.filter((path: unknown): path is string => typeof path === "string") : [],
+  }));
+}
+
+/** The tree of `global_files_tree`; anything malformed is dropped. */
+export function readTree(answer: unknown): GlobalFilesNode[] {
+  if (!Array.isArray(answer)) return [];
+  return answer.filter((node) => isRecord(node) && typeof node.rel_path === "string").map((node) => ({
+    rel_path: node.rel_path as string,
+    name: typeof node.name === "string" ? node.name : (node.rel_path as string),
+    is_dir: node.is_dir === true,
+    children: readTree(node.children),
+  }));
+}
+
+/** The number of local items a save, delete, assignment or repair replaced and backed up. */
+export function backupCount(result: unknown): number {
+  const backups = isRecord(result) ? result.backups : null;
+  return Array.isArray(backups) ? backups.length : 0;
+}
+
+export function resultText(t: TFunction, result: unknown): string {
+  const count = backupCount(result);
+  return count > 0 ? t("globalFiles.savedWithBackups", { count }) : t("globalFiles.saved");
+}
+
+/** Whether one of the path's ancestors (a/b for a/b/c) is selected. */
+export function coveredByAncestor(path: string, selected: ReadonlySet<string>): boolean {
+  for (let cut = path.lastIndexOf("/"); cut > 0; cut = path.lastIndexOf("/", cut - 1)) {
+    if (selected.has(path.slice(0, cut))) return true;
+  }
+  return false;
+}
+
+/** The path or one of its ancestors is selected. */
+export function isCovered(path: string, selected: ReadonlySet<string>): boolean {
+  return selected.has(path) || coveredByAncestor(path, selected);
+}
+
+/** A folder that is not covered but has something selected below it. */
+export function isPartial(path: string, selected: ReadonlySet<string>): boolean {
+  if (isCovered(path, selected)) return false;
+  const prefix = `${path}/`;
+  for (const entry of selected) if (entry.startsWith(prefix)) return true;
+  return false;
+}
+
+/**
+ * A click on a path's box. A path covered by a selected ancestor stays as it is; a selected path
+ * leaves the set; any other path replaces everything selected below it, so that the set never
+ * holds a path together with one of its ancestors.
+ */
+export function togglePath(selected: readonly string[], path: string): string[] {
+  if (selected.includes(path)) return selected.filter((entry) => entry !== path);
+  const set = new Set(selected);
+  if (coveredByAncestor(path, set)) return [...selected];
+  const prefix = `${path}/`;
+  return [...selected.filter((entry) => !entry.startsWith(prefix)), path];
+}
+
+/** The id of a new profile: its name as a lower-case slug, unique among the existing ids. */
+export function newProfileId(name: string, existing: readonly string[]): string {
+  const slug =
+    name
+      .trim()
+      .toLowerCase()
+      .replace(/[^a-z0-9]+/g, "-")
+      .replace(/^-+|-+$/g, "") || "profile";
+  const taken = new Set(existing);
+  if (!taken.has(slug)) return slug;
+  let counter = 2;
+  while (taken.has(`${slug}-${counter}`)) counter += 1;
+  return `${slug}-${counter}`;
+}
+
+/** A row is shown when its path, or a descendant's, holds the lower-case search text. */
+export function rowMatches(node: GlobalFilesNode, query: string): boolean {
+  if (query === "" || node.rel_path.toLowerCase().includes(query)) return true;
+  return node.is_dir && node.children.some((child) => rowMatches(child, query));
+}

@@ -1,0 +1,51 @@
+// Converting an installed schematic under a progress toast of its own operation id. Several
+// conversions may run at once; each follows only the events of its own id.
+import { cancelSchematicOperation, convertSchematic } from "../../api/schematics";
+import { onSchematicProgress } from "../../api/events";
+import { downloadPercent, isCancelled, makeOperationId } from "../../components/browse";
+import { dismissToast, progressToast, toast } from "../../components/toasts";
+import { schematicsTexts } from "../../i18n/fixed_texts";
+import { failureText } from "../../root/texts";
+
+/** Operation ids made here fall back to this prefix where the web view has no random UUIDs. */
+export const operationPrefix = "schematic";
+
+export type ConversionOutcome = { kind: "converted" } | { kind: "cancelled" } | { kind: "failed"; message: string };
+
+export interface ConversionTarget {
+  instanceId: string;
+  path: string;
+  title: string;
+  format: string;
+}
+
+/**
+ * Runs `convert_schematic`; the success toast and a failure's error toast are shown here, a
+ * cancellation stays silent. The toast and the subscription end with the command.
+ */
+export async function runConversion({ instanceId, path, title, format }: ConversionTarget): Promise<ConversionOutcome> {
+  const operationId = makeOperationId(operationPrefix);
+  const key = `${operationId}:convert`;
+  const message = schematicsTexts.converting(title, format);
+  const cancel = () => {
+    void cancelSchematicOperation(operationId).catch(() => undefined);
+  };
+  progressToast(key, message, null, cancel);
+  const unsubscribe = await onSchematicProgress((payload) => {
+    if (!payload || payload.operation_id !== operationId) return;
+    progressToast(key, message, downloadPercent(payload.current, payload.total), cancel);
+  }).catch(() => () => undefined);
+  try {
+    await convertSchematic(instanceId, path, format, operationId);
+    toast(schematicsTexts.converted(title, format), "success");
+    return { kind: "converted" };
+  } catch (failure) {
+    if (isCancelled(failure)) return { kind: "cancelled" };
+    const text = failureText(failure);
+    toast(text, "error");
+    return { kind: "failed", message: text };
+  } finally {
+    unsubscribe();
+    dismissToast(key);
+  }
+}

@@ -1,0 +1,49 @@
+// What the screen shows of the listed screenshots, and how the viewer steps through them.
+
+/** A row of `list_screenshots`; `path` is its identity on the screen. */
+export interface ScreenshotEntry {
+  name: string;
+  path: string;
+  /** Milliseconds since 1970. */
+  modified: number;
+  size: number;
+  instance: string;
+  starred: boolean;
+}
+
+export type ScreenshotScope = "this" | "all";
+
+export interface ScreenshotFilters {
+  scope: ScreenshotScope;
+  starredOnly: boolean;
+  /** The selected instance, which scope `this` shows. */
+  instanceId: string | null;
+}
+
+/** The entries under the scope and the starred filter: starred first, then newest first. */
+export function shownScreenshots(entries: readonly ScreenshotEntry[], filters: ScreenshotFilters): ScreenshotEntry[] {
+  return entries
+    .filter((entry) => filters.scope === "all" || entry.instance === filters.instanceId)
+    .filter((entry) => !filters.starredOnly || entry.starred)
+    .sort((a, b) => Number(b.starred) - Number(a.starred) || b.modified - a.modified);
+}
+
+/** The position one step away, wrapping around at both ends. */
+export function steppedPosition(position: number, step: number, count: number): number {
+  return count > 0 ? (((position + step) % count) + count) % count : 0;
+}
+
+/** The rows of an answer that look like screenshot entries; anything else is left out. */
+export function screenshotRows(answer: unknown): ScreenshotEntry[] {
+  if (!Array.isArray(answer)) return [];
+  return answer.filter(
+    (row): row is ScreenshotEntry =>
+      typeof row === "object" && row !== null && typeof row.path === "string" && typeof row.name === "string" && typeof row.instance === "string",
+  );
+}
+
+/** An entry's date and time in the user's locale. */
+export function shotTime(modified: number): string {
+  const moment = new Date(modified);
+  return Number.isNaN(moment.getTime()) ? "" : moment.toLocaleString(undefined, { dateStyle: "medium", timeStyle: "short" });
+}

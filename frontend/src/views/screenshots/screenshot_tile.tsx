@@ -1,0 +1,62 @@
+// One tile of the grid: the small thumbnail (a shimmer until it has loaded, a faded symbol when
+// it failed), the date on hover, the star and the delete control, which never opens the viewer.
+import { Image as ImageIcon, Trash2 } from "lucide-react";
+import { memo, useState } from "react";
+import { StarButton, Skeleton } from "../../components/widgets";
+import { useT } from "../../i18n";
+import { shotTime, type ScreenshotEntry } from "./screenshot_rules";
+import { useThumbnail } from "./use_thumbnail";
+
+export interface ScreenshotTileProps {
+  entry: ScreenshotEntry;
+  onOpen: (entry: ScreenshotEntry) => void;
+  onStar: (entry: ScreenshotEntry) => void;
+  onDelete: (entry: ScreenshotEntry) => void;
+}
+
+export const ScreenshotTile = memo(function ScreenshotTile({ entry, onOpen, onStar, onDelete }: ScreenshotTileProps) {
+  const t = useT();
+  const thumb = useThumbnail(entry.path, false);
+  const [shown, setShown] = useState<string | null>(null);
+  const [broken, setBroken] = useState<string | null>(null);
+  const failed = thumb.failed || (thumb.url !== null && broken === thumb.url);
+  const loaded = thumb.url !== null && shown === thumb.url;
+  return (
+    <div className={entry.starred ? "shot-tile starred" : "shot-tile"}>
+      <button type="button" className="shot-tile-open" aria-label={entry.name} onClick={() => onOpen(entry)}>
+        {!loaded && !failed && <Skeleton className="shot-tile-fill" />}
+        {failed ? (
+          <span className="shot-tile-failed" aria-hidden="true">
+            <ImageIcon size={28} />
+          </span>
+        ) : (
+          thumb.url !== null && (
+            <img
+              className={loaded ? "shot-tile-img loaded" : "shot-tile-img"}
+              src={thumb.url}
+              alt=""
+              loading="lazy"
+              decoding="async"
+              draggable={false}
+              onLoad={() => setShown(thumb.url)}
+              onError={() => setBroken(thumb.url)}
+            />
+          )
+        )}
+        <span className="shot-tile-time">{shotTime(entry.modified)}</span>
+      </button>
+      <span className="shot-tile-star">
+        <StarButton starred={entry.starred} onClick={() => onStar(entry)} />
+      </span>
+      <button
+        type="button"
+        className="shot-tile-delete"
+        title={t("common.delete")}
+        aria-label={t("common.delete")}
+        onClick={() => onDelete(entry)}
+      >
+        <Trash2 size={14} aria-hidden="true" />
+      </button>
+    </div>
+  );
+});

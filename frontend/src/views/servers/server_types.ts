@@ -1,0 +1,79 @@
+// The records of the server list and of a ping, read defensively from the back end's answers.
+
+/** A row of the game's server list, or one of the featured servers the launcher adds to it. */
+export interface ServerEntry {
+  name: string;
+  ip: string;
+  /** Base64 PNG data or a complete data address. */
+  icon: string | null;
+  /** The game's resource-pack setting of the entry, written back unchanged. */
+  accept_textures: boolean | null;
+  /** Built in: never saved, edited, moved, starred or removed. */
+  featured: boolean;
+  starred: boolean;
+}
+
+export interface ServerStatus {
+  online: boolean;
+  /** Lines separated by line feeds, with formatting codes. */
+  motd: string;
+  version: string | null;
+  players_online: number;
+  players_max: number;
+  /** A data address, or null. */
+  favicon: string | null;
+  ping_ms: number;
+  error: string | null;
+}
+
+/** A known status, a ping under way, or nothing known (undefined). */
+export type ServerState = ServerStatus | "loading" | undefined;
+
+/** Rows, statuses and stars are identified by name and address together. */
+export function serverKey(server: Pick<ServerEntry, "name" | "ip">): string {
+  return `${server.name}\u0001${server.ip}`;
+}
+
+const text = (value: unknown): string => (typeof value === "string" ? value : "");
+const textOrNull = (value: unknown): string | null => (typeof value === "string" ? value : null);
+const count = (value: unknown): number => (typeof value === "number" && Number.isFinite(value) ? value : 0);
+
+export function readServers(answer: unknown): ServerEntry[] {
+  if (!Array.isArray(answer)) return [];
+  return answer
+    .filter((row): row is Record<string, unknown> => row !== null && typeof row === "object")
+    .map((row) => ({
+      name: text(row.name),
+      ip: text(row.ip),
+      icon: textOrNull(row.icon),
+      accept_textures: typeof row.accept_textures === "boolean" ? row.accept_textures : null,
+      featured: row.featured === true,
+      starred: row.starred === true,
+    }));
+}
+
+export function readStatus(answer: unknown): ServerStatus {
+  const row = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};
+  return {
+    online: row.online === true,
+    motd: text(row.motd),
+    version: textOrNull(row.version),
+    players_online: count(row.players_online),
+    players_max: count(row.players_max),
+    favicon: textOrNull(row.favicon),
+    ping_ms: count(row.ping_ms),
+    error: textOrNull(row.error),
+  };
+}
+
+/** What a failed address test counts as. */
+export const unreachableStatus: ServerStatus = {
+  online: false,
+  motd: "",
+  version: null,
+  players_online: 0,
+  players_max: 0,
+  favicon: null,
+  ping_ms: 0,
+  error: "Unreachable",
+};

@@ -1,0 +1,137 @@
+// One world in the grid: its banner (the detail opens from it and from the name), its facts, the
+// seed to copy, and play, datapacks and the "More" menu.
+import { Boxes, EllipsisVertical, Play, Skull } from "lucide-react";
+import { useRef, useState, type KeyboardEvent } from "react";
+import { formatBytes } from "../../api/format_bytes";
+import type { WorldRow } from "../../api/worlds";
+import { placePopup, StarButton } from "../../components/widgets";
+import { useT } from "../../i18n";
+import { cardDifficultyText, cardModeText, relativePlayTime, seedText } from "./world_rules";
+import { useWorldIconSrc, WorldIcon } from "./world_icon";
+import { copySeed } from "./world_jobs";
+import { WorldMenu, worldMenuHeight, type WorldMenuPlace } from "./world_menu";
+
+export interface WorldCardProps {
+  instanceId: string;
+  world: WorldRow;
+  canPlay: boolean;
+  /** The time the relative "last played" is counted from. */
+  now: number;
+  onOpen: () => void;
+  onStar: () => void;
+  onPlay: () => void;
+  onDatapacks: () => void;
+  onBackUp: () => void;
+  onDownload: () => void;
+  onOpenFolder: () => void;
+  onDelete: () => void;
+}
+
+const onEnter = (action: () => void) => (event: KeyboardEvent) => {
+  if (event.key !== "Enter" && event.key !== " ") return;
+  event.preventDefault();
+  action();
+};
+
+export function WorldCard(props: WorldCardProps) {
+  const { instanceId, world, onOpen } = props;
+  const t = useT();
+  const src = useWorldIconSrc(instanceId, world);
+  const moreButton = useRef<HTMLButtonElement | null>(null);
+  const [menu, setMenu] = useState<WorldMenuPlace | null>(null);
+
+  const mode = cardModeText(world, t);
+  const difficulty = cardDifficultyText(world, t);
+  const seed = seedText(world);
+  const datapacks = world.datapack_count ?? 0;
+
+  const toggleMenu = () => {
+    if (menu) {
+      setMenu(null);
+      return;
+    }
+    const rect = moreButton.current?.getBoundingClientRect();
+    if (rect) setMenu({ ...placePopup(rect, worldMenuHeight), right: window.innerWidth - rect.right });
+  };
+
+  return (
+    <article className="world-card">
+      <div className="world-banner" role="button" tabIndex={0} onClick={onOpen} onKeyDown={onEnter(onOpen)}>
+        <div className="world-banner-bg" aria-hidden="true">
+          <WorldIcon src={src} size={64} />
+        </div>
+        <WorldIcon src={src} size={64} className="world-banner-icon" />
+        {world.hardcore && (
+          <span className="world-hardcore-badge">
+            <Skull size={12} aria-hidden="true" />
+            {t("worlds.hardcore")}
+          </span>
+        )}
+        <span className="world-card-star">
+          <StarButton starred={world.starred === true} onClick={props.onStar} />
+        </span>
+      </div>
+      <div className="world-card-body">
+        <button type="button" className="world-card-name font-mc" onClick={onOpen}>
+          {world.name}
+        </button>
+        <div className="world-card-facts text-muted">
+          {mode !== null && <span className="world-chip">{mode}</span>}
+          {difficulty !== null && <span className="world-difficulty">{difficulty}</span>}
+          {world.version_name && <span className="world-version">· {world.version_name}</span>}
+        </div>
+        {seed !== null && (
+          <button
+            type="button"
+            className="world-seed font-mono"
+            title={t("worlds.copySeed")}
+            onClick={(event) => {
+              event.stopPropagation();
+              void copySeed(seed, t);
+            }}
+          >
+            {seed}
+          </button>
+        )}
+        <div className="world-card-meta text-muted">
+          <span className="world-last-played">{relativePlayTime(world.last_played, props.now, t)}</span>
+          <span className="world-size">{formatBytes(world.size_bytes)}</span>
+        </div>
+        <div className="world-card-actions">
+          <button type="button" className="btn btn-sm btn-primary" title={t("worlds.playTitle")} disabled={!props.canPlay} onClick={props.onPlay}>
+            <Play size={14} aria-hidden="true" />
+            {t("worlds.play")}
+          </button>
+          <button type="button" className="btn btn-sm btn-secondary" onClick={props.onDatapacks}>
+            <Boxes size={14} aria-hidden="true" />
+            {t("worlds.datapacks")}
+            {datapacks > 0 && <span className="world-count-badge">{datapacks}</span>}
+          </button>
+          <button
+            ref={moreButton}
+            type="button"
+            className="icon-btn world-more"
+            title={t("worlds.more")}
+            aria-label={t("worlds.more")}
+            aria-haspopup="menu"
+            aria-expanded={menu !== null}
+            onClick={toggleMenu}
+          >
+            <EllipsisVertical size={16} aria-hidden="true" />
+          </button>
+        </div>
+      </div>
+      {menu && (
+        <WorldMenu
+          place={menu}
+          anchor={moreButton.current}
+          onClose={() => setMenu(null)}
+          onBackUp={props.onBackUp}
+          onDownload={props.onDownload}
+          onOpenFolder={props.onOpenFolder}
+          onDelete={props.onDelete}
+        />
+      )}
+    </article>
+  );
+}

@@ -1,0 +1,132 @@
+import { describe, expect, it } from "vitest";
+import { defaultContentFilters } from "../../src/api/content_filters";
+import {
+  cardToHit,
+  compactCount,
+  cursorKey,
+  escapeAction,
+  isHomeMode,
+  materialsText,
+  pageToAsk,
+  providerPageUrl,
+  searchParams,
+  type EscapeSituation,
+  type PageCursor,
+  type SchematicFilterState,
+} from "../../src/views/schematics/browser/browser_rules";
+
+const nothing: SchematicFilterState = { filters: defaultContentFilters(), theme: "", size: "" };
+
+describe("compact counts", () => {
+  it.each([
+    [0, "0"],
+    [999, "999"],
+    [1000, "1.0k"],
+    [1500, "1.5k"],
+    [12_000, "12k"],
+    [12_499, "12k"],
+  ])("%d reads %s", (count, text) => expect(compactCount(count)).toBe(text));
+});
+
+describe("materials copy text", () => {
+  it("writes the count only above 0 and the block id only when known", () => {
+    const text = materialsText([
+      { count: 0, name: "Mystery block" },
+      { count: 12, name: "Stone", block_id: "minecraft:stone" },
+      { count: 3, name: "Glass", block_id: null },
+    ]);
+    expect(text).toBe("- Mystery block\n- 12× Stone (minecraft:stone)\n- 3× Glass");
+  });
+});
+
+describe("search page cursor", () => {
+  // The page each fetch of one list asks, the cursor moving as the browser moves it.
+  function pages(query: string, state: SchematicFilterState, offsets: number[], start: PageCursor | null = null) {
+    let cursor = start;
+    const key = cursorKey(query, state, JSON.stringify(state.filters));
+    return offsets.map((offset) => {
+      const page = pageToAsk(cursor, key, offset === 0, isHomeMode(query, state));
+      cursor = { key, next: page + 1 };
+      return { page, sort: searchParams(query, state, page).sort };
+    });
+  }
+
+  it("starts at page 2 of the trending order in home mode, then counts on", () => {
+    expect(pages("  ", nothing, [0, 20, 40])).toEqual([
+      { page: 2, sort: "trending" },
+      { page: 3, sort: "trending" },
+      { page: 4, sort: "trending" },
+    ]);
+  });
+
+  it("asks page 1 by best match for a query, and again page 1 when the key changed", () => {
+    expect(pages("castle", nothing, [0, 20])).toEqual([
+      { page: 1, sort: "best_match" },
+      { page: 2, sort: "best_match" },
+    ]);
+    // A stored cursor of another search does not carry over to a next page of this one.
+    expect(pages("castle", nothing, [20], { key: "other", next: 7 })).toEqual([{ page: 1, sort: "best_match" }]);
+  });
+
+  it("leaves home mode for any filter, and a cleared sort returns to it", () => {
+    const sorted = { ...nothing, filters: { ...defaultContentFilters(), sort: "newest" } };
+    expect(isHomeMode("", sorted)).toBe(false);
+    expect(searchParams("", sorted, 1)).toMatchObject({ sort: "newest", category: "all", mc_version: "all", create_version: "all" });
+    expect(isHomeMode("", { ...sorted, filters: { ...sorted.filters, sort: null } })).toBe(true);
+    expect(isHomeMode("", { ...nothing, theme: "medieval" })).toBe(false);
+  });
+
+  it("sends the chosen category, versions, theme and size", () => {
+    const state: SchematicFilterState = {
+      filters: { ...defaultContentFilters(), categories: ["farms"], gameVersions: ["1.20.1"], loaders: ["0.5.1"] },
+      theme: "medieval",
+      size: "large",
+    };
+    expect(searchParams(" mill ", state, 1)).toEqual({
+      query: "mill",
+      sort: "best_match",
+      category: "farms",
+      mc_version: "1.20.1",
+      create_version: "0.5.1",
+      theme: "medieval",
+      size: "large",
+      page: 1,
+    });
+  });
+});
+
+describe("Escape order", () => {
+  const none: EscapeSituation = { suspended: false, watcherOpen: false, choosingFormat: false, detailOpen: false, openedOnInitial: false };
+  it.each<[string, Partial<EscapeSituation>, string]>([
+    ["suspended beats everything", { suspended: true, watcherOpen: true, detailOpen: true }, "ignore"],
+    ["the watcher first", { watcherOpen: true, choosingFormat: true, detailOpen: true }, "close-watcher"],
+    ["then a pending format choice", { choosingFormat: true, detailOpen: true }, "cancel-choice"],
+    ["then the detail returns to the list", { detailOpen: true }, "back"],
+    ["a detail opened on an installed schematic closes", { detailOpen: true, openedOnInitial: true }, "close"],
+    ["the list closes", {}, "close"],
+  ])("%s", (_, situation, action) => expect(escapeAction({ ...none, ...situation })).toBe(action));
+});
+
+describe("provider pages", () => {
+  const sites = { createmod: "https://create.example", "minecraft-schematics": "https://mcs.example/", abfielder: "" };
+  it.each<[string, string, string | null, string | null]>([
+    ["createmod", "a b", null, "https://create.example/schematics/a%20b"],
+    ["createmod", "x", "https://elsewhere.example/s/x", "https://elsewhere.example/s/x"],
+    ["minecraft-schematics", "12/3", null, "https://mcs.example/schematic/12%2F3/"],
+    ["abfielder", "9", null, null],
+    ["unknown", "9", null, null],
+  ])("%s %s", (provider, id, webUrl, url) => expect(providerPageUrl(provider, id, webUrl, sites)).toBe(url));
+
+  it("still opens a full createmod address without a configured site", () => {
+    const none = { createmod: "", "minecraft-schematics": "", abfielder: "" };
+    expect(providerPageUrl("createmod", "x", "https://c.example/x", none)).toBe("https://c.example/x");
+    expect(providerPageUrl("createmod", "x", "x", none)).toBeNull();
+  });
+});
+
+describe("cards as result items", () => {
+  it("falls back to the name and to the first three categories", () => {
+    const hit = cardToHit({ name: "mill-42", title: "", description: "", categories: ["a", "b", "c", "d"], formats: ["nbt"] }, "createmod");
+    expect(hit).toMatchObject({ project_id: "mill-42", slug: "mill-42", title: "mill-42", description: "a · b · c", source: "createmod", formats: ["nbt"], downloads: 0 });
+  });
+});
