@@ -1,6 +1,7 @@
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import { join, relative, resolve } from "node:path";
 import { describe, expect, it } from "vitest";
+import { localeCompletion } from "../../src/i18n";
 
 const localesDir = resolve(__dirname, "../../src/i18n/locales");
 const srcDir = resolve(__dirname, "../../src");
@@ -38,6 +39,22 @@ describe("the other dictionaries", () => {
 
   it("are the seven offered languages besides English", () => {
     expect(others.sort()).toEqual(["ar", "en-PT", "fr", "lol", "nl", "pt", "ru"]);
+  });
+
+  it("Portuguese, the default language, holds every English key with a text", () => {
+    const portuguese = readDictionary("pt");
+    const missing = [...english.keys()].filter((key) => {
+      const text = portuguese.get(key);
+      return typeof text !== "string" || text.trim() === "";
+    });
+    expect(missing).toEqual([]);
+  });
+
+  it.each(others)("%s holds at least the share of the keys its completion mark claims", (id) => {
+    const translated = [...readDictionary(id).values()].filter((text) => typeof text === "string" && text.trim() !== "");
+    const share = localeCompletion[id];
+    expect(share, id).toBeGreaterThan(0);
+    expect(translated.length / english.size, id).toBeGreaterThanOrEqual(share / 100);
   });
 
   it.each(others)("%s uses only English keys, with texts, and keeps the English placeholders", (id) => {

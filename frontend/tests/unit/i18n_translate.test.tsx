@@ -15,7 +15,9 @@ import {
 describe("looking a key up", () => {
   it.each([
     ["a loaded language's own text", "ru", "common.cancel", "Отмена"],
-    ["a blank text of a loaded language falls back to English", "en-PT", "settings.language.notComplete", "not completed"],
+    // Blank texts are dropped when the tables are built (below); a key a partial language has not
+    // reached falls back the same way.
+    ["a key past a partial language's share falls back to English", "en-PT", "worlds.count", "{count} worlds"],
     // Only pt carries the globalFiles namespace.
     ["a key the loaded language lacks falls back to English", "fr", "globalFiles.title", "Global Files"],
     ["a language at or below 40 % is not loaded", "de", "common.cancel", "Cancel"],
