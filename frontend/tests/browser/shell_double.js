@@ -85,6 +85,31 @@
       picked: [],
       // Every `write_export_file`, in order.
       written: [],
+      // Instance id to its server list as `servers.dat` holds it; the featured ones come first.
+      servers: {},
+      featuredServers: [],
+      // Address to its `ping_server` answer; other addresses answer offline.
+      pings: {},
+      // `schematics_status` of every instance, the installed files (instance id to its rows),
+      // each provider's home lists, search cards and details ("provider:name").
+      schematics: { status: { enabled: false, providers: [] }, installed: {}, home: {}, cards: {}, details: {} },
+      // The answers of `scan_schematic_downloads`, oldest first; the last one stays.
+      downloadScans: [],
+      // Screenshots of every instance, as `list_screenshots` lists them.
+      screenshots: [],
+      // Instance id to its worlds; "instance/folder" to a world's datapacks; each instance's backups.
+      worlds: {},
+      datapacks: {},
+      worldBackups: {},
+      // Sharing: the git hosts holding a token, the login a token connects as, the embedded
+      // mods a publish must confirm, each instance's pack settings, pending flag and difference.
+      forge: { tokens: {}, login: "steve-builds" },
+      embeddedMods: [],
+      shareParams: {},
+      sharePending: {},
+      shareDiffs: {},
+      // The global files profiles, each instance's shareable tree, and the link support record.
+      globalFiles: { profiles: [{ id: "default", name: "Default", paths: [] }], trees: {}, symlinks: { supported: true, windows: false, error: null } },
     };
   }
 
@@ -186,8 +211,167 @@
     ]);
   }
 
+  const server = (name, ip, fields) => ({ name, ip, icon: null, accept_textures: null, featured: false, starred: false, ...fields });
+  const status = (fields) => ({ online: true, motd: "", version: "1.21.4", players_online: 0, players_max: 20, favicon: null, ping_ms: 40, error: null, ...fields });
+
+  // Three saved servers (one starred, one offline) and a featured one; the instance joins the
+  // second on start.
+  function serversScenario(state) {
+    state.servers.own = [
+      server("Hypixel-like", "mc.hub.example", { starred: true }),
+      server("Friends' SMP", "smp.friends.example:25570"),
+      server("Old base", "old-base.example"),
+    ];
+    state.featuredServers = [server("Vexora Lobby", "lobby.vexora.example", { featured: true })];
+    state.pings["mc.hub.example"] = status({ motd: "§6§lHUB §r§7| §aSkyblock §cnew!\n§eSecond line", players_online: 18231, players_max: 100000, ping_ms: 35 });
+    state.pings["smp.friends.example:25570"] = status({ motd: "§#ff8800Orange §rplain <b>not bold</b>", players_online: 3, players_max: 10, ping_ms: 240 });
+    state.pings["lobby.vexora.example"] = status({ motd: "", version: "Velocity 3.3", players_online: 120, players_max: 500, ping_ms: 90 });
+    state.instances[0].auto_join = { kind: "server", ip: "smp.friends.example:25570" };
+  }
+
+  // An instance with schematics switched on: a CreateMod download, a converted one and two local
+  // files; what CreateMod and Minecraft Schematics offer; and a Downloads folder that already
+  // holds a file before the watched download lands (growing, then twice the same size).
+  function schematicsScenario(state) {
+    const folder = "/data/instances/own/minecraft/schematics";
+    const formats = (list, native, recommended) => ({ enabled: true, formats: list, native_formats: native, recommended_format: recommended });
+    state.schematics.status = {
+      enabled: true,
+      providers: [
+        { id: "createmod", label: "CreateMod", ...formats(["nbt", "schem"], ["nbt"], "nbt") },
+        { id: "minecraft-schematics", label: "Minecraft Schematics", ...formats(["schem"], ["schematic", "schem"], "schem") },
+        { id: "abfielder", label: "Abfielder", ...formats(["nbt"], ["nbt"], null), enabled: false },
+      ],
+    };
+    state.schematics.installed.own = [
+      { path: `${folder}/windmill.nbt`, filename: "windmill.nbt", title: "Windmill", description: "A working <b>windmill</b>", author: "millwright", source: "createmod", project_id: "windmill-42", web_url: "https://createmod.example/schematics/windmill-42", format: "nbt", image_url: null },
+      { path: `${folder}/train-station.schem`, filename: "train-station.schem", title: "Train Station", author: "Conductor", source: "createmod", project_id: "station-7", format: "schem", original_format: "nbt" },
+      { path: `${folder}/my-house.litematic`, filename: "my-house.litematic", title: "my-house", format: "litematic" },
+      { path: `${folder}/shrine.mcstructure`, filename: "shrine.mcstructure", title: "shrine", format: "mcstructure" },
+    ];
+    const card = (provider, name, title, fields) => ({ name, title, author: "builder", description: "", featured_image: null, provider, views: 1500, downloads: 12345, rating: 4.5, categories: ["farms"], tags: [], web_url: "", formats: ["nbt"], supports_views: true, ...fields });
+    state.schematics.home.createmod = {
+      trending: [card("createmod", "iron-farm", "Iron Farm", { description: "Golems on a belt" }), card("createmod", "windmill-42", "Windmill")],
+      latest: [card("createmod", "tiny-bridge", "Tiny Bridge", { downloads: 999 })],
+      highest: [],
+    };
+    state.schematics.cards.createmod = [card("createmod", "brass-tunnel", "Brass Tunnel Sorter")];
+    state.schematics.home["minecraft-schematics"] = { trending: [card("minecraft-schematics", "castle-8812", "Castle on a Hill", { formats: ["schematic"], author: "Stonemason" })], latest: [], highest: [] };
+    state.schematics.details["createmod:iron-farm"] = {
+      title: "Iron Farm", excerpt: "Golems on a belt", author: "builder", uploaded_at: "2024-11-03", supports_views: true, views: 1500, downloads: 12345, rating: 4.5,
+      formats: ["nbt"], dimensions: { x: 12, y: 9, z: 15 }, block_count: 1532, minecraft_version: "1.20.1", createmod_version: "0.5.1",
+      categories: ["farms"], tags: ["iron"], gallery: [], description_html: "Needs **villagers**.<script>window.__schematicScript = true</script>",
+      required_mod_details: [{ id: "create", name: "Create", image_url: null, web_url: null }], dependencies_html: "",
+      materials: [{ count: 64, block_id: "minecraft:iron_block", name: "Block of Iron" }, { count: 0, block_id: null, name: "Villager" }],
+      version_history: [{ version: "1.1", date: "2024-12-01", changes: "Faster" }],
+    };
+    state.downloadScans = [
+      [["old-build.schematic", "/home/user/Downloads/old-build.schematic", 2048, 1700000000000]],
+      [["old-build.schematic", "/home/user/Downloads/old-build.schematic", 2048, 1700000000000], ["castle-8812.schematic", "/home/user/Downloads/castle-8812.schematic", 4096, 1736000000000]],
+      [["castle-8812.schematic", "/home/user/Downloads/castle-8812.schematic", 9216, 1736000001000]],
+      [["castle-8812.schematic", "/home/user/Downloads/castle-8812.schematic", 9216, 1736000001000]],
+    ];
+  }
+
+  const node = (rel_path, children) => ({ rel_path, name: rel_path.split("/").pop(), is_dir: children !== undefined, children: children ?? [] });
+
+  // Global files switched on, both instances sharing the default profile, and the game folder
+  // of the selected instance.
+  function globalFilesScenario(state) {
+    state.settings.global_files_enabled = true;
+    state.globalFiles.profiles = [{ id: "default", name: "Default", paths: ["servers.dat"] }];
+    for (const record of state.instances) Object.assign(record, { global_files_enabled: true, global_files_profile: "default" });
+    state.globalFiles.trees.own = [
+      node("config", [node("config/a.toml"), node("config/sodium-options.json")]),
+      node("resourcepacks", [node("resourcepacks/Faithful.zip")]),
+      node("options.txt"),
+      node("servers.dat"),
+    ];
+  }
+
+  const day = 86_400_000;
+
+  // Three worlds of the selected instance, the hardcore one joined on start, one with a seed
+  // beyond a double's precision; datapacks of one of them, a linked one a version behind; and
+  // what the platforms offer as datapacks.
+  function worldsScenario(state) {
+    const now = Date.now();
+    const level = (folder, name, fields) => ({ folder, name, icon: false, last_played: 0, game_mode: 0, hardcore: false, difficulty: 2, version_name: "1.21.4", size_bytes: 5242880, datapack_count: 0, seed: null, seed_text: null, starred: false, ...fields });
+    state.worlds.own = [
+      level("New World", "New World", { last_played: now - 90 * 60_000, seed: -4172144997902289700, seed_text: "-4172144997902289642", datapack_count: 2, size_bytes: 18874368 }),
+      level("Hardcore Run", "Hardcore <i>Run</i>", { hardcore: true, difficulty: 3, last_played: now - 2 * day, seed: 0, seed_text: "0", starred: true }),
+      level("Creative Flat", "Creative Flat", { game_mode: 1, difficulty: 0, version_name: "1.20.1", last_played: now - 45 * day }),
+    ];
+    state.instances[0].auto_join = { kind: "world", folder: "Hardcore Run" };
+    state.datapacks["own/New World"] = [
+      { filename: "terralith-2.5.zip", name: "Terralith", enabled: true, is_dir: false, size_bytes: 2097152, source: "modrinth", project_id: "8oi3bsk5", version_id: "terra-25", title: "Terralith", description: "Overworld evolved", icon_url: null },
+      { filename: "my-tweaks", name: "my-tweaks", enabled: false, is_dir: true, size_bytes: 4096 },
+    ];
+    state.worldBackups.own = [{ filename: "Creative Flat-2024-12-01_09-30-00.zip", size_bytes: 3145728, modified: now - 30 * day }];
+    const pack = (project_id, title, fields) => ({ project_id, slug: title.toLowerCase().replace(/ /g, "-"), title, project_type: "datapack", source: "modrinth", author: "Stardust Labs", downloads: 2500000, icon_url: null, date_modified: "2025-01-02T10:00:00Z", versions: ["1.21.4"], categories: ["worldgen"], ...fields });
+    state.projects.hits = [
+      pack("8oi3bsk5", "Terralith", { description: "Overworld evolved" }),
+      pack("kqJFAPU9", "Incendium", { description: "Nether overhaul" }),
+      pack("ctd-77", "Dungeons and Taverns", { description: "New structures", author: "NovaWostra", downloads: 1200 }),
+    ];
+    state.projects.details.kqJFAPU9 = { title: "Incendium", description: "Nether overhaul", body: "A **hotter** Nether.", url: "https://modrinth.example/datapack/incendium", downloads: 2500000, author: "Stardust Labs" };
+    state.projects.details["8oi3bsk5"] = { title: "Terralith", description: "Overworld evolved", body: "New biomes.", url: "https://modrinth.example/datapack/terralith", downloads: 9000000, author: "Stardust Labs" };
+    state.projects.versions.kqJFAPU9 = [version("inc-56", "5.4.6", ["1.21.4"], ["datapack"])];
+    state.projects.versions["8oi3bsk5"] = [version("terra-26", "2.6.0", ["1.21.4"], ["datapack"]), version("terra-25", "2.5.8", ["1.21.4"], ["datapack"])];
+  }
+
+  // Four screenshots of the selected instance (one starred) and one of the other instance.
+  function screenshotsScenario(state) {
+    const shot = (instance, name, modified, fields) => ({ name, path: `/data/instances/${instance}/minecraft/screenshots/${name}`, modified, size: 2457600, instance, starred: false, ...fields });
+    state.screenshots = [
+      shot("own", "2025-01-03_18.20.11.png", 1735928411000),
+      shot("own", "2025-01-04_09.02.45.png", 1735981365000, { starred: true }),
+      shot("own", "2025-01-02_21.47.03.png", 1735850823000),
+      shot("own", "2025-01-01_00.00.01.png", 1735689601000),
+      shot("featured-pack", "2024-12-24_12.00.00.png", 1735041600000),
+    ];
+  }
+
+  // The selected instance's content for its share; with "shared" it is already live on GitHub,
+  // a token is stored, and the difference holds entries of all three kinds.
+  function shareScenario(state) {
+    contentScenario(state);
+    state.instances[0].modpack_locked = false;
+  }
+
+  function sharedScenario(state) {
+    shareScenario(state);
+    state.forge.tokens.github = true;
+    state.exportConfigs.own = [{ id: "cfg-share", name: "Own (shared)", format: "packwiz", pack_name: "Own", author: "", version: "1.0.0", created_at: 0, unsup: false, sign: false, sign_format: "signify",
+      selection: { mods: ["/data/instances/own/mods/sodium-fabric-0.6.0.jar"], files: ["config/sodium-options.json"], known_mods: ["/data/instances/own/mods/sodium-fabric-0.6.0.jar"], optional: {}, flavor_groups: [], flavor_assignments: {} } }];
+    state.instances[0].share = {
+      provider: "github", config_id: "cfg-share", incomplete: false,
+      repo_url: "https://github.example/steve-builds/own", repo_owner: "steve-builds", repo_name: "own",
+      pack_url: "https://raw.github.example/steve-builds/own/main/pack.toml", last_published: "2025-01-02T08:30:00Z", published_version: "1.0.0",
+    };
+    state.sharePending.own = true;
+    state.shareParams.own = { author: "Steve", description: "My pack", min_memory_mb: 2048, max_memory_mb: 6144, jvm_args: ["-XX:+UseG1GC"], news_url: null, playercount_url: null, news: null };
+    state.shareDiffs.own = [
+      { path: "mods/sodium-fabric-0.6.0.jar", status: "removed" },
+      { path: "mods/lithium-fabric-0.14.3.jar", status: "added" },
+      { path: "__pack_settings__", status: "modified" },
+      { path: "config/iris.properties", status: "added" },
+    ];
+  }
+
   const scenarios = {
     normal() {},
+    share: shareScenario,
+    shared: sharedScenario,
+    screenshots: screenshotsScenario,
+    worlds: worldsScenario,
+    "global-files": globalFilesScenario,
+    // Windows refuses symbolic links.
+    "no-links"(state) {
+      state.globalFiles.symlinks = { supported: false, windows: true, error: "A required privilege is not held by the client. (os error 1314)" };
+    },
+    schematics: schematicsScenario,
+    servers: serversScenario,
     "failing-load"(state) {
       state.failing.get_accounts = "accounts.json: permission denied (os error 13)";
     },
@@ -230,6 +414,9 @@
     },
     arabic(state) {
       state.settings.locale = "ar";
+    },
+    portuguese(state) {
+      state.settings.locale = "pt";
     },
     // A first start: no account and no finished onboarding, so the wizard opens.
     "first-start"(state) {
@@ -284,6 +471,18 @@
     return (state.skinLibraries[id] ??= { skins: [], selected: null });
   };
 
+  const world = (instanceId, folder) => {
+    const found = (state.worlds[instanceId] ?? []).find((entry) => entry.folder === folder);
+    if (!found) throw `world ${folder} not found`;
+    return found;
+  };
+
+  const datapack = (instanceId, folder, filename) => {
+    const found = (state.datapacks[`${instanceId}/${folder}`] ?? []).find((entry) => entry.filename === filename);
+    if (!found) throw `datapack ${filename} not found`;
+    return found;
+  };
+
   const contentRow = (instanceId, path) => {
     const found = (state.content[instanceId] ?? []).find((entry) => entry.path === path);
     if (!found) throw `no content at ${path}`;
@@ -320,6 +519,13 @@
     return { item, dependencies };
   }
 
+  function addSchematic(instanceId, path, provider, projectId, format) {
+    const card = (state.schematics.cards[provider] ?? []).find((entry) => entry.name === projectId);
+    const rows = (state.schematics.installed[instanceId] ??= []);
+    rows.push({ path, filename: path.split("/").pop(), title: card?.title ?? projectId, author: card?.author ?? null, source: provider, project_id: projectId, format });
+    return null;
+  }
+
   const answers = {
     "plugin:app|version": () => state.version,
     get_instances: () => state.instances,
@@ -345,11 +551,74 @@
     get_running: () => state.running,
     featured_packs: () => [],
     modpack_status: () => ({ installed_version: "1.0.0" }),
-    schematics_status: () => ({ enabled: false }),
+    schematics_status: () => state.schematics.status,
     cache_images: () => null,
     // The instance settings' look-ups: an instance with no worlds, servers, runtimes or saved exports.
-    list_worlds: () => [],
-    list_servers: () => [],
+    list_worlds: ({ instanceId }) => state.worlds[instanceId] ?? [],
+    world_icon: () => null,
+    delete_world: ({ instanceId, folder }) => {
+      world(instanceId, folder);
+      state.worlds[instanceId] = state.worlds[instanceId].filter((entry) => entry.folder !== folder);
+      return null;
+    },
+    backup_world: ({ instanceId, world: folder }) => {
+      world(instanceId, folder);
+      (state.worldBackups[instanceId] ??= []).push({ filename: `${folder}-2025-01-04_10-00-00.zip`, size_bytes: 1048576, modified: 1736000000000 });
+      return null;
+    },
+    list_world_backups: ({ instanceId }) => state.worldBackups[instanceId] ?? [],
+    export_world: ({ instanceId, world: folder }) => `/home/user/Downloads/${world(instanceId, folder).folder}.zip`,
+    list_datapacks: ({ instanceId, world: folder }) => state.datapacks[`${instanceId}/${folder}`] ?? [],
+    set_datapack_enabled: ({ instanceId, world: folder, filename, enabled }) => {
+      Object.assign(datapack(instanceId, folder, filename), { enabled });
+      return null;
+    },
+    remove_datapack: ({ instanceId, world: folder, filename }) => {
+      datapack(instanceId, folder, filename);
+      const key = `${instanceId}/${folder}`;
+      state.datapacks[key] = state.datapacks[key].filter((entry) => entry.filename !== filename);
+      return null;
+    },
+    // One file per project: a new version replaces the old one.
+    install_datapack: ({ instanceId, world: folder, source, projectId, versionId }) => {
+      world(instanceId, folder);
+      const key = `${instanceId}/${folder}`;
+      const hit = state.projects.hits.find((entry) => entry.project_id === projectId);
+      const kept = (state.datapacks[key] ?? []).filter((entry) => !(entry.source === source && entry.project_id === projectId));
+      const filename = `${(hit?.slug ?? projectId)}-${versionId}.zip`;
+      state.datapacks[key] = [...kept, { filename, name: hit?.title ?? projectId, enabled: true, is_dir: false, size_bytes: 20480, source, project_id: projectId, version_id: versionId, title: hit?.title ?? null, description: hit?.description ?? null, icon_url: null }];
+      return null;
+    },
+    list_servers: ({ instanceId }) => [...state.featuredServers, ...(state.servers[instanceId] ?? [])],
+    // The back end never writes featured servers: one among them is a fault of the page.
+    save_servers: ({ instanceId, servers }) => {
+      instance(instanceId);
+      if (!Array.isArray(servers) || servers.some((entry) => entry.featured)) throw "featured servers are not saved";
+      state.servers[instanceId] = servers;
+      return null;
+    },
+    // An unreachable server is an answer, not a failure: offline with the reason.
+    ping_server: ({ address }) =>
+      state.pings[address] ?? { online: false, motd: "", version: null, players_online: 0, players_max: 0, favicon: null, ping_ms: 0, error: "Connection refused (os error 111)" },
+    toggle_star: ({ instanceId, kind, key }) => {
+      const starred = {
+        servers: () => (state.servers[instanceId] ?? []).filter((entry) => `${entry.name}\u0001${entry.ip}` === key),
+        worlds: () => (state.worlds[instanceId] ?? []).filter((entry) => entry.folder === key),
+        screenshots: () => state.screenshots.filter((entry) => entry.instance === instanceId && entry.name === key),
+      }[kind];
+      if (!starred) throw `unknown kind ${kind}`;
+      for (const entry of starred()) entry.starred = !entry.starred;
+      return null;
+    },
+    // Screenshots of every instance, and their thumbnails (each path and size made once).
+    list_screenshots: () => state.screenshots,
+    delete_screenshot: ({ instanceId, name }) => {
+      if (!state.screenshots.some((entry) => entry.instance === instanceId && entry.name === name)) throw `screenshot ${name} not found`;
+      state.screenshots = state.screenshots.filter((entry) => !(entry.instance === instanceId && entry.name === name));
+      return null;
+    },
+    screenshot_thumb: ({ path, large }) => `/data/thumbnails/${path.split("/").pop().replace(/\.png$/, "")}-${large ? "l" : "s"}.jpg`,
+    open_file: () => null,
     java_info: () => ({ runtimes: [] }),
     list_export_configs: ({ instanceId }) => state.exportConfigs[instanceId] ?? [],
 
@@ -463,7 +732,7 @@
     cli_status: () => ({ installed: false, path: null }),
     install_cli: () => "/home/user/.local/bin/vexora - make sure ~/.local/bin is on your PATH",
     uninstall_cli: () => null,
-    forge_token_present: () => false,
+    forge_token_present: ({ provider }) => state.forge.tokens[provider] === true,
     forge_remembered: () => false,
     install_update: () => {
       if (!state.update.available) throw "No update available";
@@ -507,8 +776,8 @@
     update_selected_content: () => [],
     content_filter_options: () => filterOptions(["optimization", "utility", "decoration"]),
     // Substring matches of the query, every chosen category present.
-    search_content: ({ query, source, filters, offset }) =>
-      offset > 0 ? [] : state.projects.hits.filter((hit) => hit.source === source && matches(hit, query, filters)),
+    search_content: ({ query, source, filters, offset, projectType }) =>
+      offset > 0 ? [] : state.projects.hits.filter((hit) => hit.source === source && (hit.project_type ?? "mod") === (projectType ?? "mod") && matches(hit, query, filters)),
     content_detail: ({ projectId }) => {
       const detail = state.projects.details[projectId];
       if (!detail) throw `project ${projectId} not found`;
@@ -547,6 +816,144 @@
         return [];
       }),
     validate_manual_mod: ({ path }) => state.validFiles.includes(path),
+    // Schematics: the instance's files and the three web sources.
+    list_schematics: ({ instanceId }) => {
+      instance(instanceId);
+      return state.schematics.installed[instanceId] ?? [];
+    },
+    remove_schematic: ({ instanceId, path }) => {
+      const rows = state.schematics.installed[instanceId] ?? [];
+      if (!rows.some((entry) => entry.path === path)) throw `no schematic at ${path}`;
+      state.schematics.installed[instanceId] = rows.filter((entry) => entry.path !== path);
+      return null;
+    },
+    // The converted copy lies beside the original, which stays.
+    convert_schematic: ({ instanceId, path, format, operationId }) => {
+      if (typeof operationId !== "string" || operationId === "") throw "invalid args `operationId`";
+      const rows = (state.schematics.installed[instanceId] ??= []);
+      const original = rows.find((entry) => entry.path === path);
+      if (!original) throw `no schematic at ${path}`;
+      const converted = path.replace(/\.[^.]*$/, `.${format}`);
+      rows.push({ ...original, path: converted, filename: converted.split("/").pop(), format, original_format: original.format });
+      return null;
+    },
+    cancel_schematic_operation: () => null,
+    open_schematic_folder: () => null,
+    schematics_home: ({ provider }) => state.schematics.home[provider] ?? { trending: [], latest: [], highest: [] },
+    schematics_filters: () => ({
+      categories: [{ value: "farms", label: "Farms" }, { value: "trains", label: "Trains" }],
+      mc_versions: [{ value: "1.20.1", label: "1.20.1" }],
+      create_versions: [{ value: "0.5.1", label: "0.5.1" }],
+      themes: [],
+      sizes: [],
+    }),
+    schematics_search: ({ provider, params }) => ({
+      items: (params?.page ?? 1) > 2 ? [] : (state.schematics.cards[provider] ?? []).filter((card) => card.title.toLowerCase().includes(String(params?.query ?? "").toLowerCase())),
+      has_next: false,
+    }),
+    schematic_detail: ({ provider, name }) => {
+      const detail = state.schematics.details[`${provider}:${name}`];
+      if (!detail) throw `schematic ${name} not found`;
+      return detail;
+    },
+    download_schematic: ({ instanceId, provider, name, format }) => {
+      if (provider === "minecraft-schematics") throw "Minecraft Schematics downloads need the website";
+      return addSchematic(instanceId, `/data/instances/${instanceId}/minecraft/schematics/${name}.${format}`, provider, name, format);
+    },
+    import_schematic: ({ instanceId, path, provider, projectId, targetFormat }) => {
+      const stem = path.split("/").pop().replace(/\.[^.]*$/, "");
+      return addSchematic(instanceId, `/data/instances/${instanceId}/minecraft/schematics/${stem}.${targetFormat ?? path.split(".").pop()}`, provider, projectId, targetFormat);
+    },
+    // Sharing an instance as a packwiz pack on a git host.
+    forge_connect: ({ provider, token, remember }) => {
+      if (typeof token !== "string" || token.trim() !== token || token === "") throw "invalid args `token`";
+      if (typeof remember !== "boolean") throw "invalid args `remember`";
+      if (token.startsWith("expired")) throw "GET /user: 401 Bad credentials";
+      state.forge.tokens[provider] = true;
+      return state.forge.login;
+    },
+    forge_disconnect: ({ provider }) => {
+      state.forge.tokens[provider] = false;
+      return null;
+    },
+    publish_pack: ({ instanceId, configId, confirmEmbedded, provider }) => {
+      const record = instance(instanceId);
+      if (!(state.exportConfigs[instanceId] ?? []).some((entry) => entry.id === configId)) throw `no export config ${configId}`;
+      if (state.embeddedMods.length > 0 && confirmEmbedded !== true) return { needs_confirm: true, embedded: state.embeddedMods, share: null };
+      const repo = record.name.toLowerCase().replace(/[^a-z0-9]+/g, "-");
+      record.share = {
+        provider,
+        config_id: configId,
+        incomplete: false,
+        repo_url: `https://${provider}.example/${state.forge.login}/${repo}`,
+        repo_owner: state.forge.login,
+        repo_name: repo,
+        pack_url: `https://raw.${provider}.example/${state.forge.login}/${repo}/main/pack.toml`,
+        last_published: "2025-01-04T10:00:00Z",
+        published_version: "1.0.0",
+      };
+      state.sharePending[instanceId] = false;
+      return { needs_confirm: false, embedded: [], share: record.share };
+    },
+    share_link: ({ instanceId }) => {
+      const { share } = instance(instanceId);
+      if (!share) throw "this instance is not shared";
+      return `vexora://share?pack=${encodeURIComponent(share.pack_url)}`;
+    },
+    share_pending_changes: ({ instanceId }) => state.sharePending[instanceId] === true,
+    share_params: ({ instanceId }) => state.shareParams[instanceId] ?? { author: null, description: null, min_memory_mb: null, max_memory_mb: null, jvm_args: [], news_url: null, playercount_url: null, news: null },
+    set_share_params: ({ instanceId, params }) => {
+      instance(instanceId);
+      state.shareParams[instanceId] = params;
+      return null;
+    },
+    share_repo_info: ({ instanceId }) => {
+      if (!instance(instanceId).share) throw "this instance is not shared";
+      return { size_kb: 2560, file_count: 37, private: false, pushed_at: "2025-01-04T10:00:00Z", stargazers: 3, forks: 1 };
+    },
+    share_diff: ({ instanceId }) => state.shareDiffs[instanceId] ?? [],
+    write_share_file: ({ instanceId }) => `/home/user/Downloads/${instance(instanceId).name}.packwiz`,
+    disconnect_share: ({ instanceId }) => {
+      instance(instanceId).share = null;
+      return null;
+    },
+    // Global files: profiles of shared paths and the instances linked to them. A save backs up
+    // each newly shared path that the source instance already had.
+    global_files_config: () => ({ profiles: state.globalFiles.profiles }),
+    global_files_symlink_support: () => state.globalFiles.symlinks,
+    global_files_tree: ({ instanceId }) => {
+      instance(instanceId);
+      return state.globalFiles.trees[instanceId] ?? [];
+    },
+    save_global_files_profile: ({ profile, sourceInstanceId }) => {
+      instance(sourceInstanceId);
+      if (!/^[a-z0-9-]+$/.test(profile?.id ?? "")) throw `invalid profile id "${profile?.id}"`;
+      const list = state.globalFiles.profiles;
+      const before = list.find((entry) => entry.id === profile.id);
+      const stored = { id: profile.id, name: profile.name, paths: [...profile.paths] };
+      state.globalFiles.profiles = before ? list.map((entry) => (entry.id === profile.id ? stored : entry)) : [...list, stored];
+      return { backups: profile.paths.filter((path) => !(before?.paths ?? []).includes(path)).map((path) => `${path}.bak`) };
+    },
+    delete_global_files_profile: ({ profileId }) => {
+      if (profileId === "default") throw "the default profile cannot be deleted";
+      state.globalFiles.profiles = state.globalFiles.profiles.filter((entry) => entry.id !== profileId);
+      for (const record of state.instances) if (record.global_files_profile === profileId) record.global_files_profile = "default";
+      return { backups: [] };
+    },
+    set_instance_global_files: ({ instanceId, enabled, profileId }) => {
+      const record = instance(instanceId);
+      if (profileId !== null && !state.globalFiles.profiles.some((entry) => entry.id === profileId)) throw `no profile ${profileId}`;
+      Object.assign(record, { global_files_enabled: enabled, global_files_profile: profileId ?? "default" });
+      return { backups: [] };
+    },
+    sync_global_files: ({ instanceId }) => {
+      instance(instanceId);
+      return { backups: [] };
+    },
+    open_global_files_folder: () => null,
+    reveal_global_files_config: () => null,
+    open_windows_developer_settings: () => null,
+    scan_schematic_downloads: () => (state.downloadScans.length > 1 ? state.downloadScans.shift() : (state.downloadScans[0] ?? [])),
     "plugin:dialog|open": () => (state.picked.length > 0 ? state.picked.shift() : null),
     inspect_packwiz_flavors: ({ url }) => state.packs.flavors[url] ?? [],
     set_packwiz_flavors: ({ id, flavors }) => {

@@ -158,6 +158,13 @@ export function DownloadWatcherDialog({ instanceId, target, onClose, onImported,
               <button type="button" className="btn btn-secondary" onClick={close}>
                 {t("common.cancel")}
               </button>
+              {/* Without the site's address there is no page to watch for: a file can still be chosen. */}
+              {!target.pageUrl && (
+                <button type="button" className="btn btn-secondary" disabled={!ready || importing} onClick={() => void chooseFile()}>
+                  <FileUp size={14} aria-hidden="true" />
+                  {t("schematics.chooseFile")}
+                </button>
+              )}
               <button type="button" className="btn btn-primary" disabled={!ready || !target.pageUrl} onClick={() => void proceed()}>
                 {t("schematics.openDownloadPage")}
               </button>
