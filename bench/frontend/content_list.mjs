@@ -16,35 +16,23 @@
 //
 // Usage: node bench/frontend/content_list.mjs [DIST_DIR [RUNS]]
 //   DIST_DIR defaults to $VEXORA_DIST_DIR, else frontend/dist; RUNS (per case) to 7.
-import { existsSync, readFileSync } from "node:fs";
-import { createRequire } from "node:module";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { loaded } from "../../frontend/tests/browser/harness.mjs";
-import { findChromium, startPageServer } from "../../frontend/tests/browser/page_server.mjs";
+import {
+  assetsToPageFiles,
+  benchArgs,
+  loaded,
+  median,
+  ms,
+  newBenchContext,
+  openPage,
+  runBench,
+  settle,
+  startBench,
+  withShellDouble,
+} from "./bench_kit.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-const frontend = resolve(here, "../../frontend");
-
-if (process.argv.includes("-h") || process.argv.includes("--help")) {
-  const head = readFileSync(fileURLToPath(import.meta.url), "utf8").split("\nimport ")[0];
-  console.log(head.replace(/^\/\/ ?/gm, ""));
-  process.exit(0);
-}
-
-const dist = resolve(process.argv[2] || process.env.VEXORA_DIST_DIR || join(frontend, "dist"));
-const runs = Number(process.argv[3] ?? 7);
-if (!Number.isInteger(runs) || runs < 1) fail(`RUNS must be a positive whole number, not ${process.argv[3]}`);
-if (!existsSync(join(dist, "index.html"))) fail(`no build in ${dist}: run npx vite build first (in frontend/)`);
-
-const { chromium } = createRequire(join(frontend, "package.json"))("playwright-core");
+const { dist, count: runs, fail } = benchArgs(import.meta.url, { name: "content_list", count: 7 });
 const cases = [40, 800];
 const revealStep = 40;
-
-function fail(message) {
-  console.error(`content_list: ${message}`);
-  process.exit(2);
-}
 
 // On top of the double (loaded right after it): the image cache answers a file of the page for
 // every icon, and the shell's asset addresses are mapped back onto the page's own files, which a
@@ -57,22 +45,8 @@ const extra = String.raw`(() => {
     const id = message.id;
     setTimeout(() => window.__vexora_reply(id, true, "/vexora-logo.png"), 0);
   };
-  const local = (value) => {
-    const match = /^asset:\/\/localhost\/(.*)$/.exec(String(value));
-    return match ? decodeURIComponent(match[1]) : value;
-  };
-  const src = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, "src");
-  Object.defineProperty(HTMLImageElement.prototype, "src", {
-    get() { return src.get.call(this); },
-    set(value) { src.set.call(this, local(value)); },
-  });
-  const setAttribute = Element.prototype.setAttribute;
-  Element.prototype.setAttribute = function (name, value) {
-    const mapped = this instanceof HTMLImageElement && String(name).toLowerCase() === "src" ? local(value) : value;
-    return setAttribute.call(this, name, mapped);
-  };
+  ${assetsToPageFiles}
 })();`;
-const standIn = Buffer.concat([readFileSync(join(frontend, "tests/browser/shell_double.js")), Buffer.from(`\n${extra}\n`)]);
 
 /** A distinct made-up word per index: file stems never collide, so no duplicate notice shows. */
 function word(index) {
@@ -139,24 +113,8 @@ function longestTask(trace) {
   return Math.max(0, ...tasks.map((task) => task.dur / 1000));
 }
 
-const median = (values) => {
-  const list = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(list.length / 2);
-  return list.length % 2 === 1 ? list[middle] : (list[middle - 1] + list[middle]) / 2;
-};
-
-const executablePath = findChromium();
-if (!executablePath) fail("chromium is not on PATH (Debian's package 'chromium'; never a downloaded browser)");
-const server = await startPageServer(dist, standIn);
-const origin = server.origin;
-const asRoot = typeof process.getuid === "function" && process.getuid() === 0;
-const browser = await chromium.launch({
-  executablePath,
-  headless: true,
-  // The sandbox cannot start as root; everyone else keeps it.
-  chromiumSandbox: !asRoot,
-  args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--no-first-run"],
-});
+const bench = await startBench({ dist, standIn: withShellDouble(extra), fail });
+const { browser } = bench;
 
 /**
  * In the page: releases the held `list_mods` with `rows` and resolves, once all of them are
@@ -221,29 +179,21 @@ function releaseAndTime([rows, total]) {
 /** One run in a fresh page (no list held from an earlier visit, the caches filled). */
 async function timeOnce(count) {
   const { rows, cache } = fixture(count);
-  const context = await browser.newContext({ viewport: { width: 1200, height: 780 } });
+  const context = await newBenchContext(bench);
   try {
-    context.setDefaultTimeout(120_000);
-    await context.route((url) => url.origin !== origin, (route) => route.abort());
     await context.addInitScript((entries) => {
       if (location.pathname !== "/" || sessionStorage.getItem("bench-cache-filled")) return;
       for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
       sessionStorage.setItem("bench-cache-filled", "1");
     }, cache);
-    const page = await context.newPage();
-    const problems = [];
-    page.on("pageerror", (error) => problems.push(error.message));
-    await page.goto(`${origin}/`);
+    const { page, problems } = await openPage(context, bench);
     await loaded(page);
     await page.evaluate(() => window.__shell.hold("list_mods"));
     await page.locator(".sidebar-nav .sidebar-entry").filter({ hasText: "Content" }).first().click();
     await page.waitForSelector('main[data-view="mods"] .content-skeletons');
     await page.waitForFunction(() => window.__shell.held("list_mods").length === 1);
-    // Let the view's opening settle (fonts, the fade-in) so both cases start from a quiet page.
-    await page.evaluate(async () => {
-      await document.fonts.ready;
-      await new Promise((settled) => setTimeout(settled, 500));
-    });
+    // Let the view's opening settle so both cases start from a quiet page.
+    await settle(page);
     await browser.startTracing(page, { categories: traceCategories });
     const timing = await page.evaluate(releaseAndTime, [rows, count]);
     const trace = JSON.parse((await browser.stopTracing()).toString("utf8"));
@@ -260,7 +210,7 @@ async function timeOnce(count) {
   }
 }
 
-try {
+await runBench("content_list", bench, async () => {
   // The observer must see a task that is long, else "none" would mean nothing.
   const probe = await browser.newPage();
   const seen = await probe.evaluate(
@@ -282,7 +232,6 @@ try {
   for (const count of cases) await timeOnce(count);
   for (let run = 0; run < runs; run++) for (const count of cases) results[count].push(await timeOnce(count));
 
-  const ms = (value) => `${value.toFixed(1).padStart(6)} ms`;
   const observed = (timing) => Math.max(0, ...timing.longTasks);
   const medianOf = (count, figure) => median(results[count].map(figure));
   console.log(`Content view, from the list_mods answer (${runs} runs per case, Chromium ${browser.version()} headless)`);
@@ -301,10 +250,4 @@ try {
   const worst = Math.max(...cases.flatMap((count) => results[count].map((t) => Math.max(t.longestTask, observed(t)))));
   console.log(`  first rows, 800 against 40: ratio ${ratio.toFixed(2)} (target at most 1.5: ${ratio <= 1.5 ? "holds" : "missed"})`);
   console.log(`  longest task of any run: ${worst.toFixed(1)} ms (target under 50: ${worst < 50 ? "holds" : "missed"})`);
-} catch (error) {
-  console.error(`content_list: ${error.message}`);
-  process.exitCode = 1;
-} finally {
-  await browser.close();
-  await server.close();
-}
+});

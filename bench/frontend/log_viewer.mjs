@@ -12,42 +12,14 @@
 //
 // Usage: node bench/frontend/log_viewer.mjs [DIST_DIR [POLLS]]
 //   DIST_DIR defaults to $VEXORA_DIST_DIR, else frontend/dist; POLLS (timed per case) to 20.
-import { existsSync, readFileSync } from "node:fs";
-import { createRequire } from "node:module";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { findChromium, startPageServer } from "../../frontend/tests/browser/page_server.mjs";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { benchArgs, here, median, newBenchContext, openPage, runBench, sorted, startBench } from "./bench_kit.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-const frontend = resolve(here, "../../frontend");
-
-if (process.argv.includes("-h") || process.argv.includes("--help")) {
-  const head = readFileSync(fileURLToPath(import.meta.url), "utf8").split("\nimport ")[0];
-  console.log(head.replace(/^\/\/ ?/gm, ""));
-  process.exit(0);
-}
-
-const dist = resolve(process.argv[2] || process.env.VEXORA_DIST_DIR || join(frontend, "dist"));
-const polls = Number(process.argv[3] ?? 20);
-if (!Number.isInteger(polls) || polls < 1) fail(`POLLS must be a positive whole number, not ${process.argv[3]}`);
-if (!existsSync(join(dist, "index.html"))) fail(`no build in ${dist}: run npx vite build first (in frontend/)`);
-
-// playwright-core lives with the front end's packages, not beside this file.
-const { chromium } = createRequire(join(frontend, "package.json"))("playwright-core");
+const { dist, count: polls, fail } = benchArgs(import.meta.url, { name: "log_viewer", countName: "POLLS", count: 20 });
 const standIn = readFileSync(join(here, "log_viewer_shell.js"));
 const viewerCap = 5000;
 
-function fail(message) {
-  console.error(`log_viewer: ${message}`);
-  process.exit(2);
-}
-
-const sorted = (values) => [...values].sort((a, b) => a - b);
-const median = (values) => {
-  const list = sorted(values);
-  const middle = Math.floor(list.length / 2);
-  return list.length % 2 === 1 ? list[middle] : (list[middle - 1] + list[middle]) / 2;
-};
 // Nearest rank.
 const p90 = (values) => sorted(values)[Math.ceil(0.9 * values.length) - 1];
 
@@ -100,29 +72,12 @@ function mainThreadTimes(trace, samples) {
   });
 }
 
-const executablePath = findChromium();
-if (!executablePath) fail("chromium is not on PATH (Debian's package 'chromium'; never a downloaded browser)");
+const bench = await startBench({ dist, standIn, fail });
+const { browser } = bench;
 
-const server = await startPageServer(dist, standIn);
-const origin = server.origin;
-const asRoot = typeof process.getuid === "function" && process.getuid() === 0;
-const browser = await chromium.launch({
-  executablePath,
-  headless: true,
-  // The sandbox cannot start as root; everyone else keeps it.
-  chromiumSandbox: !asRoot,
-  args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--no-first-run"],
-});
-
-try {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 780 } });
-  context.setDefaultTimeout(120_000);
-  // Nothing leaves the machine.
-  await context.route((url) => url.origin !== origin, (route) => route.abort());
-  const page = await context.newPage();
-  const problems = [];
-  page.on("pageerror", (error) => problems.push(error.message));
-  await page.goto(`${origin}/`);
+await runBench("log_viewer", bench, async () => {
+  const context = await newBenchContext(bench);
+  const { page, problems } = await openPage(context, bench);
 
   const setMode = (mode, label = "") =>
     page.evaluate(([next, name]) => Object.assign(window.__bench, { mode: next, label: name }), [mode, label]);
@@ -183,10 +138,4 @@ try {
     console.log(`  ${name}  median ${ms(median(times))}  p90 ${ms(p90(times))}  (medians of ${stepTimes.join(", ")})`);
   }
   console.log(`ratio of the medians: ${ratio.toFixed(2)} (target at most 2: ${ratio <= 2 ? "holds" : "missed"})`);
-} catch (error) {
-  console.error(`log_viewer: ${error.message}`);
-  process.exitCode = 1;
-} finally {
-  await browser.close();
-  await server.close();
-}
+});

@@ -17,37 +17,25 @@
 //
 // Usage: node bench/frontend/screenshots.mjs [DIST_DIR [RUNS]]
 //   DIST_DIR defaults to $VEXORA_DIST_DIR, else frontend/dist; RUNS (per case) to 5.
-import { existsSync, readFileSync } from "node:fs";
-import { createRequire } from "node:module";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { loaded } from "../../frontend/tests/browser/harness.mjs";
-import { findChromium, startPageServer } from "../../frontend/tests/browser/page_server.mjs";
+import {
+  assetsToPageFiles,
+  benchArgs,
+  loaded,
+  median,
+  ms,
+  newBenchContext,
+  openPage,
+  runBench,
+  settle,
+  startBench,
+  withShellDouble,
+} from "./bench_kit.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-const frontend = resolve(here, "../../frontend");
-
-if (process.argv.includes("-h") || process.argv.includes("--help")) {
-  const head = readFileSync(fileURLToPath(import.meta.url), "utf8").split("\nimport ")[0];
-  console.log(head.replace(/^\/\/ ?/gm, ""));
-  process.exit(0);
-}
-
-const dist = resolve(process.argv[2] || process.env.VEXORA_DIST_DIR || join(frontend, "dist"));
-const runs = Number(process.argv[3] ?? 5);
-if (!Number.isInteger(runs) || runs < 1) fail(`RUNS must be a positive whole number, not ${process.argv[3]}`);
-if (!existsSync(join(dist, "index.html"))) fail(`no build in ${dist}: run npx vite build first (in frontend/)`);
-
-const { chromium } = createRequire(join(frontend, "package.json"))("playwright-core");
+const { dist, count: runs, fail } = benchArgs(import.meta.url, { name: "screenshots", count: 5 });
 const shots = 600;
 const thumbDelay = 30;
 const gridFigure = 48;
 const viewedTile = 9;
-
-function fail(message) {
-  console.error(`screenshots: ${message}`);
-  process.exit(2);
-}
 
 // On top of the double (loaded right after it). `window.__thumbs` counts the thumbnail requests
 // the stand-in answered and those it still works on. The shell's asset addresses are mapped back
@@ -85,41 +73,11 @@ const extra = String.raw`(() => {
       window.__vexora_reply(id, true, "/vexora-logo.png?shot=" + index + "&size=" + (large ? "l" : "s"));
     }, delay);
   };
-  const local = (value) => {
-    const match = /^asset:\/\/localhost\/(.*)$/.exec(String(value));
-    return match ? decodeURIComponent(match[1]) : value;
-  };
-  const src = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, "src");
-  Object.defineProperty(HTMLImageElement.prototype, "src", {
-    get() { return src.get.call(this); },
-    set(value) { src.set.call(this, local(value)); },
-  });
-  const setAttribute = Element.prototype.setAttribute;
-  Element.prototype.setAttribute = function (name, value) {
-    const mapped = this instanceof HTMLImageElement && String(name).toLowerCase() === "src" ? local(value) : value;
-    return setAttribute.call(this, name, mapped);
-  };
+  ${assetsToPageFiles}
 })();`;
-const standIn = Buffer.concat([readFileSync(join(frontend, "tests/browser/shell_double.js")), Buffer.from(`\n${extra}\n`)]);
 
-const median = (values) => {
-  const list = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(list.length / 2);
-  return list.length % 2 === 1 ? list[middle] : (list[middle - 1] + list[middle]) / 2;
-};
-
-const executablePath = findChromium();
-if (!executablePath) fail("chromium is not on PATH (Debian's package 'chromium'; never a downloaded browser)");
-const server = await startPageServer(dist, standIn);
-const origin = server.origin;
-const asRoot = typeof process.getuid === "function" && process.getuid() === 0;
-const browser = await chromium.launch({
-  executablePath,
-  headless: true,
-  // The sandbox cannot start as root; everyone else keeps it.
-  chromiumSandbox: !asRoot,
-  args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--no-first-run"],
-});
+const bench = await startBench({ dist, standIn: withShellDouble(extra), fail });
+const { browser } = bench;
 
 /**
  * In the page: presses `press` ("view": the sidebar's Screenshots, "tile": the viewed tile) and
@@ -163,20 +121,12 @@ const timed = (page, press, until) => page.evaluate(timeUntil, [press, until, gr
 
 /** One run in a fresh page; `pending` opens the viewer before the grid's requests are answered. */
 async function timeOnce(pending) {
-  const context = await browser.newContext({ viewport: { width: 1600, height: 1440 } });
+  const context = await newBenchContext(bench, { width: 1600, height: 1440 });
   try {
-    context.setDefaultTimeout(120_000);
-    await context.route((url) => url.origin !== origin, (route) => route.abort());
-    const page = await context.newPage();
-    const problems = [];
-    page.on("pageerror", (error) => problems.push(error.message));
-    await page.goto(`${origin}/`);
+    const { page, problems } = await openPage(context, bench);
     await loaded(page);
-    // Let the opening settle (fonts, the fade-in) so both cases start from a quiet page.
-    await page.evaluate(async () => {
-      await document.fonts.ready;
-      await new Promise((settled) => setTimeout(settled, 500));
-    });
+    // Let the opening settle so both cases start from a quiet page.
+    await settle(page);
     let grid;
     let waiting;
     if (pending) {
@@ -202,7 +152,7 @@ async function timeOnce(pending) {
   }
 }
 
-try {
+await runBench("screenshots", bench, async () => {
   const cases = [
     ["pending", true],
     ["none pending", false],
@@ -212,7 +162,6 @@ try {
   for (const [, pending] of cases) await timeOnce(pending);
   for (let run = 0; run < runs; run++) for (const [name, pending] of cases) results[name].push(await timeOnce(pending));
 
-  const ms = (value) => `${value.toFixed(1).padStart(6)} ms`;
   const medianOf = (name, figure) => median(results[name].map(figure));
   console.log(
     `Screenshots view, ${shots} screenshots, each thumbnail answered after ${thumbDelay} ms (${runs} runs per case, Chromium ${browser.version()} headless)`,
@@ -226,10 +175,4 @@ try {
   }
   const ratio = medianOf("pending", (t) => t.viewer) / medianOf("none pending", (t) => t.viewer);
   console.log(`  viewer, pending against none pending: ratio ${ratio.toFixed(2)} (target at most 2: ${ratio <= 2 ? "holds" : "missed"})`);
-} catch (error) {
-  console.error(`screenshots: ${error.message}`);
-  process.exitCode = 1;
-} finally {
-  await browser.close();
-  await server.close();
-}
+});

@@ -10,32 +10,9 @@
 //
 // Usage: node bench/frontend/skin_previews.mjs [DIST_DIR [RUNS]]
 //   DIST_DIR defaults to $VEXORA_DIST_DIR, else frontend/dist; RUNS (per case) to 5.
-import { existsSync, readFileSync } from "node:fs";
-import { createRequire } from "node:module";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { findChromium, startPageServer } from "../../frontend/tests/browser/page_server.mjs";
+import { benchArgs, median, newBenchContext, startBench } from "./bench_kit.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-const frontend = resolve(here, "../../frontend");
-
-if (process.argv.includes("-h") || process.argv.includes("--help")) {
-  const head = readFileSync(fileURLToPath(import.meta.url), "utf8").split("\nimport ")[0];
-  console.log(head.replace(/^\/\/ ?/gm, ""));
-  process.exit(0);
-}
-
-const dist = resolve(process.argv[2] || process.env.VEXORA_DIST_DIR || join(frontend, "dist"));
-const runs = Number(process.argv[3] ?? 5);
-if (!Number.isInteger(runs) || runs < 1) fail(`RUNS must be a positive whole number, not ${process.argv[3]}`);
-if (!existsSync(join(dist, "index.html"))) fail(`no build in ${dist}: run npx vite build first (in frontend/)`);
-
-const { chromium } = createRequire(join(frontend, "package.json"))("playwright-core");
-
-function fail(message) {
-  console.error(`skin_previews: ${message}`);
-  process.exit(2);
-}
+const { dist, count: runs, fail } = benchArgs(import.meta.url, { name: "skin_previews", count: 5 });
 
 // The stand-in: `?presets=N` sets the library's size; preset i uses combination i mod 4. The
 // shell's asset addresses of preset files are mapped onto the page's own files, which a plain
@@ -85,33 +62,22 @@ const standIn = String.raw`(() => {
   } } } };
 })();`;
 
-const median = (values) => {
-  const list = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(list.length / 2);
-  return list.length % 2 === 1 ? list[middle] : (list[middle - 1] + list[middle]) / 2;
-};
-
-const executablePath = findChromium();
-if (!executablePath) fail("no chromium on PATH");
-// Without the blueprints the screen shows the library's presets only.
-const server = await startPageServer(dist, standIn, { missing: ["/skins/blueprints.json"] });
-const origin = server.origin;
-const asRoot = typeof process.getuid === "function" && process.getuid() === 0;
-const browser = await chromium.launch({
-  executablePath,
-  headless: true,
-  chromiumSandbox: !asRoot,
+const bench = await startBench({
+  dist,
+  standIn,
+  fail,
+  // Without the blueprints the screen shows the library's presets only.
+  serverOptions: { missing: ["/skins/blueprints.json"] },
   args: ["--disable-background-networking", "--disable-component-update", "--no-first-run"],
+  noChromium: "no chromium on PATH",
 });
 
 /** Milliseconds from the press on the sidebar's skin entry until every preset shows its front. */
 async function timeOnce(presets) {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 780 } });
+  const context = await newBenchContext(bench);
   try {
-    context.setDefaultTimeout(120_000);
-    await context.route((url) => url.origin !== origin, (route) => route.abort());
     const page = await context.newPage();
-    await page.goto(`${origin}/?presets=${presets}`);
+    await page.goto(`${bench.origin}/?presets=${presets}`);
     await page.waitForSelector("main[data-view]");
     // The viewer library is fetched ahead of need; let that settle so both cases start alike.
     await page.waitForTimeout(3000);
@@ -145,6 +111,5 @@ try {
   console.log(`   4 presets of those 4:          median ${median(few).toFixed(0)} ms`);
   console.log(`  ratio ${ratio.toFixed(2)} (target at most 1.5)`);
 } finally {
-  await browser.close();
-  await server.close();
+  await bench.close();
 }
