@@ -68,9 +68,20 @@ TEST(ModrinthResolve, FailuresAndTheirRetries) {
         std::string text;
         int requests;
     };
+    Answer cut = Answer::json("{\"id\"");
+    cut.framing = Answer::Framing::CutShort;
+    cut.announced = 100;
     const std::vector<Case> cases = {
         {"not found", {Answer::status_only(404)}, "version -> 404 Not Found", 1},
-        {"busy four times", {Answer::status_only(503)}, "version -> 503 Service Unavailable", 4},
+        {"busy four times",
+         {Answer::status_only(503), Answer::status_only(503), Answer::status_only(503),
+          Answer::status_only(503)},
+         "version resolve failed",
+         4},
+        {"busy, then cut short until the attempts run out",
+         {Answer::status_only(503), cut},
+         "version resolve failed",
+         4},
         {"busy, then not found",
          {Answer::status_only(429), Answer::status_only(410)},
          "version -> 410 Gone",
