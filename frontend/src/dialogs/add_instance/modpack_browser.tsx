@@ -15,6 +15,7 @@ import {
   type PageAnswer,
   type SearchHit,
   type VersionSummary,
+  readVersionSummaries,
 } from "../../components/browse";
 import { MarkdownView } from "../../components/markdown_view";
 import { useT } from "../../i18n";
@@ -58,8 +59,6 @@ function readDetail(answer: unknown): { body: string | null; url: string | null 
   };
 }
 
-const readVersions = (answer: unknown): VersionSummary[] =>
-  Array.isArray(answer) ? answer.filter((entry): entry is VersionSummary => typeof entry?.version_id === "string") : [];
 
 export function ModpackBrowser({
   source,
@@ -112,7 +111,7 @@ export function ModpackBrowser({
       if (current()) setPage((shown) => (shown === null ? shown : { ...shown, ...next }));
     };
     api.modpackVersions(source, hit.project_id).then(
-      (answer) => change({ versions: readVersions(answer), loadingVersions: false }),
+      (answer) => change({ versions: readVersionSummaries(answer), loadingVersions: false }),
       (failure) => change({ loadingVersions: false, error: failureText(failure) }),
     );
     if (detailInstanceId !== null)

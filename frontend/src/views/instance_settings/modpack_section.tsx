@@ -5,14 +5,14 @@ import { ArrowLeft, ExternalLink, FolderOpen, Loader2 } from "lucide-react";
 import { useEffect, useState } from "react";
 import * as api from "../../api";
 import type { Instance, InstanceProgress, ModpackStatus } from "../../api/types";
-import { VersionList, type VersionSummary } from "../../components/browse";
+import { VersionList, readVersionSummaries, type VersionSummary } from "../../components/browse";
 import { InfoRow, inputClass, Section, Select } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { failureText } from "../../root/texts";
 import { readBranches, type Branch } from "../quick_settings/branch_control";
 import { ModpackFlavors } from "./modpack_flavors";
 import { ModpackLock } from "./modpack_lock";
-import { infoLines, modpackLayout, progressBar, readVersions, switchBranch, type ModpackLayout } from "./modpack_section_logic";
+import { infoLines, modpackLayout, progressBar, switchBranch, type ModpackLayout } from "./modpack_section_logic";
 import "./modpack_section.css";
 
 export interface ModpackSectionProps {
@@ -128,7 +128,7 @@ function VersionActions(props: ModpackSectionProps & { layout: ModpackLayout; pr
   useEffect(() => {
     let live = true;
     api.modpackVersions(layout.source, projectId).then((answer) => {
-      if (live) setVersions(readVersions(answer));
+      if (live) setVersions(readVersionSummaries(answer));
     }, ignore);
     return () => {
       live = false;

@@ -3,7 +3,6 @@
 import * as api from "../../api";
 import { sourceLabel } from "../../api/links";
 import type { Instance, InstanceProgress, ModpackStatus } from "../../api/types";
-import type { VersionSummary } from "../../components/browse";
 import { loaderChoices } from "../../components/version_picker/loader_choices";
 import type { TFunction } from "../../i18n";
 import { modpackSectionTexts } from "../../i18n/fixed_texts";
@@ -65,9 +64,6 @@ export function modpackLayout(instance: Instance): ModpackLayout {
   };
 }
 
-/** The versions of a `modpack_versions` answer; anything else reads as none. */
-export const readVersions = (answer: unknown): VersionSummary[] =>
-  Array.isArray(answer) ? answer.filter((entry): entry is VersionSummary => typeof entry?.version_id === "string") : [];
 
 export interface InfoLine {
   labelKey: string;

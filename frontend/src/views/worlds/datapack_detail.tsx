@@ -15,6 +15,9 @@ import {
   VersionList,
   type SearchHit,
   type VersionSummary,
+  readProjectDetail,
+  readVersionSummaries,
+  type ProjectDetailAnswer,
 } from "../../components/browse";
 import { toast } from "../../components/toasts";
 import { useT } from "../../i18n";
@@ -34,33 +37,15 @@ export interface DatapackDetailProps {
   onDone: () => void;
 }
 
-interface DetailAnswer {
-  title?: string;
-  description?: string;
-  url?: string;
-  downloads?: number;
-}
 
-function readDetail(answer: unknown): DetailAnswer {
-  const record = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};
-  const text = (value: unknown) => (typeof value === "string" && value !== "" ? value : undefined);
-  return {
-    title: text(record.title),
-    description: text(record.description),
-    url: text(record.url),
-    downloads: typeof record.downloads === "number" ? record.downloads : undefined,
-  };
-}
 
-const readVersions = (answer: unknown): VersionSummary[] =>
-  Array.isArray(answer) ? answer.filter((entry) => entry !== null && typeof entry === "object" && typeof entry.version_id === "string") : [];
 
 /** A version id while it installs, `uninstall`, or null while idle. */
 type Busy = string | null;
 
 export function DatapackDetail({ instanceId, world, hit, datapacks, accentStyle, onChanged, onDone }: DatapackDetailProps) {
   const t = useT();
-  const [detail, setDetail] = useState<DetailAnswer | null>(null);
+  const [detail, setDetail] = useState<ProjectDetailAnswer | null>(null);
   const [versions, setVersions] = useState<VersionSummary[] | null>(null);
   const [busy, setBusy] = useState<Busy>(null);
 
@@ -68,11 +53,11 @@ export function DatapackDetail({ instanceId, world, hit, datapacks, accentStyle,
   useEffect(() => {
     let current = true;
     contentDetail(instanceId, projectId, source).then(
-      (answer) => current && setDetail(readDetail(answer)),
+      (answer) => current && setDetail(readProjectDetail(answer)),
       () => undefined,
     );
     contentVersions(instanceId, projectId, "datapack", source).then(
-      (answer) => current && setVersions(readVersions(answer)),
+      (answer) => current && setVersions(readVersionSummaries(answer)),
       () => current && setVersions([]),
     );
     return () => {

@@ -16,6 +16,9 @@ import {
   VersionList,
   type SearchHit,
   type VersionSummary,
+  readProjectDetail,
+  readVersionSummaries,
+  type ProjectDetailAnswer,
 } from "../../../components/browse";
 import { MarkdownView } from "../../../components/markdown_view";
 import { toast } from "../../../components/toasts";
@@ -38,29 +41,8 @@ export interface ContentDetailProps {
   onUnlock?: () => void;
 }
 
-interface DetailAnswer {
-  title?: string;
-  description?: string;
-  body?: string;
-  url?: string;
-  downloads?: number;
-}
 
-/** The fields the page reads; anything that is not of its kind is left out. */
-function readDetail(answer: unknown): DetailAnswer {
-  const record = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};
-  const text = (value: unknown) => (typeof value === "string" && value !== "" ? value : undefined);
-  return {
-    title: text(record.title),
-    description: text(record.description),
-    body: text(record.body),
-    url: text(record.url),
-    downloads: typeof record.downloads === "number" ? record.downloads : undefined,
-  };
-}
 
-const readVersions = (answer: unknown): VersionSummary[] =>
-  Array.isArray(answer) ? answer.filter((entry) => entry !== null && typeof entry === "object" && typeof entry.version_id === "string") : [];
 
 /** `latest`, a version id, `uninstall`, or null while idle. */
 type Busy = string | null;
@@ -78,7 +60,7 @@ export function ContentDetail({
   onUnlock,
 }: ContentDetailProps) {
   const t = useT();
-  const [detail, setDetail] = useState<DetailAnswer | null>(null);
+  const [detail, setDetail] = useState<ProjectDetailAnswer | null>(null);
   const [versions, setVersions] = useState<VersionSummary[] | null>(null);
   const [busy, setBusy] = useState<Busy>(null);
   const [error, setError] = useState<string | null>(null);
@@ -97,7 +79,7 @@ export function ContentDetail({
     setDetailFailed(false);
     contentDetail(instanceId, projectId, source)
       .then((answer) => {
-        if (current) setDetail(readDetail(answer));
+        if (current) setDetail(readProjectDetail(answer));
       })
       .catch((failure: unknown) => {
         if (!current) return;
@@ -106,7 +88,7 @@ export function ContentDetail({
       });
     contentVersions(instanceId, projectId, projectType, source, filtersRef.current)
       .then((answer) => {
-        if (current) setVersions(readVersions(answer));
+        if (current) setVersions(readVersionSummaries(answer));
       })
       // The list keeps waiting: versions are an optional part of the page.
       .catch(() => undefined);
