@@ -106,11 +106,16 @@ protected:
         server_.http.Get("/frame", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(fill("<!doctype html><body>Framed @NAME@</body>", "@NAME@", kAppName), "text/html");
         });
-        // Reports the cookie the request came with, then sets one that lasts an hour.
+        // Reports the cookie the request came with, then sets one that lasts an hour. The page
+        // reports to /record/loaded once it runs: by then WebKit has taken the response and
+        // stored its cookie, which the request alone does not tell.
         server_.http.Get("/cookie", [this](const httplib::Request& req, httplib::Response& res) {
             add("cookie", "0 " + (req.has_header("Cookie") ? req.get_header_value("Cookie") : std::string("none")));
             res.set_header("Set-Cookie", "signin=remembered; Max-Age=3600; Path=/");
-            res.set_content("<!doctype html><title>cookie</title><body>cookie</body>", "text/html");
+            res.set_content("<!doctype html><title>cookie</title><body>cookie"
+                            "<script>fetch(\"/record/loaded\", { method: \"POST\", body: \"0 loaded\" });</script>"
+                            "</body>",
+                            "text/html");
         });
         server_.http.Post(R"(/record/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
             add(req.matches[1], req.body);
@@ -179,11 +184,15 @@ protected:
 
     std::filesystem::path data_dir() const { return home_.root() / "cache" / "win.quorvant.vexora" / "ms-login-webview"; }
 
-    // Opens the cookie page and answers the cookie its request carried.
+    // Opens the cookie page and answers the cookie its request carried, once the page has
+    // loaded: a response still on its way would store its cookie after whatever the caller
+    // does next, a clear or a close.
     std::string cookie_on_open() {
         forget("cookie");
+        forget("loaded");
         window_.open(server_.url("/cookie"), "CODE");
-        if (!pump_until([&] { return !lines("cookie").empty(); }, 30s)) return "no request";
+        if (!pump_until([&] { return !lines("cookie").empty() && !lines("loaded").empty(); }, 30s))
+            return "no load: " + testing::PrintToString(lines("cookie"));
         return lines("cookie").front();
     }
     // Closes the window and waits until it is gone, its web view with it.
@@ -286,17 +295,10 @@ TEST_F(LoginWindowTest, ASecondOpenReplacesTheWindowAndAnAddressThatDoesNotParse
 }
 
 TEST_F(LoginWindowTest, ClearingCookiesWithTheWindowOpenAndClosed) {
-    // The folder keeps the login between windows. The network process writes cookies to it a
-    // moment after they arrive, so a window reopened at once may still find none: a few more
-    // windows give it that moment.
+    // The folder keeps the login between windows.
     EXPECT_EQ(cookie_on_open(), "none");
-    std::string later = "none";
-    for (int tries = 0; tries < 5 && later == "none"; ++tries) {
-        ASSERT_TRUE(close_and_wait());
-        pump_for(std::chrono::milliseconds(200 * tries));
-        later = cookie_on_open();
-    }
-    EXPECT_EQ(later, "signin=remembered");
+    ASSERT_TRUE(close_and_wait());
+    EXPECT_EQ(cookie_on_open(), "signin=remembered");
 
     // Open: the web view's data is cleared and the folder stays.
     ASSERT_TRUE(clear_ms_login_cookies(&window_)) << "clear with the window open";
