@@ -1,6 +1,5 @@
-// The root's one table from view id to what the main area shows for it. Each view's screen comes
-// with its own later work; until then its entry is empty and the main area stays blank below the
-// error banner and the introduction.
+// The root's one table from view id to what the main area shows for it. An empty entry leaves the
+// main area blank below the error banner and the introduction.
 import type { ReactNode } from "react";
 import type { RootActions } from "./actions";
 import type { FeedPolls } from "./polls";
