@@ -9,11 +9,14 @@
 #include <unordered_map>
 
 #include "json/value.hpp"
+#include "nbt/gunzip.hpp"
+#include "platform/base64.hpp"
 
 namespace vexora {
 
-// The text of legacy_blocks.json, compiled in by the build (see CMakeLists.txt).
-std::string_view legacy_blocks_json();
+// legacy_mappings.json gzipped, as Base64 text with a closing line break; made by the build
+// (see CMakeLists.txt).
+std::string_view legacy_mappings_base64();
 
 namespace {
 
@@ -48,9 +51,19 @@ std::optional<LegacyCode> parse_key(std::string_view key) {
 
 bool lower(LegacyCode a, LegacyCode b) { return a.id != b.id ? a.id < b.id : a.data < b.data; }
 
+// Far above the table's size: only a broken build reaches it.
+constexpr std::size_t kMaxJson = std::size_t{16} << 20;
+
 LegacyTables decode() {
+    std::string_view text = legacy_mappings_base64();
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    const auto gzipped = platform::decode_base64(text);
+    if (!gzipped) broken_build("embedded legacy schematic mappings are valid base64");
+    const auto json_text = nbt::gunzip(*gzipped, kMaxJson);
+    if (!json_text) broken_build("embedded legacy schematic mappings are valid gzip");
+
     constexpr const char* kInvalid = "embedded legacy schematic mappings are valid JSON";
-    auto parsed = json::parse_value(legacy_blocks_json());
+    auto parsed = json::parse_value(*json_text);
     if (!parsed) broken_build(kInvalid);
     const json::Value* blocks = parsed->find("blocks");
     if (blocks == nullptr || blocks->kind() != json::Value::Kind::Object) broken_build(kInvalid);

@@ -1,6 +1,6 @@
-// The legacy block table: the rows that show its layout, which ids it covers, that every state
-// writes back to a code of its own (the lowest one when listed twice), and its one decoding
-// when the first two callers arrive together.
+// The legacy block table: the embedded text, the rows that show its layout, its size and shape,
+// which ids it covers, that every state writes back to a code of its own (the lowest one when
+// listed twice), and its one decoding when the first two callers arrive together.
 #include "vexora-core/schematic/legacy_blocks.hpp"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "json/value.hpp"
+#include "nbt/gunzip.hpp"
+#include "platform/base64.hpp"
 #include "vexora-core/schematic/schematic_formats_io.hpp"
 
 namespace vexora {
+
+std::string_view legacy_mappings_base64();
+
 namespace {
 
 struct Row {
@@ -41,6 +47,15 @@ const std::vector<Row> kTellingRows = {
     {149, 0, "minecraft:comparator[mode=compare,powered=false,facing=south]"},
     {252, 0, "minecraft:white_concrete_powder"},
     {255, 3, "minecraft:structure_block[mode=data]"},
+    // Codes that are easy to leave out: the powered comparator keeps its own powered bit, the
+    // floor skull is data 1, and old flower pots name their plant in the data value.
+    {150, 0, "minecraft:comparator[mode=compare,powered=false,facing=south]"},
+    {150, 15, "minecraft:comparator[mode=subtract,powered=true,facing=east]"},
+    {144, 1, "minecraft:skeleton_skull[rotation=0]"},
+    {144, 13, "minecraft:skeleton_wall_skull[facing=east]"},
+    {140, 9, "minecraft:potted_cactus"},
+    {17, 12, "minecraft:oak_wood[axis=y]"},
+    {26, 10, "minecraft:red_bed[part=head,facing=north,occupied=false]"},
 };
 
 std::string key(int id, int data) { return std::to_string(id) + ":" + std::to_string(data); }
@@ -56,6 +71,29 @@ LegacyCode code_of_key(const std::string& text) {
 }
 
 bool lower(LegacyCode a, LegacyCode b) { return a.id != b.id ? a.id < b.id : a.data < b.data; }
+
+TEST(LegacyBlocks, EmbeddedAsBase64OfANamedGzipFile) {
+    std::string_view text = legacy_mappings_base64();
+    ASSERT_TRUE(text.ends_with('\n'));
+    text.remove_suffix(1);
+    const auto gzipped = platform::read_base64(text);
+    ASSERT_TRUE(gzipped) << gzipped.error();
+    // Header: magic, deflate, the FNAME flag, then after the 10 fixed bytes the name.
+    ASSERT_GT(gzipped->size(), 10u);
+    EXPECT_EQ(gzipped->substr(0, 3), std::string("\x1F\x8B\x08", 3));
+    ASSERT_NE((*gzipped)[3] & 0x08, 0);
+    EXPECT_EQ(std::string(gzipped->c_str() + 10), "legacy_mappings.json");
+
+    const auto json_text = nbt::gunzip(*gzipped, std::size_t{1} << 24);
+    ASSERT_TRUE(json_text) << json_text.error();
+    const auto parsed = json::parse_value(*json_text);
+    ASSERT_TRUE(parsed);
+    const json::Value* items = parsed->find("items");
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->members().size(), 644u);
+    EXPECT_EQ(items->find("351:4")->as_string(), "minecraft:lapis_lazuli");
+    EXPECT_EQ(parsed->find("blocks")->members().size(), legacy_block_table().size());
+}
 
 TEST(LegacyBlocks, TellingRowsAreStoredAndRead) {
     const auto& table = legacy_block_table();
@@ -86,6 +124,41 @@ TEST(LegacyBlocks, TellingRowsAreStoredAndRead) {
     for (std::size_t i = 0; i < kTellingRows.size(); ++i)
         EXPECT_EQ(read->palette.at(read->blocks[i]), parse_block_state(kTellingRows[i].value))
             << key(kTellingRows[i].id, kTellingRows[i].data);
+}
+
+// Its shape: how many values carry properties, keep the game's property order where that is
+// not the order of the names, and stand under two codes (never more).
+TEST(LegacyBlocks, SizeAndShapeOfTheTable) {
+    const auto& table = legacy_block_table();
+    std::map<std::string, int, std::less<>> uses;
+    int with_properties = 0, out_of_name_order = 0;
+    for (const auto& [text, value] : table) {
+        ++uses[value];
+        const auto open = value.find('[');
+        if (open == std::string::npos) continue;
+        ++with_properties;
+        std::string previous;
+        bool ascending = true;
+        for (std::size_t at = open + 1; at < value.size();) {
+            const auto equals = value.find('=', at);
+            const std::string name = value.substr(at, equals - at);
+            ascending = ascending && previous < name;
+            previous = name;
+            const auto comma = value.find(',', equals);
+            at = comma == std::string::npos ? value.size() : comma + 1;
+        }
+        if (!ascending) ++out_of_name_order;
+    }
+    int twice = 0;
+    for (const auto& [value, count] : uses) {
+        EXPECT_LE(count, 2) << value;
+        if (count == 2) ++twice;
+    }
+    EXPECT_EQ(table.size(), 1673u);
+    EXPECT_EQ(with_properties, 1447);
+    EXPECT_EQ(out_of_name_order, 721);
+    EXPECT_EQ(uses.size(), 1600u);
+    EXPECT_EQ(twice, 73);
 }
 
 TEST(LegacyBlocks, CoversEveryIdWithDataZeroButTheTwelve) {
