@@ -1,5 +1,7 @@
 #include "app/shell/app_config.hpp"
 
+#include "app/shell/content_security.hpp"
+#include "app/shell/page_scripts.hpp"
 #include "frontend/embed/embedded_assets.hpp"
 #include "vexora/build_config.hpp"
 
@@ -33,11 +35,22 @@ std::expected<AppConfig, std::string> generated_app_config() {
         .quit_text = "Quit",
     };
 
+    // The policy must admit exactly the scripts the shell itself places into the page.
+    config.page_scripts = {page_services_script()};
+    std::vector<std::string> hashes;
+    for (const auto& script : config.page_scripts) hashes.push_back(script_hash(script));
+    config.assets = frontend::AssetProvider(std::move(hashes));
+
     config.content_security_policy = std::string(frontend::content_security_policy());
     if (config.content_security_policy.empty())
         return std::unexpected(std::string("the embedded front end has no content-security policy"));
-    if (!frontend::find_embedded_asset(window.page)) return std::unexpected("the embedded front end has no " + window.page);
+    if (!config.assets.get(window.page)) return std::unexpected("the embedded front end has no " + window.page);
     return config;
+}
+
+std::string page_content_security_policy(const AppConfig& config, std::string_view page) {
+    const auto hashes = config.assets.content_security_hashes(page);
+    return policy_with_script_hashes(config.content_security_policy, hashes);
 }
 
 }  // namespace app::shell

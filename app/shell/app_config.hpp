@@ -4,6 +4,10 @@
 
 #include <expected>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/embed/embedded_assets.hpp"
 
 namespace app::shell {
 
@@ -39,11 +43,19 @@ struct AppConfig {
     std::string icon;
     WindowConfig main_window;
     TrayConfig tray;
-    // Sent with every page of the embedded files and applied to the web view as its policy.
+    // The scripts the shell places into window `main`'s page, in order, before the page's own.
+    std::vector<std::string> page_scripts;
+    // The embedded files; its global script hashes are those of `page_scripts`.
+    frontend::AssetProvider assets;
+    // The policy of every page of the embedded files, before any script hashes are added.
     std::string content_security_policy;
 };
 
 // The configuration of this build. Fails when the embedded front end lacks the window's page.
 std::expected<AppConfig, std::string> generated_app_config();
+
+// The policy sent with the embedded page at `page`: `script-src` admits the shell's own scripts
+// and the page's inline ones by their hashes.
+std::string page_content_security_policy(const AppConfig& config, std::string_view page);
 
 }  // namespace app::shell

@@ -5,7 +5,6 @@
 
 #include "app/shell/app_icon.hpp"
 #include "app/shell/page_channel.hpp"
-#include "app/shell/page_scripts.hpp"
 
 namespace app::shell {
 
@@ -66,12 +65,14 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, DataDirSour
     g_signal_connect(context, "download-started", G_CALLBACK(on_download), nullptr);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    std::string services = page_services_script();
-    WebKitUserScript* script =
-        webkit_user_script_new(services.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
+    // Exactly the texts whose hashes the page's policy admits.
+    for (const auto& source : config.page_scripts) {
+        WebKitUserScript* script =
+            webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    }
     g_signal_connect(content, "script-message-received::vexora", G_CALLBACK(on_message), this);
     webkit_user_content_manager_register_script_message_handler(content, "vexora");
 
@@ -81,9 +82,10 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, DataDirSour
         "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
         "javascript-can-access-clipboard", TRUE, "enable-page-cache", FALSE,
         "enable-write-console-messages-to-stdout", console_to_stdout ? TRUE : FALSE, nullptr);
+    const std::string policy = page_content_security_policy(config, wc.page);
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
-                                         "settings", settings, "default-content-security-policy",
-                                         config.content_security_policy.c_str(), nullptr));
+                                         "settings", settings, "default-content-security-policy", policy.c_str(),
+                                         nullptr));
     g_object_unref(settings);
     g_object_unref(content);
     g_object_unref(context);  // the view holds it from here

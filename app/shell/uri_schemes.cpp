@@ -4,7 +4,6 @@
 #include <iterator>
 #include <string>
 
-#include "frontend/embed/embedded_assets.hpp"
 #include "app/shell/asset_scope.hpp"
 #include "app/shell/page_channel.hpp"
 
@@ -13,7 +12,7 @@ namespace app::shell {
 namespace {
 
 struct Schemes {
-    std::string content_security_policy;
+    AppConfig config;
     DataDirSource data_dir;
 };
 
@@ -57,11 +56,17 @@ bool from_own_page(WebKitURISchemeRequest* request) {
 void serve_page_file(WebKitURISchemeRequest* request, gpointer data) {
     const auto& schemes = *static_cast<const Schemes*>(data);
     if (std::string_view(webkit_uri_scheme_request_get_http_method(request)) != "GET") return not_found(request);
-    auto asset = frontend::find_embedded_asset(webkit_uri_scheme_request_get_path(request));
+    const char* requested = webkit_uri_scheme_request_get_path(request);
+    const std::string path = requested != nullptr ? requested : "";
+    auto asset = schemes.config.assets.get(path);
     if (!asset) return not_found(request);
-    GBytes* body = g_bytes_new_static(asset->bytes.data(), asset->bytes.size());  // constant data
+    // Decoded for this response alone: the body owns the buffer until the web view lets it go.
+    auto* bytes = new std::string(std::move(asset->bytes));
+    GBytes* body = g_bytes_new_with_free_func(bytes->data(), bytes->size(),
+                                              [](gpointer data) { delete static_cast<std::string*>(data); }, bytes);
     const bool page = asset->mime.starts_with("text/html");
-    respond(request, 200, "OK", asset->mime, body, page ? schemes.content_security_policy.c_str() : nullptr);
+    const std::string policy = page ? page_content_security_policy(schemes.config, path) : std::string();
+    respond(request, 200, "OK", asset->mime, body, page ? policy.c_str() : nullptr);
     g_bytes_unref(body);
 }
 
@@ -88,8 +93,8 @@ void release(gpointer data) { delete static_cast<Schemes*>(data); }
 }  // namespace
 
 void register_uri_schemes(WebKitWebContext* context, const AppConfig& config, DataDirSource data_dir) {
-    auto* page_schemes = new Schemes{config.content_security_policy, data_dir};
-    auto* asset_schemes = new Schemes{config.content_security_policy, std::move(data_dir)};
+    auto* page_schemes = new Schemes{config, data_dir};
+    auto* asset_schemes = new Schemes{config, std::move(data_dir)};
     const std::string page_scheme(kPageScheme), asset_scheme(kAssetScheme);
     webkit_web_context_register_uri_scheme(context, page_scheme.c_str(), serve_page_file, page_schemes, release);
     webkit_web_context_register_uri_scheme(context, asset_scheme.c_str(), serve_asset, asset_schemes, release);

@@ -8,7 +8,7 @@ import { fileURLToPath } from "node:url";
 import { deflateSync } from "node:zlib";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "public", "skins");
-const outDir = join(root, "defaults");
+const outDir = root;
 
 // Colours by role: skin, hair, eyes, shirt, trim (collar and cuffs), pants, shoes.
 const characters = [
@@ -127,7 +127,7 @@ for (const character of characters) {
   const palette = [[0, 0, 0], ...roles.map((role) => hexRgb(character[role])), hexRgb(eyeWhite)];
   const file = `${character.name.toLowerCase()}.png`;
   writeFileSync(join(outDir, file), palettePng(drawSkin(character), palette, 64));
-  entries.push({ name: character.name, texture: `/skins/defaults/${file}`, model: character.model });
+  entries.push({ name: character.name, texture: `/skins/${file}`, model: character.model });
 }
 const list = { sections: [{ header: "Default skins", skins: entries }] };
 writeFileSync(join(root, "blueprints.json"), `${JSON.stringify(list, null, 2)}\n`);

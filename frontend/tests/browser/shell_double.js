@@ -427,7 +427,7 @@
     // A Microsoft account wearing a default skin, with an empty preset library.
     skins(state) {
       state.accounts = { accounts: [{ id: "ms", username: "Alex", kind: "microsoft" }], selected: "ms" };
-      state.skinProfiles.ms = { id: "ms", name: "Alex", skin_url: "/skins/defaults/alex.png", model: "slim", capes: [] };
+      state.skinProfiles.ms = { id: "ms", name: "Alex", skin_url: "/skins/alex.png", model: "slim", capes: [] };
       state.skinLibraries.ms = { skins: [], selected: null };
     },
   };

@@ -169,7 +169,7 @@ describe("the skin screen", () => {
         {
           header: "Default skins",
           skins: [
-            { name: "Steve", texture: "/skins/defaults/steve.png" },
+            { name: "Steve", texture: "/skins/steve.png" },
             { name: "Remote", texture: "HTTPS://skins.example/r.png", model: "slim" },
           ],
         },

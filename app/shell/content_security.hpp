@@ -1,0 +1,18 @@
+#pragma once
+// Content-security hashes of scripts and the policy that admits them.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace app::shell {
+
+// "sha256-" and the Base64 form of the script text's SHA-256 digest.
+std::string script_hash(std::string_view script);
+
+// The policy with each hash added to its `script-src` directive as a source ('sha256-...'). A
+// policy without that directive is returned as it is: its `default-src` governs scripts, and
+// adding the directive would drop the sources it inherits from there.
+std::string policy_with_script_hashes(std::string_view policy, std::span<const std::string> hashes);
+
+}  // namespace app::shell
