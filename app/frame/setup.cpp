@@ -133,7 +133,13 @@ std::expected<void, std::string> setup_data(AppState& state, const std::vector<s
 
     // Unreadable settings mean the default, which shows the presence.
     auto settings = vexora::load_settings(*data_dir);
-    if (!settings || settings->discord_rpc) start_idle_presence(state);
+    if (!settings || settings->discord_rpc) {
+        try {
+            start_idle_presence(state);
+        } catch (const std::system_error&) {
+            return std::unexpected(std::string("failed to spawn thread"));
+        }
+    }
 
     SecondStart start = parse_second_start(args);
     state.pending_link->with([&](auto& link) { link = std::move(start.link); });
