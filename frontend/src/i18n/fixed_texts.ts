@@ -110,3 +110,15 @@ export const worldsTexts = {
   /** The badge in a hardcore world's detail header. */
   hardcoreBadge: "Hardcore",
 } as const;
+
+/** The quick settings of an instance. */
+export const quickSettingsTexts = {
+  prePlaceholder: "e.g. mangohud",
+  postPlaceholder: "e.g. notify-send Closed",
+} as const;
+
+/** The settings page. */
+export const settingsTexts = {
+  /** All the page shows while the root has no settings record. */
+  loading: "Loading settings…",
+} as const;

@@ -5,6 +5,7 @@ import * as api from "../../api";
 import type { LauncherSettings } from "../../api/types";
 import { SegmentedControl } from "../../components/widgets";
 import { useT } from "../../i18n";
+import { settingsTexts } from "../../i18n/fixed_texts";
 import { DefaultsTab } from "./defaults_tab";
 import { JavaTab } from "./java_tab";
 import { LauncherTab } from "./launcher_tab";
@@ -35,7 +36,7 @@ export function SettingsScreen(props: SettingsScreenProps) {
     };
   }, []);
 
-  if (!settings) return <div className="settings-loading">{t("common.loading")}</div>;
+  if (!settings) return <div className="settings-loading">{settingsTexts.loading}</div>;
 
   const tabProps: TabProps = {
     settings,
