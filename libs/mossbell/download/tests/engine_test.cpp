@@ -424,15 +424,19 @@ TEST(DownloadEngine, CancelStopsRunningTransfersAndMarksTheRest) {
     EXPECT_TRUE(part_files(dir).empty());
     EXPECT_FALSE(fs::exists(hang.file));
 
-    // Asked before the batch: nothing is requested.
-    const int before = server.total();
+    // Asked before the batch: nothing is requested. A server of its own, since a request the
+    // cancelled batch had already sent may still reach the first one's counter.
+    FileServer untouched;
+    serve_generated(untouched);
+    DownloadBatch second;
+    for (int i = 1; i <= 8; ++i) push_generated(second, untouched, home.root() / "at-once", i);
     Recorder at_once;
     at_once.stop = [](const Recorder&) { return true; };
-    r = sync_download_batch(batch, mossbell_http_client(), 4, at_once);
+    r = sync_download_batch(second, mossbell_http_client(), 4, at_once);
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->cancelled);
-    EXPECT_EQ(r->errors, batch.entries.size());
-    EXPECT_EQ(server.total(), before);
+    EXPECT_EQ(r->errors, second.entries.size());
+    EXPECT_EQ(untouched.total(), 0);
     EXPECT_TRUE(at_once.events.empty());
 }
 
