@@ -97,7 +97,8 @@ protected:
     static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display"; }
 
     void SetUp() override {
-        server_.http.Get("/fill", [](const httplib::Request&, httplib::Response& res) {
+        // /fill2 serves the same page, whose lines then go to a record of their own.
+        server_.http.Get(R"(/fill2?)", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(fill(kFillPage, "@RECORDER@", kRecorder), "text/html");
         });
         server_.http.Get("/names", [](const httplib::Request&, httplib::Response& res) {
@@ -281,13 +282,14 @@ TEST_F(LoginWindowTest, ASecondOpenReplacesTheWindowAndAnAddressThatDoesNotParse
     window_.open(server_.url("/fill"), "FIRST");
     ASSERT_TRUE(pump_until([&] { return !starting("fill", "input").empty(); }, 30s));
     GtkWindow* first = login_windows().at(0);
-    forget("fill");
-    window_.open(server_.url("/fill"), "SECOND");
-    ASSERT_TRUE(pump_until([&] { return !starting("fill", "click").empty(); }, 30s));
+    // The second page records apart: a line the first page sent before it went may still arrive.
+    window_.open(server_.url("/fill2"), "SECOND");
+    ASSERT_TRUE(pump_until([&] { return !starting("fill2", "click").empty(); }, 30s));
     auto windows = login_windows();
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_NE(windows[0], first);
-    for (auto& line : starting("fill", "input")) EXPECT_TRUE(line.starts_with("input SECOND ")) << line;
+    ASSERT_FALSE(starting("fill2", "input").empty());
+    for (auto& line : starting("fill2", "input")) EXPECT_TRUE(line.starts_with("input SECOND ")) << line;
 
     window_.open("not an address", "THIRD");
     EXPECT_TRUE(pump_until([&] { return login_windows().empty(); }, 10s));
