@@ -230,8 +230,19 @@ test("a profile with options.txt, saved and assigned, leaves options.txt a link 
   );
 
   // The instance follows Default until it is given the new profile.
-  await page.getByRole("button", { name: "Options Pack: Sharing profile" }).click();
-  await page.getByRole("option", { name: "Shared Options" }).click();
+  // The screen reloads the configuration and the instances after the save; a list opened while
+  // that lands may close again, so it is opened until the new profile can be chosen.
+  const sharing = page.getByRole("button", { name: "Options Pack: Sharing profile" });
+  const choice = page.getByRole("option", { name: "Shared Options" });
+  for (let tries = 0; ; tries += 1) {
+    if ((await sharing.getAttribute("aria-expanded")) !== "true") await sharing.click();
+    try {
+      await choice.click({ timeout: 10_000 });
+      break;
+    } catch (failure) {
+      if (tries >= 4) throw failure;
+    }
+  }
   const assigned = await bridge.answered(page, "set_instance_global_files");
   assert.equal(assigned.ok, true, assigned.value);
   assert.deepEqual(assigned.args, { instanceId: pack.id, enabled: true, profileId: "shared-options" });
