@@ -13,6 +13,7 @@ export { MemorySlider, sliderFraction, type MemorySliderProps } from "./memory_s
 export { NumberField, type NumberFieldProps } from "./number_field";
 export { clamp, gigabytesText, wholeNumber } from "./numbers";
 export { placePopup, type PopupPlace } from "./place_popup";
+export { SearchField, type SearchFieldProps } from "./search_field";
 export { Section, type SectionProps } from "./section";
 export { SegmentedControl, type SegmentedControlProps, type SegmentOption } from "./segmented_control";
 export { Select, type SelectOption, type SelectProps } from "./select";

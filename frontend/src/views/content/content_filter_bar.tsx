@@ -1,7 +1,7 @@
 // The tabs with their counts, the search field, and the optional row of source, status and
 // origin filters.
-import { Search, SlidersHorizontal } from "lucide-react";
-import { SegmentedControl, type SegmentOption } from "../../components/widgets";
+import { SlidersHorizontal } from "lucide-react";
+import { SearchField, SegmentedControl, type SegmentOption } from "../../components/widgets";
 import { useT } from "../../i18n";
 import type { CategoryTab, ContentFilterState, OriginFilter, SourceFilter, StatusFilter } from "./content_types";
 
@@ -38,17 +38,12 @@ export function ContentFilterBar({ filters, counts, filtersShown, onChange, onTo
     <>
       <div className="content-filter-bar">
         <SegmentedControl value={filters.tab} onChange={(tab) => onChange({ tab })} options={tabs} />
-        <label className="content-search">
-          <Search size={14} aria-hidden="true" />
-          <input
-            type="search"
-            className="text-input"
-            placeholder={t("mods.searchPlaceholder")}
-            aria-label={t("mods.searchPlaceholder")}
-            value={filters.search}
-            onChange={(event) => onChange({ search: event.target.value })}
-          />
-        </label>
+        <SearchField
+          className="content-search"
+          value={filters.search}
+          onChange={(search) => onChange({ search })}
+          label={t("mods.searchPlaceholder")}
+        />
         <button
           type="button"
           className={filtersShown ? "btn btn-sm btn-secondary active" : "btn btn-sm btn-secondary"}

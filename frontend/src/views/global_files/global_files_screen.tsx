@@ -1,11 +1,11 @@
 // The global files view: the profiles on the left, the edited profile's shared paths picked from a
 // source instance's file tree on the right, and below them each instance's access.
-import { FileCog, FolderOpen, Loader2, Plus, Search, Trash2, X } from "lucide-react";
+import { FileCog, FolderOpen, Loader2, Plus, Trash2, X } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import * as api from "../../api";
 import type { Instance } from "../../api/types";
 import { toast } from "../../components/toasts";
-import { Select } from "../../components/widgets";
+import { SearchField, Select } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { globalFilesTexts } from "../../i18n/fixed_texts";
 import { failureText } from "../../root/texts";
@@ -254,17 +254,7 @@ export function GlobalFilesScreen({ instances, selectedInstanceId, onInstancesCh
             />
             <span className="field-hint">{t("globalFiles.sourceHint")}</span>
           </div>
-          <div className="gf-search">
-            <Search size={14} aria-hidden="true" className="gf-search-icon" />
-            <input
-              className="text-input"
-              type="search"
-              value={search}
-              placeholder={t("globalFiles.search")}
-              aria-label={t("globalFiles.search")}
-              onChange={(event) => setSearch(event.target.value)}
-            />
-          </div>
+          <SearchField value={search} onChange={setSearch} label={t("globalFiles.search")} />
           <div className="gf-tree">
             {tree.length === 0 ? (
               <p className="gf-note">{t("globalFiles.emptyTree")}</p>

@@ -1,6 +1,6 @@
 // The schematics screen's title block and its one line of search, source tabs and buttons.
-import { FolderOpen, Plus, RefreshCw, Search } from "lucide-react";
-import { SegmentedControl, inputClass, type SegmentOption } from "../../components/widgets";
+import { FolderOpen, Plus, RefreshCw } from "lucide-react";
+import { SearchField, SegmentedControl, type SegmentOption } from "../../components/widgets";
 import { useT } from "../../i18n";
 import type { SourceTab } from "./screen_rules";
 
@@ -39,17 +39,7 @@ export function SchematicsHeader(props: SchematicsHeaderProps) {
         </div>
       )}
       <div className="schematics-toolbar">
-        <label className="schematics-search">
-          <Search size={14} aria-hidden="true" />
-          <input
-            className={inputClass}
-            type="search"
-            value={props.search}
-            placeholder={t("schematics.searchInstalled")}
-            aria-label={t("schematics.searchInstalled")}
-            onChange={(event) => props.onSearch(event.target.value)}
-          />
-        </label>
+        <SearchField className="schematics-search" value={props.search} onChange={props.onSearch} label={t("schematics.searchInstalled")} />
         <SegmentedControl size="sm" value={props.source} onChange={props.onSource} options={options} />
         <button type="button" className="btn btn-sm btn-primary" onClick={props.onAdd}>
           <Plus size={14} aria-hidden="true" />

@@ -1,7 +1,6 @@
 // The screen's title line, search, reach filter, starred toggle, refresh and "Add server".
-import { Plus, RefreshCw, Search, Star } from "lucide-react";
-import { SegmentedControl } from "../../components/widgets";
-import { inputClass } from "../../components/widgets";
+import { Plus, RefreshCw, Star } from "lucide-react";
+import { SearchField, SegmentedControl } from "../../components/widgets";
 import { useT } from "../../i18n";
 import type { ReachFilter, ServerFilters } from "./server_logic";
 
@@ -28,17 +27,12 @@ export function ServersHeader({ embedded, count, filters, anyStarred, onFilters,
         </div>
       )}
       <div className="servers-head-actions">
-        <label className="servers-search">
-          <Search size={14} aria-hidden="true" />
-          <input
-            className={inputClass}
-            type="search"
-            value={filters.search}
-            placeholder={t("servers.searchPlaceholder")}
-            aria-label={t("servers.searchPlaceholder")}
-            onChange={(event) => onFilters({ search: event.target.value })}
-          />
-        </label>
+        <SearchField
+          className="servers-search"
+          value={filters.search}
+          onChange={(search) => onFilters({ search })}
+          label={t("servers.searchPlaceholder")}
+        />
         <SegmentedControl<ReachFilter>
           size="sm"
           value={filters.reach}

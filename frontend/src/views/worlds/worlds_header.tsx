@@ -1,6 +1,6 @@
 // The screen's title line, search, game-mode filter, starred toggle, backups and refresh.
-import { Archive, RefreshCw, Search, Star } from "lucide-react";
-import { SegmentedControl, type SegmentOption } from "../../components/widgets";
+import { Archive, RefreshCw, Star } from "lucide-react";
+import { SearchField, SegmentedControl, type SegmentOption } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { modeFilterKey, modeFilters, type ModeFilter } from "./world_rules";
 
@@ -36,17 +36,7 @@ export function WorldsHeader(props: WorldsHeaderProps) {
         </div>
       )}
       <div className="worlds-head-bar">
-        <label className="worlds-search">
-          <Search size={14} aria-hidden="true" />
-          <input
-            type="search"
-            className="text-input"
-            placeholder={t("worlds.searchPlaceholder")}
-            aria-label={t("worlds.searchPlaceholder")}
-            value={props.search}
-            onChange={(event) => props.onSearch(event.target.value)}
-          />
-        </label>
+        <SearchField className="worlds-search" value={props.search} onChange={props.onSearch} label={t("worlds.searchPlaceholder")} />
         <SegmentedControl size="sm" value={props.mode} onChange={props.onMode} options={modeOptions} />
         {starredOnly !== null && (
           <button
