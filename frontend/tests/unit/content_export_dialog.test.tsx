@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { dismissToast, progressToast, toast } from "../../src/components/toasts";
 import { receiveReply, setTransport, type ShellRequest } from "../../src/ipc/channel";
 import { ContentExportDialog, type ContentExportRow } from "../../src/views/content/content_export";
-import { click, press, render, settle, cleanup } from "./frame_render";
+import { button as buttonNamed, click, press, render, settle, cleanup } from "./frame_render";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -50,10 +50,6 @@ const modrinth = (id: string): ContentExportRow => ({
 });
 const local: ContentExportRow = { name: "Local pack", filename: "local.zip", source: "local", category: "resourcepacks", project_id: null };
 
-const buttonNamed = (name: string) =>
-  [...document.querySelectorAll<HTMLButtonElement>("button")].find(
-    (node) => (node.getAttribute("aria-label") ?? node.textContent?.trim()) === name,
-  )!;
 const toggle = (label: string) =>
   [...document.querySelectorAll<HTMLButtonElement>('[role="switch"]')].find(
     (node) => document.getElementById(node.getAttribute("aria-labelledby")!)?.textContent === label,

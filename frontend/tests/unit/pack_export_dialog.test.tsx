@@ -5,6 +5,7 @@ import { PackExportDialog } from "../../src/dialogs/pack_export/pack_export_dial
 import { setTransport } from "../../src/ipc/channel";
 import { installShellDouble, type ShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
+import { button as buttonNamed } from "./frame_render";
 
 const tree = {
   mods: [
@@ -54,13 +55,6 @@ const settle = () =>
     for (let round = 0; round < 8; round++) await Promise.resolve();
   });
 
-const buttonNamed = (text: string) => {
-  const found = [...document.querySelectorAll<HTMLButtonElement>("button")].find(
-    (entry) => (entry.getAttribute("aria-label") ?? entry.textContent?.trim()) === text,
-  );
-  if (!found) throw new Error(`no button ${text}`);
-  return found;
-};
 const field = (label: string) => document.querySelector<HTMLInputElement>(`input[aria-label="${label}"]`)!;
 const text = () => document.body.textContent ?? "";
 

@@ -4,6 +4,7 @@ import { ToastStack } from "../../src/components/toasts";
 import { ShareDialog } from "../../src/dialogs/share/share_dialog";
 import { receiveEvent, receiveReply, setTransport, type ShellRequest } from "../../src/ipc/channel";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
+import { button as buttonNamed } from "./frame_render";
 
 type Answer = (args: Record<string, unknown>) => unknown;
 
@@ -93,13 +94,6 @@ const settle = () =>
     for (let round = 0; round < 12; round++) await Promise.resolve();
   });
 
-const buttonNamed = (name: string) => {
-  const found = [...document.querySelectorAll<HTMLButtonElement>("button")].find(
-    (entry) => (entry.getAttribute("aria-label") ?? entry.textContent?.trim()) === name,
-  );
-  if (!found) throw new Error(`no button ${name}`);
-  return found;
-};
 const hasButton = (name: string) => [...document.querySelectorAll("button")].some((entry) => entry.textContent?.trim() === name);
 const text = () => document.body.textContent ?? "";
 const toasts = () => [...document.querySelectorAll(".toast")].map((entry) => entry.textContent ?? "");

@@ -10,6 +10,7 @@ import { SharingSection } from "../../src/views/instance_settings/sharing_sectio
 import { PlayView } from "../../src/views/play/play_view";
 import { installShellDouble, type ShellDouble } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
+import { button as buttonNamed } from "./frame_render";
 
 let shell: ShellDouble;
 beforeEach(() => {
@@ -33,8 +34,6 @@ const settle = () =>
   act(async () => {
     for (let round = 0; round < 6; round++) await Promise.resolve();
   });
-const buttonNamed = (name: string) =>
-  [...document.querySelectorAll<HTMLButtonElement>("button")].find((entry) => (entry.getAttribute("aria-label") ?? entry.textContent?.trim()) === name)!;
 
 describe("share dialog openers", () => {
   it("the root opens the dialog for an instance, and its closing clears it and reloads the instances", async () => {
