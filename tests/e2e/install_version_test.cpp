@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fake_services.hpp"
+#include "harness_path.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/process.hpp"
 #include "test_kit/digests.hpp"
@@ -82,10 +83,7 @@ std::vector<std::string> split(const std::string& text, char sep) {
 class InstallVersion : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin = std::getenv("VEXORA_BIN_DIR");
-        ASSERT_NE(bin, nullptr) << "VEXORA_BIN_DIR names the folder of vexora-harness";
-        harness_ = fs::path(bin) / "vexora-harness";
-        ASSERT_TRUE(fs::is_regular_file(harness_)) << harness_;
+        ASSERT_NO_FATAL_FAILURE(find_harness(harness_));
         ASSERT_TRUE(server_.started());
         use_fixture({});
     }

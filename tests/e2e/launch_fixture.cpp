@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "harness_path.hpp"
 #include "platform/atomic_file.hpp"
 
 namespace e2e {
@@ -82,10 +83,7 @@ void LaunchFixture::SetUp() {
         GTEST_SKIP() << "javac or jar was missing when the tests were configured";
     java_ = find_on_path("java");
     if (!java_) GTEST_SKIP() << "no java on PATH";
-    const char* bin = std::getenv("VEXORA_BIN_DIR");
-    ASSERT_NE(bin, nullptr) << "VEXORA_BIN_DIR names the folder of vexora-harness";
-    harness_ = fs::path(bin) / "vexora-harness";
-    ASSERT_TRUE(fs::is_regular_file(harness_)) << harness_;
+    ASSERT_NO_FATAL_FAILURE(find_harness(harness_));
     game_jar_ = contents(kGameJar);
     ASSERT_NE(game_jar_, "<missing>") << kGameJar;
     ASSERT_TRUE(server_.started());

@@ -16,6 +16,7 @@
 #include "fake_microsoft.hpp"
 #include "fake_services.hpp"
 #include "harness_dispatch.hpp"
+#include "harness_path.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/protection.hpp"
 #include "test_kit/files.hpp"
@@ -34,10 +35,7 @@ constexpr char kEvent[] = "auth://microsoft";
 class MicrosoftLogin : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin = std::getenv("VEXORA_BIN_DIR");
-        ASSERT_NE(bin, nullptr) << "VEXORA_BIN_DIR names the folder of vexora-harness";
-        harness_ = fs::path(bin) / "vexora-harness";
-        ASSERT_TRUE(fs::is_regular_file(harness_)) << harness_;
+        ASSERT_NO_FATAL_FAILURE(find_harness(harness_));
         ASSERT_TRUE(fake_.started());
         fs::create_directories(sandbox_.data_dir());
         ASSERT_TRUE(platform::atomic_replace(sandbox_.data_dir() / "endpoints.json", fake_.endpoints_json()));

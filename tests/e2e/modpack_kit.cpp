@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "harness_path.hpp"
 #include "platform/atomic_file.hpp"
 #include "test_kit/files.hpp"
 
@@ -11,10 +12,7 @@ namespace fs = std::filesystem;
 namespace e2e {
 
 void ModpackFixture::SetUp() {
-    const char* bin = std::getenv("VEXORA_BIN_DIR");
-    ASSERT_NE(bin, nullptr) << "VEXORA_BIN_DIR names the folder of vexora-harness";
-    harness_ = fs::path(bin) / "vexora-harness";
-    ASSERT_TRUE(fs::is_regular_file(harness_)) << harness_;
+    ASSERT_NO_FATAL_FAILURE(find_harness(harness_));
     ASSERT_TRUE(web_.start());
     fs::create_directories(data_dir());
     fs::create_directories(scratch());

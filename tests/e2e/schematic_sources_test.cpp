@@ -19,6 +19,7 @@
 
 #include "fake_services.hpp"
 #include "harness_dispatch.hpp"
+#include "harness_path.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/process.hpp"
 #include "test_kit/files.hpp"
@@ -54,10 +55,7 @@ const Json kMinecraftSchematicsFormats = Json::array({"schem", "schematic"});
 class SchematicSources : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin = std::getenv("VEXORA_BIN_DIR");
-        ASSERT_NE(bin, nullptr) << "VEXORA_BIN_DIR names the folder of vexora-harness";
-        harness_ = fs::path(bin) / "vexora-harness";
-        ASSERT_TRUE(fs::is_regular_file(harness_)) << harness_;
+        ASSERT_NO_FATAL_FAILURE(find_harness(harness_));
         fs::create_directories(sandbox_.data_dir());
     }
 
