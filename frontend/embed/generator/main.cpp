@@ -12,9 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "frontend/embed/generator/inline_scripts.hpp"
+#include "platform/atomic_file.hpp"
 
 namespace fs = std::filesystem;
 using frontend::embed_generator::inline_scripts;
@@ -42,11 +41,9 @@ struct Entry {
 };
 
 std::string read_file(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("cannot read " + file.string());
-    return bytes;
+    auto bytes = platform::read_file(file);
+    if (!bytes) throw std::runtime_error("cannot read " + file.string() + ": " + bytes.error().message());
+    return std::move(*bytes);
 }
 
 // The content type that the page needs for each kind of file; scripts must be JavaScript, or
@@ -169,14 +166,9 @@ std::string generated_source(const std::vector<Entry>& entries, std::string_view
 }
 
 void write_if_changed(const fs::path& output, const std::string& text) {
-    if (fs::exists(output) && read_file(output) == text) return;
-    const fs::path temporary = output.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
-    }
-    fs::rename(temporary, output);
+    if (auto old = platform::read_file(output); old && *old == text) return;
+    if (auto written = platform::atomic_replace(output, text); !written)
+        throw std::runtime_error("cannot write " + output.string() + ": " + written.error().message());
 }
 
 std::string stripped(std::string text) {

@@ -7,22 +7,14 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "platform/atomic_file.hpp"
 #include "platform/base64.hpp"
 
 namespace {
-
-bool read_file(const char* path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 // gzip with a fixed header (no time stamp) so that the same JSON always gives the same bytes.
 bool gzip_named(std::string_view bytes, const char* name, std::string& out) {
@@ -72,21 +64,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: legacy_mappings_embed <legacy_mappings.json> <output.cpp>\n");
         return 2;
     }
-    std::string json;
-    if (!read_file(argv[1], json)) {
+    const auto json = platform::read_file(argv[1]);
+    if (!json) {
         std::fprintf(stderr, "legacy_mappings_embed: cannot read %s\n", argv[1]);
         return 1;
     }
     std::string gzipped;
-    if (!gzip_named(json, "legacy_mappings.json", gzipped)) {
+    if (!gzip_named(*json, "legacy_mappings.json", gzipped)) {
         std::fprintf(stderr, "legacy_mappings_embed: cannot compress %s\n", argv[1]);
         return 1;
     }
     const std::string source = source_of(platform::encode_base64(gzipped));
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out << source;
-    out.close();
-    if (!out) {
+    if (!platform::atomic_replace(argv[2], source)) {
         std::fprintf(stderr, "legacy_mappings_embed: cannot write %s\n", argv[2]);
         return 1;
     }
