@@ -3,6 +3,7 @@
 #include "app/shell/content_security.hpp"
 #include "app/shell/page_scripts.hpp"
 #include "frontend/embed/embedded_assets.hpp"
+#include "frontend/embed/script_hash.hpp"
 #include "vexora/build_config.hpp"
 
 namespace app::shell {
@@ -38,7 +39,7 @@ std::expected<AppConfig, std::string> generated_app_config() {
     // The policy must admit exactly the scripts the shell itself places into the page.
     config.page_scripts = {page_services_script()};
     std::vector<std::string> hashes;
-    for (const auto& script : config.page_scripts) hashes.push_back(script_hash(script));
+    for (const auto& script : config.page_scripts) hashes.push_back(frontend::script_hash(script));
     config.assets = frontend::AssetProvider(std::move(hashes));
 
     config.content_security_policy = std::string(frontend::content_security_policy());

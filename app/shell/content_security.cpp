@@ -1,19 +1,8 @@
 #include "app/shell/content_security.hpp"
 
-#include <openssl/evp.h>
-
 #include <cctype>
 
-#include "platform/base64.hpp"
-
 namespace app::shell {
-
-std::string script_hash(std::string_view script) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(script.data(), script.size(), digest, &length, EVP_sha256(), nullptr);
-    return "sha256-" + platform::encode_base64(std::string_view(reinterpret_cast<const char*>(digest), length));
-}
 
 std::string policy_with_script_hashes(std::string_view policy, std::span<const std::string> hashes) {
     std::string out;

@@ -1,14 +1,11 @@
 #pragma once
-// Content-security hashes of scripts and the policy that admits them.
+// The policy that admits scripts by their content-security hashes.
 
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace app::shell {
-
-// "sha256-" and the Base64 form of the script text's SHA-256 digest.
-std::string script_hash(std::string_view script);
 
 // The policy with each hash added to its `script-src` directive as a source ('sha256-...'). A
 // policy without that directive is returned as it is: its `default-src` governs scripts, and

@@ -8,13 +8,14 @@
 
 #include "app/shell/content_security.hpp"
 #include "app/shell/page_scripts.hpp"
+#include "frontend/embed/script_hash.hpp"
 
 namespace {
 
 using app::shell::policy_with_script_hashes;
 
 TEST(ContentSecurity, ScriptHashIsSha256InBase64) {
-    EXPECT_EQ(app::shell::script_hash("alert('Hello, world.');"),
+    EXPECT_EQ(frontend::script_hash("alert('Hello, world.');"),
               "sha256-qznLcsROx4GACP2dm0UCKCzCG+HiZ1guq6ZZDob/Tng=");
 }
 
@@ -41,7 +42,7 @@ TEST(AppConfig, EveryPageAdmitsTheShellsOwnScriptByItsHash) {
     const auto config = app::shell::generated_app_config();
     ASSERT_TRUE(config.has_value()) << config.error();
     ASSERT_THAT(config->page_scripts, testing::ElementsAre(app::shell::page_services_script()));
-    const std::string hash = app::shell::script_hash(config->page_scripts[0]);
+    const std::string hash = frontend::script_hash(config->page_scripts[0]);
     ASSERT_EQ(hash.size(), 7u + 44u);
     EXPECT_THAT(config->assets.content_security_hashes("/index.html"), testing::ElementsAre(hash));
     const std::string expected =

@@ -1,7 +1,5 @@
 #include "frontend/embed/generator/inline_scripts.hpp"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cctype>
 #include <regex>
@@ -42,15 +40,6 @@ std::vector<std::string> inline_scripts(std::string_view html) {
         at = body_end;
     }
     return scripts;
-}
-
-std::string script_hash(std::string_view script) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(script.data(), script.size(), digest, &length, EVP_sha256(), nullptr);
-    unsigned char encoded[4 * ((EVP_MAX_MD_SIZE + 2) / 3) + 1];
-    const int written = EVP_EncodeBlock(encoded, digest, static_cast<int>(length));
-    return "sha256-" + std::string(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(written));
 }
 
 }  // namespace frontend::embed_generator

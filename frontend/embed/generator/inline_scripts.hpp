@@ -11,7 +11,4 @@ namespace frontend::embed_generator {
 
 std::vector<std::string> inline_scripts(std::string_view html);
 
-// "sha256-" and the Base64 form of the text's SHA-256 digest.
-std::string script_hash(std::string_view script);
-
 }  // namespace frontend::embed_generator

@@ -20,11 +20,12 @@
 #include <vector>
 
 #include "frontend/embed/generator/inline_scripts.hpp"
+#include "frontend/embed/script_hash.hpp"
 #include "platform/atomic_file.hpp"
 
 namespace fs = std::filesystem;
 using frontend::embed_generator::inline_scripts;
-using frontend::embed_generator::script_hash;
+using frontend::script_hash;
 
 namespace {
 

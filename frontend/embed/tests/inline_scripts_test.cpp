@@ -1,4 +1,5 @@
 #include "frontend/embed/generator/inline_scripts.hpp"
+#include "frontend/embed/script_hash.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 namespace {
 
 using frontend::embed_generator::inline_scripts;
-using frontend::embed_generator::script_hash;
+using frontend::script_hash;
 
 TEST(InlineScripts, TakesTheTextOfScriptsWithoutSrcExactly) {
     const std::string html =
