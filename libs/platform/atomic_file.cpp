@@ -1,8 +1,6 @@
 #include "platform/atomic_file.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <optional>
 
 #include "platform/path_join.hpp"
+#include "platform/stale_files.hpp"
 #include "platform/unique_fd.hpp"
 
 namespace platform {
@@ -47,15 +46,11 @@ std::string default_temp_name(const std::filesystem::path& target) {
            std::to_string(nanos);
 }
 
-bool all_digits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 // The writer's pid of a name that default_temp_name made, read from the end because the
 // target's own name may hold ".tmp-" as well.
 std::optional<pid_t> temp_writer(std::string_view name) {
     const auto last_dash = name.rfind('-');
-    if (last_dash == std::string_view::npos || !all_digits(name.substr(last_dash + 1))) {
+    if (last_dash == std::string_view::npos || !detail::all_digits(name.substr(last_dash + 1))) {
         return std::nullopt;
     }
     const std::string_view head = name.substr(0, last_dash);
@@ -65,7 +60,7 @@ std::optional<pid_t> temp_writer(std::string_view name) {
         return std::nullopt;
     }
     const std::string_view digits = head.substr(at + marker.size());
-    if (!all_digits(digits)) {
+    if (!detail::all_digits(digits)) {
         return std::nullopt;
     }
     pid_t pid = 0;
@@ -75,9 +70,6 @@ std::optional<pid_t> temp_writer(std::string_view name) {
     }
     return pid;
 }
-
-// Only "no such process" counts as gone: a pid we may not signal belongs to someone alive.
-bool gone(pid_t pid) { return ::kill(pid, 0) == -1 && errno == ESRCH; }
 
 std::expected<void, std::error_code> write_synced(const std::filesystem::path& temp,
                                                   std::string_view bytes,
@@ -193,27 +185,7 @@ std::expected<void, std::error_code> atomic_replace(const std::filesystem::path&
 
 std::expected<std::size_t, std::error_code> remove_stale_temporaries(
     const std::filesystem::path& folder) {
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir) {
-        return std::unexpected(last_error());
-    }
-    std::size_t removed = 0;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const auto pid = temp_writer(entry->d_name);
-        if (!pid || !gone(*pid)) {
-            continue;
-        }
-        // Not through links, and never a folder: atomic_replace only leaves plain files.
-        struct stat info {};
-        if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode)) {
-            continue;
-        }
-        if (::unlinkat(::dirfd(dir.get()), entry->d_name, 0) == 0) {
-            ++removed;
-        }
-    }
-    return removed;
+    return detail::remove_files_of_dead_writers(folder, &temp_writer);
 }
 
 std::expected<std::string, std::error_code> read_file(const std::filesystem::path& path) {

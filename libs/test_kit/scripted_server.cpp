@@ -169,6 +169,26 @@ void ScriptedServer::handle(const httplib::Request& req, httplib::Response& res)
                                      });
             break;
         }
+        case Answer::Framing::Closed: {
+            auto body = std::make_shared<std::string>(answer->body);
+            res.set_content_provider(answer->content_type,
+                                     [body](std::size_t offset, httplib::DataSink& sink) {
+                                         if (offset < body->size())
+                                             return sink.write(body->data() + offset,
+                                                               body->size() - offset);
+                                         return false;  // the connection closes: the body's end
+                                     });
+            break;
+        }
+        case Answer::Framing::Endless: {
+            auto body = std::make_shared<std::string>(answer->body.empty() ? std::string(65536, 'x')
+                                                                           : answer->body);
+            res.set_content_provider(answer->content_type,
+                                     [body](std::size_t, httplib::DataSink& sink) {
+                                         return sink.write(body->data(), body->size());
+                                     });
+            break;
+        }
     }
 }
 

@@ -24,6 +24,10 @@ struct Answer {
         Length,    // Content-Length and the whole body
         Chunked,   // no Content-Length: the body in chunks
         CutShort,  // Content-Length `announced`, then the body and the connection closes
+        // No Content-Length and "Connection: close": the body ends where the connection does,
+        // so a client cannot tell a cut body from a whole one.
+        Closed,
+        Endless,  // no Content-Length, `body` sent again and again until the client goes
     };
     int status = 200;
     std::string body;

@@ -91,7 +91,13 @@ void FakeServices::answer(const httplib::Request& req, httplib::Response& res) {
         // and digests are those of the decoded bytes.
         const char* type =
             req.path.ends_with(".json") ? "application/json" : "application/octet-stream";
-        if (fault == Fault::ResetMidBody) {
+        if (fault == Fault::CutOnceClosed && earlier == 0) {
+            auto half = std::make_shared<std::string>(bytes.substr(0, bytes.size() / 2));
+            res.set_content_provider(type, [half](std::size_t offset, httplib::DataSink& sink) {
+                if (offset > 0) return false;  // the connection closes: the body's end
+                return sink.write(half->data(), half->size());
+            });
+        } else if (fault == Fault::ResetMidBody) {
             res.set_content_provider(
                 bytes.size(), type,
                 [bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {

@@ -22,6 +22,9 @@ enum class Fault {
     ShortBody,     // ten bytes too few, honestly announced
     ResetMidBody,  // half the body, then the connection closes
     FailOnce,      // 500 the first time, then the body
+    // The first time: 200 with the ETag, no length, half the body, and the connection closes,
+    // so the body looks whole to the client; then the body.
+    CutOnceClosed,
     Hold,          // no answer until release(), then the body
 };
 

@@ -260,6 +260,46 @@ TEST_F(InstallVersion, ServerFaultsLeaveTheGoodFilesAndNoPartFile) {
     }
 }
 
+// A close-delimited body cut short looks whole to the transfer: the cached manifest is kept
+// only once it reads, so the next run, with the server still answering 304 to the ETag it sent,
+// installs without anything removed by hand. A cut copy that an older run stored with its
+// record is fetched again in full.
+TEST_F(InstallVersion, CutManifestFailsOnceAndNeverSticks) {
+    server_.fault(fixture_.manifest_path, Fault::CutOnceClosed);
+    const HarnessRun first = install();
+    // The manifest is unavailable, as offline, and the version is not known here yet.
+    EXPECT_EQ(first.code, 1);
+    EXPECT_TRUE(first.out.empty()) << first.out;
+    EXPECT_EQ(files_named(root_ / "cache", ".cache"), std::vector<fs::path>{});
+    expect_no_part_files();
+
+    const HarnessRun second = install();
+    ASSERT_EQ(second.code, 0) << second.err;
+    expect_installed();
+    const auto cached = files_named(root_ / "cache", "");
+    const auto record = std::ranges::find_if(
+        cached, [](const fs::path& p) { return p.extension() == ".cache"; });
+    ASSERT_NE(record, cached.end());
+    fs::path manifest = *record;
+    manifest.replace_extension();
+    EXPECT_TRUE(Json::accept(contents(manifest)));
+
+    // As an older run left it: the cut body under a record that matches it.
+    const std::string whole = contents(manifest);
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    ASSERT_TRUE(platform::atomic_replace(manifest, cut));
+    Json meta = Json::parse(contents(*record));
+    meta["size"] = cut.size();
+    meta["sha1"] = sha1_hex(cut);
+    ASSERT_TRUE(platform::atomic_replace(*record, meta.dump()));
+    server_.clear_hits();
+    const HarnessRun third = install();
+    ASSERT_EQ(third.code, 0) << third.err;
+    EXPECT_EQ(server_.hits(), (std::vector<Hit>{{fixture_.manifest_path, true, 304},
+                                                {fixture_.manifest_path, false, 200}}));
+    EXPECT_EQ(contents(manifest), whole);
+}
+
 TEST_F(InstallVersion, ProgressLinesComeBeforeTheCommand) {
     const HarnessRun run = install({"--progress"});
     ASSERT_EQ(run.code, 0) << run.err;

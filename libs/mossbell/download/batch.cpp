@@ -5,15 +5,17 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <list>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "mossbell/download/cache_meta.hpp"
 #include "mossbell/download/engine.hpp"
-#include "mossbell/download/part_file.hpp"
+#include "mossbell/download/body_sink.hpp"
 #include "mossbell/download/transfer.hpp"
 
 namespace mossbell {
@@ -35,10 +37,11 @@ struct Plan {
 };
 
 std::expected<Plan, EntryError> plan(const DownloadEntry& entry) {
+    if (entry.in_memory) return Plan{};
     // A cached entry without a digest cannot tell a stale file from a good one: it asks the
     // server instead.
     if (!entry.cached || entry.sha1) {
-        auto matches = file_matches(entry.file, entry.size, entry.sha1);
+        auto matches = file_matches(entry.file, entry.size, entry.sha1, entry.digests);
         if (!matches)
             return std::unexpected(
                 entry_error(entry, EntryErrorKind::Io,
@@ -78,25 +81,69 @@ public:
 
     BatchResult run() {
         if (handler_.is_cancelled()) return cancel_rest();
-        while (next_ < batch_.entries.size() || !running_.empty()) {
+        while (has_work()) {
             if (!fill()) return cancel_rest();
-            if (running_.empty()) continue;
+            if (!resume_waiting()) return cancel_rest();
+            if (running_.empty() && waiting_.empty()) continue;
             int still = 0;
             curl_multi_perform(multi_, &still);
             if (!collect()) return cancel_rest();
             if (handler_.is_cancelled() && has_work()) return cancel_rest();
-            if (!running_.empty()) curl_multi_poll(multi_, nullptr, 0, kPollMillis, nullptr);
+            if (has_work()) curl_multi_poll(multi_, nullptr, 0, poll_millis(), nullptr);
         }
         return result(false);
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Running {
         std::size_t index;
         std::unique_ptr<Transfer> transfer;
     };
+    // A transfer that failed and waits out its entry's pause before the next attempt.
+    struct Waiting {
+        Clock::time_point due;
+        Running run;
+    };
 
-    bool has_work() const { return next_ < batch_.entries.size() || !running_.empty(); }
+    bool has_work() const {
+        return next_ < batch_.entries.size() || !running_.empty() || !waiting_.empty();
+    }
+
+    // The socket wait ends in time for the first waiting transfer that falls due.
+    int poll_millis() const {
+        int out = kPollMillis;
+        const auto now = Clock::now();
+        for (const Waiting& w : waiting_) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(w.due - now).count();
+            out = std::min<int>(out, static_cast<int>(std::max<decltype(left)>(left, 0)));
+        }
+        return out;
+    }
+
+    // Starts the waiting transfers that are due; false when the handler asked to stop.
+    bool resume_waiting() {
+        const auto now = Clock::now();
+        for (auto it = waiting_.begin(); it != waiting_.end();) {
+            if (it->due > now) {
+                ++it;
+                continue;
+            }
+            Running run = std::move(it->run);
+            it = waiting_.erase(it);
+            const DownloadEntry& entry = batch_.entries[run.index];
+            if (auto again = start(*run.transfer, entry); !again) {
+                const std::size_t index = run.index;
+                run.transfer.reset();
+                if (!done(index, std::unexpected(std::move(again).error()))) return false;
+                continue;
+            }
+            running_.push_back(std::move(run));
+        }
+        return true;
+    }
 
     // Starts entries until the limit is reached; false when the handler asked to stop.
     bool fill() {
@@ -112,8 +159,8 @@ private:
                 if (!done(index, keep_existing(entry))) return false;
                 continue;
             }
-            auto transfer =
-                std::make_unique<Transfer>(entry, std::move(planned->conditional), names_);
+            auto transfer = std::make_unique<Transfer>(entry, index, std::move(planned->conditional),
+                                                       sweep_, handler_);
             if (auto started = start(*transfer, entry); !started) {
                 if (!done(index, std::unexpected(std::move(started).error()))) return false;
                 continue;
@@ -150,7 +197,19 @@ private:
             const std::size_t index = it->index;
             const DownloadEntry& entry = batch_.entries[index];
             auto finished = transfer.finish(code);
+            if (!finished && finished.error().refetch && !refetched_.contains(index)) {
+                // Once only: a second body that does not read is the answer.
+                refetched_.insert(index);
+                transfer.drop_conditional();
+                if (auto again = start(transfer, entry); again) continue;
+            }
             if (!finished && finished.error().retryable && transfer.attempts() <= entry.retries) {
+                if (entry.retry_pause.count() > 0) {
+                    const auto due = Clock::now() + entry.retry_pause * transfer.attempts();
+                    waiting_.push_back(Waiting{due, std::move(*it)});
+                    running_.erase(it);
+                    continue;
+                }
                 if (auto again = start(transfer, entry); again) continue;
             }
             std::unique_ptr<Transfer> owned = std::move(it->transfer);
@@ -166,6 +225,7 @@ private:
 
     // Records an entry's outcome and reports it; false when the handler asks to stop.
     bool done(std::size_t index, EntryResult outcome) {
+        handler_.on_entry_done(index, outcome);
         results_[index] = std::move(outcome);
         progress_.count += 1;
         progress_.size += batch_.entries[index].size.value_or(0);
@@ -180,6 +240,11 @@ private:
             results_[r.index] = std::unexpected(cancelled(batch_.entries[r.index]));
         }
         running_.clear();
+        for (auto& w : waiting_) {
+            w.run.transfer->abandon();
+            results_[w.run.index] = std::unexpected(cancelled(batch_.entries[w.run.index]));
+        }
+        waiting_.clear();
         for (; next_ < batch_.entries.size(); ++next_)
             results_[next_] = std::unexpected(cancelled(batch_.entries[next_]));
         return result(true);
@@ -201,7 +266,9 @@ private:
     std::size_t concurrency_;
     DownloadHandler& handler_;
     CURLM* multi_;
-    PartNames names_;
+    PartSweep sweep_;
+    std::set<std::size_t> refetched_;
+    std::list<Waiting> waiting_;
     DownloadProgress progress_;
     std::size_t next_ = 0;
     std::list<Running> running_;

@@ -37,6 +37,10 @@ std::string kind_debug(const EntryError& e) {
             return "Size(" + debug_quoted(e.message) + ")";
         case EntryErrorKind::Sha1:
             return "Sha1(" + debug_quoted(e.message) + ")";
+        case EntryErrorKind::Digest:
+            return "Digest(" + debug_quoted(e.message) + ")";
+        case EntryErrorKind::Content:
+            return "Content(" + debug_quoted(e.message) + ")";
         case EntryErrorKind::Io:
             return "Io(" + debug_quoted(e.message) + ")";
         case EntryErrorKind::Cancelled:
@@ -85,7 +89,8 @@ DownloadEntry cache_file_for_url(std::string_view url) {
 
 std::expected<bool, std::error_code> file_matches(const std::filesystem::path& file,
                                                   std::optional<std::uint32_t> size,
-                                                  const std::optional<json::Sha1>& sha1) {
+                                                  const std::optional<json::Sha1>& sha1,
+                                                  const std::vector<Digest>& digests) {
     std::unique_ptr<std::FILE, decltype(&std::fclose)> f(std::fopen(file.c_str(), "rbe"),
                                                          &std::fclose);
     if (!f) {
@@ -97,10 +102,29 @@ std::expected<bool, std::error_code> file_matches(const std::filesystem::path& f
         return std::unexpected(std::error_code(errno, std::generic_category()));
     if (!S_ISREG(info.st_mode)) return false;
     if (size && static_cast<std::uint64_t>(info.st_size) != *size) return false;
-    if (!sha1) return true;
-    auto digest = file_digest(f.get());
-    if (!digest) return std::unexpected(digest.error());
-    return (!size || digest->size == *size) && digest->sha1 == *sha1;
+    if (digests.empty()) {
+        if (!sha1) return true;
+        auto digest = file_digest(f.get());
+        if (!digest) return std::unexpected(digest.error());
+        return (!size || digest->size == *size) && digest->sha1 == *sha1;
+    }
+    DigestSet set(digests, {});
+    if (!set.ok()) return std::unexpected(std::make_error_code(std::errc::not_enough_memory));
+    std::uint64_t read = 0;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
+        set.update(std::string_view(buffer, n));
+        read += n;
+        if (n < sizeof buffer) {
+            if (std::ferror(f.get())) return std::unexpected(std::error_code(errno, std::generic_category()));
+            break;
+        }
+    }
+    set.finish();
+    if (size && read != *size) return false;
+    if (sha1 && set.sha1() != *sha1) return false;
+    return !set.mismatch(digests);
 }
 
 std::optional<json::Sha1> parse_sha1_hex(std::string_view text) {

@@ -1,14 +1,17 @@
 #pragma once
-// The download engine: batches of files fetched in parallel on libcurl's multi interface, on
-// the calling thread, streamed to disk while hashed, verified by size and SHA-1, and moved into
-// place only once verified. A file already on disk that passes the checks is kept without a
-// request. Cached entries live in the download cache and are refreshed by conditional
-// requests (see cache_meta.hpp).
+// The download engine, the one path of every download: batches fetched in parallel on
+// libcurl's multi interface, on the calling thread. Each entry says where its bytes go (a
+// part file beside its target, or memory), what watches them as they stream (its size or a
+// limit, its digests) and how it is retried; a file is moved into place only once verified.
+// A file already on disk that passes the checks is kept without a request. Cached entries
+// live in the download cache and are refreshed by conditional requests (see cache_meta.hpp).
 
 #include <cstdint>
+#include <chrono>
 #include <cstdio>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "json/hex_bytes.hpp"
+#include "mossbell/download/digest_set.hpp"
 #include "platform/http_client.hpp"
 
 namespace mossbell {
@@ -24,16 +28,29 @@ namespace mossbell {
 // time-out.
 platform::HttpClient mossbell_http_client();
 
+// Tells why a stored document cannot serve, or nothing when it reads as what it is meant to be.
+using DocumentCheck = std::function<std::optional<std::string>(std::FILE*)>;
+
 struct DownloadEntry {
     std::string url;
-    std::filesystem::path file;
+    std::filesystem::path file;  // the target; unused in memory
     std::optional<std::uint32_t> size;
     std::optional<json::Sha1> sha1;
+    std::vector<Digest> digests;      // further digests the body must have
+    std::vector<DigestKind> reported;  // further digests handed back with the result
+    // Without a size, the most bytes taken: one more fails the entry, as bytes arrive.
+    std::optional<std::uint64_t> limit;
+    bool in_memory = false;  // the body is handed back in EntrySuccess::bytes, not written
     // The file lives in the download cache. Without a sha1 it is refreshed by a conditional
     // request whenever its cache record is usable, and fetched in full otherwise.
     bool cached = false;
+    // For a cached document: a body that does not read is never stored, and a stored copy
+    // that does not read is removed with its record and fetched again in full.
+    DocumentCheck check;
     bool keep_open = false;  // hand the file back open for reading, from its start
     std::uint32_t retries = 2;  // further attempts after the first
+    // Before further attempt n (1, 2, ...) the entry waits n times this.
+    std::chrono::milliseconds retry_pause{0};
 };
 
 struct DownloadBatch {
@@ -51,6 +68,9 @@ std::filesystem::path download_cache_dir();
 struct EntrySuccess {
     std::filesystem::path file;
     std::shared_ptr<std::FILE> open;  // set when the entry had keep_open
+    bool fetched = false;             // false: the file on disk was kept
+    std::string bytes;                // the body of an entry in memory
+    std::vector<Digest> digests;      // of a fetched body: every digest but SHA-1, lowercase
 };
 
 enum class EntryErrorKind {
@@ -58,6 +78,8 @@ enum class EntryErrorKind {
     InvalidStatus,  // an answer the engine refused; `status` holds its code
     Size,           // the body's length differs from the entry's size
     Sha1,           // the body's SHA-1 differs from the entry's
+    Digest,         // the body differs from another of the entry's digests
+    Content,        // a cached document that does not read as what it is meant to be
     Io,             // the file could not be written or moved into place
     Cancelled,      // the handler asked to stop before the entry was done
 };
@@ -96,6 +118,10 @@ class DownloadHandler {
 public:
     virtual ~DownloadHandler() = default;
     virtual void on_progress(const DownloadProgress&) {}
+    // Entry `index` of the batch has its outcome (called before the on_progress it causes).
+    virtual void on_entry_done(std::size_t /*index*/, const EntryResult&) {}
+    // Bytes of entry `index`'s running attempt; `total` is its size, the announced length or 0.
+    virtual void on_bytes(std::size_t /*index*/, std::uint64_t /*received*/, std::uint64_t /*total*/) {}
     // Asked before the batch starts and between transfers; a yes stops what is still running.
     virtual bool is_cancelled() { return false; }
 };
@@ -112,7 +138,8 @@ EntryResult sync_download_single(const platform::HttpClient& client, const Downl
 // or differs.
 std::expected<bool, std::error_code> file_matches(const std::filesystem::path& file,
                                                   std::optional<std::uint32_t> size,
-                                                  const std::optional<json::Sha1>& sha1);
+                                                  const std::optional<json::Sha1>& sha1,
+                                                  const std::vector<Digest>& digests = {});
 
 // 40 bytes read as 20 base-16 pairs in either case, where a pair may also be "+" and one digit.
 std::optional<json::Sha1> parse_sha1_hex(std::string_view text);

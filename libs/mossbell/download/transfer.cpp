@@ -46,7 +46,7 @@ EntryError entry_error(const DownloadEntry& entry, EntryErrorKind kind, std::str
 }
 
 EntryResult keep_existing(const DownloadEntry& entry) {
-    EntrySuccess out{entry.file, nullptr};
+    EntrySuccess out{entry.file, nullptr, false, {}, {}};
     if (entry.keep_open) {
         std::FILE* f = std::fopen(entry.file.c_str(), "rbe");
         if (f == nullptr) {
@@ -60,9 +60,14 @@ EntryResult keep_existing(const DownloadEntry& entry) {
     return out;
 }
 
-Transfer::Transfer(const DownloadEntry& entry, std::vector<platform::HttpHeader> conditional,
-                   PartNames& names)
-    : entry_(entry), conditional_(std::move(conditional)), names_(names) {}
+Transfer::Transfer(const DownloadEntry& entry, std::size_t index,
+                   std::vector<platform::HttpHeader> conditional, PartSweep& sweep,
+                   DownloadHandler& handler)
+    : entry_(entry),
+      index_(index),
+      conditional_(std::move(conditional)),
+      sweep_(sweep),
+      handler_(handler) {}
 
 Transfer::~Transfer() { release_handle(); }
 
@@ -79,6 +84,7 @@ TransferFailure Transfer::failure(EntryErrorKind kind, std::string message, bool
 std::expected<CURL*, TransferFailure> Transfer::begin(const platform::HttpClient& client) {
     release_handle();
     part_.reset();
+    announced_ = 0;
     fault_.reset();
     refused_status_ = 0;
     etag_.reset();
@@ -128,6 +134,22 @@ size_t Transfer::on_header(char* data, size_t size, size_t count, void* self) {
     return size * count;
 }
 
+std::expected<void, TransferFailure> Transfer::open_sink() {
+    DigestSet digests(entry_.digests, entry_.reported);
+    if (entry_.in_memory) {
+        part_.emplace(BodySink::to_memory(std::move(digests)));
+        return {};
+    }
+    auto part = BodySink::to_file(entry_.file, std::move(digests), sweep_);
+    if (!part)
+        return std::unexpected(failure(EntryErrorKind::Io,
+                                       fmt::format("cannot create a part file beside {}: {}",
+                                                   entry_.file.string(), part.error().message()),
+                                       false));
+    part_.emplace(std::move(*part));
+    return {};
+}
+
 size_t Transfer::on_body(char* data, size_t size, size_t count, void* self) {
     auto& t = *static_cast<Transfer*>(self);
     const std::size_t n = size * count;
@@ -139,20 +161,24 @@ size_t Transfer::on_body(char* data, size_t size, size_t count, void* self) {
             t.refused_status_ = status;
             return CURL_WRITEFUNC_ERROR;
         }
-        auto part = PartFile::create(t.entry_.file, t.names_);
-        if (!part) {
-            t.fault_ = t.failure(EntryErrorKind::Io,
-                                 fmt::format("cannot create a part file beside {}: {}",
-                                             t.entry_.file.string(), part.error().message()),
-                                 false);
+        if (auto opened = t.open_sink(); !opened) {
+            t.fault_ = std::move(opened.error());
             return CURL_WRITEFUNC_ERROR;
         }
-        t.part_.emplace(std::move(*part));
+        curl_off_t length = -1;
+        curl_easy_getinfo(t.easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (length > 0) t.announced_ = static_cast<std::uint64_t>(length);
     }
     // Held as bytes arrive, so an endless body stops at the first byte too many.
     if (t.entry_.size && t.part_->bytes() + n > *t.entry_.size) {
         t.fault_ = t.failure(EntryErrorKind::Size,
                              fmt::format("expected {} bytes, received more", *t.entry_.size), true);
+        return CURL_WRITEFUNC_ERROR;
+    }
+    if (!t.entry_.size && t.entry_.limit && t.part_->bytes() + n > *t.entry_.limit) {
+        t.fault_ = t.failure(EntryErrorKind::Size,
+                             fmt::format("the body exceeds the limit of {} bytes", *t.entry_.limit),
+                             false);
         return CURL_WRITEFUNC_ERROR;
     }
     if (auto written = t.part_->write(data, n); !written) {
@@ -162,6 +188,8 @@ size_t Transfer::on_body(char* data, size_t size, size_t count, void* self) {
             false);
         return CURL_WRITEFUNC_ERROR;
     }
+    const std::uint64_t total = t.entry_.size ? *t.entry_.size : t.announced_;
+    t.handler_.on_bytes(t.index_, t.part_->bytes(), total);
     return n;
 }
 
@@ -178,11 +206,7 @@ std::expected<EntrySuccess, TransferFailure> Transfer::finish(CURLcode code) {
                                                   : std::string(curl_easy_strerror(code));
         return std::unexpected(failure(EntryErrorKind::Transport, std::move(text), !lasting(code)));
     }
-    if (status == 304 && !conditional_.empty()) {
-        auto kept = keep_existing(entry_);
-        if (!kept) return std::unexpected(TransferFailure{std::move(kept).error(), false});
-        return std::move(*kept);
-    }
+    if (status == 304 && !conditional_.empty()) return kept_after_304();
     if (status != 200) {
         part_.reset();
         const bool retryable = status >= 500 || status == 429;
@@ -193,16 +217,35 @@ std::expected<EntrySuccess, TransferFailure> Transfer::finish(CURLcode code) {
     return place();
 }
 
+std::expected<EntrySuccess, TransferFailure> Transfer::kept_after_304() {
+    if (entry_.check) {
+        std::shared_ptr<std::FILE> stored(std::fopen(entry_.file.c_str(), "rbe"), [](std::FILE* f) {
+            if (f != nullptr) std::fclose(f);
+        });
+        std::optional<std::string> unreadable =
+            stored ? entry_.check(stored.get()) : std::optional<std::string>("cannot open it");
+        if (unreadable) {
+            // The record vouches for a copy that cannot serve: both go, and the next attempt
+            // asks for the whole body.
+            std::error_code ignored;
+            std::filesystem::remove(entry_.file, ignored);
+            std::filesystem::remove(cache_meta_path(entry_.file), ignored);
+            TransferFailure out = failure(
+                EntryErrorKind::Content,
+                fmt::format("the stored copy of {} does not read: {}", entry_.url, *unreadable),
+                false);
+            out.refetch = true;
+            return std::unexpected(std::move(out));
+        }
+    }
+    auto kept = keep_existing(entry_);
+    if (!kept) return std::unexpected(TransferFailure{std::move(kept).error(), false});
+    return std::move(*kept);
+}
+
 std::expected<EntrySuccess, TransferFailure> Transfer::place() {
     if (!part_) {  // a 200 with an empty body
-        auto part = PartFile::create(entry_.file, names_);
-        if (!part)
-            return std::unexpected(
-                failure(EntryErrorKind::Io,
-                        fmt::format("cannot create a part file beside {}: {}", entry_.file.string(),
-                                    part.error().message()),
-                        false));
-        part_.emplace(std::move(*part));
+        if (auto opened = open_sink(); !opened) return std::unexpected(std::move(opened.error()));
     }
     const std::uint64_t bytes = part_->bytes();
     if (entry_.size && bytes != *entry_.size) {
@@ -211,7 +254,8 @@ std::expected<EntrySuccess, TransferFailure> Transfer::place() {
             failure(EntryErrorKind::Size,
                     fmt::format("expected {} bytes, received {}", *entry_.size, bytes), true));
     }
-    const json::Sha1 sha1 = part_->digest();
+    const DigestSet& digests = part_->finish();
+    const json::Sha1 sha1 = digests.sha1();
     if (entry_.sha1 && sha1 != *entry_.sha1) {
         part_.reset();
         return std::unexpected(failure(
@@ -219,15 +263,37 @@ std::expected<EntrySuccess, TransferFailure> Transfer::place() {
             fmt::format("expected SHA-1 {}, received {}", entry_.sha1->to_hex(), sha1.to_hex()),
             true));
     }
-    if (auto moved = part_->commit(entry_.file); !moved) {
+    if (auto differs = digests.mismatch(entry_.digests)) {
+        part_.reset();
+        return std::unexpected(failure(EntryErrorKind::Digest, std::move(*differs), true));
+    }
+    EntrySuccess out{entry_.file, nullptr, true, {}, digests.others()};
+    if (part_->in_memory()) {
+        out.file.clear();
+        out.bytes = part_->take_memory();
+        part_.reset();
+        return out;
+    }
+    if (entry_.check) {
+        auto body = part_->read_back();
+        std::optional<std::string> unreadable =
+            body ? entry_.check(body->get()) : std::optional<std::string>(body.error().message());
+        if (unreadable) {
+            part_.reset();
+            // What arrived is not the document: it is never stored, and the old copy stays.
+            return std::unexpected(failure(
+                EntryErrorKind::Content,
+                fmt::format("the body of {} does not read: {}", entry_.url, *unreadable), false));
+        }
+    }
+    if (auto moved = part_->commit(); !moved) {
         std::string text = fmt::format("cannot move {} to {}: {}", part_->path().string(),
                                        entry_.file.string(), moved.error().message());
         part_.reset();
         return std::unexpected(failure(EntryErrorKind::Io, std::move(text), false));
     }
-    EntrySuccess out{entry_.file, nullptr};
     if (entry_.keep_open) {
-        auto open = part_->reopen_for_reading();
+        auto open = part_->read_back();
         if (!open) {
             part_.reset();
             return std::unexpected(failure(

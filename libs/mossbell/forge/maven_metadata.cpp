@@ -1,10 +1,14 @@
 #include "mossbell/forge/maven_metadata.hpp"
 
 #include <expat.h>
+#include <fmt/format.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <type_traits>
 #include <system_error>
 
 #include "mossbell/download/engine.hpp"
@@ -32,6 +36,24 @@ std::expected<std::string, ForgeError> read_whole(const EntrySuccess& done) {
     }
     std::error_code ec(f != nullptr ? (errno != 0 ? errno : EIO) : EBADF, std::generic_category());
     return std::unexpected(forge_base_error(internal_error_of(ec, done.file.string())));
+}
+
+// A stored copy of a metadata document serves only when it is whole XML: a body the server cut
+// short would otherwise stand in the cache, and its version list with it, for good.
+std::optional<std::string> check_whole_xml(std::FILE* f) {
+    std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
+        XML_ParserCreate(nullptr), &XML_ParserFree);
+    if (!parser) return "cannot set up the XML reader";
+    char buffer[65536];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        const bool last = n < sizeof buffer;
+        if (XML_Parse(parser.get(), buffer, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) !=
+            XML_STATUS_OK)
+            return fmt::format("{} at line {}", XML_ErrorString(XML_GetErrorCode(parser.get())),
+                               XML_GetCurrentLineNumber(parser.get()));
+        if (last) return std::nullopt;
+    }
 }
 
 // The tokens of one document as the version list reads them (see version_texts). Expat reports
@@ -207,7 +229,11 @@ std::expected<ForgeMavenMetadata, ForgeError> fetch_forge_maven_metadata(
     ForgeLoaderKind kind, const platform::Endpoints& endpoints) {
     auto urls = forge_maven_metadata_urls(kind, endpoints);
     DownloadBatch batch;
-    for (const auto& url : urls) batch_push_cached(batch, url).keep_open = true;
+    for (const auto& url : urls) {
+        DownloadEntry& entry = batch_push_cached(batch, url);
+        entry.keep_open = true;
+        entry.check = &check_whole_xml;
+    }
     platform::HttpClient client = mossbell_http_client();
     QuietHandler quiet;
 

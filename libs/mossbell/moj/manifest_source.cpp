@@ -38,8 +38,19 @@ std::expected<LoadedManifest, BaseError> load_version_manifest(const platform::H
                                                                const platform::Endpoints& endpoints,
                                                                InstallHandler& handler) {
     DownloadEntry entry = cache_file_for_url(version_manifest_url(endpoints));
+    // A body that does not read is never stored; its reader's message is the answer.
+    std::optional<json::JsonReadError> unreadable;
+    entry.check = [&unreadable](std::FILE* f) -> std::optional<std::string> {
+        auto manifest = read_mojang_manifest(f);
+        if (manifest) return std::nullopt;
+        std::string text = manifest.error().to_string();
+        unreadable = std::move(manifest.error());
+        return text;
+    };
     InstallDownloadHandler progress(handler);
     auto fetched = sync_download_single(client, entry, progress);
+    if (!fetched && fetched.error().kind == EntryErrorKind::Content && unreadable)
+        return std::unexpected(internal_error_of(std::move(*unreadable), entry.file.string()));
     if (fetched) {
         auto manifest = read_stored(fetched->file);
         if (!manifest) return std::unexpected(manifest.error());

@@ -33,7 +33,20 @@ auto fetch_document(const platform::HttpClient& client, DownloadEntry entry,
                     DownloadHandler& handler, Read read)
     -> std::expected<typename decltype(read(nullptr))::value_type, BaseError> {
     entry.keep_open = true;
+    // Without a digest of its own a cached document is known good only once it reads.
+    std::optional<std::string> unreadable;
+    if (entry.cached && !entry.sha1) {
+        entry.check = [read, &unreadable](std::FILE* f) -> std::optional<std::string> {
+            auto doc = read(f);
+            if (doc) return std::nullopt;
+            unreadable = doc.error().to_string();
+            return unreadable;
+        };
+    }
     auto done = sync_download_single(client, entry, handler);
+    // A body that does not read is never stored; its reader's message is the answer.
+    if (!done && done.error().kind == EntryErrorKind::Content && unreadable)
+        return std::unexpected(internal_error(*unreadable, entry.file.string()));
     fs::path path = entry.file;
     std::shared_ptr<std::FILE> file;
     if (done) {

@@ -13,10 +13,14 @@
 #include <set>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "mossbell/download/cache_meta.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/local_server.hpp"
 #include "test_kit/scoped_env.hpp"
+#include "test_kit/scripted_server.hpp"
 
 namespace mossbell {
 namespace {
@@ -367,6 +371,186 @@ TEST(DownloadEngine, CachedEntriesAskWithTheirRecord) {
     EXPECT_EQ(asked, (std::vector<std::string>{"-", "-"}));
 }
 
+std::string sha512_of(std::string_view text) {
+    unsigned char out[64];
+    unsigned int len = 0;
+    EVP_Digest(text.data(), text.size(), out, &len, EVP_sha512(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < len; ++i) hex += fmt::format("{:02x}", out[i]);
+    return hex;
+}
+
+TEST(DownloadEngine, CachedDocumentIsKeptOnlyOnceItReads) {
+    test_kit::TempHome home{"mossbell-engine"};
+    test_kit::ScriptedServer server;
+    ASSERT_TRUE(server.start());
+    const std::string whole = R"({"versions":[{"id":"1.20.1","sha1":"abc"}]})";
+    const auto tagged = [](test_kit::Answer a) {
+        a.headers.emplace_back("ETag", "\"v1\"");
+        return a;
+    };
+    test_kit::Answer cut = test_kit::Answer::json(whole.substr(0, whole.size() / 2));
+    cut.framing = test_kit::Answer::Framing::Closed;
+    server.script("/manifest.json",
+                  {tagged(cut), tagged(test_kit::Answer::json(whole)), test_kit::Answer::status_only(304),
+                   tagged(test_kit::Answer::json(whole)), test_kit::Answer::status_only(304)});
+
+    DownloadEntry entry = cache_file_for_url(server.base() + "/manifest.json");
+    entry.check = [](std::FILE* f) -> std::optional<std::string> {
+        const std::string text = read_all(f);
+        if (text.ends_with("}")) return std::nullopt;
+        return "EOF while parsing";
+    };
+    const auto client = mossbell_http_client();
+    Recorder handler;
+
+    // The close-delimited cut body looks whole to the transfer: only the check tells.
+    auto first = sync_download_single(client, entry, handler);
+    ASSERT_FALSE(first);
+    EXPECT_EQ(first.error().kind, EntryErrorKind::Content) << first.error().debug();
+    EXPECT_FALSE(fs::exists(entry.file));
+    EXPECT_FALSE(fs::exists(cache_meta_path(entry.file)));
+
+    auto second = sync_download_single(client, entry, handler);
+    ASSERT_TRUE(second) << second.error().debug();
+    EXPECT_EQ(contents(entry.file), whole);
+
+    // A cut copy stored with its record by an earlier run: the 304 that vouches for it does
+    // not keep it; it is fetched once more in full.
+    write_file(entry.file, cut.body);
+    ASSERT_TRUE(store_cache_meta(
+        entry.file, CacheMeta{entry.url, static_cast<std::uint32_t>(cut.body.size()),
+                              sha1_of(cut.body), "\"v1\"", std::nullopt}));
+    auto third = sync_download_single(client, entry, handler);
+    ASSERT_TRUE(third) << third.error().debug();
+    EXPECT_EQ(contents(entry.file), whole);
+    auto meta = load_cache_meta(entry.file);
+    ASSERT_TRUE(meta && *meta);
+    EXPECT_EQ((*meta)->sha1, sha1_of(whole));
+
+    auto fourth = sync_download_single(client, entry, handler);  // a good copy: the 304 keeps it
+    ASSERT_TRUE(fourth) << fourth.error().debug();
+    EXPECT_FALSE(fourth->fetched);
+    EXPECT_EQ(contents(entry.file), whole);
+
+    std::vector<std::string> asked;
+    for (const auto& seen : server.requests_to("/manifest.json"))
+        asked.push_back(seen.header("If-None-Match").value_or("-"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"-", "-", "\"v1\"", "-", "\"v1\""}));
+}
+
+TEST(DownloadEngine, MemoryLimitsAndDigests) {
+    test_kit::TempHome home{"mossbell-engine"};
+    test_kit::ScriptedServer server;
+    ASSERT_TRUE(server.start());
+    const std::string body = "a pack file's bytes\n";
+    server.answer("/file", test_kit::Answer::json(body));
+    test_kit::Answer endless;
+    endless.framing = test_kit::Answer::Framing::Endless;
+    server.answer("/endless", endless);
+    const fs::path dir = home.root() / "limits";
+    const std::string good512 = sha512_of(body);
+    std::string bad512 = good512;
+    bad512[0] = bad512[0] == '0' ? '1' : '0';
+
+    struct Case {
+        const char* name;
+        const char* path;
+        bool in_memory;
+        std::optional<std::uint64_t> limit;
+        std::vector<Digest> digests;
+        std::optional<EntryErrorKind> kind;
+        std::string text;  // part of the error's message
+        int requests;
+    };
+    const std::vector<Case> cases = {
+        {"memory", "/file", true, 1024, {{DigestKind::Sha512, good512}}, {}, "", 1},
+        {"file", "/file", false, 1024, {{DigestKind::Sha512, good512}}, {}, "", 1},
+        {"upper case digest", "/file", false, {}, {{DigestKind::Sha512, [&] {
+             std::string up = good512;
+             for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+             return up;
+         }()}}, {}, "", 1},
+        {"exact limit", "/file", true, body.size(), {}, {}, "", 1},
+        {"one byte over", "/file", true, body.size() - 1, {}, EntryErrorKind::Size,
+         fmt::format("the body exceeds the limit of {} bytes", body.size() - 1), 1},
+        {"wrong sha512", "/file", false, {}, {{DigestKind::Sha512, bad512}}, EntryErrorKind::Digest,
+         "expected sha512 " + bad512 + ", received " + good512, 3},
+        {"endless in memory", "/endless", true, 1 << 20, {}, EntryErrorKind::Size,
+         "the body exceeds the limit of 1048576 bytes", 1},
+        {"endless to a file", "/endless", false, 1 << 20, {}, EntryErrorKind::Size,
+         "the body exceeds the limit of 1048576 bytes", 1},
+    };
+    const auto client = mossbell_http_client();
+    for (const Case& c : cases) {
+        server.clear_log();
+        DownloadEntry entry;
+        entry.url = server.base() + c.path;
+        entry.file = dir / (std::string(c.name) + ".bin");
+        entry.in_memory = c.in_memory;
+        entry.limit = c.limit;
+        entry.digests = c.digests;
+        entry.reported = {DigestKind::Sha512};
+        entry.retry_pause = std::chrono::milliseconds(5);
+        Recorder handler;
+        auto got = sync_download_single(client, entry, handler);
+        EXPECT_EQ(server.count(c.path), c.requests) << c.name;
+        if (!c.kind) {
+            ASSERT_TRUE(got) << c.name << ": " << got.error().debug();
+            EXPECT_TRUE(got->fetched);
+            ASSERT_EQ(got->digests.size(), 1u) << c.name;
+            EXPECT_EQ(got->digests[0], (Digest{DigestKind::Sha512, good512})) << c.name;
+            EXPECT_EQ(c.in_memory ? got->bytes : contents(entry.file), body) << c.name;
+            EXPECT_EQ(fs::exists(entry.file), !c.in_memory) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(got) << c.name;
+        EXPECT_EQ(got.error().kind, *c.kind) << c.name << ": " << got.error().debug();
+        EXPECT_NE(got.error().message.find(c.text), std::string::npos) << got.error().message;
+        EXPECT_FALSE(fs::exists(entry.file)) << c.name;
+    }
+    EXPECT_TRUE(part_files(dir).empty());
+
+    // A file already there with the digest is kept without a request.
+    server.clear_log();
+    DownloadEntry present;
+    present.url = server.base() + "/file";
+    present.file = dir / "file.bin";
+    present.digests = {{DigestKind::Sha512, good512}};
+    Recorder handler;
+    auto kept = sync_download_single(client, present, handler);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->fetched);
+    EXPECT_EQ(server.count("/file"), 0);
+}
+
+TEST(DownloadEngine, PartFilesOfEndedRunsGoWhenTheirFolderIsWrittenAgain) {
+    test_kit::TempHome home{"mossbell-engine"};
+    FileServer server;
+    serve_generated(server);
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const fs::path dir = home.root() / "objects" / "ab";
+    const fs::path other = home.root() / "objects" / "cd";
+    const fs::path dead = dir / fmt::format("abcdef.part.{}.3", child);
+    const fs::path live = dir / fmt::format("abcd00.part.{}.7", ::getpid());
+    const fs::path untouched = other / fmt::format("cdef.part.{}.1", child);
+    for (const auto& f : {dead, live, untouched, dir / "notes.txt"}) write_file(f, "left over");
+
+    DownloadBatch batch;
+    batch_push(batch, server.url("/f/4"), dir / "abcdef");
+    Recorder handler;
+    auto r = sync_download_batch(batch, mossbell_http_client(), 4, handler);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->errors, 0u) << r->debug();
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live));  // its writer still runs
+    EXPECT_TRUE(fs::exists(dir / "notes.txt"));
+    EXPECT_TRUE(fs::exists(untouched));  // nothing was written in that folder
+}
+
 TEST(DownloadEngine, CacheFolderFollowsXdg) {
     test_kit::TempHome home{"mossbell-engine"};
     EXPECT_EQ(download_cache_dir(), home.root() / "cache" / "VexoraLauncher" / "download-cache");
@@ -513,7 +697,7 @@ TEST(DownloadEngine, DebugRenderings) {
               "BatchResult { errors: 1, cancelled: false, failed: [" + missing.debug() + "] }");
 
     BatchResult many;
-    many.entries.emplace_back(EntrySuccess{"/t/ok", nullptr});
+    many.entries.emplace_back(EntrySuccess{"/t/ok", nullptr, false, {}, {}});
     for (int i = 0; i < 7; ++i)
         many.entries.emplace_back(std::unexpected(
             EntryError{fmt::format("u{}", i), "/t", EntryErrorKind::Cancelled, 0, "cancelled"}));

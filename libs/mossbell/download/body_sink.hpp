@@ -1,0 +1,66 @@
+#pragma once
+// Where an entry's body goes as it arrives: a staged file beside its target or a buffer in
+// memory, hashed as it is written. A file is moved over its target only once the caller has
+// checked it; until then it is removed when dropped, so a failed or abandoned download leaves
+// nothing behind.
+
+#include <cstdint>
+#include <cstdio>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "mossbell/download/digest_set.hpp"
+#include "platform/staged_file.hpp"
+
+namespace mossbell {
+
+// Removes the part files that dead runs left in the folders a batch writes to, each folder
+// once per batch, before the batch's first part file there.
+class PartSweep {
+public:
+    void before_writing(const std::filesystem::path& target);
+
+private:
+    std::set<std::filesystem::path> swept_;
+};
+
+class BodySink {
+public:
+    static std::expected<BodySink, std::error_code> to_file(const std::filesystem::path& target,
+                                                            DigestSet digests, PartSweep& sweep);
+    static BodySink to_memory(DigestSet digests);
+
+    BodySink(BodySink&&) noexcept;
+    BodySink& operator=(BodySink&&) noexcept;
+    ~BodySink();
+
+    bool in_memory() const { return !staged_; }
+    // The part file, for messages; empty in memory.
+    std::filesystem::path path() const;
+    std::uint64_t bytes() const { return bytes_; }
+
+    std::expected<void, std::error_code> write(const char* data, std::size_t size);
+    // Call once, after the last write.
+    const DigestSet& finish();
+    // The part file open for reading from its start, on a descriptor of its own.
+    std::expected<std::shared_ptr<std::FILE>, std::error_code> read_back() const;
+    // Renames the part file over its target; afterwards it is the target and stays.
+    std::expected<void, std::error_code> commit();
+    std::string take_memory() { return std::move(memory_); }
+
+private:
+    BodySink(std::optional<platform::StagedFile> staged, DigestSet digests);
+
+    std::optional<platform::StagedFile> staged_;
+    std::string memory_;
+    DigestSet digests_;
+    std::uint64_t bytes_ = 0;
+};
+
+}  // namespace mossbell

@@ -1,0 +1,63 @@
+#pragma once
+// A file written beside its target under "<name>.part.<pid>.<n>" and renamed over the target
+// only once its writer has checked it, so that no reader ever sees half a file under the
+// target's name. Until then it is removed when dropped; what a killed process leaves behind,
+// remove_stale_part_files finds by the same name rule.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace platform {
+
+class StagedFile {
+public:
+    // Creates the target's folders and a fresh staged file beside it.
+    static std::expected<StagedFile, std::error_code> create(const std::filesystem::path& target);
+
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    ~StagedFile();
+
+    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& target() const { return target_; }
+    int fd() const { return fd_; }
+
+    std::expected<void, std::error_code> write(std::string_view bytes);
+    // Renames the staged file over the target; from then on it is the target and stays. The
+    // descriptor stays open until the object goes.
+    std::expected<void, std::error_code> commit();
+    // The descriptor, handed over to the caller (after commit, to read what was checked).
+    int release_fd();
+
+private:
+    StagedFile(std::filesystem::path path, std::filesystem::path target, int fd);
+    void discard();
+
+    std::filesystem::path path_;
+    std::filesystem::path target_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+// Writes `bytes` to a staged file and renames it over `target`; nothing is left on failure.
+std::expected<void, std::error_code> write_staged(const std::filesystem::path& target,
+                                                  std::string_view bytes);
+
+// The writer's pid of a staged file's name, when the name follows the rule.
+std::optional<pid_t> staged_file_writer(std::string_view name);
+
+// Removes the regular files directly in `folder` whose names follow the staged-file rule and
+// whose pid names no running process; everything else stays. Answers how many went; fails
+// only when the folder cannot be listed.
+std::expected<std::size_t, std::error_code> remove_stale_part_files(
+    const std::filesystem::path& folder);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// The sweep behind remove_stale_temporaries and remove_stale_part_files: files a dead process
+// left, told by the writer's pid in their names.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace platform::detail {
+
+bool all_digits(std::string_view text);
+
+// Removes the regular files directly in `folder` (never through a link, never a folder) for
+// which `writer_of` gives a pid that names no running process.
+std::expected<std::size_t, std::error_code> remove_files_of_dead_writers(
+    const std::filesystem::path& folder, std::optional<pid_t> (*writer_of)(std::string_view));
+
+}  // namespace platform::detail
