@@ -83,8 +83,7 @@ std::expected<void, std::error_code> write_synced(const std::filesystem::path& t
     if (options.mode && ::fchmod(fd.get(), *options.mode) != 0) {
         return std::unexpected(last_error());
     }
-    if (!write_all(fd.get(), bytes) || (options.durable && ::fsync(fd.get()) != 0) ||
-        !fd.close()) {
+    if (!write_all(fd.get(), bytes) || (options.durable && ::fsync(fd.get()) != 0) || !fd.close()) {
         return std::unexpected(last_error());
     }
     return {};
@@ -181,6 +180,11 @@ std::expected<void, std::error_code> atomic_replace(const std::filesystem::path&
         return std::unexpected(resolved.error());
     }
     return replace_file(*resolved, bytes, options);
+}
+
+std::expected<std::filesystem::path, std::error_code> write_target(
+    const std::filesystem::path& target) {
+    return final_target(target);
 }
 
 std::expected<std::size_t, std::error_code> remove_stale_temporaries(

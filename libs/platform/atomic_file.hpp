@@ -33,6 +33,12 @@ std::expected<void, std::error_code> atomic_replace(const std::filesystem::path&
                                                     std::string_view bytes,
                                                     const AtomicOptions& options = {});
 
+// Where a write to `target` lands, as atomic_replace finds it: the end of its chain of
+// symbolic links (relative ones read from their link's folder), so that a writer that renames
+// its own file over the result keeps a shared file's link.
+std::expected<std::filesystem::path, std::error_code> write_target(
+    const std::filesystem::path& target);
+
 // Removes what atomic_replace leaves behind when its process dies before the rename: regular
 // files directly in `folder` (not below it) named "<name>.tmp-<pid>-<digits>" whose pid names
 // no running process. Files of a live writer, and every other entry, stay. Answers how many

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/stale_files.hpp"
@@ -19,13 +21,22 @@ constexpr std::string_view kMarker = ".part.";
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
-std::filesystem::path staged_name(const std::filesystem::path& target, std::uint64_t n) {
-    std::filesystem::path out = target;
-    out += std::string(kMarker) + std::to_string(::getpid()) + "." + std::to_string(n);
-    return out;
+std::string name_with(const std::filesystem::path& target, std::uint64_t n) {
+    return target.filename().string() + std::string(kMarker) + std::to_string(::getpid()) + "." +
+           std::to_string(n);
+}
+
+// The clock only spreads the names; each writer makes its file exclusively, so two at once
+// never share one.
+std::uint64_t spread() {
+    const auto thread = std::hash<std::thread::id>{}(std::this_thread::get_id());
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           (static_cast<std::uint64_t>(thread) << 20);
 }
 
 }  // namespace
+
+std::string staged_name(const std::filesystem::path& target) { return name_with(target, spread()); }
 
 std::expected<StagedFile, std::error_code> StagedFile::create(const std::filesystem::path& target) {
     std::error_code ec;
@@ -33,12 +44,11 @@ std::expected<StagedFile, std::error_code> StagedFile::create(const std::filesys
         std::filesystem::create_directories(target.parent_path(), ec);
         if (ec) return std::unexpected(ec);
     }
-    // The clock only spreads the names; O_EXCL makes each one this writer's own, and a name
-    // that a dead process with the same pid left is skipped, never reused.
-    auto n = static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    // O_EXCL makes each name this writer's own, and a name that a dead process with the same
+    // pid left is skipped, never reused.
+    std::uint64_t n = spread();
     for (int tries = 0; tries < 100; ++tries, ++n) {
-        std::filesystem::path path = staged_name(target, n);
+        std::filesystem::path path = target.parent_path() / name_with(target, n);
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return StagedFile(std::move(path), target, fd);
         if (errno != EEXIST) return std::unexpected(last_error());

@@ -10,6 +10,7 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -46,6 +47,10 @@ private:
     int fd_ = -1;
     bool committed_ = false;
 };
+
+// A fresh staged name for `target`, its file name only, for writers that make the file
+// themselves (atomic_replace's temp_name): "<name>.part.<pid>.<n>".
+std::string staged_name(const std::filesystem::path& target);
 
 // Writes `bytes` to a staged file and renames it over `target`; nothing is left on failure.
 std::expected<void, std::error_code> write_staged(const std::filesystem::path& target,

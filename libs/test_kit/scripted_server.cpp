@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 
-
 #include <memory>
 #include <thread>
 
@@ -50,8 +49,9 @@ Pairs decode_query(std::string_view query) {
         const auto amp = query.find('&');
         std::string_view pair = query.substr(0, amp);
         const auto eq = pair.find('=');
-        out.emplace_back(form_decode(pair.substr(0, eq)),
-                         eq == std::string_view::npos ? std::string() : form_decode(pair.substr(eq + 1)));
+        out.emplace_back(form_decode(pair.substr(0, eq)), eq == std::string_view::npos
+                                                              ? std::string()
+                                                              : form_decode(pair.substr(eq + 1)));
         if (amp == std::string_view::npos) break;
         query.remove_prefix(amp + 1);
     }
@@ -71,7 +71,9 @@ std::optional<std::string> Seen::param(std::string_view key) const {
 }
 
 ScriptedServer::ScriptedServer(std::size_t threads) : server_(threads) {
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        handle(req, res);
+    };
     server_.http.Get(".*", handler);
     server_.http.Post(".*", handler);
 }
@@ -115,10 +117,12 @@ void ScriptedServer::handle(const httplib::Request& req, httplib::Response& res)
     seen.method = req.method;
     seen.path = req.path;
     const auto question = req.target.find('?');
-    if (question != std::string::npos) seen.query = decode_query(std::string_view(req.target).substr(question + 1));
+    if (question != std::string::npos)
+        seen.query = decode_query(std::string_view(req.target).substr(question + 1));
     for (const auto& [k, v] : req.headers) {
         // Set by the server library itself, not sent by the client.
-        if (k == "REMOTE_ADDR" || k == "REMOTE_PORT" || k == "LOCAL_ADDR" || k == "LOCAL_PORT") continue;
+        if (k == "REMOTE_ADDR" || k == "REMOTE_PORT" || k == "LOCAL_ADDR" || k == "LOCAL_PORT")
+            continue;
         seen.headers.emplace_back(k, v);
     }
     seen.body = req.body;
@@ -146,38 +150,39 @@ void ScriptedServer::handle(const httplib::Request& req, httplib::Response& res)
             break;
         case Answer::Framing::Chunked: {
             auto body = std::make_shared<std::string>(answer->body);
-            res.set_chunked_content_provider(answer->content_type, [body](std::size_t offset, httplib::DataSink& sink) {
-                if (offset < body->size()) {
-                    const std::size_t n = std::min<std::size_t>(4096, body->size() - offset);
-                    sink.write(body->data() + offset, n);
-                } else {
-                    sink.done();
-                }
-                return true;
-            });
+            res.set_chunked_content_provider(
+                answer->content_type, [body](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset < body->size()) {
+                        const std::size_t n = std::min<std::size_t>(4096, body->size() - offset);
+                        sink.write(body->data() + offset, n);
+                    } else {
+                        sink.done();
+                    }
+                    return true;
+                });
             break;
         }
         case Answer::Framing::CutShort: {
             auto body = std::make_shared<std::string>(answer->body);
-            res.set_content_provider(answer->announced, answer->content_type,
-                                     [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                         if (offset < body->size()) {
-                                             sink.write(body->data() + offset, body->size() - offset);
-                                             return true;
-                                         }
-                                         return false;  // closes the connection short of the length
-                                     });
+            res.set_content_provider(
+                answer->announced, answer->content_type,
+                [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    if (offset < body->size()) {
+                        sink.write(body->data() + offset, body->size() - offset);
+                        return true;
+                    }
+                    return false;  // closes the connection short of the length
+                });
             break;
         }
         case Answer::Framing::Closed: {
             auto body = std::make_shared<std::string>(answer->body);
-            res.set_content_provider(answer->content_type,
-                                     [body](std::size_t offset, httplib::DataSink& sink) {
-                                         if (offset < body->size())
-                                             return sink.write(body->data() + offset,
-                                                               body->size() - offset);
-                                         return false;  // the connection closes: the body's end
-                                     });
+            res.set_content_provider(
+                answer->content_type, [body](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset < body->size())
+                        return sink.write(body->data() + offset, body->size() - offset);
+                    return false;  // the connection closes: the body's end
+                });
             break;
         }
         case Answer::Framing::Endless: {

@@ -25,7 +25,7 @@ enum class Fault {
     // The first time: 200 with the ETag, no length, half the body, and the connection closes,
     // so the body looks whole to the client; then the body.
     CutOnceClosed,
-    Hold,          // no answer until release(), then the body
+    Hold,  // no answer until release(), then the body
 };
 
 // Serves bodies by path, the manifest with an ETag that a matching If-None-Match turns into a

@@ -277,8 +277,8 @@ TEST_F(InstallVersion, CutManifestFailsOnceAndNeverSticks) {
     ASSERT_EQ(second.code, 0) << second.err;
     expect_installed();
     const auto cached = files_named(root_ / "cache", "");
-    const auto record = std::ranges::find_if(
-        cached, [](const fs::path& p) { return p.extension() == ".cache"; });
+    const auto record =
+        std::ranges::find_if(cached, [](const fs::path& p) { return p.extension() == ".cache"; });
     ASSERT_NE(record, cached.end());
     fs::path manifest = *record;
     manifest.replace_extension();

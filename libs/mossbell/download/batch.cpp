@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "mossbell/download/body_sink.hpp"
 #include "mossbell/download/cache_meta.hpp"
 #include "mossbell/download/engine.hpp"
-#include "mossbell/download/body_sink.hpp"
 #include "mossbell/download/transfer.hpp"
 
 namespace mossbell {
@@ -37,7 +37,7 @@ struct Plan {
 };
 
 std::expected<Plan, EntryError> plan(const DownloadEntry& entry) {
-    if (entry.in_memory) return Plan{};
+    if (entry.in_memory || !entry.keep_present) return Plan{};
     // A cached entry without a digest cannot tell a stale file from a good one: it asks the
     // server instead.
     if (!entry.cached || entry.sha1) {
@@ -91,7 +91,7 @@ public:
             if (handler_.is_cancelled() && has_work()) return cancel_rest();
             if (has_work()) curl_multi_poll(multi_, nullptr, 0, poll_millis(), nullptr);
         }
-        return result(false);
+        return result(saw_cancel_);
     }
 
 private:
@@ -159,8 +159,8 @@ private:
                 if (!done(index, keep_existing(entry))) return false;
                 continue;
             }
-            auto transfer = std::make_unique<Transfer>(entry, index, std::move(planned->conditional),
-                                                       sweep_, handler_);
+            auto transfer = std::make_unique<Transfer>(
+                entry, index, std::move(planned->conditional), sweep_, handler_);
             if (auto started = start(*transfer, entry); !started) {
                 if (!done(index, std::unexpected(std::move(started).error()))) return false;
                 continue;
@@ -204,16 +204,25 @@ private:
                 if (auto again = start(transfer, entry); again) continue;
             }
             if (!finished && finished.error().retryable && transfer.attempts() <= entry.retries) {
-                if (entry.retry_pause.count() > 0) {
-                    const auto due = Clock::now() + entry.retry_pause * transfer.attempts();
-                    waiting_.push_back(Waiting{due, std::move(*it)});
+                const auto pause = handler_.pause_before_retry(
+                    index, transfer.attempts(), entry.retry_pause * transfer.attempts());
+                if (pause.count() > 0) {
+                    waiting_.push_back(Waiting{Clock::now() + pause, std::move(*it)});
                     running_.erase(it);
                     continue;
+                }
+                // A cancel seen during the handler's own wait ends the batch before a request.
+                if (handler_.is_cancelled()) {
+                    waiting_.push_back(Waiting{Clock::now(), std::move(*it)});
+                    running_.erase(it);
+                    return false;
                 }
                 if (auto again = start(transfer, entry); again) continue;
             }
             std::unique_ptr<Transfer> owned = std::move(it->transfer);
             running_.erase(it);
+            if (!finished && finished.error().error.kind == EntryErrorKind::Cancelled)
+                saw_cancel_ = true;
             EntryResult outcome =
                 finished ? EntryResult(std::move(*finished))
                          : EntryResult(std::unexpected(std::move(finished).error().error));
@@ -268,6 +277,7 @@ private:
     CURLM* multi_;
     PartSweep sweep_;
     std::set<std::size_t> refetched_;
+    bool saw_cancel_ = false;  // a transfer stopped itself for the handler's cancel
     std::list<Waiting> waiting_;
     DownloadProgress progress_;
     std::size_t next_ = 0;

@@ -32,9 +32,13 @@ std::expected<BodySink, std::error_code> BodySink::to_file(const std::filesystem
     return BodySink(std::move(*staged), std::move(digests));
 }
 
-BodySink BodySink::to_memory(DigestSet digests) { return BodySink(std::nullopt, std::move(digests)); }
+BodySink BodySink::to_memory(DigestSet digests) {
+    return BodySink(std::nullopt, std::move(digests));
+}
 
-std::filesystem::path BodySink::path() const { return staged_ ? staged_->path() : std::filesystem::path(); }
+std::filesystem::path BodySink::path() const {
+    return staged_ ? staged_->path() : std::filesystem::path();
+}
 
 std::expected<void, std::error_code> BodySink::write(const char* data, std::size_t size) {
     const std::string_view chunk(data, size);

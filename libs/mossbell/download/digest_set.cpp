@@ -26,8 +26,8 @@ const EVP_MD* algorithm(DigestKind kind) {
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool same_hex(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
 }
 
 }  // namespace
@@ -101,7 +101,8 @@ std::optional<std::string> DigestSet::mismatch(const std::vector<Digest>& expect
             got = it != others_.end() ? it->hex : std::string();
         }
         if (!same_hex(got, want.hex))
-            return fmt::format("expected {} {}, received {}", digest_name(want.kind), want.hex, got);
+            return fmt::format("expected {} {}, received {}", digest_name(want.kind), want.hex,
+                               got);
     }
     return std::nullopt;
 }

@@ -39,6 +39,8 @@ std::string kind_debug(const EntryError& e) {
             return "Sha1(" + debug_quoted(e.message) + ")";
         case EntryErrorKind::Digest:
             return "Digest(" + debug_quoted(e.message) + ")";
+        case EntryErrorKind::Empty:
+            return "Empty";
         case EntryErrorKind::Content:
             return "Content(" + debug_quoted(e.message) + ")";
         case EntryErrorKind::Io:
@@ -117,7 +119,8 @@ std::expected<bool, std::error_code> file_matches(const std::filesystem::path& f
         set.update(std::string_view(buffer, n));
         read += n;
         if (n < sizeof buffer) {
-            if (std::ferror(f.get())) return std::unexpected(std::error_code(errno, std::generic_category()));
+            if (std::ferror(f.get()))
+                return std::unexpected(std::error_code(errno, std::generic_category()));
             break;
         }
     }

@@ -6,8 +6,8 @@
 // A file already on disk that passes the checks is kept without a request. Cached entries
 // live in the download cache and are refreshed by conditional requests (see cache_meta.hpp).
 
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <expected>
 #include <filesystem>
@@ -36,11 +36,12 @@ struct DownloadEntry {
     std::filesystem::path file;  // the target; unused in memory
     std::optional<std::uint32_t> size;
     std::optional<json::Sha1> sha1;
-    std::vector<Digest> digests;      // further digests the body must have
+    std::vector<Digest> digests;       // further digests the body must have
     std::vector<DigestKind> reported;  // further digests handed back with the result
     // Without a size, the most bytes taken: one more fails the entry, as bytes arrive.
     std::optional<std::uint64_t> limit;
-    bool in_memory = false;  // the body is handed back in EntrySuccess::bytes, not written
+    bool in_memory = false;     // the body is handed back in EntrySuccess::bytes, not written
+    bool refuse_empty = false;  // an empty body is a failure worth another attempt
     // The file lives in the download cache. Without a sha1 it is refreshed by a conditional
     // request whenever its cache record is usable, and fetched in full otherwise.
     bool cached = false;
@@ -48,7 +49,11 @@ struct DownloadEntry {
     // that does not read is removed with its record and fetched again in full.
     DocumentCheck check;
     bool keep_open = false;  // hand the file back open for reading, from its start
-    std::uint32_t retries = 2;  // further attempts after the first
+    // A file on disk that passes the checks is kept without a request; false always fetches.
+    bool keep_present = true;
+    std::uint32_t retries = 2;      // further attempts after the first
+    bool retry_mismatch = true;     // a body with another digest earns another attempt
+    bool retry_any_status = false;  // every refused status earns one, not only 429 and 5xx
     // Before further attempt n (1, 2, ...) the entry waits n times this.
     std::chrono::milliseconds retry_pause{0};
 };
@@ -79,6 +84,7 @@ enum class EntryErrorKind {
     Size,           // the body's length differs from the entry's size
     Sha1,           // the body's SHA-1 differs from the entry's
     Digest,         // the body differs from another of the entry's digests
+    Empty,          // the entry refuses an empty body and got one
     Content,        // a cached document that does not read as what it is meant to be
     Io,             // the file could not be written or moved into place
     Cancelled,      // the handler asked to stop before the entry was done
@@ -121,9 +127,19 @@ public:
     // Entry `index` of the batch has its outcome (called before the on_progress it causes).
     virtual void on_entry_done(std::size_t /*index*/, const EntryResult&) {}
     // Bytes of entry `index`'s running attempt; `total` is its size, the announced length or 0.
-    virtual void on_bytes(std::size_t /*index*/, std::uint64_t /*received*/, std::uint64_t /*total*/) {}
-    // Asked before the batch starts and between transfers; a yes stops what is still running.
+    virtual void on_bytes(std::size_t /*index*/, std::uint64_t /*received*/,
+                          std::uint64_t /*total*/) {}
+    // Asked before the batch starts, between transfers and before each piece of a body is
+    // taken; a yes stops what is still running.
     virtual bool is_cancelled() { return false; }
+    // Before further attempt `attempt` (1, 2, ...) of entry `index`, which wants to wait
+    // `wanted`: how long the batch waits for it without holding up the other transfers. A
+    // handler may wait itself, holding up the batch, and answer zero.
+    virtual std::chrono::milliseconds pause_before_retry(std::size_t /*index*/,
+                                                         std::uint32_t /*attempt*/,
+                                                         std::chrono::milliseconds wanted) {
+        return wanted;
+    }
 };
 
 // Fails only when the batch cannot run at all (the transfer machinery cannot be set up).

@@ -153,6 +153,10 @@ std::expected<void, TransferFailure> Transfer::open_sink() {
 size_t Transfer::on_body(char* data, size_t size, size_t count, void* self) {
     auto& t = *static_cast<Transfer*>(self);
     const std::size_t n = size * count;
+    if (t.handler_.is_cancelled()) {
+        t.fault_ = t.failure(EntryErrorKind::Cancelled, "the download was cancelled", false);
+        return CURL_WRITEFUNC_ERROR;
+    }
     if (!t.part_) {
         long status = 0;
         curl_easy_getinfo(t.easy_, CURLINFO_RESPONSE_CODE, &status);
@@ -209,7 +213,7 @@ std::expected<EntrySuccess, TransferFailure> Transfer::finish(CURLcode code) {
     if (status == 304 && !conditional_.empty()) return kept_after_304();
     if (status != 200) {
         part_.reset();
-        const bool retryable = status >= 500 || status == 429;
+        const bool retryable = status >= 500 || status == 429 || entry_.retry_any_status;
         return std::unexpected(failure(EntryErrorKind::InvalidStatus,
                                        fmt::format("the server answered with status {}", status),
                                        retryable, status));
@@ -248,6 +252,10 @@ std::expected<EntrySuccess, TransferFailure> Transfer::place() {
         if (auto opened = open_sink(); !opened) return std::unexpected(std::move(opened.error()));
     }
     const std::uint64_t bytes = part_->bytes();
+    if (bytes == 0 && entry_.refuse_empty) {
+        part_.reset();
+        return std::unexpected(failure(EntryErrorKind::Empty, "empty response body", true));
+    }
     if (entry_.size && bytes != *entry_.size) {
         part_.reset();
         return std::unexpected(
@@ -265,7 +273,8 @@ std::expected<EntrySuccess, TransferFailure> Transfer::place() {
     }
     if (auto differs = digests.mismatch(entry_.digests)) {
         part_.reset();
-        return std::unexpected(failure(EntryErrorKind::Digest, std::move(*differs), true));
+        return std::unexpected(
+            failure(EntryErrorKind::Digest, std::move(*differs), entry_.retry_mismatch));
     }
     EntrySuccess out{entry_.file, nullptr, true, {}, digests.others()};
     if (part_->in_memory()) {

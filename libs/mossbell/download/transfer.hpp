@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "mossbell/download/engine.hpp"
 #include "mossbell/download/body_sink.hpp"
+#include "mossbell/download/engine.hpp"
 
 namespace mossbell {
 
@@ -73,7 +73,7 @@ private:
 
     // The state of the running attempt.
     std::optional<BodySink> part_;
-    std::uint64_t announced_ = 0;  // the length the answer announced, 0 when none
+    std::uint64_t announced_ = 0;           // the length the answer announced, 0 when none
     std::optional<TransferFailure> fault_;  // raised by a callback, which then stops the body
     long refused_status_ = 0;               // a status whose body was not taken
     std::optional<std::string> etag_;

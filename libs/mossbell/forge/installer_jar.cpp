@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/staged_file.hpp"
 #include "platform/unique_fd.hpp"
 
 namespace mossbell {
@@ -128,39 +129,24 @@ std::expected<void, ForgeError> extract_installer_entry(const InstallerJar& jar,
     fs::create_directories(parent, ec);
     if (ec) return std::unexpected(io_failure(ec, parent.string()));
 
-    // Never through a link planted at the temporary name.
-    fs::path temporary = destination;
-    temporary += ".part";
-    platform::UniqueFd out(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
-    if (out.get() < 0) return std::unexpected(io_failure(last_error(), destination.string()));
+    // Made exclusively, so never through a link planted at its name.
+    auto staged = platform::StagedFile::create(destination);
+    if (!staged) return std::unexpected(io_failure(staged.error(), destination.string()));
 
     std::optional<std::error_code> write_error;
     auto copied = jar.stream(entry, [&](std::string_view chunk) {
-        while (!chunk.empty()) {
-            const ssize_t n = ::write(out.get(), chunk.data(), chunk.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                write_error = n < 0 ? last_error() : std::make_error_code(std::errc::io_error);
-                return false;
-            }
-            chunk.remove_prefix(static_cast<std::size_t>(n));
+        if (auto written = staged->write(chunk); !written) {
+            write_error = written.error();
+            return false;
         }
         return true;
     });
-    if (!write_error && copied && !out.close()) write_error = last_error();
-    if (!copied || write_error) {
-        fs::remove(temporary, ec);
-        if (!copied) return std::unexpected(std::move(copied).error());
+    if (!copied) return std::unexpected(std::move(copied).error());
+    if (write_error)
         return std::unexpected(io_failure(
             *write_error, fmt::format("extract: {}, from: {}", entry, jar.path().string())));
-    }
-    fs::rename(temporary, destination, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return std::unexpected(io_failure(ec, destination.string()));
-    }
+    if (auto moved = staged->commit(); !moved)
+        return std::unexpected(io_failure(moved.error(), destination.string()));
     return {};
 }
 

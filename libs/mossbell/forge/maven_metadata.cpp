@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <system_error>
+#include <type_traits>
 
 #include "mossbell/download/engine.hpp"
 

@@ -1,5 +1,4 @@
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "mossbell/moj/file_checks.hpp"
 #include "mossbell/moj/install_steps.hpp"
 #include "platform/path_join.hpp"
+#include "platform/staged_file.hpp"
 
 namespace mossbell {
 
@@ -124,9 +124,8 @@ std::expected<void, BaseError> place_virtual_assets(const InstallPlan& plan) {
         std::filesystem::create_directories(a.target.parent_path(), ec);
         if (ec) return std::unexpected(internal_error_of(ec, a.target.parent_path().string()));
         // Copied beside the target and renamed, so a cut-short copy never passes for the asset;
-        // the name is this process's, as two launches may lay out the same index at once.
-        std::filesystem::path temp = a.target;
-        temp += fmt::format(".part.{}", ::getpid());
+        // the name is this copy's own, as two launches may lay out the same index at once.
+        const std::filesystem::path temp = a.target.parent_path() / platform::staged_name(a.target);
         std::filesystem::copy_file(a.object, temp,
                                    std::filesystem::copy_options::overwrite_existing, ec);
         if (!ec) std::filesystem::rename(temp, a.target, ec);

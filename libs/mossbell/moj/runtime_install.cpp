@@ -65,7 +65,8 @@ auto fetch_document(const platform::HttpClient& client, DownloadEntry entry,
             if (f != nullptr) std::fclose(f);
         });
         if (!file)
-            return std::unexpected(io_error(std::error_code(errno, std::generic_category()), path.string()));
+            return std::unexpected(
+                io_error(std::error_code(errno, std::generic_category()), path.string()));
     }
     auto doc = read(file.get());
     if (!doc) return std::unexpected(internal_error(doc.error().to_string(), path.string()));

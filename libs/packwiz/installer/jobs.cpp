@@ -6,107 +6,70 @@
 
 #include <algorithm>
 #include <chrono>
-#include <new>
-#include <stdexcept>
 #include <system_error>
 
 #include "packwiz/client/hash_hex.hpp"
+#include "packwiz/client/pack_download.hpp"
 #include "packwiz/resources/fetch.hpp"
 #include "packwiz/resources/pack_location.hpp"
 #include "platform/atomic_file.hpp"
-#include "platform/http_status.hpp"
 #include "platform/path_join.hpp"
+#include "platform/staged_file.hpp"
 
 namespace packwiz {
 
 namespace {
 
-constexpr int kAttempts = 3;
+constexpr std::uint32_t kAttempts = 3;
 constexpr std::chrono::milliseconds kPauseStep{400};
-constexpr std::size_t kChunkSize = 64 * 1024;
-// An announced length is the server's word: no more than this is reserved before bytes come.
-constexpr std::uint64_t kLargestReservation = std::uint64_t{1} << 30;
 
-
-// One attempt at the file's bytes: from disk for a file:// location, else one GET whose body
-// is read in chunks with the cancel flag checked before each.
-PackResult<std::string> fetch_once(const PackwizClient& client, const std::string& url,
-                                   const std::atomic<bool>& cancelled) {
-    if (auto path = file_url_to_path(url)) {
-        auto bytes = platform::read_file(*path);
-        if (!bytes) return std::unexpected(PackwizError::io(*path, bytes.error()));
-        return std::move(*bytes);
-    }
-    std::string body;
-    bool saw_cancel = false;
-    platform::HttpStream stream;
-    stream.buffer_size = kChunkSize;
-    stream.on_head = [&](const platform::HttpHead& head) {
-        if (!platform::is_success_status(head.status)) return false;  // a failing status has no body worth reading
-        if (head.length) {
-            try {
-                body.reserve(static_cast<std::size_t>(std::min(*head.length, kLargestReservation)));
-            } catch (const std::bad_alloc&) {
-                // Only a hint: the buffer grows as bytes arrive.
-            } catch (const std::length_error&) {
-            }
-        }
-        return true;
-    };
-    stream.on_data = [&](std::string_view chunk) {
-        if (cancelled.load()) {
-            saw_cancel = true;
-            return false;
-        }
-        body.append(chunk);
-        return true;
-    };
-    platform::HttpRequest request;
-    request.url = url;
-    auto end = client.client.stream(request, stream);
-    if (!end) return std::unexpected(PackwizError::network(std::move(end.error().message)));
-    if (saw_cancel) return std::unexpected(PackwizError::cancelled());
-    if (!platform::is_success_status(end->head.status)) {
-        return std::unexpected(PackwizError::network(
-            fmt::format("GET {} -> {}", url, platform::status_text(end->head.status))));
-    }
-    return body;
-}
-
-PackResult<std::string> fetch_with_retry(const DownloadContext& context, const std::string& url,
-                                         const std::atomic<bool>& cancelled) {
-    PackwizError last = PackwizError::network("no attempt made");
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        if (cancelled.load()) return std::unexpected(PackwizError::cancelled());
-        auto bytes = fetch_once(context.client, url, cancelled);
-        if (bytes) return bytes;
-        if (bytes.error().is_cancelled()) return bytes;
-        last = std::move(bytes.error());
-        if (attempt < kAttempts) context.pause(kPauseStep * attempt);
-    }
-    return std::unexpected(std::move(last));
-}
-
-// "<name>.part.<pid>-<position>-<nanos>": unique beside the target, so that neither a crash nor
-// a running game ever sees half a file under the target's name.
-std::string part_name(const std::filesystem::path& target, std::size_t index) {
-    const auto nanos = std::chrono::steady_clock::now().time_since_epoch().count();
-    return fmt::format("{}.part.{}-{}-{}", target.filename().string(), ::getpid(), index, nanos);
-}
-
-PackResult<void> place(const std::filesystem::path& game_dir, const PlannedFile& file,
-                       std::size_t index, std::string_view bytes) {
-    const std::filesystem::path target = game_dir / file.path;
+// A local file of a pack read from disk: its bytes checked, then written beside the target
+// and renamed over it.
+PackResult<void> copy_local(const DownloadContext& context, const PlannedFile& file,
+                            const std::filesystem::path& source) {
+    auto bytes = platform::read_file(source);
+    if (!bytes) return std::unexpected(PackwizError::io(source, bytes.error()));
+    const PackDigest digest{file.hash, file.hash_format};
+    if (auto checked = check_pack_digest(file.path, digest, *bytes, context.require_digests);
+        !checked)
+        return checked;
+    const std::filesystem::path target = context.request.game_dir / file.path;
     const std::filesystem::path folder = target.parent_path();
     std::error_code code;
     std::filesystem::create_directories(folder, code);
     if (code) return std::unexpected(PackwizError::io(folder, code));
     platform::AtomicOptions options;
-    options.temp_name = part_name(target, index);
+    options.temp_name = platform::staged_name(target);
     // As the download engine does: the rename alone keeps readers from half a file.
     options.durable = false;
-    if (auto written = platform::atomic_replace(target, bytes, options); !written)
+    if (auto written = platform::atomic_replace(target, *bytes, options); !written)
         return std::unexpected(PackwizError::io(target, written.error()));
+    return {};
+}
+
+std::optional<mossbell::DigestKind> digest_kind(std::string_view format) {
+    if (format == "sha1") return mossbell::DigestKind::Sha1;
+    if (format == "sha256") return mossbell::DigestKind::Sha256;
+    if (format == "sha512") return mossbell::DigestKind::Sha512;
+    return std::nullopt;
+}
+
+// A web file, streamed by the download engine into a part file beside its target, its digest
+// checked as bytes arrive, in up to 3 attempts of any failure but a mismatch.
+PackResult<void> fetch_web(const DownloadContext& context, const PlannedFile& file,
+                           const std::atomic<bool>& cancelled) {
+    PackDownload download;
+    download.url = file.url;
+    download.file = context.request.game_dir / file.path;
+    download.limit = context.file_limit;
+    if (is_verifiable_digest(file.hash, file.hash_format))
+        download.digests.push_back({*digest_kind(file.hash_format), file.hash});
+    download.attempts = kAttempts;
+    download.pause_step = kPauseStep;
+    download.retry_every_failure = true;
+    PackDownloadHooks hooks{context.pause, [&cancelled] { return cancelled.load(); }, {}};
+    auto got = pack_download(context.client.client, download, hooks);
+    if (!got) return std::unexpected(std::move(got.error()));
     return {};
 }
 
@@ -229,14 +192,9 @@ DownloadOutcome job_download_file(const DownloadContext& context, std::size_t in
     if (context.require_digests && !is_verifiable_digest(digest.hash, digest.format))
         return DownloadOutcome::failed("unverifiable hash");
 
-    auto bytes = fetch_with_retry(context, file.url, cancelled);
-    if (!bytes) return DownloadOutcome::failed(failure_reason(bytes.error()));
-    if (auto checked = check_pack_digest(file.path, digest, *bytes, context.require_digests);
-        !checked) {
-        return DownloadOutcome::failed(failure_reason(checked.error()));
-    }
-    if (auto placed = place(context.request.game_dir, file, index, *bytes); !placed)
-        return DownloadOutcome::failed(failure_reason(placed.error()));
+    const auto local = file_url_to_path(file.url);
+    auto placed = local ? copy_local(context, file, *local) : fetch_web(context, file, cancelled);
+    if (!placed) return DownloadOutcome::failed(failure_reason(placed.error()));
     return DownloadOutcome::downloaded();
 }
 

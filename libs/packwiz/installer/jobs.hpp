@@ -15,6 +15,7 @@
 
 #include "packwiz/client/http_client.hpp"
 #include "packwiz/client/pacer.hpp"
+#include "packwiz/client/pack_download.hpp"
 #include "packwiz/client/pack_progress.hpp"
 #include "packwiz/error/pack_error.hpp"
 #include "packwiz/formats/metafile.hpp"
@@ -119,10 +120,13 @@ struct DownloadContext {
     // The pack's signature was verified: a file without a verifiable digest is not written.
     bool require_digests = false;
     Pause pause = thread_pause();  // the waits between attempts
+    // A web file's body beyond this fails as it arrives ("GET {url} -> the body exceeds ...").
+    std::uint64_t file_limit = kLargestPackFile;
 };
 
 // Downloads files[index], verifies it and places it at game_dir/path through a sibling
-// "<name>.part.<unique>" renamed over the target. Skipped when `cancelled` is already up.
+// "<name>.part.<pid>.<n>" renamed over the target: a web file through the download engine,
+// its digest checked as bytes arrive. Skipped when `cancelled` is already up.
 // Up to 3 attempts with pauses of 400 and 800 ms; the flag is checked before each attempt and
 // each body chunk ("the operation was cancelled"). Failure reasons: a Network error's text
 // alone ("GET {url} -> 503 Service Unavailable"), "hash mismatch", "unverifiable hash" (under

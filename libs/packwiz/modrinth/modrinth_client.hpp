@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "mossbell/download/digest_set.hpp"
 #include "packwiz/client/pacer.hpp"
+#include "packwiz/client/pack_download.hpp"
 #include "packwiz/error/pack_error.hpp"
 #include "packwiz/records/modrinth_records.hpp"
 #include "packwiz/records/platform_records.hpp"
@@ -35,11 +37,26 @@ using CancelCheck = std::function<bool()>;
 using DownloadProgress = std::function<void(std::uint64_t downloaded, std::uint64_t total)>;
 
 // The whole body of `url`, in at most 4 attempts with pauses of 0.5, 1 and 1.5 s between them;
-// only transport and read failures, 429, 5xx, empty and truncated bodies are retried.
+// only transport and read failures, 429, 5xx, empty and truncated bodies are retried. A body
+// beyond kLargestPackBodyInMemory fails as it arrives.
 PackResult<std::string> download_bytes_with_retry(const ModrinthClient& client,
                                                   const std::string& url,
                                                   const CancelCheck& is_cancelled,
                                                   const DownloadProgress& on_progress);
+
+// The digest verify_download_hash compares: the SHA-512 when there is one, else the SHA-1.
+std::vector<mossbell::Digest> version_digests(const std::optional<std::string>& sha512,
+                                              const std::optional<std::string>& sha1);
+
+// The attempts of download_bytes_with_retry, streamed into a part file beside `target` whose
+// `digests` are checked as bytes arrive (a mismatch is HashMismatch, not retried) and renamed
+// over the target once they match. The lowercase SHA-512 of what was written.
+PackResult<std::string> download_file_with_retry(const ModrinthClient& client,
+                                                 const std::string& url,
+                                                 const std::filesystem::path& target,
+                                                 std::vector<mossbell::Digest> digests,
+                                                 const CancelCheck& is_cancelled,
+                                                 std::uint64_t limit = kLargestPackFile);
 
 // Checks the bytes against the version's SHA-512 when it has one, else its SHA-1 (case
 // ignored); a version with neither is accepted. "hash mismatch (corrupt download)" otherwise.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/known_folders.hpp"
+#include "platform/staged_file.hpp"
 #include "vexora-core/core/text.hpp"
 
 namespace vexora {
@@ -39,8 +40,7 @@ int rename_no_replace(const std::filesystem::path& from, const std::filesystem::
 }  // namespace
 
 std::filesystem::path temporary_beside(const std::filesystem::path& folder, std::string_view name) {
-    auto nanos = std::chrono::steady_clock::now().time_since_epoch().count();
-    return folder / fmt::format(".{}.tmp-{}-{}", name, ::getpid(), nanos);
+    return folder / ("." + platform::staged_name(std::string(name)));
 }
 
 std::filesystem::path downloads_or_data_dir(const std::filesystem::path& data_dir) {

@@ -14,7 +14,7 @@ namespace vexora {
 std::filesystem::path downloads_or_data_dir(const std::filesystem::path& data_dir);
 
 // A hidden name in `folder` for the file being written before it is placed, which no other
-// writer picks: ".{name}.tmp-{pid}-{nanos}".
+// writer picks: "." and the staged-file name, ".{name}.part.{pid}.{n}".
 std::filesystem::path temporary_beside(const std::filesystem::path& folder, std::string_view name);
 
 // Renames `finished` (a file in `folder`) to the first free name, counting from

@@ -18,11 +18,12 @@
 #include "packwiz/client/hash_hex.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/path_join.hpp"
+#include "platform/staged_file.hpp"
+#include "platform/unicode_case.hpp"
 #include "platform/unicode_space.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
 #include "vexora-core/core/text.hpp"
-#include "platform/unicode_case.hpp"
 
 namespace vexora {
 
@@ -121,13 +122,6 @@ bool ends_with(std::string_view text, std::string_view suffix) {
 }
 
 bool under_saves(std::string_view relative) { return starts_with(relative, "saves/"); }
-
-// "<name>.part.<pid>-<thread>-<nanos>": unique beside the target for every writer at once.
-std::string part_name(const std::filesystem::path& target) {
-    const auto nanos = std::chrono::steady_clock::now().time_since_epoch().count();
-    const auto thread = std::hash<std::thread::id>{}(std::this_thread::get_id());
-    return fmt::format("{}.part.{}-{:x}-{}", target.filename().string(), ::getpid(), thread, nanos);
-}
 
 std::optional<std::string> read_whole(const std::filesystem::path& file) {
     std::error_code code;
@@ -290,7 +284,7 @@ CoreResult<void> write_game_file(const std::filesystem::path& game_dir, std::str
     std::filesystem::create_directories(folder, code);
     if (code) return std::unexpected(CoreError::io(folder, code));
     platform::AtomicOptions options;
-    options.temp_name = part_name(target);
+    options.temp_name = platform::staged_name(target);
     // The rename alone keeps readers (a running game) from half a file.
     options.durable = false;
     if (auto written = platform::atomic_replace(target, bytes, options); !written)

@@ -67,7 +67,7 @@ CoreResult<std::string> read_archive_entry(const PackArchive& archive, std::stri
 
 // Game files ----------------------------------------------------------------------------------
 
-// Writes game_dir/relative through a sibling "<file>.part.<unique>" renamed over the target, so
+// Writes game_dir/relative through a sibling "<file>.part.<pid>.<n>" renamed over the target, so
 // a failed write keeps the previous file whole. A path that fails platform::check_relative_path
 // is refused with Io "i/o error on {relative}: unsafe path in pack" and nothing is written;
 // other failures are Io on the folder or the file.

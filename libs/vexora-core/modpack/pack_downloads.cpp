@@ -12,6 +12,8 @@ namespace vexora {
 
 namespace {
 
+constexpr std::string_view kHashMismatch = "hash mismatch (corrupt download)";
+
 bool web_address(std::string_view url) {
     const auto scheme_is = [&](std::string_view scheme) {
         if (url.size() < scheme.size()) return false;
@@ -25,22 +27,36 @@ bool web_address(std::string_view url) {
     return scheme_is("http://") || scheme_is("https://");
 }
 
-// The download of one pack file: only web addresses are ever fetched, nothing from the disk.
-packwiz::PackResult<std::string> fetch_pack_file(const packwiz::ModrinthClient& client,
-                                                 const std::string& url,
-                                                 const std::atomic<bool>& cancelled) {
+// One pack file, streamed into a part file beside its target and checked as it arrives: only
+// web addresses are ever fetched, nothing from the disk. The SHA-512 of what was written, or
+// the reason the file failed.
+std::expected<std::string, std::string> fetch_pack_file(const packwiz::ModrinthClient& client,
+                                                        const std::string& url,
+                                                        const std::filesystem::path& target,
+                                                        std::vector<mossbell::Digest> digests,
+                                                        const std::atomic<bool>& cancelled) {
     if (!web_address(url))
         return std::unexpected(
-            packwiz::PackwizError::network(fmt::format("download -> not a web address: {}", url)));
-    return packwiz::download_bytes_with_retry(client, url,
-                                              [&cancelled] { return cancelled.load(); }, {});
+            packwiz::PackwizError::network(fmt::format("download -> not a web address: {}", url))
+                .message());
+    auto written = packwiz::download_file_with_retry(client, url, target, std::move(digests),
+                                                     [&cancelled] { return cancelled.load(); });
+    if (written) return std::move(*written);
+    switch (written.error().kind()) {
+        case packwiz::PackwizError::Kind::HashMismatch:
+            return std::unexpected(std::string(kHashMismatch));
+        case packwiz::PackwizError::Kind::Other:
+        case packwiz::PackwizError::Kind::Io:
+            return std::unexpected(
+                fmt::format("could not write to disk: {}", written.error().message()));
+        default:
+            return std::unexpected(written.error().message());
+    }
 }
 
 std::string write_failure(const CoreError& error) {
     return fmt::format("could not write to disk: {}", error.message());
 }
-
-constexpr std::string_view kHashMismatch = "hash mismatch (corrupt download)";
 
 }  // namespace
 
@@ -66,14 +82,10 @@ PackFileResult job_download_mrpack_file(const MrpackDownloadContext& context,
         auto refused = write_game_file(context.game_dir, item.path, {});
         return PackFileResult::failed(write_failure(refused.error()));
     }
-    auto bytes = fetch_pack_file(context.modrinth, *item.url, cancelled);
-    if (!bytes) return PackFileResult::failed(bytes.error().message());
-    std::string digest = packwiz::hash_hex("sha512", *bytes);
-    if (!packwiz::same_digest(digest, *item.sha512))
-        return PackFileResult::failed(std::string(kHashMismatch));
-    if (auto written = write_game_file(context.game_dir, item.path, *bytes); !written)
-        return PackFileResult::failed(write_failure(written.error()));
-    return PackFileResult::downloaded(std::move(digest));
+    auto digest = fetch_pack_file(context.modrinth, *item.url, context.game_dir / item.path,
+                                  {{mossbell::DigestKind::Sha512, *item.sha512}}, cancelled);
+    if (!digest) return PackFileResult::failed(std::move(digest.error()));
+    return PackFileResult::downloaded(std::move(*digest));
 }
 
 packwiz::PackResult<std::vector<PackFileResult>> download_mrpack_files(
@@ -134,13 +146,10 @@ CfFileResult job_download_curseforge_file(const CfDownloadContext& context, cons
     const bool hashed =
         (file->sha512 && !file->sha512->empty()) || (file->sha1 && !file->sha1->empty());
     if (!hashed) return fail("no hash for the file from CurseForge");
-    auto bytes = fetch_pack_file(context.modrinth, file->url, cancelled);
-    if (!bytes) return fail(bytes.error().message());
-    if (auto verified = packwiz::verify_download_hash(*file, *bytes); !verified)
-        return fail(verified.error());
-    if (auto written = write_game_file(context.game_dir, result.target, *bytes); !written)
-        return fail(write_failure(written.error()));
-    return pass(packwiz::hash_hex("sha512", *bytes));
+    auto digest = fetch_pack_file(context.modrinth, file->url, on_disk,
+                                  packwiz::version_digests(file->sha512, file->sha1), cancelled);
+    if (!digest) return fail(std::move(digest.error()));
+    return pass(std::move(*digest));
 }
 
 packwiz::PackResult<std::vector<CfFileResult>> download_curseforge_files(

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,9 +14,6 @@
 #include <mutex>
 #include <set>
 #include <thread>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "mossbell/download/cache_meta.hpp"
 #include "test_kit/files.hpp"
@@ -75,9 +74,7 @@ public:
         std::lock_guard lock(mutex_);
         return user_agent_;
     }
-    std::string url(std::string_view path) const {
-        return server_.url(path);
-    }
+    std::string url(std::string_view path) const { return server_.url(path); }
 
 private:
     test_kit::LocalServer server_;
@@ -391,9 +388,10 @@ TEST(DownloadEngine, CachedDocumentIsKeptOnlyOnceItReads) {
     };
     test_kit::Answer cut = test_kit::Answer::json(whole.substr(0, whole.size() / 2));
     cut.framing = test_kit::Answer::Framing::Closed;
-    server.script("/manifest.json",
-                  {tagged(cut), tagged(test_kit::Answer::json(whole)), test_kit::Answer::status_only(304),
-                   tagged(test_kit::Answer::json(whole)), test_kit::Answer::status_only(304)});
+    server.script(
+        "/manifest.json",
+        {tagged(cut), tagged(test_kit::Answer::json(whole)), test_kit::Answer::status_only(304),
+         tagged(test_kit::Answer::json(whole)), test_kit::Answer::status_only(304)});
 
     DownloadEntry entry = cache_file_for_url(server.base() + "/manifest.json");
     entry.check = [](std::FILE* f) -> std::optional<std::string> {
@@ -418,9 +416,9 @@ TEST(DownloadEngine, CachedDocumentIsKeptOnlyOnceItReads) {
     // A cut copy stored with its record by an earlier run: the 304 that vouches for it does
     // not keep it; it is fetched once more in full.
     write_file(entry.file, cut.body);
-    ASSERT_TRUE(store_cache_meta(
-        entry.file, CacheMeta{entry.url, static_cast<std::uint32_t>(cut.body.size()),
-                              sha1_of(cut.body), "\"v1\"", std::nullopt}));
+    ASSERT_TRUE(store_cache_meta(entry.file,
+                                 CacheMeta{entry.url, static_cast<std::uint32_t>(cut.body.size()),
+                                           sha1_of(cut.body), "\"v1\"", std::nullopt}));
     auto third = sync_download_single(client, entry, handler);
     ASSERT_TRUE(third) << third.error().debug();
     EXPECT_EQ(contents(entry.file), whole);
@@ -466,20 +464,53 @@ TEST(DownloadEngine, MemoryLimitsAndDigests) {
     const std::vector<Case> cases = {
         {"memory", "/file", true, 1024, {{DigestKind::Sha512, good512}}, {}, "", 1},
         {"file", "/file", false, 1024, {{DigestKind::Sha512, good512}}, {}, "", 1},
-        {"upper case digest", "/file", false, {}, {{DigestKind::Sha512, [&] {
-             std::string up = good512;
-             for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-             return up;
-         }()}}, {}, "", 1},
+        {"upper case digest",
+         "/file",
+         false,
+         {},
+         {{DigestKind::Sha512,
+           [&] {
+               std::string up = good512;
+               for (char& c : up)
+                   c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+               return up;
+           }()}},
+         {},
+         "",
+         1},
         {"exact limit", "/file", true, body.size(), {}, {}, "", 1},
-        {"one byte over", "/file", true, body.size() - 1, {}, EntryErrorKind::Size,
-         fmt::format("the body exceeds the limit of {} bytes", body.size() - 1), 1},
-        {"wrong sha512", "/file", false, {}, {{DigestKind::Sha512, bad512}}, EntryErrorKind::Digest,
-         "expected sha512 " + bad512 + ", received " + good512, 3},
-        {"endless in memory", "/endless", true, 1 << 20, {}, EntryErrorKind::Size,
-         "the body exceeds the limit of 1048576 bytes", 1},
-        {"endless to a file", "/endless", false, 1 << 20, {}, EntryErrorKind::Size,
-         "the body exceeds the limit of 1048576 bytes", 1},
+        {"one byte over",
+         "/file",
+         true,
+         body.size() - 1,
+         {},
+         EntryErrorKind::Size,
+         fmt::format("the body exceeds the limit of {} bytes", body.size() - 1),
+         1},
+        {"wrong sha512",
+         "/file",
+         false,
+         {},
+         {{DigestKind::Sha512, bad512}},
+         EntryErrorKind::Digest,
+         "expected sha512 " + bad512 + ", received " + good512,
+         3},
+        {"endless in memory",
+         "/endless",
+         true,
+         1 << 20,
+         {},
+         EntryErrorKind::Size,
+         "the body exceeds the limit of 1048576 bytes",
+         1},
+        {"endless to a file",
+         "/endless",
+         false,
+         1 << 20,
+         {},
+         EntryErrorKind::Size,
+         "the body exceeds the limit of 1048576 bytes",
+         1},
     };
     const auto client = mossbell_http_client();
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "packwiz/installer/jobs.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -114,8 +115,12 @@ struct DownloadFixture : ::testing::Test {
     }
     DownloadOutcome download(const PlannedFile& file, bool require_digests = false) {
         files = {file};
-        DownloadContext context{client, request, files, require_digests,
-                                [this](std::chrono::milliseconds d) { pauses.push_back(d); }};
+        DownloadContext context{client,
+                                request,
+                                files,
+                                require_digests,
+                                [this](std::chrono::milliseconds d) { pauses.push_back(d); },
+                                file_limit};
         return job_download_file(context, 0, cancelled);
     }
     std::string url(const std::string& path) const { return server.base() + path; }
@@ -127,9 +132,33 @@ struct DownloadFixture : ::testing::Test {
     std::vector<PlannedFile> files;
     std::vector<std::chrono::milliseconds> pauses;
     std::atomic<bool> cancelled{false};
+    std::uint64_t file_limit = kLargestPackFile;
 };
 
+// The peak resident size of this process so far, in bytes.
+std::uint64_t peak_rss() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
 using JobDownloadFile = DownloadFixture;
+
+TEST_F(JobDownloadFile, AnEndlessBodyStopsAtTheLimitWithoutFillingMemory) {
+    Answer endless;
+    endless.framing = Answer::Framing::Endless;
+    server.answer("/p/mods/endless.jar", endless);
+    // Above what the process may grow by, so a body held in memory would show.
+    file_limit = 96u << 20;
+    const std::uint64_t before = peak_rss();
+    const auto outcome = download(planned("mods/endless.jar", url("/p/mods/endless.jar")));
+    EXPECT_EQ(outcome,
+              DownloadOutcome::failed("GET " + url("/p/mods/endless.jar") +
+                                      " -> the body exceeds the limit of 100663296 bytes"));
+    EXPECT_LT(peak_rss() - before, std::uint64_t{64} << 20);
+    EXPECT_EQ(server.count("/p/mods/endless.jar"), 1);  // asking again cannot mend it
+    EXPECT_EQ(listing(game.path()), std::vector<std::string>{"mods"});
+}
 
 TEST_F(JobDownloadFile, RetriesTwiceWithPausesThenGivesTheLastStatus) {
     server.answer("/p/mods/a.jar", Answer::status_only(503));
