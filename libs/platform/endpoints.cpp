@@ -99,14 +99,14 @@ std::optional<Authority> parse_authority(std::string_view text) {
     return authority;
 }
 
+bool is_loopback_ipv6(const std::string& host) {
+    in6_addr address{};
+    return inet_pton(AF_INET6, host.c_str(), &address) == 1 &&
+           std::memcmp(&address, &in6addr_loopback, sizeof address) == 0;
+}
+
 bool is_loopback(const Authority& authority) {
-    if (authority.ipv6) {
-        in6_addr address{};
-        return inet_pton(AF_INET6, authority.host.c_str(), &address) == 1 &&
-               std::memcmp(&address, &in6addr_loopback, sizeof address) == 0;
-    }
-    const std::string host = lowered(authority.host);
-    return host == "localhost" || is_loopback_ipv4(host);
+    return authority.ipv6 ? is_loopback_ipv6(authority.host) : is_loopback_host(authority.host);
 }
 
 // A path below a base address: absolute, no query or fragment, nothing blank.
@@ -262,6 +262,14 @@ std::optional<std::string> checked_base_address(std::string_view text) {
         stored.remove_suffix(1);
     }
     return std::string(stored);
+}
+
+bool is_loopback_host(std::string_view host) {
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        return is_loopback_ipv6(std::string(host.substr(1, host.size() - 2)));
+    }
+    const std::string name = lowered(host);
+    return name == "localhost" || is_loopback_ipv4(name) || is_loopback_ipv6(name);
 }
 
 }  // namespace platform

@@ -79,4 +79,8 @@ Endpoints load_endpoints(const std::filesystem::path& data_dir);
 // for a loopback host (127.0.0.0/8, ::1, localhost). Nothing otherwise.
 std::optional<std::string> checked_base_address(std::string_view text);
 
+// The hosts plain http may go to: 127.0.0.0/8, ::1 (bare or in brackets) and localhost, in
+// any case. Names are judged as written, never by what they resolve to.
+bool is_loopback_host(std::string_view host);
+
 }  // namespace platform

@@ -2,10 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <mutex>
 #include <utility>
+
+#include "platform/endpoints.hpp"
 
 namespace platform {
 namespace {
@@ -77,9 +80,46 @@ struct UrlDeleter {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
 
-size_t collect_body(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+// The address of a hop as an error may show it: without credentials, query or fragment,
+// which can carry tokens.
+std::string shown_address(CURLU* url, const char* as_given) {
+    curl_url_set(url, CURLUPART_USER, nullptr, 0);
+    curl_url_set(url, CURLUPART_PASSWORD, nullptr, 0);
+    curl_url_set(url, CURLUPART_QUERY, nullptr, 0);
+    curl_url_set(url, CURLUPART_FRAGMENT, nullptr, 0);
+    char* text = nullptr;
+    if (curl_url_get(url, CURLUPART_URL, &text, 0) != CURLUE_OK) return as_given;
+    std::string shown(text);
+    curl_free(text);
+    return shown;
+}
+
+// The refusal of a hop to `address` under the rule of Endpoints, or nothing when it may go.
+std::optional<std::string> hop_refusal(const char* address) {
+    if (address == nullptr) return "refused a hop without an address";
+    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, address, 0) != CURLUE_OK) {
+        return "refused " + std::string(address) + ": the address does not parse";
+    }
+    char* scheme = nullptr;
+    char* host = nullptr;
+    curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0);
+    curl_url_get(url.get(), CURLUPART_HOST, &host, 0);
+    const bool refused = scheme == nullptr || host == nullptr ||
+                         (std::string_view(scheme) == "http" && !is_loopback_host(host));
+    curl_free(scheme);
+    curl_free(host);
+    if (!refused) return std::nullopt;
+    return "refused " + shown_address(url.get(), address) +
+           ": plain http goes to loopback hosts only";
+}
+
+// Called before each request goes out, on every hop, once its connection stands (new or
+// reused): the place to judge a redirect's target before anything is sent to it.
+int check_hop(void* easy, char*, char*, int, int) {
+    char* address = nullptr;
+    curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_EFFECTIVE_URL, &address);
+    return hop_refusal(address) ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
 }
 
 // Called once per header line of every response on the way, redirects and 1xx answers
@@ -115,10 +155,18 @@ size_t collect_header(char* data, size_t size, size_t count, void* user) {
 struct HttpClient::Shared {
     HttpClientOptions options;
     CURLSH* share = nullptr;
+    curl_slist* resolve = nullptr;
     std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
 
     explicit Shared(HttpClientOptions given) : options(std::move(given)) {
         global_init_once();
+        for (const std::string& entry : options.resolve) {
+            curl_slist* longer = curl_slist_append(resolve, entry.c_str());
+            if (longer == nullptr) {
+                break;
+            }
+            resolve = longer;
+        }
         share = curl_share_init();
         if (share == nullptr) {
             return;
@@ -136,6 +184,7 @@ struct HttpClient::Shared {
         if (share != nullptr) {
             curl_share_cleanup(share);
         }
+        curl_slist_free_all(resolve);
     }
 
     static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
@@ -233,25 +282,47 @@ void HttpClient::configure(void* easy, std::string_view url) const {
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, options.max_redirects);
     curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &check_hop);
+    curl_easy_setopt(handle, CURLOPT_PREREQDATA, handle);
+    if (shared_->resolve != nullptr) {
+        curl_easy_setopt(handle, CURLOPT_RESOLVE, shared_->resolve);
+    }
     if (shared_->share != nullptr) {
         curl_easy_setopt(handle, CURLOPT_SHARE, shared_->share);
     }
 }
 
+std::optional<std::string> refused_hop(void* easy, int code) {
+    if (code != CURLE_ABORTED_BY_CALLBACK) return std::nullopt;
+    char* address = nullptr;
+    curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_EFFECTIVE_URL, &address);
+    return hop_refusal(address);
+}
+
 namespace {
 
-// A transfer's receiving end: the whole body collected, or chunks handed to a stream.
+// A transfer's receiving end: the whole body collected, or chunks handed to a stream; either
+// held to a limit as the bytes arrive.
 struct Receiver {
     HttpResponse response;
     const HttpStream* stream = nullptr;
     CURL* handle = nullptr;
+    std::optional<std::uint64_t> limit;
+    std::uint64_t received = 0;
     bool head_sent = false;
     bool stopped = false;
-    std::string error;  // thrown by a callback, reported as the transfer's failure
+    bool cut = false;   // a non-2xx body ended at the limit; the answer stands
+    std::string error;  // thrown by a callback or the limit, reported as the transfer's failure
+
+    long status() const {
+        long code = 0;
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code);
+        return code;
+    }
 
     HttpHead head() {
         HttpHead h;
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &h.status);
+        h.status = status();
         h.headers = response.headers;
         curl_off_t length = -1;
         curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
@@ -274,27 +345,70 @@ struct Receiver {
             return false;
         }
     }
+
+    // False when `chunk` passes the limit of a 2xx body, which then fails. Another answer's
+    // body is cut to what the limit leaves. An announced length over the limit fails a 2xx
+    // answer at its first bytes.
+    bool admit(std::string_view& chunk) {
+        if (!limit) return true;
+        const long code = status();
+        const bool success = code >= 200 && code <= 299;
+        const std::uint64_t room = *limit - received;
+        std::optional<std::uint64_t> announced;
+        if (received == 0 && success) announced = head().length;
+        if (success && (chunk.size() > room || announced.value_or(0) > *limit)) {
+            error = "the body exceeds the limit of " + std::to_string(*limit) + " bytes";
+            return false;
+        }
+        if (chunk.size() > room) {
+            chunk = chunk.substr(0, room);
+            cut = true;
+        }
+        return true;
+    }
+
+    // Grows by doubling as a string does, but never past the limit: the last step would
+    // otherwise reserve up to twice what the limit lets in.
+    void collect(std::string_view chunk) {
+        std::string& body = response.body;
+        if (limit && body.capacity() - body.size() < chunk.size()) {
+            const std::uint64_t wanted =
+                std::max<std::uint64_t>(body.size() + chunk.size(), 2 * body.capacity());
+            std::string larger;
+            larger.reserve(static_cast<std::size_t>(std::min(wanted, *limit)));
+            larger.append(body);
+            body.swap(larger);
+        }
+        body.append(chunk);
+    }
 };
 
-size_t stream_body(char* data, size_t size, size_t count, void* user) {
+size_t receive_body(char* data, size_t size, size_t count, void* user) {
     auto& r = *static_cast<Receiver*>(user);
-    const size_t n = size * count;
-    if (!r.deliver_head()) {
-        r.stopped = true;
-        return CURL_WRITEFUNC_ERROR;
+    std::string_view chunk(data, size * count);
+    if (!r.admit(chunk)) return CURL_WRITEFUNC_ERROR;
+    if (r.stream == nullptr) {
+        r.collect(chunk);
+    } else {
+        if (!r.deliver_head()) {
+            r.stopped = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
+        bool go_on = true;
+        try {
+            go_on = !r.stream->on_data || r.stream->on_data(chunk);
+        } catch (const std::exception& e) {
+            r.error = e.what();
+            go_on = false;
+        }
+        if (!go_on) {
+            r.stopped = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
     }
-    bool go_on = true;
-    try {
-        go_on = !r.stream->on_data || r.stream->on_data(std::string_view(data, n));
-    } catch (const std::exception& e) {
-        r.error = e.what();
-        go_on = false;
-    }
-    if (!go_on) {
-        r.stopped = true;
-        return CURL_WRITEFUNC_ERROR;
-    }
-    return n;
+    r.received += chunk.size();
+    // A cut body has all it will take: ending the transfer here spares reading the rest.
+    return r.cut ? CURL_WRITEFUNC_ERROR : size * count;
 }
 
 }  // namespace
@@ -329,6 +443,10 @@ std::expected<HttpStreamEnd, HttpError> HttpClient::transfer(const HttpRequest& 
                 HttpError{what + ": not a valid address (" + curl_url_strerror(rc) + ")", 0});
         }
     }
+    // The hop check would refuse it too, but only once connected.
+    if (auto refused = hop_refusal(request.url.c_str())) {
+        return std::unexpected(HttpError{what + ": " + *refused, 0});
+    }
     auto lines = header_lines(request.headers);
     if (!lines) {
         return std::unexpected(HttpError{what + ": " + lines.error().message, 0});
@@ -356,18 +474,17 @@ std::expected<HttpStreamEnd, HttpError> HttpClient::transfer(const HttpRequest& 
     CURL* handle = easy.get();
     receiver.handle = handle;
     receiver.stream = stream;
+    receiver.limit = request.body_limit;
+    if (!receiver.limit && stream == nullptr) receiver.limit = shared_->options.body_limit;
     configure(handle, request.url);
     if (!request.follow_redirects) curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, list.get());
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &receive_body);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &receiver);
     if (stream != nullptr) {
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &stream_body);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &receiver);
         curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, static_cast<long>(stream->buffer_size));
-    } else {
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collect_body);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
     }
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &collect_header);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response.headers);
@@ -393,7 +510,10 @@ std::expected<HttpStreamEnd, HttpError> HttpClient::transfer(const HttpRequest& 
         end.stopped = true;
         return end;
     }
-    if (rc != CURLE_OK) {
+    if (auto refused = refused_hop(handle, rc)) {
+        return std::unexpected(HttpError{what + ": " + *refused, static_cast<int>(rc)});
+    }
+    if (rc != CURLE_OK && !receiver.cut) {
         const std::string_view detail = trim(error_text);
         const std::string reason =
             detail.empty() ? std::string(curl_easy_strerror(rc)) : std::string(detail);

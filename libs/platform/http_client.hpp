@@ -1,7 +1,7 @@
 #pragma once
-// The launcher's HTTP client on libcurl: http and https only, redirects followed (at most 10
-// by default, never from https to http), HTTP/2 where the server offers it, compressed bodies
-// accepted.
+// The launcher's HTTP client on libcurl: http and https only, plain http only to a loopback
+// host on every hop (the rule of Endpoints), redirects followed (at most 10 by default, never
+// from https to http), HTTP/2 where the server offers it, compressed bodies accepted.
 // Copies share one connection pool, DNS cache and TLS sessions, and may be used from several
 // threads at once. A request runs on the calling thread.
 
@@ -17,6 +17,10 @@
 
 namespace platform {
 
+// What send() keeps of a body unless told otherwise: far above any document the launcher
+// reads into memory, far below what would hurt the process.
+inline constexpr std::uint64_t kDefaultBodyLimit = 16 * 1024 * 1024;
+
 struct HttpClientOptions {
     std::string user_agent;                                    // sent on every request
     std::chrono::milliseconds connect_timeout{0};              // 0: the library's own
@@ -26,6 +30,11 @@ struct HttpClientOptions {
     // check); 0: never. Bounds a server that accepts and then stays silent.
     std::chrono::seconds stall_timeout{0};
     long max_redirects = 10;  // redirects followed before the request fails
+    // The most body bytes send() collects (see HttpRequest::body_limit).
+    std::uint64_t body_limit = kDefaultBodyLimit;
+    // Fixed addresses for names, in libcurl's resolve form "host:port:address", so that a test
+    // can give a name to 127.0.0.1. Hosts are still judged by their names.
+    std::vector<std::string> resolve = {};
 };
 
 struct HttpHeader {
@@ -42,6 +51,11 @@ struct HttpRequest {
     // False: a redirect answer is given as it came, for a caller that decides itself where
     // a request carrying credentials may go.
     bool follow_redirects = true;
+    // The most body bytes this request takes in, as they arrive; for send() it replaces the
+    // client's body_limit, stream() holds to it only when it is set. A 2xx body that passes it
+    // fails ("the body exceeds the limit of N bytes"); any other answer's body, read for its
+    // diagnosis only, is cut there and the answer stands.
+    std::optional<std::uint64_t> body_limit = std::nullopt;
 };
 
 struct HttpResponse {
@@ -83,6 +97,11 @@ struct HttpStreamEnd {
     HttpResponse response;  // send(): the whole answer; stream(): without the body
 };
 
+// Why a handle set up by HttpClient::configure ended with libcurl's `code`, when the cause was
+// a hop to plain http on a host that is not loopback: the text naming the refused address.
+// Nothing for any other end. Asking again cannot mend such a refusal.
+std::optional<std::string> refused_hop(void* easy, int code);
+
 // A header value with a byte below 32 other than tab, or 127, is refused before anything is
 // sent; the error names the header.
 std::optional<HttpError> check_header_value(std::string_view name, std::string_view value);
@@ -106,8 +125,10 @@ public:
     // handle (CURL*) that the caller drives itself, as the download engine's multi loop does.
     // `url` is the address the handle will fetch (its scheme decides the redirect policy).
     // Sets the User-Agent, time-outs, protocols, redirects, HTTP version, accepted encodings,
-    // NOSIGNAL and the share handle; the address, the callbacks and the header list
-    // (header_lines) are the caller's. A copy of this client must outlive the handle.
+    // NOSIGNAL, the resolve list, the share handle and the check of each hop's address (the
+    // pre-request callback); the address, the other callbacks and the header list
+    // (header_lines) are the caller's. A copy of this client must outlive the handle. A
+    // transfer that ends on a refused hop is told by refused_hop.
     void configure(void* easy, std::string_view url) const;
 
     // The client's headers followed by `extra`, each a line in the form libcurl's header

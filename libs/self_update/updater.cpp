@@ -168,9 +168,13 @@ std::expected<std::string, DownloadFailure> Updater::download(const Update& upda
     if (transfer.too_large)
         return std::unexpected(failed(fmt::format("the update package {} is larger than the limit of {} bytes",
                                                   update.url, config_.size_cap)));
-    if (code != CURLE_OK)
-        return std::unexpected(failed(fmt::format("the update download {} failed: {}", update.url,
-                                                  error_text[0] != '\0' ? error_text : curl_easy_strerror(code))));
+    if (code != CURLE_OK) {
+        std::string reason = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
+        // The error buffer only says the pre-request callback stopped it; name the address.
+        if (auto refused = platform::refused_hop(easy.get(), code)) reason = std::move(*refused);
+        return std::unexpected(
+            failed(fmt::format("the update download {} failed: {}", update.url, reason)));
+    }
     long status = 0;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
     if (!platform::is_success_status(status))

@@ -57,6 +57,18 @@ TEST(Endpoints, CheckedBaseAddress) {
     }
 }
 
+// The HTTP client judges every hop's host by this, in the form libcurl gives it.
+TEST(Endpoints, LoopbackHostsAreJudgedByName) {
+    for (const std::string_view host :
+         {"127.0.0.1", "127.255.0.9", "localhost", "LOCALHOST", "[::1]", "::1"}) {
+        EXPECT_TRUE(is_loopback_host(host)) << host;
+    }
+    for (const std::string_view host : {"128.0.0.1", "0.0.0.0", "mirror.test", "localhost.",
+                                        "127.0.0.1.example.org", "[::2]", "[::1", ""}) {
+        EXPECT_FALSE(is_loopback_host(host)) << host;
+    }
+}
+
 TEST(Endpoints, DefaultsAreValidBaseAddresses) {
     const Endpoints defaults = default_endpoints();
     for (const auto& address :

@@ -423,6 +423,105 @@ TEST(HttpClient, ConfigureSetsUpAHandleTheCallerDrives) {
     EXPECT_EQ(agent, "vexora-engine/1");
 }
 
+// Drives a configured handle on the multi interface, as the download engine does, and gives
+// libcurl's result.
+CURLcode perform_on_multi(CURL* easy) {
+    CURLM* multi = curl_multi_init();
+    curl_multi_add_handle(multi, easy);
+    int running = 1;
+    while (running > 0) {
+        curl_multi_perform(multi, &running);
+        if (running > 0) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+    CURLcode code = CURLE_OK;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE) code = message->data.result;
+    }
+    curl_multi_remove_handle(multi, easy);
+    curl_multi_cleanup(multi);
+    return code;
+}
+
+// Plain http goes to loopback hosts only, on every hop: a redirect is judged by the name it
+// gives, before anything is sent there. mirror.test resolves to 127.0.0.1 for this client,
+// so a hop that slipped through would show in the mirror's count.
+TEST(HttpClient, PlainHttpHopsGoToLoopbackHostsOnly) {
+    std::atomic<int> mirrored = 0;
+    FakeServer mirror;
+    mirror.http.Get("/end", [&](const httplib::Request&, httplib::Response& response) {
+        ++mirrored;
+        response.set_content("end", "text/plain");
+    });
+    mirror.http.Get("/next", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_redirect(request.get_param_value("to"), 302);
+    });
+    ASSERT_TRUE(mirror.start());
+    const std::string port = std::to_string(mirror.port());
+    FakeServer base;
+    base.http.Get("/start", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_redirect(request.get_param_value("to"), 302);
+    });
+    ASSERT_TRUE(base.start());
+
+    HttpClientOptions options;
+    options.resolve = {"mirror.test:" + port + ":127.0.0.1"};
+    const HttpClient client(options);
+    const std::string named = "http://mirror.test:" + port + "/end";
+    struct Case {
+        std::string first;
+        std::string refused;  // the address the error names; empty: followed to the end
+    };
+    const std::vector<Case> cases = {
+        {base.url("/start?to=" + named), named},
+        {base.url("/start?to=http://127.0.0.1:" + port + "/end"), ""},
+        {base.url("/start?to=http://localhost:" + port + "/end"), ""},
+        {base.url("/start?to=http://LocalHost:" + port + "/end"), ""},
+        // A later hop is judged as the first was, and so is a first address.
+        {base.url("/start?to=http://127.0.0.1:" + port + "/next%3Fto%3D" + named), named},
+        {named, named},
+        // What the error shows leaves out credentials and query.
+        {base.url("/start?to=http://user:secret@mirror.test:" + port + "/end%3Ftoken%3Ds"), named},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        mirrored = 0;
+        const auto response = client.send(get(c.first));
+        if (c.refused.empty()) {
+            ASSERT_TRUE(response) << response.error().message;
+            EXPECT_EQ(response->body, "end");
+            EXPECT_EQ(mirrored.load(), 1);
+            continue;
+        }
+        ASSERT_FALSE(response);
+        EXPECT_EQ(response.error().message, "GET " + c.first + ": refused " + c.refused +
+                                                ": plain http goes to loopback hosts only");
+        EXPECT_EQ(mirrored.load(), 0);
+    }
+
+    // A handle the caller drives after configure() holds to the same rule, and refused_hop
+    // tells the refusal from any other end.
+    CURL* easy = curl_easy_init();
+    ASSERT_NE(easy, nullptr);
+    const std::string first = base.url("/start?to=" + named);
+    client.configure(easy, first);
+    curl_easy_setopt(easy, CURLOPT_URL, first.c_str());
+    const CURLcode code = perform_on_multi(easy);
+    EXPECT_EQ(refused_hop(easy, code),
+              "refused " + named + ": plain http goes to loopback hosts only");
+    EXPECT_EQ(refused_hop(easy, CURLE_COULDNT_CONNECT), std::nullopt);
+    const std::string allowed = base.url("/start?to=http://127.0.0.1:" + port + "/end");
+    curl_easy_setopt(easy, CURLOPT_URL, allowed.c_str());
+    curl_easy_setopt(
+        easy, CURLOPT_WRITEFUNCTION,
+        +[](char*, size_t size, size_t count, void*) { return size * count; });
+    const CURLcode followed = perform_on_multi(easy);
+    EXPECT_EQ(followed, CURLE_OK) << curl_easy_strerror(followed);
+    EXPECT_EQ(refused_hop(easy, followed), std::nullopt);
+    curl_easy_cleanup(easy);
+    EXPECT_EQ(mirrored.load(), 1);
+}
+
 // What a stream's receiver saw, in order.
 struct Received {
     std::vector<HttpHead> heads;
@@ -455,6 +554,79 @@ std::string pattern(std::size_t n) {
     std::string out(n, '\0');
     for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>('a' + i % 26);
     return out;
+}
+
+// send() holds a body to a limit as it arrives, whether or not its length was announced.
+TEST(HttpClient, ABodyPastItsLimitFailsAsItArrives) {
+    test_kit::ScriptedServer server;
+    ASSERT_TRUE(server.start());
+    using Framing = test_kit::Answer::Framing;
+    struct Case {
+        std::size_t size;
+        Framing framing;
+        std::optional<std::uint64_t> request_limit;  // else the client's 1000
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {999, Framing::Length, std::nullopt, true},   {1000, Framing::Length, std::nullopt, true},
+        {1001, Framing::Length, std::nullopt, false}, {999, Framing::Chunked, std::nullopt, true},
+        {1000, Framing::Chunked, std::nullopt, true}, {1001, Framing::Chunked, std::nullopt, false},
+        {5000, Framing::Chunked, 5000, true},         {1000, Framing::Length, 999, false},
+    };
+    HttpClientOptions options;
+    options.body_limit = 1000;
+    const HttpClient client(options);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.size << (c.framing == Framing::Chunked ? " chunked" : "") << " limit "
+                     << c.request_limit.value_or(1000));
+        test_kit::Answer answer = test_kit::Answer::json(pattern(c.size));
+        answer.framing = c.framing;
+        server.answer("/doc", answer);
+        HttpRequest request = get(server.base() + "/doc");
+        request.body_limit = c.request_limit;
+        const auto response = client.send(request);
+        if (c.fits) {
+            ASSERT_TRUE(response) << response.error().message;
+            EXPECT_EQ(response->body, pattern(c.size));
+        } else {
+            ASSERT_FALSE(response);
+            EXPECT_EQ(response.error().message,
+                      "GET " + request.url + ": the body exceeds the limit of " +
+                          std::to_string(c.request_limit.value_or(1000)) + " bytes");
+        }
+    }
+
+    // A length announced past the limit fails before the body is read: this one would
+    // otherwise end as a broken transfer.
+    test_kit::Answer announced = test_kit::Answer::json(pattern(10));
+    announced.framing = Framing::CutShort;
+    announced.announced = 1001;
+    server.answer("/announced", announced);
+    const auto early = client.send(get(server.base() + "/announced"));
+    ASSERT_FALSE(early);
+    EXPECT_THAT(early.error().message, HasSubstr("the body exceeds the limit of 1000 bytes"));
+
+    // Another status keeps its answer: the body, read for its diagnosis, is cut at the limit.
+    test_kit::Answer missing = test_kit::Answer::with(404, pattern(1500));
+    missing.framing = Framing::Chunked;
+    server.answer("/missing", missing);
+    const auto refused = client.send(get(server.base() + "/missing"));
+    ASSERT_TRUE(refused) << refused.error().message;
+    EXPECT_EQ(refused->status, 404);
+    EXPECT_EQ(refused->body, pattern(1000));
+
+    // stream() holds to a limit only when its request sets one.
+    server.answer("/big", test_kit::Answer::json(pattern(3000)));
+    Received unlimited;
+    ASSERT_TRUE(client.stream(get(server.base() + "/big"), receive_into(unlimited)));
+    EXPECT_EQ(unlimited.body(), pattern(3000));
+    HttpRequest limited = get(server.base() + "/big");
+    limited.body_limit = 2999;
+    Received cut;
+    const auto end = client.stream(limited, receive_into(cut));
+    ASSERT_FALSE(end);
+    EXPECT_THAT(end.error().message, HasSubstr("the body exceeds the limit of 2999 bytes"));
 }
 
 TEST(HttpClientStream, HandsTheHeadOnceBeforeTheBodyInChunks) {

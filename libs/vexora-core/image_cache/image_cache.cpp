@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -70,17 +69,11 @@ std::optional<std::string> fetch_web(std::string_view source) {
     options.total_timeout = std::chrono::seconds(30);
     platform::HttpRequest request;
     request.url = std::string(source);
+    // Held as the bytes arrive: a stated length over the limit ends the fetch at its first
+    // bytes, an unstated one at the first byte too many.
+    request.body_limit = kImageSizeLimit;
     auto reply = platform::HttpClient(options).send(request);
     if (!reply || reply->status < 200 || reply->status > 299) return std::nullopt;
-    // The client reads the body whole; a stated length over the limit is refused all the same.
-    if (auto stated = reply->header("Content-Length")) {
-        std::uintmax_t length = 0;
-        auto [end, err] = std::from_chars(stated->data(), stated->data() + stated->size(), length);
-        if (err == std::errc{} && end == stated->data() + stated->size() &&
-            length > kImageSizeLimit)
-            return std::nullopt;
-    }
-    if (reply->body.size() > kImageSizeLimit) return std::nullopt;
     return std::move(reply->body);
 }
 

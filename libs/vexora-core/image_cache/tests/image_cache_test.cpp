@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <string>
 
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
@@ -45,6 +48,20 @@ struct ImageServer : ::testing::Test {
         server.http.Get("/img.png", [this](const httplib::Request&, httplib::Response& r) {
             ++hits;
             r.set_content(body, "image/png");
+        });
+        // The same bytes with no stated length, as a stream of chunks. The stream keeps its own
+        // copy: it may still be sending when the client has given up and the test moved on.
+        server.http.Get("/chunked.png", [this](const httplib::Request&, httplib::Response& r) {
+            auto bytes = std::make_shared<const std::string>(body);
+            r.set_chunked_content_provider(
+                "image/png", [bytes](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset >= bytes->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    const std::size_t n = std::min<std::size_t>(64 * 1024, bytes->size() - offset);
+                    return sink.write(bytes->data() + offset, n);
+                });
         });
         server.http.Get("/none",
                         [](const httplib::Request&, httplib::Response& r) { r.status = 204; });
@@ -114,12 +131,25 @@ TEST_F(ImageServer, FailuresStoreNothingAndKeepStaleCopy) {
 }
 
 TEST_F(ImageServer, SizeLimitIsInclusive) {
-    body.assign(kImageSizeLimit + 1, 'x');
-    EXPECT_EQ(fetch_image_bytes(server.url("/img.png"), data), std::nullopt);
-    body.assign(kImageSizeLimit, 'x');
-    auto bytes = fetch_image_bytes(server.url("/img.png"), data);
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(bytes->size(), kImageSizeLimit);
+    struct Case {
+        std::size_t size;
+        bool taken;
+    };
+    for (const char* path : {"/img.png", "/chunked.png"}) {
+        for (const Case c : {Case{kImageSizeLimit + 1, false}, Case{11'000'000, false},
+                             Case{kImageSizeLimit, true}}) {
+            SCOPED_TRACE(::testing::Message() << path << " " << c.size);
+            body.assign(c.size, 'x');
+            auto bytes = fetch_image_bytes(server.url(path), data);
+            ASSERT_EQ(bytes.has_value(), c.taken);
+            if (bytes) {
+                EXPECT_EQ(bytes->size(), kImageSizeLimit);
+            }
+            EXPECT_EQ(cache_image(cache, server.url(path) + "?" + std::to_string(c.size), data)
+                          .has_value(),
+                      c.taken);
+        }
+    }
 }
 
 TEST(ImageCacheLocal, ReadsOnlyFilesInsideTheDataFolder) {
