@@ -7,17 +7,18 @@
 #include <system_error>
 #include <thread>
 
-#include "json/text_reader.hpp"
 #include "app/frame/feature_hooks.hpp"
 #include "app/frame/presence.hpp"
+#include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/process.hpp"
+#include "platform/staged_file.hpp"
+#include "platform/unicode_case.hpp"
 #include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/core/text.hpp"
 #include "vexora-core/featured/featured_packs.hpp"
 #include "vexora-core/settings/store.hpp"
-#include "vexora-core/core/text.hpp"
-#include "platform/unicode_case.hpp"
 #include "vexora/build_config.hpp"
 
 namespace app {
@@ -73,12 +74,16 @@ void run_helper(const std::vector<std::string>& argv) {
 // Temporary files of writes that a killed process never finished, in the folders whose records
 // set-up reads: the data folder and each instance's own folder (not the game folders below).
 void remove_stale_writes(const std::filesystem::path& data_dir) {
-    (void)platform::remove_stale_temporaries(data_dir);
+    const auto sweep = [](const std::filesystem::path& folder) {
+        (void)platform::remove_stale_temporaries(folder);
+        (void)platform::remove_stale_part_files(folder);
+    };
+    sweep(data_dir);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(data_dir / "instances", ec), end; !ec && it != end;
          it.increment(ec)) {
         std::error_code kind;
-        if (it->is_directory(kind)) (void)platform::remove_stale_temporaries(it->path());
+        if (it->is_directory(kind)) sweep(it->path());
     }
 }
 

@@ -292,6 +292,10 @@ void HttpClient::configure(void* easy, std::string_view url) const {
     }
 }
 
+std::optional<std::string> refused_address(const std::string& url) {
+    return hop_refusal(url.c_str());
+}
+
 std::optional<std::string> refused_hop(void* easy, int code) {
     if (code != CURLE_ABORTED_BY_CALLBACK) return std::nullopt;
     char* address = nullptr;
@@ -328,7 +332,8 @@ struct Receiver {
         curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         // A re-encoded body arrives decoded, so the announced length does not count its bytes.
         auto encoding = response.header("Content-Encoding");
-        bool identity = !encoding || encoding->empty() || equal_ignoring_case(*encoding, "identity");
+        bool identity =
+            !encoding || encoding->empty() || equal_ignoring_case(*encoding, "identity");
         if (length >= 0 && identity) h.length = static_cast<std::uint64_t>(length);
         return h;
     }

@@ -86,9 +86,9 @@ struct HttpHead {
 // The receiver of a streamed answer. Either function answering false stops the transfer,
 // which then ends without error as `stopped`. Exceptions they throw end it with their text.
 struct HttpStream {
-    std::function<bool(const HttpHead&)> on_head;     // once, before any body byte
-    std::function<bool(std::string_view)> on_data;    // each chunk as it arrives
-    std::size_t buffer_size = 64 * 1024;              // the largest chunk
+    std::function<bool(const HttpHead&)> on_head;   // once, before any body byte
+    std::function<bool(std::string_view)> on_data;  // each chunk as it arrives
+    std::size_t buffer_size = 64 * 1024;            // the largest chunk
 };
 
 struct HttpStreamEnd {
@@ -101,6 +101,9 @@ struct HttpStreamEnd {
 // a hop to plain http on a host that is not loopback: the text naming the refused address.
 // Nothing for any other end. Asking again cannot mend such a refusal.
 std::optional<std::string> refused_hop(void* easy, int code);
+
+// The same refusal for an address before any connection is made: nothing when it may go.
+std::optional<std::string> refused_address(const std::string& url);
 
 // A header value with a byte below 32 other than tab, or 127, is refused before anything is
 // sent; the error names the header.

@@ -92,6 +92,9 @@ std::expected<CURL*, TransferFailure> Transfer::begin(const platform::HttpClient
     error_text_[0] = '\0';
     ++attempts_;
 
+    // Refused before any connection to it is made; each later hop is judged as it goes.
+    if (auto refused = platform::refused_address(entry_.url))
+        return std::unexpected(failure(EntryErrorKind::Transport, std::move(*refused), false));
     auto lines = client.header_lines(conditional_);
     if (!lines)
         return std::unexpected(failure(EntryErrorKind::Transport, lines.error().message, false));
@@ -206,6 +209,9 @@ std::expected<EntrySuccess, TransferFailure> Transfer::finish(CURLcode code) {
     }
     if (refused_status_ == 0 && code != CURLE_OK) {
         part_.reset();
+        // Asking again cannot make a refused address acceptable.
+        if (auto refused = platform::refused_hop(easy_, code))
+            return std::unexpected(failure(EntryErrorKind::Transport, std::move(*refused), false));
         std::string text = error_text_[0] != '\0' ? std::string(error_text_)
                                                   : std::string(curl_easy_strerror(code));
         return std::unexpected(failure(EntryErrorKind::Transport, std::move(text), !lasting(code)));

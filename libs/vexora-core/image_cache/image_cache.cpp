@@ -1,17 +1,14 @@
 #include "vexora-core/image_cache/image_cache.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <functional>
-#include <thread>
 #include <utility>
 
 #include "packwiz/client/hash_hex.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/http_client.hpp"
+#include "platform/staged_file.hpp"
 
 namespace vexora {
 
@@ -90,15 +87,6 @@ std::optional<std::string> fetch_local(std::string_view source, const fs::path& 
     return std::move(*bytes);
 }
 
-// "<name>.tmp-<pid>-<digits>", unique per fill (time and thread), so that two fills of one
-// source never write the same temporary file; stale ones are what remove_stale_temporaries takes.
-std::string temp_name(const fs::path& target) {
-    auto nanos = std::chrono::steady_clock::now().time_since_epoch().count();
-    auto thread = std::hash<std::thread::id>{}(std::this_thread::get_id());
-    return target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-           std::to_string(nanos) + std::to_string(thread);
-}
-
 }  // namespace
 
 fs::path image_cache_file_name(const fs::path& cache_dir, std::string_view source) {
@@ -126,7 +114,7 @@ std::optional<fs::path> cache_image(const fs::path& cache_dir, std::string_view 
     fs::create_directories(cache_dir, ec);
     if (ec) return std::nullopt;
     platform::AtomicOptions options;
-    options.temp_name = temp_name(file);
+    options.temp_name = platform::staged_name(file);
     if (!platform::atomic_replace(file, *bytes, options)) return std::nullopt;
     return file;
 }

@@ -582,6 +582,44 @@ TEST(DownloadEngine, PartFilesOfEndedRunsGoWhenTheirFolderIsWrittenAgain) {
     EXPECT_TRUE(fs::exists(untouched));  // nothing was written in that folder
 }
 
+TEST(DownloadEngine, ARedirectToPlainHttpElsewhereIsRefusedOnce) {
+    test_kit::TempHome home{"mossbell-engine"};
+    test_kit::ScriptedServer server;
+    ASSERT_TRUE(server.start());
+    const std::string port = server.base().substr(server.base().rfind(':') + 1);
+    test_kit::Answer moved = test_kit::Answer::status_only(302);
+    moved.headers.emplace_back("Location", "http://mirror.test:" + port + "/file");
+    server.answer("/moved", moved);
+    server.answer("/file", test_kit::Answer::json("bytes"));
+    // The name resolves here, so only its name can refuse it and nothing leaves the machine.
+    platform::HttpClientOptions options;
+    options.resolve = {"mirror.test:" + port + ":127.0.0.1"};
+    const platform::HttpClient client(options);
+
+    const fs::path dir = home.root() / "redirect";
+    struct Case {
+        std::string url;
+        int moved_requests;
+    };
+    for (const Case& c :
+         {Case{server.base() + "/moved", 1}, Case{"http://mirror.test:" + port + "/file", 0}}) {
+        server.clear_log();
+        DownloadEntry entry;
+        entry.url = c.url;
+        entry.file = dir / "file.bin";
+        Recorder handler;
+        auto got = sync_download_single(client, entry, handler);
+        ASSERT_FALSE(got) << c.url;
+        EXPECT_EQ(got.error().kind, EntryErrorKind::Transport) << got.error().debug();
+        EXPECT_NE(got.error().message.find("plain http goes to loopback hosts only"),
+                  std::string::npos)
+            << got.error().message;
+        EXPECT_EQ(server.count("/moved"), c.moved_requests) << c.url;
+        EXPECT_EQ(server.count("/file"), 0) << c.url;
+        EXPECT_FALSE(fs::exists(entry.file));
+    }
+}
+
 TEST(DownloadEngine, CacheFolderFollowsXdg) {
     test_kit::TempHome home{"mossbell-engine"};
     EXPECT_EQ(download_cache_dir(), home.root() / "cache" / "VexoraLauncher" / "download-cache");
