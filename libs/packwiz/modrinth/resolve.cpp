@@ -29,12 +29,20 @@ PackResult<std::optional<ResolvedVersion>> modrinth_resolve_version(const Modrin
     if (!segment) return std::unexpected(std::move(segment.error()));
     const std::string url = api_url(client, "/v2/version/" + *segment);
 
+    // What the caller sees once the attempts are used up: the failure of the last one.
+    PackwizError last = PackwizError::network("version -> no attempt made");
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (attempt > 0) client.pause(kPauseStep * attempt);
         auto response = get(client, url);
-        if (!response) continue;
+        if (!response) {
+            last = std::move(response.error());
+            continue;
+        }
         const long status = response->status;
-        if (is_busy(status)) continue;
+        if (is_busy(status)) {
+            last = status_failure("version", status);
+            continue;
+        }
         if (!platform::is_success_status(status)) return std::unexpected(status_failure("version", status));
         auto version = modrinth_version_response(*response);
         if (!version) return std::unexpected(PackwizError::network(std::move(version.error())));
@@ -45,8 +53,7 @@ PackResult<std::optional<ResolvedVersion>> modrinth_resolve_version(const Modrin
         }
         return resolved;
     }
-    // Every attempt met a transport failure or a busy answer.
-    return std::unexpected(PackwizError::network("version resolve failed"));
+    return std::unexpected(std::move(last));
 }
 
 }  // namespace packwiz

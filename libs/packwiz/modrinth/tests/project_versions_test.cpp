@@ -12,6 +12,7 @@ using testing::api_version_json;
 using ::testing::ElementsAre;
 using testing::FakeModrinth;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 ResolvedVersion cached_version() {
     ResolvedVersion v;
@@ -65,23 +66,30 @@ TEST(ModrinthResolve, FailuresAndTheirRetries) {
     struct Case {
         const char* name;
         std::vector<Answer> answers;
-        std::string text;
+        std::string text;  // "{base}" stands for the server's address
         int requests;
+        bool client_words = false;  // the text only begins so: the rest is the client's
     };
     Answer cut = Answer::json("{\"id\"");
     cut.framing = Answer::Framing::CutShort;
     cut.announced = 100;
     const std::vector<Case> cases = {
         {"not found", {Answer::status_only(404)}, "version -> 404 Not Found", 1},
+        // Once the attempts are used up, the last one's failure is the answer.
         {"busy four times",
-         {Answer::status_only(503), Answer::status_only(503), Answer::status_only(503),
-          Answer::status_only(503)},
-         "version resolve failed",
+         {Answer::status_only(502), Answer::status_only(502), Answer::status_only(502),
+          Answer::status_only(502)},
+         "version -> 502 Bad Gateway",
+         4},
+        {"cut short, then busy",
+         {cut, cut, cut, Answer::status_only(502)},
+         "version -> 502 Bad Gateway",
          4},
         {"busy, then cut short until the attempts run out",
          {Answer::status_only(503), cut},
-         "version resolve failed",
-         4},
+         "GET {base}/v2/version/abc: ",
+         4,
+         true},
         {"busy, then not found",
          {Answer::status_only(429), Answer::status_only(410)},
          "version -> 410 Gone",
@@ -101,7 +109,14 @@ TEST(ModrinthResolve, FailuresAndTheirRetries) {
         auto result = modrinth_resolve_version(fake.client, "abc");
         ASSERT_FALSE(result) << c.name;
         EXPECT_EQ(result.error().kind(), PackwizError::Kind::Network) << c.name;
-        EXPECT_EQ(result.error().text(), c.text) << c.name;
+        std::string want = c.text;
+        if (auto at = want.find("{base}"); at != std::string::npos)
+            want.replace(at, 6, fake.server.base());
+        if (c.client_words) {
+            EXPECT_THAT(result.error().text(), StartsWith(want)) << c.name;
+        } else {
+            EXPECT_EQ(result.error().text(), want) << c.name;
+        }
         EXPECT_EQ(fake.server.count("/v2/version/abc"), c.requests) << c.name;
         EXPECT_EQ(fake.waits().size(), static_cast<std::size_t>(c.requests - 1)) << c.name;
         EXPECT_THAT(fake.files(), IsEmpty()) << c.name;
