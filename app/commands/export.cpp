@@ -24,8 +24,9 @@ template <class Reader>
 auto read_record(const Args& args, std::string_view name, Reader reader)
     -> std::expected<typename std::invoke_result_t<Reader, const json::Value&>::value_type,
                      std::string> {
-    const json::Value* value =
-        args.raw().kind() == json::Value::Kind::Object ? args.raw().find(name) : nullptr;
+    auto found = args.lookup(name);
+    if (!found) return std::unexpected(std::move(found.error()));
+    const json::Value* value = *found;
     if (value == nullptr) {
         return std::unexpected(
             vexora::invalid_args(name, args.command(), vexora::missing_key(args.command(), name)));
@@ -41,8 +42,9 @@ auto read_optional_record(const Args& args, std::string_view name, Reader reader
     std::optional<typename std::invoke_result_t<Reader, const json::Value&>::value_type>,
     std::string> {
     using Record = typename std::invoke_result_t<Reader, const json::Value&>::value_type;
-    const json::Value* value =
-        args.raw().kind() == json::Value::Kind::Object ? args.raw().find(name) : nullptr;
+    auto found = args.lookup(name);
+    if (!found) return std::unexpected(std::move(found.error()));
+    const json::Value* value = *found;
     if (value == nullptr || value->is_null()) return std::optional<Record>();
     auto read = reader(*value);
     if (!read) return std::unexpected(vexora::invalid_args(name, args.command(), read.error()));

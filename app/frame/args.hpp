@@ -45,6 +45,11 @@ public:
     const json::Value& raw() const { return args_; }
     bool bytes_payload() const { return bytes_; }
 
+    // A key's value for a reader of the handler's own: nullptr when absent, or the standard
+    // failure of a bytes payload or of a key given twice. (The record readers refuse a key given
+    // twice inside a value as they do in a file.)
+    std::expected<const json::Value*, std::string> lookup(std::string_view key) const;
+
     // Every key in one step: the values in the order given, or the failure of the first key that
     // cannot be read (later keys are not looked at).
     //   auto read = args.read(key<std::string>("instanceId"), optional_key<bool>("value"));
@@ -63,19 +68,19 @@ private:
     // A key that must be there; read as T.
     template <class T>
     std::expected<T, std::string> required(std::string_view key) const {
-        if (auto refused = bytes_refusal(key)) return std::unexpected(*refused);
-        const json::Value* v = find(key);
-        if (v == nullptr) return std::unexpected(fail(key, vexora::missing_key(command_, key)));
-        return read_value<T>(key, *v);
+        auto v = lookup(key);
+        if (!v) return std::unexpected(std::move(v.error()));
+        if (*v == nullptr) return std::unexpected(fail(key, vexora::missing_key(command_, key)));
+        return read_value<T>(key, **v);
     }
 
     // Absent or null is none.
     template <class T>
     std::expected<std::optional<T>, std::string> optional(std::string_view key) const {
-        if (auto refused = bytes_refusal(key)) return std::unexpected(*refused);
-        const json::Value* v = find(key);
-        if (v == nullptr || v->is_null()) return std::optional<T>();
-        auto r = read_value<T>(key, *v);
+        auto v = lookup(key);
+        if (!v) return std::unexpected(std::move(v.error()));
+        if (*v == nullptr || (*v)->is_null()) return std::optional<T>();
+        auto r = read_value<T>(key, **v);
         if (!r) return std::unexpected(r.error());
         return std::optional<T>(std::move(*r));
     }
@@ -99,13 +104,9 @@ private:
         return (read_one(keys, std::get<I>(values), failure) && ...);
     }
 
-    const json::Value* find(std::string_view key) const {
-        return args_.kind() == json::Value::Kind::Object ? args_.find(key) : nullptr;
-    }
     std::string fail(std::string_view key, std::string_view reason) const {
         return vexora::invalid_args(key, command_, reason);
     }
-    std::optional<std::string> bytes_refusal(std::string_view key) const;
     template <class T>
     std::expected<T, std::string> read_value(std::string_view key, const json::Value& v) const {
         auto r = json::read_value<T>(v, json::Origin::Parsed);

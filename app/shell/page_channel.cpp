@@ -52,7 +52,7 @@ bool is_own_page(std::string_view uri) {
 }
 
 std::expected<PageCall, std::string> read_page_call(std::string_view json_text) {
-    auto message = json::parse_value(json_text);
+    auto message = json::parse_arguments(json_text);
     if (!message) return std::unexpected("unreadable message: " + message.error().to_string());
     if (message->kind() != json::Value::Kind::Object) return std::unexpected(std::string("the message is not an object"));
     const json::Value* id = message->find("id");

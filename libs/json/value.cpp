@@ -1,5 +1,6 @@
 #include "json/value.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <utility>
@@ -392,6 +393,31 @@ ReadResult<Value> parse_value(std::string_view text) {
         auto v = reader.build_value(&depth, Origin::Parsed);
         if (!v) return v;
         if (auto end = reader.end_of_document(); !end) return std::unexpected(end.error());
+        return v;
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(JsonReadError::at(std::string(kOutOfMemory), reader.position()));
+    }
+}
+
+ReadResult<Value> parse_arguments(std::string_view text) {
+    TextReader reader(text);
+    try {
+        int depth = kDepthLimit;
+        auto v = reader.build_value(&depth, Origin::Buffered);
+        if (!v) return v;
+        if (auto end = reader.end_of_document(); !end) return std::unexpected(end.error());
+        // Sorted as parse_value sorts, level by level without recursion; a stable sort keeps a
+        // repeated key after the earlier one.
+        std::vector<Value*> work{&*v};
+        while (!work.empty()) {
+            Value* at = work.back();
+            work.pop_back();
+            for (Value& item : at->items()) work.push_back(&item);
+            auto members = at->members();
+            std::stable_sort(members.begin(), members.end(),
+                             [](const Member& a, const Member& b) { return a.key < b.key; });
+            for (Member& m : members) work.push_back(&m.value);
+        }
         return v;
     } catch (const std::bad_alloc&) {
         return std::unexpected(JsonReadError::at(std::string(kOutOfMemory), reader.position()));

@@ -1,7 +1,7 @@
 #pragma once
 // A JSON value held whole: the buffered values of tagged records and the parsed arguments that
-// the front end sends. Objects keep document order and repeated keys unless they come from the
-// argument parser, which sorts them by key bytes and keeps the last of a repeated key.
+// the front end sends. Objects keep document order and repeated keys unless they come from one
+// of the two parsers below, which sort them by key bytes.
 //
 // A value is 16 bytes: its kind and one word. Strings live on the heap; an array or object is one
 // heap block (a small header and its entries), and an empty one allocates nothing, so a buffered
@@ -98,9 +98,13 @@ struct Member {
 // Where a value came from decides a few messages and the key order (see the readers).
 enum class Origin { Parsed, Buffered };
 
-// Parses a whole document (only white space may follow) for the front end's arguments:
-// objects sorted by key, the last of a repeated key kept, at most 127 levels of nesting.
+// Parses a whole document (only white space may follow) as a loose value: objects sorted by
+// key, the last of a repeated key kept, at most 127 levels of nesting.
 ReadResult<Value> parse_value(std::string_view text);
+// The same for the front end's calls, but a repeated key stays, after the earlier one: the
+// record readers refuse it ("duplicate field `{}`") as they do in a file, and find() answers
+// the last.
+ReadResult<Value> parse_arguments(std::string_view text);
 
 // Compact JSON text of a value, keys in the value's own order.
 std::string to_compact(const Value& v);

@@ -75,6 +75,13 @@ TEST_F(ContentBrowse, ArgumentsThatDoNotReadFailBeforeAnyRequest) {
         ASSERT_TRUE(answer.contains("err")) << c.cmd << " " << answer.dump();
         EXPECT_EQ(answer["err"].get<std::string>().substr(0, want.size()), want) << answer.dump();
     }
+    // A key given twice inside the filters, which a JSON value cannot hold.
+    EXPECT_EQ(dispatch()
+                  .call_text("content_versions",
+                             R"({"instanceId":"x","projectId":"p","projectType":"mod","source":"",)"
+                             R"("filters":{"loaders":["fabric"],"loaders":["forge"]}})")
+                  .value("err", "<answered>"),
+              "invalid args `filters` for command `content_versions`: duplicate field `loaders`");
     EXPECT_TRUE(web().requests().empty());
 }
 

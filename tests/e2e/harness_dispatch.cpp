@@ -45,6 +45,17 @@ Dispatch::Dispatch(const std::filesystem::path& harness, const Sandbox& sandbox)
 Json Dispatch::call(const std::string& cmd, Json args) {
     const int id = ++last_id_;
     send(Json{{"id", id}, {"cmd", cmd}, {"args", std::move(args)}});
+    return answer_to(id, cmd);
+}
+
+Json Dispatch::call_text(const std::string& cmd, const std::string& args) {
+    const int id = ++last_id_;
+    send_line(R"({"id":)" + std::to_string(id) + R"(,"cmd":)" + Json(cmd).dump() + R"(,"args":)" +
+              args + "}");
+    return answer_to(id, cmd);
+}
+
+Json Dispatch::answer_to(int id, const std::string& cmd) {
     std::optional<std::size_t> at =
         wait_for(0, 60s, [&](const Json& line) { return line.contains("id") && line["id"] == id; });
     if (!at) {
@@ -128,8 +139,8 @@ void Dispatch::finish() {
     }
 }
 
-void Dispatch::send(const Json& request) {
-    const std::string line = request.dump() + "\n";
+void Dispatch::send_line(const std::string& text) {
+    const std::string line = text + "\n";
     std::lock_guard lock(send_mutex_);
     if (::write(to_harness_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
         ADD_FAILURE() << "cannot write to the harness: " << line << transcript();

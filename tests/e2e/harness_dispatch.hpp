@@ -33,6 +33,9 @@ public:
 
     // Sends a command and waits for its answer: an object with "ok" or "err".
     Json call(const std::string& cmd, Json args = Json::object());
+    // The same with the arguments as JSON text, for what a JSON value cannot hold (a key given
+    // twice).
+    Json call_text(const std::string& cmd, const std::string& args);
     // The answer of a command that must succeed.
     Json ok(const std::string& cmd, Json args = Json::object());
 
@@ -53,7 +56,9 @@ public:
     void finish();
 
 private:
-    void send(const Json& request);
+    void send(const Json& request) { send_line(request.dump()); }
+    void send_line(const std::string& line);
+    Json answer_to(int id, const std::string& cmd);
     std::optional<std::size_t> wait_for(std::size_t from, std::chrono::milliseconds timeout,
                                         const std::function<bool(const Json&)>& wanted);
     void read_lines();

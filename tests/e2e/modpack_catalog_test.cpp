@@ -234,6 +234,16 @@ TEST_F(ModpackCatalog, BadArgumentsFailInTheFrameAndSendNothing) {
     for (const auto& c : cases) {
         EXPECT_EQ(dispatch().call(c.command, c.args).value("err", "<answered>"), c.want) << c.args.dump();
     }
+    // A key given twice, which a JSON value cannot hold: refused as in a file, inside the record
+    // and among the arguments.
+    const std::pair<const char*, std::string> repeated[] = {
+        {R"({"source":"modrinth","query":"q","filters":{"sort":"a","sort":"b"},"offset":0})",
+         search_prefix + "duplicate field `sort`"},
+        {R"({"source":"modrinth","query":"q","filters":{},"offset":0,"offset":1})",
+         "invalid args `offset` for command `search_modpacks`: duplicate field `offset`"},
+    };
+    for (const auto& [args, want] : repeated)
+        EXPECT_EQ(dispatch().call_text("search_modpacks", args).value("err", "<answered>"), want) << args;
     EXPECT_TRUE(web().requests().empty());
     // The largest offset is accepted.
     web().answer(modrinth("/v2/search"), Answer::json(R"({"hits":[]})"));

@@ -225,7 +225,7 @@ int dispatch_command(const std::vector<std::string>& args) {
         std::string line;
         while (std::getline(std::cin, line)) {
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            auto request = json::parse_value(line);
+            auto request = json::parse_arguments(line);
             if (!request || request->kind() != json::Value::Kind::Object) {
                 std::fprintf(stderr, "vexora-harness: skipped a line that is not a JSON object: %s\n",
                              request ? "" : request.error().to_string().c_str());

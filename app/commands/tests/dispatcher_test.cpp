@@ -27,7 +27,7 @@ protected:
     // Dispatches and waits for the reply; "not handled" when no command has the name.
     std::string call(const std::string& command, std::string_view args = "{}") {
         int id = next_id_++;
-        auto value = json::parse_value(args);
+        auto value = json::parse_arguments(args);
         EXPECT_TRUE(value);
         if (!dispatcher_->dispatch_command({command, *value, false, replies_.responder(id)})) return "not handled";
         auto reply = replies_.wait_for(id);
@@ -36,7 +36,7 @@ protected:
     }
     int start(const std::string& command, std::string_view args = "{}") {
         int id = next_id_++;
-        auto value = json::parse_value(args);
+        auto value = json::parse_arguments(args);
         EXPECT_TRUE(dispatcher_->dispatch_command({command, *value, false, replies_.responder(id)}));
         return id;
     }
@@ -71,6 +71,8 @@ TEST_F(DispatcherTest, RunControlAnswers) {
     EXPECT_EQ(call("stop"), "err invalid args `instanceId` for command `stop`: command stop missing required key instanceId");
     EXPECT_EQ(call("stop", R"({"instanceId":5})"),
               "err invalid args `instanceId` for command `stop`: invalid type: integer `5`, expected a string");
+    EXPECT_EQ(call("stop", R"({"instanceId":"a","instanceId":"b"})"),
+              "err invalid args `instanceId` for command `stop`: duplicate field `instanceId`");
     EXPECT_EQ(call("cancel_op", R"({"instanceId":"unknown","extra":[1,2]})"), "ok null");
     EXPECT_EQ(call("get_running"), "ok []");
     EXPECT_EQ(call("update_block_reason", R"({"anything":true})"), "ok null");

@@ -87,6 +87,14 @@ TEST(TextReader, ParsedObjectsAreSortedAndKeepTheLastRepeatedKey) {
     EXPECT_EQ(to_compact(*v), R"({"Z":5,"a":2,"b":3,"é":4})");
 }
 
+TEST(TextReader, ArgumentsAreSortedAndKeepEveryRepeatedKeyForTheRecordReaders) {
+    auto v = parse_arguments(R"({"b":1,"a":{"y":[{"k":1,"j":2,"k":3}],"x":0},"b":3,"Z":5})");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(to_compact(*v), R"({"Z":5,"a":{"x":0,"y":[{"j":2,"k":1,"k":3}]},"b":1,"b":3})");
+    EXPECT_EQ(to_compact(*v->find("b")), "3");
+    EXPECT_EQ(parse_arguments("{} x").error().to_string(), parse_value("{} x").error().to_string());
+}
+
 // Arrays and objects of several entries each, nested `levels` deep.
 std::string mixed(std::size_t levels) {
     std::string head, tail;

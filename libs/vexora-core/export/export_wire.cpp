@@ -6,10 +6,11 @@ namespace vexora {
 
 namespace {
 
-// Through the argument parser's form: objects sorted by name bytes, one value per name.
+// Through the argument parser's form: objects sorted by name bytes, a name given twice kept for
+// the reader to refuse.
 template <class T>
 std::expected<T, std::string> read_parsed(const json::Value& value) {
-    auto normal = json::parse_value(json::to_compact(value));
+    auto normal = json::parse_arguments(json::to_compact(value));
     if (!normal) return std::unexpected(normal.error().to_string());
     auto r = json::read_value<T>(*normal, json::Origin::Parsed);
     if (!r) return std::unexpected(r.error().to_string());

@@ -325,7 +325,7 @@ TEST(ExportWire, WriteThenReadGivesTheSameRecords) {
 
 TEST(ExportWire, ValuesOfAnyOriginReadInByteOrderOfNames) {
     // A value built in document order, a name repeated: the reader sees `files` before `mods`,
-    // and only the last `files`.
+    // and refuses the second `files` as it would in a file.
     json::Value v = json::Value::object();
     json::Value one = json::Value::array();
     one.append(json::Value::of_unsigned(1));
@@ -334,7 +334,7 @@ TEST(ExportWire, ValuesOfAnyOriginReadInByteOrderOfNames) {
     v.append("files", json::Value::of_string("x"));
     auto r = deserialize_ExportSelection_from_value(v);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "invalid type: string \"x\", expected a sequence");
+    EXPECT_EQ(r.error(), "duplicate field `files`");
 
     auto n = nlohmann::json::parse(R"({"optional":{"m":[false]},"mods":["m"]})");
     auto sel = deserialize_ExportSelection_from_value(n);
