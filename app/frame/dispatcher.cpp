@@ -19,6 +19,15 @@ std::string current_exception_text() {
     }
 }
 
+// Every answer passes here on its way out: a failure text may quote outside bytes (a file's
+// name or contents in a parser's message), which must not make the reply invalid.
+Responder leaving_replies(Responder respond) {
+    return [respond = std::move(respond)](Reply reply) {
+        reply.body = leaving_text(std::move(reply.body));
+        respond(std::move(reply));
+    };
+}
+
 void answer(const Responder& respond, const CommandResult& result) {
     if (result) {
         respond({true, *result});
@@ -49,6 +58,7 @@ bool Dispatcher::dispatch_command(Invocation invocation) {
     auto it = by_name_.find(invocation.command);
     if (it == by_name_.end()) return false;
     const Command& command = *it->second;
+    invocation.respond = leaving_replies(std::move(invocation.respond));
     if (command.kind == CommandKind::Asynchronous) {
         run_async(command, std::move(invocation));
         return true;

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the front end's commands by name: synchronous and inline ones on the calling (main)
 // thread, asynchronous ones as tasks of the run time with their work on the blocking pool.
-// Every handled invocation is answered exactly once.
+// Every handled invocation is answered exactly once, in valid UTF-8 (leaving_text).
 
 #include <string_view>
 #include <unordered_map>

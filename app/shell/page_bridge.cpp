@@ -43,7 +43,7 @@ void PageBridge::deliver_reply(std::uint64_t generation, const std::string& id, 
     window_.evaluate(reply_script(id, reply.ok, reply.body), nullptr);
 }
 
-std::expected<void, std::string> PageBridge::emit(std::string_view name, std::string payload) {
+std::expected<void, std::string> PageBridge::deliver(std::string_view name, std::string payload) {
     if (!valid_event_name(name)) return std::unexpected(fmt::format("invalid event name `{}`", name));
     main_.post([this, name = std::string(name), payload = std::move(payload)] {
         if (!window_.exists()) return;

@@ -28,10 +28,9 @@ public:
     // A message the page posted (main thread).
     void receive(const std::string& json);
 
-    // Any thread; the event reaches the page through the main thread.
-    std::expected<void, std::string> emit(std::string_view name, std::string payload) override;
-
 private:
+    // Any thread; the event reaches the page through the main thread.
+    std::expected<void, std::string> deliver(std::string_view name, std::string payload) override;
     Responder responder_for(std::string id);
     void deliver_reply(std::uint64_t generation, const std::string& id, const Reply& reply);
 

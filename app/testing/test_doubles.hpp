@@ -16,7 +16,7 @@ namespace app::testing {
 
 class RecordingEvents : public EventSink {
 public:
-    std::expected<void, std::string> emit(std::string_view name, std::string payload) override {
+    std::expected<void, std::string> deliver(std::string_view name, std::string payload) override {
         std::lock_guard lock(mutex_);
         events_.emplace_back(std::string(name), std::move(payload));
         changed_.notify_all();

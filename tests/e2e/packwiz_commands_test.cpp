@@ -95,6 +95,27 @@ TEST_F(PackwizCommands, InspectPackwizReadsAFilePackAndReportsTheFirstFailingMet
     EXPECT_TRUE(err("inspect_packwiz", {{"url", nullptr}}).starts_with("invalid args `url` for command `inspect_packwiz`"));
 }
 
+TEST_F(PackwizCommands, APackTomlThatIsNotUtf8IsAReadErrorAndEveryAnswerStaysUtf8) {
+    const std::string toml = "name = \"\x82\"\n[index]\nfile = \"index.toml\"\n";
+    const fs::path folder = scratch() / "latin";
+    test_kit::write_file(folder / "pack.toml", toml);
+    const std::string file = "file://" + (folder / "pack.toml").string();
+    const std::string hosted = serve_pack_toml("latin", toml);
+    // Every line of the harness is parsed as JSON, which takes valid UTF-8: a reply line that is
+    // not would leave its call without an answer.
+    const std::string io = "modpack error: i/o error on " + (folder / "pack.toml").string() + ": ";
+    for (const char* cmd : {"inspect_packwiz", "inspect_packwiz_flavors", "create_packwiz_instance"}) {
+        SCOPED_TRACE(cmd);
+        const std::string error = err(cmd, {{"name", "L"}, {"url", file}});
+        EXPECT_TRUE(error.starts_with(io)) << error;
+    }
+    // A web body is read with the byte replaced: the pack reads, and the missing index is next.
+    EXPECT_EQ(err("inspect_packwiz", {{"url", hosted}}),
+              "modpack error: network error: GET " + base() + "/packs/latin/index.toml -> 404 Not Found");
+    const Json made = dispatch().ok("create_packwiz_instance", {{"name", "  "}, {"url", hosted}});
+    EXPECT_EQ(made["name"], "\xEF\xBF\xBD");
+}
+
 TEST_F(PackwizCommands, InspectPackwizFlavorsListsDeclaredGroupsThenOnOffGroups) {
     packwiz::fixture::PackSpec layout;
     layout.unsup_toml = "[flavor_groups.shaders]\nchoices = [\"fancy\"]\n[flavor_groups.Looks]\nside = \"client\"\n"

@@ -87,12 +87,13 @@ private:
 class Events : public app::EventSink {
 public:
     explicit Events(Protocol& protocol) : protocol_(protocol) {}
-    std::expected<void, std::string> emit(std::string_view name, std::string payload) override {
+
+private:
+    std::expected<void, std::string> deliver(std::string_view name, std::string payload) override {
         protocol_.event(name, payload);
         return {};
     }
 
-private:
     Protocol& protocol_;
 };
 

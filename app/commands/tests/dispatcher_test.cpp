@@ -146,6 +146,31 @@ TEST_F(DispatcherTest, AsynchronousCommandsOverlapAndAnswerInTheirOwnOrder) {
     EXPECT_EQ(call("work_throws"), "err task panicked with message \"bad state\"");
 }
 
+TEST_F(DispatcherTest, AnswersAndEventsLeaveAsUtf8) {
+    // Texts quoting a file's bytes, as a parser's message may.
+    const std::string raw = "expected \"\x82\" or \xE2\x82";
+    const std::string replaced = "expected \"\xEF\xBF\xBD\" or \xEF\xBF\xBD";
+    CommandTable table = {
+        {"sync_fails", CommandKind::Synchronous, [&](const Args&, Services&) { return fail(raw); }, {}},
+        {"async_fails", CommandKind::Asynchronous, {}, [&](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
+             return [raw]() { return fail(raw); };
+         }},
+        {"refuses", CommandKind::Asynchronous, {}, [&](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
+             return std::unexpected(raw);
+         }},
+        {"answers", CommandKind::Synchronous, [&](const Args&, Services& services) -> CommandResult {
+             (void)services.events.emit("test://done", json::to_text(raw, json::Layout::Compact));
+             return json::to_text(raw, json::Layout::Compact);
+         }, {}},
+    };
+    use(std::move(table));
+    EXPECT_EQ(call("sync_fails"), "err " + replaced);
+    EXPECT_EQ(call("async_fails"), "err " + replaced);
+    EXPECT_EQ(call("refuses"), "err " + replaced);
+    EXPECT_EQ(call("answers"), "ok " + json::to_text(replaced, json::Layout::Compact));
+    EXPECT_EQ(events_.wait_for("test://done"), json::to_text(replaced, json::Layout::Compact));
+}
+
 TEST(CancelFlags, AnEndingJobKeepsANewerRegistration) {
     CancelFlags flags;
     CancelFlag first = register_cancel_flag(flags, "a");

@@ -6,9 +6,9 @@
 
 #include "json/text_reader.hpp"
 #include "packwiz/resources/pack_location.hpp"
-#include "packwiz/resources/utf8_text.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/http_status.hpp"
+#include "platform/utf8_text.hpp"
 
 namespace packwiz {
 
@@ -62,13 +62,18 @@ PackResult<std::string> fetch_text(const PackwizClient& client, std::string_view
     }
     auto body = get(client, location);
     if (!body) return body;
-    return utf8_replacing(*body);
+    return platform::utf8_replacing(*body);
 }
 
 PackResult<FetchedPack> fetch_pack_toml(const PackwizClient& client, std::string_view location) {
     auto bytes = fetch_bytes(client, location);
     if (!bytes) return std::unexpected(std::move(bytes.error()));
-    auto pack = parse_pack_toml(*bytes);
+    // Its text as fetch_text takes it: a file must be UTF-8, a web body is made so.
+    const auto path = file_url_to_path(location);
+    if (path && !json::valid_utf8(*bytes))
+        return std::unexpected(
+            PackwizError::io(*path, std::make_error_code(std::errc::illegal_byte_sequence)));
+    auto pack = parse_pack_toml(path ? *bytes : platform::utf8_replacing(*bytes));
     if (!pack) return std::unexpected(PackwizError::parse("pack.toml", pack.error().display()));
     return FetchedPack{std::move(*pack), std::move(*bytes)};
 }

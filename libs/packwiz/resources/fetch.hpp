@@ -28,8 +28,8 @@ struct FetchedPack {
     std::string bytes;
 };
 
-// One fetch of pack.toml (fetch_bytes), read by parse_pack_toml: its fetch error as it is, or
-// Parse for "pack.toml" with the reader's text.
+// One fetch of pack.toml (fetch_bytes), its text taken as fetch_text takes it and read by
+// parse_pack_toml: its fetch error as it is, or Parse for "pack.toml" with the reader's text.
 PackResult<FetchedPack> fetch_pack_toml(const PackwizClient& client, std::string_view location);
 
 // url_base_dir(location) + "icon.png" when a GET of it answers 2xx with no Content-Type, one

@@ -1,7 +1,7 @@
 #include "packwiz/resources/pack_location.hpp"
 
-#include "packwiz/resources/utf8_text.hpp"
 #include "platform/url_encoding.hpp"
+#include "platform/utf8_text.hpp"
 
 namespace packwiz {
 
@@ -42,7 +42,7 @@ std::optional<std::filesystem::path> file_url_to_path(std::string_view location)
     if (slash == std::string_view::npos) return std::nullopt;
     const std::string_view host = rest.substr(0, slash);
     if (!host.empty() && host != "localhost") return std::nullopt;
-    std::string path = utf8_replacing(percent_decode(rest.substr(slash)));
+    std::string path = platform::utf8_replacing(percent_decode(rest.substr(slash)));
     if (path.find('\0') != std::string::npos) return std::nullopt;
     return std::filesystem::path(std::move(path));
 }

@@ -98,6 +98,25 @@ TEST(FetchPackToml, KeepsTheBytesItParsed) {
     EXPECT_EQ(absent.error().kind(), PackwizError::Kind::Network);
 }
 
+TEST(FetchPackToml, TakesItsTextAsFetchTextDoes) {
+    const std::string toml = "name = \"\x82\"\n[index]\nfile = \"index.toml\"\n";
+    test_kit::TempDir dir;
+    test_kit::write_file(dir.path() / "pack.toml", toml);
+    auto local = fetch_pack_toml(client(), file_url(dir.path() / "pack.toml"));
+    ASSERT_FALSE(local);
+    EXPECT_EQ(local.error().kind(), PackwizError::Kind::Io);
+    EXPECT_EQ(local.error().path(), (dir.path() / "pack.toml").string());
+
+    // A web body is read with the byte replaced; the bytes kept are those sent.
+    test_kit::ScriptedServer server;
+    ASSERT_TRUE(server.start());
+    server.answer("/p/pack.toml", Answer::json(toml));
+    auto web = fetch_pack_toml(client(), server.base() + "/p/pack.toml");
+    ASSERT_TRUE(web) << web.error().message();
+    EXPECT_EQ(web->pack.name, "\xEF\xBF\xBD");
+    EXPECT_EQ(web->bytes, toml);
+}
+
 TEST(FindPackIconUrl, ByStatusAndContentType) {
     test_kit::LocalServer server;
     // Answers with that Content-Type; without one, with an empty body, for which the server
