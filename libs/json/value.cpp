@@ -386,29 +386,36 @@ bool operator==(const Value& a, const Value& b) {
     return true;
 }
 
-ReadResult<Value> parse_value(std::string_view text) {
+namespace {
+
+// One whole document, read in the origin's way; the caller's work on the value runs inside the
+// same guard against running out of memory.
+template <class Then>
+ReadResult<Value> parse_document(std::string_view text, Origin origin, Then then) {
     TextReader reader(text);
     try {
         int depth = kDepthLimit;
-        auto v = reader.build_value(&depth, Origin::Parsed);
+        auto v = reader.build_value(&depth, origin);
         if (!v) return v;
         if (auto end = reader.end_of_document(); !end) return std::unexpected(end.error());
+        then(*v);
         return v;
     } catch (const std::bad_alloc&) {
         return std::unexpected(JsonReadError::at(std::string(kOutOfMemory), reader.position()));
     }
 }
 
+}  // namespace
+
+ReadResult<Value> parse_value(std::string_view text) {
+    return parse_document(text, Origin::Parsed, [](Value&) {});
+}
+
 ReadResult<Value> parse_arguments(std::string_view text) {
-    TextReader reader(text);
-    try {
-        int depth = kDepthLimit;
-        auto v = reader.build_value(&depth, Origin::Buffered);
-        if (!v) return v;
-        if (auto end = reader.end_of_document(); !end) return std::unexpected(end.error());
+    return parse_document(text, Origin::Buffered, [](Value& root) {
         // Sorted as parse_value sorts, level by level without recursion; a stable sort keeps a
         // repeated key after the earlier one.
-        std::vector<Value*> work{&*v};
+        std::vector<Value*> work{&root};
         while (!work.empty()) {
             Value* at = work.back();
             work.pop_back();
@@ -418,10 +425,7 @@ ReadResult<Value> parse_arguments(std::string_view text) {
                              [](const Member& a, const Member& b) { return a.key < b.key; });
             for (Member& m : members) work.push_back(&m.value);
         }
-        return v;
-    } catch (const std::bad_alloc&) {
-        return std::unexpected(JsonReadError::at(std::string(kOutOfMemory), reader.position()));
-    }
+    });
 }
 
 std::string to_compact(const Value& v) {

@@ -25,4 +25,8 @@ void write_file(const std::filesystem::path& file, std::string_view bytes);
 // The whole file, or "<missing>" when it cannot be read, so a comparison names the absence.
 std::string contents(const std::filesystem::path& file);
 
+// The pid of a child that has already ended and been reaped: what a killed run's leftovers
+// carry in their names.
+int ended_pid();
+
 }  // namespace test_kit

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,25 +171,12 @@ TEST(AtomicReplace, NamedTemporaryFile) {
     EXPECT_EQ(contents(target), "first");
 }
 
-// The pid of a child that has already ended and been reaped.
-pid_t ended_pid() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    EXPECT_GT(child, 0);
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    return child;
-}
-
 TEST(RemoveStaleTemporaries, OnlyPlainLeftoversOfEndedWriters) {
     TempDir temp;
-    const std::string dead = std::to_string(ended_pid());
+    const std::string dead = std::to_string(test_kit::ended_pid());
     const std::string live = std::to_string(::getpid());
     const std::vector<std::string> stale = {
-        "settings.json.tmp-" + dead + "-1718000000123456789",
-        "msa_accounts.tmp-" + dead + "-5",
+        "settings.json.tmp-" + dead + "-1718000000123456789", "msa_accounts.tmp-" + dead + "-5",
         "a.tmp-1-2.json.tmp-" + dead + "-7",  // the target's own name may look like one
     };
     std::vector<std::string> kept = {

@@ -1,7 +1,6 @@
 #include "platform/staged_file.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,14 +22,6 @@ std::vector<std::string> names(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) out.push_back(entry.path().filename());
     std::sort(out.begin(), out.end());
     return out;
-}
-
-pid_t ended_pid() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    return child;
 }
 
 TEST(StagedFile, TargetChangesOnlyAtCommitAndNothingStaysBehind) {
@@ -70,7 +61,7 @@ TEST(StagedFile, TargetChangesOnlyAtCommitAndNothingStaysBehind) {
 
 TEST(StagedFile, StalePartFilesOfEndedWritersOnly) {
     TempDir temp;
-    const std::string dead = std::to_string(ended_pid());
+    const std::string dead = std::to_string(test_kit::ended_pid());
     const std::string live = std::to_string(::getpid());
     const std::vector<std::string> stale = {
         "client.jar.part." + dead + ".0",

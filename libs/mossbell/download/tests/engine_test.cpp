@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -559,10 +558,7 @@ TEST(DownloadEngine, PartFilesOfEndedRunsGoWhenTheirFolderIsWrittenAgain) {
     test_kit::TempHome home{"mossbell-engine"};
     FileServer server;
     serve_generated(server);
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int child = test_kit::ended_pid();
     const fs::path dir = home.root() / "objects" / "ab";
     const fs::path other = home.root() / "objects" / "cd";
     const fs::path dead = dir / fmt::format("abcdef.part.{}.3", child);
