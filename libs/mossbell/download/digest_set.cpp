@@ -57,9 +57,10 @@ struct DigestSet::Contexts {
     }
 };
 
-DigestSet::DigestSet(const std::vector<Digest>& expected, const std::vector<DigestKind>& reported)
+DigestSet::DigestSet(const std::vector<Digest>& expected, const std::vector<DigestKind>& reported,
+                     bool sha1)
     : contexts_(std::make_unique<Contexts>()) {
-    contexts_->add(DigestKind::Sha1);
+    if (sha1) contexts_->add(DigestKind::Sha1);
     for (const Digest& d : expected) contexts_->add(d.kind);
     for (DigestKind kind : reported) contexts_->add(kind);
 }

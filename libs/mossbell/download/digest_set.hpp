@@ -25,8 +25,10 @@ struct Digest {
 
 class DigestSet {
 public:
-    // SHA-1 always; each kind of `expected` and of `reported` once besides.
-    DigestSet(const std::vector<Digest>& expected, const std::vector<DigestKind>& reported);
+    // Each kind of `expected` and of `reported` once, and SHA-1 when `sha1` asks for it (it
+    // is zero otherwise).
+    DigestSet(const std::vector<Digest>& expected, const std::vector<DigestKind>& reported,
+              bool sha1 = true);
     DigestSet(DigestSet&&) noexcept;
     DigestSet& operator=(DigestSet&&) noexcept;
     ~DigestSet();

@@ -117,6 +117,8 @@ std::expected<CURL*, TransferFailure> Transfer::begin(const platform::HttpClient
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_text_);
     curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+    // Fewer, larger pieces: each one is hashed and written on its own.
+    curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, 64L * 1024L);
     if (header_list_ != nullptr) curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, header_list_);
     return easy_;
 }
@@ -138,7 +140,8 @@ size_t Transfer::on_header(char* data, size_t size, size_t count, void* self) {
 }
 
 std::expected<void, TransferFailure> Transfer::open_sink() {
-    DigestSet digests(entry_.digests, entry_.reported);
+    // SHA-1 only where something reads it: the entry's own check or the cache record.
+    DigestSet digests(entry_.digests, entry_.reported, entry_.sha1 || entry_.cached);
     if (entry_.in_memory) {
         part_.emplace(BodySink::to_memory(std::move(digests)));
         return {};
