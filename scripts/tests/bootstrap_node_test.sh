@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# scripts/bootstrap on a machine whose Node.js is Debian 12's 18: it provides one new enough in
+# build-tools/node/ of the tree, the scripts' PATH puts that one first, and the front end builds
+# with it.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/vexora-bootstrap-node.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "bootstrap_node_test: $*" >&2
+  exit 1
+}
+
+# Debian 12's Node.js as far as a version check sees; everything else runs on the real one, as
+# Debian's npm would on its own Node.js.
+real_node=$(command -v node) || fail "no node on PATH to stand in for Debian's"
+mkdir -p "$work/old"
+cat >"$work/old/node" <<EOF
+#!/bin/sh
+if [ "\$1" = --version ]; then echo v18.20.4; exit 0; fi
+exec "$real_node" "\$@"
+EOF
+chmod +x "$work/old/node"
+export PATH=$work/old:$PATH
+[[ $(node --version) == v18.20.4 ]] || fail "the stand-in does not answer v18.20.4"
+
+cd "$root"
+scripts/bootstrap >"$work/bootstrap.log" 2>&1 || { cat "$work/bootstrap.log" >&2; fail "bootstrap failed"; }
+[[ -x build-tools/node/bin/node ]] || fail "bootstrap left no Node.js in build-tools/node"
+
+source scripts/node-env
+vexora_use_node
+[[ $(command -v node) == "$root/build-tools/node/bin/node" ]] ||
+  fail "PATH does not start with the tree's Node.js: $(command -v node)"
+vexora_node_new_enough node || fail "the tree's Node.js is too old: $(node --version)"
+[[ $(command -v npm) == "$root/build-tools/node/bin/npm" ]] || fail "npm is not the tree's: $(command -v npm)"
+echo "node $(node --version), npm $(npm --version)"
+
+(cd frontend && npm run build -- --outDir "$work/dist" --emptyOutDir) >"$work/build.log" 2>&1 ||
+  { tail -n 60 "$work/build.log" >&2; fail "the front end does not build with the tree's Node.js"; }
+[[ -f $work/dist/index.html ]] || fail "the front-end build wrote no index.html"
+echo "the front end builds with it"
