@@ -32,12 +32,9 @@ const std::vector<nbt::Value>* elements(const nbt::Compound& root, std::string_v
     return list != nullptr ? list->values() : nullptr;
 }
 
-// Whole text first, then the name alone, then air's code 0:0.
+// A name the legacy table does not hold at all is air's code 0:0.
 LegacyCode code_of(const BlockState& state) {
-    if (auto code = legacy_code(state)) return *code;
-    const std::string text = block_state_text(state);
-    if (auto code = legacy_code(BlockState{text.substr(0, text.find('[')), {}})) return *code;
-    return LegacyCode{};
+    return closest_legacy_code(state).value_or(LegacyCode{});
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "json/value.hpp"
 #include "nbt/gunzip.hpp"
@@ -20,10 +23,18 @@ std::string_view legacy_mappings_base64();
 
 namespace {
 
+// The table's states of one block name, lowest code first, and every property any of them
+// carries.
+struct NamedStates {
+    std::vector<std::pair<LegacyCode, BlockState>> states;
+    std::unordered_set<std::string> carried;
+};
+
 struct LegacyTables {
     std::map<std::string, std::string, std::less<>> by_key;
     std::unordered_map<std::string, LegacyCode>
         by_state;  // canonical state text to its lowest code
+    std::unordered_map<std::string, NamedStates> by_name;
 };
 
 [[noreturn]] void broken_build(const char* what) {
@@ -76,11 +87,16 @@ LegacyTables decode() {
     for (const auto& [key, value] : tables.by_key) {
         const auto code = parse_key(key);
         if (!code) continue;
+        BlockState state = parse_block_state(value);
         // A state listed under several codes writes as the lowest of them.
-        auto [at, fresh] =
-            tables.by_state.try_emplace(block_state_text(parse_block_state(value)), *code);
+        auto [at, fresh] = tables.by_state.try_emplace(block_state_text(state), *code);
         if (!fresh && lower(*code, at->second)) at->second = *code;
+        NamedStates& named = tables.by_name[state.name];
+        for (const auto& property : state.properties) named.carried.insert(property.first);
+        named.states.emplace_back(*code, std::move(state));
     }
+    for (auto& [name, named] : tables.by_name)
+        std::ranges::sort(named.states, lower, &std::pair<LegacyCode, BlockState>::first);
     return tables;
 }
 
@@ -107,6 +123,35 @@ std::optional<LegacyCode> legacy_code(const BlockState& state) {
     const auto at = reverse.find(block_state_text(state));
     if (at == reverse.end()) return std::nullopt;
     return at->second;
+}
+
+std::optional<LegacyCode> closest_legacy_code(const BlockState& state) {
+    if (auto code = legacy_code(state)) return code;
+    if (auto code = legacy_code(BlockState{state.name, {}})) return code;
+    const auto& by_name = tables().by_name;
+    const auto named = by_name.find(state.name);
+    if (named == by_name.end()) return std::nullopt;
+    // Properties the legacy game never had (`waterlogged`) would make every state disagree, so
+    // only the ones the table's states of this name carry are compared.
+    const auto agreements = [&](const BlockState& candidate) {
+        int count = 0;
+        for (const auto& [key, value] : state.properties) {
+            if (!named->second.carried.contains(key)) continue;
+            const auto at = candidate.properties.find(key);
+            if (at != candidate.properties.end() && at->second == value) ++count;
+        }
+        return count;
+    };
+    // Lowest code first, so that only a strictly better one replaces the best so far.
+    std::optional<LegacyCode> best;
+    int most = -1;
+    for (const auto& [code, candidate] : named->second.states) {
+        if (const int count = agreements(candidate); count > most) {
+            most = count;
+            best = code;
+        }
+    }
+    return best;
 }
 
 }  // namespace vexora

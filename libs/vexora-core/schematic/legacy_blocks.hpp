@@ -28,5 +28,10 @@ std::optional<BlockState> legacy_state(LegacyCode code);
 // The lowest code (smallest id, then smallest data value) of a state, compared by its
 // `block_state_text`; none for a state the table lacks.
 std::optional<LegacyCode> legacy_code(const BlockState& state);
+// The code a classic file stores for a state: `legacy_code` of the whole state, else of its name
+// alone, else the table's state of the same name that agrees with it on the most properties
+// (properties that none of that name's states carry are not compared; ties go to the lowest
+// code). None only for a name the table does not hold.
+std::optional<LegacyCode> closest_legacy_code(const BlockState& state);
 
 }  // namespace vexora

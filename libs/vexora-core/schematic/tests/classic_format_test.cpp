@@ -217,7 +217,8 @@ TEST(ClassicFormat, WriterCodesWithItsFallbacks) {
         // Properties in ascending order, where the table lists them otherwise.
         {"minecraft:oak_door[facing=east,half=upper,hinge=left,open=false,powered=false]", {64, 8}},
         {"minecraft:stone[shiny=true]", {1, 0}},  // unknown property: the name alone
-        {"minecraft:oak_log[axis=w]", {0, 0}},    // no row is the name alone
+        // No row is the name alone and none agrees on the axis: the lowest code of the name.
+        {"minecraft:oak_log[axis=w]", {17, 0}},
         {"minecraft:nonexistent_block", {0, 0}},
         {"minecraft:water[level=0]", {8, 0}},  // also 9:0: the lowest code
         {"minecraft:white_concrete_powder", {252, 0}},
@@ -241,6 +242,68 @@ TEST(ClassicFormat, WriterCodesWithItsFallbacks) {
     }
     EXPECT_EQ(ids.back(), 0);
     EXPECT_EQ(data.back(), 0);
+}
+
+// States as the game writes them today carry properties the legacy game never had, or values
+// it never stored: each still finds its block, through the table's state of that name that
+// agrees on the most properties.
+TEST(ClassicFormat, ModernStatesWriteAsTheirNearestLegacyState) {
+    const std::vector<std::pair<std::string, std::pair<int, int>>> cases = {
+        {"minecraft:stone_brick_stairs[facing=east,half=bottom,shape=straight,waterlogged=false]",
+         {109, 0}},
+        {"minecraft:oak_stairs[facing=north,half=top,shape=outer_left,waterlogged=true]", {53, 7}},
+        {"minecraft:quartz_stairs[facing=south,half=bottom,shape=inner_right,waterlogged=false]",
+         {156, 2}},
+        {"minecraft:cobblestone_wall[east=low,north=none,south=tall,up=true,waterlogged=false,"
+         "west=none]",
+         {139, 0}},
+        {"minecraft:mossy_cobblestone_wall[east=none,north=none,south=none,up=false,"
+         "waterlogged=true,west=none]",
+         {139, 1}},
+        {"minecraft:oak_trapdoor[facing=east,half=top,open=true,powered=false,waterlogged=false]",
+         {96, 15}},
+        // The legacy iron trapdoor never stored being powered.
+        {"minecraft:iron_trapdoor[facing=north,half=bottom,open=false,powered=true,"
+         "waterlogged=false]",
+         {167, 0}},
+        {"minecraft:oak_leaves[distance=7,persistent=true,waterlogged=false]", {18, 4}},
+        {"minecraft:birch_leaves[distance=1,persistent=false,waterlogged=false]", {18, 2}},
+        // Doors of both hinges: the lower half keeps facing and opening, the upper one the hinge
+        // and power.
+        {"minecraft:oak_door[facing=south,half=lower,hinge=left,open=false,powered=false]",
+         {64, 1}},
+        {"minecraft:oak_door[facing=north,half=lower,hinge=right,open=true,powered=false]",
+         {64, 7}},
+        {"minecraft:oak_door[facing=east,half=upper,hinge=right,open=false,powered=false]",
+         {64, 9}},
+        {"minecraft:spruce_door[facing=north,half=upper,hinge=right,open=false,powered=false]",
+         {193, 9}},
+        {"minecraft:iron_door[facing=east,half=upper,hinge=left,open=false,powered=true]",
+         {71, 10}},
+        {"minecraft:smooth_stone_slab[type=bottom,waterlogged=true]", {44, 0}},
+        {"minecraft:oak_slab[type=top,waterlogged=true]", {126, 8}},
+        {"minecraft:oak_fence[east=true,north=false,south=true,waterlogged=false,west=false]",
+         {85, 0}},
+        {"minecraft:chest[facing=east,type=left,waterlogged=false]", {54, 5}},
+        {"minecraft:red_bed[facing=north,occupied=true,part=foot]", {26, 6}},
+        // A block the table does not hold, whatever its properties.
+        {"minecraft:cherry_stairs[facing=east,half=bottom,shape=straight,waterlogged=false]",
+         {0, 0}},
+    };
+    std::vector<BlockState> palette;
+    std::vector<std::uint32_t> blocks;
+    for (const auto& [text, code] : cases) {
+        blocks.push_back(static_cast<std::uint32_t>(palette.size()));
+        palette.push_back(parse_block_state(text));
+    }
+    auto written = write_classic_schematic(one_row(palette, blocks));
+    ASSERT_TRUE(written) << written.error().message();
+    const auto& ids = array_of(*written, "Blocks");
+    const auto& data = array_of(*written, "Data");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(static_cast<std::uint8_t>(ids[i]), cases[i].second.first) << cases[i].first;
+        EXPECT_EQ(data[i], cases[i].second.second) << cases[i].first;
+    }
 }
 
 TEST(ClassicFormat, WrittenLayoutReadsBackWithDataVersion3955) {

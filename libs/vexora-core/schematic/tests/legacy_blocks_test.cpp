@@ -154,11 +154,57 @@ TEST(LegacyBlocks, SizeAndShapeOfTheTable) {
         EXPECT_LE(count, 2) << value;
         if (count == 2) ++twice;
     }
-    EXPECT_EQ(table.size(), 1673u);
-    EXPECT_EQ(with_properties, 1447);
-    EXPECT_EQ(out_of_name_order, 721);
-    EXPECT_EQ(uses.size(), 1600u);
-    EXPECT_EQ(twice, 73);
+    EXPECT_EQ(table.size(), 1682u);
+    EXPECT_EQ(with_properties, 1455);
+    EXPECT_EQ(out_of_name_order, 725);
+    EXPECT_EQ(uses.size(), 1607u);
+    EXPECT_EQ(twice, 75);
+}
+
+// Codes of the game's flattening that are easy to miss: the occupied foot of a bed, the last
+// two flower pots, the floor skulls of data 8 and 9, and the quartz pillars under their second
+// codes. Each reads as its state, and each state writes back as its code, or as the lower code
+// the same state also has. The no-face pumpkin is not a code of the game.
+TEST(LegacyBlocks, CodesOfTheFlatteningThatAreEasyToMiss) {
+    struct Case {
+        LegacyCode code;
+        const char* state;
+        LegacyCode written;
+    };
+    const std::vector<Case> cases = {
+        {{26, 4}, "minecraft:red_bed[part=foot,facing=south,occupied=true]", {26, 4}},
+        {{26, 5}, "minecraft:red_bed[part=foot,facing=west,occupied=true]", {26, 5}},
+        {{26, 6}, "minecraft:red_bed[part=foot,facing=north,occupied=true]", {26, 6}},
+        {{26, 7}, "minecraft:red_bed[part=foot,facing=east,occupied=true]", {26, 7}},
+        {{140, 14}, "minecraft:potted_blue_orchid", {140, 14}},
+        {{140, 15}, "minecraft:potted_allium", {140, 15}},
+        {{144, 8}, "minecraft:skeleton_skull[rotation=8]", {144, 8}},
+        {{144, 9}, "minecraft:skeleton_skull[rotation=12]", {144, 9}},
+        {{155, 6}, "minecraft:quartz_pillar[axis=x]", {155, 3}},
+        {{155, 10}, "minecraft:quartz_pillar[axis=z]", {155, 4}},
+    };
+    nbt::ByteArray blocks, data;
+    for (const Case& c : cases) {
+        blocks.push_back(static_cast<std::int8_t>(c.code.id));
+        data.push_back(static_cast<std::int8_t>(c.code.data));
+    }
+    blocks.push_back(86);
+    data.push_back(4);
+    nbt::Compound root;
+    root.add("Width", std::int16_t{1});
+    root.add("Height", std::int16_t{1});
+    root.add("Length", static_cast<std::int16_t>(blocks.size()));
+    root.add("Blocks", blocks);
+    root.add("Data", data);
+    auto read = read_classic_schematic(root);
+    ASSERT_TRUE(read) << read.error().message();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.state);
+        EXPECT_EQ(read->palette.at(read->blocks[i]), parse_block_state(c.state));
+        EXPECT_EQ(legacy_code(parse_block_state(c.state)), c.written);
+    }
+    EXPECT_EQ(read->palette.at(read->blocks.back()), parse_block_state("minecraft:air"));
 }
 
 TEST(LegacyBlocks, CoversEveryIdWithDataZeroButTheTwelve) {

@@ -231,15 +231,21 @@ Compound structure_file() {
     return root;
 }
 
+std::vector<std::string_view> texts_of(const std::array<Code, 13>& states) {
+    std::vector<std::string_view> texts;
+    for (const Code& code : states) texts.push_back(code.text);
+    return texts;
+}
+
 // Version 3 with the "Schematic" wrapper, an offset that is not applied and the block entity
-// data nested under "Data".
-Compound sponge_file() {
+// data nested under "Data". Fewer than 128 states: one varint byte a cell.
+Compound sponge_file(const std::vector<std::string_view>& states) {
     Compound blocks;
     Compound palette;
-    for (std::size_t i = 0; i < kStates.size(); ++i)
-        palette.add(std::string(kStates[i].text), static_cast<std::int32_t>(i));
+    for (std::size_t i = 0; i < states.size(); ++i)
+        palette.add(std::string(states[i]), static_cast<std::int32_t>(i));
     blocks.add("Palette", std::move(palette));
-    nbt::ByteArray data;  // every index is below 128: one varint byte each
+    nbt::ByteArray data;
     each_cell([&](std::int32_t x, std::int32_t y, std::int32_t z) {
         data.push_back(static_cast<std::int8_t>(cell_state(x, y, z)));
     });
@@ -382,7 +388,7 @@ const std::vector<std::string_view> kFormats = {"nbt", "schem", "litematic", "sc
 
 std::string source_file(std::string_view format) {
     if (format == "nbt") return file_bytes(structure_file());
-    if (format == "schem") return file_bytes(sponge_file());
+    if (format == "schem") return file_bytes(sponge_file(texts_of(kStates)));
     if (format == "litematic") return file_bytes(litematic_file());
     return file_bytes(classic_file());
 }
@@ -563,6 +569,53 @@ TEST(SchematicRoundTrip, StateOutsideTheLegacyTableBecomesAir) {
     expected[at] = "minecraft:air";
     EXPECT_EQ(texts, expected);
     EXPECT_EQ(end->block_entities.size(), 3U);
+}
+
+// The same house as the game writes it today: waterlogging, stair shapes, wall heights and
+// connections the legacy game never had. Each state keeps its block and the legacy code of its
+// nearest table state.
+constexpr std::array<Code, 13> kModernStates{{
+    {"minecraft:air", 0, 0},
+    {"minecraft:stone", 1, 0},
+    {"minecraft:cobblestone_wall[east=tall,north=none,south=low,up=true,waterlogged=false,"
+     "west=none]",
+     139, 0},
+    {"minecraft:oak_trapdoor[facing=west,half=bottom,open=false,powered=false,waterlogged=true]",
+     96, 2},
+    {"minecraft:oak_log[axis=x]", 17, 4},
+    {"minecraft:oak_leaves[distance=3,persistent=true,waterlogged=false]", 18, 4},
+    {"minecraft:red_wool", 35, 14},
+    {"minecraft:glass_pane[east=true,north=false,south=false,waterlogged=false,west=true]", 102, 0},
+    {"minecraft:oak_stairs[facing=north,half=bottom,shape=outer_right,waterlogged=true]", 53, 3},
+    {"minecraft:chest[facing=north,type=single,waterlogged=false]", 54, 2},
+    {"minecraft:chest[facing=south,type=right,waterlogged=false]", 54, 3},
+    {"minecraft:oak_sign[rotation=4,waterlogged=false]", 63, 4},
+    {"minecraft:oak_door[facing=east,half=upper,hinge=right,open=false,powered=false]", 64, 9},
+}};
+
+TEST(SchematicRoundTrip, ModernHouseKeepsEveryBlockInTheClassicFormat) {
+    auto there = convert(file_bytes(sponge_file(texts_of(kModernStates))), "schem", "schematic");
+    ASSERT_TRUE(there) << there.error().message();
+    auto raw = nbt::gunzip(*there, std::size_t{1} << 30);
+    ASSERT_TRUE(raw) << raw.error();
+    auto tree = nbt::read_tree(*raw);
+    ASSERT_TRUE(tree) << tree.error();
+    const auto& ids = *tree->compound.find("Blocks")->get<nbt::ByteArray>();
+    const auto& data = *tree->compound.find("Data")->get<nbt::ByteArray>();
+
+    const auto cells = build_cells();
+    ASSERT_EQ(ids.size(), cells.size());
+    std::size_t solid = 0, kept = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Code& want = kModernStates[cells[i]];
+        SCOPED_TRACE(want.text);
+        EXPECT_EQ(static_cast<std::uint8_t>(ids[i]), want.id);
+        EXPECT_EQ(data[i], want.data);
+        if (cells[i] == kAir) continue;
+        ++solid;
+        if (ids[i] != 0) ++kept;
+    }
+    EXPECT_EQ(kept, solid);
 }
 
 }  // namespace
