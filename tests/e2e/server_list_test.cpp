@@ -44,14 +44,14 @@ TEST_F(ServerListCommands, ListsSavesAndListsAgain) {
     const std::string id = make_instance("Servers");
     ASSERT_FALSE(id.empty());
     const fs::path file = game_dir(id) / "servers.dat";
-    test_kit::write_file(
-        file, servers_dat({
-                  text_tag("ip", "mc.example.org") + text_tag("name", "Plain"),
-                  text_tag("name", "Icon") + text_tag("ip", "[::1]:25570") +
-                      text_tag("icon", "aWNvbg==") + byte_tag("acceptTextures", -1),
-                  text_tag("name", "Hidden") + text_tag("ip", "h.org") + byte_tag("hidden", 1),
-                  text_tag("name", "Yes") + text_tag("ip", "y.org") + byte_tag("acceptTextures", 1),
-              }));
+    const std::string written = servers_dat({
+        text_tag("ip", "mc.example.org") + text_tag("name", "Plain"),
+        text_tag("name", "Icon") + text_tag("ip", "[::1]:25570") + text_tag("icon", "aWNvbg==") +
+            byte_tag("acceptTextures", -1),
+        text_tag("name", "Hidden") + text_tag("ip", "h.org") + byte_tag("hidden", 1),
+        text_tag("name", "Yes") + text_tag("ip", "y.org") + byte_tag("acceptTextures", 1),
+    });
+    test_kit::write_file(file, written);
     test_kit::write_file(instance_dir(id) / "stars.json",
                          R"({"servers": ["Yes\u0001y.org", "Plain\u0001MC.example.org"]})");
 
@@ -65,10 +65,9 @@ TEST_F(ServerListCommands, ListsSavesAndListsAgain) {
     EXPECT_EQ(dispatch().ok("save_servers", {{"instanceId", id}, {"servers", rows}}),
               Json(nullptr));
     EXPECT_EQ(dispatch().ok("list_servers", {{"instanceId", id}}), rows);
-    // The hidden entry is still in the file, after the rows.
-    const std::string saved = test_kit::contents(file);
-    EXPECT_NE(saved.find("Hidden"), std::string::npos);
-    EXPECT_GT(saved.find("Hidden"), saved.find("Yes"));
+    // The rows as listed write the file back byte for byte: every entry keeps its keys in their
+    // order, and the hidden one its place.
+    EXPECT_EQ(test_kit::contents(file), written);
 }
 
 TEST_F(ServerListCommands, RowsThatDoNotReadWriteNothing) {

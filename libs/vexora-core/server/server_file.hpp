@@ -31,17 +31,29 @@ struct ServerFileEntry {
     nbt::Compound compound;
 };
 
+struct ServerFile {
+    std::vector<ServerFileEntry> servers;
+    nbt::Compound root;  // as read, `servers` included, so that a save keeps the other tags
+};
+
 // The servers in file order, or none when the bytes do not read as a server list: gzip, not
 // NBT, `servers` of another kind, a non-empty List of other elements, `name` or `ip` missing or
 // not a String, `icon` not a String, a byte key of another kind or outside -128..127, or one of
 // the five keys twice in an entry. Other keys are skipped; a missing `servers` is no servers.
-std::optional<std::vector<ServerFileEntry>> read_server_file(std::string_view bytes);
+std::optional<ServerFile> read_server_file(std::string_view bytes);
 
-// The file's bytes: the root with the empty name, then `servers` holding the given servers (in
-// the key order name, ip, icon, acceptTextures; `hidden` never written), then the kept
-// compounds as they are. No servers at all is a List of End with count 0. The NBT writer's
-// text on failure.
-std::expected<std::string, std::string> write_server_file(
-    const std::vector<ServerNbt>& servers, const std::vector<nbt::Compound>& kept = {});
+// The entries a save writes, in the rows' order. A row continues the file's entry it came from
+// (the same name and address, else the same address, else the same name; each entry continues
+// one row at most), which keeps every tag the launcher does not edit; a row without one is a
+// new entry of name, ip, icon and acceptTextures alone. The file's hidden entries stay where
+// they were: after the nearest entry before them that a row continues, else first.
+std::vector<nbt::Compound> saved_entries(const std::vector<ServerFileEntry>& file,
+                                         const std::vector<ServerNbt>& rows);
+
+// The file's bytes: the root with the empty name and `root`'s tags, its `servers` (in place, or
+// appended when `root` has none) holding `entries`; no entries at all is a List of End with
+// count 0. The NBT writer's text on failure.
+std::expected<std::string, std::string> write_server_file(std::vector<nbt::Compound> entries,
+                                                          nbt::Compound root = {});
 
 }  // namespace vexora

@@ -25,7 +25,7 @@ enum class FileState { Missing, Read, Unreadable };
 
 struct CurrentFile {
     FileState state = FileState::Missing;
-    std::vector<ServerFileEntry> entries;
+    ServerFile file;
 };
 
 // The file as it is now: a regular file over the size cap, or one that cannot be read or
@@ -40,9 +40,9 @@ CurrentFile read_current(const fs::path& file) {
     auto bytes = platform::read_file(file);
     if (!bytes) return {FileState::Unreadable, {}};
     if (bytes->size() > kMaxServersDatSize) return {FileState::Unreadable, {}};
-    auto entries = read_server_file(*bytes);
-    if (!entries) return {FileState::Unreadable, {}};
-    return {FileState::Read, std::move(*entries)};
+    auto read = read_server_file(*bytes);
+    if (!read) return {FileState::Unreadable, {}};
+    return {FileState::Read, std::move(*read)};
 }
 
 // Where the path's links lead, so that a replace keeps a link made by global files a link. A
@@ -96,7 +96,7 @@ std::vector<ServerEntry> load_server_list(const fs::path& data_dir, std::string_
     const Stars stars = load_stars(data_dir, instance_id);
     std::vector<ServerEntry> rows;
     if (auto file = servers_dat_path(data_dir, instance_id)) {
-        for (ServerFileEntry& entry : read_current(*file).entries) {
+        for (ServerFileEntry& entry : read_current(*file).file.servers) {
             ServerNbt& s = entry.server;
             if (s.hidden && *s.hidden != 0) continue;
             rows.push_back({std::move(s.name), std::move(s.ip), std::move(s.icon),
@@ -132,14 +132,11 @@ CoreResult<void> save_servers(const fs::path& data_dir, std::string_view instanc
             servers.push_back({row.name, row.ip, row.icon, row.accept_textures, std::nullopt});
     }
     const fs::path target = follow_links(*file);
-    // Entries the list never shows stay in the file; so does a file that the list cannot read.
+    // The game's own tags and the entries the list never shows stay in the file; a file that
+    // the list cannot read is kept aside.
     CurrentFile current = read_current(target);
-    std::vector<nbt::Compound> kept;
-    for (ServerFileEntry& entry : current.entries) {
-        if (entry.server.hidden && *entry.server.hidden != 0)
-            kept.push_back(std::move(entry.compound));
-    }
-    auto bytes = write_server_file(servers, kept);
+    auto bytes = write_server_file(saved_entries(current.file.servers, servers),
+                                   std::move(current.file.root));
     if (!bytes)
         return std::unexpected(CoreError::modpack("failed to write servers.dat: " + bytes.error()));
     if (current.state == FileState::Unreadable) {

@@ -39,10 +39,11 @@ std::string server_star_key(std::string_view name, std::string_view ip);
 std::vector<ServerEntry> load_server_list(const std::filesystem::path& data_dir,
                                           std::string_view instance_id);
 
-// Writes the rows that are not featured into servers.dat, then the file's hidden entries as they
-// were. The file is replaced atomically where its links lead; one that does not read as a server
-// list is first kept as servers.dat_old beside it. An id that names no folder fails with
-// "instance '{}' was not found".
+// Writes the rows that are not featured into servers.dat: a row that continues an entry of the
+// file keeps that entry's other tags, the root keeps its other tags, and hidden entries stay
+// where they were (`saved_entries`). The file is replaced atomically where its links lead; one
+// that does not read as a server list is first kept as servers.dat_old beside it. An id that
+// names no folder fails with "instance '{}' was not found".
 CoreResult<void> save_servers(const std::filesystem::path& data_dir, std::string_view instance_id,
                               const std::vector<ServerEntry>& rows);
 

@@ -1,6 +1,7 @@
 // The server list on servers.dat files written in the test: which entries read, the featured
-// merge on the built-in featured pack's instance, the stars, and saving (golden bytes, hidden
-// entries kept, an unreadable file kept aside, a link kept a link).
+// merge on the built-in featured pack's instance, the stars, and saving (golden bytes, the
+// game's own tags and hidden entries kept in place, an unreadable file kept aside, a link kept
+// a link).
 #include "vexora-core/server/server_list.hpp"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,13 @@
 
 #include "json/date_time.hpp"
 #include "nbt/tree.hpp"
+#include "nbt/tree_reader.hpp"
 #include "nbt/writer.hpp"
+#include "test_kit/archives.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/featured/featured_packs.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/server/server_file.hpp"
-#include "test_kit/archives.hpp"
 
 namespace vexora {
 namespace {
@@ -215,21 +217,60 @@ TEST_F(ServerList, SavesTheGoldenLayout) {
     EXPECT_EQ(refused.error().message(), "instance 'a/b' was not found");
 }
 
-TEST_F(ServerList, SaveKeepsHiddenEntriesAndRoundTrips) {
+// The game's own tags (of an entry and of the root) and the place of a hidden entry survive a
+// rename, an address edit, a removal and an addition; a server added here has the launcher's
+// keys alone.
+TEST_F(ServerList, SaveKeepsTheGamesTagsAndTheHiddenEntriesPlace) {
+    Compound extra;
+    extra.add("note", std::string("kept"));
+    const Compound alpha = with(with(with(server("A", "a.org"), "icon", std::string("aWNvbg==")),
+                                     "preventsChatReports", std::int8_t{1}),
+                                "unknown", extra);
     const Compound hidden =
         with(with(server("Secret", "s.org"), "hidden", std::int8_t{1}), "extra", std::int64_t{9});
-    write_dat(file_of({server("A", "a.org"), hidden,
-                       with(server("B", "b.org"), "acceptTextures", std::int8_t{0})}));
+    const Compound beta = with(with(server("B", "b.org"), "acceptTextures", std::int8_t{0}),
+                               "preventsChatReports", std::int8_t{0});
+    Compound root;
+    root.add("before", std::int32_t{7});
+    root.add("servers", nbt::List::of(nbt::Kind::Compound, {alpha, hidden, beta}));
+    root.add("after", std::string("x"));
+    auto bytes = nbt::write_tree("", root);
+    ASSERT_TRUE(bytes) << bytes.error();
+    write_dat(*bytes);
+
+    const auto saved = [&] {
+        auto tree = nbt::read_tree(test_kit::contents(dat()));
+        EXPECT_TRUE(tree) << tree.error();
+        return tree ? tree->compound : Compound{};
+    };
+    const auto root_with = [&](std::vector<Compound> servers) {
+        std::vector<Value> values(servers.begin(), servers.end());
+        Compound expected = root;
+        expected.set("servers", nbt::List::of(nbt::Kind::Compound, std::move(values)));
+        return expected;
+    };
+
     auto rows = load_server_list(data(), "box");
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(shown(rows), (std::vector<std::string>{"A a.org", "B b.org"}));
+    rows[0].name = "Alpha";
+    rows.push_back({"New", "n.org", std::nullopt, std::nullopt, false, false});
     ASSERT_TRUE(save_servers(data(), "box", rows));
+    Compound renamed = alpha;
+    renamed.set("name", std::string("Alpha"));
+    const Compound added = server("New", "n.org");
+    EXPECT_EQ(saved(), root_with({renamed, hidden, beta, added}));
     EXPECT_EQ(load_server_list(data(), "box"), rows);
 
-    auto after = read_server_file(test_kit::contents(dat()));
-    ASSERT_TRUE(after);
-    ASSERT_EQ(after->size(), 3u);
-    EXPECT_EQ((*after)[2].compound, hidden);  // after the rows, with all its keys
-    EXPECT_EQ((*after)[1].server.accept_textures, std::int8_t{0});
+    // With the entry before it removed, the hidden entry moves to the front; B's address is
+    // edited and it gets an icon.
+    rows.erase(rows.begin());
+    rows[0].ip = "b2.org";
+    rows[0].icon = "aQ==";
+    ASSERT_TRUE(save_servers(data(), "box", rows));
+    Compound edited = beta;
+    edited.set("ip", std::string("b2.org"));
+    edited.add("icon", std::string("aQ=="));
+    EXPECT_EQ(saved(), root_with({hidden, edited, added}));
 }
 
 TEST_F(ServerList, SaveKeepsAnUnreadableFileAside) {
