@@ -2,6 +2,9 @@
 
 #include <stdlib.h>
 
+#include <clocale>
+#include <stdexcept>
+
 namespace test_kit {
 
 ScopedEnv::~ScopedEnv() {
@@ -27,6 +30,13 @@ void ScopedEnv::unset(const std::string& name) {
     remember(name);
     ::unsetenv(name.c_str());
 }
+
+ScopedLocale::ScopedLocale(const char* name) : before_(std::setlocale(LC_ALL, nullptr)) {
+    if (std::setlocale(LC_ALL, name) == nullptr)
+        throw std::runtime_error(std::string("locale not installed: ") + name);
+}
+
+ScopedLocale::~ScopedLocale() { std::setlocale(LC_ALL, before_.c_str()); }
 
 TempHome::TempHome(std::string_view prefix) : dir_(prefix) {
     std::filesystem::create_directories(home());

@@ -27,6 +27,20 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// Switches the process's C library locale (every category) for one test and puts back the one
+// before. The locale is global to the process: no other thread may depend on it meanwhile.
+// Throws std::runtime_error when the locale is not installed.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name);
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+    ~ScopedLocale();
+
+private:
+    std::string before_;
+};
+
 // A fresh folder standing in for the user's own: HOME at its home/ (made), XDG_DATA_HOME,
 // XDG_CONFIG_HOME and XDG_CACHE_HOME at its data/, config/ and cache/ (left for the code under
 // test to make). The environment is put back, then the folder removed.

@@ -58,7 +58,9 @@ CoreResult<PackZip> PackZip::create(const fs::path& output, std::time_t stamp) {
     archive* a = zip.zip_.get();
     if (a == nullptr) return std::unexpected(zip_error("out of memory"));
     if (archive_write_set_format_zip(a) != ARCHIVE_OK ||
-        archive_write_set_options(a, "zip:compression=deflate") != ARCHIVE_OK ||
+        // Names are marked UTF-8 whatever the process locale, so the bytes do not depend on it.
+        archive_write_set_options(a, "zip:compression=deflate,zip:hdrcharset=UTF-8") !=
+            ARCHIVE_OK ||
         archive_write_set_bytes_per_block(a, kBlockSize) != ARCHIVE_OK ||
         archive_write_set_bytes_in_last_block(a, 1) != ARCHIVE_OK ||
         archive_write_open_fd(a, zip.fd_.get()) != ARCHIVE_OK)

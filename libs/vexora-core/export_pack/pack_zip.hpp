@@ -1,7 +1,8 @@
 #pragma once
 // The zip writer of pack archives: libarchive's zip format, Deflate at the default level, and
-// entries that carry only their name, size, mode 0644 and one time stamp, so that the same
-// input gives the same bytes. Entries go straight into the file; nothing is held back.
+// entries that carry only their name (marked UTF-8), size, mode 0644 and one time stamp, so
+// that the same input gives the same bytes in any locale. Entries go straight into the file;
+// nothing is held back.
 
 #include <archive.h>
 

@@ -60,10 +60,11 @@ public:
     CoreResult<void> open(const path& archive_file) {
         zip_.reset(archive_write_new());
         if (!zip_) return fail("zip: ", "out of memory");
+        // Names are marked UTF-8 whatever the process locale, so the bytes do not depend on it.
         if (archive_write_set_format_zip(zip_.get()) != ARCHIVE_OK ||
-            archive_write_set_options(
-                zip_.get(), "zip:compression=deflate,zip:compression-level=6,zip:!zip64") !=
-                ARCHIVE_OK ||
+            archive_write_set_options(zip_.get(),
+                                      "zip:compression=deflate,zip:compression-level=6,zip:!zip64,"
+                                      "zip:hdrcharset=UTF-8") != ARCHIVE_OK ||
             archive_write_open_filename(zip_.get(), archive_file.c_str()) != ARCHIVE_OK)
             return fail("zip: ", archive_text(zip_.get()));
         return {};

@@ -29,9 +29,10 @@ CoreResult<std::filesystem::path> world_folder_to_zip(const std::filesystem::pat
                                                       std::string_view world);
 
 // Writes the zip of every regular file below <saves>/<world> into `archive` (created or
-// truncated): entries named by their path below `saves` with "/", deflate level 6, mode 0644,
-// every entry stamped with `stamp` as UTC, no folder entries, links neither followed nor
-// stored, unreadable files left out. On failure `archive` is removed.
+// truncated): entries named by their path below `saves` with "/" (marked UTF-8 whatever the
+// locale), deflate level 6, mode 0644, every entry stamped with `stamp` as UTC, no folder
+// entries, links neither followed nor stored, unreadable files left out. On failure `archive`
+// is removed.
 CoreResult<void> zip_world_folder(const std::filesystem::path& saves, std::string_view world,
                                   const std::filesystem::path& archive,
                                   std::chrono::system_clock::time_point stamp);

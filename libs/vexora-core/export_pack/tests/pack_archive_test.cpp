@@ -1,7 +1,8 @@
 // The pack archives of one fixture instance in all three forms, read back with libarchive, the
 // raw zip directory and the project's own readers: entry order and names, Deflate, mode 0644
 // and one time stamp, the index documents, the edge cases of the Modrinth and CurseForge forms,
-// signatures, identical bytes for identical input, and paths that would climb out.
+// signatures, identical bytes for identical input whatever the locale, and paths that would
+// climb out.
 #include "vexora-core/export_pack/pack_archive.hpp"
 
 #include <archive.h>
@@ -26,9 +27,11 @@
 #include "packwiz/signing/signing_keys.hpp"
 #include "packwiz/state/manifest.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/scoped_env.hpp"
 #include "test_kit/scripted_server.hpp"
 #include "vexora-core/content/user_content.hpp"
 #include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/export_pack/pack_zip.hpp"
 #include "vexora-core/modpack/cf_manifest.hpp"
 #include "vexora-core/modpack/mrpack_index.hpp"
 
@@ -98,6 +101,7 @@ std::string entry_bytes(const std::vector<ReadEntry>& entries, std::string_view 
 struct RawEntry {
     std::string name;
     unsigned method = 0;
+    unsigned flags = 0;
     std::uint32_t unix_mode = 0;
     std::vector<unsigned> extra_ids;
 };
@@ -119,6 +123,7 @@ std::vector<RawEntry> central_directory(const std::string& zip) {
         if (zip.compare(at, 4, std::string("PK\x01\x02", 4)) != 0)
             throw std::runtime_error("bad directory");
         RawEntry e;
+        e.flags = u16(zip, at + 8);
         e.method = u16(zip, at + 10);
         const unsigned name_len = u16(zip, at + 28), extra_len = u16(zip, at + 30),
                        comment_len = u16(zip, at + 32);
@@ -420,6 +425,29 @@ TEST_F(PackArchiveTest, SameInputSameBytes) {
             test_kit::contents(build(format, full_selection(), header(), {}, "two"));
         EXPECT_EQ(first, second);
     }
+}
+
+// An override outside ASCII is marked UTF-8 (bit 11) whatever the process locale, so the bytes
+// of the archive do not depend on it.
+TEST(PackZip, NamesAreMarkedUtf8WhateverTheLocale) {
+    test_kit::TempDir dir;
+    const auto zipped_under = [&](const char* locale) {
+        test_kit::ScopedLocale scoped(locale);
+        const fs::path out = dir.path() / (std::string(locale) + ".zip");
+        auto zip = PackZip::create(out, kStamp);
+        EXPECT_TRUE(zip);
+        if (!zip) return std::string();
+        EXPECT_TRUE(zip->add_bytes("modrinth.index.json", "{}"));
+        EXPECT_TRUE(zip->add_bytes("overrides/config/\u00e9.txt", "accent"));
+        EXPECT_TRUE(zip->finish());
+        return test_kit::contents(out);
+    };
+    const std::string plain = zipped_under("C");
+    EXPECT_EQ(zipped_under("C.UTF-8"), plain);
+    const auto entries = central_directory(plain);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].name, "overrides/config/\u00e9.txt");
+    EXPECT_EQ(entries[1].flags & 0x800u, 0x800u);
 }
 
 TEST_F(PackArchiveTest, ModrinthAndCurseForgeEdgeCases) {

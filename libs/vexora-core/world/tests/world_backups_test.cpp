@@ -24,13 +24,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-// What the central directory says of one entry.
+// What the central directory says of one entry, and the flags of its local header.
 struct CentralEntry {
     std::string name;
     unsigned method = 0;
     unsigned dos_time = 0;
     unsigned dos_date = 0;
     unsigned mode = 0;  // upper half of the external attributes
+    unsigned flags = 0;
+    unsigned local_flags = 0;
 };
 
 unsigned le16(const std::string& b, std::size_t at) {
@@ -47,15 +49,20 @@ std::vector<CentralEntry> central_directory(const std::string& zip) {
     for (std::size_t i = 0; i < count; ++i) {
         if (le32(zip, at) != 0x02014b50) throw std::runtime_error("bad central header");
         std::size_t name_len = le16(zip, at + 28);
+        const std::size_t local = le32(zip, at + 42);
+        if (le32(zip, local) != 0x04034b50) throw std::runtime_error("bad local header");
         out.push_back({zip.substr(at + 46, name_len), le16(zip, at + 10), le16(zip, at + 12),
-                       le16(zip, at + 14), le32(zip, at + 38) >> 16});
+                       le16(zip, at + 14), le32(zip, at + 38) >> 16, le16(zip, at + 8),
+                       le16(zip, local + 6)});
         at += 46 + name_len + le16(zip, at + 30) + le16(zip, at + 32);
     }
     return out;
 }
 
-// Entry name -> bytes, read back by libarchive.
+// Entry name -> bytes, read back by libarchive under a UTF-8 locale, in which it gives the
+// names marked UTF-8 as they are.
 std::map<std::string, std::string> read_zip(const fs::path& file) {
+    test_kit::ScopedLocale utf8("C.UTF-8");
     std::map<std::string, std::string> out;
     archive* a = archive_read_new();
     archive_read_support_format_zip(a);
@@ -132,6 +139,26 @@ TEST_F(WorldBackupsTest, ArchiveHoldsEveryRegularFileUnderItsSavesPath) {
         EXPECT_EQ(e.dos_time, (14u << 11) | (5u << 5) | 5u);
         EXPECT_EQ(e.dos_date, ((2024u - 1980u) << 9) | (5u << 5) | 7u);
     }
+}
+
+// Names outside ASCII are marked UTF-8 (bit 11 of both headers' flags) whatever the process
+// locale, so the archive's bytes do not depend on it.
+TEST_F(WorldBackupsTest, NamesAreMarkedUtf8WhateverTheLocale) {
+    test_kit::write_file(world("Caf\u00e9") / "\u00e9.txt", "accent");
+    const auto stamp = sys_days{2024y / May / 7} + 14h;
+    const auto zipped_under = [&](const char* locale) {
+        test_kit::ScopedLocale scoped(locale);
+        const fs::path out = home.root() / (std::string(locale) + ".zip");
+        EXPECT_TRUE(zip_world_folder(saves(), "Caf\u00e9", out, stamp));
+        return test_kit::contents(out);
+    };
+    const std::string plain = zipped_under("C");
+    EXPECT_EQ(zipped_under("C.UTF-8"), plain);
+    const auto entries = central_directory(plain);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "Caf\u00e9/\u00e9.txt");
+    EXPECT_EQ(entries[0].flags & 0x800u, 0x800u);
+    EXPECT_EQ(entries[0].local_flags & 0x800u, 0x800u);
 }
 
 TEST_F(WorldBackupsTest, AnEmptyWorldGivesAnArchiveWithoutEntries) {
