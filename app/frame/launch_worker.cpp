@@ -203,7 +203,8 @@ void launch_worker(LaunchJob job, Workers::Token) {
         job.processes->with([&](auto& map) { map.insert_or_assign(id, GameProcess{std::move(*game), false}); });
         (void)job.events->emit("launch://started", json::to_text(id, json::Layout::Compact));
         if (start_settings.discord_rpc && job.presence)
-            set_game_presence(*job.presence, start_instance ? &*start_instance : nullptr, job.discord_app_id);
+            set_game_presence(*job.presence, start_instance ? &*start_instance : nullptr,
+                              platform::load_endpoints(data), job.discord_app_id);
 
         const auto started = std::chrono::steady_clock::now();
         auto code = wait_for_exit(*job.processes, id);

@@ -14,11 +14,9 @@ namespace app {
 namespace {
 
 // The Discord invitation is served as a page of the project site so it can change without a
-// rebuild; the mod-platform sites are fixed addresses.
+// rebuild.
 std::string website() { return std::string(vexora::build::kProjectUrl); }
 std::string discord_invite() { return website() + "/discord"; }
-constexpr std::string_view kModrinthSite = "https://modrinth.com";
-constexpr std::string_view kCurseforgeSite = "https://www.curseforge.com";
 
 struct Activity {
     std::string details;
@@ -72,7 +70,8 @@ std::string to_json(const Activity& a) {
     return out;
 }
 
-std::pair<std::string, std::string> pack_button(const vexora::Instance* instance) {
+std::pair<std::string, std::string> pack_button(const vexora::Instance* instance,
+                                                const platform::Endpoints& endpoints) {
     std::pair<std::string, std::string> site{"Website", website()};
     if (!instance) return site;
     return std::visit(
@@ -80,9 +79,9 @@ std::pair<std::string, std::string> pack_button(const vexora::Instance* instance
             using S = std::decay_t<decltype(source)>;
             if constexpr (std::is_same_v<S, vexora::PackSource::Modrinth>) {
                 if (source.project_id)
-                    return {"View modpack", std::string(kModrinthSite) + "/modpack/" + *source.project_id};
+                    return {"View modpack", endpoints.modrinth_site + "/modpack/" + *source.project_id};
             } else if constexpr (std::is_same_v<S, vexora::PackSource::Curseforge>) {
-                return {"View modpack", std::string(kCurseforgeSite) + "/projects/" + source.project_id};
+                return {"View modpack", endpoints.curseforge_web + "/projects/" + source.project_id};
             }
             return site;
         },
@@ -104,9 +103,10 @@ std::string idle_activity_json() {
     return to_json({"In the launcher", "Idle", std::nullopt, std::nullopt, {"Website", website()}});
 }
 
-std::string game_activity_json(const vexora::Instance* instance, std::uint64_t now_seconds) {
+std::string game_activity_json(const vexora::Instance* instance, std::uint64_t now_seconds,
+                               const platform::Endpoints& endpoints) {
     Activity a{"Playing " + (instance ? instance->name : std::string("Minecraft")), "In game", now_seconds,
-               std::nullopt, pack_button(instance)};
+               std::nullopt, pack_button(instance, endpoints)};
     if (instance && instance->icon && instance->icon->size() >= 4 && instance->icon->starts_with("http"))
         a.small = {{*instance->icon, instance->name}};
     return to_json(a);
@@ -114,10 +114,12 @@ std::string game_activity_json(const vexora::Instance* instance, std::uint64_t n
 
 void set_idle_presence(PresenceSlot& slot, std::string_view app_id) { update(slot, app_id, idle_activity_json()); }
 
-void set_game_presence(PresenceSlot& slot, const vexora::Instance* instance, std::string_view app_id) {
+void set_game_presence(PresenceSlot& slot, const vexora::Instance* instance, const platform::Endpoints& endpoints,
+                       std::string_view app_id) {
     auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
-    std::string activity = game_activity_json(instance, seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0);
+    std::string activity =
+        game_activity_json(instance, seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0, endpoints);
     update(slot, app_id, activity);
 }
 

@@ -257,7 +257,12 @@ TEST_F(LaunchTest, ABadQuickPlayTargetIsRefusedBeforeAnythingRuns) {
 
 TEST_F(LaunchTest, PresenceShowsTheGameThenIdle) {
     testing::FakeDiscord discord(true);
-    vexora::Instance made = instance("g", [](vexora::Instance& i) { i.name = "Sky Pack"; });
+    vexora::Instance made = instance("g", [](vexora::Instance& i) {
+        i.name = "Sky Pack";
+        i.pack.value = vexora::PackSource::Modrinth{"abc", "v"};
+    });
+    // The pack's page is on the Modrinth site the endpoints name.
+    test_kit::write_file(state_.core.data_dir / "endpoints.json", R"({"modrinth_site": "http://127.0.0.1:9/mr"})");
     offline("Steve");
     for (bool rpc : {false, true}) {
         auto settings = vexora::default_launcher_settings();
@@ -281,6 +286,7 @@ TEST_F(LaunchTest, PresenceShowsTheGameThenIdle) {
     const auto& frames = discord.finish();
     ASSERT_EQ(frames.size(), 4u);  // handshake, game, idle, clear: nothing from the launch without the setting
     EXPECT_NE(frames[1].body.find("Playing Sky Pack"), std::string::npos) << frames[1].body;
+    EXPECT_NE(frames[1].body.find(R"("url":"http://127.0.0.1:9/mr/modpack/abc")"), std::string::npos) << frames[1].body;
     EXPECT_NE(frames[2].body.find(R"("state":"Idle")"), std::string::npos) << frames[2].body;
 }
 

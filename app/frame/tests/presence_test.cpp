@@ -46,7 +46,7 @@ TEST(Presence, HandshakeThenActivitiesThenClearWithoutActivity) {
     instance.icon = "https://example.net/icon.png";
     instance.pack.value = vexora::PackSource::Curseforge{"4242", "1"};
     set_idle_presence(slot, "1234567890123456789");
-    set_game_presence(slot, &instance, "1234567890123456789");
+    set_game_presence(slot, &instance, platform::default_endpoints(), "1234567890123456789");
     clear_presence(slot);
     EXPECT_FALSE(slot.with([](auto& c) { return bool(c); }));
     const auto& frames = discord.finish();
@@ -77,7 +77,12 @@ TEST(Presence, ActivitiesFollowTheInstance) {
                      R"({"label":"Website","url":")" + std::string(vexora::build::kProjectUrl) + R"("},)" +
                      R"({"label":"Discord","url":")" + std::string(vexora::build::kProjectUrl) + R"(/discord"}]})"));
 
-    json::Value unreadable = parsed(game_activity_json(nullptr, 77));
+    // The pack sites are settings: what endpoints.json names, else the real sites.
+    platform::Endpoints endpoints = platform::default_endpoints();
+    endpoints.modrinth_site = "http://127.0.0.1:9/mr";
+    endpoints.curseforge_web = "http://127.0.0.1:9/cf";
+
+    json::Value unreadable = parsed(game_activity_json(nullptr, 77, endpoints));
     EXPECT_EQ(at(unreadable, {"details"}).as_string(), "Playing Minecraft");
     EXPECT_EQ(at(unreadable, {"state"}).as_string(), "In game");
     EXPECT_EQ(at(unreadable, {"timestamps", "start"}).as_unsigned(), 77u);
@@ -91,10 +96,10 @@ TEST(Presence, ActivitiesFollowTheInstance) {
     };
     std::string site(vexora::build::kProjectUrl);
     std::vector<Case> cases = {
-        {{vexora::PackSource::Modrinth{"abc", "v"}}, "/home/u/icon.png", "View modpack", "https://modrinth.com/modpack/abc",
+        {{vexora::PackSource::Modrinth{"abc", "v"}}, "/home/u/icon.png", "View modpack", "http://127.0.0.1:9/mr/modpack/abc",
          false},
         {{vexora::PackSource::Modrinth{}}, "http", "Website", site, true},
-        {{vexora::PackSource::Curseforge{"99", "1"}}, "HTTPS://x", "View modpack", "https://www.curseforge.com/projects/99",
+        {{vexora::PackSource::Curseforge{"99", "1"}}, "HTTPS://x", "View modpack", "http://127.0.0.1:9/cf/projects/99",
          false},
         {{vexora::PackSource::Packwiz{}}, "htt", "Website", site, false},
         {{vexora::PackSource::None{}}, std::nullopt, "Website", site, false},
@@ -104,7 +109,7 @@ TEST(Presence, ActivitiesFollowTheInstance) {
         instance.name = "N";
         instance.pack = c.pack;
         instance.icon = c.icon;
-        json::Value a = parsed(game_activity_json(&instance, 1));
+        json::Value a = parsed(game_activity_json(&instance, 1, endpoints));
         SCOPED_TRACE(c.url + " " + c.icon.value_or("-"));
         ASSERT_EQ(at(a, {"buttons"}).items().size(), 2u);
         EXPECT_EQ(at(at(a, {"buttons"}).items()[0], {"label"}).as_string(), c.label);
@@ -122,7 +127,7 @@ TEST(Presence, NoSocketLeavesTheSlotEmpty) {
     env.set("TMPDIR", dir.path().string());
     PresenceSlot slot;
     set_idle_presence(slot, "1");
-    set_game_presence(slot, nullptr, "1");
+    set_game_presence(slot, nullptr, platform::default_endpoints(), "1");
     EXPECT_FALSE(slot.with([](auto& c) { return bool(c); }));
     clear_presence(slot);
 }
