@@ -132,22 +132,32 @@ std::optional<LegacyCode> closest_legacy_code(const BlockState& state) {
     const auto named = by_name.find(state.name);
     if (named == by_name.end()) return std::nullopt;
     // Properties the legacy game never had (`waterlogged`) would make every state disagree, so
-    // only the ones the table's states of this name carry are compared.
-    const auto agreements = [&](const BlockState& candidate) {
+    // only the ones the table's states of this name carry are compared. A block the legacy
+    // game stored in two halves (doors, tall plants) keeps its cell's half before anything
+    // else agrees: each half's codes carry other properties (a door's lower half its facing,
+    // its upper half its hinge), so a count alone would often pick the other half.
+    const auto half = state.properties.find("half");
+    const bool halves = half != state.properties.end() && named->second.carried.contains("half");
+    const auto closeness = [&](const BlockState& candidate) {
         int count = 0;
         for (const auto& [key, value] : state.properties) {
             if (!named->second.carried.contains(key)) continue;
             const auto at = candidate.properties.find(key);
             if (at != candidate.properties.end() && at->second == value) ++count;
         }
-        return count;
+        bool same_half = false;
+        if (halves) {
+            const auto at = candidate.properties.find("half");
+            same_half = at != candidate.properties.end() && at->second == half->second;
+        }
+        return std::pair{same_half, count};
     };
-    // Lowest code first, so that only a strictly better one replaces the best so far.
+    // Lowest code first, so that only a strictly closer one replaces the best so far.
     std::optional<LegacyCode> best;
-    int most = -1;
+    std::pair<bool, int> closest{false, -1};
     for (const auto& [code, candidate] : named->second.states) {
-        if (const int count = agreements(candidate); count > most) {
-            most = count;
+        if (const auto score = closeness(candidate); score > closest) {
+            closest = score;
             best = code;
         }
     }
