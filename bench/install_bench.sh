@@ -2,10 +2,10 @@
 # Whole-install benchmark: `vexora-harness install-version` against a static server on
 # 127.0.0.1 serving a generated version (4,000 assets of realistic sizes, 40 libraries, a
 # 20 MiB client jar), measured against the yardstick of fetching the same files with
-# `curl --parallel --parallel-max 40` followed by `sha1sum -c`.
+# `curl --parallel --parallel-max 40` followed by `sha1sum -c` spread over every core.
 #
 #   (a) a fresh install (the data folder's shared/ and the download cache wiped each run)
-#   (b) the yardstick: curl for every file, then sha1sum -c over them
+#   (b) the yardstick: curl for every file, then sha1sum -c over them, one process a core
 #   (c) a verify-only install of the version already in place
 #
 # Prints files per second for (a) and (b), their ratio (pair by pair, medians), (c)'s time and
@@ -80,12 +80,16 @@ cat >"$work/verify.sh" <<EOF
 $sandbox
 exec $install
 EOF
+# As a user's fastest tool would hash: the list split in one share a core, checked at once.
+cores=$(nproc)
+split --number="l/$cores" --numeric-suffixes "$work/sha1sums" "$work/sha1sums.share-"
 cat >"$work/reference.sh" <<EOF
 #!/bin/sh
 rm -rf "$work/reference"
 curl --silent --no-progress-meter --show-error --fail --parallel --parallel-max 40 --create-dirs \
     --output-dir "$work/reference" --config "$work/curl.cfg" || exit 1
-cd "$work/reference" && exec sha1sum --check --quiet "$work/sha1sums"
+cd "$work/reference" && ls "$work"/sha1sums.share-* |
+    exec xargs --max-procs="$cores" --max-args=1 sha1sum --check --quiet
 EOF
 chmod +x "$work/fresh.sh" "$work/verify.sh" "$work/reference.sh"
 

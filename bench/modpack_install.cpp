@@ -1,15 +1,20 @@
 // modpack_install: installs a generated .mrpack of 200 files (64 KiB to 1 MiB, about 100 MB)
 // served on 127.0.0.1 into an empty instance at download concurrency 16, beside `curl --parallel
 // --parallel-max 16` fetching the same 200 addresses to files; then installs it again with every
-// file present (hash checks only). Prints files/s and MB/s of each and the ratio.
+// file present (hash checks only). Prints files/s and MB/s of each and the ratio. Both sides are
+// timed as whole processes started the same way: the install is this program again, run as
+// `modpack_install --install DATA_DIR MRPACK MODRINTH_BASE`.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "packwiz/client/hash_hex.hpp"
@@ -68,7 +73,38 @@ void report(const char* what, double seconds, std::uint64_t bytes) {
 
 }  // namespace
 
-int main() {
+// The child side: one install of the .mrpack file into DATA_DIR's instance "bench".
+int install(const std::filesystem::path& data_dir, const std::filesystem::path& mrpack,
+            const std::string& modrinth_base) {
+    std::ifstream in(mrpack, std::ios::binary);
+    const std::string archive((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    platform::Endpoints endpoints = platform::default_endpoints();
+    endpoints.modrinth_api = modrinth_base;  // the source lookup finds nothing: sources "local"
+    packwiz::ModrinthClient client{data_dir / "modrinth-cache", packwiz::build_http_client().client, endpoints};
+    vexora::MrpackInstallOptions options;
+    options.data_dir = data_dir;
+    options.instance_id = "bench";
+    options.version_label = "manual";
+    options.download_concurrency = kConcurrency;
+    std::filesystem::create_directories(options.data_dir / "instances" / "bench");
+    auto done = vexora::install_mrpack(options, archive, client, [] { return false; }, {});
+    if (!done) {
+        std::fprintf(stderr, "install failed: %s\n", done.error().message().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// A whole process through the shell, as curl is started: its wall time and its status.
+std::pair<double, int> timed(const std::string& command) {
+    const auto start = Clock::now();
+    const int status = std::system(command.c_str());
+    return {seconds_since(start), status};
+}
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::string_view(argv[1]) == "--install") return install(argv[2], argv[3], argv[4]);
+
     test_kit::LocalServer server(64);
     Fixture fixture;
     server.http.Get("/files/.*", [&fixture](const httplib::Request& req, httplib::Response& res) {
@@ -98,43 +134,33 @@ int main() {
     }
     const std::string curl = "curl --silent --no-progress-meter --fail --parallel --parallel-max " + std::to_string(kConcurrency) +
                              " --config " + (dir.path() / "curl.cfg").string();
-    auto start = Clock::now();
-    const int curl_status = std::system(curl.c_str());
-    const double curl_seconds = seconds_since(start);
+    const auto [curl_seconds, curl_status] = timed(curl);
 
-    platform::Endpoints endpoints = platform::default_endpoints();
-    endpoints.modrinth_api = server.base();  // the source lookup finds nothing: sources "local"
-    packwiz::ModrinthClient client{dir.path() / "modrinth-cache", packwiz::build_http_client().client, endpoints};
-    vexora::MrpackInstallOptions options;
-    options.data_dir = dir.path() / "data";
-    options.instance_id = "bench";
-    options.version_label = "manual";
-    options.download_concurrency = kConcurrency;
-    std::filesystem::create_directories(options.data_dir / "instances" / "bench");
-
-    start = Clock::now();
-    auto cold = vexora::install_mrpack(options, fixture.mrpack, client, [] { return false; }, {});
-    const double cold_seconds = seconds_since(start);
+    const std::filesystem::path data_dir = dir.path() / "data";
+    const std::filesystem::path mrpack = dir.path() / "bench.mrpack";
+    std::ofstream(mrpack, std::ios::binary) << fixture.mrpack;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string install_command =
+        "'" + self + "' --install '" + data_dir.string() + "' '" + mrpack.string() + "' " + server.base();
+    const auto [cold_seconds, cold_status] = timed(install_command);
     int placed = 0;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(options.data_dir / "instances" / "bench" /
-                                                                     "minecraft" / "mods", ec))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(data_dir / "instances" / "bench" / "minecraft" / "mods", ec))
         placed += entry.is_regular_file() ? 1 : 0;
-    start = Clock::now();
-    auto warm = vexora::install_mrpack(options, fixture.mrpack, client, [] { return false; }, {});
-    const double warm_seconds = seconds_since(start);
+    const auto [warm_seconds, warm_status] = timed(install_command);
 
     std::printf("modpack install, %d files, %.1f MB, concurrency %d:\n", kFiles,
                 static_cast<double>(fixture.bytes) / 1e6, kConcurrency);
     if (curl_status != 0) std::printf("  curl exited with %d\n", curl_status);
     report("curl --parallel (reference)", curl_seconds, fixture.bytes);
-    if (!cold) {
-        std::printf("  install failed: %s\n", cold.error().message().c_str());
+    if (cold_status != 0) {
+        std::printf("  the install exited with %d\n", cold_status);
         return 1;
     }
     report("install_mrpack into an empty instance", cold_seconds, fixture.bytes);
     if (placed != kFiles) std::printf("  only %d of %d files were placed\n", placed, kFiles);
     std::printf("  ratio of files/s against curl: %.2f (target at least 0.80)\n", curl_seconds / cold_seconds);
-    if (warm) report("again, every file present", warm_seconds, fixture.bytes);
+    if (warm_status == 0) report("again, every file present", warm_seconds, fixture.bytes);
     return 0;
 }

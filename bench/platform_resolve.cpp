@@ -105,7 +105,8 @@ int main() {
         return packwiz::curseforge_resolve_file(curseforge, std::to_string(100 + i), std::to_string(5000 + i))
             .has_value();
     };
-    const double floor = kFiles * static_cast<double>(packwiz::CurseforgePacer::kSpacing.count());
+    // The first request never waits: 30 paced requests take 29 gaps.
+    const double floor = (kFiles - 1) * static_cast<double>(packwiz::CurseforgePacer::kSpacing.count());
     auto [cf_cold, cf_cold_failed] = run_parallel(kFiles, resolve_file);
     const int cf_cold_requests = static_cast<int>(server.requests().size());
     server.clear_log();
