@@ -10,12 +10,14 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "mossbell/download/body_sink.hpp"
 #include "mossbell/download/cache_meta.hpp"
 #include "mossbell/download/engine.hpp"
+#include "mossbell/download/hash_writers.hpp"
 #include "mossbell/download/transfer.hpp"
 
 namespace mossbell {
@@ -24,6 +26,11 @@ namespace {
 
 // How long one wait for the sockets lasts at most, so that a cancel is seen soon.
 constexpr int kPollMillis = 50;
+// From this many entries a batch hashes and writes on kWriterThreads threads, with at most
+// kWaitingBytes of bodies waiting for them.
+constexpr std::size_t kWritersFrom = 16;
+constexpr std::size_t kWriterThreads = 4;
+constexpr std::size_t kWaitingBytes = std::size_t{32} << 20;
 
 struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
@@ -77,6 +84,12 @@ public:
           results_(batch.entries.size()) {
         progress_.total_count = static_cast<std::uint32_t>(batch.entries.size());
         for (const auto& entry : batch.entries) progress_.total_size += entry.size.value_or(0);
+        // A batch of many files hashes and writes them on a few threads of its own, so the
+        // loop only drives the transfers; a small one is not worth the threads.
+        if (batch.entries.size() >= kWritersFrom && concurrency_ > 1) {
+            const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+            writers_ = HashWriters::start(std::min(kWriterThreads, cores), kWaitingBytes);
+        }
     }
 
     BatchResult run() {
@@ -160,7 +173,7 @@ private:
                 continue;
             }
             auto transfer = std::make_unique<Transfer>(
-                entry, index, std::move(planned->conditional), sweep_, handler_);
+                entry, index, std::move(planned->conditional), sweep_, handler_, writers_.get());
             if (auto started = start(*transfer, entry); !started) {
                 if (!done(index, std::unexpected(std::move(started).error()))) return false;
                 continue;
@@ -275,6 +288,8 @@ private:
     std::size_t concurrency_;
     DownloadHandler& handler_;
     CURLM* multi_;
+    // Declared before the transfers, so that it goes after them.
+    std::unique_ptr<HashWriters> writers_;
     PartSweep sweep_;
     std::set<std::size_t> refetched_;
     bool saw_cancel_ = false;  // a transfer stopped itself for the handler's cancel

@@ -17,19 +17,46 @@ void PartSweep::before_writing(const std::filesystem::path& target) {
 }
 
 BodySink::BodySink(std::optional<platform::StagedFile> staged, DigestSet digests)
-    : staged_(std::move(staged)), digests_(std::move(digests)) {}
+    : core_(std::make_unique<Core>(Core{std::move(staged), {}, std::move(digests)})) {}
 
 BodySink::BodySink(BodySink&&) noexcept = default;
-BodySink& BodySink::operator=(BodySink&&) noexcept = default;
-BodySink::~BodySink() = default;
+
+BodySink& BodySink::operator=(BodySink&& other) noexcept {
+    if (this != &other) {
+        settle();
+        core_ = std::move(other.core_);
+        writers_ = std::exchange(other.writers_, nullptr);
+        strand_ = std::move(other.strand_);
+        bytes_ = other.bytes_;
+    }
+    return *this;
+}
+
+// No thread may still be working on the part file when it goes.
+BodySink::~BodySink() { settle(); }
+
+void BodySink::settle() {
+    if (strand_) (void)writers_->drain(*strand_);
+}
 
 std::expected<BodySink, std::error_code> BodySink::to_file(const std::filesystem::path& target,
-                                                           DigestSet digests, PartSweep& sweep) {
+                                                           DigestSet digests, PartSweep& sweep,
+                                                           HashWriters* writers) {
     if (!digests.ok()) return std::unexpected(std::make_error_code(std::errc::not_enough_memory));
     sweep.before_writing(target);
     auto staged = platform::StagedFile::create(target);
     if (!staged) return std::unexpected(staged.error());
-    return BodySink(std::move(*staged), std::move(digests));
+    BodySink sink(std::move(*staged), std::move(digests));
+    if (writers != nullptr) {
+        sink.writers_ = writers;
+        sink.strand_ = writers->strand(
+            [core = sink.core_.get()](std::string_view piece) -> std::optional<std::error_code> {
+                core->digests.update(piece);
+                if (auto written = core->staged->write(piece); !written) return written.error();
+                return std::nullopt;
+            });
+    }
+    return sink;
 }
 
 BodySink BodySink::to_memory(DigestSet digests) {
@@ -37,28 +64,36 @@ BodySink BodySink::to_memory(DigestSet digests) {
 }
 
 std::filesystem::path BodySink::path() const {
-    return staged_ ? staged_->path() : std::filesystem::path();
+    return core_->staged ? core_->staged->path() : std::filesystem::path();
 }
 
 std::expected<void, std::error_code> BodySink::write(const char* data, std::size_t size) {
     const std::string_view chunk(data, size);
-    digests_.update(chunk);
     bytes_ += size;
-    if (!staged_) {
-        memory_.append(chunk);
+    if (strand_) {
+        if (auto failed = writers_->submit(*strand_, chunk)) return std::unexpected(*failed);
         return {};
     }
-    return staged_->write(chunk);
+    core_->digests.update(chunk);
+    if (!core_->staged) {
+        core_->memory.append(chunk);
+        return {};
+    }
+    return core_->staged->write(chunk);
 }
 
-const DigestSet& BodySink::finish() {
-    digests_.finish();
-    return digests_;
+std::expected<const DigestSet*, std::error_code> BodySink::finish() {
+    if (strand_) {
+        if (auto failed = writers_->drain(*strand_)) return std::unexpected(*failed);
+    }
+    core_->digests.finish();
+    return &core_->digests;
 }
 
 std::expected<std::shared_ptr<std::FILE>, std::error_code> BodySink::read_back() const {
-    if (!staged_) return std::unexpected(std::make_error_code(std::errc::bad_file_descriptor));
-    const int fd = ::fcntl(staged_->fd(), F_DUPFD_CLOEXEC, 0);
+    if (!core_->staged)
+        return std::unexpected(std::make_error_code(std::errc::bad_file_descriptor));
+    const int fd = ::fcntl(core_->staged->fd(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return std::unexpected(std::error_code(errno, std::generic_category()));
     // The duplicate shares the offset: each reader starts from the beginning itself.
     if (::lseek(fd, 0, SEEK_SET) < 0) {
@@ -76,8 +111,8 @@ std::expected<std::shared_ptr<std::FILE>, std::error_code> BodySink::read_back()
 }
 
 std::expected<void, std::error_code> BodySink::commit() {
-    if (!staged_) return {};
-    return staged_->commit();
+    if (!core_->staged) return {};
+    return core_->staged->commit();
 }
 
 }  // namespace mossbell

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "mossbell/download/digest_set.hpp"
+#include "mossbell/download/hash_writers.hpp"
 #include "platform/staged_file.hpp"
 
 namespace mossbell {
@@ -32,34 +33,44 @@ private:
 
 class BodySink {
 public:
+    // With `writers`, the pieces are hashed and written on their threads.
     static std::expected<BodySink, std::error_code> to_file(const std::filesystem::path& target,
-                                                            DigestSet digests, PartSweep& sweep);
+                                                            DigestSet digests, PartSweep& sweep,
+                                                            HashWriters* writers = nullptr);
     static BodySink to_memory(DigestSet digests);
 
     BodySink(BodySink&&) noexcept;
     BodySink& operator=(BodySink&&) noexcept;
     ~BodySink();
 
-    bool in_memory() const { return !staged_; }
+    bool in_memory() const { return !core_->staged; }
     // The part file, for messages; empty in memory.
     std::filesystem::path path() const;
     std::uint64_t bytes() const { return bytes_; }
 
+    // A failure of an earlier piece on the writers' threads may show only here or at finish.
     std::expected<void, std::error_code> write(const char* data, std::size_t size);
-    // Call once, after the last write.
-    const DigestSet& finish();
+    // Call once, after the last write: every piece is hashed and written then.
+    std::expected<const DigestSet*, std::error_code> finish();
     // The part file open for reading from its start, on a descriptor of its own.
     std::expected<std::shared_ptr<std::FILE>, std::error_code> read_back() const;
     // Renames the part file over its target; afterwards it is the target and stays.
     std::expected<void, std::error_code> commit();
-    std::string take_memory() { return std::move(memory_); }
+    std::string take_memory() { return std::move(core_->memory); }
 
 private:
+    // Where the writers' threads work, so that moving the sink moves nothing they touch.
+    struct Core {
+        std::optional<platform::StagedFile> staged;
+        std::string memory;
+        DigestSet digests;
+    };
     BodySink(std::optional<platform::StagedFile> staged, DigestSet digests);
+    void settle();
 
-    std::optional<platform::StagedFile> staged_;
-    std::string memory_;
-    DigestSet digests_;
+    std::unique_ptr<Core> core_;
+    HashWriters* writers_ = nullptr;
+    std::unique_ptr<HashWriters::Strand> strand_;
     std::uint64_t bytes_ = 0;
 };
 

@@ -62,12 +62,13 @@ EntryResult keep_existing(const DownloadEntry& entry) {
 
 Transfer::Transfer(const DownloadEntry& entry, std::size_t index,
                    std::vector<platform::HttpHeader> conditional, PartSweep& sweep,
-                   DownloadHandler& handler)
+                   DownloadHandler& handler, HashWriters* writers)
     : entry_(entry),
       index_(index),
       conditional_(std::move(conditional)),
       sweep_(sweep),
-      handler_(handler) {}
+      handler_(handler),
+      writers_(writers) {}
 
 Transfer::~Transfer() { release_handle(); }
 
@@ -146,7 +147,7 @@ std::expected<void, TransferFailure> Transfer::open_sink() {
         part_.emplace(BodySink::to_memory(std::move(digests)));
         return {};
     }
-    auto part = BodySink::to_file(entry_.file, std::move(digests), sweep_);
+    auto part = BodySink::to_file(entry_.file, std::move(digests), sweep_, writers_);
     if (!part)
         return std::unexpected(failure(EntryErrorKind::Io,
                                        fmt::format("cannot create a part file beside {}: {}",
@@ -271,7 +272,14 @@ std::expected<EntrySuccess, TransferFailure> Transfer::place() {
             failure(EntryErrorKind::Size,
                     fmt::format("expected {} bytes, received {}", *entry_.size, bytes), true));
     }
-    const DigestSet& digests = part_->finish();
+    auto settled = part_->finish();
+    if (!settled) {
+        std::string text =
+            fmt::format("cannot write {}: {}", part_->path().string(), settled.error().message());
+        part_.reset();
+        return std::unexpected(failure(EntryErrorKind::Io, std::move(text), false));
+    }
+    const DigestSet& digests = **settled;
     const json::Sha1 sha1 = digests.sha1();
     if (entry_.sha1 && sha1 != *entry_.sha1) {
         part_.reset();

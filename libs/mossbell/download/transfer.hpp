@@ -32,9 +32,10 @@ struct TransferFailure {
 class Transfer {
 public:
     // `conditional`: the validators of a usable cache record; a 304 then keeps the file.
+    // `writers`: the batch's threads that hash and write bodies, or none to do it inline.
     Transfer(const DownloadEntry& entry, std::size_t index,
              std::vector<platform::HttpHeader> conditional, PartSweep& sweep,
-             DownloadHandler& handler);
+             DownloadHandler& handler, HashWriters* writers = nullptr);
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer();
@@ -67,6 +68,7 @@ private:
     std::vector<platform::HttpHeader> conditional_;
     PartSweep& sweep_;
     DownloadHandler& handler_;
+    HashWriters* writers_;
     CURL* easy_ = nullptr;
     curl_slist* header_list_ = nullptr;
     std::uint32_t attempts_ = 0;
