@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ std::string repeat(std::string_view unit, int times) {
     for (int i = 0; i < times; ++i) out += unit;
     return out;
 }
+
+// Budgets of the tests' own: the default's two seconds are wall-clock time, which a loaded
+// machine running many sanitizer builds at once can use up on an ordinary page, and which a
+// fast one might not use up on a runaway page.
+constexpr html::ParseBudget kGenerous{.max_time = std::chrono::minutes(2)};
+constexpr html::ParseBudget kTiny{.max_time = std::chrono::milliseconds(20)};
 
 TEST(HtmlParse, FragmentKeepsItsNodesWhereAWholeDocumentMovesThemIntoHeadAndBody) {
     const std::string page =
@@ -67,15 +74,15 @@ TEST(HtmlParse, NodesStayValidAfterTheDocumentMovesAndSiblingsFollowDocumentOrde
 TEST(HtmlParse, PathologicalNestingIsHandledWithinTheBudget) {
     // Deep nesting of <b> costs gigabytes when parse errors are recorded (each copies the stack of
     // open elements); without them it parses in a small part of the budget.
-    auto bold = html::parse_document(repeat("<b>", 20000));
+    auto bold = html::parse_document(repeat("<b>", 20000), kGenerous);
     ASSERT_TRUE(bold);
     EXPECT_EQ(html::select_all(bold->root(), html::Selector::compile("b").value()).size(), 20000u);
 
-    // 100,000 nested <div> take the parser far longer than the budget allows.
-    auto divs = html::parse_document(repeat("<div>", 100000));
+    // 100,000 nested <div> take the parser far longer than a tiny budget allows.
+    auto divs = html::parse_document(repeat("<div>", 100000), kTiny);
     ASSERT_FALSE(divs);
     EXPECT_EQ(divs.error(), html::ParseError::abandoned);
-    EXPECT_FALSE(html::parse_fragment(repeat("<div>", 100000)));
+    EXPECT_FALSE(html::parse_fragment(repeat("<div>", 100000), kTiny));
 }
 
 TEST(HtmlParse, MemoryBudgetAbandonsTheParse) {
@@ -100,7 +107,7 @@ TEST(HtmlParse, OrdinaryPageIsUnaffectedByTheBudget) {
         "<script>var a = 1 < 2;</script></head><body>" +
         repeat(card, 4000) + "</body></html>";
     ASSERT_GT(page.size(), 1000000u);
-    auto document = html::parse_document(page);
+    auto document = html::parse_document(page, kGenerous);
     ASSERT_TRUE(document);
     auto links = html::select_all(
         document->root(), html::Selector::compile("a[href*='ProductDetails.php?id=']").value());

@@ -113,8 +113,9 @@ std::string abfielder_title(html::Node link, std::optional<html::Node> picture) 
 }
 
 std::vector<SchematicCard> scrape_abfielder(const platform::Endpoints& endpoints,
-                                            std::string_view html) {
-    const auto document = html::parse_document(html);
+                                            std::string_view html,
+                                            const html::ParseBudget& budget) {
+    const auto document = html::parse_document(html, budget);
     if (!document) return {};
     const std::string& base = site_address(endpoints, SchematicSite::Abfielder);
 
@@ -139,8 +140,9 @@ std::vector<SchematicCard> scrape_abfielder(const platform::Endpoints& endpoints
 }
 
 std::vector<SchematicCard> scrape_minecraft_schematics(const platform::Endpoints& endpoints,
-                                                       std::string_view html) {
-    const auto document = html::parse_fragment(html);
+                                                       std::string_view html,
+                                                       const html::ParseBudget& budget) {
+    const auto document = html::parse_fragment(html, budget);
     if (!document) return {};
     const std::string& base = site_address(endpoints, SchematicSite::MinecraftSchematics);
 
@@ -185,9 +187,11 @@ bool detail_page_is_free(const platform::Endpoints& endpoints, const SchematicCa
 }  // namespace
 
 std::vector<SchematicCard> scrape_listing_cards(const platform::Endpoints& endpoints,
-                                                std::string_view provider, std::string_view html) {
-    if (provider == kAbfielder) return scrape_abfielder(endpoints, html);
-    if (provider == kMinecraftSchematics) return scrape_minecraft_schematics(endpoints, html);
+                                                std::string_view provider, std::string_view html,
+                                                const html::ParseBudget& budget) {
+    if (provider == kAbfielder) return scrape_abfielder(endpoints, html, budget);
+    if (provider == kMinecraftSchematics)
+        return scrape_minecraft_schematics(endpoints, html, budget);
     return {};
 }
 
@@ -202,8 +206,8 @@ std::vector<SchematicCard> drop_paid_listing_cards(const platform::Endpoints& en
     return kept;
 }
 
-bool is_paid_content_page(std::string_view html) {
-    const auto document = html::parse_document(html);
+bool is_paid_content_page(std::string_view html, const html::ParseBudget& budget) {
+    const auto document = html::parse_document(html, budget);
     if (!document) return true;
     const std::string text = html::ascii_lower(html::element_text(document->root()));
     for (const std::string_view word : {"non-free", "payment", "subscription"}) {

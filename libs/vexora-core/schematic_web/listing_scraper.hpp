@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "html/document.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/schematic/schematic_records.hpp"
 
@@ -13,9 +14,10 @@ namespace vexora {
 
 // The cards of a listing page in page order, their links made absolute on the provider's site
 // address (none when that address is empty). Any other provider, a page without matching links
-// and a page too complex to parse give no cards.
+// and a page too complex to parse within `budget` give no cards.
 std::vector<SchematicCard> scrape_listing_cards(const platform::Endpoints& endpoints,
-                                                std::string_view provider, std::string_view html);
+                                                std::string_view provider, std::string_view html,
+                                                const html::ParseBudget& budget = {});
 
 // For "minecraft-schematics", the cards whose detail page could be read (through the page
 // cache, seven days) and is not paid content, in their order; an unreadable page drops its
@@ -25,8 +27,8 @@ std::vector<SchematicCard> drop_paid_listing_cards(const platform::Endpoints& en
                                                    std::vector<SchematicCard> cards);
 
 // The whole document's text, head and scripts included, holds "non-free", "payment" and
-// "subscription" in any ASCII case. A page too complex to parse counts as paid: nothing in it
-// can show the schematic to be free.
-bool is_paid_content_page(std::string_view html);
+// "subscription" in any ASCII case. A page too complex to parse within `budget` counts as paid:
+// nothing in it can show the schematic to be free.
+bool is_paid_content_page(std::string_view html, const html::ParseBudget& budget = {});
 
 }  // namespace vexora

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -218,12 +219,14 @@ TEST(Listing, OtherProvidersAndUnreadablePages) {
     EXPECT_TRUE(abfielder("<p>no links here</p><a href=\"/Other.php?id=1\">x</a>").empty());
 
     // A page past the parser's budget gives no cards, not even those of the links before the
-    // deep part, and as a detail page it cannot show a schematic to be free.
+    // deep part, and as a detail page it cannot show a schematic to be free. The budget is tiny
+    // so that no machine is fast enough to finish the page within it.
     std::string deep = page;
     for (int i = 0; i < 100000; ++i) deep += "<div>";
-    EXPECT_TRUE(scrape_listing_cards(sites(), "abfielder", deep).empty());
-    EXPECT_TRUE(scrape_listing_cards(sites(), "minecraft-schematics", deep).empty());
-    EXPECT_TRUE(is_paid_content_page(deep));
+    const html::ParseBudget tiny{.max_time = std::chrono::milliseconds(20)};
+    EXPECT_TRUE(scrape_listing_cards(sites(), "abfielder", deep, tiny).empty());
+    EXPECT_TRUE(scrape_listing_cards(sites(), "minecraft-schematics", deep, tiny).empty());
+    EXPECT_TRUE(is_paid_content_page(deep, tiny));
 }
 
 TEST(PaidContentPage, NeedsAllThreeWords) {
