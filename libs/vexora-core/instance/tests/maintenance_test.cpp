@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "test_kit/no_free_descriptors.hpp"
 #include "vexora-core/testing/temp_home.hpp"
 #include "vexora-core/instance/maintenance.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -96,16 +96,17 @@ TEST_F(Maintenance, UninstallRefusesIdsThatAreNotPlainNames) {
 }
 
 TEST_F(Maintenance, AGameFolderThatCannotBeRemovedFailsAndLeavesTheRest) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-    touch(dir_ / "minecraft/locked/file");
+    touch(dir_ / "minecraft/mods/a.jar");
     touch(dir_ / "packwiz.json", "{}");
-    fs::permissions(dir_ / "minecraft/locked", fs::perms::owner_read | fs::perms::owner_exec);
-    auto r = uninstall_game_files(core_, "pack");
-    fs::permissions(dir_ / "minecraft/locked", fs::perms::owner_all);
+    touch(dir_ / "user_content.json", "{}");
+    auto r = [&] {
+        test_kit::NoFreeDescriptors no_folder_can_be_opened;
+        return uninstall_game_files(core_, "pack");
+    }();
     ASSERT_FALSE(r);
-    EXPECT_TRUE(r.error().message().starts_with("i/o error on " + (dir_ / "minecraft").string() + ": "))
-        << r.error().message();
+    EXPECT_EQ(r.error().message(), "i/o error on " + (dir_ / "minecraft").string() + ": Too many open files (os error 24)");
     EXPECT_TRUE(fs::exists(dir_ / "packwiz.json"));
+    EXPECT_TRUE(fs::exists(dir_ / "user_content.json"));
 }
 
 TEST_F(Maintenance, IntegrationSwitchesAreSetReplacedAndRemoved) {

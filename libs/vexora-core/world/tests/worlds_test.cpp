@@ -1,7 +1,6 @@
 #include "vexora-core/world/worlds.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "json/codec.hpp"
 #include "nbt/writer.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/no_free_descriptors.hpp"
 
 namespace vexora {
 namespace {
@@ -208,16 +208,16 @@ TEST_F(Worlds, DeleteRemovesFolderButNeverFollowsLinks) {
 }
 
 TEST_F(Worlds, DeleteFailureNamesTheWorld) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root removes read-only folders";
     world("Locked", level_dat("L", 1));
     test_kit::write_file(saves / "Locked" / "inner" / "f", "x");
-    fs::permissions(saves / "Locked" / "inner", fs::perms::owner_read | fs::perms::owner_exec);
-    auto r = delete_world(data, "inst", "Locked");
-    fs::permissions(saves / "Locked" / "inner", fs::perms::owner_all);
+    auto r = [&] {
+        test_kit::NoFreeDescriptors no_folder_can_be_opened;
+        return delete_world(data, "inst", "Locked");
+    }();
     ASSERT_FALSE(r.has_value());
-    EXPECT_EQ(r.error().message().rfind("i/o error on " + (saves / "Locked").string() + ": ", 0),
-              0u)
-        << r.error().message();
+    EXPECT_EQ(r.error().message(),
+              "i/o error on " + (saves / "Locked").string() + ": Too many open files (os error 24)");
+    EXPECT_TRUE(fs::exists(saves / "Locked" / "inner" / "f"));
 }
 
 }  // namespace
