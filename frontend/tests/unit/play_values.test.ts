@@ -85,6 +85,11 @@ describe("the play button's choice and the notices", () => {
     ["not installed", { notInstalled: true }, { updateAvailable: false, offerUpdate: false, diverged: false }],
     ["running", { running: true }, { updateAvailable: false, offerUpdate: false, diverged: false }],
     [
+      "running and shared with pending changes",
+      { running: true, instance: { ...packwiz, share: { repo: "r" } }, pending: true },
+      { updateAvailable: false, offerUpdate: false, diverged: false },
+    ],
+    [
       "busy and shared",
       { busy: true, instance: { ...packwiz, share: { repo: "r" } }, pending: true },
       { updateAvailable: false, offerUpdate: false, diverged: false },

@@ -365,6 +365,25 @@ TEST(DownloadEngine, CachedEntriesAskWithTheirRecord) {
     EXPECT_EQ(contents(untagged), "body 2");
     EXPECT_FALSE(fs::exists(cache_meta_path(untagged)));
     EXPECT_EQ(asked, (std::vector<std::string>{"-", "-"}));
+
+    // The record keeps the validators of the answer that delivered the body, not those of a
+    // redirect on the way.
+    server.on("/moved", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect(server.url("/dated"));
+        response.set_header("ETag", "\"hop\"");
+    });
+    server.on("/dated", [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Last-Modified", "Mon, 01 Jan 2024 00:00:00 GMT");
+        response.set_content("dated body", "text/plain");
+    });
+    const DownloadEntry moved = cache_file_for_url(server.url("/moved"));
+    r = sync_download_single(client, moved, handler);
+    ASSERT_TRUE(r) << r.error().debug();
+    EXPECT_EQ(contents(moved.file), "dated body");
+    meta = load_cache_meta(moved.file);
+    ASSERT_TRUE(meta && *meta);
+    EXPECT_EQ((*meta)->etag, std::nullopt);
+    EXPECT_EQ((*meta)->last_modified, "Mon, 01 Jan 2024 00:00:00 GMT");
 }
 
 std::string sha512_of(std::string_view text) {

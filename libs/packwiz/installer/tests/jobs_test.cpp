@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -325,20 +328,49 @@ TEST_F(DownloadFilesParallel, ReportsEveryFileAndSkipsWhatIsTakenAfterACancel) {
 }
 
 TEST_F(DownloadFilesParallel, DownloadsTheListedFilesInParallel) {
+    // Each answer is held until four requests are under way (or the last file was asked for),
+    // then a moment longer, in which a fifth would show: so the peak is the pool's width
+    // whatever the machine's load. A pool of fewer gives up after a long wait.
+    test_kit::LocalServer jars;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int in_flight = 0, peak = 0, arrived = 0, released = 0;
+    bool gave_up = false;
+    jars.http.Get(R"(/p/mods/m(\d)\.jar)", [&](const httplib::Request& request, httplib::Response& response) {
+        {
+            std::unique_lock lock(mutex);
+            const int batch = released;
+            ++arrived;
+            peak = std::max(peak, ++in_flight);
+            changed.notify_all();
+            const auto gone = [&] { return gave_up || released != batch; };
+            if (!changed.wait_for(lock, 10s, [&] { return gone() || in_flight >= 4 || arrived == 10; }))
+                gave_up = true;
+            changed.wait_for(lock, 100ms, [&] { return gone() || in_flight > 4; });
+            if (!gone()) ++released;
+            changed.notify_all();
+            --in_flight;
+        }
+        response.set_content("jar " + std::string(request.matches[1]), "application/octet-stream");
+    });
+    ASSERT_TRUE(jars.start());
+    // Goes before the server does, so that no kept-alive connection holds up its stop.
+    const PackwizClient jar_client = build_http_client();
     std::vector<std::size_t> indices;
     for (int i = 0; i < 10; ++i) {
         const std::string path = "mods/m" + std::to_string(i) + ".jar";
-        server.answer("/p/" + path, Answer::json("jar " + std::to_string(i)));
         files.push_back(
-            planned(path, url("/p/" + path), hash_hex("sha256", "jar " + std::to_string(i))));
+            planned(path, jars.url("/p/" + path), hash_hex("sha256", "jar " + std::to_string(i))));
         indices.push_back(static_cast<std::size_t>(i));
     }
-    DownloadContext context{client, request, files};
+    DownloadContext context{jar_client, request, files};
     std::vector<PackProgress> reports;
     auto outcomes = download_files_parallel(indices, 4, {}, context,
                                             [&](const PackProgress& p) { reports.push_back(p); });
     ASSERT_TRUE(outcomes);
     EXPECT_EQ(*outcomes, std::vector<DownloadOutcome>(10, DownloadOutcome::downloaded()));
+    EXPECT_EQ(peak, 4);
+    EXPECT_FALSE(gave_up);
     ASSERT_EQ(reports.size(), 10u);
     for (std::size_t k = 0; k < reports.size(); ++k) EXPECT_EQ(reports[k].current, k + 1);
     for (int i = 0; i < 10; ++i)

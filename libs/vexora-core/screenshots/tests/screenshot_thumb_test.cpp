@@ -106,6 +106,10 @@ TEST(ThumbnailKey, SipHashMatchesTheReferenceAndTheNameHasSixteenDigits) {
     EXPECT_EQ(thumbnail_key("/s.png", -5, 10), thumbnail_key("/s.png", 0, 10));
     EXPECT_NE(thumbnail_key("/s.png", 1, 10), thumbnail_key("/s.png", 0, 10));
     EXPECT_NE(thumbnail_key("/s.png", 0, 11), thumbnail_key("/s.png", 0, 10));
+    // The exact bytes hashed: the path, 0xFF, the time and the size as 8 bytes little-endian.
+    EXPECT_EQ(thumbnail_key("/home/steve/.minecraft/screenshots/2024-01-01_12.00.00.png",
+                            1704110400, 2073654),
+              0xdef2127cb5fcc3eaULL);
 }
 
 TEST_F(ScreenshotThumb, BothSizesOfAWideScreenshotFitTheirSquares) {
