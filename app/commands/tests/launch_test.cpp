@@ -2,6 +2,9 @@
 // through test launch flows, on real accounts, instances and settings in a scratch data folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "app/commands/command_table.hpp"
@@ -204,28 +207,48 @@ TEST_F(LaunchTest, SecondLaunchIsRefusedAndStopEndsTheGameWithCodeOne) {
 }
 
 TEST_F(LaunchTest, PlayTimeAndLastPlayedReloadTheRecordTheLaunchChanged) {
-    // The flow stands in for a pack update that changes the record while the game starts.
+    // The flow stands in for a pack update that changes the record while the game starts. The
+    // game runs until the test lets it end, at least 1.5 s after it was reported started.
     instance("g", [](vexora::Instance& i) { i.playtime_seconds = 10; });
     offline("Steve");
-    LaunchFlow updating = [](const vexora::LaunchContext& c, const vexora::CoreContext& core, const vexora::LaunchHooks& h,
-                             const vexora::CancelTest& t, const vexora::ProgressSink& p) {
+    const std::filesystem::path end_game = root_ / "end-game";
+    LaunchFlow updating = [end_game](const vexora::LaunchContext& c, const vexora::CoreContext& core, const vexora::LaunchHooks& h,
+                                     const vexora::CancelTest& t, const vexora::ProgressSink& p) {
         (void)vexora::modify_instance(c.data_dir, c.instance.id, [](vexora::Instance& i) { i.minecraft_version = "1.21.4"; });
-        return game({"sleep", "1.3"})(c, core, h, t, p);
+        return game({"sh", "-c", R"(while [ ! -e "$0" ]; do sleep 0.05; done)", end_game.string()})(c, core, h, t, p);
     };
     use(updating);
-    EXPECT_EQ(call("launch", R"({"instanceId":"g"})"), "ok null");
-    EXPECT_NE(exited().find(R"("code":0,)"), std::string::npos);
+    // The launch's whole seconds as the test saw them; the worker's own measure lies within.
+    const auto play = [&] {
+        std::filesystem::remove(end_game);
+        events_.clear();
+        const auto asked = std::chrono::steady_clock::now();
+        EXPECT_EQ(call("launch", R"({"instanceId":"g"})"), "ok null");
+        EXPECT_TRUE(events_.wait_for("launch://started", 30s));
+        std::this_thread::sleep_for(1500ms);
+        test_kit::write_file(end_game, "");
+        EXPECT_NE(exited().find(R"("code":0,)"), std::string::npos);
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - asked).count();
+    };
+
+    const auto seen = static_cast<std::uint64_t>(play());
     vexora::Instance after = stored("g");
     EXPECT_EQ(after.minecraft_version, "1.21.4");
-    EXPECT_EQ(after.playtime_seconds, 11u);
+    EXPECT_GE(after.playtime_seconds, 11u);
+    EXPECT_LE(after.playtime_seconds, 10 + seen);
     EXPECT_TRUE(after.last_played);
+
+    // Play time saturates instead of wrapping around.
+    constexpr auto most = std::numeric_limits<std::uint64_t>::max();
+    ASSERT_TRUE(vexora::modify_instance(data_, "g", [](vexora::Instance& i) { i.playtime_seconds = most; }));
+    play();
+    EXPECT_EQ(stored("g").playtime_seconds, most);
 
     auto settings = vexora::default_launcher_settings();
     settings.record_playtime = false;
     ASSERT_TRUE(vexora::store_settings(state_.core, settings));
-    events_.clear();
-    EXPECT_EQ(call("launch", R"({"instanceId":"g"})"), "ok null");
-    EXPECT_NE(exited().find(R"("code":0,)"), std::string::npos);
+    ASSERT_TRUE(vexora::modify_instance(data_, "g", [](vexora::Instance& i) { i.playtime_seconds = 11; }));
+    play();
     EXPECT_EQ(stored("g").playtime_seconds, 11u);
 }
 

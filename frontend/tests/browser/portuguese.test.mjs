@@ -72,6 +72,23 @@ async function englishOn(page) {
   return found;
 }
 
+/**
+ * Waits until the view's lists and answers have settled: three animation frames in a row in
+ * which the page sent no request and its text stayed the same. The double answers within a
+ * frame, so an answer still on its way shows as a change.
+ */
+async function settled(page) {
+  for (;;) {
+    const quiet = await page.evaluate(async () => {
+      const sent = window.__shellRequests.length;
+      const text = document.body.innerText;
+      for (let frame = 0; frame < 3; frame++) await new Promise((done) => requestAnimationFrame(done));
+      return window.__shellRequests.length === sent && document.body.innerText === text;
+    });
+    if (quiet) return;
+  }
+}
+
 // The views of the sidebar, each reached by its entry (the Portuguese label of its key).
 const views = [
   ["play", "sidebar.play"],
@@ -92,8 +109,7 @@ test("every main screen in Portuguese shows no English catalogue text", { timeou
     assert.ok(label, key);
     await page.locator(".sidebar-nav .sidebar-entry").filter({ hasText: label }).first().click();
     await page.waitForSelector(`main[data-view="${view}"]`);
-    // Lists and answers settle before the texts are read.
-    await page.waitForTimeout(400);
+    await settled(page);
     seen[view] = await englishOn(page);
   }
   assert.deepEqual(

@@ -210,8 +210,8 @@ describe("global files", () => {
         click(switchOf("Enable Global Files"));
         expect(text()).toContain("Disable Global Files?");
         if (dismiss === "cancel") click(button("Cancel"));
-        else if (dismiss === "escape") document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" }));
-        else document.querySelector(".dialog-backdrop")!.dispatchEvent(new MouseEvent("mousedown", { bubbles: true }));
+        else if (dismiss === "escape") act(() => void document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" })));
+        else act(() => void document.querySelector(".dialog-backdrop")!.dispatchEvent(new MouseEvent("mousedown", { bubbles: true })));
         await act(() => vi.advanceTimersByTimeAsync(300));
         expect(text()).not.toContain("Disable Global Files?");
       }
@@ -321,7 +321,7 @@ describe("the Java tab", () => {
     java_info: () => ({ system: { major: 21 }, runtimes: [{ path: "/rt/17/bin/java", label: "Temurin 17" }] }),
   };
   async function openJava(answers: Record<string, Answer>, settings: Partial<LauncherSettings>) {
-    installShellDouble({ ...quietShell, ...java, ...answers });
+    const shell = installShellDouble({ ...quietShell, ...java, ...answers });
     const onSaveSettings = vi.fn();
     render(
       <SettingsScreen
@@ -338,7 +338,8 @@ describe("the Java tab", () => {
     await settle();
     click(button("Java"));
     // The lists are asked two animation frames after the tab shows.
-    await act(() => new Promise((done) => setTimeout(done, 80)));
+    const asked = () => ["list_java_runtimes", "java_info"].every((cmd) => shell.commands().includes(cmd));
+    while (!asked()) await act(() => new Promise((done) => setTimeout(done, 5)));
     await settle();
     return { saves: () => onSaveSettings.mock.calls.map(([next]) => [next.java_policy, next.java_path]) };
   }

@@ -116,14 +116,16 @@ TEST(ServerPlay, BlankProjectIdSendsNothing) {
 }
 
 TEST(ServerPlay, UnreachableSessionHostEndsQuietly) {
-    platform::Endpoints endpoints = platform::default_endpoints();
+    FakeServices services(204);
+    ASSERT_TRUE(services.started());
+    platform::Endpoints endpoints = services.endpoints();
     {
         test_kit::LocalServer gone;  // a port that was free a moment ago and is closed now
         ASSERT_TRUE(gone.start());
         endpoints.mojang_session = gone.base();
-        endpoints.modrinth_api = gone.base();
     }
     report_server_play(kReport, endpoints);  // returns, throws nothing
+    EXPECT_THAT(services.seen(), IsEmpty());  // no join, so no play report
 }
 
 TEST(ServerPlay, ServerIdIsRandomVersion4Hex) {
