@@ -165,7 +165,11 @@ export function onPackDone(deps: EventDeps, raw: unknown): void {
   if (error) {
     actions.showError(error);
     toast(text("page.modpackInstallFailed"), "error");
-    void actions.refreshInstances();
+    // A failed install may have removed its half-made instance: never leave the selection on it.
+    void actions.refreshInstances().then((list) => {
+      const selected = store.get().selectedId;
+      if (list && selected !== null && !list.some((entry) => entry.id === selected)) actions.selectDefaultOrClear(list);
+    });
   } else if (payload?.cancelled === true) {
     toast(text("page.installCancelled"), "info");
     if (fromToast && id) {

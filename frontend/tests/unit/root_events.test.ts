@@ -190,9 +190,17 @@ describe("new-pack install events", () => {
 
   it("reports a failure and a success", async () => {
     const failed = await started();
+    failed.answers.get_instances = () => [instanceA, instanceB];
     onPackDone(failed, { error: "404 pack.toml" });
     expect(failed.store.get().error).toBe("404 pack.toml");
     expect(toast).toHaveBeenCalledWith("Modpack install failed", "error");
+    // The failed install took its instance with it: the selection moves to one that exists.
+    await eventually(() => expect(failed.store.get().selectedId).toBe("a"));
+
+    const kept = await started();
+    onPackDone(kept, { error: "404 pack.toml" });
+    await answered();
+    expect(kept.store.get().selectedId).toBe("new");
 
     const done = await started();
     done.store.patch({ selectedId: "a" });
