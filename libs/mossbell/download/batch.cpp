@@ -94,6 +94,9 @@ public:
 
     BatchResult run() {
         if (handler_.is_cancelled()) return cancel_rest();
+        // The count starts at none done, so what a previous batch finished never stands for
+        // this one while its first file is still on its way.
+        if (!batch_.entries.empty()) handler_.on_progress(progress_);
         while (has_work()) {
             if (!fill()) return cancel_rest();
             if (!resume_waiting()) return cancel_rest();

@@ -123,6 +123,7 @@ struct DownloadProgress {
 class DownloadHandler {
 public:
     virtual ~DownloadHandler() = default;
+    // Once with none done when a batch that has entries starts, then after each entry's outcome.
     virtual void on_progress(const DownloadProgress&) {}
     // Entry `index` of the batch has its outcome (called before the on_progress it causes).
     virtual void on_entry_done(std::size_t /*index*/, const EntryResult&) {}

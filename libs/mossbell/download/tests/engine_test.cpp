@@ -166,7 +166,14 @@ TEST(DownloadEngine, BatchFetchesOnceAndKeepsWhatIsOnDisk) {
     // Connections are reused, and never more than the limit are open.
     EXPECT_LE(server.connections(), 40u);
     EXPECT_EQ(server.user_agent(), "mossbell/0.9.2");
-    ASSERT_EQ(first.events.size(), static_cast<std::size_t>(n));
+    // None done is announced before anything is, then one step per entry.
+    ASSERT_EQ(first.events.size(), static_cast<std::size_t>(n) + 1);
+    EXPECT_EQ(first.events.front().count, 0u);
+    EXPECT_EQ(first.events.front().total_count, static_cast<std::uint32_t>(n));
+    EXPECT_EQ(first.events.front().size, 0u);
+    EXPECT_EQ(first.events.front().total_size, known);
+    for (std::size_t i = 0; i < first.events.size(); ++i)
+        ASSERT_EQ(first.events[i].count, static_cast<std::uint32_t>(i));
     const DownloadProgress& last = first.events.back();
     EXPECT_EQ(last.count, static_cast<std::uint32_t>(n));
     EXPECT_EQ(last.total_count, static_cast<std::uint32_t>(n));
@@ -180,7 +187,7 @@ TEST(DownloadEngine, BatchFetchesOnceAndKeepsWhatIsOnDisk) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->errors, 0u) << r->debug();
     EXPECT_EQ(server.total(), n);
-    EXPECT_EQ(second.events.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(second.events.size(), static_cast<std::size_t>(n) + 1);
 
     // A file with the right length but other bytes, and one cut short: only those two go again.
     const int same_length = 7, cut = 8;  // 7 has a digest, 8 a size
@@ -669,7 +676,7 @@ TEST(DownloadEngine, CancelStopsRunningTransfersAndMarksTheRest) {
     // Stops once some entries are done and the hanging one has begun its part file.
     Recorder handler;
     handler.stop = [&dir](const Recorder& self) {
-        return self.events.size() >= 5 && !part_files(dir).empty();
+        return self.events.size() >= 6 && !part_files(dir).empty();
     };
     auto r = sync_download_batch(batch, mossbell_http_client(), 4, handler);
     release = true;
@@ -688,7 +695,7 @@ TEST(DownloadEngine, CancelStopsRunningTransfersAndMarksTheRest) {
     EXPECT_GE(done, 5u);
     EXPECT_EQ(done + cancelled, r->entries.size());
     EXPECT_EQ(r->errors, cancelled);
-    EXPECT_EQ(handler.events.size(), done);
+    EXPECT_EQ(handler.events.size(), done + 1);
     EXPECT_TRUE(part_files(dir).empty());
     EXPECT_FALSE(fs::exists(hang.file));
 

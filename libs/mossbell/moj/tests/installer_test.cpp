@@ -341,6 +341,20 @@ TEST_F(Install, CleanInstallPlacesEveryFileAndBuildsTheCommand) {
     auto progress = handler.all<InstallEvent::DownloadProgress>();
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back().count, progress.back().total_count);
+    // Every batch, the one-file fetches of metadata included, opens with none of its files
+    // done and counts up one by one: a finished count never stands for files still to come.
+    std::size_t batches = 0;
+    for (std::size_t i = 0; i < progress.size(); ++i) {
+        const bool opens = i == 0 || progress[i - 1].count == progress[i - 1].total_count;
+        if (opens) {
+            ++batches;
+            EXPECT_EQ(progress[i].count, 0u) << "event " << i << " of " << progress[i].total_count;
+        } else {
+            EXPECT_EQ(progress[i].total_count, progress[i - 1].total_count) << "event " << i;
+            EXPECT_EQ(progress[i].count, progress[i - 1].count + 1) << "event " << i;
+        }
+    }
+    EXPECT_GE(batches, 2u);
     auto numbers = handler.numbers();
     for (int n : {1, 9, 11, 13, 28, 29, 30, 31})
         EXPECT_NE(std::ranges::find(numbers, n), numbers.end()) << n;

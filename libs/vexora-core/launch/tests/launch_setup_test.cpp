@@ -142,6 +142,7 @@ TEST(InstallProgress, BaseEventsBecomeLaunchProgress) {
         {{E::LoadAssets{"5"}}, InstanceProgress{"i", S::Downloading, "Resolving assets"}},
         {{E::LoadJvm{17}}, InstanceProgress{"i", S::PreparingJvm, "Preparing Java 17"}},
         {{E::DownloadProgress{3, 120, 10, 900}}, InstanceProgress{"i", S::Downloading, "Downloading 3/120 files", 3, 120}},
+        {{E::DownloadProgress{0, 62, 0, 900}}, InstanceProgress{"i", S::Downloading, "Downloading 0/62 files", 0, 62}},
         {{E::ExtractedBinaries{"/b"}}, InstanceProgress{"i", S::PreparingJvm, "Extracted native binaries"}},
         {{E::FetchVersion{"1.21"}}, InstanceProgress{"i", S::LoadingVersion, "Fetching 1.21"}},
         {{E::LoadHierarchy{"1.21"}}, std::nullopt},
