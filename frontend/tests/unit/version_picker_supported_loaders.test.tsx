@@ -11,11 +11,12 @@ function Probe({ mc }: { mc: string }) {
 }
 
 const settle = () => act(async () => {
-  await Promise.resolve();
-  await Promise.resolve();
+  for (let tick = 0; tick < 10; tick += 1) await Promise.resolve();
 });
 
 let shell: ShellDouble;
+// Loader services that cannot be reached: their own build lists fail.
+let down: string[] = [];
 const answers: Record<string, string[] | "fail"> = {
   "1.21.1": ["vanilla", "fabric", "neoforge"],
   "1.8.9": ["vanilla", "forge"],
@@ -30,7 +31,12 @@ beforeEach(() => {
       if (answer === "fail") throw "unknown version";
       return answer;
     },
+    loader_versions: ({ loader }) => {
+      if (down.includes(String(loader))) throw `GET http://127.0.0.1:9/${loader}: Couldn't connect to server`;
+      return [];
+    },
   });
+  down = [];
 });
 
 afterEach(() => {
@@ -43,18 +49,18 @@ const asked = () => shell.argsOf("supported_loaders").map((args) => args.minecra
 describe("useSupportedLoaders", () => {
   it("asks 400 ms after the version stopped changing, then caches the answer for the page", async () => {
     mount(<Probe mc="1.21.1" />);
-    expect(seen).toEqual({ supported: null, loading: true });
+    expect(seen).toMatchObject({ supported: null, loading: true });
     act(() => vi.advanceTimersByTime(399));
     expect(asked()).toEqual([]);
     act(() => vi.advanceTimersByTime(1));
     await settle();
     expect(asked()).toEqual(["1.21.1"]);
-    expect(seen).toEqual({ supported: ["vanilla", "fabric", "neoforge"], loading: false });
+    expect(seen).toMatchObject({ supported: ["vanilla", "fabric", "neoforge"], loading: false });
 
     // Another picker on the page, and a return to the version later, answer from the cache at once.
     unmountAll();
     mount(<Probe mc="1.21.1" />);
-    expect(seen).toEqual({ supported: ["vanilla", "fabric", "neoforge"], loading: false });
+    expect(seen).toMatchObject({ supported: ["vanilla", "fabric", "neoforge"], loading: false });
     act(() => vi.advanceTimersByTime(1000));
     expect(asked()).toEqual(["1.21.1"]);
   });
@@ -73,14 +79,31 @@ describe("useSupportedLoaders", () => {
 
   it("answers null for an empty version and for a failed look-up", async () => {
     const view = mount(<Probe mc="" />);
-    expect(seen).toEqual({ supported: null, loading: false });
+    expect(seen).toMatchObject({ supported: null, loading: false });
     act(() => vi.advanceTimersByTime(1000));
     expect(asked()).toEqual([]);
 
     view.rerender(<Probe mc="9.9" />);
     act(() => vi.advanceTimersByTime(400));
     await settle();
-    expect(seen).toEqual({ supported: null, loading: false });
+    expect(seen).toMatchObject({ supported: null, loading: false });
+  });
+
+  it("tells a loader whose service cannot be reached from one without a build, and asks again on retry", async () => {
+    down = ["fabric", "quilt"];
+    mount(<Probe mc="1.12.2" />);
+    act(() => vi.advanceTimersByTime(400));
+    await settle();
+    expect(seen).toMatchObject({ supported: ["vanilla"], unreachable: ["fabric", "quilt"], loading: false });
+    expect(shell.argsOf("loader_versions").map((args) => args.loader)).toEqual(["fabric", "quilt", "forge", "neoforge"]);
+
+    down = [];
+    answers["1.12.2"] = ["vanilla", "fabric", "quilt"];
+    act(() => seen.retry());
+    act(() => vi.advanceTimersByTime(400));
+    await settle();
+    expect(seen).toMatchObject({ supported: ["vanilla", "fabric", "quilt"], unreachable: [], loading: false });
+    expect(asked()).toEqual(["1.12.2", "1.12.2"]);
   });
 
   it("drops an answer that comes after the version changed", async () => {
@@ -89,6 +112,6 @@ describe("useSupportedLoaders", () => {
     // The request is out; the version changes before its answer arrives.
     view.rerender(<Probe mc="1.20.6" />);
     await settle();
-    expect(seen).toEqual({ supported: null, loading: true });
+    expect(seen).toMatchObject({ supported: null, loading: true });
   });
 });

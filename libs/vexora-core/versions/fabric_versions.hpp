@@ -9,6 +9,7 @@
 
 #include "json/codec.hpp"
 #include "json/record.hpp"
+#include "vexora-core/core/core_error.hpp"
 #include "vexora-core/versions/loader_entry.hpp"
 
 namespace vexora {
@@ -30,10 +31,11 @@ struct FabricGameEntry {
 std::string encode_path_spaces(std::string_view text);
 
 // GET "{base}/{game version}" (`base` such as <fabric_meta>/v2/versions/loader); the entries
-// that have an intermediary, in the service's order. Every failure is an empty list, and a
-// blank game version asks nothing.
-std::vector<LoaderVersionEntry> fetch_fabric_like_loader_list(std::string_view base,
-                                                              std::string_view game_version);
+// that have an intermediary, in the service's order. A service that cannot be reached or
+// answers with a server error fails; any other answer that is not a list of builds is an empty
+// list, and a blank game version asks nothing.
+CoreResult<std::vector<LoaderVersionEntry>> fetch_fabric_like_loader_list(std::string_view base,
+                                                                          std::string_view game_version);
 
 }  // namespace vexora
 

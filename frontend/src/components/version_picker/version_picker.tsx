@@ -5,6 +5,7 @@ import { useEffect, useRef, useState } from "react";
 import * as api from "../../api";
 import { useT } from "../../i18n";
 import { Field, inputClass, Select } from "../widgets";
+import { loaderChoices } from "./loader_choices";
 import { capitalised, firstRelease, loaderKey, pickerStatus, type GameVersion, type LoaderAnswer, type PickerStatus } from "./picker_status";
 import "./version_picker.css";
 
@@ -17,6 +18,8 @@ export interface VersionPickerProps {
   loaderVersion: string;
   setLoaderVersion: (version: string) => void;
   onStatus?: (status: PickerStatus) => void;
+  /** Called with the picker's own retry of a loader list that could not be fetched. */
+  onRetry?: () => void;
 }
 
 interface LoaderBuild {
@@ -32,7 +35,7 @@ const loaderBuilds = (answer: unknown): LoaderBuild[] =>
     ? answer.filter((entry) => typeof entry?.version === "string").map((entry) => ({ version: entry.version, stable: entry.stable === true }))
     : [];
 
-export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersion, onStatus }: VersionPickerProps) {
+export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersion, onStatus, onRetry }: VersionPickerProps) {
   const t = useT();
   const [snapshots, setSnapshots] = useState(false);
   const [typing, setTyping] = useState(false);
@@ -41,6 +44,7 @@ export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersi
   const [builds, setBuilds] = useState<LoaderBuild[]>([]);
   const [loadingBuilds, setLoadingBuilds] = useState(false);
   const [answer, setAnswer] = useState<LoaderAnswer | null>(null);
+  const [attempt, setAttempt] = useState(0);
 
   // The preselection reads the owner's newest version, not the one of the render that asked.
   const mcNow = useRef(mc);
@@ -96,9 +100,11 @@ export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersi
     return () => {
       live = false;
     };
-  }, [loader, mc]);
+  }, [loader, mc, attempt]);
 
   const status = pickerStatus(loader, mc, loadingBuilds, answer);
+  const choice = loaderChoices.find((entry) => entry.id === loader);
+  const loaderLabel = choice ? t(choice.labelKey) : capitalised(loader);
   const told = useRef<PickerStatus | null>(null);
   useEffect(() => {
     if (told.current === status) return;
@@ -173,7 +179,22 @@ export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersi
           </div>
           {status === "unavailable" && (
             <div className="text-danger version-picker-note" role="alert">
-              {t("versionPicker.loaderUnavailable", { loader: capitalised(loader), mc })}
+              {t("versionPicker.loaderUnavailable", { loader: loaderLabel, mc })}
+            </div>
+          )}
+          {status === "error" && (
+            <div className="text-danger version-picker-note version-picker-unreachable" role="alert">
+              <span>{t("versionPicker.loaderUnreachable", { loader: loaderLabel })}</span>
+              <button
+                type="button"
+                className="btn btn-sm btn-secondary"
+                onClick={() => {
+                  setAttempt((count) => count + 1);
+                  onRetry?.();
+                }}
+              >
+                {t("versionPicker.retry")}
+              </button>
             </div>
           )}
         </Field>

@@ -29,15 +29,16 @@ export function CustomTab({ onCreated, onError }: CustomTabProps) {
   const [loaderVersion, setLoaderVersion] = useState("stable");
   const [status, setStatus] = useState<PickerStatus>("ok");
   const [busy, setBusy] = useState(false);
-  const { supported } = useSupportedLoaders(mc);
+  const { supported, unreachable, retry } = useSupportedLoaders(mc);
 
-  // A list that lacks the current loader sends the choice back to vanilla.
+  // A list that lacks the current loader sends the choice back to vanilla, unless the loader's
+  // service could not be reached: then nobody knows, and the picker says so.
   useEffect(() => {
-    if (supported && !supported.includes(loader)) {
+    if (supported && !supported.includes(loader) && !unreachable.includes(loader)) {
       setLoader("vanilla");
       setLoaderVersion("stable");
     }
-  }, [supported, loader]);
+  }, [supported, unreachable, loader]);
 
   const choose = (id: LoaderId) => {
     setLoader(id);
@@ -68,7 +69,8 @@ export function CustomTab({ onCreated, onError }: CustomTabProps) {
       <Field label={t("addInstance.modLoader")}>
         <div className="add-instance-loaders">
           {customLoaderOrder.map((id) => {
-            const offered = supported === null || supported.includes(id);
+            const unknown = unreachable.includes(id);
+            const offered = supported === null || supported.includes(id) || unknown;
             return (
               <button
                 key={id}
@@ -76,7 +78,14 @@ export function CustomTab({ onCreated, onError }: CustomTabProps) {
                 className={id === loader ? "btn btn-sm vizad-btn" : "btn btn-sm btn-secondary"}
                 aria-pressed={id === loader}
                 disabled={!offered}
-                title={offered ? undefined : t("addInstance.notAvailableFor", { mc })}
+                data-unreachable={unknown || undefined}
+                title={
+                  !offered
+                    ? t("addInstance.notAvailableFor", { mc })
+                    : unknown
+                      ? t("versionPicker.loaderUnreachable", { loader: t(labelKey(id)) })
+                      : undefined
+                }
                 onClick={() => choose(id)}
               >
                 {t(labelKey(id))}
@@ -92,6 +101,7 @@ export function CustomTab({ onCreated, onError }: CustomTabProps) {
         loaderVersion={loaderVersion}
         setLoaderVersion={setLoaderVersion}
         onStatus={onStatus}
+        onRetry={retry}
       />
       <div className="add-instance-actions">
         <button type="button" className="btn vizad-btn" disabled={!canCreateCustom(mc, status, busy)} onClick={create}>

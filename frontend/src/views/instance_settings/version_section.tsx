@@ -28,7 +28,7 @@ export function VersionSection({ instance, patch }: SectionHand) {
     setLoaderVersion(recordText);
   }, [recordLoader, recordMc, recordText]);
 
-  const { supported } = useSupportedLoaders(mc);
+  const { supported, unreachable, retry } = useSupportedLoaders(mc);
   const changed = loader !== recordLoader || mc !== recordMc || loaderVersion !== recordText;
   const canApply = changed && status !== "unavailable" && status !== "checking";
 
@@ -43,7 +43,9 @@ export function VersionSection({ instance, patch }: SectionHand) {
         <div className="settings-loaders">
           {loaderChoices.map((choice) => {
             const label = t(choice.labelKey);
-            const unavailable = choice.id !== "vanilla" && supported !== null && !supported.includes(choice.id);
+            // A loader whose service could not be reached may well have a build: it stays choosable.
+            const unknown = unreachable.includes(choice.id);
+            const unavailable = choice.id !== "vanilla" && supported !== null && !supported.includes(choice.id) && !unknown;
             return (
               <button
                 key={choice.id}
@@ -51,7 +53,14 @@ export function VersionSection({ instance, patch }: SectionHand) {
                 className={loader === choice.id ? "btn btn-sm vizad-btn" : "btn btn-sm btn-secondary"}
                 aria-pressed={loader === choice.id}
                 disabled={unavailable}
-                title={unavailable ? t("versionPicker.loaderUnavailable", { loader: label, mc }) : undefined}
+                data-unreachable={unknown || undefined}
+                title={
+                  unavailable
+                    ? t("versionPicker.loaderUnavailable", { loader: label, mc })
+                    : unknown
+                      ? t("versionPicker.loaderUnreachable", { loader: label })
+                      : undefined
+                }
                 onClick={() => {
                   if (choice.id === loader) return;
                   setLoader(choice.id);
@@ -64,7 +73,7 @@ export function VersionSection({ instance, patch }: SectionHand) {
           })}
         </div>
       </Field>
-      <VersionPicker loader={loader} mc={mc} setMc={setMc} loaderVersion={loaderVersion} setLoaderVersion={setLoaderVersion} onStatus={setStatus} />
+      <VersionPicker loader={loader} mc={mc} setMc={setMc} loaderVersion={loaderVersion} setLoaderVersion={setLoaderVersion} onStatus={setStatus} onRetry={retry} />
       <div className="settings-pair settings-apply">
         <button type="button" className="btn btn-sm vizad-btn" disabled={!canApply} onClick={apply}>
           {t("instanceSettings.version.apply")}

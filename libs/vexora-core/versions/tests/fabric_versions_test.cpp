@@ -16,6 +16,10 @@ std::string show(const std::vector<LoaderVersionEntry>& list) {
     return json::to_text(list, json::Layout::Compact);
 }
 
+std::string show(const CoreResult<std::vector<LoaderVersionEntry>>& list) {
+    return list ? show(*list) : "error: " + list.error().message();
+}
+
 class FabricVersions : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,9 +57,9 @@ TEST_F(FabricVersions, KeepsEntriesWithAnIntermediaryInOrder) {
     EXPECT_EQ(target_, "/v2/versions/loader/%201.20%20pre/1+x%20");
 }
 
-TEST_F(FabricVersions, EveryFailureIsAnEmptyList) {
+TEST_F(FabricVersions, AnAnswerWithoutBuildsIsEmptyAndAnUnreachableServiceFails) {
     for (const char* blank : {"", "   ", "\xE2\x80\x83"})
-        EXPECT_TRUE(fetch_fabric_like_loader_list(base_, blank).empty());
+        EXPECT_EQ(show(fetch_fabric_like_loader_list(base_, blank)), "[]");
     EXPECT_EQ(requests_.load(), 0);
 
     const std::pair<int, const char*> answers[] = {
@@ -68,11 +72,16 @@ TEST_F(FabricVersions, EveryFailureIsAnEmptyList) {
     for (auto [status, body] : answers) {
         status_ = status;
         body_ = body;
-        EXPECT_TRUE(fetch_fabric_like_loader_list(base_, "1.20.1").empty())
-            << status << " " << body;
+        EXPECT_EQ(show(fetch_fabric_like_loader_list(base_, "1.20.1")), "[]") << status << " " << body;
     }
+    status_ = 503;
+    EXPECT_EQ(show(fetch_fabric_like_loader_list(base_, "1.20.1")),
+              "error: remote request failed: GET " + base_ + "/1.20.1 -> 503 Service Unavailable");
     server_.stop();
-    EXPECT_TRUE(fetch_fabric_like_loader_list(base_, "1.20.1").empty());
+    auto offline = fetch_fabric_like_loader_list(base_, "1.20.1");
+    ASSERT_FALSE(offline);
+    EXPECT_TRUE(offline.error().message().starts_with("remote request failed: GET " + base_ + "/1.20.1: "))
+        << offline.error().message();
 }
 
 // One fake for every loader source: Fabric answers, Quilt has nothing, Forge's Maven is not
@@ -117,6 +126,10 @@ TEST_F(FabricVersions, LoaderListsAndSupportedLoaders) {
 
     auto names = supported_loaders(endpoints, "1.21");
     EXPECT_EQ(names, (std::vector<std::string>{"vanilla", "fabric", "neoforge"}));
+    // A loader service that cannot be reached is left out, as one without a build.
+    server_.stop();
+    EXPECT_FALSE(list_loader_versions(endpoints, LoaderKind::Fabric, "1.21"));
+    EXPECT_EQ(supported_loaders(endpoints, "1.21"), (std::vector<std::string>{"vanilla", "neoforge"}));
 }
 
 }  // namespace
