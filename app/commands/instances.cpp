@@ -60,17 +60,18 @@ CommandResult import_instance_branding_command(const Args& args, Services& servi
 }
 
 CommandResult read_log_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
+    auto read = args.read(key<std::string>("instanceId"), optional_key<std::int64_t>("since"));
     if (!read) return fail(read.error());
-    auto& [id] = *read;
-    return ok(vexora::read_log(data_dir(services), id));
+    auto& [id, since] = *read;
+    return ok(vexora::read_log(data_dir(services), id, since));
 }
 
 CommandResult tail_log_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::uint64_t>("offset"));
+    auto read = args.read(key<std::string>("instanceId"), key<std::uint64_t>("offset"),
+                          optional_key<std::int64_t>("since"));
     if (!read) return fail(read.error());
-    auto& [id, offset] = *read;
-    return ok(vexora::tail_log(data_dir(services), id, offset));
+    auto& [id, offset, since] = *read;
+    return ok(vexora::tail_log(data_dir(services), id, offset, since));
 }
 
 CommandResult reinstall_loader_command(const Args& args, Services& services) {

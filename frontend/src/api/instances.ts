@@ -9,9 +9,11 @@ export const getSettings = () => invoke<LauncherSettings>("get_settings");
 export const saveSettings = (settings: LauncherSettings) => invoke<null>("save_settings", { settings });
 export const unsupPublicKey = (instanceId: string, format: string) =>
   invoke<string>("unsup_public_key", { instanceId, format });
-export const readLog = (instanceId: string) => invoke<string>("read_log", { instanceId });
-export const tailLog = (instanceId: string, offset: number) =>
-  invoke<{ content: string; offset: number; reset: boolean }>("tail_log", { instanceId, offset });
+/** With `since` (when a run started, in ms since the epoch), a `latest.log` older than the run gives way to the run's `game_output.log`. */
+export const readLog = (instanceId: string, since?: number | null) =>
+  invoke<string>("read_log", since == null ? { instanceId } : { instanceId, since });
+export const tailLog = (instanceId: string, offset: number, since?: number | null) =>
+  invoke<{ content: string; offset: number; reset: boolean }>("tail_log", since == null ? { instanceId, offset } : { instanceId, offset, since });
 export const deleteInstance = (instanceId: string) => invoke<null>("delete_instance", { instanceId });
 export const setActiveInstance = (instanceId: string) => invoke<null>("set_active_instance", { instanceId });
 export const createCustomInstance = (name: string, minecraftVersion: string, loader: string, loaderVersion: string) =>

@@ -14,6 +14,8 @@ import "./log_viewer.css";
 export interface LogViewerDialogProps {
   instanceId: string;
   live: boolean;
+  /** When the instance's last run of this session started: its own output is shown, not an older log. */
+  since?: number | null;
   uploading: boolean;
   onUpload: () => void;
   onClose: () => void;
@@ -62,7 +64,7 @@ function inBlocks(lines: readonly LogLine[]): { key: number; lines: LogLine[] }[
 }
 
 /** Reads the log from the start whenever the instance or `live` changes; polls while live. */
-function useLogLines(instanceId: string, live: boolean): HeldLog {
+function useLogLines(instanceId: string, live: boolean, since: number | null): HeldLog {
   const [held, setHeld] = useState<HeldLog>(emptyLog);
   useEffect(() => {
     let current = emptyLog();
@@ -74,7 +76,7 @@ function useLogLines(instanceId: string, live: boolean): HeldLog {
       if (reading) return;
       reading = true;
       try {
-        const answer = await api.tailLog(instanceId, current.offset);
+        const answer = await api.tailLog(instanceId, current.offset, since);
         if (gone) return;
         current = appendTail(current, answer);
       } catch {
@@ -91,15 +93,17 @@ function useLogLines(instanceId: string, live: boolean): HeldLog {
       gone = true;
       if (timer !== null) clearInterval(timer);
     };
-  }, [instanceId, live]);
+  }, [instanceId, live, since]);
   return held;
 }
 
-export function LogViewerDialog({ instanceId, live, uploading, onUpload, onClose }: LogViewerDialogProps) {
+export function LogViewerDialog({ instanceId, live, since = null, uploading, onUpload, onClose }: LogViewerDialogProps) {
   const t = useT();
   const titleId = useId();
   const { closing, close } = useDelayedClose(onClose);
-  const held = useLogLines(instanceId, live);
+  // A live view follows the game's own log as it is written.
+  const runStart = live ? null : since;
+  const held = useLogLines(instanceId, live, runStart);
   const [search, setSearch] = useState("");
   const { copied, showCopied } = useCopiedFlag();
   const scroller = useRef<HTMLDivElement>(null);
@@ -127,7 +131,7 @@ export function LogViewerDialog({ instanceId, live, uploading, onUpload, onClose
     const shown = lines.map((line) => line.text).join("\n");
     let text: string;
     try {
-      const whole = await api.readLog(instanceId);
+      const whole = await api.readLog(instanceId, runStart);
       text = typeof whole === "string" ? whole : shown;
     } catch {
       text = shown;

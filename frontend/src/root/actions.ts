@@ -172,6 +172,8 @@ export function createRootActions(store: RootStore): RootActions {
         errorExpanded: false,
         progress: withoutEntry(current.progress, id),
         workingIds: withId(current.workingIds, id),
+        // The last run's crash line goes with the new attempt.
+        runs: withoutEntry(current.runs, id),
         view: "play",
       }));
       api.launch(id, quickPlay).catch((failure) => {

@@ -80,6 +80,7 @@ export function RootDialogs({ state, store, actions, context }: RootDialogsProps
         <LogViewerDialog
           instanceId={state.selectedId}
           live={state.logViewer.live}
+          since={state.runs.get(state.selectedId)?.startedAt ?? null}
           uploading={state.uploading}
           onUpload={actions.uploadLog}
           onClose={() => patch({ logViewer: null })}

@@ -22,6 +22,12 @@ export interface FlavorPrompt {
   groups: "loading" | FlavorGroup[];
 }
 
+/** A game run as the root saw it: `startedAt` in ms since the epoch (null when its start was not seen); `exitCode` once it crashed with one. */
+export interface GameRun {
+  startedAt: number | null;
+  exitCode: number | null;
+}
+
 export interface RootState {
   view: ViewId;
   instances: Instance[];
@@ -53,6 +59,8 @@ export interface RootState {
   news: unknown;
   newsError: boolean;
   logViewer: { live: boolean } | null;
+  /** Each instance's last run of this session: when it started, and the exit code it crashed with. */
+  runs: ReadonlyMap<string, GameRun>;
   uploading: boolean;
   upload: LogUpload | null;
   changelog: Changelog | null;
@@ -104,6 +112,7 @@ export const initialRootState: RootState = {
   news: null,
   newsError: false,
   logViewer: null,
+  runs: new Map(),
   uploading: false,
   upload: null,
   changelog: null,

@@ -89,6 +89,15 @@ describe("PlayView", () => {
     expect(container.textContent).toContain("Sign in with Microsoft to start playing.");
   });
 
+  it("says the exit code of a crash in both layouts, and not while the game runs again", () => {
+    for (const compact of [false, true]) {
+      const { container, rerender } = mount(<PlayView {...props({ compact, exitCode: 7 })} />);
+      expect(container.querySelector(".play-exit")?.textContent).toBe("The game exited with code 7");
+      rerender(<PlayView {...props({ compact, exitCode: 7, running: true })} />);
+      expect(container.querySelector(".play-exit")).toBeNull();
+    }
+  });
+
   it("shows the progress panel with its percentage, and 40 % without a total", () => {
     const busy = { busy: true, progress: { instance_id: "a", stage: "downloading", message: "assets", current: 30, total: 40 } };
     const { container, rerender } = mount(<PlayView {...props(busy)} />);

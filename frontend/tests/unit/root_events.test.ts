@@ -49,6 +49,19 @@ describe("launch://exited", () => {
     expect(root.shell.commands()).toContain("get_instances");
   });
 
+  it("keeps a crash's exit code and the run's start until the next launch", () => {
+    const root = testRoot();
+    onLaunchStarted(root, "a");
+    const startedAt = root.store.get().runs.get("a")?.startedAt;
+    expect(typeof startedAt).toBe("number");
+    onLaunchExited(root, { instance_id: "a", code: 7, error: null, started: true });
+    expect(root.store.get().runs.get("a")).toEqual({ startedAt, exitCode: 7 });
+    onLaunchExited(root, { instance_id: "b", code: 0, error: null, started: true });
+    expect(root.store.get().runs.has("b")).toBe(false);
+    root.actions.launchInstance("a");
+    expect(root.store.get().runs.has("a")).toBe(false);
+  });
+
   it("puts the error in the banner only for the selected instance", () => {
     const root = testRoot();
     onLaunchExited(root, { instance_id: "b", code: 1, error: "b crashed", started: true });

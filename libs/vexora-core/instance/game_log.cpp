@@ -16,10 +16,21 @@ namespace vexora {
 
 namespace {
 
-std::optional<path> log_path(const path& data_dir, std::string_view id) {
+// Last written before `since`, in milliseconds since the epoch; a file that cannot be looked
+// at counts as missing, so as older.
+bool older_than(const path& file, std::int64_t since) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return true;
+    const std::int64_t written = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return written < since;
+}
+
+std::optional<path> log_path(const path& data_dir, std::string_view id, std::optional<std::int64_t> since) {
     auto game = game_dir(data_dir, id);
     if (!game) return std::nullopt;
-    return *game / "logs" / "latest.log";
+    path latest = *game / "logs" / "latest.log";
+    if (since && older_than(latest, *since)) return *game / "logs" / "game_output.log";
+    return latest;
 }
 
 // Closes the descriptor on every way out.
@@ -47,16 +58,17 @@ std::optional<std::string> read_to_end(int fd) {
 
 }  // namespace
 
-std::string read_log(const path& data_dir, std::string_view instance_id) {
-    auto file = log_path(data_dir, instance_id);
+std::string read_log(const path& data_dir, std::string_view instance_id, std::optional<std::int64_t> since) {
+    auto file = log_path(data_dir, instance_id, since);
     if (!file) return {};
     auto bytes = platform::read_file(*file);
     if (!bytes || !json::valid_utf8(*bytes)) return {};
     return std::move(*bytes);
 }
 
-LogTail tail_log(const path& data_dir, std::string_view instance_id, std::uint64_t offset) {
-    auto file = log_path(data_dir, instance_id);
+LogTail tail_log(const path& data_dir, std::string_view instance_id, std::uint64_t offset,
+                 std::optional<std::int64_t> since) {
+    auto file = log_path(data_dir, instance_id, since);
     Fd f{file ? ::open(file->c_str(), O_RDONLY | O_CLOEXEC) : -1};
     if (f.fd < 0) return {{}, 0, offset != 0};
 

@@ -2,9 +2,15 @@
 // The game's log, `logs/latest.log` in an instance's game folder: read whole, or followed from
 // a byte offset. The game keeps writing it; it is only read, never locked. Neither reader
 // fails: a refused id reads as a missing log.
+//
+// Given `since` (milliseconds since the epoch: when a run started), a `latest.log` that is
+// missing or was last written before then belongs to no part of that run, and the launcher's
+// own record of the run's output, `logs/game_output.log`, is read in its place: a game that
+// dies before it writes its log still leaves a reason.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -22,10 +28,12 @@ struct LogTail {
 };
 
 // The whole log, or "" when it is missing, unreadable or not valid UTF-8.
-std::string read_log(const std::filesystem::path& data_dir, std::string_view instance_id);
+std::string read_log(const std::filesystem::path& data_dir, std::string_view instance_id,
+                     std::optional<std::int64_t> since = std::nullopt);
 // The bytes from `offset` to the end; from 0 with `reset` when the log is shorter than
 // `offset` (a new log was started or it was cut).
-LogTail tail_log(const std::filesystem::path& data_dir, std::string_view instance_id, std::uint64_t offset);
+LogTail tail_log(const std::filesystem::path& data_dir, std::string_view instance_id, std::uint64_t offset,
+                 std::optional<std::int64_t> since = std::nullopt);
 
 }  // namespace vexora
 

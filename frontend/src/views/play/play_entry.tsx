@@ -48,6 +48,7 @@ export function renderPlay({ state, actions, embedded, polls }: ViewHandOff) {
       launcherSettings={settings}
       overrideAccount={override ? (override.username ?? override.id) : null}
       compact={embedded}
+      exitCode={id !== null ? (state.runs.get(id)?.exitCode ?? null) : null}
     />
   );
 }

@@ -61,6 +61,8 @@ export interface PlayViewProps {
   launcherSettings: LauncherSettings | null;
   overrideAccount: string | null;
   compact: boolean;
+  /** The code the instance's last run crashed with, when it did. */
+  exitCode?: number | null;
 }
 
 /** Whether the shared pack has unpublished changes; false until known and on failure. */
@@ -149,6 +151,12 @@ export function PlayView(props: PlayViewProps) {
     />
   );
   const signInHint = !props.canPlay && <p className="play-hint text-muted">{t("play.signInToPlay")}</p>;
+  const exitLine = props.exitCode != null && !busy && !running && (
+    <p className="play-exit text-danger" role="status">
+      <TriangleAlert size={14} aria-hidden />
+      {t("play.exitedWithCode", { code: props.exitCode })}
+    </p>
+  );
 
   const cards: ReactNode[] = [
     <QuickSettingsCard
@@ -190,6 +198,7 @@ export function PlayView(props: PlayViewProps) {
               )}
             </div>
             {signInHint}
+            {exitLine}
           </div>
         </div>
         <div className="play-stats">
@@ -222,6 +231,7 @@ export function PlayView(props: PlayViewProps) {
             </button>
           )}
           {signInHint}
+          {exitLine}
           {failed > 0 && modStatus && (
             <button
               type="button"

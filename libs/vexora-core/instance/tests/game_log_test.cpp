@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "json/codec.hpp"
@@ -34,6 +35,27 @@ TEST_F(GameLog, FollowsAGrowingLogAndStartsOverOnANewOne) {
     EXPECT_EQ(tail(15), (LogTail{"new\n", 4, true}));
     EXPECT_EQ(tail(UINT64_MAX), (LogTail{"new\n", 4, true}));
     EXPECT_EQ(read_log(data_, "pack"), "new\n");
+}
+
+TEST_F(GameLog, ALogOlderThanTheRunGivesWayToTheLaunchersRecordOfIt) {
+    const auto output = log_.parent_path() / "game_output.log";
+    std::ofstream(output, std::ios::binary) << "Exception in thread \"main\"\n";
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    const std::string crashed = "Exception in thread \"main\"\n";
+    // No latest.log at all: the run died before the game wrote one.
+    EXPECT_EQ(read_log(data_, "pack", now), crashed);
+    EXPECT_EQ(tail_log(data_, "pack", 0, now), (LogTail{crashed, crashed.size(), false}));
+    // One left from an earlier run.
+    write("old run\n");
+    std::filesystem::last_write_time(log_, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(read_log(data_, "pack", now), crashed);
+    EXPECT_EQ(read_log(data_, "pack"), "old run\n");
+    // Written during the run: the game's own log wins.
+    write("this run\n");
+    EXPECT_EQ(read_log(data_, "pack", now - 60'000), "this run\n");
+    EXPECT_EQ(tail_log(data_, "pack", 0, now - 60'000), (LogTail{"this run\n", 9, false}));
 }
 
 TEST_F(GameLog, AMissingLogReadsAsEmpty) {
