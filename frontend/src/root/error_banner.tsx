@@ -1,4 +1,6 @@
-// The one error banner of the main area: the newest failure text, expandable, copyable, closable.
+// The one error banner of the main area: the newest failure, expandable, copyable, closable.
+// A failure of a known form opens with one plain sentence; its exact text is behind the expand
+// and is what "Copy" copies.
 import { Copy, TriangleAlert, X } from "lucide-react";
 import { copyText } from "../api/shell";
 import { toast } from "../components/toasts";
@@ -6,12 +8,14 @@ import { useT } from "../i18n";
 
 export interface ErrorBannerProps {
   text: string;
+  /** The plain first line read from `text`, or null to show the text itself. */
+  plain?: string | null;
   expanded: boolean;
   onToggle: () => void;
   onClose: () => void;
 }
 
-export function ErrorBanner({ text, expanded, onToggle, onClose }: ErrorBannerProps) {
+export function ErrorBanner({ text, plain = null, expanded, onToggle, onClose }: ErrorBannerProps) {
   const t = useT();
   const copy = () =>
     copyText(text).then(
@@ -21,15 +25,30 @@ export function ErrorBanner({ text, expanded, onToggle, onClose }: ErrorBannerPr
   return (
     <div className="error-banner" role="alert">
       <TriangleAlert className="error-banner-icon" size={16} aria-hidden="true" />
-      <button
-        type="button"
-        className={expanded ? "error-banner-text expanded selectable" : "error-banner-text"}
-        title={t("error.toggleExpand")}
-        aria-expanded={expanded}
-        onClick={onToggle}
-      >
-        {text}
-      </button>
+      {plain === null ? (
+        <button
+          type="button"
+          className={expanded ? "error-banner-text expanded selectable" : "error-banner-text"}
+          title={t("error.toggleExpand")}
+          aria-expanded={expanded}
+          onClick={onToggle}
+        >
+          {text}
+        </button>
+      ) : (
+        <div className="error-banner-body">
+          <button
+            type="button"
+            className="error-banner-text error-banner-plain"
+            title={t("error.toggleExpand")}
+            aria-expanded={expanded}
+            onClick={onToggle}
+          >
+            {plain}
+          </button>
+          {expanded && <div className="error-banner-text expanded selectable error-banner-detail">{text}</div>}
+        </div>
+      )}
       <button type="button" className="error-banner-action" title={t("error.copyTooltip")} onClick={() => void copy()}>
         <Copy size={14} aria-hidden="true" />
         {t("error.copy")}

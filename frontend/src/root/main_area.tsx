@@ -2,13 +2,19 @@
 // instance tab bar above an instance view, and the view itself, re-created when it changes.
 import { InstanceTabBar } from "../components/sidebar";
 import { TabIntro } from "../components/tab_intro";
+import { useT } from "../i18n";
+import { selectedInstance } from "./derived";
 import { ErrorBanner } from "./error_banner";
+import { plainErrorLine } from "./plain_error";
 import type { RootStore } from "./state";
 import { viewTable, type ViewHandOff } from "./view_table";
 import { needsInstance } from "./views";
 
+const gameVersion = (value: unknown) => (typeof value === "string" ? value : null);
+
 export function MainArea({ store, hand }: { store: RootStore; hand: ViewHandOff }) {
   const { state } = hand;
+  const t = useT();
   const { view, selectedId } = state;
   const tabbed = state.settings?.advanced_mode === true && needsInstance(view) && selectedId !== null;
   const render = viewTable[view];
@@ -18,6 +24,7 @@ export function MainArea({ store, hand }: { store: RootStore; hand: ViewHandOff 
       {state.error !== null && (
         <ErrorBanner
           text={state.error}
+          plain={plainErrorLine(state.error, t, { minecraftVersion: gameVersion(selectedInstance(state)?.minecraft_version) })}
           expanded={state.errorExpanded}
           onToggle={() => store.patch((current) => ({ errorExpanded: !current.errorExpanded }))}
           onClose={() => store.patch({ error: null, errorExpanded: false })}

@@ -176,3 +176,20 @@ for (const look of ["grey", "light"]) {
     assert.deepEqual(problems, []);
   });
 }
+
+test("offline, the browser explains the failure once and nothing keeps turning", { timeout: testTimeout }, async (t) => {
+  const { page, problems } = await openSchematics(t, "schematics");
+  await page.evaluate(() => {
+    const down = "schematic cache: GET http://127.0.0.1:9/home: Couldn't connect to server";
+    window.__shell.state.failing.schematics_home = down;
+    window.__shell.state.failing.schematics_search = down;
+  });
+  await page.getByRole("button", { name: "Add Schematics" }).click();
+  const dialog = page.getByRole("dialog").filter({ has: page.locator(".schematic-browser") });
+  await hasText(dialog.locator(".browse-error"), "Couldn't connect");
+  await nextRequest(page, "schematics_home");
+  await dialog.locator(".browse-spinner").waitFor({ state: "detached" });
+  assert.equal(await dialog.locator(".spin").count(), 0);
+  assert.equal(await dialog.locator(".schematic-more").count(), 0);
+  assert.deepEqual(problems, []);
+});

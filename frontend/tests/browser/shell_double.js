@@ -393,6 +393,11 @@
     advanced(state) {
       state.settings.advanced_mode = true;
     },
+    // A crash opens the log viewer; the game's log holds the launcher's record of a failed start.
+    "console-on-crash"(state) {
+      state.settings.console_on_crash = true;
+      state.logs.own = "Error: Could not find or load main class net.minecraft.client.main.Main\n";
+    },
     update(state) {
       state.update = { available: true, version: "0.9.3", current_version: "0.9.2", notes: "" };
     },
@@ -642,7 +647,8 @@
         { id: "1.21.4", kind: "release" },
         { id: "1.21.1", kind: "release" },
       ].filter((entry) => includeSnapshots || entry.kind === "release"),
-    supported_loaders: () => ["vanilla", "fabric", "quilt", "forge", "neoforge"],
+    // `state.supportedLoaders`, when set, stands for a game version that lacks some loaders.
+    supported_loaders: () => state.supportedLoaders ?? ["vanilla", "fabric", "quilt", "forge", "neoforge"],
     loader_versions: () => [{ version: "0.16.9", stable: true }],
     create_custom_instance: ({ name, minecraftVersion, loader }) => {
       const record = { id: `custom-${state.instances.length}`, name: name || minecraftVersion, featured: false, minecraft_version: minecraftVersion, loader: loader === "neoforge" ? "neo_forge" : loader };

@@ -364,6 +364,13 @@ describe("the Java tab", () => {
     ]);
   });
 
+  it("a failed download says that the Java download failed, with the back end's detail", async () => {
+    await openJava({ download_java: () => { throw "modpack error: GET http://127.0.0.1:9/v3/binary/21: Couldn't connect to server"; } }, {});
+    click(button("Java 21"));
+    await settle();
+    expect(toast).toHaveBeenCalledWith("Java 21 download failed: GET http://127.0.0.1:9/v3/binary/21: Couldn't connect to server", "error");
+  });
+
   it("shows a custom path in its field; one of a listed runtime shows as that entry", async () => {
     await openJava({}, { java_policy: "custom", java_path: "/usr/lib/jvm/x/bin/java" });
     expect(button("Which Java to use").textContent).toBe("Custom path…");

@@ -92,7 +92,9 @@ export function JavaTab({ settings, defaults, save, reset, resetCount, instanceI
       toast(t("settings.java.downloadedToast", { major }), "success");
       await loadRuntimes();
     } catch (failure) {
-      toast(failureText(failure), "error");
+      // The back end wraps the runtime's failure as a modpack error; what failed is the Java download.
+      const detail = failureText(failure).replace(/^modpack error: /, "");
+      toast(t("settings.java.downloadFailedToast", { major, detail }), "error");
     } finally {
       setDownloading(null);
     }

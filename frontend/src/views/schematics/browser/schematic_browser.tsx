@@ -76,6 +76,8 @@ interface HomeLists {
   trending: SchematicHit[];
   latest: SchematicHit[];
   highest: SchematicHit[];
+  /** The lists could not be loaded: nothing turns in their place. */
+  failed?: boolean;
 }
 
 const hasProviderList = (support: unknown) =>
@@ -155,8 +157,10 @@ export function SchematicBrowser({
         const record = (answer ?? {}) as Record<string, unknown>;
         setHome({ provider, trending: cards(record.trending, provider), latest: cards(record.latest, provider), highest: cards(record.highest, provider) });
       },
-      // The spinner stays in the lists' place.
-      () => undefined,
+      // The search below explains a failure in its red box; the lists only step aside.
+      () => {
+        if (current) setHome({ provider, trending: [], latest: [], highest: [], failed: true });
+      },
     );
     return () => {
       current = false;
@@ -333,7 +337,8 @@ export function SchematicBrowser({
         ))}
       </section>
     );
-  const homeLists = homeMode && (
+  const homeFailed = home !== null && home.provider === provider && home.failed === true;
+  const homeLists = homeMode && !homeFailed && (
     <>
       {home && home.provider === provider ? (
         <>
