@@ -1,6 +1,6 @@
 // The modal frame of the accounts, sign-in and override dialogs: the theme's dialog backdrop and
 // panel with its motion classes, Escape for the dialog on top, and a mouse-down on the backdrop.
-import { useEffect, useRef, type ReactNode } from "react";
+import { useEffect, useLayoutEffect, useRef, type ReactNode, type RefObject } from "react";
 import { createPortal } from "react-dom";
 import "./frame_dialog.css";
 
@@ -23,11 +23,47 @@ export interface FrameDialogProps {
 // The open frame dialogs, newest last: Escape is for the one on top only.
 const openDialogs: object[] = [];
 
+/**
+ * Opens the panel centred, then holds its top edge there: a panel that grows (an error line
+ * appears) grows downwards, so nothing moves under the pointer. It moves up only as far as it
+ * must to stay inside the window; a window resize centres it afresh.
+ */
+function useKeptTop(panel: RefObject<HTMLDivElement | null>): void {
+  useLayoutEffect(() => {
+    const element = panel.current;
+    const backdrop = element?.parentElement;
+    if (!element || !backdrop) return;
+    let opened: number | null = null;
+    const place = () => {
+      const style = getComputedStyle(backdrop);
+      const room = backdrop.clientHeight - parseFloat(style.paddingTop || "0") - parseFloat(style.paddingBottom || "0");
+      const height = element.offsetHeight;
+      if (opened === null) opened = Math.max(0, (room - height) / 2);
+      element.style.marginTop = `${Math.max(0, Math.min(opened, room - height))}px`;
+    };
+    backdrop.style.alignItems = "flex-start";
+    place();
+    const observer = typeof ResizeObserver === "function" ? new ResizeObserver(place) : null;
+    observer?.observe(element);
+    const onResize = () => {
+      opened = null;
+      place();
+    };
+    window.addEventListener("resize", onResize);
+    return () => {
+      observer?.disconnect();
+      window.removeEventListener("resize", onResize);
+    };
+  }, [panel]);
+}
+
 export function FrameDialog({ closing, onDismiss, onEscape, labelledBy, width, layer = "base", children }: FrameDialogProps) {
   const dismiss = useRef(onDismiss);
   dismiss.current = onDismiss;
   const escape = useRef(onEscape);
   escape.current = onEscape;
+  const panel = useRef<HTMLDivElement>(null);
+  useKeptTop(panel);
 
   useEffect(() => {
     const entry = {};
@@ -53,7 +89,7 @@ export function FrameDialog({ closing, onDismiss, onEscape, labelledBy, width, l
         if (event.target === event.currentTarget) dismiss.current?.();
       }}
     >
-      <div className="dialog-panel" role="dialog" aria-modal="true" aria-labelledby={labelledBy} style={{ width: typeof width === "number" ? `min(${width}px, 100%)` : width }}>
+      <div ref={panel} className="dialog-panel" role="dialog" aria-modal="true" aria-labelledby={labelledBy} style={{ width: typeof width === "number" ? `min(${width}px, 100%)` : width }}>
         {children}
       </div>
     </div>,

@@ -245,3 +245,33 @@ for (const look of ["grey", "light"]) {
     assert.deepEqual(problems, []);
   });
 }
+
+test("a row's switch at the window's right edge shows one tooltip of its own width, inside the window", { timeout: testTimeout }, async (t) => {
+  const { page, problems } = await open(t, "content", { viewport: { width: 900, height: 700 } });
+  await openContent(page);
+  const sodiumRow = row(page, "Sodium").first();
+  const holder = sodiumRow.locator('[role="switch"]').locator("..");
+  // Scrolled into place first: any scroll hides a tooltip.
+  await holder.scrollIntoViewIfNeeded();
+  await page.mouse.move(300, 20);
+  await holder.hover();
+  const tip = page.getByRole("tooltip");
+  assert.equal(await hasText(tip, "Disable"), "Disable");
+  assert.equal(await page.getByRole("tooltip").count(), 1);
+  // While it shows, nothing above the switch keeps a title for the browser's own tooltip.
+  const titled = await holder.evaluate((element) => {
+    const found = [];
+    for (let node = element; node; node = node.parentElement) if (node.hasAttribute("title")) found.push(node.getAttribute("title"));
+    return found;
+  });
+  assert.deepEqual(titled, []);
+  const box = await tip.boundingBox();
+  const lineHeight = await tip.evaluate((element) => parseFloat(getComputedStyle(element).lineHeight));
+  assert.ok(box.x >= 0 && box.x + box.width <= 900, `inside the window: ${JSON.stringify(box)}`);
+  assert.ok(box.height < 2 * lineHeight + 12, `one line, not a squeezed column: ${JSON.stringify(box)}`);
+  // Off the switch, the row's title is back for its own tooltip.
+  await page.mouse.move(10, 690);
+  await tip.waitFor({ state: "detached" });
+  assert.equal(await sodiumRow.locator("[title]").first().count(), 1);
+  assert.deepEqual(problems, []);
+});

@@ -137,3 +137,23 @@ for (const look of ["grey", "light"]) {
     assert.deepEqual(problems, []);
   });
 }
+
+test("the add-server dialog keeps its top edge and its Test button where they were when its result appears", { timeout: testTimeout }, async (t) => {
+  const { page, problems } = await openServers(t, "servers");
+  await page.getByRole("button", { name: "Add server", exact: true }).click();
+  const dialog = page.getByRole("dialog", { name: "Add server" });
+  const address = dialog.getByRole("textbox", { name: "Address" });
+  await address.fill("127.0.0.1:1");
+  // At rest after the opening animation.
+  await page.evaluate(() => Promise.all(document.getAnimations().map((animation) => animation.finished.catch(() => undefined))));
+  const before = await dialog.boundingBox();
+  const testButton = dialog.getByRole("button", { name: "Test" });
+  const buttonBefore = await testButton.boundingBox();
+  await testButton.click();
+  await hasText(dialog.getByRole("status"), "Couldn't reach this server.");
+  const after = await dialog.boundingBox();
+  assert.ok(after.height > before.height + 10, `the dialog grew: ${before.height} → ${after.height}`);
+  assert.ok(Math.abs(after.y - before.y) < 1, `its top stayed: ${before.y} → ${after.y}`);
+  assert.ok(Math.abs((await testButton.boundingBox()).y - buttonBefore.y) < 1, "the Test button stayed under the pointer");
+  assert.deepEqual(problems, []);
+});

@@ -76,6 +76,26 @@ describe("TooltipLayer", () => {
     expect(element.title).toBe("Star");
   });
 
+  it("holds the titles of the element's ancestors while it shows, so the browser shows none", () => {
+    mount(<TooltipLayer />);
+    const row = document.createElement("div");
+    row.title = "View on Modrinth";
+    document.body.append(row);
+    const element = titled("Disable", 200);
+    row.append(element);
+    mouse("mouseover", element.firstChild!);
+    advance(420);
+    expect(tooltip()?.textContent).toBe("Disable");
+    expect(row.hasAttribute("title")).toBe(false);
+    // Off the switch onto the row: both titles come back, and the row's own tooltip follows.
+    mouse("mouseout", element, row);
+    expect(element.title).toBe("Disable");
+    expect(row.title).toBe("View on Modrinth");
+    mouse("mouseover", row);
+    advance(420);
+    expect(tooltip()?.textContent).toBe("View on Modrinth");
+  });
+
   it("shows nothing for a blank title or an element gone from the page", () => {
     mount(<TooltipLayer />);
     const blank = titled("   ", 200);

@@ -28,6 +28,25 @@ interface Tracked {
   element: Element;
   title: string;
   timer: ReturnType<typeof setTimeout> | null;
+  /** Titles taken off the element's ancestors, which the browser would show in its place. */
+  held: [Element, string][];
+}
+
+/** Takes the titles off every ancestor of `element`, so no browser tooltip opens beside ours. */
+function holdAncestorTitles(element: Element): [Element, string][] {
+  const held: [Element, string][] = [];
+  for (let node = element.parentElement; node; node = node.parentElement) {
+    const title = node.getAttribute("title");
+    if (title === null) continue;
+    held.push([node, title]);
+    node.removeAttribute("title");
+  }
+  return held;
+}
+
+/** Puts a title back where nothing set a new one meanwhile (a re-render with another text). */
+function restoreTitle(element: Element, title: string): void {
+  if (element.isConnected && !element.hasAttribute("title")) element.setAttribute("title", title);
 }
 
 /** The nearest element at or above `start` with a title, or the tracked one when it is on the way. */
@@ -49,8 +68,8 @@ export function TooltipLayer() {
       if (!current) return;
       tracked.current = null;
       if (current.timer !== null) clearTimeout(current.timer);
-      // Put back only where nothing set a new title meanwhile (a re-render with another text).
-      if (current.element.isConnected && !current.element.hasAttribute("title")) current.element.setAttribute("title", current.title);
+      restoreTitle(current.element, current.title);
+      for (const [element, title] of current.held) restoreTitle(element, title);
       setShown(null);
     };
 
@@ -61,7 +80,7 @@ export function TooltipLayer() {
       if (title.trim() === "") return;
       hide();
       element.removeAttribute("title");
-      const entry: Tracked = { element, title, timer: null };
+      const entry: Tracked = { element, title, timer: null, held: holdAncestorTitles(element) };
       entry.timer = setTimeout(() => {
         entry.timer = null;
         if (tracked.current !== entry || !element.isConnected) return;

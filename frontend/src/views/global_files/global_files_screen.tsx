@@ -288,7 +288,6 @@ export function GlobalFilesScreen({ instances, selectedInstanceId, onInstancesCh
             </div>
           )}
           <div className="gf-editor-foot">
-            <span className="gf-note">{t("globalFiles.selectedCount", { count: paths.length })}</span>
             <div className="gf-editor-actions">
               {deletable &&
                 (confirmDelete ? (
@@ -316,6 +315,7 @@ export function GlobalFilesScreen({ instances, selectedInstanceId, onInstancesCh
                 {t("globalFiles.saveProfile")}
               </button>
             </div>
+            <span className="gf-note">{t("globalFiles.selectedCount", { count: paths.length })}</span>
           </div>
         </section>
       </div>
