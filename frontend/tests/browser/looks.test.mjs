@@ -77,3 +77,43 @@ for (const look of looks) {
     assert.deepEqual(problems, []);
   });
 }
+
+test("the pixel font tells C from O and 2 from 8 at every size the titles use", { timeout: testTimeout }, async (t) => {
+  const { page, problems } = await open(t, "normal");
+  await loaded(page);
+  // The faces load when text needs them: a title in the pixel family is on the page.
+  await page.evaluate(async () => {
+    const family = getComputedStyle(document.documentElement).getPropertyValue("--font-mc");
+    await document.fonts.load(`16px ${family}`, "CO28");
+    await document.fonts.load(`bold 16px ${family}`, "CO28");
+  });
+  const apart = await page.evaluate(() => {
+    const family = getComputedStyle(document.documentElement).getPropertyValue("--font-mc");
+    const canvas = document.createElement("canvas");
+    canvas.width = canvas.height = 64;
+    const g = canvas.getContext("2d", { willReadFrequently: true });
+    const ink = (font, glyph) => {
+      g.clearRect(0, 0, 64, 64);
+      g.font = font;
+      g.fillText(glyph, 8, 46);
+      const { data } = g.getImageData(0, 0, 64, 64);
+      return Array.from({ length: 64 * 64 }, (_, at) => data[at * 4 + 3] / 255);
+    };
+    const found = [];
+    // 0.75rem to 1.75rem: the title bar's name up to the play view's instance name.
+    for (const size of [12, 14, 16, 18, 20, 24, 28])
+      for (const weight of ["normal", "bold"])
+        for (const [a, b] of [["C", "O"], ["2", "8"]]) {
+          const font = `${weight} ${size}px ${family}`;
+          const x = ink(font, a);
+          const y = ink(font, b);
+          const differ = x.reduce((sum, value, at) => sum + Math.abs(value - y[at]), 0);
+          const most = Math.max(x.reduce((s, v) => s + v, 0), y.reduce((s, v) => s + v, 0));
+          found.push({ font, pair: a + b, share: differ / most });
+        }
+    return found;
+  });
+  const close = apart.filter((entry) => entry.share < 0.25);
+  assert.deepEqual(close, [], "glyphs that read as one another");
+  assert.deepEqual(problems, []);
+});

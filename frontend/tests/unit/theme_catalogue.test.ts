@@ -61,21 +61,21 @@ describe("typography", () => {
 
   const faces = [...sheet("fonts.css").matchAll(/@font-face\s*{([^}]*)}/g)].map(([, body]) => ({
     family: /font-family:\s*"([^"]+)"/.exec(body)?.[1],
-    weight: /font-weight:\s*(\d+)/.exec(body)?.[1],
+    weight: /font-weight:\s*(\d+(?: \d+)?)/.exec(body)?.[1],
     display: /font-display:\s*(\w+)/.exec(body)?.[1],
     src: /url\("([^"]+)"\)/.exec(body)?.[1] ?? "",
   }));
 
-  it("declares Inter 400 to 700 and the pixel family 400 and 700, all swapping, no Monocraft", () => {
+  it("declares Inter 400 to 700 and the pixel family's one face for 400 to 700, all swapping, no Monocraft", () => {
     const weights = (family: string) => [...new Set(faces.filter((face) => face.family === family).map((face) => face.weight))];
     expect(weights("Inter")).toEqual(["400", "500", "600", "700"]);
-    expect(weights("minecraft")).toEqual(["400", "700"]);
+    expect(weights("minecraft")).toEqual(["400 700"]);
     expect(new Set(faces.map((face) => face.family))).toEqual(new Set(["Inter", "minecraft"]));
     expect(faces.every((face) => face.display === "swap")).toBe(true);
   });
 
   it("names font files that exist, and ships the pixel font's licence beside them", () => {
     for (const face of faces) expect(existsSync(`${frontend}node_modules/${face.src}`), face.src).toBe(true);
-    expect(readFileSync(`${frontend}public/fonts/PixelifySans-LICENSE.txt`, "utf8")).toContain("SIL Open Font License");
+    expect(readFileSync(`${frontend}public/fonts/VT323-LICENSE.txt`, "utf8")).toContain("SIL Open Font License");
   });
 });
