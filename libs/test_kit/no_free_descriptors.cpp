@@ -18,14 +18,14 @@ namespace {
 
 }  // namespace
 
-NoFreeDescriptors::NoFreeDescriptors() {
+NoFreeDescriptors::NoFreeDescriptors(int spare) {
     if (::getrlimit(RLIMIT_NOFILE, &saved_) != 0) fail("getrlimit");
     // The kernel hands out the lowest free number, so with the limit there no number is left.
     const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (lowest < 0) fail("open /dev/null");
     ::close(lowest);
     rlimit lowered = saved_;
-    lowered.rlim_cur = static_cast<rlim_t>(lowest);
+    lowered.rlim_cur = static_cast<rlim_t>(lowest + spare);
     if (::setrlimit(RLIMIT_NOFILE, &lowered) != 0) fail("setrlimit");
 }
 

@@ -9,9 +9,11 @@ namespace test_kit {
 
 class NoFreeDescriptors {
 public:
-    // Lowers the soft limit of open files to the lowest free descriptor number. Throws
-    // std::runtime_error when that is not possible.
-    NoFreeDescriptors();
+    // Lowers the soft limit of open files to the lowest free descriptor number, and `spare`
+    // above it. Throws std::runtime_error when that is not possible. The sanitizers' runtime
+    // opens a pipe to check memory while it reports or checks a virtual call: code that does
+    // either meanwhile needs two spare, and a failure deeper than they reach.
+    explicit NoFreeDescriptors(int spare = 0);
     NoFreeDescriptors(const NoFreeDescriptors&) = delete;
     NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
     // Puts the limit back.

@@ -96,11 +96,13 @@ TEST_F(Maintenance, UninstallRefusesIdsThatAreNotPlainNames) {
 }
 
 TEST_F(Maintenance, AGameFolderThatCannotBeRemovedFailsAndLeavesTheRest) {
-    touch(dir_ / "minecraft/mods/a.jar");
+    // Three folders deep: the removal holds one open per level, so it fails below the two
+    // descriptors left for the sanitizers' own checks while the error is made.
+    touch(dir_ / "minecraft/mods/deep/a.jar");
     touch(dir_ / "packwiz.json", "{}");
     touch(dir_ / "user_content.json", "{}");
     auto r = [&] {
-        test_kit::NoFreeDescriptors no_folder_can_be_opened;
+        test_kit::NoFreeDescriptors no_folder_can_be_opened(2);
         return uninstall_game_files(core_, "pack");
     }();
     ASSERT_FALSE(r);
