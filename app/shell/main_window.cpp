@@ -5,6 +5,7 @@
 
 #include "app/shell/app_icon.hpp"
 #include "app/shell/page_channel.hpp"
+#include "app/shell/resize_edges.hpp"
 
 namespace app::shell {
 
@@ -107,6 +108,8 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, DataDirSour
     gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
     gtk_window_set_decorated(window_, wc.decorations ? TRUE : FALSE);
     gtk_window_set_resizable(window_, wc.resizable ? TRUE : FALSE);
+    // Without the system's frame, the window brings its own resize borders.
+    if (wc.resizable && !wc.decorations) add_resize_edges(window_);
     if (GdkPixbuf* icon = load_app_icon(config.icon, 32)) {
         gtk_window_set_icon(window_, icon);
         g_object_unref(icon);

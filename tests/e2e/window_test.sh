@@ -160,6 +160,33 @@ else
     fail "no screenshot: $(cat "$t/import.err")"
 fi
 
+# The window has no system frame: its own borders resize it with the mouse, on an edge one way
+# and on a corner both ways.
+if [[ -n ${VEXORA_X11_POINTER:-} ]]; then
+    geometry() { "$VEXORA_X11_POINTER" geometry "Vexorane Launcher"; }
+    resized() {  # width height timeout_seconds: the window reaches that size
+        local deadline=$((SECONDS + $3)) size
+        while ((SECONDS < deadline)); do
+            read -r _ _ w h <<<"$(geometry)"
+            size="$w $h"
+            [[ $size == "$1 $2" ]] && return 0
+            sleep 0.2
+        done
+        echo "the window is $size, not $1 $2"
+        return 1
+    }
+    if read -r x y w h <<<"$(geometry)" && [[ -n ${h:-} ]]; then
+        pass
+        "$VEXORA_X11_POINTER" drag $((x + w - 2)) $((y + h / 2)) $((x + w + 78)) $((y + h / 2))
+        check "a drag on the right edge widens the window" resized $((w + 80)) "$h" 20
+        read -r x y w h <<<"$(geometry)"
+        "$VEXORA_X11_POINTER" drag $((x + w - 2)) $((y + h - 2)) $((x + w - 102)) $((y + h - 62))
+        check "a drag on the bottom-right corner resizes both ways" resized $((w - 100)) $((h - 60)) 20
+    else
+        fail "the window's geometry: $(geometry 2>&1)"
+    fi
+fi
+
 # Command lines of later starts run in the page as lines of its command language, which saves
 # through the back end: a value its rule refuses changes nothing.
 setting() {  # key: its value in settings.json, as JSON
