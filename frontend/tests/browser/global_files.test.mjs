@@ -57,7 +57,10 @@ test("a profile made of a folder and a file is saved and applied, then assigned 
   await page.waitForFunction(() => window.__shell.find("global_files_config").length >= 2);
   await page.waitForFunction(() => window.__shell.find("get_instances").length >= 2);
 
-  // Assigning the profile to the other instance turns its sharing on with it.
+  // Assigning the profile to the other instance turns its sharing on with it. The cards sit
+  // below the fold: scrolled to first, since a scroll closes an open list.
+  await card(page, "Featured").scrollIntoViewIfNeeded();
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   await card(page, "Featured").getByRole("button", { name: "Featured: Sharing profile" }).click();
   await page.getByRole("option", { name: "My Pack!" }).click();
   await nextRequest(page, "set_instance_global_files", { instanceId: "featured-pack", enabled: true, profileId: "my-pack" });
