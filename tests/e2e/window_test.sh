@@ -78,7 +78,8 @@ wait_prefix() {  # text timeout_seconds
 }
 
 # The instance to launch: an offline account and a vanilla instance of the fake version on the
-# JDK's java, whose game stays 20 s so that the window can be seen while it runs.
+# JDK's java, whose game stays 20 s so that the window can be seen while it runs, then crashes
+# with exit code 7.
 game_name="Window Game"
 if [[ -n $launch_services ]]; then
     "$launch_services" "$game_jar" "$XDG_DATA_HOME/VexoraLauncher" "$t/services-ready" 2>"$t/services.err" &
@@ -105,7 +106,7 @@ account, created = dispatch(("add_offline_account", {"username": "Player"}),
                                                         "loader": "vanilla", "loaderVersion": ""}))
 instance = created["ok"]
 instance["java_path"] = java
-instance["extra_jvm_args"] = ["-Dfixture.sleep_ms=20000"]
+instance["extra_jvm_args"] = ["-Dfixture.sleep_ms=20000", "-Dfixture.exit=7"]
 saved, = dispatch(("update_instance", {"instance": instance}))
 print(json.dumps([account, saved]))
 assert "ok" in account and "ok" in saved
@@ -230,6 +231,14 @@ if [[ -n $launch_services ]]; then
         fail "no screenshot: $(cat "$t/import.err")"
     fi
     check "launch://exited" wait_prefix "event launch://exited " 300
+    check "the exit code in the event" grep -qF '"code":7,' "$t/trace"
+    # The crash opens the log viewer (console_on_crash is on by default, console_on_launch off),
+    # which reads the run. A delivered event is traced once the page has handled it, after the
+    # calls it made, so only the start orders the lines.
+    check "the log viewer reads after the crash" \
+        awk '/^event launch:\/\/started / { started = 1 } started && /^call tail_log/ { found = 1 } END { exit !found }' "$t/trace"
+    sleep 1
+    if import -window root "$artifacts/window-crash.png" 2>"$t/import.err"; then pass; else fail "no screenshot: $(cat "$t/import.err")"; fi
 fi
 
 # A session that ends quits the application as the tray's Quit does.
