@@ -1,8 +1,13 @@
 # Helpers shared by every folder: one static library per folder, its tests beside it.
 
-# g++ 12 at -O2 and above reports std::variant and std::expected members as maybe uninitialized,
-# and some string copies as overlapping, where neither can happen: those two stay warnings.
-set(VEXORA_WARNINGS -Wall -Wextra -Werror -Wno-error=maybe-uninitialized -Wno-error=restrict)
+# g++ 12 at -O2 and above reports the members of a std::variant (and so of std::expected) as maybe
+# uninitialized where a move visits the alternatives that are not held, and a literal joined to a
+# std::string ("." + name) as overlapping copies: neither can happen, and these reports are all
+# the optimised build gives of the two. So the optimised builds leave both out; the unoptimised
+# test build keeps them, as errors like every other warning.
+set(VEXORA_WARNINGS -Wall -Wextra -Werror
+  $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-maybe-uninitialized>
+  $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-restrict>)
 set(VEXORA_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 # Flags for our own targets only; third-party code is built without them.

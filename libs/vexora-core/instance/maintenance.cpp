@@ -10,13 +10,12 @@
 
 namespace vexora {
 
-CoreResult<void> uninstall_game_files(const CoreContext& core, std::string_view id) {
+CoreResult<void> uninstall_game_files(const CoreContext& core, std::string_view id, RemoveTree remove) {
     auto game = game_dir(core.data_dir, id);
     if (!game) return std::unexpected(game.error());
     std::error_code ec;
-    // remove_all removes links as links and never follows them out of the folder.
     if (std::filesystem::exists(*game, ec)) {
-        std::filesystem::remove_all(*game, ec);
+        remove(*game, ec);
         if (ec) return std::unexpected(CoreError::io(*game, ec));
     }
     // The id was accepted above, so these paths exist; their removal is best effort.

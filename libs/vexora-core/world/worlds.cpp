@@ -141,7 +141,7 @@ std::optional<std::string> world_icon(const fs::path& data_dir, std::string_view
 }
 
 CoreResult<void> delete_world(const fs::path& data_dir, std::string_view instance_id,
-                              std::string_view folder) {
+                              std::string_view folder, RemoveTree remove) {
     auto saves = saves_dir(data_dir, instance_id);
     if (!saves) return std::unexpected(saves.error());
     if (!is_safe_file_name(folder))
@@ -156,7 +156,7 @@ CoreResult<void> delete_world(const fs::path& data_dir, std::string_view instanc
         if (!stat_follow(world, target) || !S_ISDIR(target.st_mode)) return {};
         fs::remove(world, ec);
     } else if (S_ISDIR(own.st_mode)) {
-        fs::remove_all(world, ec);
+        remove(world, ec);
     }
     if (ec) return std::unexpected(CoreError::io(world, ec));
     return {};

@@ -12,6 +12,7 @@
 
 #include "json/record.hpp"
 #include "vexora-core/core/core_error.hpp"
+#include "vexora-core/core/remove_tree.hpp"
 
 namespace vexora {
 
@@ -57,11 +58,11 @@ std::vector<WorldEntry> list_worlds(const std::filesystem::path& data_dir,
 std::optional<std::string> world_icon(const std::filesystem::path& data_dir,
                                       std::string_view instance_id, std::string_view folder);
 
-// Removes the world folder; a world that is a link loses the link, never its target. Nothing
-// there, or a file, is a success. "invalid world folder" for an unsafe name; an id that names
-// no folder fails with "instance '{}' was not found" first.
+// Removes the world folder with `remove`; a world that is a link loses the link, never its
+// target. Nothing there, or a file, is a success. "invalid world folder" for an unsafe name; an
+// id that names no folder fails with "instance '{}' was not found" first.
 CoreResult<void> delete_world(const std::filesystem::path& data_dir, std::string_view instance_id,
-                              std::string_view folder);
+                              std::string_view folder, RemoveTree remove = remove_tree);
 
 }  // namespace vexora
 

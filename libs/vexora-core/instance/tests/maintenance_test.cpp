@@ -4,7 +4,6 @@
 #include <sstream>
 #include <thread>
 
-#include "test_kit/no_free_descriptors.hpp"
 #include "vexora-core/testing/temp_home.hpp"
 #include "vexora-core/instance/maintenance.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -96,17 +95,17 @@ TEST_F(Maintenance, UninstallRefusesIdsThatAreNotPlainNames) {
 }
 
 TEST_F(Maintenance, AGameFolderThatCannotBeRemovedFailsAndLeavesTheRest) {
-    // Three folders deep: the removal holds one open per level, so it fails below the two
-    // descriptors left for the sanitizers' own checks while the error is made.
-    touch(dir_ / "minecraft/mods/deep/a.jar");
+    touch(dir_ / "minecraft/mods/a.jar");
     touch(dir_ / "packwiz.json", "{}");
     touch(dir_ / "user_content.json", "{}");
-    auto r = [&] {
-        test_kit::NoFreeDescriptors no_folder_can_be_opened(2);
-        return uninstall_game_files(core_, "pack");
-    }();
+    // As a mount point inside the game folder would, for root too.
+    const RemoveTree busy = [](const path&, std::error_code& error) {
+        error = std::make_error_code(std::errc::device_or_resource_busy);
+    };
+    auto r = uninstall_game_files(core_, "pack", busy);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().message(), "i/o error on " + (dir_ / "minecraft").string() + ": Too many open files (os error 24)");
+    EXPECT_EQ(r.error().message(),
+              "i/o error on " + (dir_ / "minecraft").string() + ": Device or resource busy (os error 16)");
     EXPECT_TRUE(fs::exists(dir_ / "packwiz.json"));
     EXPECT_TRUE(fs::exists(dir_ / "user_content.json"));
 }

@@ -10,7 +10,6 @@
 #include "json/codec.hpp"
 #include "nbt/writer.hpp"
 #include "test_kit/files.hpp"
-#include "test_kit/no_free_descriptors.hpp"
 
 namespace vexora {
 namespace {
@@ -209,15 +208,14 @@ TEST_F(Worlds, DeleteRemovesFolderButNeverFollowsLinks) {
 
 TEST_F(Worlds, DeleteFailureNamesTheWorld) {
     world("Locked", level_dat("L", 1));
-    test_kit::write_file(saves / "Locked" / "inner" / "f", "x");
-    auto r = [&] {
-        test_kit::NoFreeDescriptors no_folder_can_be_opened;
-        return delete_world(data, "inst", "Locked");
-    }();
+    // As a mount point inside the world would, for root too.
+    const RemoveTree busy = [](const fs::path&, std::error_code& error) {
+        error = std::make_error_code(std::errc::device_or_resource_busy);
+    };
+    auto r = delete_world(data, "inst", "Locked", busy);
     ASSERT_FALSE(r.has_value());
-    EXPECT_EQ(r.error().message(),
-              "i/o error on " + (saves / "Locked").string() + ": Too many open files (os error 24)");
-    EXPECT_TRUE(fs::exists(saves / "Locked" / "inner" / "f"));
+    EXPECT_EQ(r.error().message(), "i/o error on " + (saves / "Locked").string() +
+                                       ": Device or resource busy (os error 16)");
 }
 
 }  // namespace
