@@ -20,10 +20,10 @@ const { dist, count: runs, fail } = benchArgs(import.meta.url, { name: "skin_pre
 const standIn = String.raw`(() => {
   const count = Number(new URLSearchParams(location.search).get("presets") ?? 4);
   const combos = [
-    ["/skins/defaults/steve.png", "classic"],
-    ["/skins/defaults/alex.png", "slim"],
-    ["/skins/defaults/kai.png", "slim"],
-    ["/skins/defaults/noor.png", "classic"],
+    ["/skins/steve.png", "classic"],
+    ["/skins/alex.png", "slim"],
+    ["/skins/kai.png", "slim"],
+    ["/skins/noor.png", "classic"],
   ];
   const skins = Array.from({ length: count }, (_, i) => ({
     id: "p" + i, name: "Preset " + i, file: combos[i % 4][0], model: combos[i % 4][1], cape_id: null,
@@ -41,7 +41,7 @@ const standIn = String.raw`(() => {
     get_running: () => [],
     featured_packs: () => [],
     seed_current_skin: () => ({ skins, selected: null }),
-    skin_profile: () => ({ id: "ms", name: "Alex", skin_url: "/skins/defaults/alex.png", model: "slim", capes: [] }),
+    skin_profile: () => ({ id: "ms", name: "Alex", skin_url: "/skins/alex.png", model: "slim", capes: [] }),
   };
   const src = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, "src");
   Object.defineProperty(HTMLImageElement.prototype, "src", {
@@ -72,6 +72,9 @@ const bench = await startBench({
   noChromium: "no chromium on PATH",
 });
 
+// A picture that never comes (a texture the page cannot load) ends the run instead of waiting.
+const kLongestWait = 60_000;
+
 /** Milliseconds from the press on the sidebar's skin entry until every preset shows its front. */
 async function timeOnce(presets) {
   const context = await newBenchContext(bench);
@@ -90,8 +93,8 @@ async function timeOnce(presets) {
         return fronts.length === wanted && [...fronts].every((image) => image.complete) ? performance.now() : null;
       },
       presets,
-      { polling: "raf" },
-    );
+      { polling: "raf", timeout: kLongestWait },
+    ).catch(() => fail(`the ${presets} preset pictures did not all show within ${kLongestWait / 1000} s`));
     return (await end.jsonValue()) - start;
   } finally {
     await context.close();
