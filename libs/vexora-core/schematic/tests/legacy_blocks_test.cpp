@@ -72,6 +72,18 @@ LegacyCode code_of_key(const std::string& text) {
 
 bool lower(LegacyCode a, LegacyCode b) { return a.id != b.id ? a.id < b.id : a.data < b.data; }
 
+
+// A classic schematic of one column of blocks, one code a cell.
+nbt::Compound classic_column(const nbt::ByteArray& blocks, const nbt::ByteArray& data) {
+    nbt::Compound root;
+    root.add("Width", std::int16_t{1});
+    root.add("Height", std::int16_t{1});
+    root.add("Length", static_cast<std::int16_t>(blocks.size()));
+    root.add("Blocks", blocks);
+    root.add("Data", data);
+    return root;
+}
+
 TEST(LegacyBlocks, EmbeddedAsBase64OfANamedGzipFile) {
     std::string_view text = legacy_mappings_base64();
     ASSERT_TRUE(text.ends_with('\n'));
@@ -113,13 +125,7 @@ TEST(LegacyBlocks, TellingRowsAreStoredAndRead) {
         blocks.push_back(static_cast<std::int8_t>(row.id));
         data.push_back(static_cast<std::int8_t>(row.data));
     }
-    nbt::Compound root;
-    root.add("Width", std::int16_t{1});
-    root.add("Height", std::int16_t{1});
-    root.add("Length", static_cast<std::int16_t>(blocks.size()));
-    root.add("Blocks", blocks);
-    root.add("Data", data);
-    auto read = read_classic_schematic(root);
+    auto read = read_classic_schematic(classic_column(blocks, data));
     ASSERT_TRUE(read) << read.error().message();
     for (std::size_t i = 0; i < kTellingRows.size(); ++i)
         EXPECT_EQ(read->palette.at(read->blocks[i]), parse_block_state(kTellingRows[i].value))
@@ -190,13 +196,7 @@ TEST(LegacyBlocks, CodesOfTheFlatteningThatAreEasyToMiss) {
     }
     blocks.push_back(86);
     data.push_back(4);
-    nbt::Compound root;
-    root.add("Width", std::int16_t{1});
-    root.add("Height", std::int16_t{1});
-    root.add("Length", static_cast<std::int16_t>(blocks.size()));
-    root.add("Blocks", blocks);
-    root.add("Data", data);
-    auto read = read_classic_schematic(root);
+    auto read = read_classic_schematic(classic_column(blocks, data));
     ASSERT_TRUE(read) << read.error().message();
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
