@@ -7,6 +7,8 @@
 # Builds nothing: give it a Release build's bin folder.
 #
 # Usage: window_memory.sh BIN_DIR [SECONDS]   (default 600; 300 is enough for a first reading)
+# With WINDOW_MEMORY_SCREENSHOT=FILE.png it also saves the screen at the end, to see that it
+# measured the play view.
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -15,7 +17,9 @@ if [[ $# -lt 1 ]]; then
 fi
 bin=$(cd "$1" && pwd)
 duration=${2:-600}
-[[ -x $bin/vexora ]] || { echo "missing $bin/vexora (build the Release tree first)" >&2; exit 2; }
+for tool in vexora vexora-harness; do
+    [[ -x $bin/$tool ]] || { echo "missing $bin/$tool (build the Release tree first)" >&2; exit 2; }
+done
 
 if [[ -z ${VEXORA_BENCH_SESSION:-} ]]; then
     exec env VEXORA_BENCH_SESSION=1 dbus-run-session -- \
@@ -50,8 +54,12 @@ for i in $(seq -w 1 50); do
     printf '{"id":"pack-%s","name":"Pack %s","minecraft_version":"1.21.1","loader":"fabric","created_at":"2026-01-01T00:00:00Z","news_url":"%s/news.json","playercount_url":"%s/players.json"}' \
         "$i" "$i" "$site" "$site" >"$data/instances/pack-$i/instance.json"
 done
-# Onboarding done and the first instance selected, so the play view shows and polls.
+# The first instance selected, so the play view shows and polls; and an offline account in the
+# store, as a user who finished onboarding has, so that onboarding does not open over it.
 printf '{"selected_instance":"pack-01","show_featured":false}' >"$data/settings.json"
+printf '{"id":1,"cmd":"add_offline_account","args":{"username":"Bench"}}\n' |
+    "$bin/vexora-harness" dispatch >"$t/account" 2>&1
+grep -q '"ok"' "$t/account" || { echo "the offline account could not be added:" >&2; cat "$t/account" >&2; exit 1; }
 
 "$bin/vexora" >"$t/out" 2>"$t/err" &
 launcher=$!
@@ -83,3 +91,7 @@ for mark in 25 300 "$duration"; do
     done
     report "${mark}s"
 done
+# What was measured, for a look: the screen at the end.
+if [[ -n ${WINDOW_MEMORY_SCREENSHOT:-} ]]; then
+    import -window root "$WINDOW_MEMORY_SCREENSHOT" && echo "screen at the end: $WINDOW_MEMORY_SCREENSHOT"
+fi
