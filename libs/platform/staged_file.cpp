@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/atomic_file.hpp"
 #include "platform/stale_files.hpp"
 
 namespace platform {
@@ -108,10 +109,10 @@ int StagedFile::release_fd() { return std::exchange(fd_, -1); }
 
 std::expected<void, std::error_code> write_staged(const std::filesystem::path& target,
                                                   std::string_view bytes) {
-    auto staged = StagedFile::create(target);
-    if (!staged) return std::unexpected(staged.error());
-    if (auto written = staged->write(bytes); !written) return written;
-    return staged->commit();
+    AtomicOptions options;
+    options.temp_name = staged_name(target);
+    options.durable = false;
+    return atomic_replace(target, bytes, options);
 }
 
 std::optional<pid_t> staged_file_writer(std::string_view name) {

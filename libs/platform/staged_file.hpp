@@ -52,7 +52,9 @@ private:
 // themselves (atomic_replace's temp_name): "<name>.part.<pid>.<n>".
 std::string staged_name(const std::filesystem::path& target);
 
-// Writes `bytes` to a staged file and renames it over `target`; nothing is left on failure.
+// atomic_replace under a staged name and without the sync, for files that a download may
+// replace again (game files, pack files): readers never see half a file, and a link at the
+// target is followed. The folder must exist.
 std::expected<void, std::error_code> write_staged(const std::filesystem::path& target,
                                                   std::string_view bytes);
 

@@ -1,9 +1,8 @@
 #include "test_kit/archives.hpp"
 
-#include <zlib.h>
-
 #include <archive.h>
 #include <archive_entry.h>
+#include <zlib.h>
 
 #include <memory>
 #include <stdexcept>
@@ -72,6 +71,45 @@ std::string gzip(std::string_view raw) {
     out.resize(z.total_out);
     deflateEnd(&z);
     if (done != Z_STREAM_END) throw std::runtime_error("gzip: deflate did not finish");
+    return out;
+}
+
+namespace {
+
+unsigned le16(const std::string& b, std::size_t at) {
+    if (at + 2 > b.size()) throw std::runtime_error("zip cut short");
+    return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
+}
+unsigned le32(const std::string& b, std::size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
+
+}  // namespace
+
+std::vector<ZipHeader> zip_headers(const std::string& zip) {
+    const std::size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+    if (end == std::string::npos) throw std::runtime_error("no end record");
+    const std::size_t count = le16(zip, end + 10);
+    std::size_t at = le32(zip, end + 16);
+    std::vector<ZipHeader> out;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (le32(zip, at) != 0x02014b50) throw std::runtime_error("bad central header");
+        const std::size_t name_len = le16(zip, at + 28);
+        const std::size_t extra_len = le16(zip, at + 30);
+        const std::size_t local = le32(zip, at + 42);
+        if (le32(zip, local) != 0x04034b50) throw std::runtime_error("bad local header");
+        ZipHeader h;
+        h.name = zip.substr(at + 46, name_len);
+        h.flags = le16(zip, at + 8);
+        h.method = le16(zip, at + 10);
+        h.dos_time = le16(zip, at + 12);
+        h.dos_date = le16(zip, at + 14);
+        h.unix_mode = le32(zip, at + 38) >> 16;
+        h.local_flags = le16(zip, local + 6);
+        for (std::size_t x = at + 46 + name_len; x + 4 <= at + 46 + name_len + extra_len;
+             x += 4 + le16(zip, x + 2))
+            h.extra_ids.push_back(le16(zip, x));
+        out.push_back(std::move(h));
+        at += 46 + name_len + extra_len + le16(zip, at + 32);
+    }
     return out;
 }
 

@@ -38,11 +38,7 @@ PackResult<void> copy_local(const DownloadContext& context, const PlannedFile& f
     std::error_code code;
     std::filesystem::create_directories(folder, code);
     if (code) return std::unexpected(PackwizError::io(folder, code));
-    platform::AtomicOptions options;
-    options.temp_name = platform::staged_name(target);
-    // As the download engine does: the rename alone keeps readers from half a file.
-    options.durable = false;
-    if (auto written = platform::atomic_replace(target, *bytes, options); !written)
+    if (auto written = platform::write_staged(target, *bytes); !written)
         return std::unexpected(PackwizError::io(target, written.error()));
     return {};
 }

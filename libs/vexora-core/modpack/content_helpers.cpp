@@ -283,11 +283,8 @@ CoreResult<void> write_game_file(const std::filesystem::path& game_dir, std::str
     std::error_code code;
     std::filesystem::create_directories(folder, code);
     if (code) return std::unexpected(CoreError::io(folder, code));
-    platform::AtomicOptions options;
-    options.temp_name = platform::staged_name(target);
     // The rename alone keeps readers (a running game) from half a file.
-    options.durable = false;
-    if (auto written = platform::atomic_replace(target, bytes, options); !written)
+    if (auto written = platform::write_staged(target, bytes); !written)
         return std::unexpected(CoreError::io(target, written.error()));
     return {};
 }

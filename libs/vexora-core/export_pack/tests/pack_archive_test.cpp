@@ -26,6 +26,7 @@
 #include "packwiz/signing/public_key.hpp"
 #include "packwiz/signing/signing_keys.hpp"
 #include "packwiz/state/manifest.hpp"
+#include "test_kit/archives.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scoped_env.hpp"
 #include "test_kit/scripted_server.hpp"
@@ -97,47 +98,6 @@ std::string entry_bytes(const std::vector<ReadEntry>& entries, std::string_view 
     return "<missing>";
 }
 
-// The central directory as written: method and the extra-field ids of each entry.
-struct RawEntry {
-    std::string name;
-    unsigned method = 0;
-    unsigned flags = 0;
-    std::uint32_t unix_mode = 0;
-    std::vector<unsigned> extra_ids;
-};
-
-unsigned u16(const std::string& b, std::size_t at) {
-    return static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8);
-}
-std::uint32_t u32(const std::string& b, std::size_t at) {
-    return u16(b, at) | (std::uint32_t{u16(b, at + 2)} << 16);
-}
-
-std::vector<RawEntry> central_directory(const std::string& zip) {
-    const std::size_t end = zip.rfind(std::string("PK\x05\x06", 4));
-    if (end == std::string::npos) throw std::runtime_error("no end record");
-    std::size_t at = u32(zip, end + 16);
-    const unsigned count = u16(zip, end + 10);
-    std::vector<RawEntry> out;
-    for (unsigned i = 0; i < count; ++i) {
-        if (zip.compare(at, 4, std::string("PK\x01\x02", 4)) != 0)
-            throw std::runtime_error("bad directory");
-        RawEntry e;
-        e.flags = u16(zip, at + 8);
-        e.method = u16(zip, at + 10);
-        const unsigned name_len = u16(zip, at + 28), extra_len = u16(zip, at + 30),
-                       comment_len = u16(zip, at + 32);
-        e.unix_mode = u32(zip, at + 38) >> 16;
-        e.name = zip.substr(at + 46, name_len);
-        for (std::size_t x = at + 46 + name_len; x + 4 <= at + 46 + name_len + extra_len;
-             x += 4 + u16(zip, x + 2))
-            e.extra_ids.push_back(u16(zip, x));
-        out.push_back(std::move(e));
-        at += 46 + name_len + extra_len + comment_len;
-    }
-    return out;
-}
-
 // Every entry deflated, a regular file of mode 0644, stamped kStamp, without owner ids.
 void expect_deterministic_entries(const fs::path& file) {
     for (const auto& e : read_zip(file)) {
@@ -147,7 +107,7 @@ void expect_deterministic_entries(const fs::path& file) {
         EXPECT_EQ(e.filetype, AE_IFREG);
         EXPECT_FALSE(e.has_uid);
     }
-    for (const auto& e : central_directory(test_kit::contents(file))) {
+    for (const auto& e : test_kit::zip_headers(test_kit::contents(file))) {
         SCOPED_TRACE(e.name);
         EXPECT_EQ(e.method, 8u);  // Deflate
         EXPECT_EQ(e.unix_mode, 0100644u);
@@ -444,7 +404,7 @@ TEST(PackZip, NamesAreMarkedUtf8WhateverTheLocale) {
     };
     const std::string plain = zipped_under("C");
     EXPECT_EQ(zipped_under("C.UTF-8"), plain);
-    const auto entries = central_directory(plain);
+    const auto entries = test_kit::zip_headers(plain);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].name, "overrides/config/\u00e9.txt");
     EXPECT_EQ(entries[1].flags & 0x800u, 0x800u);

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "json/codec.hpp"
+#include "test_kit/archives.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scoped_env.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -23,41 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
-
-// What the central directory says of one entry, and the flags of its local header.
-struct CentralEntry {
-    std::string name;
-    unsigned method = 0;
-    unsigned dos_time = 0;
-    unsigned dos_date = 0;
-    unsigned mode = 0;  // upper half of the external attributes
-    unsigned flags = 0;
-    unsigned local_flags = 0;
-};
-
-unsigned le16(const std::string& b, std::size_t at) {
-    return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
-}
-unsigned le32(const std::string& b, std::size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
-
-std::vector<CentralEntry> central_directory(const std::string& zip) {
-    std::size_t end = zip.rfind(std::string("PK\x05\x06", 4));
-    if (end == std::string::npos) throw std::runtime_error("no end record");
-    std::size_t count = le16(zip, end + 10);
-    std::size_t at = le32(zip, end + 16);
-    std::vector<CentralEntry> out;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (le32(zip, at) != 0x02014b50) throw std::runtime_error("bad central header");
-        std::size_t name_len = le16(zip, at + 28);
-        const std::size_t local = le32(zip, at + 42);
-        if (le32(zip, local) != 0x04034b50) throw std::runtime_error("bad local header");
-        out.push_back({zip.substr(at + 46, name_len), le16(zip, at + 10), le16(zip, at + 12),
-                       le16(zip, at + 14), le32(zip, at + 38) >> 16, le16(zip, at + 8),
-                       le16(zip, local + 6)});
-        at += 46 + name_len + le16(zip, at + 30) + le16(zip, at + 32);
-    }
-    return out;
-}
 
 // Entry name -> bytes, read back by libarchive under a UTF-8 locale, in which it gives the
 // names marked UTF-8 as they are.
@@ -130,12 +96,12 @@ TEST_F(WorldBackupsTest, ArchiveHoldsEveryRegularFileUnderItsSavesPath) {
         {"New World/\xEF\xBF\xBD.bin", "not utf-8"},
     };
     EXPECT_EQ(read_zip(out), expected);
-    auto entries = central_directory(test_kit::contents(out));
+    auto entries = test_kit::zip_headers(test_kit::contents(out));
     ASSERT_EQ(entries.size(), expected.size());
-    for (const CentralEntry& e : entries) {
+    for (const test_kit::ZipHeader& e : entries) {
         SCOPED_TRACE(e.name);
         EXPECT_EQ(e.method, 8u);
-        EXPECT_EQ(e.mode, 0100644u);
+        EXPECT_EQ(e.unix_mode, 0100644u);
         EXPECT_EQ(e.dos_time, (14u << 11) | (5u << 5) | 5u);
         EXPECT_EQ(e.dos_date, ((2024u - 1980u) << 9) | (5u << 5) | 7u);
     }
@@ -154,7 +120,7 @@ TEST_F(WorldBackupsTest, NamesAreMarkedUtf8WhateverTheLocale) {
     };
     const std::string plain = zipped_under("C");
     EXPECT_EQ(zipped_under("C.UTF-8"), plain);
-    const auto entries = central_directory(plain);
+    const auto entries = test_kit::zip_headers(plain);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "Caf\u00e9/\u00e9.txt");
     EXPECT_EQ(entries[0].flags & 0x800u, 0x800u);
