@@ -19,6 +19,8 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     include: ["tests/unit/**/*.test.{ts,tsx}"],
+    // Every language's texts at hand, as a page has them once each is first shown.
+    setupFiles: ["tests/unit/all_languages.ts"],
     // Generous on a loaded machine: the limits stop a hung test, they time nothing.
     testTimeout: 60_000,
   },

@@ -18,7 +18,7 @@ import { overrideAccount, selectedInstance, skinsAvailable } from "./root/derive
 import { dialogOpen, onboardingShown } from "./root/dialog_flags";
 import { subscribeRootEvents } from "./root/events";
 import { applyFirstStartMark } from "./root/first_start";
-import { cacheableImages } from "./root/image_values";
+import { cacheableImages } from "./root/image_rules";
 import { MainArea } from "./root/main_area";
 import { followOutsideRequests } from "./root/outside";
 import { followFeedPolls, type FeedPolls } from "./root/polls";

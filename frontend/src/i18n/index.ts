@@ -1,5 +1,14 @@
 // Localisation: the message dictionaries, the language list and the translation function.
-import { createContext, createElement, useCallback, useContext, useMemo, type ReactNode } from "react";
+import {
+  createContext,
+  createElement,
+  useCallback,
+  useContext,
+  useEffect,
+  useMemo,
+  useState,
+  type ReactNode,
+} from "react";
 
 export type Vars = Record<string, string | number>;
 export interface TranslateOptions {
@@ -141,19 +150,61 @@ export function buildCatalogue(
   return { english, tables, languages };
 }
 
-/** The shipped dictionaries, by the file name without ".json". */
-function shippedDictionaries(): Record<string, unknown> {
-  const files = import.meta.glob<unknown>("./locales/*.json", { eager: true, import: "default" });
-  const byId: Record<string, unknown> = {};
-  for (const [path, dictionary] of Object.entries(files)) byId[path.replace(/^.*\/|\.json$/g, "")] = dictionary;
-  return byId;
-}
+/** The id of a dictionary file: its name without ".json". */
+const fileId = (path: string) => path.replace(/^.*\/|\.json$/g, "");
 
-// Built once at load, before anything renders; fixed for the page's lifetime.
-const catalogue = buildCatalogue(shippedDictionaries());
+// English (every other language's fallback) and Portuguese (the language of a first start) come
+// with the page; the others are fetched when first shown, so that the start parses two of them.
+const withPage = import.meta.glob<unknown>(["./locales/en.json", "./locales/pt.json"], {
+  eager: true,
+  import: "default",
+});
+const onDemand = import.meta.glob<unknown>(["./locales/*.json", "!./locales/en.json", "!./locales/pt.json"], {
+  import: "default",
+});
+
+// Built once at load, before anything renders; a fetched language joins its tables.
+const catalogue = buildCatalogue(
+  Object.fromEntries([
+    ...Object.entries(withPage).map(([path, dictionary]) => [fileId(path), dictionary]),
+    // Stand-ins for the list of languages; their texts arrive with `loadLocale`.
+    ...Object.keys(onDemand).map((path) => [fileId(path), {}]),
+  ]),
+);
+const loaders = new Map(Object.entries(onDemand).map(([path, load]) => [fileId(path), load]));
+const pending = new Map<string, Promise<void>>();
+const loadedIds = new Set<string>();
 
 /** The offered languages: English first, then the others by id. */
 export const availableLanguages: LanguageEntry[] = catalogue.languages;
+
+/** Whether `translate` has the language's own texts (or the language has none to fetch). */
+export function localeLoaded(id: string): boolean {
+  return !loaders.has(id) || !catalogue.tables.has(id) || loadedIds.has(id);
+}
+
+/** Fetches a shipped language's texts once; resolves at once for English, Portuguese and unknown ids. */
+export function loadLocale(id: string): Promise<void> {
+  const load = loaders.get(id);
+  if (load === undefined || localeLoaded(id)) return Promise.resolve();
+  let started = pending.get(id);
+  if (started === undefined) {
+    started = load().then(
+      (dictionary) => {
+        const built = buildCatalogue({ [id]: dictionary });
+        (catalogue.tables as Map<string, Table>).set(id, built.tables.get(id) ?? new Map());
+        loadedIds.add(id);
+      },
+      (failure: unknown) => {
+        // A failed fetch is tried again at the next request.
+        pending.delete(id);
+        throw failure;
+      },
+    );
+    pending.set(id, started);
+  }
+  return started;
+}
 
 /**
  * Letters and digits become x (capitals X); everything from a "{" to the next "}" stays, so that
@@ -198,18 +249,37 @@ export function languageOptionLabel(entry: LanguageEntry, t: TFunction): string 
 interface LanguageValue {
   locale: string;
   pseudo: boolean;
+  /** Counts fetched languages, so that texts change when the shown language arrives. */
+  arrived: number;
 }
-const LanguageContext = createContext<LanguageValue>({ locale: "en", pseudo: false });
+const LanguageContext = createContext<LanguageValue>({ locale: "en", pseudo: false, arrived: 0 });
 
 export function LanguageProvider(props: { locale: string; pseudo: boolean; children?: ReactNode }) {
   const { locale, pseudo } = props;
+  const [arrived, setArrived] = useState(0);
+  // A language not fetched yet shows English until it arrives.
+  useEffect(() => {
+    if (localeLoaded(locale)) return;
+    let live = true;
+    loadLocale(locale).then(
+      () => live && setArrived((count) => count + 1),
+      () => undefined,
+    );
+    return () => {
+      live = false;
+    };
+  }, [locale]);
   // A new value only on a real change, so that consumers do not re-render with every parent render.
-  const value = useMemo(() => ({ locale, pseudo }), [locale, pseudo]);
+  const value = useMemo(() => ({ locale, pseudo, arrived }), [locale, pseudo, arrived]);
   return createElement(LanguageContext.Provider, { value }, props.children);
 }
 
-/** The translation function of the surrounding language; a new one only when language or pseudo changes. */
+/** The translation function of the surrounding language; a new one only when the language, pseudo or its texts change. */
 export function useT(): TFunction {
-  const { locale, pseudo } = useContext(LanguageContext);
-  return useCallback((key: string, vars?: Vars) => translate(key, { locale, pseudo, vars }), [locale, pseudo]);
+  const { locale, pseudo, arrived } = useContext(LanguageContext);
+  return useCallback(
+    (key: string, vars?: Vars) => translate(key, { locale, pseudo, vars }),
+    // `arrived` makes a new function once the language's texts are in.
+    [locale, pseudo, arrived],
+  );
 }

@@ -3,9 +3,9 @@
 import * as api from "../api";
 import type { Instance, LauncherSettings, QuickPlay } from "../api/types";
 import type { LogUpload } from "../dialogs/log_upload";
-import type { ModalName } from "./command_context";
+import type { ModalName } from "./modal_names";
 import { selectedInstance } from "./derived";
-import { readFlavorGroups } from "../components/flavor_picker/flavor_logic";
+import { readFlavorGroups } from "../components/flavor_picker/flavor_rules";
 import { recordLastClicked } from "../commands/recency";
 import { defaultInstanceId, featuredEnabled } from "./selection";
 import { withId, withoutEntry, withoutId, type RootStore } from "./state";

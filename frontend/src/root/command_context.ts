@@ -4,6 +4,7 @@ import * as Api from "../api";
 import type { AccountStore, Instance, LauncherSettings, QuickPlay } from "../api/types";
 import { toast, type ToastKind } from "../components/toasts";
 import type { RootActions } from "./actions";
+import type { ModalName } from "./modal_names";
 import { selectedInstance, skinsAvailable } from "./derived";
 import { featuredEnabled } from "./selection";
 import type { RootStore } from "./state";
@@ -19,8 +20,6 @@ export interface CommandState {
   skinsAvailable: boolean;
   featuredEnabled: boolean;
 }
-
-export type ModalName = "add-instance" | "about" | "log" | "ms-login";
 
 export interface CommandContext {
   api: typeof Api;

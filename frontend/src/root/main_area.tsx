@@ -7,7 +7,8 @@ import { selectedInstance } from "./derived";
 import { ErrorBanner } from "./error_banner";
 import { plainErrorLine } from "./plain_error";
 import type { RootStore } from "./state";
-import { viewTable, type ViewHandOff } from "./view_table";
+import { viewTable } from "./view_table";
+import type { ViewHandOff } from "./view_types";
 import { needsInstance } from "./views";
 
 const gameVersion = (value: unknown) => (typeof value === "string" ? value : null);

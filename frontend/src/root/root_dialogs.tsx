@@ -1,26 +1,29 @@
 // The dialogs the root opens over the views, each drawn while its field of the state is set.
-import { useMemo } from "react";
-import { CommandPalette } from "../components/command_palette";
-import { AboutDialog } from "../dialogs/about";
+import { useMemo, useState } from "react";
 import { AccountOverrideConfirm, overrideAccountName } from "../dialogs/account_override";
-import { RootAllInstances } from "../dialogs/all_instances";
-import { AddInstanceDialog } from "../dialogs/add_instance/add_instance_dialog";
 import { createInstallRoad } from "../dialogs/add_instance/install_road";
-import { ChangelogDialog } from "../dialogs/changelog";
-import { LogUploadDialog } from "../dialogs/log_upload";
-import { LogViewerDialog } from "../dialogs/log_viewer";
-import { MicrosoftLoginDialog } from "../dialogs/microsoft_login";
-import { OnboardingWizard } from "../dialogs/onboarding/onboarding_wizard";
-import { RootPackExport } from "../dialogs/pack_export/root_pack_export";
-import { RestartPrompt } from "../dialogs/restart_prompt";
-import { RootShareDialog } from "../dialogs/share/root_share_dialog";
 import type { RootActions } from "./actions";
 import type { CommandContext } from "./command_context";
 import { onboardingShown } from "./dialog_flags";
 import { FlavorDialog } from "./flavor_dialog";
 import { featuredEnabled } from "./selection";
+import { onFirstUse } from "./on_first_use";
 import { RootSymlinkCheck } from "./symlink_check";
 import type { RootState, RootStore } from "./state";
+
+// Each dialog's script is fetched when the dialog first opens.
+const CommandPalette = onFirstUse(async () => (await import("../components/command_palette")).CommandPalette);
+const AboutDialog = onFirstUse(async () => (await import("../dialogs/about")).AboutDialog);
+const RootAllInstances = onFirstUse(async () => (await import("../dialogs/all_instances")).RootAllInstances);
+const AddInstanceDialog = onFirstUse(async () => (await import("../dialogs/add_instance/add_instance_dialog")).AddInstanceDialog);
+const ChangelogDialog = onFirstUse(async () => (await import("../dialogs/changelog")).ChangelogDialog);
+const LogUploadDialog = onFirstUse(async () => (await import("../dialogs/log_upload")).LogUploadDialog);
+const LogViewerDialog = onFirstUse(async () => (await import("../dialogs/log_viewer")).LogViewerDialog);
+const MicrosoftLoginDialog = onFirstUse(async () => (await import("../dialogs/microsoft_login")).MicrosoftLoginDialog);
+const OnboardingWizard = onFirstUse(async () => (await import("../dialogs/onboarding/onboarding_wizard")).OnboardingWizard);
+const RootPackExport = onFirstUse(async () => (await import("../dialogs/pack_export/root_pack_export")).RootPackExport);
+const RestartPrompt = onFirstUse(async () => (await import("../dialogs/restart_prompt")).RestartPrompt);
+const RootShareDialog = onFirstUse(async () => (await import("../dialogs/share/root_share_dialog")).RootShareDialog);
 
 export interface RootDialogsProps {
   state: RootState;
@@ -33,6 +36,9 @@ export function RootDialogs({ state, store, actions, context }: RootDialogsProps
   const { patch } = store;
   const { appVersion } = state;
   const road = useMemo(() => createInstallRoad(store, actions), [store, actions]);
+  // The palette stays mounted once opened, as it was before its script was fetched on demand.
+  const [paletteUsed, setPaletteUsed] = useState(false);
+  if (state.paletteOpen && !paletteUsed) setPaletteUsed(true);
   return (
     <>
       {state.allInstancesOpen && state.settings !== null && <RootAllInstances state={state} store={store} actions={actions} />}
@@ -117,7 +123,9 @@ export function RootDialogs({ state, store, actions, context }: RootDialogsProps
       {state.shareDialog !== null && <RootShareDialog state={state} store={store} actions={actions} />}
       <RootSymlinkCheck globalFilesEnabled={state.settings?.global_files_enabled === true} actions={actions} />
       {state.msLogin !== null && <MicrosoftLoginDialog state={state.msLogin} onClose={() => patch({ msLogin: null })} />}
-      <CommandPalette open={state.paletteOpen} onClose={() => patch({ paletteOpen: false })} context={context} />
+      {paletteUsed && (
+        <CommandPalette open={state.paletteOpen} onClose={() => patch({ paletteOpen: false })} context={context} />
+      )}
       {state.restartVersion !== null && (
         <RestartPrompt version={state.restartVersion} onDismiss={() => patch({ restartVersion: null })} />
       )}

@@ -1,7 +1,9 @@
 // The root's start-up load and the decisions taken from it.
 import type { AccountStore, FeaturedPack, Instance, LauncherSettings } from "../api/types";
+import { loadLocale } from "../i18n";
 import { readStored } from "../storage";
 import { initialSelection } from "./selection";
+import { shownLocale } from "./texts";
 
 export interface StartupApi {
   getInstances(): Promise<Instance[]>;
@@ -62,7 +64,11 @@ export async function loadStartup(api: StartupApi): Promise<StartupOutcome> {
   try {
     loaded = await Promise.all([
       api.getInstances(),
-      api.getSettings(),
+      // The settings' language is fetched with them, so that the first screen shows in it.
+      api.getSettings().then(async (settings) => {
+        await loadLocale(shownLocale(settings)).catch(() => undefined);
+        return settings;
+      }),
       api.getAccounts(),
       api.getRunning(),
       api.appVersion().catch(() => null),

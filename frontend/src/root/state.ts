@@ -9,7 +9,7 @@ import type {
   ModpackStatus,
   QuickPlay,
 } from "../api/types";
-import type { FlavorGroup } from "../components/flavor_picker/flavor_logic";
+import type { FlavorGroup } from "../components/flavor_picker/flavor_rules";
 import type { LogUpload } from "../dialogs/log_upload";
 import type { MsLoginState } from "../dialogs/microsoft_login";
 import type { Changelog } from "./startup";

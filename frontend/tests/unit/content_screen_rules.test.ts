@@ -8,7 +8,7 @@ import {
   managedHintKey,
   projectTypeOf,
   updatableRows,
-} from "../../src/views/content/content_logic";
+} from "../../src/views/content/content_rules";
 import type { ContentFilterState, InstalledContent } from "../../src/views/content/content_types";
 import { duplicateGroups, duplicateSignature, fileStem, readDismissed, writeDismissed } from "../../src/views/content/duplicates";
 import { lookUpInfo, withCachedInfo, withModInfo } from "../../src/views/content/mod_info";

@@ -1,6 +1,6 @@
 import { act } from "react";
 import { createRoot } from "react-dom/client";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import {
   LanguageProvider,
   availableLanguages,
@@ -102,6 +102,26 @@ describe("the language list", () => {
     expect(languageOptionLabel({ id: "nl", label: "Nederlands", complete: false }, inEnglish)).toBe(
       "Nederlands (not completed)",
     );
+  });
+});
+
+describe("languages fetched on first use", () => {
+  it("translate in English until a language's texts arrive, which are fetched once", async () => {
+    // A page as it starts: English and Portuguese come with it, nothing else is fetched yet.
+    vi.resetModules();
+    const page = await import("../../src/i18n");
+    expect(["en", "pt", "ru", "fr"].map(page.localeLoaded)).toEqual([true, true, false, false]);
+    expect(page.translate("common.cancel", { locale: "ru" })).toBe("Cancel");
+    expect(page.translate("common.cancel", { locale: "pt" })).toBe(translate("common.cancel", { locale: "pt" }));
+    const first = page.loadLocale("ru");
+    expect(page.loadLocale("ru")).toBe(first);
+    await first;
+    expect(page.localeLoaded("ru")).toBe(true);
+    expect(page.translate("common.cancel", { locale: "ru" })).toBe("Отмена");
+    expect(page.localeLoaded("fr")).toBe(false);
+    // Nothing to fetch for a language at or below 40 % or an unknown id.
+    await Promise.all([page.loadLocale("de"), page.loadLocale("xx-YY")]);
+    expect(page.localeLoaded("de") && page.localeLoaded("xx-YY")).toBe(true);
   });
 });
 

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 import type { Instance, ModpackStatus } from "../../src/api/types";
 import { translate } from "../../src/i18n";
-import { infoLines } from "../../src/views/instance_settings/modpack_section_logic";
-import { shownSections } from "../../src/views/instance_settings/settings_logic";
+import { infoLines } from "../../src/views/instance_settings/modpack_section_rules";
+import { shownSections } from "../../src/views/instance_settings/settings_rules";
 
 const t = (key: string, vars?: Record<string, string | number>) => translate(key, { locale: "en", pseudo: false, vars });
 

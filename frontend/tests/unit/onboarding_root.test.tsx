@@ -1,5 +1,5 @@
-import { useSyncExternalStore } from "react";
-import { afterEach, describe, expect, it } from "vitest";
+import { act, useSyncExternalStore } from "react";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../../src/ipc/channel";
 import { createCommandContext } from "../../src/root/command_context";
 import { dialogOpen, onboardingShown } from "../../src/root/dialog_flags";
@@ -34,8 +34,11 @@ describe("the root's onboarding and add-instance dialog", () => {
   it("opens the import-only dialog over the wizard, saves choices, and closes the wizard on finishing", async () => {
     const root = testRoot({ onboardingOpen: true }, { theme: "system" }, { save_settings: () => null, scan_importable: () => [] });
     render(<Dialogs root={root} />);
+    // The wizard's script arrives on first use.
+    await act(() => vi.dynamicImportSettled());
     for (let step = 0; step < 4; step++) click(button(step === 0 ? "Get started" : "Next"));
     click(button("Import from other launchers"));
+    await act(() => vi.dynamicImportSettled());
     await settle();
     expect(root.store.get()).toMatchObject({ addInstanceOpen: true, importOnly: true });
     expect(document.querySelector(".dialog-title")?.textContent).toBe("Import");

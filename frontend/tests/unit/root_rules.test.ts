@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { Instance } from "../../src/api/types";
-import { cacheableImages } from "../../src/root/image_values";
+import { cacheableImages } from "../../src/root/image_rules";
 import { prefetchWhenIdle } from "../../src/root/prefetch";
 import { defaultInstanceId, initialSelection } from "../../src/root/selection";
 import { versionChange } from "../../src/root/startup";

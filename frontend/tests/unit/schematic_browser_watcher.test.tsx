@@ -4,7 +4,7 @@ import { toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import type { DownloadEntry } from "../../src/views/schematics/browser/browser_types";
 import { DownloadWatcherDialog } from "../../src/views/schematics/browser/download_watcher";
-import { DownloadWatcher, pollInterval, type WatcherDeps } from "../../src/views/schematics/browser/download_watcher_logic";
+import { DownloadWatcher, pollInterval, type WatcherDeps } from "../../src/views/schematics/browser/download_watcher_rules";
 import { installShellDouble, type ShellDouble } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
 

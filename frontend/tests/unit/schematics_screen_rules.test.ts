@@ -3,7 +3,7 @@ import { setTransport } from "../../src/ipc/channel";
 import { translate } from "../../src/i18n";
 import { convertTargets, targetFormats } from "../../src/views/schematics/formats";
 import { findRequiredMod, pickHit, platformOrder } from "../../src/views/schematics/required_mod";
-import { isConverted, readSchematicList, type InstalledSchematic } from "../../src/views/schematics/schematic_records";
+import { isConverted, readSchematicList, type InstalledSchematic } from "../../src/views/schematics/schematic_rules";
 import { filterSchematics, sourceTabs } from "../../src/views/schematics/screen_rules";
 import type { SearchHit } from "../../src/components/browse";
 import { installShellDouble } from "./shell_double";

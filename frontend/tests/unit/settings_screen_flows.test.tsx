@@ -4,7 +4,7 @@ import type { LauncherSettings } from "../../src/api/types";
 import { toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { createRootActions } from "../../src/root/actions";
-import type { ViewHandOff } from "../../src/root/view_table";
+import type { ViewHandOff } from "../../src/root/view_types";
 import { createRootStore, initialRootState } from "../../src/root/state";
 import { readStored, writeStored } from "../../src/storage";
 import { SettingsScreen } from "../../src/views/settings/settings_screen";

@@ -7,7 +7,7 @@ import { dialogOpen } from "../../src/root/dialog_flags";
 import { createRootStore, initialRootState } from "../../src/root/state";
 import { ExportSection } from "../../src/views/instance_settings/export_section";
 import { SharingSection } from "../../src/views/instance_settings/sharing_section";
-import { PlayView } from "../../src/views/play/play_view";
+import { PlayScreen } from "../../src/views/play/play_screen";
 import { installShellDouble, type ShellDouble } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
 import { button as buttonNamed } from "./frame_render";
@@ -87,7 +87,7 @@ describe("share dialog openers", () => {
     const onOpenShare = vi.fn();
     const noop = vi.fn();
     mount(
-      <PlayView
+      <PlayScreen
         instance={{ id: "a", name: "Alpha", modpack_locked: false, pack: { kind: "none" }, share: { config_id: "c" } }}
         busy={false}
         running={false}

@@ -13,7 +13,7 @@ import {
   withText,
   writeNews,
 } from "../../src/dialogs/share/share_params";
-import { diffCounts, gitHost, orderedDiff, type DiffEntry } from "../../src/dialogs/share/share_records";
+import { diffCounts, gitHost, orderedDiff, type DiffEntry } from "../../src/dialogs/share/share_rules";
 import {
   editorStart,
   initialSelectionOf,
@@ -22,7 +22,7 @@ import {
   withTree,
   type ShareSelection,
 } from "../../src/dialogs/share/share_selection";
-import { shareOf } from "../../src/dialogs/share/share_records";
+import { shareOf } from "../../src/dialogs/share/share_rules";
 
 const t = (key: string, vars?: Record<string, string | number>) => translate(key, { locale: "en", vars });
 

@@ -14,7 +14,7 @@ import {
   switchedChoice,
   type FlavorGroup,
   type FlavorSelection,
-} from "./flavor_logic";
+} from "./flavor_rules";
 import "./flavor_picker.css";
 
 export interface FlavorPickerProps {

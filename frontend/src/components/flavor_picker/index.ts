@@ -7,4 +7,4 @@ export {
   type FlavorChoice,
   type FlavorGroup,
   type FlavorSelection,
-} from "./flavor_logic";
+} from "./flavor_rules";

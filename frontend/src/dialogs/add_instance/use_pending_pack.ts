@@ -4,7 +4,7 @@
 import { useEffect, useRef, useState } from "react";
 import * as api from "../../api";
 import type { FlavorGroup } from "../../components/flavor_picker";
-import { storedFolders } from "../../views/settings/settings_records";
+import { storedFolders } from "../../views/settings/settings_rules";
 import { askPreflight, neededByHand, type BlockedFile, type OptionalComponent } from "./preflight";
 import { finishPendingPack, type ManualFile, type PendingPack, type PendingPackTargets } from "./pending_pack";
 

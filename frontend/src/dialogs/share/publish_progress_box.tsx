@@ -2,7 +2,7 @@
 import { Loader2 } from "lucide-react";
 import { useT } from "../../i18n";
 import { progressBar, stageText } from "./publish_progress";
-import type { PublishProgress } from "./share_records";
+import type { PublishProgress } from "./share_rules";
 
 export function PublishProgressBox({ progress, onCancel }: { progress: PublishProgress | null; onCancel: () => void }) {
   const t = useT();

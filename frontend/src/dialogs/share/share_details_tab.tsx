@@ -17,7 +17,7 @@ import {
   type SharePackParams,
   type TextParam,
 } from "./share_params";
-import { dateTimeText, type RepoFacts } from "./share_records";
+import { dateTimeText, type RepoFacts } from "./share_rules";
 
 export interface ShareDetailsTabProps {
   facts: RepoFacts | null;

@@ -12,7 +12,7 @@ import { ShareContentEditor } from "./share_content_editor";
 import { ShareDetailsTab } from "./share_details_tab";
 import { ShareDiffTab } from "./share_diff_tab";
 import { ShareLeftColumn } from "./share_left_column";
-import { isLive } from "./share_records";
+import { isLive } from "./share_rules";
 import { useShareDialog, type ShareDialogModel, type ShareInstance } from "./use_share_dialog";
 import "./share.css";
 

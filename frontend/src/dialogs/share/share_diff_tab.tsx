@@ -2,7 +2,7 @@
 import { CheckCircle2, Loader2, RefreshCw } from "lucide-react";
 import { useT } from "../../i18n";
 import { shareTexts } from "../../i18n/fixed_texts";
-import { diffCounts, orderedDiff, type DiffEntry, type DiffStatus } from "./share_records";
+import { diffCounts, orderedDiff, type DiffEntry, type DiffStatus } from "./share_rules";
 
 export interface ShareDiffTabProps {
   diff: DiffEntry[] | null;

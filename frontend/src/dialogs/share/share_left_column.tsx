@@ -9,7 +9,7 @@ import { useT } from "../../i18n";
 import { shareTexts } from "../../i18n/fixed_texts";
 import { HostIcon, HostSwitch, type GitHostId } from "./host_switch";
 import { PublishProgressBox } from "./publish_progress_box";
-import { dateTimeText, gitHost, isLive, type PackShare, type PublishProgress } from "./share_records";
+import { dateTimeText, gitHost, isLive, type PackShare, type PublishProgress } from "./share_rules";
 
 export interface ShareLeftColumnProps {
   instanceName: string;

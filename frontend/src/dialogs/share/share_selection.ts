@@ -3,7 +3,7 @@
 import { collectDefaultSelected, type ExportTree, type FlavorGroupSpec, type OptionalMap } from "../../components/pack_contents";
 import { buildSelection, defaultVersion, initialSetup, setupFromConfig, signingActive, unsupActive, type ExportConfig, type ExportSetup } from "../pack_export/export_setup";
 import { shareTexts } from "../../i18n/fixed_texts";
-import type { PackShare } from "./share_records";
+import type { PackShare } from "./share_rules";
 
 export interface ShareSelection {
   mods: string[];

@@ -24,7 +24,7 @@ import {
   type PackShare,
   type PublishProgress,
   type RepoFacts,
-} from "./share_records";
+} from "./share_rules";
 import { initialSelectionOf, shareConfigPayload, type ShareSelection } from "./share_selection";
 
 export type TokenState = "unknown" | "yes" | "no";

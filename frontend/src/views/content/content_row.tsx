@@ -6,7 +6,7 @@ import { CachedImage, SourceBadge } from "../../components/browse";
 import { Collapsible, Switch } from "../../components/widgets";
 import { sourceLabel } from "../../api/links";
 import { useT } from "../../i18n";
-import { displayName, hasProject, isChangeable, managedHintKey } from "./content_logic";
+import { displayName, hasProject, isChangeable, managedHintKey } from "./content_rules";
 import type { ContentCategory, InstalledContent } from "./content_types";
 import { ContentVersionPicker } from "./content_version_picker";
 

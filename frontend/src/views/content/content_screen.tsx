@@ -14,7 +14,7 @@ import { AddContentBrowser } from "./add_content";
 import { ContentExportDialog } from "./content_export";
 import { ContentFilterBar } from "./content_filter_bar";
 import { ContentHeader } from "./content_header";
-import { filterContent, hitFromRow, installedMaps, projectTypeOf, tabCounts, updatableRows } from "./content_logic";
+import { filterContent, hitFromRow, installedMaps, projectTypeOf, tabCounts, updatableRows } from "./content_rules";
 import { ContentRow } from "./content_row";
 import type { ContentFilterState, InstalledContent } from "./content_types";
 import { DuplicateWarning } from "./duplicate_warning";

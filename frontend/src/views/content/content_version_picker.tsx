@@ -6,7 +6,7 @@ import { isCancelled, runWithDownloadToast, Spinner, VersionList, type VersionSu
 import { toast } from "../../components/toasts";
 import { useT } from "../../i18n";
 import { failureText } from "../../root/texts";
-import { displayName, projectTypeOf } from "./content_logic";
+import { displayName, projectTypeOf } from "./content_rules";
 import type { InstalledContent } from "./content_types";
 
 export interface ContentVersionPickerProps {

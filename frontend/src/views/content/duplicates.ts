@@ -1,7 +1,7 @@
 // Possible duplicates: enabled files of one category whose names, without version parts, agree
 // while their display names differ. The dismissed warning is remembered per instance.
 import { readStored, writeStored } from "../../storage";
-import { displayName } from "./content_logic";
+import { displayName } from "./content_rules";
 import type { InstalledContent } from "./content_types";
 
 const archiveEnd = /\.(jar|zip)(\.disabled)?$/i;

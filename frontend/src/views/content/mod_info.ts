@@ -2,7 +2,7 @@
 // local storage when known, else looked up a few at a time and cached for later visits.
 import { modInfo } from "../../api/content";
 import { readModInfoCache, writeModInfoCache } from "../../api/local_caches";
-import { hasProject } from "./content_logic";
+import { hasProject } from "./content_rules";
 import type { InstalledContent } from "./content_types";
 
 /** The fields of a `mod_info` answer that dress a row. */

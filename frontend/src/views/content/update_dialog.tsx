@@ -3,7 +3,7 @@ import { useId, useRef, useState } from "react";
 import { FrameDialog } from "../../components/frame_dialog";
 import { useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { displayName, projectKey } from "./content_logic";
+import { displayName, projectKey } from "./content_rules";
 import type { InstalledContent } from "./content_types";
 
 export interface UpdateDialogProps {

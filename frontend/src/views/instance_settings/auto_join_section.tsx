@@ -4,7 +4,7 @@ import * as api from "../../api";
 import { Field, Section, Select } from "../../components/widgets";
 import { useT } from "../../i18n";
 import type { SectionHand } from "./section_props";
-import { autoJoinFromValue, autoJoinMissing, autoJoinValue, type ServerEntry, type WorldEntry } from "./settings_logic";
+import { autoJoinFromValue, autoJoinMissing, autoJoinValue, type ServerEntry, type WorldEntry } from "./settings_rules";
 
 const worldsOf = (answer: unknown): WorldEntry[] =>
   Array.isArray(answer)

@@ -7,7 +7,7 @@ import { failureText } from "../../root/texts";
 import { builtinIcons, instanceIcon } from "../instances/instance_image";
 import { SavedText } from "./saved_text";
 import type { SectionHand } from "./section_props";
-import { trimmedOrNull } from "./settings_logic";
+import { trimmedOrNull } from "./settings_rules";
 
 type ImageKind = "icon" | "banner" | "logo";
 

@@ -3,7 +3,7 @@ import { Field, Section } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { SavedText } from "./saved_text";
 import type { SectionHand } from "./section_props";
-import { trimmedOrNull } from "./settings_logic";
+import { trimmedOrNull } from "./settings_rules";
 
 const textOf = (value: unknown) => (typeof value === "string" ? value : "");
 

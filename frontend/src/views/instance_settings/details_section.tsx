@@ -5,7 +5,7 @@ import { Field, inputClass, Section } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { NameField, SavedText } from "./saved_text";
 import type { SectionHand } from "./section_props";
-import { tagsWith, trimmedOrNull } from "./settings_logic";
+import { tagsWith, trimmedOrNull } from "./settings_rules";
 
 export function DetailsSection({ instance, patch }: SectionHand) {
   const t = useT();

@@ -22,7 +22,7 @@ import { ModpackSection } from "./modpack_section";
 import { QuickSection } from "./quick_section";
 import { NameField } from "./saved_text";
 import type { SectionHand } from "./section_props";
-import { shownSections, type SectionId } from "./settings_logic";
+import { shownSections, type SectionId } from "./settings_rules";
 import { SharingSection } from "./sharing_section";
 import { VersionSection } from "./version_section";
 import { WindowSection } from "./window_section";

@@ -2,7 +2,7 @@
 // the selected one) and the actions wired to the root's.
 import * as api from "../../api";
 import { failureText } from "../../root/texts";
-import type { ViewHandOff } from "../../root/view_table";
+import type { ViewHandOff } from "../../root/view_types";
 import { InstanceSettingsScreen } from "./instance_settings_screen";
 
 export function InstanceSettingsView({ state, actions, embedded }: ViewHandOff) {

@@ -11,7 +11,7 @@ import {
   integrationsWith,
   type IntegrationMode,
   type SchematicDetection,
-} from "./settings_logic";
+} from "./settings_rules";
 
 const texts: Record<(typeof integrationIds)[number], { title: string; desc: string }> = {
   createmod_schematics: { title: "instanceSettings.integrations.createmod", desc: "instanceSettings.integrations.createmodDesc" },

@@ -8,7 +8,7 @@ import { useT } from "../../i18n";
 import { failureText } from "../../root/texts";
 import { SavedText } from "./saved_text";
 import type { SectionHand } from "./section_props";
-import { javaChoice, javaFieldsOf, trimmedOrNull } from "./settings_logic";
+import { javaChoice, javaFieldsOf, trimmedOrNull } from "./settings_rules";
 
 interface Runtime {
   path: string;

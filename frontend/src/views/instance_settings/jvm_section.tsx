@@ -3,7 +3,7 @@ import { Field, Section, Select } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { SavedText } from "./saved_text";
 import type { SectionHand } from "./section_props";
-import { jvmArgsFromText, jvmPresets, shownJvmPreset } from "./settings_logic";
+import { jvmArgsFromText, jvmPresets, shownJvmPreset } from "./settings_rules";
 
 export function JvmSection({ instance, patch }: SectionHand) {
   const t = useT();

@@ -9,7 +9,7 @@ import { FrameDialog } from "../../components/frame_dialog";
 import { useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { failureText } from "../../root/texts";
-import { applyFlavors } from "./modpack_section_logic";
+import { applyFlavors } from "./modpack_section_rules";
 
 export interface ModpackFlavorsProps {
   instance: Instance;

@@ -5,7 +5,7 @@ import type { Instance } from "../../api/types";
 import { ToggleRow } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { failureText } from "../../root/texts";
-import { setLocked, unlockNeedsFork } from "./modpack_section_logic";
+import { setLocked, unlockNeedsFork } from "./modpack_section_rules";
 
 export interface ModpackLockProps {
   instance: Instance;

@@ -12,7 +12,7 @@ import { failureText } from "../../root/texts";
 import { readBranches, type Branch } from "../quick_settings/branch_control";
 import { ModpackFlavors } from "./modpack_flavors";
 import { ModpackLock } from "./modpack_lock";
-import { infoLines, modpackLayout, progressBar, switchBranch, type ModpackLayout } from "./modpack_section_logic";
+import { infoLines, modpackLayout, progressBar, switchBranch, type ModpackLayout } from "./modpack_section_rules";
 import "./modpack_section.css";
 
 export interface ModpackSectionProps {

@@ -2,7 +2,7 @@
 // changes (a save elsewhere, a section reset).
 import { useEffect, useRef, useState } from "react";
 import { inputClass } from "../../components/widgets";
-import { renamed } from "./settings_logic";
+import { renamed } from "./settings_rules";
 
 export interface SavedTextProps {
   value: string;

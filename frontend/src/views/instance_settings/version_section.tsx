@@ -9,7 +9,7 @@ import { VersionPicker } from "../../components/version_picker/version_picker";
 import { Field, Section } from "../../components/widgets";
 import { useT } from "../../i18n";
 import type { SectionHand } from "./section_props";
-import { loaderVersionFromText, loaderVersionText } from "./settings_logic";
+import { loaderVersionFromText, loaderVersionText } from "./settings_rules";
 
 export function VersionSection({ instance, patch }: SectionHand) {
   const t = useT();

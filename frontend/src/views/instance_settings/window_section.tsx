@@ -2,7 +2,7 @@
 import { Field, NumberField, Section } from "../../components/widgets";
 import { useT } from "../../i18n";
 import type { SectionHand } from "./section_props";
-import { resolutionWithHeight, resolutionWithWidth, type Resolution } from "./settings_logic";
+import { resolutionWithHeight, resolutionWithWidth, type Resolution } from "./settings_rules";
 
 const minWidth = 640;
 const minHeight = 480;

@@ -1,3 +1,3 @@
-// The play view and the root's hand-over to it.
-export { PlayView, type PlayViewProps } from "./play_view";
-export { renderPlay } from "./play_entry";
+// The play screen and the root's hand-over to it.
+export { PlayScreen, type PlayScreenProps } from "./play_screen";
+export { renderPlay } from "./play_view";

@@ -3,7 +3,7 @@ import { Box, Calendar, Clock, Layers, Share2, User, UserX } from "lucide-react"
 import type { Instance, ModpackStatus } from "../../api/types";
 import { useT } from "../../i18n";
 import { AutoJoinChip } from "./auto_join_chip";
-import { formatPlaytime, versionText } from "./play_values";
+import { formatPlaytime, versionText } from "./play_rules";
 
 export interface PlayChipsProps {
   instance: Instance;

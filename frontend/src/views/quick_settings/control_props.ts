@@ -1,5 +1,5 @@
 import type { Instance, LauncherSettings } from "../../api/types";
-import type { InstancePatch } from "./quick_values";
+import type { InstancePatch } from "./quick_rules";
 
 /** What every quick-setting control is given. */
 export interface QuickControlProps {

@@ -2,7 +2,7 @@
 import { Select } from "../../components/widgets";
 import { useT } from "../../i18n";
 import type { QuickControlProps } from "./control_props";
-import { javaChange, javaValue, type JavaChoice } from "./quick_values";
+import { javaChange, javaValue, type JavaChoice } from "./quick_rules";
 
 export function JavaControl({ instance, patch }: QuickControlProps) {
   const t = useT();

@@ -2,7 +2,7 @@
 import { gigabytesText, NumberField } from "../../components/widgets";
 import { useT } from "../../i18n";
 import type { QuickControlProps } from "./control_props";
-import { maxMemoryChange, maxMemoryLimits, minMemoryChange, minMemoryFloor, shownMemory } from "./quick_values";
+import { maxMemoryChange, maxMemoryLimits, minMemoryChange, minMemoryFloor, shownMemory } from "./quick_rules";
 
 export function MemoryControl({ instance, settings, patch }: QuickControlProps) {
   const t = useT();

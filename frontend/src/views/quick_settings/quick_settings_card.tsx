@@ -5,7 +5,7 @@ import type { Instance, LauncherSettings } from "../../api/types";
 import { useT } from "../../i18n";
 import { QuickSettingsPicker } from "./quick_settings_picker";
 import { pinnedQuickSettings } from "./quick_table";
-import type { InstancePatch } from "./quick_values";
+import type { InstancePatch } from "./quick_rules";
 import "./quick_settings.css";
 
 export interface QuickSettingsCardProps {

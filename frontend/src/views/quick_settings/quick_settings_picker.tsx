@@ -6,7 +6,7 @@ import { FrameDialog } from "../../components/frame_dialog";
 import { useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { applicableQuickSettings } from "./quick_table";
-import { togglePin } from "./quick_values";
+import { togglePin } from "./quick_rules";
 
 export interface QuickSettingsPickerProps {
   instance: Instance;

@@ -1,7 +1,7 @@
 // The game window's size for the instance: width × height, or the launcher's when cleared.
 import { NumberField } from "../../components/widgets";
 import type { QuickControlProps } from "./control_props";
-import { defaultHeight, defaultWidth, resolutionChange, shownResolution } from "./quick_values";
+import { defaultHeight, defaultWidth, resolutionChange, shownResolution } from "./quick_rules";
 
 export function ResolutionControl({ instance, patch }: QuickControlProps) {
   const { width, height } = shownResolution(instance);

@@ -6,7 +6,7 @@ import { inputClass, ToggleRow } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { quickSettingsTexts } from "../../i18n/fixed_texts";
 import type { QuickControlProps } from "./control_props";
-import { argumentsText, splitArguments, splitTags, tagsText, trimmedOrNull, type InstancePatch } from "./quick_values";
+import { argumentsText, splitArguments, splitTags, tagsText, trimmedOrNull, type InstancePatch } from "./quick_rules";
 
 interface TextFieldProps {
   instance: Instance;

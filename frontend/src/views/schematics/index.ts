@@ -6,4 +6,4 @@ export { FileTypeDialog, type FileTypeDialogProps } from "./file_type_dialog";
 export { convertibleFormats, convertTargets, isConvertible, offeredFormats, targetFormats } from "./formats";
 export { knownProviderLabel, providerAccentStyle, providerLabel } from "./providers";
 export { findRequiredMod, normalName, pickHit, platformOrder, type RequiredModRef } from "./required_mod";
-export { isConverted, isFromProvider, sourceOf, type InstalledSchematic, type SchematicSupport } from "./schematic_records";
+export { isConverted, isFromProvider, sourceOf, type InstalledSchematic, type SchematicSupport } from "./schematic_rules";

@@ -7,7 +7,7 @@ import { useT } from "../../i18n";
 import { schematicsTexts } from "../../i18n/fixed_texts";
 import { isConvertible } from "./formats";
 import { providerAccentStyle, providerLabel } from "./providers";
-import { isConverted, isFromProvider, type InstalledSchematic } from "./schematic_records";
+import { isConverted, isFromProvider, type InstalledSchematic } from "./schematic_rules";
 
 export interface SchematicRowProps {
   row: InstalledSchematic;

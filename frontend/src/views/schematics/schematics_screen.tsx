@@ -15,7 +15,7 @@ import { runConversion } from "./conversion";
 import { FileTypeDialog } from "./file_type_dialog";
 import { convertTargets } from "./formats";
 import { SchematicRow } from "./schematic_row";
-import type { InstalledSchematic, SchematicSupport } from "./schematic_records";
+import type { InstalledSchematic, SchematicSupport } from "./schematic_rules";
 import { SchematicsHeader } from "./schematics_header";
 import { filterSchematics, sourceTabs } from "./screen_rules";
 import { useRequiredMod } from "./use_required_mod";

@@ -2,7 +2,7 @@
 // the rows a tab and a search text leave.
 import type { TFunction } from "../../i18n";
 import { knownProviderLabel } from "./providers";
-import { sourceOf, type InstalledSchematic } from "./schematic_records";
+import { sourceOf, type InstalledSchematic } from "./schematic_rules";
 
 export interface SourceTab {
   id: string;

@@ -8,7 +8,7 @@ import { useT } from "../../i18n";
 import { serversTexts } from "../../i18n/fixed_texts";
 import { formatMotd } from "./motd";
 import { MotdText } from "./motd_text";
-import { entryFromDialog, iconSource } from "./server_logic";
+import { entryFromDialog, iconSource } from "./server_rules";
 import { readStatus, unreachableStatus, type ServerEntry, type ServerStatus } from "./server_types";
 
 export interface ServerDialogProps {

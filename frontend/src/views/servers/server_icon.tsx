@@ -1,6 +1,6 @@
 // The server's picture (the live favicon, else the saved icon, else a symbol) with its reach dot.
 import { Server } from "lucide-react";
-import { iconSource } from "./server_logic";
+import { iconSource } from "./server_rules";
 import type { ServerEntry, ServerState } from "./server_types";
 
 function dotTone(state: ServerState): "online" | "offline" | "unknown" {

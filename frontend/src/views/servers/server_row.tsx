@@ -6,7 +6,7 @@ import { useT } from "../../i18n";
 import { serversTexts } from "../../i18n/fixed_texts";
 import { firstMotdLine, formatMotd } from "./motd";
 import { MotdText } from "./motd_text";
-import type { Direction } from "./server_logic";
+import type { Direction } from "./server_rules";
 import { ServerIcon } from "./server_icon";
 import type { ServerEntry, ServerState } from "./server_types";
 import { SignalBars } from "./signal_bars";

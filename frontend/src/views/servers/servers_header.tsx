@@ -2,7 +2,7 @@
 import { Plus, RefreshCw, Star } from "lucide-react";
 import { SearchField, SegmentedControl } from "../../components/widgets";
 import { useT } from "../../i18n";
-import type { ReachFilter, ServerFilters } from "./server_logic";
+import type { ReachFilter, ServerFilters } from "./server_rules";
 
 export interface ServersHeaderProps {
   embedded: boolean;

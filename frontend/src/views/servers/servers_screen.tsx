@@ -4,7 +4,7 @@ import { Star } from "lucide-react";
 import { useMemo, useState } from "react";
 import type { QuickPlay } from "../../api/types";
 import { useT } from "../../i18n";
-import { canMove, filterServers, moveServer, movesAllowed, putServer, withoutServer, type ServerFilters } from "./server_logic";
+import { canMove, filterServers, moveServer, movesAllowed, putServer, withoutServer, type ServerFilters } from "./server_rules";
 import { ServerDetailDialog } from "./server_detail_dialog";
 import { ServerDialog } from "./server_dialog";
 import { ServerRow } from "./server_row";

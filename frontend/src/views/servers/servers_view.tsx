@@ -1,8 +1,8 @@
 // The root's hand-over for the view `servers`: the selected instance's id and play state, a
 // join through the root's play request, and a removal that clears a quick-play target naming it.
 import { canPlay, selectedInstance } from "../../root/derived";
-import type { ViewHandOff } from "../../root/view_table";
-import { withoutServerAutoJoin } from "./server_logic";
+import type { ViewHandOff } from "../../root/view_types";
+import { withoutServerAutoJoin } from "./server_rules";
 import { ServersScreen } from "./servers_screen";
 
 export function renderServersView({ state, actions, embedded }: ViewHandOff) {

@@ -1,7 +1,7 @@
 // The latency as four bars, a spinner while pinging, or a crossed-out signal without an answer.
 import { Loader2, WifiOff } from "lucide-react";
 import { serversTexts } from "../../i18n/fixed_texts";
-import { signalBars, signalTone } from "./server_logic";
+import { signalBars, signalTone } from "./server_rules";
 import type { ServerState } from "./server_types";
 
 const barHeights = [3, 6, 9, 12];

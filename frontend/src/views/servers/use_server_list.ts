@@ -7,7 +7,7 @@ import { listServers, pingServer, saveServers, toggleStar } from "../../api/worl
 import { toast } from "../../components/toasts";
 import { failureText } from "../../root/texts";
 import { cachedServers, startingStatuses, storeServers, storeStatus } from "./server_caches";
-import { savedServers, withStarFlipped } from "./server_logic";
+import { savedServers, withStarFlipped } from "./server_rules";
 import { readServers, readStatus, serverKey, type ServerEntry, type ServerState } from "./server_types";
 
 export interface ServerList {

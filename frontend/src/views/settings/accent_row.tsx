@@ -4,7 +4,7 @@ import { Check } from "lucide-react";
 import { ColorPicker } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { accentSwatches, customAccentKey, defaultAccent } from "../../theme";
-import { accentMark } from "./settings_records";
+import { accentMark } from "./settings_rules";
 
 export function AccentRow({ accent, onPick }: { accent: unknown; onPick: (color: string | null) => void }) {
   const t = useT();

@@ -1,7 +1,7 @@
 // A text field that saves only when it loses focus, so that typing sends nothing. Its parent
 // re-creates it (by key) when the stored value is to be shown afresh, as after a reset.
 import { inputClass } from "../../components/widgets";
-import { optionalText } from "./settings_records";
+import { optionalText } from "./settings_rules";
 
 export interface BlurTextFieldProps {
   stored: unknown;

@@ -6,7 +6,7 @@ import { toast } from "../../components/toasts";
 import { Section, InfoRow } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { failureText } from "../../root/texts";
-import { cliPathFromAnswer } from "./settings_records";
+import { cliPathFromAnswer } from "./settings_rules";
 
 interface CliState {
   installed: boolean;

@@ -3,7 +3,7 @@
 import { Field, MemoryRangeFields, NumberField, Section, Select, ToggleRow, TwoColumnLayout } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { BlurTextField } from "./blur_text_field";
-import { resetSection, minHeight, minWidth, nextResolution, storedResolution, type ResettableSection } from "./settings_records";
+import { resetSection, minHeight, minWidth, nextResolution, storedResolution, type ResettableSection } from "./settings_rules";
 import type { TabProps } from "./settings_props";
 
 const behaviors = ["keep", "hide", "quit"] as const;

@@ -21,7 +21,7 @@ import {
   type JavaStatus,
 } from "./java_data";
 import type { TabProps } from "./settings_props";
-import { resetSection } from "./settings_records";
+import { resetSection } from "./settings_rules";
 
 export function JavaTab({ settings, defaults, save, reset, resetCount, instanceId }: TabProps & { instanceId: string | null }) {
   const t = useT();

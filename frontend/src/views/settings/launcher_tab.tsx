@@ -23,7 +23,7 @@ import {
   storedFolders,
   withFolder,
   type ResettableSection,
-} from "./settings_records";
+} from "./settings_rules";
 import { UpdateBlock } from "./update_block";
 
 // The scheme prefix CurseForge keys begin with.

@@ -3,7 +3,7 @@
 import { useState } from "react";
 import type { LauncherSettings } from "../../api/types";
 import { useT } from "../../i18n";
-import { resetAll } from "./settings_records";
+import { resetAll } from "./settings_rules";
 
 export interface ResetAllBlockProps {
   settings: LauncherSettings;

@@ -1,5 +1,5 @@
 // The skin view's entry for the root's table: the current account, rebuilt when it changes.
-import type { ViewHandOff } from "../../root/view_table";
+import type { ViewHandOff } from "../../root/view_types";
 import { currentAccount } from "../../root/selection";
 import { SkinScreen } from "./skin_screen";
 

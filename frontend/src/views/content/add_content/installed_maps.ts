@@ -1,8 +1,8 @@
 // Reading what the content screen knows about the instance's content; each map is keyed by
 // project key (the source, ":" and the project id).
-import type { InstalledMaps } from "../content_logic";
+import type { InstalledMaps } from "../content_rules";
 
-export type { InstalledMaps, ProjectType } from "../content_logic";
+export type { InstalledMaps, ProjectType } from "../content_rules";
 
 export function isInstalled(maps: InstalledMaps, key: string): boolean {
   return Object.hasOwn(maps.installed, key);

@@ -2,7 +2,7 @@
 // compact counts, the provider pages, the materials text and the order in which Escape acts.
 import type { ContentFilters } from "../../../api/content_filters";
 import { activeFilterCount } from "../../../components/browse";
-import type { InstalledSchematic } from "../schematic_records";
+import type { InstalledSchematic } from "../schematic_rules";
 import type { Material, ProviderEntry, SchematicCard, SchematicHit } from "./browser_types";
 
 export const defaultProvider = "createmod";

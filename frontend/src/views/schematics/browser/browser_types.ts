@@ -2,7 +2,7 @@
 // field may be missing from a site's answer.
 import type { SearchHit } from "../../../components/browse";
 
-export type { InstalledSchematic } from "../schematic_records";
+export type { InstalledSchematic } from "../schematic_rules";
 
 /** One provider the instance may use, from `schematics_status`. */
 export interface ProviderEntry {

@@ -17,7 +17,7 @@ import { useLightTheme } from "../../content/add_content/use_light_theme";
 import { providerAccentStyle } from "../providers";
 import { watchedProvider } from "./browser_rules";
 import type { DownloadEntry } from "./browser_types";
-import { DownloadWatcher } from "./download_watcher_logic";
+import { DownloadWatcher } from "./download_watcher_rules";
 import { runSchematicTransfer } from "./schematic_transfer";
 
 export interface WatchTarget {

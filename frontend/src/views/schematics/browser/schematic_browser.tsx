@@ -18,7 +18,7 @@ import { runConversion } from "../conversion";
 import { FileTypeDialog, type FileTypeDialogProps } from "../file_type_dialog";
 import { convertTargets, targetFormats } from "../formats";
 import { providerAccentStyle, providerLabel } from "../providers";
-import type { InstalledSchematic } from "../schematic_records";
+import type { InstalledSchematic } from "../schematic_rules";
 import type { RequiredModRef } from "../required_mod";
 import { useRequiredMod } from "../use_required_mod";
 import {

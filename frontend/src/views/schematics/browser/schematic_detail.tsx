@@ -15,7 +15,7 @@ import { failureText } from "../../../root/texts";
 import { isConvertible } from "../formats";
 import { providerLabel } from "../providers";
 import type { RequiredModRef } from "../required_mod";
-import { isConverted, type InstalledSchematic } from "../schematic_records";
+import { isConverted, type InstalledSchematic } from "../schematic_rules";
 import { blockIconUrl, compactCount, materialsText, uploadDate, watchedProvider } from "./browser_rules";
 import type { Material, SchematicDetail as Detail, SchematicHit } from "./browser_types";
 import { PictureViewer } from "./picture_viewer";

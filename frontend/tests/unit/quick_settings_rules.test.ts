@@ -12,7 +12,7 @@ import {
   splitTags,
   togglePin,
   trimmedOrNull,
-} from "../../src/views/quick_settings/quick_values";
+} from "../../src/views/quick_settings/quick_rules";
 
 const base: Instance = { id: "a", name: "A", pack: { kind: "none" } };
 const settings: LauncherSettings = { default_max_memory_mb: 4096, default_min_memory_mb: 1024 };

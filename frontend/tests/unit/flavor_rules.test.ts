@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { chosenIds, readFlavorGroups, startSelection, type FlavorGroup } from "../../src/components/flavor_picker";
-import { isSwitchGroup, sideBadge, sortedGroups } from "../../src/components/flavor_picker/flavor_logic";
+import { isSwitchGroup, sideBadge, sortedGroups } from "../../src/components/flavor_picker/flavor_rules";
 
 const group = (id: string, choices: [string, boolean?][], name = id): FlavorGroup => ({
   id,

@@ -7,9 +7,9 @@ import { loaderChoices } from "../../components/version_picker/loader_choices";
 import type { TFunction } from "../../i18n";
 import { modpackSectionTexts } from "../../i18n/fixed_texts";
 import { modpackPage } from "../play/instance_cards";
-import { percentage } from "../play/play_values";
+import { percentage } from "../play/play_rules";
 import { flavorsChangeable } from "../quick_settings/flavor_control";
-import { loaderVersionText } from "./settings_logic";
+import { loaderVersionText } from "./settings_rules";
 
 /** The branch part of a packwiz pack's source box: the switch, or the note saying why not. */
 export type BranchPart = "switch" | "fixedFeatured" | "unlockToSwitch";

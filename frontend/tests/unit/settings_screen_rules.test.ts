@@ -13,7 +13,7 @@ import {
   sectionResetKeys,
   withFolder,
   type ResettableSection,
-} from "../../src/views/settings/settings_records";
+} from "../../src/views/settings/settings_rules";
 
 // Every key that any section resets, with a default and a user value that differ.
 const defaults: LauncherSettings = {

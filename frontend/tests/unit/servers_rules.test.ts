@@ -15,7 +15,7 @@ import {
   withoutServerAutoJoin,
   withStarFlipped,
   type ServerFilters,
-} from "../../src/views/servers/server_logic";
+} from "../../src/views/servers/server_rules";
 import { serverKey, type ServerEntry, type ServerState } from "../../src/views/servers/server_types";
 
 const S = "\u00a7";

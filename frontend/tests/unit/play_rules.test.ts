@@ -11,7 +11,7 @@ import {
   percentage,
   playChoice,
   stageLabel,
-} from "../../src/views/play/play_values";
+} from "../../src/views/play/play_rules";
 
 const t = (key: string, vars?: Record<string, string | number>) => translate(key, { vars });
 const progress = (current: number, total: number, stage = "downloading"): InstanceProgress => ({

@@ -18,7 +18,7 @@ import {
   shownJvmPreset,
   shownSections,
   tagsWith,
-} from "../../src/views/instance_settings/settings_logic";
+} from "../../src/views/instance_settings/settings_rules";
 import { loaderIdOfKind, loaderKindOfId } from "../../src/components/version_picker/loader_choices";
 
 describe("javaChoice", () => {
