@@ -3,6 +3,7 @@ import type { AccountStore, FeaturedPack, Instance, LauncherSettings } from "../
 import { loadLocale } from "../i18n";
 import { readStored } from "../storage";
 import { initialSelection } from "./selection";
+import type { Changelog } from "./state";
 import { shownLocale } from "./texts";
 
 export interface StartupApi {
@@ -12,12 +13,6 @@ export interface StartupApi {
   getRunning(): Promise<string[]>;
   appVersion(): Promise<string>;
   featuredPacks(): Promise<FeaturedPack[]>;
-}
-
-export interface Changelog {
-  version: string;
-  /** Opened because the version changed since the last start. */
-  updated: boolean;
 }
 
 export interface StartupState {

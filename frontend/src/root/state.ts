@@ -12,8 +12,14 @@ import type {
 import type { FlavorGroup } from "../components/flavor_picker/flavor_rules";
 import type { LogUpload } from "../dialogs/log_upload";
 import type { MsLoginState } from "../dialogs/microsoft_login";
-import type { Changelog } from "./startup";
 import type { ViewId } from "./views";
+
+/** The changelog to show: the version's, opened by a version change since the last start or on request. */
+export interface Changelog {
+  version: string;
+  /** Opened because the version changed since the last start. */
+  updated: boolean;
+}
 
 /** The flavor dialog before a first launch: still checking, or the groups to choose from. */
 export interface FlavorPrompt {
