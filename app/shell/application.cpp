@@ -98,10 +98,16 @@ std::expected<void, std::string> set_up(Application& app) {
     if (!tray) return std::unexpected(tray.error());
     app.tray.emplace(std::move(*tray));
 
-    // A start without a registered link scheme still runs; links just do not reach it.
+    // A start without a registered link scheme still runs; links just do not reach it. Off the
+    // main thread: its two helper programs would hold back the page, whose files this thread serves.
     const auto& executable = app.state.executable;
-    auto registered = executable ? register_link_scheme(*executable) : std::unexpected(executable.error());
-    if (!registered) app.trace.line("link-scheme", registered.error());
+    auto executable_path = executable;
+    const bool queued = app.runtime->blocking().submit([&app, executable_path = std::move(executable_path)] {
+        auto registered = executable_path ? register_link_scheme(*executable_path)
+                                          : std::unexpected(executable_path.error());
+        if (!registered) app.main.post([&app, text = registered.error()] { app.trace.line("link-scheme", text); });
+    });
+    if (!queued) app.trace.line("link-scheme", "no thread for the link scheme's registration");
 
     app.window->set_close_handler([&app] {
         // Read at every close, so a changed setting applies at once; unreadable means close.

@@ -126,7 +126,15 @@ pass
 data=$XDG_DATA_HOME/VexoraLauncher
 check "data folder with shared and instances" test -d "$data/shared" -a -d "$data/instances"
 check "a featured instance" grep -lqs '"featured": true' "$data"/instances/*/instance.json
-check "the link scheme's desktop file" grep -qs 'x-scheme-handler/vexora' "$XDG_DATA_HOME/applications/vexora.desktop"
+# Registered beside the start, not before the page: it may come a moment after the load.
+desktop_file() {
+    local deadline=$((SECONDS + 30))
+    until grep -qs 'x-scheme-handler/vexora' "$XDG_DATA_HOME/applications/vexora.desktop"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
+check "the link scheme's desktop file" desktop_file
 
 # Later starts: a link, a command line, and starts that only bring the window forward. Each
 # hands over before it ends, so the events arrive in the order of the starts.
@@ -233,10 +241,15 @@ if [[ -n $launch_services ]]; then
     check "launch://exited" wait_prefix "event launch://exited " 300
     check "the exit code in the event" grep -qF '"code":7,' "$t/trace"
     # The crash opens the log viewer (console_on_crash is on by default, console_on_launch off),
-    # which reads the run. A delivered event is traced once the page has handled it, after the
-    # calls it made, so only the start orders the lines.
-    check "the log viewer reads after the crash" \
-        awk '/^event launch:\/\/started / { started = 1 } started && /^call tail_log/ { found = 1 } END { exit !found }' "$t/trace"
+    # which reads the run once its script has arrived; only the start orders the lines.
+    read_after_start() {
+        local deadline=$((SECONDS + 30))
+        until awk '/^event launch:\/\/started / { started = 1 } started && /^call tail_log/ { found = 1 } END { exit !found }' "$t/trace"; do
+            ((SECONDS < deadline)) || return 1
+            sleep 0.2
+        done
+    }
+    check "the log viewer reads after the crash" read_after_start
     sleep 1
     if import -window root "$artifacts/window-crash.png" 2>"$t/import.err"; then pass; else fail "no screenshot: $(cat "$t/import.err")"; fi
 fi
