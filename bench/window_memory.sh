@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# The window's memory: the real executable on a virtual display, a data folder of 50 instances
-# whose news and player-count addresses point at fakes on 127.0.0.1, left on the play view.
-# Prints the proportional set size (PSS, /proc/PID/smaps_rollup) of the launcher and of each
-# WebKit process it started (with the anonymous part, which the page's own work makes), and
-# their sum, at 25 s, at the fifth minute and at the end.
-# Builds nothing: give it a Release build's bin folder.
+# The window against its floor, on a virtual display: the real launcher, with a data folder of 50
+# instances whose news and player-count addresses point at fakes on 127.0.0.1, an offline account
+# (so the play view shows, not onboarding), left on the play view; and the floor, a bare GTK
+# window with one web view showing a plain page (bare_window.c, built here).
+# For each: the time to its first screen (the median of three starts, timed by screen_settle.c:
+# from the start until the screen looks as it does when settled), then, on the third start, the
+# proportional set size (PSS, /proc/PID/smaps_rollup) of the process and of each WebKit process
+# it started (with the anonymous part), and their sum, at 25 s, at the fifth minute and at the
+# end. Last, ours against the floor: the start-up and the PSS at the fifth minute as ratios.
+# Builds the two small C programs (needs cc and the GTK 3 and WebKitGTK development files), and
+# nothing else: give it a Release build's bin folder.
 #
-# Usage: window_memory.sh BIN_DIR [SECONDS]   (default 600; 300 is enough for a first reading)
-# With WINDOW_MEMORY_SCREENSHOT=FILE.png it also saves the screen at the end, to see that it
-# measured the play view.
+# Usage: window_memory.sh BIN_DIR [SECONDS]   (default 300, the fifth minute; each of the two
+# programs runs that long)
+# With WINDOW_MEMORY_SCREENSHOT=FILE.png it also saves the screen at the end of our run, to see
+# that it measured the play view.
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -16,7 +22,7 @@ if [[ $# -lt 1 ]]; then
     exit 2
 fi
 bin=$(cd "$1" && pwd)
-duration=${2:-600}
+duration=${2:-300}
 for tool in vexora vexora-harness; do
     [[ -x $bin/$tool ]] || { echo "missing $bin/$tool (build the Release tree first)" >&2; exit 2; }
 done
@@ -36,7 +42,12 @@ cleanup() {
     rm -rf "$t"
 }
 trap cleanup EXIT
-mkdir -p "$t"/{home,data,cache,config,state,runtime,www}
+mkdir -p "$t"/{home,data,cache,config,state,runtime,www,tools}
+for tool in cc pkg-config import; do
+    command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
+done
+cc -O2 -o "$t/tools/screen_settle" "$here/screen_settle.c" $(pkg-config --cflags --libs x11)
+cc -O2 -o "$t/tools/bare_window" "$here/bare_window.c" $(pkg-config --cflags --libs gtk+-3.0 webkit2gtk-4.1)
 chmod 700 "$t/runtime"
 export HOME=$t/home XDG_DATA_HOME=$t/data XDG_CACHE_HOME=$t/cache XDG_CONFIG_HOME=$t/config
 export XDG_STATE_HOME=$t/state XDG_RUNTIME_DIR=$t/runtime NO_AT_BRIDGE=1
@@ -61,37 +72,71 @@ printf '{"id":1,"cmd":"add_offline_account","args":{"username":"Bench"}}\n' |
     "$bin/vexora-harness" dispatch >"$t/account" 2>&1
 grep -q '"ok"' "$t/account" || { echo "the offline account could not be added:" >&2; cat "$t/account" >&2; exit 1; }
 
-"$bin/vexora" >"$t/out" 2>"$t/err" &
-launcher=$!
-
 pss_kb() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
 anon_kb() { awk '/^Pss_Anon:/ { print $2 }' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
-report() {  # label
+sum_kb=0
+report() {  # label name
     local total=0 line="" pid name kb
     kb=$(pss_kb "$launcher")
     total=$((total + kb))
-    line="launcher $((kb / 1024)) MB ($(($(anon_kb "$launcher") / 1024)) anonymous)"
+    line="$2 $((kb / 1024)) MB ($(($(anon_kb "$launcher") / 1024)) anonymous)"
     for pid in $(pgrep -P "$launcher" || true); do
         name=$(tr -d '\0' <"/proc/$pid/comm" 2>/dev/null || echo "?")
         kb=$(pss_kb "$pid")
         total=$((total + kb))
         line+=", $name $((kb / 1024)) MB ($(($(anon_kb "$pid") / 1024)) anonymous)"
     done
-    printf '%-8s %s; sum %d MB\n' "$1" "$line" $((total / 1024))
+    sum_kb=$total
+    printf '  %-6s %s; sum %d MB\n' "$1" "$line" $((total / 1024))
+}
+stop() {
+    kill "$launcher" 2>/dev/null || true
+    wait "$launcher" 2>/dev/null || true
+    launcher=""
+    # Its WebKit processes end when their parent's channel closes.
+    for _ in $(seq 1 100); do pgrep -f WebKit >/dev/null || break; sleep 0.05; done
+}
+# measure NAME COMMAND...: sets $paint (seconds, median of three starts) and $fifth (KB at 300 s,
+# or at the end when shorter)
+measure() {
+    local name=$1 times=() run mark last=0 begin
+    shift
+    echo "$name:"
+    for run in 1 2 3; do
+        "$t/tools/screen_settle" 15 >"$t/paint" &
+        local watcher=$!
+        "$@" >"$t/out" 2>"$t/err" &
+        launcher=$!
+        wait "$watcher"
+        times+=("$(cat "$t/paint")")
+        ((run < 3)) && stop
+    done
+    paint=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p)
+    echo "  first screen ${paint} s (starts: ${times[*]})"
+    begin=$((SECONDS - 15))
+    for mark in 25 300 "$duration"; do
+        ((mark <= duration && mark > last)) || continue
+        last=$mark
+        while ((SECONDS - begin < mark)); do
+            kill -0 "$launcher" 2>/dev/null || { echo "$name ended early"; tail -20 "$t/err"; exit 1; }
+            sleep 1
+        done
+        report "${mark}s" "$name"
+        ((mark <= 300)) && fifth=$sum_kb
+    done
 }
 
-start=$SECONDS
-last=0
-for mark in 25 300 "$duration"; do
-    ((mark <= duration && mark > last)) || continue
-    last=$mark
-    while ((SECONDS - start < mark)); do
-        kill -0 "$launcher" 2>/dev/null || { echo "the launcher ended early"; tail -20 "$t/err"; exit 1; }
-        sleep 1
-    done
-    report "${mark}s"
-done
+measure floor "$t/tools/bare_window"
+floor_paint=$paint floor_kb=$fifth
+stop
+measure launcher "$bin/vexora"
 # What was measured, for a look: the screen at the end.
 if [[ -n ${WINDOW_MEMORY_SCREENSHOT:-} ]]; then
     import -window root "$WINDOW_MEMORY_SCREENSHOT" && echo "screen at the end: $WINDOW_MEMORY_SCREENSHOT"
 fi
+stop
+at=$((duration < 300 ? duration : 300))
+awk -v a="$paint" -v b="$floor_paint" -v c="$fifth" -v d="$floor_kb" -v at="$at" 'BEGIN {
+    printf "first screen: ours %.2f s, floor %.2f s, ratio %.2f\n", a, b, a / b
+    printf "PSS at %d s: ours %d MB, floor %d MB, ratio %.2f\n", at, c / 1024, d / 1024, c / d
+}'
