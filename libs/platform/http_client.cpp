@@ -13,6 +13,11 @@
 namespace platform {
 namespace {
 
+// Idle connections the shared pool keeps, and idle handles a client holds. libcurl's default
+// of 5 per request would bound the pool all copies share: with more requests in parallel most
+// connections would be closed as they came back, and the next request would open a new one.
+constexpr long kPooledConnections = 64;
+
 void global_init_once() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -70,9 +75,6 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
 struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -157,6 +159,10 @@ struct HttpClient::Shared {
     CURLSH* share = nullptr;
     curl_slist* resolve = nullptr;
     std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+    // Handles of finished requests, reset, for the next request: a new one costs its buffers
+    // and the internal multi handle with a socket pair that every perform call needs.
+    std::mutex idle_lock;
+    std::vector<CURL*> idle;
 
     explicit Shared(HttpClientOptions given) : options(std::move(given)) {
         global_init_once();
@@ -181,10 +187,38 @@ struct HttpClient::Shared {
     Shared(const Shared&) = delete;
     Shared& operator=(const Shared&) = delete;
     ~Shared() {
+        // The share refuses to go while a handle still holds it.
+        for (CURL* easy : idle) {
+            curl_easy_cleanup(easy);
+        }
         if (share != nullptr) {
             curl_share_cleanup(share);
         }
         curl_slist_free_all(resolve);
+    }
+
+    CURL* take() {
+        {
+            const std::lock_guard guard(idle_lock);
+            if (!idle.empty()) {
+                CURL* easy = idle.back();
+                idle.pop_back();
+                return easy;
+            }
+        }
+        return curl_easy_init();
+    }
+
+    void give_back(CURL* easy) {
+        curl_easy_reset(easy);
+        {
+            const std::lock_guard guard(idle_lock);
+            if (idle.size() < static_cast<std::size_t>(kPooledConnections)) {
+                idle.push_back(easy);
+                return;
+            }
+        }
+        curl_easy_cleanup(easy);
     }
 
     static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
@@ -259,6 +293,7 @@ void HttpClient::configure(void* easy, std::string_view url) const {
     CURL* handle = static_cast<CURL*>(easy);
     const HttpClientOptions& options = shared_->options;
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXCONNECTS, kPooledConnections);
     if (!options.user_agent.empty()) {
         curl_easy_setopt(handle, CURLOPT_USERAGENT, options.user_agent.c_str());
     }
@@ -459,7 +494,8 @@ std::expected<HttpStreamEnd, HttpError> HttpClient::transfer(const HttpRequest& 
     if (shared_->share == nullptr) {
         return std::unexpected(HttpError{what + ": the HTTP client could not be set up", 0});
     }
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    const auto give_back = [shared = shared_.get()](CURL* handle) { shared->give_back(handle); };
+    std::unique_ptr<CURL, decltype(give_back)> easy(shared_->take(), give_back);
     if (!easy) {
         return std::unexpected(HttpError{what + ": the HTTP client could not be set up", 0});
     }

@@ -128,10 +128,10 @@ public:
     // handle (CURL*) that the caller drives itself, as the download engine's multi loop does.
     // `url` is the address the handle will fetch (its scheme decides the redirect policy).
     // Sets the User-Agent, time-outs, protocols, redirects, HTTP version, accepted encodings,
-    // NOSIGNAL, the resolve list, the share handle and the check of each hop's address (the
-    // pre-request callback); the address, the other callbacks and the header list
-    // (header_lines) are the caller's. A copy of this client must outlive the handle. A
-    // transfer that ends on a refused hop is told by refused_hop.
+    // NOSIGNAL, the size of the shared pool, the resolve list, the share handle and the check
+    // of each hop's address (the pre-request callback); the address, the other callbacks and
+    // the header list (header_lines) are the caller's. A copy of this client must outlive the
+    // handle. A transfer that ends on a refused hop is told by refused_hop.
     void configure(void* easy, std::string_view url) const;
 
     // The client's headers followed by `extra`, each a line in the form libcurl's header

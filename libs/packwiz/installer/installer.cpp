@@ -168,12 +168,14 @@ Manifest next_state(const Pack& pack, std::string index_hash, const Manifest& pr
             next.failed.push_back(file.path);
             next.failures.push_back({file.path, *reason});
         }
+        // A file this run wrote or found in place is known to be there; only the rest is
+        // looked up.
         if (outcome.states[a] == FileState::Untouched) {
             keep_previous(file.path);
+            if (!on_disk(request.game_dir / fs::path(file.path))) all_present = false;
         } else {
             next.files[file.path] = FileRecord{file.hash, file.hash_format};
         }
-        if (!on_disk(request.game_dir / fs::path(file.path))) all_present = false;
         ++a;
     }
     for (const auto& [path, record] : previous.files) {

@@ -39,8 +39,12 @@ PackResult<void> save_manifest(const Manifest& manifest, const std::filesystem::
         std::filesystem::create_directories(path.parent_path(), ec);
         if (ec) return std::unexpected(PackwizError::io(path.parent_path(), ec));
     }
+    const std::string text = manifest_text(manifest);
+    // A state already on disk byte for byte stays as it is: a re-sync that changed nothing
+    // would otherwise pay for syncing the file and its folder.
+    if (auto current = platform::read_file(path); current && *current == text) return {};
     // Replaced whole, never in place: an interrupted save leaves the previous state readable.
-    if (auto written = platform::atomic_replace(path, manifest_text(manifest)); !written)
+    if (auto written = platform::atomic_replace(path, text); !written)
         return std::unexpected(PackwizError::io(path, written.error()));
     return {};
 }

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -385,6 +386,78 @@ TEST(HttpClient, CopiesShareOnePoolAcrossThreads) {
     }
     EXPECT_EQ(answered.load(), 40);
     EXPECT_EQ(requests.load(), 40);
+}
+
+TEST(HttpClient, ParallelRequestsKeepTheirConnections) {
+    std::mutex mutex;
+    std::set<int> connections;  // by client port
+    FakeServer server(16);
+    server.http.set_keep_alive_max_count(1000);
+    server.http.Get("/n", [&](const httplib::Request& request, httplib::Response& response) {
+        {
+            const std::lock_guard lock(mutex);
+            connections.insert(request.remote_port);
+        }
+        response.set_content("n", "text/plain");
+    });
+    server.start();
+
+    const HttpClient client;
+    constexpr int kThreads = 8;
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&client, &server, &answered] {
+            for (int i = 0; i < 10; ++i) {
+                const auto response = client.send(get(server.url("/n")));
+                if (response && response->body == "n") ++answered;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(answered.load(), kThreads * 10);
+    EXPECT_LE(connections.size(), static_cast<std::size_t>(kThreads));
+}
+
+// Requests follow each other on one thread, so each takes the handle the one before used.
+TEST(HttpClient, ARequestCarriesNothingOfTheOneBefore) {
+    FakeServer server;
+    const auto echo = [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(request.method + "|" + header_of(request, "X-Extra") + "|" +
+                                 request.body,
+                             "text/plain");
+    };
+    server.http.Post("/echo", echo);
+    server.http.Get("/echo", echo);
+    server.http.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("/echo", 302);
+    });
+    server.http.Get("/big", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string(4096, 'b'), "text/plain");
+    });
+    server.start();
+    const HttpClient client;
+
+    HttpRequest post = get(server.url("/echo"), {{"X-Extra", "1"}});
+    post.method = "POST";
+    post.body = "sent";
+    ASSERT_EQ(client.send(post).value().body, "POST|1|sent");
+    EXPECT_EQ(client.send(get(server.url("/echo"))).value().body, "GET|<absent>|");
+
+    HttpRequest stay = get(server.url("/moved"));
+    stay.follow_redirects = false;
+    EXPECT_EQ(client.send(stay).value().status, 302);
+    EXPECT_EQ(client.send(get(server.url("/moved"))).value().body, "GET|<absent>|");
+
+    HttpRequest small = get(server.url("/big"));
+    small.body_limit = 10;
+    EXPECT_FALSE(client.send(small));
+    EXPECT_EQ(client.send(get(server.url("/big"))).value().body.size(), 4096u);
+
+    HttpStream stop;
+    stop.on_data = [](std::string_view) { return false; };
+    EXPECT_TRUE(client.stream(get(server.url("/big")), stop).value().stopped);
+    EXPECT_EQ(client.send(get(server.url("/big"))).value().body.size(), 4096u);
 }
 
 TEST(HttpClient, ConfigureSetsUpAHandleTheCallerDrives) {

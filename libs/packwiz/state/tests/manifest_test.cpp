@@ -1,6 +1,7 @@
 #include "packwiz/state/manifest.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -220,6 +221,25 @@ TEST(ManifestFile, SavesIntoNewFoldersAndLoadsBackEqual) {
     EXPECT_EQ(test_kit::contents(state), kEmptyText);
     EXPECT_EQ(std::distance(fs::directory_iterator(state.parent_path()), fs::directory_iterator()),
               1);
+}
+
+TEST(ManifestFile, ASaveOfTheTextAlreadyThereLeavesTheFileAlone) {
+    test_kit::TempDir dir;
+    fs::path state = dir.path() / "packwiz.json";
+    ASSERT_TRUE(save_manifest(full(), state));
+    const auto inode = [&] {
+        struct stat info {};
+        return ::stat(state.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto first = inode();
+    ASSERT_TRUE(save_manifest(full(), state));
+    EXPECT_EQ(inode(), first);
+
+    // The same record in other bytes is written out in the file's own form.
+    std::ofstream(state, std::ios::trunc) << manifest_compact_text(full());
+    ASSERT_TRUE(save_manifest(full(), state));
+    EXPECT_EQ(test_kit::contents(state), kFullText);
+    EXPECT_NE(inode(), first);
 }
 
 TEST(ManifestFile, FailuresNameTheirPath) {
