@@ -468,6 +468,10 @@ struct RecordInfo {
     static constexpr auto keys = keys_of(std::make_index_sequence<N>{});
     static constexpr auto aliases = aliases_of(std::make_index_sequence<N>{});
     static constexpr auto presences = presences_of(std::make_index_sequence<N>{});
+    static constexpr std::size_t repeated = first_repeated_name(keys, aliases);
+    static_assert(repeated == N,
+                  "a record's field table names a key or alias twice: RecordInfo<T>::repeated is "
+                  "the index of the field that repeats an earlier name");
 
     static int find(std::string_view key) {
         for (std::size_t i = 0; i < N; ++i) {
@@ -619,6 +623,8 @@ void write_field(Writer& w, const F& f, const typename F::member_type& value) {
 // flattened record follow.
 template <class T>
 void write_record_fields(Writer& w, const T& v) {
+    // Brings in RecordInfo, whose check of the table's names then holds for writers too.
+    static_cast<void>(RecordInfo<T>::repeated);
     std::apply([&](const auto&... f) { (write_field(w, f, v.*(f.member)), ...); }, Record<T>::fields);
     if constexpr (Flattening<T>) write_record_fields(w, v.*(Record<T>::flatten));
 }

@@ -61,6 +61,24 @@ constexpr auto field(std::string_view key, M T::*member, Presence presence = Pre
     return FieldDesc<T, M, Chosen>{key, member, presence, alias, nullptr};
 }
 
+// The index of the first field whose key or alias repeats a name given before it in the table
+// (an alias equal to its own key included), or N when every name is distinct. The reader takes
+// the first field a name matches, so a repeated name would leave a field that no text reaches.
+template <std::size_t N>
+consteval std::size_t first_repeated_name(const std::array<std::string_view, N>& keys,
+                                          const std::array<std::string_view, N>& aliases) {
+    auto named_before = [&](std::string_view name, std::size_t field) {
+        for (std::size_t j = 0; j < field; ++j)
+            if (keys[j] == name || (!aliases[j].empty() && aliases[j] == name)) return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < N; ++i) {
+        if (named_before(keys[i], i)) return i;
+        if (!aliases[i].empty() && (aliases[i] == keys[i] || named_before(aliases[i], i))) return i;
+    }
+    return N;
+}
+
 // Writer policies of formats that leave keys out.
 template <class M>
 constexpr bool absent(const M& v) {
