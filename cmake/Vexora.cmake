@@ -9,6 +9,12 @@ set(VEXORA_WARNINGS -Wall -Wextra -Werror
   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-maybe-uninitialized>
   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-restrict>)
 set(VEXORA_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# A fuzzing build instruments our code for libFuzzer's coverage. It is clang's, whose warnings
+# are not those the tree is kept clean of, so they are shown without stopping the build.
+if(VEXORA_FUZZ)
+  list(APPEND VEXORA_SANITIZERS -fsanitize=fuzzer-no-link)
+  list(REMOVE_ITEM VEXORA_WARNINGS -Werror)
+endif()
 
 # Flags for our own targets only; third-party code is built without them.
 function(vexora_target_options target)
