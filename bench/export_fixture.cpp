@@ -31,7 +31,7 @@
 #include <thread>
 #include <vector>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/content/user_content.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -120,7 +120,9 @@ Json version_answer(const vexora::UserItem& item, const std::string& bytes, cons
                {"filename", item.filename},
                {"primary", true},
                {"size", bytes.size()},
-               {"hashes", {{"sha1", packwiz::hash_hex("sha1", bytes)}, {"sha512", packwiz::hash_hex("sha512", bytes)}}}}}},
+               {"hashes",
+                {{"sha1", modplatform::hash_hex("sha1", bytes)},
+                 {"sha512", modplatform::hash_hex("sha512", bytes)}}}}}},
             {"dependencies", Json::array()}};
 }
 

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "packwiz/client/hash_hex.hpp"
-#include "packwiz/client/http_client.hpp"
+#include "modplatform/client/hash_hex.hpp"
+#include "modplatform/client/http_client.hpp"
 #include "platform/endpoints.hpp"
 #include "test_kit/archives.hpp"
 #include "test_kit/files.hpp"
@@ -56,8 +56,9 @@ Fixture generate(const std::string& base) {
         const std::string path = "/files/mod-" + std::to_string(i) + ".jar";
         if (i > 0) index += ',';
         index += R"({"path":"mods/mod-)" + std::to_string(i) + R"(.jar","hashes":{"sha512":")" +
-                 packwiz::hash_hex("sha512", body) + R"("},"env":{"client":"required","server":"required"},)" +
-                 R"("downloads":[")" + base + path + R"("],"fileSize":)" + std::to_string(body.size()) + "}";
+                 modplatform::hash_hex("sha512", body) +
+                 R"("},"env":{"client":"required","server":"required"},)" + R"("downloads":[")" +
+                 base + path + R"("],"fileSize":)" + std::to_string(body.size()) + "}";
         f.bytes += body.size();
         f.files[path] = std::move(body);
     }
@@ -80,7 +81,8 @@ int install(const std::filesystem::path& data_dir, const std::filesystem::path& 
     const std::string archive((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     platform::Endpoints endpoints = platform::default_endpoints();
     endpoints.modrinth_api = modrinth_base;  // the source lookup finds nothing: sources "local"
-    packwiz::ModrinthClient client{data_dir / "modrinth-cache", packwiz::build_http_client().client, endpoints};
+    modplatform::ModrinthClient client{data_dir / "modrinth-cache",
+                                       modplatform::build_http_client().client, endpoints};
     vexora::MrpackInstallOptions options;
     options.data_dir = data_dir;
     options.instance_id = "bench";

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "packwiz/client/http_client.hpp"
-#include "packwiz/curseforge/curseforge_client.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
+#include "modplatform/client/http_client.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
 #include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scripted_server.hpp"
@@ -78,11 +78,11 @@ int main() {
     platform::Endpoints endpoints = platform::default_endpoints();
     endpoints.modrinth_api = server.base();
     endpoints.curseforge_api = server.base() + "/v1";
-    const auto web = packwiz::build_http_client().client;
+    const auto web = modplatform::build_http_client().client;
 
-    packwiz::ModrinthClient modrinth{dir.path() / "modrinth-cache", web, endpoints};
+    modplatform::ModrinthClient modrinth{dir.path() / "modrinth-cache", web, endpoints};
     auto resolve = [&](int i) {
-        auto r = packwiz::modrinth_resolve_version(modrinth, "v" + std::to_string(i));
+        auto r = modplatform::modrinth_resolve_version(modrinth, "v" + std::to_string(i));
         return r.has_value() && r->has_value();
     };
     const double ideal = ((kVersions + kThreads - 1) / kThreads) * static_cast<double>(kAnswerDelay.count());
@@ -99,21 +99,24 @@ int main() {
                 warm_failed);
 
     server.clear_log();
-    packwiz::CurseforgeClient curseforge{dir.path() / "curseforge-cache", "bench-key", web, endpoints,
-                                         std::make_shared<packwiz::CurseforgePacer>()};
+    modplatform::CurseforgeClient curseforge{dir.path() / "curseforge-cache", "bench-key", web,
+                                             endpoints,
+                                             std::make_shared<modplatform::CurseforgePacer>()};
     auto resolve_file = [&](int i) {
-        return packwiz::curseforge_resolve_file(curseforge, std::to_string(100 + i), std::to_string(5000 + i))
+        return modplatform::curseforge_resolve_file(curseforge, std::to_string(100 + i),
+                                                    std::to_string(5000 + i))
             .has_value();
     };
     // The first request never waits: 30 paced requests take 29 gaps.
-    const double floor = (kFiles - 1) * static_cast<double>(packwiz::CurseforgePacer::kSpacing.count());
+    const double floor =
+        (kFiles - 1) * static_cast<double>(modplatform::CurseforgePacer::kSpacing.count());
     auto [cf_cold, cf_cold_failed] = run_parallel(kFiles, resolve_file);
     const int cf_cold_requests = static_cast<int>(server.requests().size());
     server.clear_log();
     auto [cf_warm, cf_warm_failed] = run_parallel(kFiles, resolve_file);
     const int cf_warm_requests = static_cast<int>(server.requests().size());
-    std::printf("curseforge resolve, %d files from %d threads, paced at %lld ms:\n", kFiles, kThreads,
-                static_cast<long long>(packwiz::CurseforgePacer::kSpacing.count()));
+    std::printf("curseforge resolve, %d files from %d threads, paced at %lld ms:\n", kFiles,
+                kThreads, static_cast<long long>(modplatform::CurseforgePacer::kSpacing.count()));
     std::printf("  cold  %8.1f ms  (pacing floor %.0f ms, ratio %.3f; target within 1.05)  requests %d  failed %d\n",
                 cf_cold, floor, cf_cold / floor, cf_cold_requests, cf_cold_failed);
     std::printf("  warm  %8.1f ms  requests %d  failed %d\n", cf_warm, cf_warm_requests, cf_warm_failed);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/commands/content.hpp"
-#include "packwiz/records/platform_records.hpp"
+#include "modplatform/records/platform_records.hpp"
 #include "vexora-core/content/project_detail.hpp"
 
 namespace app {
@@ -14,7 +14,7 @@ std::expected<BlockingWork, std::string> search_content_command(const Args& args
                                                                 Services& services) {
     auto read = args.read(key<std::string>("instanceId"), key<std::string>("query"),
                           key<std::string>("projectType"), key<std::string>("source"),
-                          key<packwiz::SearchFilters>("filters"), key<std::uint32_t>("offset"));
+                          key<modplatform::SearchFilters>("filters"), key<std::uint32_t>("offset"));
     if (!read) return std::unexpected(read.error());
     auto& [id, query, project_type, source, filters, offset] = *read;
     return [core = services.state.core, id = std::move(id),
@@ -23,7 +23,7 @@ std::expected<BlockingWork, std::string> search_content_command(const Args& args
                                       std::move(filters), offset}]() -> CommandResult {
         auto hits = vexora::search_content(core, id, search);
         if (!hits) return fail(hits.error());
-        return packwiz::serialize_search_hits(std::move(*hits));
+        return modplatform::serialize_search_hits(std::move(*hits));
     };
 }
 
@@ -37,7 +37,7 @@ std::expected<BlockingWork, std::string> content_filter_options_command(const Ar
             source = std::move(source)]() -> CommandResult {
         auto options = vexora::content_filter_options(core, id, project_type, source);
         if (!options) return fail(options.error());
-        return packwiz::serialize_FilterOptions(*options);
+        return modplatform::serialize_FilterOptions(*options);
     };
 }
 
@@ -45,7 +45,7 @@ std::expected<BlockingWork, std::string> content_versions_command(const Args& ar
                                                                   Services& services) {
     auto read = args.read(key<std::string>("instanceId"), key<std::string>("projectId"),
                           key<std::string>("projectType"), key<std::string>("source"),
-                          key<packwiz::SearchFilters>("filters"));
+                          key<modplatform::SearchFilters>("filters"));
     if (!read) return std::unexpected(read.error());
     auto& [id, project_id, project_type, source, filters] = *read;
     return [core = services.state.core, id = std::move(id), project_id = std::move(project_id),
@@ -54,7 +54,7 @@ std::expected<BlockingWork, std::string> content_versions_command(const Args& ar
         auto versions =
             vexora::content_versions(core, id, project_id, project_type, source, filters);
         if (!versions) return fail(versions.error());
-        return packwiz::serialize_version_summaries(std::move(*versions));
+        return modplatform::serialize_version_summaries(std::move(*versions));
     };
 }
 

@@ -6,9 +6,8 @@
 #include <utility>
 
 #include "app/commands/content.hpp"
-
 #include "app/frame/operation_flag.hpp"
-#include "packwiz/records/platform_records.hpp"
+#include "modplatform/records/platform_records.hpp"
 
 namespace app {
 
@@ -35,10 +34,10 @@ BlockingWork install_work(Services& services, std::string key, Request request, 
 
 std::expected<BlockingWork, std::string> install_content_command(const Args& args,
                                                                  Services& services) {
-    auto read =
-        args.read(key<std::string>("instanceId"), key<std::string>("projectId"),
-                  key<std::string>("projectType"), key<std::string>("source"),
-                  key<packwiz::SearchFilters>("filters"), optional_key<std::string>("operationId"));
+    auto read = args.read(key<std::string>("instanceId"), key<std::string>("projectId"),
+                          key<std::string>("projectType"), key<std::string>("source"),
+                          key<modplatform::SearchFilters>("filters"),
+                          optional_key<std::string>("operationId"));
     if (!read) return std::unexpected(read.error());
     auto& [id, project, type, source, filters, operation] = *read;
     std::string op_key = vexora::content_operation_key(operation, id, project);
@@ -52,7 +51,7 @@ std::expected<BlockingWork, std::string> install_content_version_command(const A
                                                                          Services& services) {
     auto read = args.read(key<std::string>("instanceId"), key<std::string>("projectId"),
                           key<std::string>("versionId"), key<std::string>("projectType"),
-                          key<std::string>("source"), key<packwiz::SearchFilters>("filters"),
+                          key<std::string>("source"), key<modplatform::SearchFilters>("filters"),
                           optional_key<std::string>("operationId"));
     if (!read) return std::unexpected(read.error());
     auto& [id, project, version, type, source, filters, operation] = *read;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "packwiz/records/platform_records.hpp"
+#include "modplatform/records/platform_records.hpp"
 #include "vexora-core/modpack/modpack_search.hpp"
 #include "vexora-core/modpack/modpack_status.hpp"
 
@@ -13,14 +13,14 @@ std::expected<BlockingWork, std::string> search_modpacks_command(const Args& arg
     // The record codec gives the filters' own reasons ("struct SearchFilters", a list of more
     // than eleven values, a null list) and a u32 offset refuses negative and fractional numbers.
     auto read = args.read(key<std::string>("source"), key<std::string>("query"),
-                          key<packwiz::SearchFilters>("filters"), key<std::uint32_t>("offset"));
+                          key<modplatform::SearchFilters>("filters"), key<std::uint32_t>("offset"));
     if (!read) return std::unexpected(read.error());
     auto& [source, query, filters, offset] = *read;
     return [core = services.state.core, source = std::move(source), query = std::move(query),
             filters = std::move(filters), offset]() -> CommandResult {
         auto hits = vexora::search_modpacks(core, source, query, filters, offset);
         if (!hits) return fail(hits.error());
-        return packwiz::serialize_search_hits(std::move(*hits));
+        return modplatform::serialize_search_hits(std::move(*hits));
     };
 }
 
@@ -29,7 +29,7 @@ std::expected<BlockingWork, std::string> modpack_filter_options_command(const Ar
     auto read = args.read(key<std::string>("source"));
     if (!read) return std::unexpected(read.error());
     return [core = services.state.core, source = std::move(std::get<0>(*read))]() -> CommandResult {
-        return packwiz::serialize_FilterOptions(vexora::modpack_filter_options(core, source));
+        return modplatform::serialize_FilterOptions(vexora::modpack_filter_options(core, source));
     };
 }
 
@@ -42,7 +42,7 @@ std::expected<BlockingWork, std::string> modpack_versions_command(const Args& ar
             project_id = std::move(project_id)]() -> CommandResult {
         auto versions = vexora::modpack_versions(core, source, project_id);
         if (!versions) return fail(versions.error());
-        return packwiz::serialize_version_summaries(std::move(*versions));
+        return modplatform::serialize_version_summaries(std::move(*versions));
     };
 }
 

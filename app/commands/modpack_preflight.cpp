@@ -23,11 +23,14 @@ std::expected<BlockingWork, std::string> preflight_modpack_command(const Args& a
     auto& [source, project, version] = *read;
     auto flag = std::make_shared<OperationFlag>(services.state.cancel_flags, kPreflightKey);
     return [core = services.state.core, events = &services.events, flag,
-            request = vexora::PreviewRequest{std::move(source), std::move(project), std::move(version)}]() {
+            request = vexora::PreviewRequest{std::move(source), std::move(project),
+                                             std::move(version)}]() {
         return flag->run([&](const std::function<bool()>& cancelled) {
             return answer(vexora::preflight_modpack(
                 core, platform::load_endpoints(core.data_dir), request, cancelled,
-                [events](const packwiz::PackProgress& progress) { (void)emit_pack_preflight(*events, progress); }));
+                [events](const modplatform::PackProgress& progress) {
+                    (void)emit_pack_preflight(*events, progress);
+                }));
         });
     };
 }

@@ -34,7 +34,7 @@ PackDone pack_done(const vexora::CoreResult<vexora::Instance>& outcome) {
 
 std::expected<void, std::string> emit_pack_progress(EventSink& events, std::string_view name,
                                                     std::string instance_id,
-                                                    const packwiz::PackProgress& progress) {
+                                                    const modplatform::PackProgress& progress) {
     return emit_instance_progress(events, name, from_pack_progress(std::move(instance_id), progress));
 }
 
@@ -50,7 +50,8 @@ std::expected<void, std::string> emit_pack_started(EventSink& events, const vexo
     return emit_record(events, "pack://started", instance);
 }
 
-std::expected<void, std::string> emit_pack_preflight(EventSink& events, const packwiz::PackProgress& progress) {
+std::expected<void, std::string> emit_pack_preflight(EventSink& events,
+                                                     const modplatform::PackProgress& progress) {
     return emit_record(events, "pack://preflight",
                        PreflightProgress{progress.message, progress.current, progress.total});
 }

@@ -11,7 +11,7 @@
 #include "app/frame/events.hpp"
 #include "app/frame/progress.hpp"
 #include "json/record.hpp"
-#include "packwiz/client/pack_progress.hpp"
+#include "modplatform/client/pack_progress.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/instance.hpp"
 
@@ -45,11 +45,12 @@ PackDone pack_done(const vexora::CoreResult<vexora::Instance>& outcome);
 // Pack installs: stage by the phase (0 checking_updates, 4 running, else syncing_modpack).
 std::expected<void, std::string> emit_pack_progress(EventSink& events, std::string_view name,
                                                     std::string instance_id,
-                                                    const packwiz::PackProgress& progress);
+                                                    const modplatform::PackProgress& progress);
 std::expected<void, std::string> emit_modpack_done(EventSink& events, const ModpackDone& done);
 std::expected<void, std::string> emit_pack_done(EventSink& events, const PackDone& done);
 std::expected<void, std::string> emit_pack_started(EventSink& events, const vexora::Instance& instance);
-std::expected<void, std::string> emit_pack_preflight(EventSink& events, const packwiz::PackProgress& progress);
+std::expected<void, std::string> emit_pack_preflight(EventSink& events,
+                                                     const modplatform::PackProgress& progress);
 
 // The sink of packwiz syncs: each record, already made by the packwiz rule, as modpack://progress.
 vexora::ProgressSink modpack_progress_sink(EventSink& events);

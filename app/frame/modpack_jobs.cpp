@@ -87,7 +87,7 @@ std::expected<void, std::string> spawn_update_worker(Services& services,
                                   const std::string id = job.key;
                                   auto outcome = vexora::update_instance_modpack(
                                       job.core, id, version_id, job.cancel_check(),
-                                      [&events, id](const packwiz::PackProgress& p) {
+                                      [&events, id](const modplatform::PackProgress& p) {
                                           (void)emit_pack_progress(events, "modpack://progress", id,
                                                                    p);
                                       });
@@ -105,7 +105,7 @@ vexora::PackJob install_job(const JobHandles& job) {
     pack_job.on_started = [&events](const vexora::Instance& instance) {
         (void)emit_pack_started(events, instance);
     };
-    pack_job.on_progress = [&events](const packwiz::PackProgress& p) {
+    pack_job.on_progress = [&events](const modplatform::PackProgress& p) {
         (void)emit_pack_progress(events, "pack://progress", kInstallKey, p);
     };
     return pack_job;

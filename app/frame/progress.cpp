@@ -17,7 +17,7 @@ std::function<void(const InstanceProgress&)> emit_launch_progress(EventSink& eve
     return [&events](const InstanceProgress& p) { (void)emit_instance_progress(events, "launch://progress", p); };
 }
 
-InstanceProgress from_pack_progress(std::string id, const packwiz::PackProgress& progress) {
+InstanceProgress from_pack_progress(std::string id, const modplatform::PackProgress& progress) {
     ProgressStage stage = progress.phase == 0   ? ProgressStage::CheckingUpdates
                           : progress.phase == 4 ? ProgressStage::Running
                                                 : ProgressStage::SyncingModpack;

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "app/frame/events.hpp"
+#include "modplatform/client/pack_progress.hpp"
 #include "vexora-core/core/instance_progress.hpp"
-#include "packwiz/client/pack_progress.hpp"
 
 namespace app {
 
@@ -25,6 +25,6 @@ std::expected<void, std::string> emit_instance_progress(EventSink& events, std::
 std::function<void(const InstanceProgress&)> emit_launch_progress(EventSink& events);
 
 // Modpack work's progress in the common record: phase 0 checks for updates, 4 is finished.
-InstanceProgress from_pack_progress(std::string id, const packwiz::PackProgress& progress);
+InstanceProgress from_pack_progress(std::string id, const modplatform::PackProgress& progress);
 
 }  // namespace app

@@ -21,7 +21,7 @@
 #include "app/frame/setup.hpp"
 #include "commands.hpp"
 #include "json/codec.hpp"
-#include "packwiz/client/pack_progress.hpp"
+#include "modplatform/client/pack_progress.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/core/instance_progress.hpp"
 #include "vexora-core/core/loader.hpp"
@@ -196,7 +196,7 @@ int pack_create_command(const std::vector<std::string>& args) {
     const vexora::PackJob job{
         [&] { return lines.cancelled(); },
         [](const vexora::Instance& i) { line("started", vexora::serialize_Instance(i)); },
-        [&](const packwiz::PackProgress& p) { lines.progress(p); }};
+        [&](const modplatform::PackProgress& p) { lines.progress(p); }};
     vexora::CoreResult<vexora::Instance> made = std::unexpected(vexora::CoreError::other(""));
     if (catalog) {
         made = vexora::create_instance_from_modpack(state->core, *catalog, choices, job);
@@ -234,12 +234,13 @@ int pack_install_command(const std::vector<std::string>& args) {
         chosen.insert(instance->optional_mods->begin(), instance->optional_mods->end());
     const std::size_t concurrency = vexora::pack_download_concurrency(data_dir);
     const platform::Endpoints endpoints = platform::load_endpoints(data_dir);
-    const packwiz::ModrinthClient modrinth = vexora::modrinth_client(data_dir, endpoints);
-    const packwiz::CurseforgeClient curseforge = vexora::curseforge_client(state->core, endpoints);
+    const modplatform::ModrinthClient modrinth = vexora::modrinth_client(data_dir, endpoints);
+    const modplatform::CurseforgeClient curseforge =
+        vexora::curseforge_client(state->core, endpoints);
 
     Lines lines(common.cancel_after);
     const std::function<bool()> cancel = [&] { return lines.cancelled(); };
-    const packwiz::PackProgressSink progress = [&](const packwiz::PackProgress& p) {
+    const modplatform::PackProgressSink progress = [&](const modplatform::PackProgress& p) {
         lines.progress(p);
     };
     vexora::CoreResult<vexora::InstalledPackInfo> installed =

@@ -16,8 +16,8 @@
 
 #include "commands.hpp"
 #include "json/codec.hpp"
-#include "packwiz/client/http_client.hpp"
-#include "packwiz/client/pack_progress.hpp"
+#include "modplatform/client/http_client.hpp"
+#include "modplatform/client/pack_progress.hpp"
 #include "packwiz/installer/installer.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/path_join.hpp"
@@ -137,7 +137,7 @@ int packwiz_install_command(const std::vector<std::string>& args) {
     request.side = packwiz::InstallSide::Client;
     request.curseforge_cdn = platform::load_endpoints(*data_dir).curseforge_cdn;
 
-    packwiz::PackwizClient client = packwiz::build_http_client();
+    modplatform::PackwizClient client = modplatform::build_http_client();
     client.concurrency = call->concurrency;
 
     // Reports come on this thread; the cancel check may be asked from the workers.
@@ -145,7 +145,7 @@ int packwiz_install_command(const std::vector<std::string>& args) {
     const auto cancel = [&] {
         return call->cancel_after && downloads_reported.load() >= *call->cancel_after;
     };
-    const auto progress = [&](const packwiz::PackProgress& p) {
+    const auto progress = [&](const modplatform::PackProgress& p) {
         if (p.phase == 2) downloads_reported.fetch_add(1);
         if (call->progress) {
             std::printf("%s\n", json::to_text(p, json::Layout::Compact).c_str());

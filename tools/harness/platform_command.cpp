@@ -13,10 +13,10 @@
 #include "commands.hpp"
 #include "json/codec.hpp"
 #include "json/value.hpp"
-#include "packwiz/client/hash_hex.hpp"
-#include "packwiz/client/http_client.hpp"
-#include "packwiz/curseforge/curseforge_client.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
+#include "modplatform/client/hash_hex.hpp"
+#include "modplatform/client/http_client.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/settings/store.hpp"
@@ -96,26 +96,26 @@ std::string compact(const T& value) {
 
 // What every operation reaches: the data folder's clients, built once per run.
 struct Clients {
-    packwiz::ModrinthClient modrinth;
-    packwiz::CurseforgeClient curseforge;
+    modplatform::ModrinthClient modrinth;
+    modplatform::CurseforgeClient curseforge;
 };
 
 Clients make_clients(const std::filesystem::path& data_dir) {
     auto endpoints = platform::load_endpoints(data_dir);
-    auto web = packwiz::build_http_client().client;
+    auto web = modplatform::build_http_client().client;
     Clients c{
-        packwiz::ModrinthClient{vexora::modrinth_cache_dir(data_dir), web, endpoints},
-        packwiz::CurseforgeClient{vexora::curseforge_cache_dir(data_dir),
-                                  vexora::curseforge_api_key(data_dir), web, endpoints,
-                                  std::make_shared<packwiz::CurseforgePacer>()},
+        modplatform::ModrinthClient{vexora::modrinth_cache_dir(data_dir), web, endpoints},
+        modplatform::CurseforgeClient{vexora::curseforge_cache_dir(data_dir),
+                                      vexora::curseforge_api_key(data_dir), web, endpoints,
+                                      std::make_shared<modplatform::CurseforgePacer>()},
     };
     return c;
 }
 
-std::optional<packwiz::SearchInstance> search_instance(const Args& args) {
+std::optional<modplatform::SearchInstance> search_instance(const Args& args) {
     auto arg = args.opt_record<InstanceArg>("instance");
     if (!arg) return std::nullopt;
-    return packwiz::SearchInstance{std::move(arg->game_version), std::move(arg->loader)};
+    return modplatform::SearchInstance{std::move(arg->game_version), std::move(arg->loader)};
 }
 
 std::uint32_t offset_of(const json::Value& object) {
@@ -134,17 +134,17 @@ std::int64_t integer_of(const json::Value& object, std::string_view key) {
     throw BadCall{};
 }
 
-using Result = packwiz::PackResult<std::string>;
+using Result = modplatform::PackResult<std::string>;
 using Op = std::function<Result(Clients&, const json::Value&)>;
 
 template <class T>
-Result printed(packwiz::PackResult<T> r) {
+Result printed(modplatform::PackResult<T> r) {
     if (!r) return std::unexpected(std::move(r.error()));
     return compact(*r);
 }
 
 const std::vector<std::pair<std::string_view, Op>>& operations() {
-    using namespace packwiz;
+    using namespace modplatform;
     static const std::vector<std::pair<std::string_view, Op>> ops = {
         {"modrinth_project",
          [](Clients& c, const json::Value& o) -> Result {

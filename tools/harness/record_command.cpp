@@ -7,15 +7,15 @@
 #include "commands.hpp"
 #include "json/codec.hpp"
 #include "json/reader_kind.hpp"
+#include "modplatform/records/platform_records.hpp"
 #include "mossbell/download/cache_meta.hpp"
 #include "mossbell/fabric/loader_lists.hpp"
 #include "mossbell/forge/install_profile.hpp"
-#include "mossbell/moj/java_runtime.hpp"
 #include "mossbell/moj/assets.hpp"
+#include "mossbell/moj/java_runtime.hpp"
 #include "mossbell/moj/manifest.hpp"
 #include "mossbell/moj/writer.hpp"
 #include "mossbell/msa/database.hpp"
-#include "packwiz/records/platform_records.hpp"
 #include "platform/atomic_file.hpp"
 #include "vexora-core/instance/instance.hpp"
 
@@ -82,7 +82,8 @@ const std::vector<Row>& record_table() {
          }},
         {"ModernInstallProfile", compact_after(&mossbell::deserialize_ModernInstallProfile_zip)},
         {"LegacyInstallProfile", compact_after(&mossbell::deserialize_LegacyInstallProfile_zip)},
-        // A version file is read as the installer reads it and shown as the version writer writes it.
+        // A version file is read as the installer reads it and shown as the version writer writes
+        // it.
         {"VersionMetadata",
          [](std::string_view text) -> json::ReadResult<std::string> {
              auto r = json::read_text<mossbell::VersionMetadata>(text, json::text_options(json::ReaderKind::File));
@@ -107,11 +108,11 @@ const std::vector<Row>& record_table() {
              return json::read_text<mossbell::Download>(t, json::text_options(json::ReaderKind::File));
          })},
         // The mod platforms' records, as their caches and replies hold them.
-        {"ResolvedVersion", compact_after(&packwiz::deserialize_ResolvedVersion)},
-        {"SearchHit", compact_after(&packwiz::deserialize_SearchHit)},
-        {"FilterOptions", compact_after(&packwiz::deserialize_FilterOptions)},
-        {"ModrinthProject", compact_after(&packwiz::deserialize_ModrinthProject)},
-        {"CurseforgeProject", compact_after(&packwiz::deserialize_CurseforgeProject)},
+        {"ResolvedVersion", compact_after(&modplatform::deserialize_ResolvedVersion)},
+        {"SearchHit", compact_after(&modplatform::deserialize_SearchHit)},
+        {"FilterOptions", compact_after(&modplatform::deserialize_FilterOptions)},
+        {"ModrinthProject", compact_after(&modplatform::deserialize_ModrinthProject)},
+        {"CurseforgeProject", compact_after(&modplatform::deserialize_CurseforgeProject)},
     };
     return rows;
 }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "packwiz/curseforge/curseforge_client.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
 #include "packwiz/installer/flavors.hpp"
 #include "packwiz/resources/pack_location.hpp"
 #include "platform/path_join.hpp"
@@ -54,7 +54,8 @@ std::optional<PlanItem> metafile_item(const PlanInput& in, const std::string& pa
     if (meta.download.url) {
         url = *meta.download.url;
     } else if (curseforge && curseforge->file_id != 0) {
-        url = curseforge_cdn_url(in.request.curseforge_cdn, curseforge->file_id, meta.filename);
+        url = modplatform::curseforge_cdn_url(in.request.curseforge_cdn, curseforge->file_id,
+                                              meta.filename);
     } else {
         return std::nullopt;
     }
@@ -117,11 +118,12 @@ std::optional<ManagedMod> plain_content_record(std::string_view path) {
     return mod;
 }
 
-PackResult<Plan> plan_install(const PlanInput& in, std::map<std::string, MetaFile> metafiles,
-                              const std::function<bool()>& cancel) {
+modplatform::PackResult<Plan> plan_install(const PlanInput& in,
+                                           std::map<std::string, MetaFile> metafiles,
+                                           const std::function<bool()>& cancel) {
     Plan plan;
     for (const IndexFile& entry : in.index.files) {
-        if (cancel && cancel()) return std::unexpected(PackwizError::cancelled());
+        if (cancel && cancel()) return std::unexpected(modplatform::PackwizError::cancelled());
         if (!platform::check_relative_path(entry.file)) {
             plan.items.push_back(unsafe_item(entry.file));
             continue;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "packwiz/error/pack_error.hpp"
+#include "modplatform/error/pack_error.hpp"
 #include "packwiz/formats/index_file.hpp"
 #include "packwiz/formats/metafile.hpp"
 #include "packwiz/installer/install_request.hpp"
@@ -42,8 +42,9 @@ struct PlanInput {
 // Walks the index in order (asking `cancel` before each entry: Cancelled), taking each
 // metafile out of `metafiles` (by index path; a path not there is skipped), then keeps the
 // first entry for a path unless a later one ranks strictly higher (plan_rank).
-PackResult<Plan> plan_install(const PlanInput& input, std::map<std::string, MetaFile> metafiles,
-                              const std::function<bool()>& cancel);
+modplatform::PackResult<Plan> plan_install(const PlanInput& input,
+                                           std::map<std::string, MetaFile> metafiles,
+                                           const std::function<bool()>& cancel);
 
 // The managed record of a plain file in mods/, resourcepacks/ or shaderpacks/ ending in .jar
 // or .zip; none for any other plain file.

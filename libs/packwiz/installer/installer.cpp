@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "packwiz/formats/index_file.hpp"
 #include "packwiz/formats/unsup_file.hpp"
 #include "packwiz/installer/flavors.hpp"
@@ -55,9 +55,11 @@ std::optional<fs::path> target_of(const fs::path& game_dir, std::string_view pat
 }
 
 // Checks the signature over the pack.toml bytes this run parsed, then the index below it.
-PackResult<bool> verify_signature(const PackwizClient& client, const InstallRequest& request,
-                                  const FetchedPack& fetched, std::string_view base,
-                                  std::string_view index_text, const PackProgressSink& report) {
+modplatform::PackResult<bool> verify_signature(const modplatform::PackwizClient& client,
+                                               const InstallRequest& request,
+                                               const FetchedPack& fetched, std::string_view base,
+                                               std::string_view index_text,
+                                               const modplatform::PackProgressSink& report) {
     if (!request.public_key || platform::trim_unicode_space(*request.public_key).empty()) return false;
     report({"Verifying signature", 0, 0, 0});
     auto key = parse_public_key(*request.public_key);
@@ -65,7 +67,7 @@ PackResult<bool> verify_signature(const PackwizClient& client, const InstallRequ
     auto signature = fetch_bytes(client, join_pack_url(base, "unsup.sig"));
     if (!signature) return std::unexpected(std::move(signature.error()));
     if (!verify_unsup_signature(*key, fetched.bytes, *signature)) {
-        return std::unexpected(PackwizError::other(std::string(kSignatureRefused)));
+        return std::unexpected(modplatform::PackwizError::other(std::string(kSignatureRefused)));
     }
     const PackIndex& pin = fetched.pack.index;
     if (auto checked =
@@ -77,19 +79,21 @@ PackResult<bool> verify_signature(const PackwizClient& client, const InstallRequ
 }
 
 // unsup.toml, or the empty record when it cannot be read.
-PackResult<UnsupToml> read_unsup(const PackwizClient& client, std::string_view base) {
+modplatform::PackResult<UnsupToml> read_unsup(const modplatform::PackwizClient& client,
+                                              std::string_view base) {
     auto text = fetch_text(client, join_pack_url(base, "unsup.toml"));
     if (!text) return UnsupToml{};
     auto parsed = parse_unsup_toml(*text);
     if (!parsed)
-        return std::unexpected(PackwizError::parse("unsup.toml", parsed.error().display()));
+        return std::unexpected(
+            modplatform::PackwizError::parse("unsup.toml", parsed.error().display()));
     return std::move(*parsed);
 }
 
 // Fetches every metafile the index lists (unsafe paths aside), by index path.
-PackResult<std::map<std::string, MetaFile>> read_metafiles(const PackwizClient& client,
-                                                           std::string_view base,
-                                                           const Index& index, bool signed_pack) {
+modplatform::PackResult<std::map<std::string, MetaFile>> read_metafiles(
+    const modplatform::PackwizClient& client, std::string_view base, const Index& index,
+    bool signed_pack) {
     std::vector<MetafileItem> items;
     for (const IndexFile& entry : index.files) {
         if (!entry.metafile || !platform::check_relative_path(entry.file)) continue;
@@ -192,7 +196,7 @@ Manifest next_state(const Pack& pack, std::string index_hash, const Manifest& pr
 
 // Deletes the files of paths that left the pack; folders and unsafe paths stay.
 void remove_old_files(const Manifest& previous, const std::set<std::string>& planned,
-                      const fs::path& game_dir, const PackProgressSink& report) {
+                      const fs::path& game_dir, const modplatform::PackProgressSink& report) {
     std::vector<fs::path> old;
     for (const auto& [path, record] : previous.files) {
         if (planned.contains(path)) continue;
@@ -209,12 +213,11 @@ void remove_old_files(const Manifest& previous, const std::set<std::string>& pla
 
 }  // namespace
 
-PackResult<Manifest> install_packwiz_pack(const PackwizClient& client,
-                                          const InstallRequest& request, bool force,
-                                          const std::function<bool()>& cancel,
-                                          const PackProgressSink& progress) {
+modplatform::PackResult<Manifest> install_packwiz_pack(
+    const modplatform::PackwizClient& client, const InstallRequest& request, bool force,
+    const std::function<bool()>& cancel, const modplatform::PackProgressSink& progress) {
     // The caller may leave either callback empty.
-    const PackProgressSink report = [&](const PackProgress& p) {
+    const modplatform::PackProgressSink report = [&](const modplatform::PackProgress& p) {
         if (progress) progress(p);
     };
     const std::function<bool()> cancelled = [&] { return cancel && cancel(); };
@@ -229,12 +232,13 @@ PackResult<Manifest> install_packwiz_pack(const PackwizClient& client,
 
     const std::string base = url_base_dir(request.pack_url);
     if (!platform::check_relative_path(pack.index.file)) {
-        return std::unexpected(PackwizError::other("unsafe path in pack: " + pack.index.file));
+        return std::unexpected(
+            modplatform::PackwizError::other("unsafe path in pack: " + pack.index.file));
     }
     report({"Fetching index.toml", 0, 0, 0});
     auto index_text = fetch_text(client, join_pack_url(base, pack.index.file));
     if (!index_text) return std::unexpected(std::move(index_text.error()));
-    std::string index_hash = hash_hex("sha256", *index_text);
+    std::string index_hash = modplatform::hash_hex("sha256", *index_text);
 
     if (!force && up_to_date(*previous, pack, index_hash, request)) {
         report({"Modpack up to date", 0, 0, 4});
@@ -250,7 +254,9 @@ PackResult<Manifest> install_packwiz_pack(const PackwizClient& client,
         signed_pack = *verified;
     }
     auto index = parse_index_toml(*index_text);
-    if (!index) return std::unexpected(PackwizError::parse("index.toml", index.error().display()));
+    if (!index)
+        return std::unexpected(
+            modplatform::PackwizError::parse("index.toml", index.error().display()));
     if (request.unsup) {
         auto read = read_unsup(client, base);
         if (!read) return std::unexpected(std::move(read.error()));
@@ -260,7 +266,7 @@ PackResult<Manifest> install_packwiz_pack(const PackwizClient& client,
     const auto metafile_count = static_cast<std::uint64_t>(
         std::ranges::count_if(index->files, [](const IndexFile& f) { return f.metafile; }));
     report({fmt::format("Reading {} mods", metafile_count), 0, metafile_count, 1});
-    if (cancelled()) return std::unexpected(PackwizError::cancelled());
+    if (cancelled()) return std::unexpected(modplatform::PackwizError::cancelled());
     auto metafiles = read_metafiles(client, base, *index, signed_pack);
     if (!metafiles) return std::unexpected(std::move(metafiles.error()));
 
@@ -312,7 +318,7 @@ PackResult<Manifest> install_packwiz_pack(const PackwizClient& client,
         if (auto saved = save_manifest(next, request.state_path); !saved) {
             return std::unexpected(std::move(saved.error()));
         }
-        return std::unexpected(PackwizError::cancelled());
+        return std::unexpected(modplatform::PackwizError::cancelled());
     }
 
     std::set<std::string> planned;

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "packwiz/client/http_client.hpp"
-#include "packwiz/client/pack_progress.hpp"
-#include "packwiz/error/pack_error.hpp"
+#include "modplatform/client/http_client.hpp"
+#include "modplatform/client/pack_progress.hpp"
+#include "modplatform/error/pack_error.hpp"
 #include "packwiz/installer/install_request.hpp"
 #include "packwiz/state/manifest.hpp"
 
@@ -15,9 +15,8 @@ namespace packwiz {
 
 // `cancel` may be asked from worker threads; `progress` is called on the caller's thread only.
 // Gives the new state, or the previous one unchanged when the pack is up to date.
-PackResult<Manifest> install_packwiz_pack(const PackwizClient& client,
-                                          const InstallRequest& request, bool force,
-                                          const std::function<bool()>& cancel,
-                                          const PackProgressSink& progress);
+modplatform::PackResult<Manifest> install_packwiz_pack(
+    const modplatform::PackwizClient& client, const InstallRequest& request, bool force,
+    const std::function<bool()>& cancel, const modplatform::PackProgressSink& progress);
 
 }  // namespace packwiz

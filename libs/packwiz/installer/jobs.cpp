@@ -8,8 +8,8 @@
 #include <chrono>
 #include <system_error>
 
-#include "packwiz/client/hash_hex.hpp"
-#include "packwiz/client/pack_download.hpp"
+#include "modplatform/client/hash_hex.hpp"
+#include "modplatform/client/pack_download.hpp"
 #include "packwiz/resources/fetch.hpp"
 #include "packwiz/resources/pack_location.hpp"
 #include "platform/atomic_file.hpp"
@@ -25,10 +25,10 @@ constexpr std::chrono::milliseconds kPauseStep{400};
 
 // A local file of a pack read from disk: its bytes checked, then written beside the target
 // and renamed over it.
-PackResult<void> copy_local(const DownloadContext& context, const PlannedFile& file,
-                            const std::filesystem::path& source) {
+modplatform::PackResult<void> copy_local(const DownloadContext& context, const PlannedFile& file,
+                                         const std::filesystem::path& source) {
     auto bytes = platform::read_file(source);
-    if (!bytes) return std::unexpected(PackwizError::io(source, bytes.error()));
+    if (!bytes) return std::unexpected(modplatform::PackwizError::io(source, bytes.error()));
     const PackDigest digest{file.hash, file.hash_format};
     if (auto checked = check_pack_digest(file.path, digest, *bytes, context.require_digests);
         !checked)
@@ -37,9 +37,9 @@ PackResult<void> copy_local(const DownloadContext& context, const PlannedFile& f
     const std::filesystem::path folder = target.parent_path();
     std::error_code code;
     std::filesystem::create_directories(folder, code);
-    if (code) return std::unexpected(PackwizError::io(folder, code));
+    if (code) return std::unexpected(modplatform::PackwizError::io(folder, code));
     if (auto written = platform::write_staged(target, *bytes); !written)
-        return std::unexpected(PackwizError::io(target, written.error()));
+        return std::unexpected(modplatform::PackwizError::io(target, written.error()));
     return {};
 }
 
@@ -52,9 +52,9 @@ std::optional<mossbell::DigestKind> digest_kind(std::string_view format) {
 
 // A web file, streamed by the download engine into a part file beside its target, its digest
 // checked as bytes arrive, in up to 3 attempts of any failure but a mismatch.
-PackResult<void> fetch_web(const DownloadContext& context, const PlannedFile& file,
-                           const std::atomic<bool>& cancelled) {
-    PackDownload download;
+modplatform::PackResult<void> fetch_web(const DownloadContext& context, const PlannedFile& file,
+                                        const std::atomic<bool>& cancelled) {
+    modplatform::PackDownload download;
     download.url = file.url;
     download.file = context.request.game_dir / file.path;
     download.limit = context.file_limit;
@@ -63,17 +63,18 @@ PackResult<void> fetch_web(const DownloadContext& context, const PlannedFile& fi
     download.attempts = kAttempts;
     download.pause_step = kPauseStep;
     download.retry_every_failure = true;
-    PackDownloadHooks hooks{context.pause, [&cancelled] { return cancelled.load(); }, {}};
-    auto got = pack_download(context.client.client, download, hooks);
+    modplatform::PackDownloadHooks hooks{
+        context.pause, [&cancelled] { return cancelled.load(); }, {}};
+    auto got = modplatform::pack_download(context.client.client, download, hooks);
     if (!got) return std::unexpected(std::move(got.error()));
     return {};
 }
 
-std::string failure_reason(const PackwizError& error) {
+std::string failure_reason(const modplatform::PackwizError& error) {
     switch (error.kind()) {
-        case PackwizError::Kind::Network:
+        case modplatform::PackwizError::Kind::Network:
             return error.text();
-        case PackwizError::Kind::HashMismatch:
+        case modplatform::PackwizError::Kind::HashMismatch:
             return "hash mismatch";
         default:
             return error.message();
@@ -93,14 +94,14 @@ bool is_verifiable_digest(std::string_view hash, std::string_view format) {
     return !hash.empty() && (format == "sha1" || format == "sha256" || format == "sha512");
 }
 
-PackResult<void> check_pack_digest(std::string_view path, const PackDigest& digest,
-                                   std::string_view bytes, bool required) {
+modplatform::PackResult<void> check_pack_digest(std::string_view path, const PackDigest& digest,
+                                                std::string_view bytes, bool required) {
     const bool verifiable = is_verifiable_digest(digest.hash, digest.format);
     if (!verifiable && !required) return {};
-    std::string got = hash_hex(digest.format, bytes);
-    if (verifiable && same_digest(got, digest.hash)) return {};
+    std::string got = modplatform::hash_hex(digest.format, bytes);
+    if (verifiable && modplatform::same_digest(got, digest.hash)) return {};
     return std::unexpected(
-        PackwizError::hash_mismatch(std::string(path), digest.hash, std::move(got)));
+        modplatform::PackwizError::hash_mismatch(std::string(path), digest.hash, std::move(got)));
 }
 
 // Existence check ----------------------------------------------------------------------------
@@ -120,11 +121,10 @@ bool job_check_existing(const PlannedFile& file, const std::filesystem::path& ga
            recorded->second.hash != file.hash;
 }
 
-PackResult<std::vector<bool>> check_existing_parallel(std::span<const PlannedFile> files,
-                                                      std::size_t concurrency,
-                                                      const PoolCancel& cancel,
-                                                      const CheckContext& context) {
-    return run_parallel(
+modplatform::PackResult<std::vector<bool>> check_existing_parallel(
+    std::span<const PlannedFile> files, std::size_t concurrency,
+    const modplatform::PoolCancel& cancel, const CheckContext& context) {
+    return modplatform::run_parallel(
         files, concurrency,
         [&](std::size_t, const PlannedFile& file, const std::atomic<bool>&) {
             return job_check_existing(file, context.request.game_dir, context.previous,
@@ -135,12 +135,13 @@ PackResult<std::vector<bool>> check_existing_parallel(std::span<const PlannedFil
 
 // Metafiles ----------------------------------------------------------------------------------
 
-PackResult<MetaFile> job_fetch_metafile(const PackwizClient& client, std::string_view base,
-                                        std::string_view index_path,
-                                        const std::optional<PackDigest>& digest) {
+modplatform::PackResult<MetaFile> job_fetch_metafile(const modplatform::PackwizClient& client,
+                                                     std::string_view base,
+                                                     std::string_view index_path,
+                                                     const std::optional<PackDigest>& digest) {
     if (!platform::check_relative_path(index_path))
         return std::unexpected(
-            PackwizError::other(fmt::format("unsafe path in pack: {}", index_path)));
+            modplatform::PackwizError::other(fmt::format("unsafe path in pack: {}", index_path)));
     const std::string url = join_pack_url(base, index_path);
     auto text = digest ? fetch_bytes(client, url) : fetch_text(client, url);
     if (!text) return std::unexpected(std::move(text.error()));
@@ -151,20 +152,20 @@ PackResult<MetaFile> job_fetch_metafile(const PackwizClient& client, std::string
     auto meta = parse_metafile(*text);
     if (!meta)
         return std::unexpected(
-            PackwizError::parse(std::string(index_path), meta.error().display()));
+            modplatform::PackwizError::parse(std::string(index_path), meta.error().display()));
     return std::move(*meta);
 }
 
-PackResult<std::vector<PackResult<MetaFile>>> fetch_metafiles_parallel(
+modplatform::PackResult<std::vector<modplatform::PackResult<MetaFile>>> fetch_metafiles_parallel(
     std::span<const MetafileItem> items, std::size_t concurrency, const MetafileContext& context) {
-    return run_parallel(
+    return modplatform::run_parallel(
         items, concurrency, [&](std::size_t, const MetafileItem& item, const std::atomic<bool>&) {
             return job_fetch_metafile(context.client, context.base, item.path, item.digest);
         });
 }
 
-PackResult<std::vector<MetaFile>> collect_metafile_results(
-    std::vector<PackResult<MetaFile>> results) {
+modplatform::PackResult<std::vector<MetaFile>> collect_metafile_results(
+    std::vector<modplatform::PackResult<MetaFile>> results) {
     std::vector<MetaFile> metafiles;
     metafiles.reserve(results.size());
     for (auto& result : results) {
@@ -194,18 +195,19 @@ DownloadOutcome job_download_file(const DownloadContext& context, std::size_t in
     return DownloadOutcome::downloaded();
 }
 
-PackResult<std::vector<DownloadOutcome>> download_files_parallel(
-    std::span<const std::size_t> indices, std::size_t concurrency, const PoolCancel& cancel,
-    const DownloadContext& context, const PackProgressSink& progress) {
+modplatform::PackResult<std::vector<DownloadOutcome>> download_files_parallel(
+    std::span<const std::size_t> indices, std::size_t concurrency,
+    const modplatform::PoolCancel& cancel, const DownloadContext& context,
+    const modplatform::PackProgressSink& progress) {
     std::uint64_t finished = 0;
     const auto on_done = [&](std::size_t position) {
         ++finished;
         if (!progress) return;
         const PlannedFile& file = context.files[indices[position]];
-        progress(PackProgress{fmt::format("Downloading {}", file_name(file.path)), finished,
-                              indices.size(), 2});
+        progress(modplatform::PackProgress{fmt::format("Downloading {}", file_name(file.path)),
+                                           finished, indices.size(), 2});
     };
-    return run_parallel(
+    return modplatform::run_parallel(
         indices, concurrency,
         [&](std::size_t, const std::size_t& index, const std::atomic<bool>& cancelled) {
             return job_download_file(context, index, cancelled);

@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "packwiz/client/http_client.hpp"
-#include "packwiz/client/pacer.hpp"
-#include "packwiz/client/pack_download.hpp"
-#include "packwiz/client/pack_progress.hpp"
-#include "packwiz/error/pack_error.hpp"
+#include "modplatform/client/http_client.hpp"
+#include "modplatform/client/pacer.hpp"
+#include "modplatform/client/pack_download.hpp"
+#include "modplatform/client/pack_progress.hpp"
+#include "modplatform/error/pack_error.hpp"
+#include "modplatform/pool/run_parallel.hpp"
 #include "packwiz/formats/metafile.hpp"
 #include "packwiz/installer/install_request.hpp"
-#include "packwiz/pool/run_parallel.hpp"
 #include "packwiz/state/manifest.hpp"
 
 namespace packwiz {
@@ -40,8 +40,8 @@ bool is_verifiable_digest(std::string_view hash, std::string_view format);
 // unverifiable digest passes unless `required` (the pack's signature was verified, so every
 // digest below it must hold). HashMismatch for `path` otherwise: expected the hash as given,
 // got hash_hex of the bytes under the digest's format.
-PackResult<void> check_pack_digest(std::string_view path, const PackDigest& digest,
-                                   std::string_view bytes, bool required);
+modplatform::PackResult<void> check_pack_digest(std::string_view path, const PackDigest& digest,
+                                                std::string_view bytes, bool required);
 
 // Existence check ----------------------------------------------------------------------------
 
@@ -60,10 +60,9 @@ struct CheckContext {
 
 // One answer per planned file, in plan order (true: download it). `cancel` is polled while it
 // runs, but the check job does not look at the flag: every file is checked.
-PackResult<std::vector<bool>> check_existing_parallel(std::span<const PlannedFile> files,
-                                                      std::size_t concurrency,
-                                                      const PoolCancel& cancel,
-                                                      const CheckContext& context);
+modplatform::PackResult<std::vector<bool>> check_existing_parallel(
+    std::span<const PlannedFile> files, std::size_t concurrency,
+    const modplatform::PoolCancel& cancel, const CheckContext& context);
 
 // Metafiles ----------------------------------------------------------------------------------
 
@@ -72,9 +71,9 @@ PackResult<std::vector<bool>> check_existing_parallel(std::span<const PlannedFil
 // fetched. With `digest` (a signed pack) the fetched bytes must match it (check_pack_digest,
 // required) or the result is HashMismatch for the index path. A fetch failure is the fetch's
 // error; a text that does not read is Parse with the index path.
-PackResult<MetaFile> job_fetch_metafile(const PackwizClient& client, std::string_view base,
-                                        std::string_view index_path,
-                                        const std::optional<PackDigest>& digest = std::nullopt);
+modplatform::PackResult<MetaFile> job_fetch_metafile(
+    const modplatform::PackwizClient& client, std::string_view base, std::string_view index_path,
+    const std::optional<PackDigest>& digest = std::nullopt);
 
 struct MetafileItem {
     std::string path;  // as index.toml lists it
@@ -83,18 +82,18 @@ struct MetafileItem {
 };
 
 struct MetafileContext {
-    const PackwizClient& client;
+    const modplatform::PackwizClient& client;
     std::string base;  // url_base_dir of the pack location
 };
 
 // job_fetch_metafile for every item, one result per item in input order. No cancel, no
 // progress; an empty list returns at once.
-PackResult<std::vector<PackResult<MetaFile>>> fetch_metafiles_parallel(
+modplatform::PackResult<std::vector<modplatform::PackResult<MetaFile>>> fetch_metafiles_parallel(
     std::span<const MetafileItem> items, std::size_t concurrency, const MetafileContext& context);
 
 // The metafiles in input order, or the first error in input order, whichever finished first.
-PackResult<std::vector<MetaFile>> collect_metafile_results(
-    std::vector<PackResult<MetaFile>> results);
+modplatform::PackResult<std::vector<MetaFile>> collect_metafile_results(
+    std::vector<modplatform::PackResult<MetaFile>> results);
 
 // Downloads ----------------------------------------------------------------------------------
 
@@ -114,14 +113,14 @@ struct DownloadOutcome {
 };
 
 struct DownloadContext {
-    const PackwizClient& client;
+    const modplatform::PackwizClient& client;
     const InstallRequest& request;       // its game_dir; its pack_url decides file:// use
     std::span<const PlannedFile> files;  // the plan; items are positions in it
     // The pack's signature was verified: a file without a verifiable digest is not written.
     bool require_digests = false;
-    Pause pause = thread_pause();  // the waits between attempts
+    modplatform::Pause pause = modplatform::thread_pause();  // the waits between attempts
     // A web file's body beyond this fails as it arrives ("GET {url} -> the body exceeds ...").
-    std::uint64_t file_limit = kLargestPackFile;
+    std::uint64_t file_limit = modplatform::kLargestPackFile;
 };
 
 // Downloads files[index], verifies it and places it at game_dir/path through a sibling
@@ -138,8 +137,9 @@ DownloadOutcome job_download_file(const DownloadContext& context, std::size_t in
 // job_download_file for every position of `indices`, one outcome per position in input order.
 // On the calling thread, as each file finishes: progress {"Downloading {file name}", k
 // finished so far, indices.size(), phase 2}, then `cancel`, whose true answer raises the flag.
-PackResult<std::vector<DownloadOutcome>> download_files_parallel(
-    std::span<const std::size_t> indices, std::size_t concurrency, const PoolCancel& cancel,
-    const DownloadContext& context, const PackProgressSink& progress);
+modplatform::PackResult<std::vector<DownloadOutcome>> download_files_parallel(
+    std::span<const std::size_t> indices, std::size_t concurrency,
+    const modplatform::PoolCancel& cancel, const DownloadContext& context,
+    const modplatform::PackProgressSink& progress);
 
 }  // namespace packwiz

@@ -14,21 +14,22 @@ namespace packwiz {
 
 namespace {
 
-
-PackResult<std::string> read_local(const std::filesystem::path& path) {
+modplatform::PackResult<std::string> read_local(const std::filesystem::path& path) {
     auto bytes = platform::read_file(path);
-    if (!bytes) return std::unexpected(PackwizError::io(path, bytes.error()));
+    if (!bytes) return std::unexpected(modplatform::PackwizError::io(path, bytes.error()));
     return std::move(*bytes);
 }
 
-PackResult<std::string> get(const PackwizClient& client, std::string_view location) {
+modplatform::PackResult<std::string> get(const modplatform::PackwizClient& client,
+                                         std::string_view location) {
     platform::HttpRequest request;
     request.url = std::string(location);
     auto response = client.client.send(request);
     if (!response)
-        return std::unexpected(PackwizError::network(std::move(response.error().message)));
+        return std::unexpected(
+            modplatform::PackwizError::network(std::move(response.error().message)));
     if (!platform::is_success_status(response->status)) {
-        return std::unexpected(PackwizError::network(
+        return std::unexpected(modplatform::PackwizError::network(
             fmt::format("GET {} -> {}", location, platform::status_text(response->status))));
     }
     return std::move(response->body);
@@ -46,17 +47,19 @@ bool accepts_icon_type(const std::optional<std::string>& content_type) {
 
 }  // namespace
 
-PackResult<std::string> fetch_bytes(const PackwizClient& client, std::string_view location) {
+modplatform::PackResult<std::string> fetch_bytes(const modplatform::PackwizClient& client,
+                                                 std::string_view location) {
     if (auto path = file_url_to_path(location)) return read_local(*path);
     return get(client, location);
 }
 
-PackResult<std::string> fetch_text(const PackwizClient& client, std::string_view location) {
+modplatform::PackResult<std::string> fetch_text(const modplatform::PackwizClient& client,
+                                                std::string_view location) {
     if (auto path = file_url_to_path(location)) {
         auto bytes = read_local(*path);
         if (bytes && !json::valid_utf8(*bytes)) {
-            return std::unexpected(
-                PackwizError::io(*path, std::make_error_code(std::errc::illegal_byte_sequence)));
+            return std::unexpected(modplatform::PackwizError::io(
+                *path, std::make_error_code(std::errc::illegal_byte_sequence)));
         }
         return bytes;
     }
@@ -65,20 +68,23 @@ PackResult<std::string> fetch_text(const PackwizClient& client, std::string_view
     return platform::utf8_replacing(*body);
 }
 
-PackResult<FetchedPack> fetch_pack_toml(const PackwizClient& client, std::string_view location) {
+modplatform::PackResult<FetchedPack> fetch_pack_toml(const modplatform::PackwizClient& client,
+                                                     std::string_view location) {
     auto bytes = fetch_bytes(client, location);
     if (!bytes) return std::unexpected(std::move(bytes.error()));
     // Its text as fetch_text takes it: a file must be UTF-8, a web body is made so.
     const auto path = file_url_to_path(location);
     if (path && !json::valid_utf8(*bytes))
-        return std::unexpected(
-            PackwizError::io(*path, std::make_error_code(std::errc::illegal_byte_sequence)));
+        return std::unexpected(modplatform::PackwizError::io(
+            *path, std::make_error_code(std::errc::illegal_byte_sequence)));
     auto pack = parse_pack_toml(path ? *bytes : platform::utf8_replacing(*bytes));
-    if (!pack) return std::unexpected(PackwizError::parse("pack.toml", pack.error().display()));
+    if (!pack)
+        return std::unexpected(
+            modplatform::PackwizError::parse("pack.toml", pack.error().display()));
     return FetchedPack{std::move(*pack), std::move(*bytes)};
 }
 
-std::optional<std::string> find_pack_icon_url(const PackwizClient& client,
+std::optional<std::string> find_pack_icon_url(const modplatform::PackwizClient& client,
                                               std::string_view location) {
     std::string candidate = url_base_dir(location) + "icon.png";
     platform::HttpRequest request;

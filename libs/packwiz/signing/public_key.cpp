@@ -20,18 +20,19 @@ std::uint64_t read_big_endian(std::string_view bytes) {
     return value;
 }
 
-PackResult<Ed25519Key> curve_point(std::string_view bytes) {
+modplatform::PackResult<Ed25519Key> curve_point(std::string_view bytes) {
     Ed25519Key key{};
     std::copy_n(bytes.begin(), key.size(), key.begin());
     if (const auto point = ed25519::check_point(key); !point) {
-        return std::unexpected(PackwizError::other("invalid ed25519 public key: " + point.error()));
+        return std::unexpected(
+            modplatform::PackwizError::other("invalid ed25519 public key: " + point.error()));
     }
     return key;
 }
 
 }  // namespace
 
-PackResult<UnsupPublicKey> parse_public_key(std::string_view text) {
+modplatform::PackResult<UnsupPublicKey> parse_public_key(std::string_view text) {
     const std::string_view trimmed = platform::trim_unicode_space(text);
     std::size_t split = 0;
     std::size_t space = 0;
@@ -40,18 +41,20 @@ PackResult<UnsupPublicKey> parse_public_key(std::string_view text) {
         ++split;
     }
     if (split == trimmed.size()) {
-        return std::unexpected(
-            PackwizError::other("public key must be 'ed25519 <base64>' or 'signify <base64>'"));
+        return std::unexpected(modplatform::PackwizError::other(
+            "public key must be 'ed25519 <base64>' or 'signify <base64>'"));
     }
     const std::string_view word = trimmed.substr(0, split);
     const auto bytes =
         platform::read_base64(platform::trim_unicode_space(trimmed.substr(split + space)));
     if (!bytes) {
-        return std::unexpected(PackwizError::other("invalid base64: " + bytes.error()));
+        return std::unexpected(
+            modplatform::PackwizError::other("invalid base64: " + bytes.error()));
     }
     if (word == "ed25519") {
         if (bytes->size() != 32) {
-            return std::unexpected(PackwizError::other("ed25519 public key must be 32 bytes"));
+            return std::unexpected(
+                modplatform::PackwizError::other("ed25519 public key must be 32 bytes"));
         }
         auto key = curve_point(*bytes);
         if (!key) return std::unexpected(std::move(key.error()));
@@ -59,7 +62,8 @@ PackResult<UnsupPublicKey> parse_public_key(std::string_view text) {
     }
     if (word == "signify") {
         if (bytes->size() < 42 || !bytes->starts_with(kSignifyTag)) {
-            return std::unexpected(PackwizError::other("not a signify Ed25519 public key"));
+            return std::unexpected(
+                modplatform::PackwizError::other("not a signify Ed25519 public key"));
         }
         const std::string_view view = *bytes;
         auto key = curve_point(view.substr(10, 32));
@@ -67,7 +71,7 @@ PackResult<UnsupPublicKey> parse_public_key(std::string_view text) {
         return UnsupSignifyKey{read_big_endian(view.substr(2, 8)), *key};
     }
     return std::unexpected(
-        PackwizError::other("unknown public key type '" + std::string(word) + "'"));
+        modplatform::PackwizError::other("unknown public key type '" + std::string(word) + "'"));
 }
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "packwiz/error/pack_error.hpp"
+#include "modplatform/error/pack_error.hpp"
 
 namespace packwiz {
 
@@ -33,7 +33,7 @@ using UnsupPublicKey = std::variant<UnsupEd25519Key, UnsupSignifyKey>;
 // {}", "ed25519 public key must be 32 bytes", "not a signify Ed25519 public key", "invalid
 // ed25519 public key: {}" or "unknown public key type '{}'". The base64 is decoded before the
 // word is looked at.
-PackResult<UnsupPublicKey> parse_public_key(std::string_view text);
+modplatform::PackResult<UnsupPublicKey> parse_public_key(std::string_view text);
 
 // Whether `signature_file` (the bytes of unsup.sig) signs `signed_bytes` (pack.toml exactly as
 // the installer parsed it) under `key`. Every defect of the file answers false.

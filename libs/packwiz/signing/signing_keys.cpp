@@ -28,13 +28,13 @@ SignatureForm signature_form(std::string_view key_format) {
     return is_signify_key_format(key_format) ? SignatureForm::Signify : SignatureForm::Ed25519;
 }
 
-PackResult<SigningKey> generate_signing_key() {
+modplatform::PackResult<SigningKey> generate_signing_key() {
     SigningKey key;
     std::array<unsigned char, 8> number{};
     if (RAND_bytes(key.seed.data(), static_cast<int>(key.seed.size())) != 1 ||
         RAND_bytes(number.data(), static_cast<int>(number.size())) != 1) {
-        return std::unexpected(
-            PackwizError::other("cannot make a signing key: the random generator failed"));
+        return std::unexpected(modplatform::PackwizError::other(
+            "cannot make a signing key: the random generator failed"));
     }
     for (const unsigned char byte : number) key.key_number = key.key_number << 8 | byte;
     return key;

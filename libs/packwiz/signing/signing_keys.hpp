@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "packwiz/error/pack_error.hpp"
+#include "modplatform/error/pack_error.hpp"
 #include "packwiz/signing/public_key.hpp"
 
 namespace packwiz {
@@ -28,7 +28,7 @@ SignatureForm signature_form(std::string_view key_format);
 
 // A new key: 32 random bytes as seed, 8 random bytes read big-endian as key number. Fails with
 // Other only when the system's random generator does.
-PackResult<SigningKey> generate_signing_key();
+modplatform::PackResult<SigningKey> generate_signing_key();
 
 // The Ed25519 public key of `seed`.
 Ed25519Key derive_public_key(const Ed25519Seed& seed);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "json/record.hpp"
-#include "packwiz/error/pack_error.hpp"
+#include "modplatform/error/pack_error.hpp"
 
 namespace packwiz {
 
@@ -124,13 +124,14 @@ namespace packwiz {
 // The state in `path`; a missing file (or folder on the way) is the empty state. A file that
 // cannot be read fails with Io naming it; one that does not read as the record with Other
 // "parse manifest: {reader's message}".
-PackResult<Manifest> load_manifest(const std::filesystem::path& path);
+modplatform::PackResult<Manifest> load_manifest(const std::filesystem::path& path);
 // Creates the missing folders above `path` and replaces the file atomically; a failure is Io
 // naming the folder or the file.
-PackResult<void> save_manifest(const Manifest& manifest, const std::filesystem::path& path);
+modplatform::PackResult<void> save_manifest(const Manifest& manifest,
+                                            const std::filesystem::path& path);
 
 // The record from and to its file text (pretty, two spaces, no final line break).
-PackResult<Manifest> parse_manifest(std::string_view text);
+modplatform::PackResult<Manifest> parse_manifest(std::string_view text);
 std::string manifest_text(const Manifest& manifest);
 // The compact form, for replies and the harness.
 std::string manifest_compact_text(const Manifest& manifest);

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "json/writer.hpp"
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "test_kit/files.hpp"
 
 namespace packwiz::fixture {
@@ -104,15 +104,15 @@ GeneratedPack generate_pack(const PackSpec& spec, std::string_view download_base
         if (e.metafile) {
             const std::string format =
                 e.hash_format.value_or(e.host == Host::Curseforge ? "sha1" : "sha512");
-            const std::string file_hash = e.hash.value_or(hash_hex(format, e.bytes));
+            const std::string file_hash = e.hash.value_or(modplatform::hash_hex(format, e.bytes));
             std::string text =
                 e.metafile_text.value_or(metafile_toml(e, download_base, format, file_hash));
-            hash = hash_hex(spec.index_hash_format, text);
+            hash = modplatform::hash_hex(spec.index_hash_format, text);
             pack.pack_files[e.path] = std::move(text);
             if (auto where = download_path(e)) pack.downloads[*where] = e.bytes;
         } else {
             const std::string format = e.hash_format.value_or(spec.index_hash_format);
-            hash = e.hash.value_or(hash_hex(format, e.bytes));
+            hash = e.hash.value_or(modplatform::hash_hex(format, e.bytes));
             if (e.hosted) pack.pack_files[e.path] = e.bytes;
         }
         index += fmt::format("\n[[files]]\nfile = {}\nhash = {}\n", toml_string(e.path),
@@ -127,9 +127,9 @@ GeneratedPack generate_pack(const PackSpec& spec, std::string_view download_base
     std::string toml = fmt::format("name = {}\nauthor = \"Fixture\"\n", toml_string(spec.name));
     if (!spec.version.empty()) toml += fmt::format("version = {}\n", toml_string(spec.version));
     toml += "pack-format = \"packwiz:1.1.0\"\n";
-    toml += fmt::format("\n[index]\nfile = {}\nhash-format = \"sha256\"\nhash = {}\n",
-                        toml_string(spec.index_file),
-                        toml_string(spec.index_hash.value_or(hash_hex("sha256", index))));
+    toml += fmt::format(
+        "\n[index]\nfile = {}\nhash-format = \"sha256\"\nhash = {}\n", toml_string(spec.index_file),
+        toml_string(spec.index_hash.value_or(modplatform::hash_hex("sha256", index))));
     if (spec.minecraft || spec.neoforge) {
         toml += "\n[versions]\n";
         if (spec.minecraft) toml += fmt::format("minecraft = {}\n", toml_string(*spec.minecraft));

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "packwiz/formats/index_file.hpp"
 #include "packwiz/formats/metafile.hpp"
 #include "packwiz/formats/pack_file.hpp"
@@ -18,7 +18,7 @@ namespace {
 // What the unsup extensions of a written pack declare themselves to be.
 constexpr std::string_view kUnsupVersion = "1.2.5";
 
-std::string sha256(std::string_view bytes) { return hash_hex("sha256", bytes); }
+std::string sha256(std::string_view bytes) { return modplatform::hash_hex("sha256", bytes); }
 
 // The working state of one call.
 struct Collector {
@@ -79,7 +79,7 @@ MetaFile platform_metafile(const PackMod& mod) {
 }
 
 // Steps for one mod; an error is the TOML writer's refusal of its metafile.
-PackResult<void> add_mod(Collector& out, const PackMod& mod, bool unsup) {
+modplatform::PackResult<void> add_mod(Collector& out, const PackMod& mod, bool unsup) {
     if (std::holds_alternative<EmbeddedSource>(mod.source)) {
         std::string path = mod.folder + "/" + mod.filename;
         if (!out.paths.insert(path).second) return {};
@@ -93,7 +93,9 @@ PackResult<void> add_mod(Collector& out, const PackMod& mod, bool unsup) {
     if (unsup && !mod.flavors.empty()) out.assignments["/" + path] = mod.flavors;
 
     auto text = write_metafile_toml(platform_metafile(mod));
-    if (!text) return std::unexpected(PackwizError::other("serialize metafile: " + text.error()));
+    if (!text)
+        return std::unexpected(
+            modplatform::PackwizError::other("serialize metafile: " + text.error()));
     out.add(std::move(path), std::move(*text), true);
     return {};
 }
@@ -146,11 +148,10 @@ std::string metafile_slug(std::string_view filename) {
     return slug.empty() ? "mod" : slug;
 }
 
-PackResult<std::vector<PackFileData>> write_packwiz_pack(const PackHeader& header,
-                                                         const std::vector<PackMod>& mods,
-                                                         const std::vector<PackFileData>& files,
-                                                         const std::optional<std::string>& icon,
-                                                         const std::optional<UnsupExport>& unsup) {
+modplatform::PackResult<std::vector<PackFileData>> write_packwiz_pack(
+    const PackHeader& header, const std::vector<PackMod>& mods,
+    const std::vector<PackFileData>& files, const std::optional<std::string>& icon,
+    const std::optional<UnsupExport>& unsup) {
     Collector out;
     for (const PackMod& mod : mods) {
         if (auto added = add_mod(out, mod, unsup.has_value()); !added) {
@@ -167,7 +168,8 @@ PackResult<std::vector<PackFileData>> write_packwiz_pack(const PackHeader& heade
     std::ranges::stable_sort(index.files, {}, &IndexFile::file);
     auto index_text = write_index_toml(index);
     if (!index_text) {
-        return std::unexpected(PackwizError::other("serialize index.toml: " + index_text.error()));
+        return std::unexpected(
+            modplatform::PackwizError::other("serialize index.toml: " + index_text.error()));
     }
 
     const Pack pack{
@@ -179,7 +181,8 @@ PackResult<std::vector<PackFileData>> write_packwiz_pack(const PackHeader& heade
         .versions = pack_versions(header, unsup.has_value())};
     auto pack_text = write_pack_toml(pack);
     if (!pack_text) {
-        return std::unexpected(PackwizError::other("serialize pack.toml: " + pack_text.error()));
+        return std::unexpected(
+            modplatform::PackwizError::other("serialize pack.toml: " + pack_text.error()));
     }
 
     std::vector<PackFileData> result;

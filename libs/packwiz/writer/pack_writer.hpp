@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "packwiz/error/pack_error.hpp"
+#include "modplatform/error/pack_error.hpp"
 #include "packwiz/formats/unsup_file.hpp"
 #include "packwiz/signing/signing_keys.hpp"
 
@@ -86,11 +86,10 @@ struct UnsupExport {
 // a path already taken is left out. Metafile names are slugs of the file names, made unique
 // within the call. Fails only with Other "serialize {what}: {}" when a TOML text cannot be
 // written, returning no files. Callers must not pass other files on the writer's own paths.
-PackResult<std::vector<PackFileData>> write_packwiz_pack(const PackHeader& header,
-                                                         const std::vector<PackMod>& mods,
-                                                         const std::vector<PackFileData>& files,
-                                                         const std::optional<std::string>& icon,
-                                                         const std::optional<UnsupExport>& unsup);
+modplatform::PackResult<std::vector<PackFileData>> write_packwiz_pack(
+    const PackHeader& header, const std::vector<PackMod>& mods,
+    const std::vector<PackFileData>& files, const std::optional<std::string>& icon,
+    const std::optional<UnsupExport>& unsup);
 
 // The metafile name of a content file: its name before the last ".", ASCII letters and digits
 // lower-cased, runs of anything else as one "-", trimmed of "-"; "mod" when nothing is left.

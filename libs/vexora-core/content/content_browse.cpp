@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "packwiz/curseforge/curseforge_client.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
 #include "vexora-core/content/content_clients.hpp"
 #include "vexora-core/content/version_resolution.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
@@ -11,45 +11,46 @@
 
 namespace vexora {
 
-CoreResult<std::vector<packwiz::SearchHit>> search_content(const CoreContext& core,
-                                                           std::string_view instance_id,
-                                                           const ContentSearch& search) {
+CoreResult<std::vector<modplatform::SearchHit>> search_content(const CoreContext& core,
+                                                               std::string_view instance_id,
+                                                               const ContentSearch& search) {
     const InstanceContext context = instance_context(core, instance_id);
     // The clients take the kind's loader from this: the instance's for mods, "datapack" for
     // datapacks, none for the other kinds.
-    const packwiz::SearchInstance instance{content_game_version(context), context.loader};
+    const modplatform::SearchInstance instance{content_game_version(context), context.loader};
     if (is_curseforge_source(search.source)) {
         auto client = curseforge_client_requiring_key(context);
         if (!client) return std::unexpected(std::move(client.error()));
-        auto hits = packwiz::curseforge_search(*client, search.query, search.project_type,
-                                               search.filters, search.offset, instance);
+        auto hits = modplatform::curseforge_search(*client, search.query, search.project_type,
+                                                   search.filters, search.offset, instance);
         if (!hits) return std::unexpected(core_error_from_packwiz(hits.error()));
         return std::move(*hits);
     }
     auto hits =
-        packwiz::modrinth_search(content_modrinth_client(context), search.query,
-                                 search.project_type, search.filters, search.offset, instance);
+        modplatform::modrinth_search(content_modrinth_client(context), search.query,
+                                     search.project_type, search.filters, search.offset, instance);
     if (!hits) return std::unexpected(core_error_from_packwiz(hits.error()));
     return std::move(*hits);
 }
 
-CoreResult<packwiz::FilterOptions> content_filter_options(const CoreContext& core,
-                                                          std::string_view instance_id,
-                                                          std::string_view project_type,
-                                                          std::string_view source) {
+CoreResult<modplatform::FilterOptions> content_filter_options(const CoreContext& core,
+                                                              std::string_view instance_id,
+                                                              std::string_view project_type,
+                                                              std::string_view source) {
     const InstanceContext context = instance_context(core, instance_id);
     const std::string kind(project_type);
     if (is_curseforge_source(source)) {
         auto client = curseforge_client_requiring_key(context);
         if (!client) return std::unexpected(std::move(client.error()));
-        return packwiz::curseforge_filter_options(*client, kind);
+        return modplatform::curseforge_filter_options(*client, kind);
     }
-    return packwiz::modrinth_filter_options(content_modrinth_client(context), kind);
+    return modplatform::modrinth_filter_options(content_modrinth_client(context), kind);
 }
 
-CoreResult<std::vector<packwiz::VersionSummary>> content_versions(
+CoreResult<std::vector<modplatform::VersionSummary>> content_versions(
     const CoreContext& core, std::string_view instance_id, std::string_view project_id,
-    std::string_view project_type, std::string_view source, const packwiz::SearchFilters& filters) {
+    std::string_view project_type, std::string_view source,
+    const modplatform::SearchFilters& filters) {
     const InstanceContext context = instance_context(core, instance_id);
     return compatible_content_versions(context, std::string(project_id), project_type, source,
                                        filters);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "packwiz/records/platform_records.hpp"
+#include "modplatform/records/platform_records.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 
@@ -19,7 +19,7 @@ struct ContentSearch {
     std::string query;         // sent as it stands, even when empty
     std::string project_type;  // "mod", "resourcepack", "shader", "datapack" or "modpack"
     std::string source;
-    packwiz::SearchFilters filters;
+    modplatform::SearchFilters filters;
     std::uint32_t offset = 0;  // hits to skip
 };
 
@@ -28,21 +28,22 @@ struct ContentSearch {
 // filters leave them open; an instance that cannot be loaded is searched with the bare context.
 // Failures are Modpack with the client's text; CurseForge without a key fails before any
 // request.
-CoreResult<std::vector<packwiz::SearchHit>> search_content(const CoreContext& core,
-                                                           std::string_view instance_id,
-                                                           const ContentSearch& search);
+CoreResult<std::vector<modplatform::SearchHit>> search_content(const CoreContext& core,
+                                                               std::string_view instance_id,
+                                                               const ContentSearch& search);
 
 // The platform's filter choices for `project_type`, from its cache when present. Fails only
 // for CurseForge without a key.
-CoreResult<packwiz::FilterOptions> content_filter_options(const CoreContext& core,
-                                                          std::string_view instance_id,
-                                                          std::string_view project_type,
-                                                          std::string_view source);
+CoreResult<modplatform::FilterOptions> content_filter_options(const CoreContext& core,
+                                                              std::string_view instance_id,
+                                                              std::string_view project_type,
+                                                              std::string_view source);
 
 // The versions of the project that suit the instance under the filters, in the order of
 // `compatible_content_versions`; an empty list when none does.
-CoreResult<std::vector<packwiz::VersionSummary>> content_versions(
+CoreResult<std::vector<modplatform::VersionSummary>> content_versions(
     const CoreContext& core, std::string_view instance_id, std::string_view project_id,
-    std::string_view project_type, std::string_view source, const packwiz::SearchFilters& filters);
+    std::string_view project_type, std::string_view source,
+    const modplatform::SearchFilters& filters);
 
 }  // namespace vexora

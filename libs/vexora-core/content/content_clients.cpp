@@ -1,6 +1,6 @@
 #include "vexora-core/content/content_clients.hpp"
 
-#include "packwiz/client/http_client.hpp"
+#include "modplatform/client/http_client.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/instance/instance_manifest.hpp"
@@ -15,23 +15,25 @@ const CoreContext& core_of(const InstanceContext& context) { return *context.cor
 
 }  // namespace
 
-packwiz::ModrinthClient content_modrinth_client(const InstanceContext& context) {
+modplatform::ModrinthClient content_modrinth_client(const InstanceContext& context) {
     const path& data_dir = core_of(context).data_dir;
-    packwiz::ModrinthClient client;
+    modplatform::ModrinthClient client;
     client.cache_dir = modrinth_cache_dir(data_dir);
-    client.web_client = packwiz::build_http_client().client;
+    client.web_client = modplatform::build_http_client().client;
     client.endpoints = platform::load_endpoints(data_dir);
     return client;
 }
 
-CoreResult<packwiz::CurseforgeClient> curseforge_client_requiring_key(const InstanceContext& context) {
+CoreResult<modplatform::CurseforgeClient> curseforge_client_requiring_key(
+    const InstanceContext& context) {
     if (!context.curseforge_api_key)
         return std::unexpected(
             CoreError::modpack("Add a CurseForge API key in Settings to browse CurseForge content"));
     const CoreContext& core = core_of(context);
-    return packwiz::CurseforgeClient{curseforge_cache_dir(core.data_dir), *context.curseforge_api_key,
-                                     packwiz::build_http_client().client,
-                                     platform::load_endpoints(core.data_dir), core.curseforge_pacer};
+    return modplatform::CurseforgeClient{
+        curseforge_cache_dir(core.data_dir), *context.curseforge_api_key,
+        modplatform::build_http_client().client, platform::load_endpoints(core.data_dir),
+        core.curseforge_pacer};
 }
 
 std::string content_game_version(const InstanceContext& context) {

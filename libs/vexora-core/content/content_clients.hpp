@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "packwiz/curseforge/curseforge_client.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/context.hpp"
 // is_curseforge_source: the one test of a `source` argument.
@@ -15,11 +15,12 @@
 namespace vexora {
 
 // Never fails. The context must carry its core context (instance_context always sets it).
-packwiz::ModrinthClient content_modrinth_client(const InstanceContext& context);
+modplatform::ModrinthClient content_modrinth_client(const InstanceContext& context);
 
 // Fails as Modpack "Add a CurseForge API key in Settings to browse CurseForge content" when
 // the context has no key; nothing is built then.
-CoreResult<packwiz::CurseforgeClient> curseforge_client_requiring_key(const InstanceContext& context);
+CoreResult<modplatform::CurseforgeClient> curseforge_client_requiring_key(
+    const InstanceContext& context);
 
 // The context's game version, else the one packwiz.json records (a load failure is dropped),
 // else "1.21.1".

@@ -27,12 +27,10 @@ ProgressFn progress_under(const ContentProgressSink& sink, const std::string& ke
 }
 
 // The chosen version, then what it requires; a failure of the walk keeps the item installed.
-CoreResult<InstallContentResult> install_with_dependencies(const InstanceContext& context,
-                                                           const ContentInstall& request,
-                                                           const packwiz::ResolvedVersion& version,
-                                                           bool disable_managed_copies,
-                                                           const CancelFn& cancel,
-                                                           const ContentProgressSink& sink) {
+CoreResult<InstallContentResult> install_with_dependencies(
+    const InstanceContext& context, const ContentInstall& request,
+    const modplatform::ResolvedVersion& version, bool disable_managed_copies,
+    const CancelFn& cancel, const ContentProgressSink& sink) {
     const ProgressFn progress = progress_under(sink, request.operation_key);
     auto item =
         install_content_file(context, request.source, request.project_id, request.project_type,

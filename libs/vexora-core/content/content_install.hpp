@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "json/record.hpp"
-#include "packwiz/records/platform_records.hpp"
+#include "modplatform/records/platform_records.hpp"
 #include "vexora-core/content/content_installer.hpp"
 #include "vexora-core/content/installed_content.hpp"
 #include "vexora-core/core/core_context.hpp"
@@ -46,7 +46,7 @@ struct ContentInstall {
     std::string project_id;
     std::string project_type;  // "mod", "resourcepack", "shader" or "datapack"
     std::string source;        // "curseforge" exactly selects CurseForge
-    packwiz::SearchFilters filters;
+    modplatform::SearchFilters filters;
     std::string operation_key;
 };
 

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <utility>
 
-#include "packwiz/curseforge/curseforge_client.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
 #include "platform/atomic_file.hpp"
 #include "vexora-core/content/content_clients.hpp"
 #include "vexora-core/content/content_switch.hpp"
@@ -23,7 +23,7 @@ namespace vexora {
 namespace {
 
 namespace fs = std::filesystem;
-using packwiz::ResolvedVersion;
+using modplatform::ResolvedVersion;
 
 // The project's own record, for the name and the descriptive fields.
 struct ProjectRecord {
@@ -64,17 +64,17 @@ std::optional<std::string> present(std::string text) {
 }
 
 std::optional<ProjectRecord> fetch_project(const InstanceContext& context,
-                                           const packwiz::ModrinthClient& modrinth,
+                                           const modplatform::ModrinthClient& modrinth,
                                            std::string_view source, const std::string& project_id) {
     if (!is_curseforge_source(source)) {
-        auto project = packwiz::modrinth_project(modrinth, project_id);
+        auto project = modplatform::modrinth_project(modrinth, project_id);
         if (!project) return std::nullopt;
         return ProjectRecord{std::move(project->title), std::move(project->description),
                              std::move(project->icon_url)};
     }
     auto client = curseforge_client_requiring_key(context);
     if (!client) return std::nullopt;
-    auto project = packwiz::curseforge_project(*client, project_id);
+    auto project = modplatform::curseforge_project(*client, project_id);
     if (!project) return std::nullopt;
     return ProjectRecord{std::move(project->title), std::move(project->description),
                          std::move(project->icon_url)};
@@ -142,7 +142,7 @@ CoreResult<void> record_install(const InstanceContext& context, const fs::path& 
 struct DependencyWalk {
     const InstanceContext& context;
     std::string_view source;
-    const packwiz::SearchFilters& filters;
+    const modplatform::SearchFilters& filters;
     const CancelFn& cancel;
     const ProgressFn& progress;
     std::set<std::string> visited;
@@ -160,7 +160,7 @@ struct DependencyWalk {
         return false;
     }
 
-    std::optional<ResolvedVersion> resolve(const packwiz::VersionDep& dep) const {
+    std::optional<ResolvedVersion> resolve(const modplatform::VersionDep& dep) const {
         auto found =
             dep.version_id
                 ? resolve_content_version(context, source, *dep.project_id, *dep.version_id)
@@ -224,14 +224,14 @@ CoreResult<InstalledContent> install_content_file(
     const auto modrinth = content_modrinth_client(context);
     const std::string folder(content_folder_for(project_type));
 
-    auto bytes = packwiz::download_bytes_with_retry(
+    auto bytes = modplatform::download_bytes_with_retry(
         modrinth, version.url, [&cancel] { return cancelled(cancel); },
         [&progress](std::uint64_t current, std::uint64_t total) {
             if (progress) progress(current, total);
         });
     if (!bytes) return std::unexpected(core_error_from_packwiz(bytes.error()));
     if (cancelled(cancel)) return std::unexpected(CoreError::cancelled());
-    if (!packwiz::verify_download_hash(version, *bytes))
+    if (!modplatform::verify_download_hash(version, *bytes))
         return std::unexpected(CoreError::modpack("Downloaded file failed hash verification"));
     if (!acceptable_file_name(version.filename))
         return std::unexpected(CoreError::modpack("invalid content file name"));
@@ -275,7 +275,7 @@ CoreResult<InstalledContent> install_content_file(
 
 CoreResult<std::vector<std::string>> install_content_dependencies(
     const InstanceContext& context, std::string_view source, const ResolvedVersion& version,
-    const packwiz::SearchFilters& filters, const CancelFn& cancel, const ProgressFn& progress) {
+    const modplatform::SearchFilters& filters, const CancelFn& cancel, const ProgressFn& progress) {
     DependencyWalk walk{context, source, filters, cancel, progress, {}, {}};
     if (auto walked = walk.walk(version, 0); !walked)
         return std::unexpected(std::move(walked.error()));

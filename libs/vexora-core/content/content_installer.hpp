@@ -3,14 +3,14 @@
 // the kind's content folder and the record in user_content.json, then the walk over its
 // required dependencies. Blocking: run on a worker thread.
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "packwiz/records/platform_records.hpp"
+#include "modplatform/records/platform_records.hpp"
 #include "packwiz/state/manifest.hpp"
 #include "vexora-core/content/installed_content.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -46,8 +46,8 @@ CoreResult<void> write_content_file(const std::filesystem::path& file, std::stri
 // nothing is written before the hash matched.
 CoreResult<InstalledContent> install_content_file(
     const InstanceContext& context, std::string_view source, const std::string& project_id,
-    std::string_view project_type, packwiz::ResolvedVersion version, bool disable_managed_copies,
-    const CancelFn& cancel, const ProgressFn& progress);
+    std::string_view project_type, modplatform::ResolvedVersion version,
+    bool disable_managed_copies, const CancelFn& cancel, const ProgressFn& progress);
 
 // Installs, depth first and at most five levels down, the required dependencies of `version`
 // that neither the modpack nor user_content.json holds yet, on the same platform. Answers the
@@ -55,7 +55,7 @@ CoreResult<InstalledContent> install_content_file(
 // dependency.
 CoreResult<std::vector<std::string>> install_content_dependencies(
     const InstanceContext& context, std::string_view source,
-    const packwiz::ResolvedVersion& version, const packwiz::SearchFilters& filters,
+    const modplatform::ResolvedVersion& version, const modplatform::SearchFilters& filters,
     const CancelFn& cancel, const ProgressFn& progress);
 
 }  // namespace vexora

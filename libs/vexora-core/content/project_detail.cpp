@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "packwiz/client/path_segment.hpp"
-#include "packwiz/curseforge/curseforge_client.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
-#include "packwiz/records/modrinth_records.hpp"
+#include "modplatform/client/path_segment.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
+#include "modplatform/records/modrinth_records.hpp"
 #include "platform/http_client.hpp"
 #include "vexora-core/content/content_clients.hpp"
 #include "vexora-core/core/text.hpp"
@@ -32,7 +32,7 @@ bool is_owner_role(std::string_view role) {
 
 // One GET of an API path below the Modrinth base, without retry; nothing unless it answers 2xx.
 // These lookups only decorate, so every failure is the same absence.
-std::optional<platform::HttpResponse> modrinth_get(const packwiz::ModrinthClient& client,
+std::optional<platform::HttpResponse> modrinth_get(const modplatform::ModrinthClient& client,
                                                    const std::string& path) {
     platform::HttpRequest request;
     request.url = client.endpoints.modrinth_api + path;
@@ -42,25 +42,25 @@ std::optional<platform::HttpResponse> modrinth_get(const packwiz::ModrinthClient
 }
 
 // The version as the API sends it; nothing for an id that names another path or any failure.
-std::optional<packwiz::modrinth::ApiVersion> modrinth_api_version(
-    const packwiz::ModrinthClient& client, std::string_view version_id) {
-    auto segment = packwiz::path_segment(version_id);
+std::optional<modplatform::modrinth::ApiVersion> modrinth_api_version(
+    const modplatform::ModrinthClient& client, std::string_view version_id) {
+    auto segment = modplatform::path_segment(version_id);
     if (!segment) return std::nullopt;
     auto response = modrinth_get(client, "/v2/version/" + *segment);
     if (!response) return std::nullopt;
-    auto version = packwiz::modrinth_version_response(*response);
+    auto version = modplatform::modrinth_version_response(*response);
     if (!version) return std::nullopt;
     return std::move(*version);
 }
 
 // The first member whose role is "owner" (ASCII case ignored), else the first member.
-std::optional<std::string> author_from_members(const packwiz::ModrinthClient& client,
+std::optional<std::string> author_from_members(const modplatform::ModrinthClient& client,
                                                std::string_view project_id) {
-    auto segment = packwiz::path_segment(project_id);
+    auto segment = modplatform::path_segment(project_id);
     if (!segment) return std::nullopt;
     auto response = modrinth_get(client, "/v2/project/" + *segment + "/members");
     if (!response) return std::nullopt;
-    auto members = packwiz::modrinth::deserialize_TeamMembers(response->body);
+    auto members = modplatform::modrinth::deserialize_TeamMembers(response->body);
     if (!members || members->empty()) return std::nullopt;
     for (const auto& member : *members) {
         if (is_owner_role(member.role)) return member.user.username;
@@ -72,7 +72,7 @@ CoreResult<ProjectDetail> curseforge_detail(const InstanceContext& context,
                                             const std::string& project_id) {
     auto client = curseforge_client_requiring_key(context);
     if (!client) return std::unexpected(std::move(client.error()));
-    auto project = packwiz::curseforge_project(*client, project_id);
+    auto project = modplatform::curseforge_project(*client, project_id);
     if (!project) return std::unexpected(CoreError::modpack(std::string(kProjectNotFound)));
     return ProjectDetail{
         std::move(project->id),   std::move(project->title),    std::move(project->description),
@@ -82,16 +82,16 @@ CoreResult<ProjectDetail> curseforge_detail(const InstanceContext& context,
 
 CoreResult<ProjectDetail> modrinth_detail(const InstanceContext& context,
                                           const std::string& project_id) {
-    const packwiz::ModrinthClient client = content_modrinth_client(context);
-    auto project = packwiz::modrinth_project(client, project_id);
+    const modplatform::ModrinthClient client = content_modrinth_client(context);
+    auto project = modplatform::modrinth_project(client, project_id);
     if (!project) return std::unexpected(CoreError::modpack(std::string(kProjectNotFound)));
 
     // Keyed by the argument as given, so a slug and an id keep separate entries.
     const std::string author_key = "author-" + project_id;
-    auto author = packwiz::modrinth_cache_read_string(client.cache_dir, author_key);
+    auto author = modplatform::modrinth_cache_read_string(client.cache_dir, author_key);
     if (!author) {
         author = author_from_members(client, project_id);
-        if (author) packwiz::modrinth_cache_write_string(client.cache_dir, author_key, *author);
+        if (author) modplatform::modrinth_cache_write_string(client.cache_dir, author_key, *author);
     }
     std::string url = client.endpoints.modrinth_site + "/project/" +
                       (project->slug.empty() ? project->id : project->slug);
@@ -101,14 +101,14 @@ CoreResult<ProjectDetail> modrinth_detail(const InstanceContext& context,
         project->downloads,       author.value_or("")};
 }
 
-std::string curseforge_changelog(const packwiz::CurseforgeClient& client,
+std::string curseforge_changelog(const modplatform::CurseforgeClient& client,
                                  std::string_view project_id, std::string_view version_id) {
-    auto project = packwiz::path_segment(project_id);
-    auto file = packwiz::path_segment(version_id);
+    auto project = modplatform::path_segment(project_id);
+    auto file = modplatform::path_segment(version_id);
     if (!project || !file) return std::string(kNoChangelog);
-    auto text =
-        packwiz::curseforge_get_text(client, packwiz::curseforge_api_base(client) + "/mods/" +
-                                                 *project + "/files/" + *file + "/changelog");
+    auto text = modplatform::curseforge_get_text(client, modplatform::curseforge_api_base(client) +
+                                                             "/mods/" + *project + "/files/" +
+                                                             *file + "/changelog");
     if (!text || is_blank(*text)) return std::string(kNoChangelog);
     return std::move(*text);
 }
@@ -118,13 +118,13 @@ ModInfo curseforge_mod_info(const InstanceContext& context, const std::string& p
     ModInfo info;
     auto client = curseforge_client_requiring_key(context);
     if (!client) return info;
-    if (auto project = packwiz::curseforge_project(*client, project_id)) {
+    if (auto project = modplatform::curseforge_project(*client, project_id)) {
         info.title = std::move(project->title);
         info.description = std::move(project->description);
         info.icon_url = std::move(project->icon_url);
     }
     if (version_id) {
-        if (auto file = packwiz::curseforge_resolve_file(*client, project_id, *version_id)) {
+        if (auto file = modplatform::curseforge_resolve_file(*client, project_id, *version_id)) {
             info.version = std::move(file->version_number);
         }
     }
@@ -134,18 +134,18 @@ ModInfo curseforge_mod_info(const InstanceContext& context, const std::string& p
 ModInfo modrinth_mod_info(const InstanceContext& context, const std::string& project_id,
                           const std::optional<std::string>& version_id) {
     ModInfo info;
-    const packwiz::ModrinthClient client = content_modrinth_client(context);
-    if (auto project = packwiz::modrinth_project(client, project_id)) {
+    const modplatform::ModrinthClient client = content_modrinth_client(context);
+    if (auto project = modplatform::modrinth_project(client, project_id)) {
         info.title = std::move(project->title);
         info.description = std::move(project->description);
         info.icon_url = std::move(project->icon_url);
     }
     if (!version_id) return info;
     const std::string key = "v-" + *version_id;
-    info.version = packwiz::modrinth_cache_read_string(client.cache_dir, key);
+    info.version = modplatform::modrinth_cache_read_string(client.cache_dir, key);
     if (info.version) return info;
     if (auto version = modrinth_api_version(client, *version_id)) {
-        packwiz::modrinth_cache_write_string(client.cache_dir, key, version->version_number);
+        modplatform::modrinth_cache_write_string(client.cache_dir, key, version->version_number);
         info.version = std::move(version->version_number);
     }
     return info;

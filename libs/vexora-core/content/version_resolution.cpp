@@ -10,15 +10,15 @@ namespace vexora {
 
 namespace {
 
-using packwiz::ResolvedVersion;
-using packwiz::SearchFilters;
-using packwiz::VersionSummary;
+using modplatform::ResolvedVersion;
+using modplatform::SearchFilters;
+using modplatform::VersionSummary;
 using Versions = std::vector<ResolvedVersion>;
 // One side of the local test: none means the side is not tested.
 using Filter = std::optional<std::vector<std::string>>;
 
 template <class T>
-CoreResult<T> from_pack(packwiz::PackResult<T> result) {
+CoreResult<T> from_pack(modplatform::PackResult<T> result) {
     if (!result) return std::unexpected(core_error_from_packwiz(result.error()));
     return std::move(*result);
 }
@@ -62,11 +62,11 @@ CoreResult<Versions> instance_versions(const InstanceContext& context, std::stri
     const std::string game_version = content_game_version(context);
     const auto loader = default_content_loader(context, project_type);
     if (!is_curseforge_source(source))
-        return from_pack(packwiz::modrinth_project_versions(content_modrinth_client(context),
-                                                            project_id, game_version, loader));
+        return from_pack(modplatform::modrinth_project_versions(content_modrinth_client(context),
+                                                                project_id, game_version, loader));
     auto client = curseforge_client_requiring_key(context);
     if (!client) return std::unexpected(std::move(client.error()));
-    return from_pack(packwiz::curseforge_list_files(*client, project_id, game_version, loader));
+    return from_pack(modplatform::curseforge_list_files(*client, project_id, game_version, loader));
 }
 
 // The filters' game versions, or the instance's; none when any version goes.
@@ -99,7 +99,8 @@ CoreResult<Versions> curseforge_candidates(const InstanceContext& context, const
     std::set<std::string> seen;
     for (const std::string& game_version : game_versions ? *game_versions : any_version) {
         for (const auto& loader : loader_list) {
-            auto files = packwiz::curseforge_list_files(*client, project_id, game_version, loader);
+            auto files =
+                modplatform::curseforge_list_files(*client, project_id, game_version, loader);
             if (!files) return std::unexpected(core_error_from_packwiz(files.error()));
             for (auto& file : *files) {
                 if (seen.insert(file.version_id).second) out.push_back(std::move(file));
@@ -147,8 +148,9 @@ CoreResult<std::vector<VersionSummary>> compatible_content_versions(const Instan
     const Filter game_versions = game_version_filter(context, filters);
     const Filter loaders = loader_filter(context, project_type, filters, curseforge);
     auto candidates = curseforge
-        ? curseforge_candidates(context, project_id, game_versions, loaders)
-        : from_pack(packwiz::modrinth_all_versions(content_modrinth_client(context), project_id));
+                          ? curseforge_candidates(context, project_id, game_versions, loaders)
+                          : from_pack(modplatform::modrinth_all_versions(
+                                content_modrinth_client(context), project_id));
     if (!candidates) return std::unexpected(std::move(candidates.error()));
     std::vector<VersionSummary> out;
     for (auto& version : *candidates) {
@@ -163,10 +165,11 @@ CoreResult<std::optional<ResolvedVersion>> resolve_content_version(const Instanc
                                                                    const std::string& project_id,
                                                                    const std::string& version_id) {
     if (!is_curseforge_source(source))
-        return from_pack(packwiz::modrinth_resolve_version(content_modrinth_client(context), version_id));
+        return from_pack(
+            modplatform::modrinth_resolve_version(content_modrinth_client(context), version_id));
     auto client = curseforge_client_requiring_key(context);
     if (!client) return std::unexpected(std::move(client.error()));
-    auto file = packwiz::curseforge_resolve_file(*client, project_id, version_id);
+    auto file = modplatform::curseforge_resolve_file(*client, project_id, version_id);
     if (!file) return std::unexpected(core_error_from_packwiz(file.error()));
     return std::optional<ResolvedVersion>(std::move(*file));
 }

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "packwiz/records/platform_records.hpp"
+#include "modplatform/records/platform_records.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/context.hpp"
 
@@ -22,27 +22,27 @@ namespace vexora {
 std::optional<std::string> default_content_loader(const InstanceContext& context,
                                                   std::string_view project_type);
 // False when both lists are empty and both flags are off: the case without filters.
-bool has_version_filters(const packwiz::SearchFilters& filters);
+bool has_version_filters(const modplatform::SearchFilters& filters);
 
 // The first version the platform lists for the instance's game version and default loader.
-CoreResult<std::optional<packwiz::ResolvedVersion>> latest_content_version(
+CoreResult<std::optional<modplatform::ResolvedVersion>> latest_content_version(
     const InstanceContext& context, std::string_view source, const std::string& project_id,
     std::string_view project_type);
 
 // Every version that suits the instance under the filters, in platform order.
-CoreResult<std::vector<packwiz::VersionSummary>> compatible_content_versions(
+CoreResult<std::vector<modplatform::VersionSummary>> compatible_content_versions(
     const InstanceContext& context, const std::string& project_id, std::string_view project_type,
-    std::string_view source, const packwiz::SearchFilters& filters);
+    std::string_view source, const modplatform::SearchFilters& filters);
 
 // One named version (a Modrinth version id, or a CurseForge file id of the mod `project_id`);
 // none when the Modrinth version has no file.
-CoreResult<std::optional<packwiz::ResolvedVersion>> resolve_content_version(
+CoreResult<std::optional<modplatform::ResolvedVersion>> resolve_content_version(
     const InstanceContext& context, std::string_view source, const std::string& project_id,
     const std::string& version_id);
 
 // Without filters the latest version; else the first compatible one, resolved afresh.
-CoreResult<std::optional<packwiz::ResolvedVersion>> best_content_version(
+CoreResult<std::optional<modplatform::ResolvedVersion>> best_content_version(
     const InstanceContext& context, std::string_view source, const std::string& project_id,
-    std::string_view project_type, const packwiz::SearchFilters& filters);
+    std::string_view project_type, const modplatform::SearchFilters& filters);
 
 }  // namespace vexora

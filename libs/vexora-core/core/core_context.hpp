@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "packwiz/client/pacer.hpp"
+#include "modplatform/client/pacer.hpp"
 #include "vexora-core/core/feature_hooks.hpp"
 #include "vexora-core/core/locked.hpp"
 #include "vexora-core/core/record_locks.hpp"
@@ -48,8 +48,8 @@ struct CoreContext {
         std::make_shared<Locked<std::map<std::string, CachedSession>>>();
     std::shared_ptr<const FeatureHooks> hooks = std::make_shared<const FeatureHooks>();
     // The process's one pacing of CurseForge requests, shared by every CurseForge client.
-    std::shared_ptr<packwiz::CurseforgePacer> curseforge_pacer =
-        std::make_shared<packwiz::CurseforgePacer>();
+    std::shared_ptr<modplatform::CurseforgePacer> curseforge_pacer =
+        std::make_shared<modplatform::CurseforgePacer>();
     // The one HTTP client of git-host traffic, built on first use by forge_http_client.
     std::shared_ptr<Locked<std::shared_ptr<const platform::HttpClient>>> forge_http =
         std::make_shared<Locked<std::shared_ptr<const platform::HttpClient>>>();

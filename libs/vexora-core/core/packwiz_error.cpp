@@ -2,7 +2,7 @@
 
 namespace vexora {
 
-CoreError core_error_from_packwiz(const packwiz::PackwizError& error) {
+CoreError core_error_from_packwiz(const modplatform::PackwizError& error) {
     if (error.is_cancelled()) return CoreError::cancelled();
     return CoreError::modpack(error.message());
 }

@@ -75,7 +75,7 @@ ResolvedPackInput resolve_instance_mod_sources(const InstanceContext& context,
 
     const auto game = game_dir(context.core->data_dir, context.instance_id);
     if (game && !items.empty()) {
-        const packwiz::ModrinthClient modrinth = content_modrinth_client(context);
+        const modplatform::ModrinthClient modrinth = content_modrinth_client(context);
         // Without a CurseForge key no manual-only check is made: numeric ids are referred to.
         auto curseforge = curseforge_client_requiring_key(context);
 

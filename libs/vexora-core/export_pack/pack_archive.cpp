@@ -74,7 +74,7 @@ CoreResult<void> write_mrpack(const InstanceContext& context, const ExportMeta& 
                               ArchiveStamp stamp) {
     auto game = game_dir(context.core->data_dir, context.instance_id);
     if (!game) return std::unexpected(std::move(game.error()));
-    const packwiz::ModrinthClient modrinth = content_modrinth_client(context);
+    const modplatform::ModrinthClient modrinth = content_modrinth_client(context);
     const auto items = select_installed_content(context, selection.mods);
 
     json files = json::array();

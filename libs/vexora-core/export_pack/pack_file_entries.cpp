@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "packwiz/pool/run_parallel.hpp"
+#include "modplatform/pool/run_parallel.hpp"
 #include "platform/path_join.hpp"
 #include "platform/unique_fd.hpp"
 
@@ -16,8 +16,9 @@ namespace {
 // The export's lookups run 16 at a time whatever the download concurrency says.
 constexpr std::size_t kWorkers = 16;
 
-nlohmann::json index_entry(const InstalledContent& item, const packwiz::ResolvedVersion& version,
-                           std::uint64_t size, const ExportSelection& selection) {
+nlohmann::json index_entry(const InstalledContent& item,
+                           const modplatform::ResolvedVersion& version, std::uint64_t size,
+                           const ExportSelection& selection) {
     // Byte for byte: a key differing only in case names another path.
     const char* env = selection.optional.contains(item.path) ? "optional" : "required";
     return nlohmann::json{
@@ -40,9 +41,9 @@ std::optional<std::uint64_t> readable_file_size(const std::filesystem::path& fil
 }
 
 MrpackFileResult resolve_pack_file(const InstalledContent& item,
-                                 const std::filesystem::path& game_dir,
-                                 const packwiz::ModrinthClient& modrinth,
-                                 const ExportSelection& selection) {
+                                   const std::filesystem::path& game_dir,
+                                   const modplatform::ModrinthClient& modrinth,
+                                   const ExportSelection& selection) {
     // A path from a pack or another launcher must not reach outside the game folder.
     if (!platform::check_relative_path(item.path)) return {MrpackFileResult::Skipped{}};
     std::filesystem::path file = game_dir / item.path;
@@ -50,7 +51,7 @@ MrpackFileResult resolve_pack_file(const InstalledContent& item,
     if (!size) return {MrpackFileResult::Skipped{}};
 
     if (item.source == "modrinth" && item.version_id) {
-        auto version = packwiz::modrinth_resolve_version(modrinth, *item.version_id);
+        auto version = modplatform::modrinth_resolve_version(modrinth, *item.version_id);
         if (version && *version && (*version)->sha1 && (*version)->sha512)
             return {MrpackFileResult::IndexEntry{index_entry(item, **version, *size, selection)}};
     }
@@ -58,13 +59,13 @@ MrpackFileResult resolve_pack_file(const InstalledContent& item,
 }
 
 std::vector<MrpackFileResult> build_pack_files(const std::vector<InstalledContent>& items,
-                                             const std::filesystem::path& game_dir,
-                                             const packwiz::ModrinthClient& modrinth,
-                                             const ExportSelection& selection) {
+                                               const std::filesystem::path& game_dir,
+                                               const modplatform::ModrinthClient& modrinth,
+                                               const ExportSelection& selection) {
     auto resolve = [&](std::size_t, const InstalledContent& item, const std::atomic<bool>&) {
         return resolve_pack_file(item, game_dir, modrinth, selection);
     };
-    auto results = packwiz::run_parallel(items, kWorkers, resolve);
+    auto results = modplatform::run_parallel(items, kWorkers, resolve);
     if (results) return std::move(*results);
     // The pool could not run (no thread to be had): the same results, one at a time.
     std::vector<MrpackFileResult> one_by_one;

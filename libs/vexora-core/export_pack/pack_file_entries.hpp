@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "packwiz/modrinth/modrinth_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
 #include "vexora-core/content/export_selection.hpp"
 #include "vexora-core/content/installed_content.hpp"
 #include "vexora-core/export/export_records.hpp"
@@ -39,13 +39,13 @@ std::optional<std::uint64_t> readable_file_size(const std::filesystem::path& fil
 
 // Skipped when the item's path is not a plain relative path or names no readable regular file.
 MrpackFileResult resolve_pack_file(const InstalledContent& item,
-                                 const std::filesystem::path& game_dir,
-                                 const packwiz::ModrinthClient& modrinth,
-                                 const ExportSelection& selection);
+                                   const std::filesystem::path& game_dir,
+                                   const modplatform::ModrinthClient& modrinth,
+                                   const ExportSelection& selection);
 // One result per item, in item order; at most 16 items at a time, no thread for no items.
 std::vector<MrpackFileResult> build_pack_files(const std::vector<InstalledContent>& items,
-                                             const std::filesystem::path& game_dir,
-                                             const packwiz::ModrinthClient& modrinth,
-                                             const ExportSelection& selection);
+                                               const std::filesystem::path& game_dir,
+                                               const modplatform::ModrinthClient& modrinth,
+                                               const ExportSelection& selection);
 
 }  // namespace vexora

@@ -45,7 +45,7 @@ bool is_writer_path(std::string_view path, bool has_icon) {
 
 }  // namespace
 
-packwiz::PackResult<std::vector<packwiz::PackFileData>> write_resolved_packwiz_pack(
+modplatform::PackResult<std::vector<packwiz::PackFileData>> write_resolved_packwiz_pack(
     ResolvedPackInput input, const ExportSelection& selection,
     const std::optional<std::string>& icon, const UnsupSigner& signer) {
     std::vector<packwiz::PackFileData> extra;

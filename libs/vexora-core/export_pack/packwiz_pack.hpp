@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "packwiz/error/pack_error.hpp"
+#include "modplatform/error/pack_error.hpp"
 #include "packwiz/writer/pack_writer.hpp"
 #include "vexora-core/export/export_records.hpp"
 #include "vexora-core/export_pack/mod_sources.hpp"
@@ -16,7 +16,7 @@ namespace vexora {
 // Extra files on the writer's own paths are left out (they would shadow its files); the unsup
 // files, with the selection's flavor groups and the signer's key, come when the signer asks
 // for unsup. The writer's failure is returned as it is.
-packwiz::PackResult<std::vector<packwiz::PackFileData>> write_resolved_packwiz_pack(
+modplatform::PackResult<std::vector<packwiz::PackFileData>> write_resolved_packwiz_pack(
     ResolvedPackInput input, const ExportSelection& selection,
     const std::optional<std::string>& icon, const UnsupSigner& signer);
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <utility>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/http_client.hpp"
 #include "platform/staged_file.hpp"
@@ -90,7 +90,7 @@ std::optional<std::string> fetch_local(std::string_view source, const fs::path& 
 }  // namespace
 
 fs::path image_cache_file_name(const fs::path& cache_dir, std::string_view source) {
-    return cache_dir / (packwiz::hash_hex("sha1", source) + "." + extension_of(source));
+    return cache_dir / (modplatform::hash_hex("sha1", source) + "." + extension_of(source));
 }
 
 std::optional<fs::path> cached_image_path(const fs::path& cache_dir, std::string_view source) {

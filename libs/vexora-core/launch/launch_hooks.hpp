@@ -10,13 +10,13 @@
 #include <set>
 #include <string>
 
+#include "modplatform/client/pack_progress.hpp"
 #include "mossbell/moj/installer.hpp"
 #include "uuid/uuid.hpp"
 #include "vexora-core/accounts/msa_account.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/loader.hpp"
-#include "packwiz/client/pack_progress.hpp"
 #include "vexora-core/instance/context.hpp"
 #include "vexora-core/instance/instance.hpp"
 #include "vexora-core/launch/install_progress.hpp"
@@ -33,8 +33,8 @@ struct PackInstall {
     std::uint64_t download_concurrency = 16;
     std::optional<std::string> curseforge_api_key;  // the setting when not blank, else the build's
 };
-using packwiz::PackProgress;
-using packwiz::PackProgressSink;
+using modplatform::PackProgress;
+using modplatform::PackProgressSink;
 
 // Which loader version a loader installer resolves.
 struct LoaderChoice {

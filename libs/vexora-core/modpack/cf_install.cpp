@@ -49,13 +49,11 @@ std::vector<CfDownload> plan_downloads(const CfManifest& manifest,
 
 }  // namespace
 
-CoreResult<InstalledPackInfo> install_curseforge_zip(const CfInstallOptions& options,
-                                                     std::string archive,
-                                                     const packwiz::CurseforgeClient& curseforge,
-                                                     const packwiz::ModrinthClient& modrinth,
-                                                     const std::function<bool()>& should_cancel,
-                                                     const packwiz::PackProgressSink& on_progress) {
-    const auto progress = [&](packwiz::PackProgress report) {
+CoreResult<InstalledPackInfo> install_curseforge_zip(
+    const CfInstallOptions& options, std::string archive,
+    const modplatform::CurseforgeClient& curseforge, const modplatform::ModrinthClient& modrinth,
+    const std::function<bool()>& should_cancel, const modplatform::PackProgressSink& on_progress) {
+    const auto progress = [&](modplatform::PackProgress report) {
         if (on_progress) on_progress(report);
     };
     const auto cancel_asked = [&] { return should_cancel && should_cancel(); };

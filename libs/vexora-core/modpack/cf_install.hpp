@@ -12,9 +12,9 @@
 #include <set>
 #include <string>
 
-#include "packwiz/client/pack_progress.hpp"
-#include "packwiz/curseforge/curseforge_client.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
+#include "modplatform/client/pack_progress.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/loader.hpp"
 #include "vexora-core/modpack/cf_manifest.hpp"
@@ -34,12 +34,10 @@ struct CfInstallOptions {
 
 // Runs on the calling thread, which alone calls `should_cancel` and `on_progress`; the file
 // lookups and transfers run on the worker pool. The archive is taken over.
-CoreResult<InstalledPackInfo> install_curseforge_zip(const CfInstallOptions& options,
-                                                     std::string archive,
-                                                     const packwiz::CurseforgeClient& curseforge,
-                                                     const packwiz::ModrinthClient& modrinth,
-                                                     const std::function<bool()>& should_cancel,
-                                                     const packwiz::PackProgressSink& on_progress);
+CoreResult<InstalledPackInfo> install_curseforge_zip(
+    const CfInstallOptions& options, std::string archive,
+    const modplatform::CurseforgeClient& curseforge, const modplatform::ModrinthClient& modrinth,
+    const std::function<bool()>& should_cancel, const modplatform::PackProgressSink& on_progress);
 
 struct CfLoaderChoice {
     LoaderKind loader = LoaderKind::Vanilla;

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/path_join.hpp"
 #include "platform/staged_file.hpp"
@@ -133,7 +133,7 @@ std::optional<std::string> read_whole(const std::filesystem::path& file) {
 
 bool matches_record(std::string_view bytes, const packwiz::FileRecord& record) {
     return !record.hash.empty() &&
-           packwiz::same_digest(packwiz::hash_hex(record.hash_format, bytes), record.hash);
+           modplatform::same_digest(modplatform::hash_hex(record.hash_format, bytes), record.hash);
 }
 
 std::string folder_prefix(std::string_view folder) {
@@ -294,7 +294,7 @@ bool file_matches_sha512(const std::filesystem::path& game_dir, std::string_view
     if (!expected || !platform::check_relative_path(relative)) return false;
     const auto bytes = read_whole(game_dir / std::string(relative));
     if (!bytes || bytes->empty()) return false;
-    return packwiz::same_digest(packwiz::hash_hex("sha512", *bytes), *expected);
+    return modplatform::same_digest(modplatform::hash_hex("sha512", *bytes), *expected);
 }
 
 bool file_matches_record(const std::filesystem::path& game_dir, std::string_view relative,
@@ -305,7 +305,7 @@ bool file_matches_record(const std::filesystem::path& game_dir, std::string_view
 }
 
 packwiz::FileRecord sha512_record(std::string_view bytes) {
-    return {packwiz::hash_hex("sha512", bytes), "sha512"};
+    return {modplatform::hash_hex("sha512", bytes), "sha512"};
 }
 
 // Overrides -----------------------------------------------------------------------------------

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "json/date_time.hpp"
-#include "packwiz/curseforge/curseforge_client.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/path_join.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -68,13 +68,13 @@ void apply_install(Instance& instance, const InstalledPackInfo& info) {
 // address itself; absent when the project cannot be looked up or has none.
 std::optional<std::string> catalog_icon(const std::filesystem::path& data_dir,
                                         const std::string& id, const CatalogPack& pack,
-                                        const packwiz::ModrinthClient& modrinth,
-                                        const packwiz::CurseforgeClient& curseforge) {
+                                        const modplatform::ModrinthClient& modrinth,
+                                        const modplatform::CurseforgeClient& curseforge) {
     std::optional<std::string> address;
     if (pack.source_kind == "curseforge") {
-        if (auto project = packwiz::curseforge_project(curseforge, pack.project_id))
+        if (auto project = modplatform::curseforge_project(curseforge, pack.project_id))
             address = project->icon_url;
-    } else if (auto project = packwiz::modrinth_project(modrinth, pack.project_id)) {
+    } else if (auto project = modplatform::modrinth_project(modrinth, pack.project_id)) {
         address = project->icon_url;
     }
     if (!address) return std::nullopt;
@@ -166,8 +166,8 @@ CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const
         return std::unexpected(discard(data_dir, id, copied.error()));
 
     const platform::Endpoints endpoints = platform::load_endpoints(data_dir);
-    const packwiz::ModrinthClient modrinth = modrinth_client(data_dir, endpoints);
-    const packwiz::CurseforgeClient curseforge_api = curseforge_client(core, endpoints);
+    const modplatform::ModrinthClient modrinth = modrinth_client(data_dir, endpoints);
+    const modplatform::CurseforgeClient curseforge_api = curseforge_client(core, endpoints);
     const ModpackInstallRequest request{
         data_dir, id, source,
         std::set<std::string>(choices.optional.begin(), choices.optional.end()),
@@ -206,7 +206,7 @@ CoreResult<Instance> create_instance_from_pack_file(const CoreContext& core, std
 
     const std::optional<std::string> icon_bytes = archive_icon(archive);
     const platform::Endpoints endpoints = platform::load_endpoints(data_dir);
-    const packwiz::ModrinthClient modrinth = modrinth_client(data_dir, endpoints);
+    const modplatform::ModrinthClient modrinth = modrinth_client(data_dir, endpoints);
     const std::set<std::string> chosen(choices.optional.begin(), choices.optional.end());
     const std::size_t concurrency = pack_download_concurrency(data_dir);
     const std::function<bool()> cancel =

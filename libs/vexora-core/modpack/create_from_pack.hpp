@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "packwiz/client/pack_progress.hpp"
+#include "modplatform/client/pack_progress.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/instance.hpp"
@@ -38,7 +38,7 @@ using PackStarted = std::function<void(const Instance&)>;
 struct PackJob {
     std::function<bool()> should_cancel;
     PackStarted on_started;
-    packwiz::PackProgressSink on_progress;
+    modplatform::PackProgressSink on_progress;
 };
 
 // A catalog pack: source kind "curseforge" names a CurseForge project and file, any other

@@ -7,7 +7,7 @@
 #include <utility>
 #include <variant>
 
-#include "packwiz/client/http_client.hpp"
+#include "modplatform/client/http_client.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -41,20 +41,20 @@ std::optional<std::pair<std::string, std::string>> cache_key(const PackSource& p
 
 }  // namespace
 
-packwiz::ModrinthClient modrinth_client(const std::filesystem::path& data_dir,
-                                        const platform::Endpoints& endpoints) {
-    packwiz::ModrinthClient client;
+modplatform::ModrinthClient modrinth_client(const std::filesystem::path& data_dir,
+                                            const platform::Endpoints& endpoints) {
+    modplatform::ModrinthClient client;
     client.cache_dir = modrinth_cache_dir(data_dir);
-    client.web_client = packwiz::build_http_client().client;
+    client.web_client = modplatform::build_http_client().client;
     client.endpoints = endpoints;
     return client;
 }
 
-packwiz::CurseforgeClient curseforge_client(const CoreContext& core,
-                                            const platform::Endpoints& endpoints) {
-    return packwiz::CurseforgeClient{
+modplatform::CurseforgeClient curseforge_client(const CoreContext& core,
+                                                const platform::Endpoints& endpoints) {
+    return modplatform::CurseforgeClient{
         curseforge_cache_dir(core.data_dir), curseforge_api_key(core.data_dir),
-        packwiz::build_http_client().client, endpoints, core.curseforge_pacer};
+        modplatform::build_http_client().client, endpoints, core.curseforge_pacer};
 }
 
 void remove_cached_modpack(const std::filesystem::path& data_dir, std::string_view kind,
@@ -84,26 +84,26 @@ void prune_modpack_cache(const std::filesystem::path& data_dir, const std::files
 
 CoreResult<std::string> download_modpack_archive(const std::filesystem::path& data_dir,
                                                  std::string_view kind, std::string_view id,
-                                                 const packwiz::ResolvedVersion& version,
-                                                 const packwiz::ModrinthClient& modrinth,
+                                                 const modplatform::ResolvedVersion& version,
+                                                 const modplatform::ModrinthClient& modrinth,
                                                  const ModpackCancel& should_cancel,
-                                                 const packwiz::PackProgressSink& on_progress) {
+                                                 const modplatform::PackProgressSink& on_progress) {
     const std::filesystem::path cache = modpack_cache_file(data_dir, kind, id);
     if (auto cached = read_whole(cache); cached && !cached->empty()) {
-        if (packwiz::verify_download_hash(version, *cached)) return std::move(*cached);
+        if (modplatform::verify_download_hash(version, *cached)) return std::move(*cached);
         // A damaged copy would fail every later install: fetch it again.
         std::error_code ignored;
         std::filesystem::remove(cache, ignored);
     }
     const auto report = [&](std::uint64_t current, std::uint64_t total) {
         if (on_progress)
-            on_progress(packwiz::PackProgress{std::string(kDownloading), current, total, 0});
+            on_progress(modplatform::PackProgress{std::string(kDownloading), current, total, 0});
     };
     report(0, 0);
-    auto bytes = packwiz::download_bytes_with_retry(
+    auto bytes = modplatform::download_bytes_with_retry(
         modrinth, version.url, should_cancel ? should_cancel : [] { return false; }, report);
     if (!bytes) return std::unexpected(core_error_from_packwiz(bytes.error()));
-    if (auto verified = packwiz::verify_download_hash(version, *bytes); !verified)
+    if (auto verified = modplatform::verify_download_hash(version, *bytes); !verified)
         return std::unexpected(CoreError::modpack(verified.error()));
     // A cache that cannot be written only means the next attempt downloads again.
     (void)write_file_via_part(cache, *bytes);
@@ -111,23 +111,23 @@ CoreResult<std::string> download_modpack_archive(const std::filesystem::path& da
 }
 
 CoreResult<InstalledPackInfo> install_instance_modpack(
-    const ModpackInstallRequest& request, const packwiz::ModrinthClient& modrinth,
-    const packwiz::CurseforgeClient& curseforge, const ModpackCancel& should_cancel,
-    const packwiz::PackProgressSink& on_progress) {
+    const ModpackInstallRequest& request, const modplatform::ModrinthClient& modrinth,
+    const modplatform::CurseforgeClient& curseforge, const ModpackCancel& should_cancel,
+    const modplatform::PackProgressSink& on_progress) {
     const auto key = cache_key(request.pack);
     if (!key)
         return std::unexpected(CoreError::modpack("This instance has no downloadable modpack"));
     const auto& [kind, id] = *key;
 
-    packwiz::ResolvedVersion version;
+    modplatform::ResolvedVersion version;
     if (const auto* m = std::get_if<PackSource::Modrinth>(&request.pack.value)) {
-        auto resolved = packwiz::modrinth_resolve_version(modrinth, m->version_id);
+        auto resolved = modplatform::modrinth_resolve_version(modrinth, m->version_id);
         if (!resolved) return std::unexpected(core_error_from_packwiz(resolved.error()));
         if (!*resolved) return std::unexpected(CoreError::modpack("Modpack version not found"));
         version = std::move(**resolved);
     } else {
         const auto& c = std::get<PackSource::Curseforge>(request.pack.value);
-        auto resolved = packwiz::curseforge_resolve_file(curseforge, c.project_id, c.file_id);
+        auto resolved = modplatform::curseforge_resolve_file(curseforge, c.project_id, c.file_id);
         if (!resolved) return std::unexpected(core_error_from_packwiz(resolved.error()));
         version = std::move(*resolved);
     }

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "packwiz/client/pack_progress.hpp"
-#include "packwiz/curseforge/curseforge_client.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
-#include "packwiz/records/platform_records.hpp"
+#include "modplatform/client/pack_progress.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
+#include "modplatform/records/platform_records.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -29,10 +29,10 @@ namespace vexora {
 // The clients every modpack operation makes: a fresh HTTP client each, the data folder's cache
 // folders, the given endpoints; the CurseForge one with the user's (else the build's) key and
 // the process's one pacer.
-packwiz::ModrinthClient modrinth_client(const std::filesystem::path& data_dir,
-                                        const platform::Endpoints& endpoints);
-packwiz::CurseforgeClient curseforge_client(const CoreContext& core,
+modplatform::ModrinthClient modrinth_client(const std::filesystem::path& data_dir,
                                             const platform::Endpoints& endpoints);
+modplatform::CurseforgeClient curseforge_client(const CoreContext& core,
+                                                const platform::Endpoints& endpoints);
 
 struct ModpackInstallRequest {
     std::filesystem::path data_dir;
@@ -48,19 +48,19 @@ using ModpackCancel = std::function<bool()>;
 // `none` and `packwiz` fail with "This instance has no downloadable modpack" before any
 // request. Errors of the lookup and download are converted; the installer's pass unchanged.
 CoreResult<InstalledPackInfo> install_instance_modpack(
-    const ModpackInstallRequest& request, const packwiz::ModrinthClient& modrinth,
-    const packwiz::CurseforgeClient& curseforge, const ModpackCancel& should_cancel,
-    const packwiz::PackProgressSink& on_progress);
+    const ModpackInstallRequest& request, const modplatform::ModrinthClient& modrinth,
+    const modplatform::CurseforgeClient& curseforge, const ModpackCancel& should_cancel,
+    const modplatform::PackProgressSink& on_progress);
 
 // The archive of a resolved pack version: the cache file when it has bytes that pass
 // verify_download_hash (a failing one is deleted), else a download that must pass it, stored
 // in the cache through a part file. Kind "modrinth" or "curseforge", id the version or file id.
 CoreResult<std::string> download_modpack_archive(const std::filesystem::path& data_dir,
                                                  std::string_view kind, std::string_view id,
-                                                 const packwiz::ResolvedVersion& version,
-                                                 const packwiz::ModrinthClient& modrinth,
+                                                 const modplatform::ResolvedVersion& version,
+                                                 const modplatform::ModrinthClient& modrinth,
                                                  const ModpackCancel& should_cancel,
-                                                 const packwiz::PackProgressSink& on_progress);
+                                                 const modplatform::PackProgressSink& on_progress);
 
 // Deletes the cache file of the kind and id; failures are ignored.
 void remove_cached_modpack(const std::filesystem::path& data_dir, std::string_view kind,

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "platform/atomic_file.hpp"
 
 namespace vexora {
@@ -33,14 +33,14 @@ packwiz::PackModSource decide_source(const ModSourceContext& context, const ModS
         const auto file = decimal_id(item.version_id);
         if (!project || !file) return packwiz::EmbeddedSource{};
         if (context.curseforge) {
-            auto resolved = packwiz::curseforge_resolve_file(
+            auto resolved = modplatform::curseforge_resolve_file(
                 *context.curseforge, std::to_string(*project), std::to_string(*file));
             if (resolved && resolved->manual_only) return packwiz::EmbeddedSource{};
         }
-        return packwiz::CurseforgeSource{packwiz::hash_hex("sha1", bytes), *project, *file};
+        return packwiz::CurseforgeSource{modplatform::hash_hex("sha1", bytes), *project, *file};
     }
     if (item.source == "modrinth" && item.project_id && item.version_id) {
-        auto resolved = packwiz::modrinth_resolve_version(context.modrinth, *item.version_id);
+        auto resolved = modplatform::modrinth_resolve_version(context.modrinth, *item.version_id);
         if (resolved && *resolved && (*resolved)->sha512 && !(*resolved)->sha512->empty())
             return packwiz::ModrinthSource{*item.project_id, *item.version_id, (*resolved)->url,
                                            *(*resolved)->sha512};
@@ -83,10 +83,10 @@ std::optional<packwiz::PackMod> job_resolve_mod_source(const ModSourceContext& c
     return mod;
 }
 
-packwiz::PackResult<std::vector<std::optional<packwiz::PackMod>>> resolve_mod_sources(
+modplatform::PackResult<std::vector<std::optional<packwiz::PackMod>>> resolve_mod_sources(
     std::span<const ModSourceItem> items, std::size_t concurrency,
     const ModSourceContext& context) {
-    return packwiz::run_parallel(
+    return modplatform::run_parallel(
         items, concurrency, [&](std::size_t, const ModSourceItem& item, const std::atomic<bool>&) {
             return job_resolve_mod_source(context, item);
         });

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "packwiz/curseforge/curseforge_client.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
-#include "packwiz/pool/run_parallel.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
+#include "modplatform/pool/run_parallel.hpp"
 #include "packwiz/writer/pack_writer.hpp"
 
 namespace vexora {
@@ -37,8 +37,8 @@ struct ExportOptional {
 
 struct ModSourceContext {
     std::filesystem::path game_dir{};
-    const packwiz::ModrinthClient& modrinth;
-    const packwiz::CurseforgeClient* curseforge = nullptr;  // none when CurseForge is unusable
+    const modplatform::ModrinthClient& modrinth;
+    const modplatform::CurseforgeClient* curseforge = nullptr;  // none when CurseForge is unusable
     std::map<std::string, ExportOptional> optional{};       // by content path
     std::map<std::string, std::vector<std::string>> flavor_assignments{};  // by content path
     bool export_flavors = false;
@@ -50,7 +50,7 @@ std::optional<packwiz::PackMod> job_resolve_mod_source(const ModSourceContext& c
                                                        const ModSourceItem& item);
 
 // The job over every item on the pool, results in input order.
-packwiz::PackResult<std::vector<std::optional<packwiz::PackMod>>> resolve_mod_sources(
+modplatform::PackResult<std::vector<std::optional<packwiz::PackMod>>> resolve_mod_sources(
     std::span<const ModSourceItem> items, std::size_t concurrency, const ModSourceContext& context);
 
 }  // namespace vexora

@@ -128,7 +128,7 @@ CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view i
 CoreResult<void> update_instance_modpack(const CoreContext& core, std::string_view instance_id,
                                          const std::optional<std::string>& version_id,
                                          const SyncCancel& cancel,
-                                         const packwiz::PackProgressSink& progress) {
+                                         const modplatform::PackProgressSink& progress) {
     auto instance = load_instance(core.data_dir, instance_id);
     if (!instance) return std::unexpected(instance.error());
 
@@ -141,8 +141,8 @@ CoreResult<void> update_instance_modpack(const CoreContext& core, std::string_vi
     }
 
     const platform::Endpoints endpoints = platform::load_endpoints(core.data_dir);
-    const packwiz::ModrinthClient modrinth = modrinth_client(core.data_dir, endpoints);
-    const packwiz::CurseforgeClient curseforge = curseforge_client(core, endpoints);
+    const modplatform::ModrinthClient modrinth = modrinth_client(core.data_dir, endpoints);
+    const modplatform::CurseforgeClient curseforge = curseforge_client(core, endpoints);
 
     ModpackInstallRequest request;
     request.data_dir = core.data_dir;

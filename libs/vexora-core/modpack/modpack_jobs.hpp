@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "packwiz/client/pack_progress.hpp"
+#include "modplatform/client/pack_progress.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/instance_progress.hpp"
@@ -48,7 +48,7 @@ CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view i
 CoreResult<void> update_instance_modpack(const CoreContext& core, std::string_view instance_id,
                                          const std::optional<std::string>& version_id,
                                          const SyncCancel& cancel,
-                                         const packwiz::PackProgressSink& progress);
+                                         const modplatform::PackProgressSink& progress);
 
 // The display name of a pack-file install: `name` unless blank, else the stem of the path's
 // last component (a name whose only dot leads keeps it whole) when that is valid UTF-8, else

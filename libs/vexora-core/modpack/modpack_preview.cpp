@@ -6,8 +6,8 @@
 #include <system_error>
 #include <utility>
 
-#include "packwiz/curseforge/curseforge_client.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
 #include "platform/atomic_file.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
@@ -20,20 +20,23 @@ namespace {
 
 constexpr std::string_view kCurseforge = "curseforge";
 
-void report(const packwiz::PackProgressSink& on_progress, std::string message, std::uint64_t current,
-            std::uint64_t total, std::uint8_t phase) {
-    if (on_progress) on_progress(packwiz::PackProgress{std::move(message), current, total, phase});
+void report(const modplatform::PackProgressSink& on_progress, std::string message,
+            std::uint64_t current, std::uint64_t total, std::uint8_t phase) {
+    if (on_progress)
+        on_progress(modplatform::PackProgress{std::move(message), current, total, phase});
 }
 
 // The download address of the version the request names.
-CoreResult<std::string> resolve_pack_url(const PreviewRequest& request, const packwiz::ModrinthClient& modrinth,
-                                         const packwiz::CurseforgeClient& curseforge) {
+CoreResult<std::string> resolve_pack_url(const PreviewRequest& request,
+                                         const modplatform::ModrinthClient& modrinth,
+                                         const modplatform::CurseforgeClient& curseforge) {
     if (request.source == kCurseforge) {
-        auto file = packwiz::curseforge_resolve_file(curseforge, request.project_id, request.version_id);
+        auto file = modplatform::curseforge_resolve_file(curseforge, request.project_id,
+                                                         request.version_id);
         if (!file) return std::unexpected(core_error_from_packwiz(file.error()));
         return file->url;
     }
-    auto version = packwiz::modrinth_resolve_version(modrinth, request.version_id);
+    auto version = modplatform::modrinth_resolve_version(modrinth, request.version_id);
     if (!version) return std::unexpected(core_error_from_packwiz(version.error()));
     if (!*version) return std::unexpected(CoreError::modpack("Modpack version not found"));
     return (*version)->url;
@@ -57,13 +60,14 @@ void prune_modpack_cache_older_than_day(const std::filesystem::path& cache_dir,
     }
 }
 
-CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
+CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
+                                               const platform::Endpoints& endpoints,
                                                const PreviewRequest& request,
                                                const std::function<bool()>& is_cancelled,
-                                               const packwiz::PackProgressSink& on_progress) {
+                                               const modplatform::PackProgressSink& on_progress) {
     const std::function<bool()> cancelled = is_cancelled ? is_cancelled : [] { return false; };
-    const packwiz::ModrinthClient modrinth = modrinth_client(core.data_dir, endpoints);
-    const packwiz::CurseforgeClient curseforge = curseforge_client(core, endpoints);
+    const modplatform::ModrinthClient modrinth = modrinth_client(core.data_dir, endpoints);
+    const modplatform::CurseforgeClient curseforge = curseforge_client(core, endpoints);
     prune_modpack_cache_older_than_day(modpack_cache_dir(core.data_dir),
                                        std::filesystem::file_time_type::clock::now());
 
@@ -71,9 +75,10 @@ CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core, const pl
     if (!url) return std::unexpected(url.error());
 
     report(on_progress, "download", 0, 0, 0);
-    auto archive = packwiz::download_bytes_with_retry(
-        modrinth, *url, cancelled,
-        [&](std::uint64_t current, std::uint64_t total) { report(on_progress, "download", current, total, 0); });
+    auto archive = modplatform::download_bytes_with_retry(
+        modrinth, *url, cancelled, [&](std::uint64_t current, std::uint64_t total) {
+            report(on_progress, "download", current, total, 0);
+        });
     if (!archive) return std::unexpected(core_error_from_packwiz(archive.error()));
 
     // The platform's name, not the source text as given: the install looks under it, and a
@@ -100,7 +105,7 @@ CoreResult<ModpackPreflight> preflight_modpack_file(const CoreContext& core, con
                                                     const std::filesystem::path& file, std::string_view source) {
     auto bytes = platform::read_file(file);
     if (!bytes) return std::unexpected(CoreError::io(file, bytes.error()));
-    const packwiz::CurseforgeClient curseforge = curseforge_client(core, endpoints);
+    const modplatform::CurseforgeClient curseforge = curseforge_client(core, endpoints);
     auto optional = preflight_mrpack_or_zip(source, *bytes, curseforge);
     if (!optional) return std::unexpected(optional.error());
     auto blocked = preflight_curseforge_files(source, *bytes, curseforge);

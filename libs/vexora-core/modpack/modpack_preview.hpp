@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "packwiz/client/pack_progress.hpp"
+#include "modplatform/client/pack_progress.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -28,10 +28,11 @@ struct PreviewRequest {
 // and downloads the archive (progress "download"), stores it under the cache name of its
 // platform, then builds the lists (progress "optional", "blocked", "done"). The cancel check is
 // polled during the download and after the store and the optional list.
-CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
+CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
+                                               const platform::Endpoints& endpoints,
                                                const PreviewRequest& request,
                                                const std::function<bool()>& is_cancelled,
-                                               const packwiz::PackProgressSink& on_progress);
+                                               const modplatform::PackProgressSink& on_progress);
 
 // The lists of an archive on disk; `Io` on the path as given when it cannot be read. Nothing
 // is written but the CurseForge lookup cache.

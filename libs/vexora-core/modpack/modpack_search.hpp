@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "packwiz/records/platform_records.hpp"
+#include "modplatform/records/platform_records.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 
@@ -21,20 +21,17 @@ bool is_curseforge_source(std::string_view source);
 // At most 20 modpacks, in the platform's order. CurseForge goes to the official API with
 // `x-api-key` when the key is not blank, else to the keyless proxy without it. A failed
 // request is Modpack holding the client's network error.
-CoreResult<std::vector<packwiz::SearchHit>> search_modpacks(const CoreContext& core,
-                                                            std::string_view source,
-                                                            const std::string& query,
-                                                            const packwiz::SearchFilters& filters,
-                                                            std::uint32_t offset);
+CoreResult<std::vector<modplatform::SearchHit>> search_modpacks(
+    const CoreContext& core, std::string_view source, const std::string& query,
+    const modplatform::SearchFilters& filters, std::uint32_t offset);
 
 // The platform's cached filter options for modpacks (fetched and cached on a miss); never
 // fails: a request that fails leaves its list empty.
-packwiz::FilterOptions modpack_filter_options(const CoreContext& core, std::string_view source);
+modplatform::FilterOptions modpack_filter_options(const CoreContext& core, std::string_view source);
 
 // Modrinth: every version that has a file, in the platform's order. CurseForge: the first page
 // of 50 files, by file id text descending (stable). Failures as for the search.
-CoreResult<std::vector<packwiz::VersionSummary>> modpack_versions(const CoreContext& core,
-                                                                  std::string_view source,
-                                                                  const std::string& project_id);
+CoreResult<std::vector<modplatform::VersionSummary>> modpack_versions(
+    const CoreContext& core, std::string_view source, const std::string& project_id);
 
 }  // namespace vexora

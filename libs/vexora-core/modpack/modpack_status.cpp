@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "packwiz/client/http_client.hpp"
+#include "modplatform/client/http_client.hpp"
 #include "packwiz/resources/fetch.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
 #include "vexora-core/core/text.hpp"
@@ -43,7 +43,7 @@ CoreResult<ModpackStatus> modpack_status(const CoreContext& core, std::string_vi
     if (is_blank(context.pack_url)) {
         return status_from_state(*state, nullptr, context.minecraft_version);
     }
-    packwiz::PackwizClient client = packwiz::build_http_client();
+    modplatform::PackwizClient client = modplatform::build_http_client();
     client.concurrency = static_cast<std::size_t>(std::max<std::uint64_t>(context.download_concurrency, 1));
     // The address as stored, not trimmed.
     auto fetched = packwiz::fetch_pack_toml(client, context.pack_url);

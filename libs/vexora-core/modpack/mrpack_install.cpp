@@ -55,7 +55,7 @@ std::pair<LoaderKind, std::optional<std::string>> mrpack_loader(
     return {LoaderKind::Vanilla, std::nullopt};
 }
 
-VersionFileAnswer lookup_version_files(const packwiz::ModrinthClient& client,
+VersionFileAnswer lookup_version_files(const modplatform::ModrinthClient& client,
                                        const std::vector<std::string>& sha512s) {
     if (sha512s.empty()) return {};
     platform::HttpRequest request;
@@ -118,7 +118,7 @@ std::vector<std::string> index_sha512s(const mrpack::Index& index) {
     return hashes;
 }
 
-void report(const packwiz::PackProgressSink& on_progress, packwiz::PackProgress progress) {
+void report(const modplatform::PackProgressSink& on_progress, modplatform::PackProgress progress) {
     if (on_progress) on_progress(progress);
 }
 
@@ -126,9 +126,9 @@ void report(const packwiz::PackProgressSink& on_progress, packwiz::PackProgress 
 
 CoreResult<InstalledPackInfo> install_mrpack(const MrpackInstallOptions& options,
                                              std::string archive,
-                                             const packwiz::ModrinthClient& client,
+                                             const modplatform::ModrinthClient& client,
                                              const std::function<bool()>& should_cancel,
-                                             const packwiz::PackProgressSink& on_progress) {
+                                             const modplatform::PackProgressSink& on_progress) {
     auto pack = open_pack_archive(std::move(archive));
     if (!pack) return std::unexpected(std::move(pack.error()));
     auto text = read_archive_entry(*pack, "modrinth.index.json");
@@ -157,7 +157,7 @@ CoreResult<InstalledPackInfo> install_mrpack(const MrpackInstallOptions& options
         report(on_progress,
                {selection.downloads[position].path, ++finished, selection.downloads.size(), 2});
     };
-    const packwiz::PoolCancel cancel = [&] { return should_cancel && should_cancel(); };
+    const modplatform::PoolCancel cancel = [&] { return should_cancel && should_cancel(); };
     auto results = download_mrpack_files(selection.downloads, options.download_concurrency, context,
                                          on_done, cancel);
     if (!results) return std::unexpected(core_error_from_packwiz(results.error()));

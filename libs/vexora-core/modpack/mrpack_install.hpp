@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "packwiz/client/pack_progress.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
+#include "modplatform/client/pack_progress.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
 #include "packwiz/state/manifest.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/loader.hpp"
@@ -39,9 +39,9 @@ struct MrpackInstallOptions {
 // over.
 CoreResult<InstalledPackInfo> install_mrpack(const MrpackInstallOptions& options,
                                              std::string archive,
-                                             const packwiz::ModrinthClient& client,
+                                             const modplatform::ModrinthClient& client,
                                              const std::function<bool()>& should_cancel,
-                                             const packwiz::PackProgressSink& on_progress);
+                                             const modplatform::PackProgressSink& on_progress);
 
 // The loader of a pack's dependencies, first present of "neoforge", "forge", "fabric-loader",
 // "quilt-loader"; vanilla without a version when none is there.
@@ -57,7 +57,7 @@ using VersionFileAnswer = std::map<std::string, VersionFileIds>;  // by SHA-512 
 
 // One POST of every SHA-512 to /v2/version_files below the Modrinth API. Nothing is sent for
 // an empty list; any failure (transport, status, body) gives an empty answer.
-VersionFileAnswer lookup_version_files(const packwiz::ModrinthClient& client,
+VersionFileAnswer lookup_version_files(const modplatform::ModrinthClient& client,
                                        const std::vector<std::string>& sha512s);
 
 // Records one installed file as a managed mod: source "modrinth" with both ids when its

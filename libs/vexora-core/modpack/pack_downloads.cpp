@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/path_join.hpp"
 #include "vexora-core/modpack/content_helpers.hpp"
@@ -30,23 +30,23 @@ bool web_address(std::string_view url) {
 // One pack file, streamed into a part file beside its target and checked as it arrives: only
 // web addresses are ever fetched, nothing from the disk. The SHA-512 of what was written, or
 // the reason the file failed.
-std::expected<std::string, std::string> fetch_pack_file(const packwiz::ModrinthClient& client,
+std::expected<std::string, std::string> fetch_pack_file(const modplatform::ModrinthClient& client,
                                                         const std::string& url,
                                                         const std::filesystem::path& target,
                                                         std::vector<mossbell::Digest> digests,
                                                         const std::atomic<bool>& cancelled) {
     if (!web_address(url))
-        return std::unexpected(
-            packwiz::PackwizError::network(fmt::format("download -> not a web address: {}", url))
-                .message());
-    auto written = packwiz::download_file_with_retry(client, url, target, std::move(digests),
-                                                     [&cancelled] { return cancelled.load(); });
+        return std::unexpected(modplatform::PackwizError::network(
+                                   fmt::format("download -> not a web address: {}", url))
+                                   .message());
+    auto written = modplatform::download_file_with_retry(client, url, target, std::move(digests),
+                                                         [&cancelled] { return cancelled.load(); });
     if (written) return std::move(*written);
     switch (written.error().kind()) {
-        case packwiz::PackwizError::Kind::HashMismatch:
+        case modplatform::PackwizError::Kind::HashMismatch:
             return std::unexpected(std::string(kHashMismatch));
-        case packwiz::PackwizError::Kind::Other:
-        case packwiz::PackwizError::Kind::Io:
+        case modplatform::PackwizError::Kind::Other:
+        case modplatform::PackwizError::Kind::Io:
             return std::unexpected(
                 fmt::format("could not write to disk: {}", written.error().message()));
         default:
@@ -60,9 +60,9 @@ std::string write_failure(const CoreError& error) {
 
 }  // namespace
 
-void report_pack_phase(const packwiz::PackProgressSink& progress, std::uint8_t phase,
+void report_pack_phase(const modplatform::PackProgressSink& progress, std::uint8_t phase,
                        std::string message) {
-    if (progress) progress(packwiz::PackProgress{std::move(message), 0, 0, phase});
+    if (progress) progress(modplatform::PackProgress{std::move(message), 0, 0, phase});
 }
 
 // Modrinth pack files -------------------------------------------------------------------------
@@ -88,11 +88,11 @@ PackFileResult job_download_mrpack_file(const MrpackDownloadContext& context,
     return PackFileResult::downloaded(std::move(*digest));
 }
 
-packwiz::PackResult<std::vector<PackFileResult>> download_mrpack_files(
+modplatform::PackResult<std::vector<PackFileResult>> download_mrpack_files(
     std::span<const MrpackDownload> items, std::size_t concurrency,
-    const MrpackDownloadContext& context, const packwiz::PoolDone& on_done,
-    const packwiz::PoolCancel& should_cancel) {
-    return packwiz::run_parallel(
+    const MrpackDownloadContext& context, const modplatform::PoolDone& on_done,
+    const modplatform::PoolCancel& should_cancel) {
+    return modplatform::run_parallel(
         items, concurrency,
         [&](std::size_t, const MrpackDownload& item, const std::atomic<bool>& cancelled) {
             return job_download_mrpack_file(context, item, cancelled);
@@ -117,7 +117,7 @@ CfFileResult job_download_curseforge_file(const CfDownloadContext& context, cons
         return result;
     };
     if (cancelled.load()) return fail("cancelled");
-    auto file = packwiz::curseforge_resolve_file(
+    auto file = modplatform::curseforge_resolve_file(
         context.curseforge, std::to_string(item.project_id), std::to_string(item.file_id));
     if (!file) return fail(file.error().message());
     // Every file of a CurseForge pack lands in mods, under a name of one plain component.
@@ -140,22 +140,23 @@ CfFileResult job_download_curseforge_file(const CfDownloadContext& context, cons
             std::filesystem::remove(on_disk, code);
             return fail(std::move(*problem));
         }
-        return pass(packwiz::hash_hex("sha512", *bytes));
+        return pass(modplatform::hash_hex("sha512", *bytes));
     }
 
     const bool hashed =
         (file->sha512 && !file->sha512->empty()) || (file->sha1 && !file->sha1->empty());
     if (!hashed) return fail("no hash for the file from CurseForge");
-    auto digest = fetch_pack_file(context.modrinth, file->url, on_disk,
-                                  packwiz::version_digests(file->sha512, file->sha1), cancelled);
+    auto digest =
+        fetch_pack_file(context.modrinth, file->url, on_disk,
+                        modplatform::version_digests(file->sha512, file->sha1), cancelled);
     if (!digest) return fail(std::move(digest.error()));
     return pass(std::move(*digest));
 }
 
-packwiz::PackResult<std::vector<CfFileResult>> download_curseforge_files(
+modplatform::PackResult<std::vector<CfFileResult>> download_curseforge_files(
     std::span<const CfDownload> items, std::size_t concurrency, const CfDownloadContext& context,
-    const packwiz::PoolDone& on_done, const packwiz::PoolCancel& should_cancel) {
-    return packwiz::run_parallel(
+    const modplatform::PoolDone& on_done, const modplatform::PoolCancel& should_cancel) {
+    return modplatform::run_parallel(
         items, concurrency,
         [&](std::size_t, const CfDownload& item, const std::atomic<bool>& cancelled) {
             return job_download_curseforge_file(context, item, cancelled);

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "packwiz/client/pack_progress.hpp"
-#include "packwiz/curseforge/curseforge_client.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
-#include "packwiz/pool/run_parallel.hpp"
+#include "modplatform/client/pack_progress.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
+#include "modplatform/pool/run_parallel.hpp"
 #include "packwiz/state/manifest.hpp"
 
 namespace vexora {
 
 // Calls `progress` with {message, 0, 0, phase}.
-void report_pack_phase(const packwiz::PackProgressSink& progress, std::uint8_t phase,
+void report_pack_phase(const modplatform::PackProgressSink& progress, std::uint8_t phase,
                        std::string message);
 
 // Modrinth pack files -------------------------------------------------------------------------
@@ -50,7 +50,7 @@ struct PackFileResult {
 
 struct MrpackDownloadContext {
     std::filesystem::path game_dir{};
-    const packwiz::ModrinthClient& modrinth;  // its web client carries the downloads
+    const modplatform::ModrinthClient& modrinth;  // its web client carries the downloads
 };
 
 // One file of a Modrinth pack, in this order: "cancelled" when the flag is up; "no SHA-512 in
@@ -64,10 +64,10 @@ PackFileResult job_download_mrpack_file(const MrpackDownloadContext& context,
                                         const std::atomic<bool>& cancelled);
 
 // The job over every item on the pool; result i is item i's. `on_done` gets item positions.
-packwiz::PackResult<std::vector<PackFileResult>> download_mrpack_files(
+modplatform::PackResult<std::vector<PackFileResult>> download_mrpack_files(
     std::span<const MrpackDownload> items, std::size_t concurrency,
-    const MrpackDownloadContext& context, const packwiz::PoolDone& on_done,
-    const packwiz::PoolCancel& should_cancel);
+    const MrpackDownloadContext& context, const modplatform::PoolDone& on_done,
+    const modplatform::PoolCancel& should_cancel);
 
 // CurseForge pack files -----------------------------------------------------------------------
 
@@ -87,8 +87,8 @@ struct CfFileResult {
 
 struct CfDownloadContext {
     std::filesystem::path game_dir{};
-    const packwiz::CurseforgeClient& curseforge;  // resolves the files
-    const packwiz::ModrinthClient& modrinth;      // carries the downloads
+    const modplatform::CurseforgeClient& curseforge;  // resolves the files
+    const modplatform::ModrinthClient& modrinth;      // carries the downloads
     const std::map<std::string, packwiz::FileRecord>& previous_files;
 };
 
@@ -102,8 +102,8 @@ struct CfDownloadContext {
 CfFileResult job_download_curseforge_file(const CfDownloadContext& context, const CfDownload& item,
                                           const std::atomic<bool>& cancelled);
 
-packwiz::PackResult<std::vector<CfFileResult>> download_curseforge_files(
+modplatform::PackResult<std::vector<CfFileResult>> download_curseforge_files(
     std::span<const CfDownload> items, std::size_t concurrency, const CfDownloadContext& context,
-    const packwiz::PoolDone& on_done, const packwiz::PoolCancel& should_cancel);
+    const modplatform::PoolDone& on_done, const modplatform::PoolCancel& should_cancel);
 
 }  // namespace vexora

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "packwiz/client/http_client.hpp"
+#include "modplatform/client/http_client.hpp"
 #include "packwiz/resources/fetch.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -52,7 +52,7 @@ CoreResult<Instance> change_packwiz_instance(
 
 CoreResult<Instance> switch_packwiz_branch(const CoreContext& core, std::string_view id,
                                            std::string_view url) {
-    const packwiz::PackwizClient client = packwiz::build_http_client();
+    const modplatform::PackwizClient client = modplatform::build_http_client();
     auto fetched = packwiz::fetch_pack_toml(client, url);
     if (!fetched) return std::unexpected(core_error_from_packwiz(fetched.error()));
     const std::string minecraft = fetched->pack.versions.minecraft.value_or("1.21.1");

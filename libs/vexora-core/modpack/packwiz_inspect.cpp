@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "packwiz/client/http_client.hpp"
+#include "modplatform/client/http_client.hpp"
 #include "packwiz/formats/index_file.hpp"
 #include "packwiz/formats/metafile.hpp"
 #include "packwiz/formats/unsup_file.hpp"
@@ -23,7 +23,7 @@ namespace {
 // What both inspections read of a pack: pack.toml, the client they read it with, its folder
 // and every metafile of the index with its path, in index order.
 struct ReadPack {
-    packwiz::PackwizClient client;
+    modplatform::PackwizClient client;
     packwiz::Pack pack;
     std::string base;
     std::vector<std::string> paths;
@@ -43,8 +43,8 @@ CoreResult<std::vector<std::string>> read_metafile_paths(const ReadPack& read) {
     if (!text) return std::unexpected(core_error_from_packwiz(text.error()));
     auto index = packwiz::parse_index_toml(*text);
     if (!index) {
-        return std::unexpected(
-            core_error_from_packwiz(packwiz::PackwizError::parse("index.toml", index.error().display())));
+        return std::unexpected(core_error_from_packwiz(
+            modplatform::PackwizError::parse("index.toml", index.error().display())));
     }
     std::vector<std::string> paths;
     for (const packwiz::IndexFile& entry : index->files) {
@@ -74,7 +74,11 @@ CoreResult<std::optional<ReadPack>> read_pack(const CoreContext& core, std::stri
     context.download_concurrency = pack_download_concurrency(core.data_dir);
     if (blank(context.pack_url)) return std::optional<ReadPack>();
 
-    ReadPack read{.client = packwiz::build_http_client(), .pack = {}, .base = {}, .paths = {}, .metafiles = {}};
+    ReadPack read{.client = modplatform::build_http_client(),
+                  .pack = {},
+                  .base = {},
+                  .paths = {},
+                  .metafiles = {}};
     read.client.concurrency = context.download_concurrency;
     auto pack = read_pack_toml(read, context.pack_url);
     if (!pack) return std::unexpected(pack.error());
@@ -101,8 +105,8 @@ CoreResult<packwiz::UnsupToml> read_unsup_toml(const ReadPack& read) {
     if (!text) return packwiz::UnsupToml{};
     auto parsed = packwiz::parse_unsup_toml(*text);
     if (!parsed) {
-        return std::unexpected(
-            core_error_from_packwiz(packwiz::PackwizError::parse("unsup.toml", parsed.error().display())));
+        return std::unexpected(core_error_from_packwiz(
+            modplatform::PackwizError::parse("unsup.toml", parsed.error().display())));
     }
     return std::move(*parsed);
 }

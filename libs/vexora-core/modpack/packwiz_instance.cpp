@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "packwiz/client/http_client.hpp"
+#include "modplatform/client/http_client.hpp"
 #include "packwiz/resources/fetch.hpp"
 #include "packwiz/resources/pack_location.hpp"
 #include "platform/atomic_file.hpp"
@@ -85,7 +85,8 @@ Instance new_record(const PackwizInstanceRequest& request, const packwiz::Pack& 
 
 // meta's icon, else icon.png beside a web pack when it answers as an image, else for a file:
 // pack a copy of its icon.png in the instance's branding folder; none when all fail.
-std::optional<std::string> pack_icon(const CoreContext& core, const packwiz::PackwizClient& client,
+std::optional<std::string> pack_icon(const CoreContext& core,
+                                     const modplatform::PackwizClient& client,
                                      const PackwizInstanceRequest& request, std::string_view id) {
     if (auto icon = given(request.meta.icon)) return icon;
     if (auto found = packwiz::find_pack_icon_url(client, request.url)) return found;
@@ -103,7 +104,7 @@ std::optional<std::string> pack_icon(const CoreContext& core, const packwiz::Pac
 
 CoreResult<Instance> create_packwiz_instance(const CoreContext& core,
                                              const PackwizInstanceRequest& request) {
-    const packwiz::PackwizClient client = packwiz::build_http_client();
+    const modplatform::PackwizClient client = modplatform::build_http_client();
     auto fetched = packwiz::fetch_pack_toml(client, request.url);
     if (!fetched) return std::unexpected(core_error_from_packwiz(fetched.error()));
     const packwiz::Pack& pack = fetched->pack;

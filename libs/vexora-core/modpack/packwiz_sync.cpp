@@ -32,9 +32,9 @@ std::pair<LoaderKind, LoaderVersion> loader_from_pack_versions(const packwiz::Pa
     return {LoaderKind::Vanilla, LoaderVersion::stable()};
 }
 
-packwiz::PackProgressSink relay_sync_progress(std::string instance_id, ProgressSink sink) {
+modplatform::PackProgressSink relay_sync_progress(std::string instance_id, ProgressSink sink) {
     return [instance_id = std::move(instance_id),
-            sink = std::move(sink)](const packwiz::PackProgress& p) {
+            sink = std::move(sink)](const modplatform::PackProgress& p) {
         if (!sink) return;
         InstanceProgress out;
         out.instance_id = instance_id;
@@ -48,7 +48,7 @@ packwiz::PackProgressSink relay_sync_progress(std::string instance_id, ProgressS
 }
 
 PackwizRun packwiz_run_for(const InstanceContext& context) {
-    PackwizRun run{packwiz::build_http_client(), {}};
+    PackwizRun run{modplatform::build_http_client(), {}};
     run.client.concurrency =
         static_cast<std::size_t>(std::max<std::uint64_t>(context.download_concurrency, 1));
 
@@ -78,7 +78,7 @@ PackwizRun packwiz_run_for(const InstanceContext& context) {
 
 CoreResult<packwiz::Manifest> run_packwiz_install(const InstanceContext& context, bool force,
                                                   const SyncCancel& cancel,
-                                                  const packwiz::PackProgressSink& progress) {
+                                                  const modplatform::PackProgressSink& progress) {
     const PackwizRun run = packwiz_run_for(context);
     if (run.request.game_dir.empty() || run.request.state_path.empty())
         return std::unexpected(
@@ -86,7 +86,7 @@ CoreResult<packwiz::Manifest> run_packwiz_install(const InstanceContext& context
     const SyncCancel never = [] { return false; };
     auto installed = packwiz::install_packwiz_pack(
         run.client, run.request, force, cancel ? cancel : never,
-        progress ? progress : [](const packwiz::PackProgress&) {});
+        progress ? progress : [](const modplatform::PackProgress&) {});
     if (!installed) return std::unexpected(core_error_from_packwiz(installed.error()));
     return std::move(*installed);
 }
@@ -118,7 +118,7 @@ void sync_instance_from_pack(const CoreContext& core, std::string_view instance_
     if (!instance) return;
     const auto* packwiz = std::get_if<PackSource::Packwiz>(&instance->pack.value);
     if (packwiz == nullptr) return;
-    auto fetched = packwiz::fetch_pack_toml(packwiz::build_http_client(), packwiz->url);
+    auto fetched = packwiz::fetch_pack_toml(modplatform::build_http_client(), packwiz->url);
     if (!fetched) return;
     // Decided on the record read before the fetch; applied to the stored one under its lock,
     // so that a change made meanwhile is kept (and a record that left packwiz is left alone).

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "packwiz/client/http_client.hpp"
-#include "packwiz/client/pack_progress.hpp"
+#include "modplatform/client/http_client.hpp"
+#include "modplatform/client/pack_progress.hpp"
 #include "packwiz/formats/pack_file.hpp"
 #include "packwiz/installer/install_request.hpp"
 #include "packwiz/state/manifest.hpp"
@@ -32,13 +32,13 @@ std::pair<LoaderKind, LoaderVersion> loader_from_pack_versions(const packwiz::Pa
 // The sink handed to the installer: each report as an InstanceProgress of the instance, stage
 // checking_updates for phase 0, syncing_modpack otherwise, current and total both 0 when total
 // is 0. Holds copies only, so any thread may call it.
-packwiz::PackProgressSink relay_sync_progress(std::string instance_id, ProgressSink sink);
+modplatform::PackProgressSink relay_sync_progress(std::string instance_id, ProgressSink sink);
 
 // What one installer run of the context gets: the client with its worker count (the context's
 // download concurrency, 0 run as 1) and the request (game folder, state file, choices, the
 // CurseForge CDN of the data folder's endpoints).
 struct PackwizRun {
-    packwiz::PackwizClient client;
+    modplatform::PackwizClient client;
     packwiz::InstallRequest request;
 };
 PackwizRun packwiz_run_for(const InstanceContext& context);
@@ -47,7 +47,7 @@ PackwizRun packwiz_run_for(const InstanceContext& context);
 // A context without a data folder (or with an id that names no folder) is refused.
 CoreResult<packwiz::Manifest> run_packwiz_install(const InstanceContext& context, bool force,
                                                   const SyncCancel& cancel,
-                                                  const packwiz::PackProgressSink& progress);
+                                                  const modplatform::PackProgressSink& progress);
 
 // Applies the pack's loader and versions to the record: a new loader kind brings its version;
 // a locked record also takes the pack's minecraft (when named) and loader version. True when

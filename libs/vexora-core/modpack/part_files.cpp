@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "platform/atomic_file.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/modpack/content_helpers.hpp"
@@ -28,8 +28,8 @@ std::optional<std::string> check_manual_bytes(std::string_view bytes,
                                               bool must_be_zip) {
     if (bytes.empty()) return "manual download is empty (0 bytes) \u2014 please download it again";
     if (expected_sha1 && !expected_sha1->empty()) {
-        const std::string got = packwiz::hash_hex("sha1", bytes);
-        if (got.size() != expected_sha1->size() || !packwiz::same_digest(got, *expected_sha1))
+        const std::string got = modplatform::hash_hex("sha1", bytes);
+        if (got.size() != expected_sha1->size() || !modplatform::same_digest(got, *expected_sha1))
             return "manual download doesn't match the expected file \u2014 please download it "
                    "again";
     }

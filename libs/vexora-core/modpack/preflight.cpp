@@ -6,7 +6,7 @@
 #include <expected>
 #include <map>
 
-#include "packwiz/records/curseforge_records.hpp"
+#include "modplatform/records/curseforge_records.hpp"
 #include "platform/http_status.hpp"
 #include "platform/unicode_space.hpp"
 #include "vexora-core/core/text.hpp"
@@ -30,32 +30,33 @@ CoreResult<CfManifest> read_cf_manifest(const PackArchive& archive) {
 }
 
 // The project's title when the lookup works and the title is not blank.
-std::optional<std::string> project_title(const std::optional<packwiz::CurseforgeProject>& project) {
+std::optional<std::string> project_title(
+    const std::optional<modplatform::CurseforgeProject>& project) {
     if (project && !is_blank(project->title)) return project->title;
     return std::nullopt;
 }
 
-std::optional<packwiz::CurseforgeProject> lookup_project(const packwiz::CurseforgeClient& client,
-                                                         std::int64_t project_id) {
-    auto project = packwiz::curseforge_project(client, std::to_string(project_id));
+std::optional<modplatform::CurseforgeProject> lookup_project(
+    const modplatform::CurseforgeClient& client, std::int64_t project_id) {
+    auto project = modplatform::curseforge_project(client, std::to_string(project_id));
     if (!project) return std::nullopt;
     return std::move(*project);
 }
 
-std::string optional_file_name(const packwiz::CurseforgeClient& client, const CfFile& file) {
+std::string optional_file_name(const modplatform::CurseforgeClient& client, const CfFile& file) {
     if (auto title = project_title(lookup_project(client, file.project_id))) return *title;
-    auto resolved = packwiz::curseforge_resolve_file(client, std::to_string(file.project_id),
-                                                     std::to_string(file.file_id));
+    auto resolved = modplatform::curseforge_resolve_file(client, std::to_string(file.project_id),
+                                                         std::to_string(file.file_id));
     if (resolved) return display_name_from_file(resolved->filename);
     return fmt::format("Mod {}", file.project_id);
 }
 
 // One POST /mods/files for every file id of the manifest, paced, with up to five tries on 429.
 // The texts of its failures are never shown; they only say that the single lookups take over.
-std::expected<std::vector<packwiz::ResolvedVersion>, std::string> batch_lookup(
-    const packwiz::CurseforgeClient& client, const CfManifest& manifest) {
+std::expected<std::vector<modplatform::ResolvedVersion>, std::string> batch_lookup(
+    const modplatform::CurseforgeClient& client, const CfManifest& manifest) {
     const bool keyed = !platform::trim_unicode_space(client.api_key).empty();
-    const std::string base = packwiz::curseforge_api_base(client);
+    const std::string base = modplatform::curseforge_api_base(client);
     if (base.empty()) return std::unexpected("no CurseForge API base");
     if (!client.pacer) return std::unexpected("the CurseForge client has no pacing");
     const std::string url = base + "/mods/files";
@@ -75,11 +76,10 @@ std::expected<std::vector<packwiz::ResolvedVersion>, std::string> batch_lookup(
         auto response = client.web_client.send(request);
         if (!response) return std::unexpected(std::move(response.error().message));
         if (response->status == 429) {
-            const auto wait = packwiz::retry_after_secs(*response)
-                                  .transform([](std::chrono::seconds s) {
-                                      return std::chrono::milliseconds(s);
-                                  })
-                                  .value_or(kBatchBackoffStep * attempt);
+            const auto wait =
+                modplatform::retry_after_secs(*response)
+                    .transform([](std::chrono::seconds s) { return std::chrono::milliseconds(s); })
+                    .value_or(kBatchBackoffStep * attempt);
             if (wait.count() > 0) client.pacer->wait(wait);
             continue;
         }
@@ -87,17 +87,17 @@ std::expected<std::vector<packwiz::ResolvedVersion>, std::string> batch_lookup(
             return std::unexpected(
                 fmt::format("curseforge {} -> {}", url, platform::status_text(response->status)));
         }
-        auto files = packwiz::curseforge::deserialize_ApiFiles(response->body);
+        auto files = modplatform::curseforge::deserialize_ApiFiles(response->body);
         if (!files) return std::unexpected(files.error().to_string());
-        std::vector<packwiz::ResolvedVersion> resolved;
-        for (packwiz::curseforge::ApiFile& file : files->data) {
+        std::vector<modplatform::ResolvedVersion> resolved;
+        for (modplatform::curseforge::ApiFile& file : files->data) {
             const std::int64_t mod_id = file.mod_id;
             const std::int64_t file_id = file.id;
-            resolved.push_back(
-                packwiz::curseforge_file_to_resolved(client.endpoints.curseforge_cdn, std::move(file)));
+            resolved.push_back(modplatform::curseforge_file_to_resolved(
+                client.endpoints.curseforge_cdn, std::move(file)));
             // The entry curseforge_resolve_file reads, so a later install asks nothing.
             if (mod_id != 0) {
-                packwiz::curseforge_cache_write_resolved(
+                modplatform::curseforge_cache_write_resolved(
                     client.cache_dir, fmt::format("f-{}-{}", mod_id, file_id), resolved.back());
             }
         }
@@ -108,24 +108,24 @@ std::expected<std::vector<packwiz::ResolvedVersion>, std::string> batch_lookup(
 }
 
 // The batch answer when it holds any file, else one lookup per file; failures are left out.
-std::map<std::string, packwiz::ResolvedVersion> resolve_manifest_files(
-    const packwiz::CurseforgeClient& client, const CfManifest& manifest) {
-    std::vector<packwiz::ResolvedVersion> found;
+std::map<std::string, modplatform::ResolvedVersion> resolve_manifest_files(
+    const modplatform::CurseforgeClient& client, const CfManifest& manifest) {
+    std::vector<modplatform::ResolvedVersion> found;
     if (auto batch = batch_lookup(client, manifest); batch && !batch->empty()) {
         found = std::move(*batch);
     } else {
         for (const CfFile& file : manifest.files) {
-            auto one = packwiz::curseforge_resolve_file(client, std::to_string(file.project_id),
-                                                        std::to_string(file.file_id));
+            auto one = modplatform::curseforge_resolve_file(client, std::to_string(file.project_id),
+                                                            std::to_string(file.file_id));
             if (one) found.push_back(std::move(*one));
         }
     }
-    std::map<std::string, packwiz::ResolvedVersion> by_id;
+    std::map<std::string, modplatform::ResolvedVersion> by_id;
     for (auto& version : found) by_id.insert_or_assign(version.version_id, std::move(version));
     return by_id;
 }
 
-std::string download_page(const std::optional<packwiz::CurseforgeProject>& project,
+std::string download_page(const std::optional<modplatform::CurseforgeProject>& project,
                           std::string_view curseforge_web, const CfFile& file) {
     if (project && project->url) {
         std::string_view page = *project->url;
@@ -138,7 +138,7 @@ std::string download_page(const std::optional<packwiz::CurseforgeProject>& proje
 }  // namespace
 
 CoreResult<std::vector<OptionalMod>> preflight_mrpack_or_zip(
-    std::string_view kind, std::string_view archive, const packwiz::CurseforgeClient& client) {
+    std::string_view kind, std::string_view archive, const modplatform::CurseforgeClient& client) {
     auto pack = open_pack_archive(std::string(archive));
     if (!pack) return std::unexpected(std::move(pack.error()));
     if (kind != "curseforge") {
@@ -165,7 +165,7 @@ CoreResult<std::vector<OptionalMod>> preflight_mrpack_or_zip(
 }
 
 CoreResult<std::vector<PreflightFile>> preflight_curseforge_files(
-    std::string_view kind, std::string_view archive, const packwiz::CurseforgeClient& client) {
+    std::string_view kind, std::string_view archive, const modplatform::CurseforgeClient& client) {
     if (kind != "curseforge") return std::vector<PreflightFile>{};
     auto pack = open_pack_archive(std::string(archive));
     if (!pack) return std::unexpected(std::move(pack.error()));
@@ -178,7 +178,7 @@ CoreResult<std::vector<PreflightFile>> preflight_curseforge_files(
     for (const CfFile& file : manifest->files) {
         const auto found = resolved.find(std::to_string(file.file_id));
         if (found == resolved.end() || !found->second.manual_only) continue;
-        const packwiz::ResolvedVersion& version = found->second;
+        const modplatform::ResolvedVersion& version = found->second;
         const auto project = lookup_project(client, file.project_id);
         PreflightFile row;
         row.id = cf_file_key(file);

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "json/record.hpp"
-
-#include "packwiz/curseforge/curseforge_client.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/modpack/optional_mod.hpp"
 
@@ -40,13 +39,13 @@ struct ModpackPreflight {
 // `kind` "curseforge" reads manifest.json, any other kind modrinth.index.json. Lookup failures
 // only move the names on to their fallbacks.
 CoreResult<std::vector<OptionalMod>> preflight_mrpack_or_zip(
-    std::string_view kind, std::string_view archive, const packwiz::CurseforgeClient& client);
+    std::string_view kind, std::string_view archive, const modplatform::CurseforgeClient& client);
 
 // The manual-only files of a CurseForge pack, in manifest order; empty for any other kind
 // without opening the archive. A project without a web page of its own gets the page
 // "/projects/{}/files/{}" below the client's endpoints.curseforge_web.
 CoreResult<std::vector<PreflightFile>> preflight_curseforge_files(
-    std::string_view kind, std::string_view archive, const packwiz::CurseforgeClient& client);
+    std::string_view kind, std::string_view archive, const modplatform::CurseforgeClient& client);
 
 }  // namespace vexora
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "json/codec.hpp"
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/http_status.hpp"
 #include "platform/known_folders.hpp"
@@ -25,7 +25,7 @@ std::optional<std::filesystem::path> cached_page_path(std::string_view key) {
     auto local = platform::local_data_dir();
     if (!local) return std::nullopt;
     return *local / "vexora" / "schematic-provider-pages" /
-           (packwiz::hash_hex("sha256", key) + ".json");
+           (modplatform::hash_hex("sha256", key) + ".json");
 }
 
 std::optional<CachedPage> read_cached_page(std::string_view key) {

@@ -6,8 +6,8 @@
 #include <array>
 
 #include "json/value.hpp"
-#include "packwiz/client/http_client.hpp"
-#include "packwiz/error/pack_error.hpp"
+#include "modplatform/client/http_client.hpp"
+#include "modplatform/error/pack_error.hpp"
 #include "platform/http_status.hpp"
 #include "platform/unicode_space.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
@@ -17,7 +17,7 @@ namespace vexora {
 namespace {
 
 CoreError network_error(std::string text) {
-    return core_error_from_packwiz(packwiz::PackwizError::network(std::move(text)));
+    return core_error_from_packwiz(modplatform::PackwizError::network(std::move(text)));
 }
 
 CoreError not_a_repo(std::string_view repo) {
@@ -71,7 +71,7 @@ std::vector<std::string> branch_names(const json::Value& answer) {
 }
 
 // A plain GET whose body is not read: only whether it answered 2xx counts.
-bool probe(const packwiz::PackwizClient& client, const std::string& url) {
+bool probe(const modplatform::PackwizClient& client, const std::string& url) {
     platform::HttpRequest request;
     request.url = url;
     platform::HttpStream stream;
@@ -150,7 +150,7 @@ CoreResult<std::vector<PackBranch>> list_github_pack_branches(
     auto address = parse_github_pack_address(endpoints, repo);
     if (!address) return std::unexpected(address.error());
 
-    const packwiz::PackwizClient client = packwiz::build_http_client();
+    const modplatform::PackwizClient client = modplatform::build_http_client();
     platform::HttpRequest request;
     request.url = fmt::format("{}/repos/{}/{}/branches?per_page=100", endpoints.github_api,
                               address->owner, address->repo);

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "json/writer.hpp"
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "vexora-core/core/text.hpp"
 
 namespace vexora {
@@ -134,7 +134,7 @@ std::string share_content_fingerprint(const std::vector<ShareFile>& files,
     pairs.reserve(files.size());
     for (const ShareFile& file : files)
         if (!is_share_meta_file(file.path))
-            pairs.emplace_back(file.path, packwiz::hash_hex("sha256", file.bytes));
+            pairs.emplace_back(file.path, modplatform::hash_hex("sha256", file.bytes));
     // std::string_view orders byte-wise as unsigned bytes, a prefix before what extends it.
     std::ranges::sort(pairs);
 
@@ -147,7 +147,7 @@ std::string share_content_fingerprint(const std::vector<ShareFile>& files,
     }
     buffer.append(std::string_view("\0params\0", 8));
     if (auto json = compact_params(params)) buffer.append(*json);
-    return packwiz::hash_hex("sha256", buffer);
+    return modplatform::hash_hex("sha256", buffer);
 }
 
 PackShare new_pack_share(std::string owner, std::string repo_name, std::string repo_url,

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 
 namespace vexora {
 namespace {
@@ -33,7 +33,7 @@ int visit(const char* root, const git_tree_entry* entry, void* payload) {
     const std::string_view bytes(static_cast<const char*>(git_blob_rawcontent(blob.get())),
                                  static_cast<std::size_t>(git_blob_rawsize(blob.get())));
     std::string path = std::string(root) + git_tree_entry_name(entry);
-    walk->files->insert_or_assign(std::move(path), packwiz::hash_hex("sha256", bytes));
+    walk->files->insert_or_assign(std::move(path), modplatform::hash_hex("sha256", bytes));
     return 0;
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/export/export_config.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -65,7 +65,8 @@ CoreResult<SharePackFiles> rebuild_pack_files(const CoreContext& core, std::stri
 FileMap pack_file_map(const std::vector<ShareFile>& files) {
     FileMap map;
     for (const auto& file : files)
-        if (!is_share_meta_file(file.path)) map.insert_or_assign(file.path, packwiz::hash_hex("sha256", file.bytes));
+        if (!is_share_meta_file(file.path))
+            map.insert_or_assign(file.path, modplatform::hash_hex("sha256", file.bytes));
     return map;
 }
 

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "json/writer.hpp"
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/export/export_config.hpp"
 #include "vexora-core/export_pack/export_pipeline.hpp"
@@ -85,7 +85,7 @@ CoreResult<SharePackFiles> build_share_pack_files(const CoreContext& core,
 
     if (auto index = std::ranges::find(out.files, std::string_view("index.toml"), &ShareFile::path);
         index != out.files.end())
-        out.index_hash = packwiz::hash_hex("sha256", index->bytes);
+        out.index_hash = modplatform::hash_hex("sha256", index->bytes);
     if (auto news = news_json(instance)) out.files.push_back({"news.json", std::move(*news)});
     return out;
 }

@@ -1,7 +1,5 @@
 #include "vexora-core/world/datapacks.hpp"
 
-#include "vexora-core/content/content_installer.hpp"
-
 #include <fmt/format.h>
 #include <sys/stat.h>
 
@@ -10,11 +8,12 @@
 #include <utility>
 
 #include "json/text_reader.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/unicode_case.hpp"
 #include "platform/unicode_space.hpp"
 #include "vexora-core/content/content_clients.hpp"
+#include "vexora-core/content/content_installer.hpp"
 #include "vexora-core/content/project_detail.hpp"
 #include "vexora-core/content/version_resolution.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -176,16 +175,16 @@ CoreResult<std::string> install_datapack_task(const CoreContext& core,
     if (!*version)
         return std::unexpected(CoreError::modpack(
             fmt::format("No datapack version for Minecraft {}", content_game_version(context))));
-    const packwiz::ResolvedVersion& chosen = **version;
+    const modplatform::ResolvedVersion& chosen = **version;
     if (!is_safe_file_name(chosen.filename)) return std::unexpected(invalid_name());
 
-    auto bytes = packwiz::download_bytes_with_retry(
+    auto bytes = modplatform::download_bytes_with_retry(
         content_modrinth_client(context), chosen.url, [&cancel] { return cancel && cancel(); },
         [&sink, &request](std::uint64_t current, std::uint64_t total) {
             if (sink) sink(ContentProgress{current, request.operation_key, total});
         });
     if (!bytes) return std::unexpected(core_error_from_packwiz(bytes.error()));
-    if (!packwiz::verify_download_hash(chosen, *bytes))
+    if (!modplatform::verify_download_hash(chosen, *bytes))
         return std::unexpected(CoreError::modpack("Downloaded file failed hash verification"));
 
     const fs::path folder = datapacks_folder(*saves, request.world);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "packwiz/error/pack_error.hpp"
+#include "modplatform/error/pack_error.hpp"
 
 namespace packwiz {
 namespace {
@@ -112,7 +112,7 @@ TEST(PackFile, Failures) {
 TEST(PackFile, ShownAsAParseFailureOfPackToml) {
     auto bad = parse_pack_toml("name = \"P\"\n[index]\nfile = 7\n");
     ASSERT_FALSE(bad);
-    EXPECT_EQ(PackwizError::parse("pack.toml", bad.error().display()).message(),
+    EXPECT_EQ(modplatform::PackwizError::parse("pack.toml", bad.error().display()).message(),
               "failed to parse pack.toml: TOML parse error at line 3, column 8\n"
               "  |\n"
               "3 | file = 7\n"
@@ -121,7 +121,7 @@ TEST(PackFile, ShownAsAParseFailureOfPackToml) {
 
     auto syntax = parse_pack_toml("name = \"P\"\nname = \"Q\"\n");
     ASSERT_FALSE(syntax);
-    EXPECT_TRUE(PackwizError::parse("pack.toml", syntax.error().display())
+    EXPECT_TRUE(modplatform::PackwizError::parse("pack.toml", syntax.error().display())
                     .message()
                     .starts_with("failed to parse pack.toml: TOML parse error at line 2, column "));
 }

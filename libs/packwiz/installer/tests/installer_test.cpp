@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "packwiz/signing/signing_keys.hpp"
 #include "packwiz/testing/pack_fixture.hpp"
 #include "packwiz/writer/pack_writer.hpp"
@@ -24,7 +24,7 @@ using fixture::PackSpec;
 
 }  // namespace
 
-void PrintTo(const PackProgress& p, std::ostream* os) {
+void PrintTo(const modplatform::PackProgress& p, std::ostream* os) {
     *os << '{' << p.message << ", " << p.current << ", " << p.total << ", " << int(p.phase) << '}';
 }
 
@@ -92,11 +92,13 @@ protected:
         return pack;
     }
 
-    PackResult<Manifest> install(bool force = false, std::function<bool()> cancel = {}) {
+    modplatform::PackResult<Manifest> install(bool force = false,
+                                              std::function<bool()> cancel = {}) {
         reports.clear();
         host.clear_log();
-        return install_packwiz_pack(client, request, force, cancel,
-                                    [&](const PackProgress& p) { reports.push_back(p); });
+        return install_packwiz_pack(
+            client, request, force, cancel,
+            [&](const modplatform::PackProgress& p) { reports.push_back(p); });
     }
 
     std::string game(const std::string& path) const {
@@ -113,9 +115,9 @@ protected:
 
     test_kit::TempDir dir;
     FakePackHost host;
-    PackwizClient client = build_http_client();
+    modplatform::PackwizClient client = modplatform::build_http_client();
     InstallRequest request;
-    std::vector<PackProgress> reports;
+    std::vector<modplatform::PackProgress> reports;
 };
 
 TEST_F(InstallerTest, FirstInstallPlacesWhatTheClientGetsAndRecordsIt) {
@@ -145,7 +147,7 @@ TEST_F(InstallerTest, FirstInstallPlacesWhatTheClientGetsAndRecordsIt) {
     EXPECT_TRUE(m->complete);
     EXPECT_TRUE(m->failed.empty());
     EXPECT_EQ(m->pack_version, "1.0.0");
-    EXPECT_EQ(m->index_hash, hash_hex("sha256", pack.pack_files.at("index.toml")));
+    EXPECT_EQ(m->index_hash, modplatform::hash_hex("sha256", pack.pack_files.at("index.toml")));
     EXPECT_EQ(m->minecraft_version, "1.20.1");
     EXPECT_EQ(m->optional_mods, std::vector<std::string>{"mods/opt-on.pw.toml"});
     std::vector<std::string> recorded;
@@ -155,7 +157,8 @@ TEST_F(InstallerTest, FirstInstallPlacesWhatTheClientGetsAndRecordsIt) {
               (std::vector<std::string>{"config/my file.txt", "mods/client.jar",
                                         "mods/embedded.jar", "mods/jei-15.jar", "mods/opt-on.jar",
                                         "mods/sodium-1.0.jar", "mods/twice.jar", "options.txt"}));
-    EXPECT_EQ(m->files.at("mods/jei-15.jar"), (FileRecord{hash_hex("sha1", "jei bytes"), "sha1"}));
+    EXPECT_EQ(m->files.at("mods/jei-15.jar"),
+              (FileRecord{modplatform::hash_hex("sha1", "jei bytes"), "sha1"}));
 
     std::vector<std::string> names;
     for (const auto& mod : m->mods) names.push_back(mod.name);
@@ -173,11 +176,11 @@ TEST_F(InstallerTest, FirstInstallPlacesWhatTheClientGetsAndRecordsIt) {
     EXPECT_EQ(m->mods[1].source, "");  // a plain content file
 
     ASSERT_GE(reports.size(), 4u);
-    EXPECT_EQ(reports[0], (PackProgress{"Fetching pack.toml", 0, 0, 0}));
-    EXPECT_EQ(reports[1], (PackProgress{"Fetching index.toml", 0, 0, 0}));
-    EXPECT_EQ(reports[2], (PackProgress{"Reading 10 mods", 0, 10, 1}));
+    EXPECT_EQ(reports[0], (modplatform::PackProgress{"Fetching pack.toml", 0, 0, 0}));
+    EXPECT_EQ(reports[1], (modplatform::PackProgress{"Fetching index.toml", 0, 0, 0}));
+    EXPECT_EQ(reports[2], (modplatform::PackProgress{"Reading 10 mods", 0, 10, 1}));
     EXPECT_EQ(downloads_reported().size(), 8u);
-    EXPECT_EQ(reports.back(), (PackProgress{"Modpack up to date", 8, 8, 4}));
+    EXPECT_EQ(reports.back(), (modplatform::PackProgress{"Modpack up to date", 8, 8, 4}));
 
     auto saved = load_manifest(request.state_path);
     ASSERT_TRUE(saved);
@@ -196,9 +199,9 @@ TEST_F(InstallerTest, UnchangedPackCostsTwoRequestsAndRewritesNothing) {
     ASSERT_TRUE(again) << again.error().message();
     EXPECT_EQ(*again, *first);
     EXPECT_EQ(host.requests(), (std::vector<std::string>{"/p/pack.toml", "/p/index.toml"}));
-    EXPECT_EQ(reports, (std::vector<PackProgress>{{"Fetching pack.toml", 0, 0, 0},
-                                                  {"Fetching index.toml", 0, 0, 0},
-                                                  {"Modpack up to date", 0, 0, 4}}));
+    EXPECT_EQ(reports, (std::vector<modplatform::PackProgress>{{"Fetching pack.toml", 0, 0, 0},
+                                                               {"Fetching index.toml", 0, 0, 0},
+                                                               {"Modpack up to date", 0, 0, 4}}));
     EXPECT_EQ(fs::last_write_time(request.state_path), written);
 
     // A pack without a version is never up to date: the metafiles are read again, the files
@@ -230,7 +233,7 @@ TEST_F(InstallerTest, ChangedOptionalSetAndForceReinstall) {
     ASSERT_TRUE(forced) << forced.error().message();
     EXPECT_EQ(downloads_reported().size(), 8u);  // every file but the preserved one
     EXPECT_EQ(host.count("/p/config/user.cfg"), 0);
-    EXPECT_EQ(reports.back(), (PackProgress{"Modpack up to date", 8, 8, 4}));
+    EXPECT_EQ(reports.back(), (modplatform::PackProgress{"Modpack up to date", 8, 8, 4}));
     EXPECT_EQ(*forced, *m);
 }
 
@@ -261,7 +264,7 @@ TEST_F(InstallerTest, UpdateRemovesWhatLeftThePackAndKeepsTheUsersFiles) {
     EXPECT_EQ(game("options.txt"), "v2");
     EXPECT_EQ(m->files.size(), 1u);
     EXPECT_TRUE(m->mods.empty());
-    EXPECT_NE(std::ranges::find(reports, PackProgress{"Removing old files", 0, 3, 3}),
+    EXPECT_NE(std::ranges::find(reports, modplatform::PackProgress{"Removing old files", 0, 3, 3}),
               reports.end());
 }
 
@@ -298,8 +301,8 @@ TEST_F(InstallerTest, FailedFilesAreRecordedAndTheRunGoesOn) {
     EXPECT_EQ(m->failures[2].reason, "unsafe path");
     EXPECT_EQ(m->failures[4].reason, "unsafe path");
     EXPECT_EQ(m->files.size(), 1u);
-    EXPECT_EQ(reports.back(),
-              (PackProgress{"Modpack ready — 5 file(s) could not be downloaded", 3, 3, 4}));
+    EXPECT_EQ(reports.back(), (modplatform::PackProgress{
+                                  "Modpack ready — 5 file(s) could not be downloaded", 3, 3, 4}));
 
     // Not complete, so the next run installs again rather than stopping early.
     ASSERT_TRUE(install());
@@ -351,7 +354,7 @@ TEST_F(InstallerTest, CancelAfterTheDownloadsWritesWhatWasDoneAndSkipsRemoval) {
     host.clear_log();
     auto m = install_packwiz_pack(
         client, request, false, [&] { return stop.load(); },
-        [&](const PackProgress& p) {
+        [&](const modplatform::PackProgress& p) {
             reports.push_back(p);
             if (p.phase == 2) stop = true;
         });
@@ -541,7 +544,7 @@ TEST_F(SignedInstallTest, AGoodSignatureInstalls) {
     auto m = install();
     ASSERT_TRUE(m) << m.error().message();
     EXPECT_EQ(game("mods/sodium.jar"), "s");
-    EXPECT_NE(std::ranges::find(reports, PackProgress{"Verifying signature", 0, 0, 0}),
+    EXPECT_NE(std::ranges::find(reports, modplatform::PackProgress{"Verifying signature", 0, 0, 0}),
               reports.end());
 
     request.public_key = public_key_text(seed_of(9), 42, true);
@@ -581,14 +584,14 @@ TEST_F(SignedInstallTest, EveryDigestBelowTheSignatureMustHold) {
     host.put("/p/index.toml", pack.pack_files.at("index.toml") + "\n");
     auto m = install();
     ASSERT_FALSE(m);
-    EXPECT_EQ(m.error().kind(), PackwizError::Kind::HashMismatch);
+    EXPECT_EQ(m.error().kind(), modplatform::PackwizError::Kind::HashMismatch);
     EXPECT_EQ(m.error().path(), "index.toml");
 
     host.serve(pack);
     host.put("/p/mods/sodium.pw.toml", pack.pack_files.at("mods/sodium.pw.toml") + "\n");
     m = install();
     ASSERT_FALSE(m);
-    EXPECT_EQ(m.error().kind(), PackwizError::Kind::HashMismatch);
+    EXPECT_EQ(m.error().kind(), modplatform::PackwizError::Kind::HashMismatch);
     EXPECT_EQ(m.error().path(), "mods/sodium.pw.toml");
     EXPECT_FALSE(fs::exists(request.game_dir));
 
@@ -626,7 +629,7 @@ TEST_F(SignedInstallTest, APackFromThePackWriterInstallsWithItsOwnKey) {
     hosted.filename = "hosted.jar";
     hosted.side = "client";
     hosted.source = ModrinthSource{"HOSTED", "v1", host.base() + "/mr/HOSTED/hosted.jar",
-                                   hash_hex("sha512", "hosted bytes")};
+                                   modplatform::hash_hex("sha512", "hosted bytes")};
     const std::vector<PackFileData> files = {{"config/settings.txt", "settings"}};
     UnsupExport unsup;
     unsup.signing = UnsupSigning{seed_of(3), 77, SignatureForm::Signify};

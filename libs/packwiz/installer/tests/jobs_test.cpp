@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/local_server.hpp"
@@ -130,12 +130,12 @@ struct DownloadFixture : ::testing::Test {
 
     test_kit::ScriptedServer server;
     test_kit::TempDir game;
-    PackwizClient client = build_http_client();
+    modplatform::PackwizClient client = modplatform::build_http_client();
     InstallRequest request;
     std::vector<PlannedFile> files;
     std::vector<std::chrono::milliseconds> pauses;
     std::atomic<bool> cancelled{false};
-    std::uint64_t file_limit = kLargestPackFile;
+    std::uint64_t file_limit = modplatform::kLargestPackFile;
 };
 
 // The peak resident size of this process so far, in bytes.
@@ -192,12 +192,13 @@ TEST_F(JobDownloadFile, VerifiesOnlyTheThreeNamedFormatsIgnoringCase) {
         DownloadOutcome outcome;
     };
     const Case cases[] = {
-        {upper(hash_hex("sha256", body)), "sha256", DownloadOutcome::downloaded()},
-        {upper(hash_hex("sha512", body)), "sha512", DownloadOutcome::downloaded()},
+        {upper(modplatform::hash_hex("sha256", body)), "sha256", DownloadOutcome::downloaded()},
+        {upper(modplatform::hash_hex("sha512", body)), "sha512", DownloadOutcome::downloaded()},
         {"d41d8cd98f00b204e9800998ecf8427e", "md5", DownloadOutcome::downloaded()},
         {"0000", "SHA256", DownloadOutcome::downloaded()},  // not a name that is checked
         {"", "sha256", DownloadOutcome::downloaded()},
-        {hash_hex("sha256", body) + "0", "sha256", DownloadOutcome::failed("hash mismatch")},
+        {modplatform::hash_hex("sha256", body) + "0", "sha256",
+         DownloadOutcome::failed("hash mismatch")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(download(planned("c.txt", url("/p/c.txt"), c.hash, c.format)), c.outcome)
@@ -252,10 +253,14 @@ TEST_F(JobDownloadFile, RefusesUnsafePathsLocalFilesOfWebPacksAndUnverifiableSig
     EXPECT_EQ(download(planned("a.txt", url("/p/a.txt"), "", "sha256"), true),
               DownloadOutcome::failed("unverifiable hash"));
     EXPECT_EQ(server.count("/p/a.txt"), 0);
-    EXPECT_EQ(download(planned("a.txt", url("/p/a.txt"), hash_hex("sha512", "x"), "sha512"), true),
-              DownloadOutcome::failed("hash mismatch"));
-    EXPECT_EQ(download(planned("a.txt", url("/p/a.txt"), hash_hex("sha512", "a"), "sha512"), true),
-              DownloadOutcome::downloaded());
+    EXPECT_EQ(
+        download(planned("a.txt", url("/p/a.txt"), modplatform::hash_hex("sha512", "x"), "sha512"),
+                 true),
+        DownloadOutcome::failed("hash mismatch"));
+    EXPECT_EQ(
+        download(planned("a.txt", url("/p/a.txt"), modplatform::hash_hex("sha512", "a"), "sha512"),
+                 true),
+        DownloadOutcome::downloaded());
     EXPECT_EQ(listing(game.path()), std::vector<std::string>{"a.txt"});
 
     // A pack read from disk may name files on disk; a missing one is an i/o failure.
@@ -311,18 +316,18 @@ TEST_F(DownloadFilesParallel, ReportsEveryFileAndSkipsWhatIsTakenAfterACancel) {
     const std::vector<std::size_t> indices{0, 2, 3};
     DownloadContext context{client, request, files, false,
                             [this](std::chrono::milliseconds d) { pauses.push_back(d); }};
-    std::vector<PackProgress> reports;
+    std::vector<modplatform::PackProgress> reports;
     int polls = 0;
     auto outcomes = download_files_parallel(
         indices, 1, [&] { return ++polls, true; }, context,
-        [&](const PackProgress& p) { reports.push_back(p); });
+        [&](const modplatform::PackProgress& p) { reports.push_back(p); });
     ASSERT_TRUE(outcomes);
     EXPECT_EQ(*outcomes, (std::vector<DownloadOutcome>{
                              DownloadOutcome::failed("the operation was cancelled"),
                              DownloadOutcome::skipped(), DownloadOutcome::skipped()}));
-    EXPECT_EQ(reports, (std::vector<PackProgress>{{"Downloading first.jar", 1, 3, 2},
-                                                  {"Downloading b.cfg", 2, 3, 2},
-                                                  {"Downloading c.txt", 3, 3, 2}}));
+    EXPECT_EQ(reports, (std::vector<modplatform::PackProgress>{{"Downloading first.jar", 1, 3, 2},
+                                                               {"Downloading b.cfg", 2, 3, 2},
+                                                               {"Downloading c.txt", 3, 3, 2}}));
     EXPECT_EQ(polls, 1);
     EXPECT_EQ(server.count("/p/config/b.cfg") + server.count("/p/c.txt"), 0);
 }
@@ -355,18 +360,18 @@ TEST_F(DownloadFilesParallel, DownloadsTheListedFilesInParallel) {
     });
     ASSERT_TRUE(jars.start());
     // Goes before the server does, so that no kept-alive connection holds up its stop.
-    const PackwizClient jar_client = build_http_client();
+    const modplatform::PackwizClient jar_client = modplatform::build_http_client();
     std::vector<std::size_t> indices;
     for (int i = 0; i < 10; ++i) {
         const std::string path = "mods/m" + std::to_string(i) + ".jar";
-        files.push_back(
-            planned(path, jars.url("/p/" + path), hash_hex("sha256", "jar " + std::to_string(i))));
+        files.push_back(planned(path, jars.url("/p/" + path),
+                                modplatform::hash_hex("sha256", "jar " + std::to_string(i))));
         indices.push_back(static_cast<std::size_t>(i));
     }
     DownloadContext context{jar_client, request, files};
-    std::vector<PackProgress> reports;
-    auto outcomes = download_files_parallel(indices, 4, {}, context,
-                                            [&](const PackProgress& p) { reports.push_back(p); });
+    std::vector<modplatform::PackProgress> reports;
+    auto outcomes = download_files_parallel(
+        indices, 4, {}, context, [&](const modplatform::PackProgress& p) { reports.push_back(p); });
     ASSERT_TRUE(outcomes);
     EXPECT_EQ(*outcomes, std::vector<DownloadOutcome>(10, DownloadOutcome::downloaded()));
     EXPECT_EQ(peak, 4);
@@ -389,7 +394,7 @@ struct MetafileFixture : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(server.start()); }
     std::string base() const { return server.base() + "/p/"; }
     test_kit::ScriptedServer server;
-    PackwizClient client = build_http_client();
+    modplatform::PackwizClient client = modplatform::build_http_client();
 };
 
 using JobFetchMetafile = MetafileFixture;
@@ -407,7 +412,7 @@ TEST_F(JobFetchMetafile, ReadsTheMetafileAndNamesFailuresByTheIndexPath) {
 
     auto bad = job_fetch_metafile(client, base(), "mods/bad.pw.toml");
     ASSERT_FALSE(bad);
-    EXPECT_EQ(bad.error().kind(), PackwizError::Kind::Parse);
+    EXPECT_EQ(bad.error().kind(), modplatform::PackwizError::Kind::Parse);
     EXPECT_EQ(bad.error().path(), "mods/bad.pw.toml");
     EXPECT_TRUE(bad.error().message().starts_with(
         "failed to parse mods/bad.pw.toml: TOML parse error at line 2"))
@@ -431,7 +436,7 @@ TEST_F(JobFetchMetafile, RefusesUnsafePathsWithoutFetching) {
           "mods//x.pw.toml", "./x.pw.toml", "c:x.pw.toml", ""}) {
         auto refused = job_fetch_metafile(client, base(), path);
         ASSERT_FALSE(refused) << path;
-        EXPECT_EQ(refused.error().kind(), PackwizError::Kind::Other) << path;
+        EXPECT_EQ(refused.error().kind(), modplatform::PackwizError::Kind::Other) << path;
         EXPECT_EQ(refused.error().message(), "unsafe path in pack: " + path);
     }
     EXPECT_TRUE(server.requests().empty());
@@ -439,7 +444,7 @@ TEST_F(JobFetchMetafile, RefusesUnsafePathsWithoutFetching) {
 
 TEST_F(JobFetchMetafile, ChecksTheEntryDigestWhenOneIsRequired) {
     server.answer("/p/mods/a.pw.toml", Answer::json(kMetafile));
-    const std::string good = hash_hex("sha256", kMetafile);
+    const std::string good = modplatform::hash_hex("sha256", kMetafile);
     struct Case {
         PackDigest digest;
         bool ok;
@@ -447,7 +452,7 @@ TEST_F(JobFetchMetafile, ChecksTheEntryDigestWhenOneIsRequired) {
     const Case cases[] = {
         {{upper(good), "sha256"}, true},
         {{test_kit::sha1_hex(kMetafile), "sha1"}, true},
-        {{hash_hex("sha256", "other"), "sha256"}, false},
+        {{modplatform::hash_hex("sha256", "other"), "sha256"}, false},
         {{good, "md5"}, false},  // cannot be checked, so it does not pass
         {{"", "sha256"}, false},
     };
@@ -455,7 +460,7 @@ TEST_F(JobFetchMetafile, ChecksTheEntryDigestWhenOneIsRequired) {
         auto meta = job_fetch_metafile(client, base(), "mods/a.pw.toml", c.digest);
         EXPECT_EQ(meta.has_value(), c.ok) << c.digest.format << " " << c.digest.hash;
         if (!meta) {
-            EXPECT_EQ(meta.error().kind(), PackwizError::Kind::HashMismatch);
+            EXPECT_EQ(meta.error().kind(), modplatform::PackwizError::Kind::HashMismatch);
             EXPECT_EQ(meta.error().path(), "mods/a.pw.toml");
         }
     }
@@ -493,7 +498,7 @@ TEST_F(MetafileFixture, TwoErrorsAreReportedInIndexOrder) {
 
 TEST(CheckPackDigest, RequiredOrNot) {
     const std::string bytes = "index";
-    const std::string sha = hash_hex("sha256", bytes);
+    const std::string sha = modplatform::hash_hex("sha256", bytes);
     EXPECT_TRUE(check_pack_digest("index.toml", {sha, "sha256"}, bytes, true));
     EXPECT_TRUE(check_pack_digest("index.toml", {"", "sha256"}, bytes, false));
     EXPECT_TRUE(check_pack_digest("index.toml", {"x", "md5"}, bytes, false));

@@ -29,7 +29,7 @@ long reset_peak_kib() {
 }
 
 template <class T>
-std::optional<PackwizError> failure(PackResult<T> result) {
+std::optional<modplatform::PackwizError> failure(modplatform::PackResult<T> result) {
     if (result) return std::nullopt;
     return std::move(result.error());
 }
@@ -53,14 +53,14 @@ struct EndlessHost {
 TEST(FetchLimit, AnEndlessDocumentStopsAtItsLimitAndTheProcessStaysSmall) {
     EndlessHost host;
     ASSERT_TRUE(host.server.start());
-    const PackwizClient client = build_http_client();
+    const modplatform::PackwizClient client = modplatform::build_http_client();
     const std::string limit_text = ": the body exceeds the limit of 16777216 bytes";
     const std::string pack = host.server.url("/p/pack.toml");
     const std::string metafile = host.server.url("/p/mods/sodium.pw.toml");
 
     struct Case {
         const char* what;
-        std::function<std::optional<PackwizError>()> fetch;  // its failure
+        std::function<std::optional<modplatform::PackwizError>()> fetch;  // its failure
         std::string location;
     };
     const std::vector<Case> cases = {
@@ -75,7 +75,7 @@ TEST(FetchLimit, AnEndlessDocumentStopsAtItsLimitAndTheProcessStaysSmall) {
         const auto failed = c.fetch();
         const long grown = peak_kib() - before;
         ASSERT_TRUE(failed);
-        EXPECT_EQ(failed->kind(), PackwizError::Kind::Network);
+        EXPECT_EQ(failed->kind(), modplatform::PackwizError::Kind::Network);
         EXPECT_EQ(failed->message(), "network error: GET " + c.location + limit_text);
         ASSERT_GT(before, 0);
         // The sanitizer's own bookkeeping included.

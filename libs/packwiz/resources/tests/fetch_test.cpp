@@ -14,7 +14,7 @@ namespace {
 
 using test_kit::Answer;
 
-PackwizClient client() { return build_http_client(); }
+modplatform::PackwizClient client() { return modplatform::build_http_client(); }
 
 std::string file_url(const std::filesystem::path& path) { return "file://" + path.string(); }
 
@@ -34,7 +34,7 @@ TEST(FetchText, ReadsFileLocationsFromDisk) {
     EXPECT_EQ(*bytes, "caf\xE9");
     auto latin1 = fetch_text(client(), file_url(dir.path() / "latin1.txt"));
     ASSERT_FALSE(latin1);
-    EXPECT_EQ(latin1.error().kind(), PackwizError::Kind::Io);
+    EXPECT_EQ(latin1.error().kind(), modplatform::PackwizError::Kind::Io);
     EXPECT_EQ(latin1.error().path(), (dir.path() / "latin1.txt").string());
 
     auto missing = fetch_text(client(), file_url(dir.path() / "gone.toml"));
@@ -45,7 +45,7 @@ TEST(FetchText, ReadsFileLocationsFromDisk) {
     // The scheme is compared in lower case only: this one goes to the HTTP client.
     auto capitals = fetch_text(client(), "FILE://" + (dir.path() / "latin1.txt").string());
     ASSERT_FALSE(capitals);
-    EXPECT_EQ(capitals.error().kind(), PackwizError::Kind::Network);
+    EXPECT_EQ(capitals.error().kind(), modplatform::PackwizError::Kind::Network);
 }
 
 TEST(FetchText, WebStatusesAndBodies) {
@@ -58,7 +58,7 @@ TEST(FetchText, WebStatusesAndBodies) {
     const std::string missing = server.base() + "/p/missing.toml";
     auto failed = fetch_text(client(), missing);
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error().kind(), PackwizError::Kind::Network);
+    EXPECT_EQ(failed.error().kind(), modplatform::PackwizError::Kind::Network);
     EXPECT_EQ(failed.error().message(), "network error: GET " + missing + " -> 404 Not Found");
     EXPECT_EQ(fetch_bytes(client(), missing).error().message(), failed.error().message());
 
@@ -88,14 +88,14 @@ TEST(FetchPackToml, KeepsTheBytesItParsed) {
 
     auto unnamed = fetch_pack_toml(client(), server.base() + "/q/pack.toml");
     ASSERT_FALSE(unnamed);
-    EXPECT_EQ(unnamed.error().kind(), PackwizError::Kind::Parse);
+    EXPECT_EQ(unnamed.error().kind(), modplatform::PackwizError::Kind::Parse);
     EXPECT_EQ(unnamed.error().path(), "pack.toml");
     EXPECT_NE(unnamed.error().text().find("missing field `name`"), std::string::npos)
         << unnamed.error().text();
 
     auto absent = fetch_pack_toml(client(), server.base() + "/r/pack.toml");
     ASSERT_FALSE(absent);
-    EXPECT_EQ(absent.error().kind(), PackwizError::Kind::Network);
+    EXPECT_EQ(absent.error().kind(), modplatform::PackwizError::Kind::Network);
 }
 
 TEST(FetchPackToml, TakesItsTextAsFetchTextDoes) {
@@ -104,7 +104,7 @@ TEST(FetchPackToml, TakesItsTextAsFetchTextDoes) {
     test_kit::write_file(dir.path() / "pack.toml", toml);
     auto local = fetch_pack_toml(client(), file_url(dir.path() / "pack.toml"));
     ASSERT_FALSE(local);
-    EXPECT_EQ(local.error().kind(), PackwizError::Kind::Io);
+    EXPECT_EQ(local.error().kind(), modplatform::PackwizError::Kind::Io);
     EXPECT_EQ(local.error().path(), (dir.path() / "pack.toml").string());
 
     // A web body is read with the byte replaced; the bytes kept are those sent.

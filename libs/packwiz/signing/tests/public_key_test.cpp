@@ -133,7 +133,7 @@ TEST(ParsePublicKey, KeyTexts) {
             EXPECT_EQ(*parsed, *c.key);
         } else {
             ASSERT_FALSE(parsed);
-            EXPECT_EQ(parsed.error().kind(), PackwizError::Kind::Other);
+            EXPECT_EQ(parsed.error().kind(), modplatform::PackwizError::Kind::Other);
             EXPECT_EQ(parsed.error().message(), c.error);
         }
     }

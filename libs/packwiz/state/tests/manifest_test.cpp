@@ -248,7 +248,7 @@ TEST(ManifestFile, FailuresNameTheirPath) {
     fs::create_directory(folder);
     auto unreadable = load_manifest(folder);
     ASSERT_FALSE(unreadable);
-    EXPECT_EQ(unreadable.error().kind(), PackwizError::Kind::Io);
+    EXPECT_EQ(unreadable.error().kind(), modplatform::PackwizError::Kind::Io);
     EXPECT_EQ(unreadable.error().message(),
               "i/o error on " + folder.string() + ": Is a directory (os error 21)");
 
@@ -256,7 +256,7 @@ TEST(ManifestFile, FailuresNameTheirPath) {
     std::ofstream(broken) << R"({"complete":tru})";
     auto invalid = load_manifest(broken);
     ASSERT_FALSE(invalid);
-    EXPECT_EQ(invalid.error().kind(), PackwizError::Kind::Other);
+    EXPECT_EQ(invalid.error().kind(), modplatform::PackwizError::Kind::Other);
     EXPECT_TRUE(invalid.error().message().starts_with("parse manifest: "))
         << invalid.error().message();
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "packwiz/formats/index_file.hpp"
 #include "packwiz/formats/metafile.hpp"
 #include "packwiz/formats/pack_file.hpp"
@@ -99,10 +99,12 @@ ReadBack read_back(const std::vector<PackFileData>& files) {
     if (!pack || !index) return out;
     out.pack = *pack;
     out.index = *index;
-    EXPECT_EQ(pack->index, (PackIndex{"index.toml", "sha256", hash_hex("sha256", index_text)}));
+    EXPECT_EQ(pack->index,
+              (PackIndex{"index.toml", "sha256", modplatform::hash_hex("sha256", index_text)}));
     EXPECT_EQ(index->hash_format, "sha256");
     for (const IndexFile& entry : index->files) {
-        EXPECT_EQ(entry.hash, hash_hex("sha256", bytes_at(files, entry.file))) << entry.file;
+        EXPECT_EQ(entry.hash, modplatform::hash_hex("sha256", bytes_at(files, entry.file)))
+            << entry.file;
         EXPECT_FALSE(entry.preserve);
         if (entry.metafile) {
             auto meta = parse_metafile(bytes_at(files, entry.file));
@@ -212,7 +214,7 @@ TEST(WritePackwizPack, EmbeddedBytesAreTheFirstOnThePath) {
     EXPECT_EQ(bytes_at(*written, "unsup.toml"), "");
     const ReadBack back = read_back(*written);
     ASSERT_EQ(back.index.files.size(), 1u);
-    EXPECT_EQ(back.index.files[0].hash, hash_hex("sha256", "mod bytes"));
+    EXPECT_EQ(back.index.files[0].hash, modplatform::hash_hex("sha256", "mod bytes"));
     EXPECT_FALSE(back.index.files[0].metafile);
 }
 
@@ -384,7 +386,7 @@ TEST(WritePackwizPack, RefusedTextsFailNamingTheFile) {
     for (const Case& c : cases) {
         auto written = write_packwiz_pack(c.header, c.mods, c.files, std::nullopt, UnsupExport{});
         ASSERT_FALSE(written) << c.name;
-        EXPECT_EQ(written.error().kind(), PackwizError::Kind::Other) << c.name;
+        EXPECT_EQ(written.error().kind(), modplatform::PackwizError::Kind::Other) << c.name;
         const std::string message = written.error().message();
         EXPECT_TRUE(message.starts_with(c.prefix) && message.size() > c.prefix.size()) << message;
     }

@@ -15,7 +15,7 @@
 namespace vexora {
 namespace {
 
-using packwiz::SearchFilters;
+using modplatform::SearchFilters;
 using test_kit::Answer;
 using test_kit::Pairs;
 
@@ -34,7 +34,7 @@ protected:
         web().answer(cf("/mods/search"), Answer::json(kCurseforgeMods));
     }
 
-    CoreResult<std::vector<packwiz::SearchHit>> search(
+    CoreResult<std::vector<modplatform::SearchHit>> search(
         const std::string& id, const std::string& type, const std::string& source,
         SearchFilters filters = {}, std::uint32_t offset = 0, const std::string& query = "") {
         return search_content(core_, id, {query, type, source, std::move(filters), offset});
@@ -312,7 +312,7 @@ TEST_F(ContentBrowse, FilterOptionsOfEachSourceComeFromTheCacheOnceFetched) {
     auto answer = [&](const char* id, const char* source) {
         auto options = content_filter_options(core_, id, "mod", source);
         EXPECT_TRUE(options) << options.error().message();
-        return options ? packwiz::serialize_FilterOptions(*options) : std::string();
+        return options ? modplatform::serialize_FilterOptions(*options) : std::string();
     };
     EXPECT_EQ(answer("fab", "Modrinth"), modrinth);
     EXPECT_EQ(answer("ghost", "curseforge"), curseforge);
@@ -339,7 +339,7 @@ TEST_F(ContentBrowse, VersionsAreThoseOfTheInstanceAndNoneIsAnEmptyList) {
     auto rows = content_versions(core_, "ghost", "known", "mod", "modrinth", {});
     ASSERT_TRUE(rows) << rows.error().message();
     EXPECT_EQ(
-        packwiz::serialize_version_summaries(*rows),
+        modplatform::serialize_version_summaries(*rows),
         R"([{"version_id":"v1","version_number":"1.0","game_versions":["1.21.1"],"loaders":["neoforge"]}])");
 }
 

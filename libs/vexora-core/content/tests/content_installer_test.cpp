@@ -28,8 +28,8 @@ namespace vexora {
 namespace {
 
 namespace fs = std::filesystem;
-using packwiz::ResolvedVersion;
-using packwiz::VersionDep;
+using modplatform::ResolvedVersion;
+using modplatform::VersionDep;
 
 constexpr const char* kInstance = "inst";
 

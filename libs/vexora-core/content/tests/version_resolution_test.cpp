@@ -61,7 +61,7 @@ struct Rig {
     Rig() {
         EXPECT_TRUE(server.start());
         core.data_dir = dir.path();
-        core.curseforge_pacer = std::make_shared<packwiz::CurseforgePacer>(
+        core.curseforge_pacer = std::make_shared<modplatform::CurseforgePacer>(
             &std::chrono::steady_clock::now, [](std::chrono::milliseconds) {});
         const std::string base = server.base();
         test_kit::write_file(dir.path() / "endpoints.json",
@@ -99,9 +99,10 @@ std::vector<Request> requests_of(const test_kit::ScriptedServer& server) {
     return out;
 }
 
-packwiz::SearchFilters filters_of(std::vector<std::string> game_versions, std::vector<std::string> loaders,
-                                  bool any_version = false, bool any_loader = false) {
-    packwiz::SearchFilters f;
+modplatform::SearchFilters filters_of(std::vector<std::string> game_versions,
+                                      std::vector<std::string> loaders, bool any_version = false,
+                                      bool any_loader = false) {
+    modplatform::SearchFilters f;
     f.game_versions = std::move(game_versions);
     f.loaders = std::move(loaders);
     f.allow_any_version = any_version;
@@ -112,10 +113,11 @@ packwiz::SearchFilters filters_of(std::vector<std::string> game_versions, std::v
 enum class Op { Latest, Compatible, Best };
 
 // Version ids of what the operation answers: the list, or the one version (empty for none).
-CoreResult<std::vector<std::string>> run(Op op, const InstanceContext& context, const std::string& source,
-                                         const std::string& project, const std::string& type,
-                                         const packwiz::SearchFilters& filters) {
-    auto ids_of_one = [](CoreResult<std::optional<packwiz::ResolvedVersion>> r)
+CoreResult<std::vector<std::string>> run(Op op, const InstanceContext& context,
+                                         const std::string& source, const std::string& project,
+                                         const std::string& type,
+                                         const modplatform::SearchFilters& filters) {
+    auto ids_of_one = [](CoreResult<std::optional<modplatform::ResolvedVersion>> r)
         -> CoreResult<std::vector<std::string>> {
         if (!r) return std::unexpected(r.error());
         if (!*r) return std::vector<std::string>{};
@@ -151,7 +153,7 @@ TEST(VersionResolution, RequestsAndChoicesOverBothPlatforms) {
     const Answer empty_list = Answer::json("[]");
     const Pairs mr_instance = {{"game_versions", R"(["1.20.1"])"}};
     const Pairs cf_plain = {{"pageSize", "50"}, {"gameVersion", "1.20.1"}};
-    const auto filters_none = packwiz::SearchFilters{};
+    const auto filters_none = modplatform::SearchFilters{};
 
     struct Case {
         const char* what;
@@ -160,7 +162,7 @@ TEST(VersionResolution, RequestsAndChoicesOverBothPlatforms) {
         std::string type;
         std::optional<std::string> loader;
         std::optional<std::string> game_version;
-        packwiz::SearchFilters filters;
+        modplatform::SearchFilters filters;
         std::vector<Script> scripts;
         std::vector<Request> want_requests;
         std::vector<std::string> want_ids;
@@ -269,7 +271,7 @@ TEST(VersionResolution, FailuresCarryTheClientsTexts) {
         const char* what;
         Op op;
         std::string source;
-        packwiz::SearchFilters filters;
+        modplatform::SearchFilters filters;
         std::vector<Script> scripts;
         std::optional<std::string> key;
         std::string want;

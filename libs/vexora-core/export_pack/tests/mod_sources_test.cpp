@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "vexora-core/content/tests/content_instance.hpp"
 #include "vexora-core/modpack/tests/cf_test_clients.hpp"
 #include "vexora-core/modpack/tests/modpack_fixture.hpp"
@@ -95,7 +95,7 @@ TEST_F(ModSources, EachReadableItemGetsItsSourceInListingOrder) {
                       "mods/b.jar",
                       "mods/a.jar"};
     const auto sha1 = [](const std::string& path) {
-        return packwiz::hash_hex("sha1", "bytes of " + path);
+        return modplatform::hash_hex("sha1", "bytes of " + path);
     };
     const std::string a = "mods/a.jar 'A Modrinth' client: modrinth proj ver1 " +
                           fixture::sha512_hex("archive bytes");

@@ -110,7 +110,7 @@ protected:
         context.instance_id = "inst";
         context.core = &core;
     }
-    packwiz::ModrinthClient client() const { return content_modrinth_client(context); }
+    modplatform::ModrinthClient client() const { return content_modrinth_client(context); }
     fs::path game() const { return dir.path() / "game"; }
 
     static InstalledContent item(std::string path, std::string source,

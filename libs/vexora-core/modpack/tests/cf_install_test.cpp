@@ -16,7 +16,7 @@ namespace vexora {
 namespace {
 
 namespace fs = std::filesystem;
-using packwiz::PackProgress;
+using modplatform::PackProgress;
 
 // One instance "demo" in a fresh data folder, the fake platform and the clients that reach it.
 struct CfWorld {
@@ -24,8 +24,8 @@ struct CfWorld {
     test_kit::TempDir dir;
     fs::path data = dir.path() / "data";
     testing::RecordingPacer pacer;
-    packwiz::CurseforgeClient curseforge;
-    packwiz::ModrinthClient modrinth;
+    modplatform::CurseforgeClient curseforge;
+    modplatform::ModrinthClient modrinth;
     std::vector<PackProgress> reports;
 
     CfWorld() {

@@ -9,20 +9,20 @@
 #include <mutex>
 #include <vector>
 
-#include "packwiz/client/http_client.hpp"
-#include "packwiz/client/pacer.hpp"
-#include "packwiz/curseforge/curseforge_client.hpp"
-#include "packwiz/modrinth/modrinth_client.hpp"
+#include "modplatform/client/http_client.hpp"
+#include "modplatform/client/pacer.hpp"
+#include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
 #include "platform/endpoints.hpp"
-#include "vexora-core/modpack/tests/modpack_fixture.hpp"
 #include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/modpack/tests/modpack_fixture.hpp"
 
 namespace vexora::testing {
 
 class RecordingPacer {
 public:
     RecordingPacer()
-        : pacer_(std::make_shared<packwiz::CurseforgePacer>(
+        : pacer_(std::make_shared<modplatform::CurseforgePacer>(
               [this] {
                   const std::lock_guard lock(mutex_);
                   return clock_;
@@ -35,7 +35,7 @@ public:
     RecordingPacer(const RecordingPacer&) = delete;
     RecordingPacer& operator=(const RecordingPacer&) = delete;
 
-    std::shared_ptr<packwiz::CurseforgePacer> pacer() const { return pacer_; }
+    std::shared_ptr<modplatform::CurseforgePacer> pacer() const { return pacer_; }
     std::vector<std::chrono::milliseconds> waits() const {
         const std::lock_guard lock(mutex_);
         return waits_;
@@ -45,25 +45,25 @@ private:
     mutable std::mutex mutex_;
     std::chrono::steady_clock::time_point clock_{std::chrono::hours(1)};
     std::vector<std::chrono::milliseconds> waits_;
-    std::shared_ptr<packwiz::CurseforgePacer> pacer_;
+    std::shared_ptr<modplatform::CurseforgePacer> pacer_;
 };
 
-inline packwiz::CurseforgeClient curseforge_test_client(const fixture::FakePlatform& fake,
-                                                        const std::filesystem::path& data_dir,
-                                                        const RecordingPacer& pacer,
-                                                        std::string key = "key-1") {
+inline modplatform::CurseforgeClient curseforge_test_client(const fixture::FakePlatform& fake,
+                                                            const std::filesystem::path& data_dir,
+                                                            const RecordingPacer& pacer,
+                                                            std::string key = "key-1") {
     fake.write_endpoints(data_dir);
-    return packwiz::CurseforgeClient{curseforge_cache_dir(data_dir), std::move(key),
-                                     packwiz::build_http_client().client,
-                                     platform::load_endpoints(data_dir), pacer.pacer()};
+    return modplatform::CurseforgeClient{curseforge_cache_dir(data_dir), std::move(key),
+                                         modplatform::build_http_client().client,
+                                         platform::load_endpoints(data_dir), pacer.pacer()};
 }
 
-inline packwiz::ModrinthClient modrinth_test_client(const fixture::FakePlatform& fake,
-                                                    const std::filesystem::path& data_dir) {
+inline modplatform::ModrinthClient modrinth_test_client(const fixture::FakePlatform& fake,
+                                                        const std::filesystem::path& data_dir) {
     fake.write_endpoints(data_dir);
-    return packwiz::ModrinthClient{modrinth_cache_dir(data_dir), packwiz::build_http_client().client,
-                                   platform::load_endpoints(data_dir),
-                                   [](std::chrono::milliseconds) {}};
+    return modplatform::ModrinthClient{
+        modrinth_cache_dir(data_dir), modplatform::build_http_client().client,
+        platform::load_endpoints(data_dir), [](std::chrono::milliseconds) {}};
 }
 
 }  // namespace vexora::testing

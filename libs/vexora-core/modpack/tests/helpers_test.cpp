@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "packwiz/client/hash_hex.hpp"
-#include "packwiz/client/http_client.hpp"
+#include "modplatform/client/hash_hex.hpp"
+#include "modplatform/client/http_client.hpp"
 #include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -55,10 +55,10 @@ std::vector<std::string> files_below(const fs::path& root) {
 // Core conversions ----------------------------------------------------------------------------
 
 TEST(ModpackHelpers, PackwizErrorsBecomeModpackOrCancelled) {
-    EXPECT_TRUE(
-        core_error_from_packwiz(packwiz::PackwizError::cancelled()).is(CoreError::Kind::Cancelled));
+    EXPECT_TRUE(core_error_from_packwiz(modplatform::PackwizError::cancelled())
+                    .is(CoreError::Kind::Cancelled));
     const CoreError converted =
-        core_error_from_packwiz(packwiz::PackwizError::network("GET x -> 404 Not Found"));
+        core_error_from_packwiz(modplatform::PackwizError::network("GET x -> 404 Not Found"));
     EXPECT_EQ(converted.message(), "modpack error: network error: GET x -> 404 Not Found");
     EXPECT_EQ(replace_char_pair("a_b-c d", '_', '-', ' '), "a b c d");
 }
@@ -147,14 +147,14 @@ TEST(ModpackHelpers, GameFilesStayInsideTheGameFolder) {
     }
     EXPECT_EQ(files_below(dir.path()), std::vector<std::string>{"game/mods/a.jar"});
 
-    const std::string hash = packwiz::hash_hex("sha512", "two");
+    const std::string hash = modplatform::hash_hex("sha512", "two");
     std::string upper = hash;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_TRUE(file_matches_sha512(game, "mods/a.jar", upper));
     EXPECT_FALSE(file_matches_sha512(game, "mods/a.jar", std::nullopt));
     EXPECT_FALSE(file_matches_sha512(game, "mods/b.jar", hash));
     test_kit::write_file(game / "empty.txt", "");
-    EXPECT_FALSE(file_matches_sha512(game, "empty.txt", packwiz::hash_hex("sha512", "")));
+    EXPECT_FALSE(file_matches_sha512(game, "empty.txt", modplatform::hash_hex("sha512", "")));
 }
 
 // Names ---------------------------------------------------------------------------------------
@@ -274,7 +274,7 @@ TEST_F(Overrides, PrefixCases) {
     EXPECT_EQ(files_below(game()), (std::vector<std::string>{"config/b.txt", "mods/a.jar"}));
     ASSERT_TRUE(next_.files.contains("mods/a.jar"));
     EXPECT_EQ(next_.files.at("mods/a.jar"),
-              (packwiz::FileRecord{packwiz::hash_hex("sha512", "jar"), "sha512"}));
+              (packwiz::FileRecord{modplatform::hash_hex("sha512", "jar"), "sha512"}));
     ASSERT_EQ(next_.mods.size(), 1u);
     EXPECT_EQ(next_.mods[0].path, "mods/a.jar");
     EXPECT_EQ(next_.mods[0].source, "local");
@@ -305,7 +305,7 @@ TEST_F(Overrides, ClientOverridesWinAndAreReadOnce) {
     };
     ASSERT_TRUE(extract(entries, {"overrides", "client-overrides"}).has_value());
     EXPECT_EQ(test_kit::contents(game() / "options.txt"), "client");
-    EXPECT_EQ(next_.files.at("options.txt").hash, packwiz::hash_hex("sha512", "client"));
+    EXPECT_EQ(next_.files.at("options.txt").hash, modplatform::hash_hex("sha512", "client"));
     EXPECT_EQ(test_kit::contents(game() / "config/a.txt"), "a");
 }
 
@@ -361,7 +361,7 @@ TEST_F(Overrides, RemovalKeepsWhatTheUserOwns) {
                        {"config/edited.txt", record("old")},
                        {"saves/world/level.dat", record("old")},
                        {"mods/gone.jar", record("old")},
-                       {"mods/sha1.jar", {packwiz::hash_hex("sha1", "old"), "sha1"}},
+                       {"mods/sha1.jar", {modplatform::hash_hex("sha1", "old"), "sha1"}},
                        {"../outside.txt", record("old")}};
     for (const std::string path : {"mods/dropped.jar", "saves/world/level.dat", "mods/sha1.jar"})
         test_kit::write_file(game() / path, "old");
@@ -385,8 +385,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fake_.start());
         fake_.write_endpoints(dir_.path());
-        modrinth_ = std::make_unique<packwiz::ModrinthClient>(packwiz::ModrinthClient{
-            modrinth_cache_dir(dir_.path()), packwiz::build_http_client().client,
+        modrinth_ = std::make_unique<modplatform::ModrinthClient>(modplatform::ModrinthClient{
+            modrinth_cache_dir(dir_.path()), modplatform::build_http_client().client,
             platform::load_endpoints(dir_.path()),
             [this](std::chrono::milliseconds wait) { waits_.push_back(wait); }});
     }
@@ -401,7 +401,7 @@ protected:
 
     test_kit::TempDir dir_;
     fixture::FakePlatform fake_;
-    std::unique_ptr<packwiz::ModrinthClient> modrinth_;
+    std::unique_ptr<modplatform::ModrinthClient> modrinth_;
     std::vector<std::chrono::milliseconds> waits_;
 };
 
@@ -485,11 +485,11 @@ TEST_F(PackDownloads, OnlyTheFirstUrlIsTriedAndResultsKeepItemOrder) {
 }
 
 TEST_F(PackDownloads, CurseforgeFileResults) {
-    auto pacer = std::make_shared<packwiz::CurseforgePacer>(
+    auto pacer = std::make_shared<modplatform::CurseforgePacer>(
         [] { return std::chrono::steady_clock::time_point{}; }, [](std::chrono::milliseconds) {});
-    const packwiz::CurseforgeClient curseforge{curseforge_cache_dir(dir_.path()), "key",
-                                               packwiz::build_http_client().client,
-                                               platform::load_endpoints(dir_.path()), pacer};
+    const modplatform::CurseforgeClient curseforge{curseforge_cache_dir(dir_.path()), "key",
+                                                   modplatform::build_http_client().client,
+                                                   platform::load_endpoints(dir_.path()), pacer};
     const std::string jar = fixture::zip_archive({file_entry("a.class", "a")});
     const auto cf = [&](std::int64_t project, std::string name) {
         fixture::CfFile file;

@@ -67,7 +67,7 @@ protected:
         const ModpackInstallRequest request{data_, "demo", std::move(pack), {}, 4};
         return install_instance_modpack(
             request, modrinth_client(data_, endpoints), curseforge_client(core, endpoints), cancel,
-            [&](const packwiz::PackProgress& p) { progress.push_back(p); });
+            [&](const modplatform::PackProgress& p) { progress.push_back(p); });
     }
 
     bool reported_download() const {
@@ -78,7 +78,7 @@ protected:
     fixture::FakePlatform fake;
     CoreContext core;
     std::string archive;
-    std::vector<packwiz::PackProgress> progress;
+    std::vector<modplatform::PackProgress> progress;
 };
 
 TEST_F(InstanceInstall, CachedArchiveIsReusedWhileAnInstanceRecordsIt) {
@@ -86,7 +86,7 @@ TEST_F(InstanceInstall, CachedArchiveIsReusedWhileAnInstanceRecordsIt) {
     ASSERT_TRUE(first) << first.error().message();
     EXPECT_EQ(first->version, "v1");
     ASSERT_FALSE(progress.empty());
-    EXPECT_EQ(progress.front(), (packwiz::PackProgress{"Downloading modpack", 0, 0, 0}));
+    EXPECT_EQ(progress.front(), (modplatform::PackProgress{"Downloading modpack", 0, 0, 0}));
     EXPECT_EQ(fake.count("/files/packs/v1.mrpack"), 1);
     EXPECT_EQ(test_kit::contents(cache("modrinth", "v1")), archive);
 

@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "packwiz/client/hash_hex.hpp"
-#include "packwiz/client/http_client.hpp"
+#include "modplatform/client/hash_hex.hpp"
+#include "modplatform/client/http_client.hpp"
 #include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -49,15 +49,15 @@ protected:
         ASSERT_TRUE(fake_.start());
         fake_.write_endpoints(dir_.path());
         const platform::Endpoints endpoints = platform::load_endpoints(dir_.path());
-        modrinth_ = std::make_unique<packwiz::ModrinthClient>(packwiz::ModrinthClient{
-            modrinth_cache_dir(dir_.path()), packwiz::build_http_client().client, endpoints,
+        modrinth_ = std::make_unique<modplatform::ModrinthClient>(modplatform::ModrinthClient{
+            modrinth_cache_dir(dir_.path()), modplatform::build_http_client().client, endpoints,
             [](std::chrono::milliseconds) {}});
-        curseforge_ = std::make_unique<packwiz::CurseforgeClient>(
-            packwiz::CurseforgeClient{curseforge_cache_dir(dir_.path()), "key",
-                                      packwiz::build_http_client().client, endpoints,
-                                      std::make_shared<packwiz::CurseforgePacer>(
-                                          [] { return std::chrono::steady_clock::time_point{}; },
-                                          [](std::chrono::milliseconds) {})});
+        curseforge_ = std::make_unique<modplatform::CurseforgeClient>(modplatform::CurseforgeClient{
+            curseforge_cache_dir(dir_.path()), "key", modplatform::build_http_client().client,
+            endpoints,
+            std::make_shared<modplatform::CurseforgePacer>(
+                [] { return std::chrono::steady_clock::time_point{}; },
+                [](std::chrono::milliseconds) {})});
     }
     ModSourceContext context(bool with_curseforge) const {
         return ModSourceContext{game(), *modrinth_, with_curseforge ? curseforge_.get() : nullptr,
@@ -67,13 +67,13 @@ protected:
 
     test_kit::TempDir dir_;
     fixture::FakePlatform fake_;
-    std::unique_ptr<packwiz::ModrinthClient> modrinth_;
-    std::unique_ptr<packwiz::CurseforgeClient> curseforge_;
+    std::unique_ptr<modplatform::ModrinthClient> modrinth_;
+    std::unique_ptr<modplatform::CurseforgeClient> curseforge_;
 };
 
 TEST_F(ModSourceJob, SourcesFromTheLookups) {
     const std::string bytes = "the mod's bytes";
-    const std::string sha1 = packwiz::hash_hex("sha1", bytes);
+    const std::string sha1 = modplatform::hash_hex("sha1", bytes);
     // A Modrinth version that resolves, one without SHA-512; every other lookup answers 404.
     fake_.serve_modrinth_pack("proj", "ver1", "archive bytes");
     const std::string resolved_url = fixture::file_url(fake_.base(), "packs/ver1.mrpack");

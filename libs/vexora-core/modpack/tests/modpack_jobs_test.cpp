@@ -182,7 +182,7 @@ protected:
         fake.serve_modrinth_pack("proj", version, fixture::build_mrpack(spec, fake.file_base()));
     }
     CoreResult<void> update(const std::optional<std::string>& version,
-                            const packwiz::PackProgressSink& sink = {}) {
+                            const modplatform::PackProgressSink& sink = {}) {
         return update_instance_modpack(core, "demo", version, {}, sink);
     }
 
@@ -194,7 +194,7 @@ TEST_F(UpdateJobs, NewVersionIsAppliedToTheStoredRecord) {
     store("demo", PackSource{PackSource::Modrinth{"proj", "v1"}});
     // A rename during the install is kept: the record read before it is never saved.
     bool renamed = false;
-    auto r = update("v2", [&](const packwiz::PackProgress&) {
+    auto r = update("v2", [&](const modplatform::PackProgress&) {
         if (!renamed)
             renamed =
                 modify_instance(data_, "demo", [](Instance& i) { i.name = "Renamed"; }).has_value();

@@ -24,7 +24,7 @@ struct PreviewWorld {
     fixture::FakePlatform fake;
     test_kit::TempDir dir;
     CoreContext core;
-    std::vector<packwiz::PackProgress> seen;
+    std::vector<modplatform::PackProgress> seen;
 
     PreviewWorld() {
         if (!fake.start()) throw std::runtime_error("no port for the fake platform");
@@ -33,7 +33,7 @@ struct PreviewWorld {
     }
     CoreResult<ModpackPreflight> preview(const PreviewRequest& request, const std::function<bool()>& cancel) {
         return preflight_modpack(core, platform::load_endpoints(core.data_dir), request, cancel,
-                                 [&](const packwiz::PackProgress& p) { seen.push_back(p); });
+                                 [&](const modplatform::PackProgress& p) { seen.push_back(p); });
     }
     std::vector<std::string> stages() const {
         std::vector<std::string> out;
@@ -70,7 +70,7 @@ TEST(ModpackPreview, CurseforgePreviewListsBlockedFilesAndCachesUnderTheFileId) 
     EXPECT_EQ(preview->blocked[1].id, "12:120");
     EXPECT_TRUE(preview->blocked[1].required);
     EXPECT_EQ(world.stages(), (std::vector<std::string>{"download", "optional", "blocked", "done"}));
-    EXPECT_EQ(world.seen.back(), (packwiz::PackProgress{"done", 0, 0, 4}));
+    EXPECT_EQ(world.seen.back(), (modplatform::PackProgress{"done", 0, 0, 4}));
     EXPECT_EQ(test_kit::contents(modpack_cache_file(world.core.data_dir, "curseforge", "70")), zip);
 }
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "packwiz/client/http_client.hpp"
+#include "modplatform/client/http_client.hpp"
 #include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/modpack/tests/modpack_fixture.hpp"
@@ -55,7 +55,7 @@ public:
         EXPECT_TRUE(fake.start());
         fake.write_endpoints(data);
         client.cache_dir = data / "shared" / "modrinth-cache";
-        client.web_client = packwiz::build_http_client().client;
+        client.web_client = modplatform::build_http_client().client;
         client.endpoints = platform::load_endpoints(data);
         client.pause = [this](std::chrono::milliseconds wait) {
             const std::lock_guard guard(lock);
@@ -82,7 +82,7 @@ public:
             return cancel && cancel();
         };
         return install_mrpack(
-            options, archive, client, checked, [&](const packwiz::PackProgress& p) {
+            options, archive, client, checked, [&](const modplatform::PackProgress& p) {
                 EXPECT_EQ(std::this_thread::get_id(), caller) << "progress off the calling thread";
                 progress.push_back(p);
             });
@@ -103,10 +103,10 @@ public:
     test_kit::TempDir tmp;
     fixture::FakePlatform fake;
     fs::path data = tmp.path() / "data";
-    packwiz::ModrinthClient client;
+    modplatform::ModrinthClient client;
     std::mutex lock;
     std::vector<std::chrono::milliseconds> pauses;
-    std::vector<packwiz::PackProgress> progress;
+    std::vector<modplatform::PackProgress> progress;
 };
 
 MrpackFile pack_file(std::string path, std::string bytes) {
@@ -183,10 +183,10 @@ TEST(MrpackInstall, FirstInstall) {
     }
     EXPECT_EQ(done, (std::set<std::string>{"mods/a.jar", "mods/b.jar", "mods/chosen.jar",
                                            "config/tool.cfg"}));
-    EXPECT_EQ(rig.progress[4], (packwiz::PackProgress{"Extracting overrides", 0, 0, 2}));
+    EXPECT_EQ(rig.progress[4], (modplatform::PackProgress{"Extracting overrides", 0, 0, 2}));
     EXPECT_EQ(rig.progress[5],
-              (packwiz::PackProgress{"Removing files that left the pack", 0, 0, 3}));
-    EXPECT_EQ(rig.progress[6], (packwiz::PackProgress{"Modpack ready", 0, 0, 4}));
+              (modplatform::PackProgress{"Removing files that left the pack", 0, 0, 3}));
+    EXPECT_EQ(rig.progress[6], (modplatform::PackProgress{"Modpack ready", 0, 0, 4}));
 
     // The client's files only; client-overrides win over overrides.
     EXPECT_EQ(

@@ -22,7 +22,7 @@ struct PreflightWorld {
     test_kit::TempDir dir;
     fs::path data = dir.path() / "data";
     testing::RecordingPacer pacer;
-    packwiz::CurseforgeClient client;
+    modplatform::CurseforgeClient client;
 
     explicit PreflightWorld(std::string key = "key-1") {
         if (!fake.start()) throw std::runtime_error("no port for the fake platform");
@@ -177,7 +177,7 @@ TEST(Preflight, BlockedRowsWithBothPageForms) {
 
     // The batch answer went to the lookup cache that the installer's resolution reads.
     w.fake.clear_log();
-    auto cached = packwiz::curseforge_resolve_file(w.client, "62", "6002");
+    auto cached = modplatform::curseforge_resolve_file(w.client, "62", "6002");
     ASSERT_TRUE(cached) << cached.error().message();
     EXPECT_TRUE(cached->manual_only);
     EXPECT_TRUE(w.fake.requests().empty());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/share/git_share_repo.hpp"
 
@@ -19,7 +19,7 @@ struct Entry {
     git_filemode_t mode = GIT_FILEMODE_BLOB;
 };
 
-std::string sha(std::string_view bytes) { return packwiz::hash_hex("sha256", bytes); }
+std::string sha(std::string_view bytes) { return modplatform::hash_hex("sha256", bytes); }
 
 class ShareHeadFilesTest : public testing::Test {
 protected:

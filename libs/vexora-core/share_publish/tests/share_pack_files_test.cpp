@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "packwiz/client/hash_hex.hpp"
+#include "modplatform/client/hash_hex.hpp"
 #include "platform/base64.hpp"
 #include "vexora-core/content/tests/content_instance.hpp"
 #include "vexora-core/export/export_config.hpp"
@@ -94,7 +94,8 @@ TEST_F(SharePackFilesTest, PackOfTheSelectionWithEmbeddedNamesAndIndexHash) {
         1);
     EXPECT_EQ(find_file(*pack, "icon.png"), nullptr);
     EXPECT_EQ(find_file(*pack, "news.json"), nullptr);
-    EXPECT_EQ(pack->index_hash, packwiz::hash_hex("sha256", find_file(*pack, "index.toml")->bytes));
+    EXPECT_EQ(pack->index_hash,
+              modplatform::hash_hex("sha256", find_file(*pack, "index.toml")->bytes));
     EXPECT_EQ(pack->index_hash.size(), 64u);
 
     const std::string& toml = find_file(*pack, "pack.toml")->bytes;

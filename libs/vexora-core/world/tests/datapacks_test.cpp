@@ -83,7 +83,7 @@ protected:
     void SetUp() override {
         TempHome::SetUp();
         core_.data_dir = data_;
-        core_.curseforge_pacer = std::make_shared<packwiz::CurseforgePacer>(
+        core_.curseforge_pacer = std::make_shared<modplatform::CurseforgePacer>(
             &std::chrono::steady_clock::now, [](std::chrono::milliseconds) {});
     }
     fs::path saves() const { return data_ / "instances" / kInstance / "minecraft" / "saves"; }

@@ -1,0 +1,79 @@
+#include <fmt/format.h>
+
+#include <chrono>
+
+#include "modplatform/client/hash_hex.hpp"
+#include "modplatform/client/pack_download.hpp"
+#include "modplatform/modrinth/modrinth_client.hpp"
+
+namespace modplatform {
+
+namespace {
+
+constexpr std::uint32_t kAttempts = 4;
+constexpr std::chrono::milliseconds kPauseStep{500};
+
+PackDownload modrinth_download(const std::string& url) {
+    PackDownload download;
+    download.url = url;
+    download.attempts = kAttempts;
+    download.pause_step = kPauseStep;
+    download.refuse_empty = true;
+    download.status_subject = "download";
+    return download;
+}
+
+}  // namespace
+
+PackResult<std::string> download_bytes_with_retry(const ModrinthClient& client,
+                                                  const std::string& url,
+                                                  const CancelCheck& is_cancelled,
+                                                  const DownloadProgress& on_progress) {
+    PackDownload download = modrinth_download(url);
+    download.limit = kLargestPackBodyInMemory;
+    auto got =
+        pack_download(client.web_client, download, {client.pause, is_cancelled, on_progress});
+    if (!got) return std::unexpected(std::move(got.error()));
+    return std::move(got->bytes);
+}
+
+std::vector<mossbell::Digest> version_digests(const std::optional<std::string>& sha512,
+                                              const std::optional<std::string>& sha1) {
+    if (sha512 && !sha512->empty()) return {{mossbell::DigestKind::Sha512, *sha512}};
+    if (sha1 && !sha1->empty()) return {{mossbell::DigestKind::Sha1, *sha1}};
+    return {};
+}
+
+PackResult<std::string> download_file_with_retry(
+    const ModrinthClient& client, const std::string& url, const std::filesystem::path& target,
+    std::vector<mossbell::Digest> digests, const CancelCheck& is_cancelled, std::uint64_t limit) {
+    PackDownload download = modrinth_download(url);
+    download.file = target;
+    download.limit = limit;
+    download.digests = std::move(digests);
+    download.reported = {mossbell::DigestKind::Sha512};
+    auto got = pack_download(client.web_client, download, {client.pause, is_cancelled, {}});
+    if (!got) return std::unexpected(std::move(got.error()));
+    for (auto& digest : got->digests)
+        if (digest.kind == mossbell::DigestKind::Sha512) return std::move(digest.hex);
+    return std::unexpected(PackwizError::other("download -> no SHA-512 computed"));
+}
+
+std::expected<void, std::string> verify_download_hash(const ResolvedVersion& version,
+                                                      std::string_view bytes) {
+    std::string_view format;
+    std::string_view expected;
+    if (version.sha512 && !version.sha512->empty()) {
+        format = "sha512";
+        expected = *version.sha512;
+    } else if (version.sha1 && !version.sha1->empty()) {
+        format = "sha1";
+        expected = *version.sha1;
+    } else {
+        return {};
+    }
+    if (same_digest(hash_hex(format, bytes), expected)) return {};
+    return std::unexpected(std::string("hash mismatch (corrupt download)"));
+}
+
+}  // namespace modplatform

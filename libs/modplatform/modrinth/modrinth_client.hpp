@@ -1,0 +1,115 @@
+#pragma once
+// The launcher's client of the Modrinth v2 API: projects, version lists, version resolution
+// with its cache, search and filter options, and the downloads every installer shares. Every
+// operation blocks its calling thread; callers run them on worker threads, many at once with
+// one client.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "modplatform/client/pacer.hpp"
+#include "modplatform/client/pack_download.hpp"
+#include "modplatform/error/pack_error.hpp"
+#include "modplatform/records/modrinth_records.hpp"
+#include "modplatform/records/platform_records.hpp"
+#include "mossbell/download/digest_set.hpp"
+#include "platform/endpoints.hpp"
+#include "platform/http_client.hpp"
+
+namespace modplatform {
+
+struct ModrinthClient {
+    std::filesystem::path cache_dir;  // shared/modrinth-cache of the data folder
+    platform::HttpClient web_client;  // build_http_client's: User-Agent and time-out
+    platform::Endpoints endpoints;    // modrinth_api: scheme and host; "/v2/..." is appended
+    Pause pause = thread_pause();     // the waits between attempts
+};
+
+// Downloads ---------------------------------------------------------------------------------
+
+using CancelCheck = std::function<bool()>;
+// Bytes received so far in the current attempt, and the announced length (0: none).
+using DownloadProgress = std::function<void(std::uint64_t downloaded, std::uint64_t total)>;
+
+// The whole body of `url`, in at most 4 attempts with pauses of 0.5, 1 and 1.5 s between them;
+// only transport and read failures, 429, 5xx, empty and truncated bodies are retried. A body
+// beyond kLargestPackBodyInMemory fails as it arrives.
+PackResult<std::string> download_bytes_with_retry(const ModrinthClient& client,
+                                                  const std::string& url,
+                                                  const CancelCheck& is_cancelled,
+                                                  const DownloadProgress& on_progress);
+
+// The digest verify_download_hash compares: the SHA-512 when there is one, else the SHA-1.
+std::vector<mossbell::Digest> version_digests(const std::optional<std::string>& sha512,
+                                              const std::optional<std::string>& sha1);
+
+// The attempts of download_bytes_with_retry, streamed into a part file beside `target` whose
+// `digests` are checked as bytes arrive (a mismatch is HashMismatch, not retried) and renamed
+// over the target once they match. The lowercase SHA-512 of what was written.
+PackResult<std::string> download_file_with_retry(const ModrinthClient& client,
+                                                 const std::string& url,
+                                                 const std::filesystem::path& target,
+                                                 std::vector<mossbell::Digest> digests,
+                                                 const CancelCheck& is_cancelled,
+                                                 std::uint64_t limit = kLargestPackFile);
+
+// Checks the bytes against the version's SHA-512 when it has one, else its SHA-1 (case
+// ignored); a version with neither is accepted. "hash mismatch (corrupt download)" otherwise.
+std::expected<void, std::string> verify_download_hash(const ResolvedVersion& version,
+                                                      std::string_view bytes);
+
+// Projects, versions and resolution ----------------------------------------------------------
+
+// From the cache, else the API; nothing on any failure.
+std::optional<ModrinthProject> modrinth_project(const ModrinthClient& client,
+                                                const std::string& id_or_slug);
+PackResult<std::vector<ResolvedVersion>> modrinth_project_versions(
+    const ModrinthClient& client, const std::string& project_id, const std::string& game_version,
+    const std::optional<std::string>& loader);
+PackResult<std::vector<ResolvedVersion>> modrinth_all_versions(const ModrinthClient& client,
+                                                               const std::string& project_id);
+// Nothing when the version has no file. Cached under "ver-" + id.
+PackResult<std::optional<ResolvedVersion>> modrinth_resolve_version(const ModrinthClient& client,
+                                                                    const std::string& version_id);
+
+// The primary file (else the first) with its hashes and the dependencies that name an id;
+// nothing for a version without files.
+std::optional<ResolvedVersion> modrinth_version_to_resolved(modrinth::ApiVersion version);
+// Each version that has a file, in order.
+std::vector<ResolvedVersion> collect_resolved_versions(std::vector<modrinth::ApiVersion> versions);
+// A successful answer's body as one version, or the decoding text.
+std::expected<modrinth::ApiVersion, std::string> modrinth_version_response(
+    const platform::HttpResponse& response);
+
+// One JSON string per key in the cache folder (project authors under "author-" + id).
+std::optional<std::string> modrinth_cache_read_string(const std::filesystem::path& cache_dir,
+                                                      std::string_view key);
+void modrinth_cache_write_string(const std::filesystem::path& cache_dir, std::string_view key,
+                                 std::string_view text);
+
+// Search and filter options -------------------------------------------------------------------
+
+// Never fails: a list that does not arrive is empty. Cached per project type.
+FilterOptions modrinth_filter_options(const ModrinthClient& client,
+                                      const std::string& project_type);
+// One page of 20 hits. Without an instance the search is of modpacks.
+PackResult<std::vector<SearchHit>> modrinth_search(const ModrinthClient& client,
+                                                   const std::string& query,
+                                                   const std::string& project_type,
+                                                   const SearchFilters& filters,
+                                                   std::uint32_t offset,
+                                                   const std::optional<SearchInstance>& instance);
+// The facet text of a search.
+std::string modrinth_search_facets(std::string_view project_type,
+                                   const std::optional<std::string>& default_loader,
+                                   std::string_view game_version, const SearchFilters& filters);
+// A successful search answer's hits, or the decoding text.
+std::expected<std::vector<SearchHit>, std::string> modrinth_search_response(
+    const platform::HttpResponse& response);
+
+}  // namespace modplatform
