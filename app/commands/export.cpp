@@ -8,11 +8,11 @@
 
 #include "vexora-core/content/export_selection.hpp"
 #include "vexora-core/core/arg_error.hpp"
-#include "vexora-core/export/export_config.hpp"
-#include "vexora-core/export/export_wire.hpp"
-#include "vexora-core/export/unsup_keys.hpp"
 #include "vexora-core/export_pack/export_file.hpp"
 #include "vexora-core/export_pack/export_pipeline.hpp"
+#include "vexora-core/export_setup/export_config.hpp"
+#include "vexora-core/export_setup/export_wire.hpp"
+#include "vexora-core/export_setup/unsup_keys.hpp"
 #include "vexora-core/instance/context.hpp"
 
 namespace app {

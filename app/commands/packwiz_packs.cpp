@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/endpoints.hpp"
+#include "vexora-core/git_hosts/github_branches.hpp"
 #include "vexora-core/modpack/packwiz_branch.hpp"
 #include "vexora-core/modpack/packwiz_inspect.hpp"
-#include "vexora-core/share/github_branches.hpp"
 
 namespace app {
 

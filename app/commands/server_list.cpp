@@ -1,4 +1,4 @@
-#include "vexora-core/server/server_list.hpp"
+#include "vexora-core/server_list/server_list.hpp"
 
 #include "app/commands/worlds.hpp"
 

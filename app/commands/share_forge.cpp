@@ -1,7 +1,7 @@
 #include "app/commands/share_forge.hpp"
 
-#include "vexora-core/share/forge_tokens.hpp"
-#include "vexora-core/share/git_forge.hpp"
+#include "vexora-core/git_hosts/forge_tokens.hpp"
+#include "vexora-core/git_hosts/git_forge.hpp"
 
 namespace app {
 

@@ -5,9 +5,9 @@
 
 #include "platform/endpoints.hpp"
 #include "vexora-core/export_pack/export_file.hpp"
+#include "vexora-core/git_hosts/share_descriptor.hpp"
+#include "vexora-core/git_hosts/share_link.hpp"
 #include "vexora-core/instance/store.hpp"
-#include "vexora-core/share/share_descriptor.hpp"
-#include "vexora-core/share/share_link.hpp"
 
 namespace app {
 

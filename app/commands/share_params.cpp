@@ -1,7 +1,7 @@
 #include "app/commands/share_params.hpp"
 
 #include "json/codec.hpp"
-#include "vexora-core/share/share_params.hpp"
+#include "vexora-core/git_hosts/share_params.hpp"
 
 namespace app {
 

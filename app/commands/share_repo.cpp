@@ -1,6 +1,6 @@
 #include "app/commands/share_repo.hpp"
 
-#include "vexora-core/share/share_disconnect.hpp"
+#include "vexora-core/git_hosts/share_disconnect.hpp"
 
 namespace app {
 

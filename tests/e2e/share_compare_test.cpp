@@ -16,9 +16,9 @@
 #include "modpack_kit.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/core/core_context.hpp"
-#include "vexora-core/export/export_config.hpp"
+#include "vexora-core/export_setup/export_config.hpp"
+#include "vexora-core/git_hosts/share_content.hpp"
 #include "vexora-core/instance/store.hpp"
-#include "vexora-core/share/share_content.hpp"
 #include "vexora-core/share_publish/share_pack_files.hpp"
 
 namespace e2e {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "json/record.hpp"
-#include "vexora-core/export/export_tree.hpp"
 #include "vexora-core/content/installed_content.hpp"
 #include "vexora-core/core/core_error.hpp"
+#include "vexora-core/export_setup/export_tree.hpp"
 #include "vexora-core/instance/context.hpp"
 
 namespace vexora {

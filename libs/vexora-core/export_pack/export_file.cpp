@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "platform/unique_fd.hpp"
-#include "vexora-core/export/export_tree.hpp"
 #include "vexora-core/export_pack/export_output.hpp"
+#include "vexora-core/export_setup/export_tree.hpp"
 
 namespace vexora {
 

@@ -10,7 +10,7 @@
 
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
-#include "vexora-core/export/export_records.hpp"
+#include "vexora-core/export_setup/export_records.hpp"
 #include "vexora-core/instance/context.hpp"
 #include "vexora-core/instance/instance.hpp"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "packwiz/writer/pack_writer.hpp"
-#include "vexora-core/export/export_records.hpp"
+#include "vexora-core/export_setup/export_records.hpp"
 #include "vexora-core/instance/context.hpp"
 
 namespace vexora {

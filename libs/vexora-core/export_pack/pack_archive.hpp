@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "vexora-core/core/core_error.hpp"
-#include "vexora-core/export/export_records.hpp"
 #include "vexora-core/export_pack/pack_file_entries.hpp"
+#include "vexora-core/export_setup/export_records.hpp"
 #include "vexora-core/instance/context.hpp"
 
 namespace vexora {

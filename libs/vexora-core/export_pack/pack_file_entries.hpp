@@ -14,7 +14,7 @@
 #include "modplatform/modrinth/modrinth_client.hpp"
 #include "vexora-core/content/export_selection.hpp"
 #include "vexora-core/content/installed_content.hpp"
-#include "vexora-core/export/export_records.hpp"
+#include "vexora-core/export_setup/export_records.hpp"
 
 namespace vexora {
 

@@ -8,8 +8,8 @@
 
 #include "modplatform/error/pack_error.hpp"
 #include "packwiz/writer/pack_writer.hpp"
-#include "vexora-core/export/export_records.hpp"
 #include "vexora-core/export_pack/mod_sources.hpp"
+#include "vexora-core/export_setup/export_records.hpp"
 
 namespace vexora {
 

@@ -10,7 +10,7 @@
 #include "json/record.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/data_dir.hpp"
-#include "vexora-core/export/export_tree.hpp"
+#include "vexora-core/export_setup/export_tree.hpp"
 
 namespace vexora {
 

@@ -12,15 +12,15 @@
 #include "platform/endpoints.hpp"
 #include "platform/path_join.hpp"
 #include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/core/feature_hooks.hpp"
 #include "vexora-core/core/text.hpp"
-#include "vexora-core/export/export_config.hpp"
-#include "vexora-core/export/unsup_keys.hpp"
+#include "vexora-core/export_setup/export_config.hpp"
+#include "vexora-core/export_setup/unsup_keys.hpp"
 #include "vexora-core/instance/context.hpp"
 #include "vexora-core/instance/instance_manifest.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/modpack/create_from_pack.hpp"
 #include "vexora-core/modpack/instance_install.hpp"
-#include "vexora-core/core/feature_hooks.hpp"
 
 namespace vexora {
 

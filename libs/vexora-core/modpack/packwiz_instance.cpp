@@ -8,10 +8,10 @@
 #include "platform/atomic_file.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
 #include "vexora-core/core/text.hpp"
+#include "vexora-core/git_hosts/share_config.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/modpack/create_from_pack.hpp"
 #include "vexora-core/modpack/packwiz_sync.hpp"
-#include "vexora-core/share/share_config.hpp"
 
 namespace vexora {
 

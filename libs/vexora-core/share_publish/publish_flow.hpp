@@ -13,9 +13,9 @@
 #include "json/record.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
+#include "vexora-core/git_hosts/git_forge.hpp"
+#include "vexora-core/git_hosts/git_share_repo.hpp"
 #include "vexora-core/instance/pack_share.hpp"
-#include "vexora-core/share/git_forge.hpp"
-#include "vexora-core/share/git_share_repo.hpp"
 
 namespace vexora {
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "vexora-core/core/text.hpp"
-#include "vexora-core/share/git_share_repo.hpp"
-#include "vexora-core/share/share_content.hpp"
+#include "vexora-core/git_hosts/git_share_repo.hpp"
+#include "vexora-core/git_hosts/share_content.hpp"
 #include "vexora-core/share_publish/share_pack_files.hpp"
 
 namespace vexora {

@@ -6,7 +6,7 @@
 
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/feature_hooks.hpp"
-#include "vexora-core/export/export_records.hpp"
+#include "vexora-core/export_setup/export_records.hpp"
 #include "vexora-core/instance/instance.hpp"
 
 namespace vexora {

@@ -11,13 +11,13 @@
 
 #include "modplatform/client/hash_hex.hpp"
 #include "vexora-core/core/data_dir.hpp"
-#include "vexora-core/export/export_config.hpp"
+#include "vexora-core/export_setup/export_config.hpp"
+#include "vexora-core/git_hosts/forge_tokens.hpp"
+#include "vexora-core/git_hosts/git_forge.hpp"
+#include "vexora-core/git_hosts/git_share_repo.hpp"
+#include "vexora-core/git_hosts/share_content.hpp"
+#include "vexora-core/git_hosts/share_head_files.hpp"
 #include "vexora-core/instance/store.hpp"
-#include "vexora-core/share/forge_tokens.hpp"
-#include "vexora-core/share/git_forge.hpp"
-#include "vexora-core/share/git_share_repo.hpp"
-#include "vexora-core/share/share_content.hpp"
-#include "vexora-core/share/share_head_files.hpp"
 #include "vexora-core/share_publish/share_pack_files.hpp"
 
 namespace vexora {

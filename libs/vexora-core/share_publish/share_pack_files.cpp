@@ -11,10 +11,10 @@
 #include "json/writer.hpp"
 #include "modplatform/client/hash_hex.hpp"
 #include "vexora-core/core/text.hpp"
-#include "vexora-core/export/export_config.hpp"
 #include "vexora-core/export_pack/export_pipeline.hpp"
 #include "vexora-core/export_pack/mod_sources.hpp"
 #include "vexora-core/export_pack/packwiz_pack.hpp"
+#include "vexora-core/export_setup/export_config.hpp"
 #include "vexora-core/instance/context.hpp"
 
 namespace vexora {

@@ -6,9 +6,9 @@
 
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
-#include "vexora-core/export/export_records.hpp"
+#include "vexora-core/export_setup/export_records.hpp"
+#include "vexora-core/git_hosts/share_content.hpp"
 #include "vexora-core/instance/instance.hpp"
-#include "vexora-core/share/share_content.hpp"
 
 namespace vexora {
 

@@ -7,16 +7,16 @@
 #include <utility>
 
 #include "platform/endpoints.hpp"
+#include "vexora-core/git_hosts/disabled_content.hpp"
+#include "vexora-core/git_hosts/forge_http.hpp"
+#include "vexora-core/git_hosts/forge_tokens.hpp"
+#include "vexora-core/git_hosts/git_forge.hpp"
+#include "vexora-core/git_hosts/git_share_repo.hpp"
+#include "vexora-core/git_hosts/share_config.hpp"
+#include "vexora-core/git_hosts/share_content.hpp"
+#include "vexora-core/git_hosts/share_params.hpp"
 #include "vexora-core/instance/context.hpp"
 #include "vexora-core/instance/store.hpp"
-#include "vexora-core/share/disabled_content.hpp"
-#include "vexora-core/share/forge_http.hpp"
-#include "vexora-core/share/forge_tokens.hpp"
-#include "vexora-core/share/git_forge.hpp"
-#include "vexora-core/share/git_share_repo.hpp"
-#include "vexora-core/share/share_config.hpp"
-#include "vexora-core/share/share_content.hpp"
-#include "vexora-core/share/share_params.hpp"
 #include "vexora-core/share_publish/published_baseline.hpp"
 
 namespace vexora {

@@ -17,8 +17,8 @@
 #include "platform/base64.hpp"
 #include "vexora-core/content/tests/content_instance.hpp"
 #include "vexora-core/core/data_dir.hpp"
-#include "vexora-core/export/export_config.hpp"
-#include "vexora-core/export/unsup_keys.hpp"
+#include "vexora-core/export_setup/export_config.hpp"
+#include "vexora-core/export_setup/unsup_keys.hpp"
 #include "vexora-core/modpack/tests/modpack_fixture.hpp"
 
 namespace vexora {

@@ -11,8 +11,8 @@
 #include "json/codec.hpp"
 #include "test_kit/archives.hpp"
 #include "test_kit/files.hpp"
+#include "vexora-core/git_hosts/share_config.hpp"
 #include "vexora-core/modpack/packwiz_instance.hpp"
-#include "vexora-core/share/share_config.hpp"
 
 namespace vexora {
 namespace {

@@ -10,7 +10,7 @@
 #include "modplatform/client/hash_hex.hpp"
 #include "platform/base64.hpp"
 #include "vexora-core/content/tests/content_instance.hpp"
-#include "vexora-core/export/export_config.hpp"
+#include "vexora-core/export_setup/export_config.hpp"
 #include "vexora-core/modpack/tests/modpack_fixture.hpp"
 
 namespace vexora {

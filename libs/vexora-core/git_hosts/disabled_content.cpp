@@ -1,0 +1,67 @@
+#include "vexora-core/git_hosts/disabled_content.hpp"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "vexora-core/core/data_dir.hpp"
+
+namespace vexora {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The name without its extension when that is exactly "disabled"; a name whose only dot leads
+// it (".disabled") has no extension.
+std::optional<std::string> enabled_name(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    if (name.substr(dot + 1) != "disabled") return std::nullopt;
+    return std::string(name.substr(0, dot));
+}
+
+// Moves `from` to `to` only while nothing is at `to`: a plain rename would replace it.
+void rename_if_free(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno != EINVAL) return;  // EEXIST and the rest: left as it was
+    // A file system without RENAME_NOREPLACE: check first, then rename.
+    struct stat target {};
+    if (::lstat(to.c_str(), &target) != 0 && errno == ENOENT)
+        (void)::rename(from.c_str(), to.c_str());
+}
+
+void enable_in(const fs::path& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return;
+    std::vector<std::string> names;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        names.push_back(it->path().filename().string());
+    }
+    // Listing order is the file system's; sorted, the outcome does not depend on it.
+    std::ranges::sort(names);
+    for (const auto& name : names)
+        if (auto target = enabled_name(name)) rename_if_free(folder / name, folder / *target);
+}
+
+}  // namespace
+
+void enable_disabled_content(const InstanceContext& context) {
+    if (context.core == nullptr) return;
+    const auto game = game_dir(context.core->data_dir, context.instance_id);
+    if (!game) return;
+    for (const char* folder : {"mods", "resourcepacks", "shaderpacks"}) enable_in(*game / folder);
+}
+
+}  // namespace vexora
