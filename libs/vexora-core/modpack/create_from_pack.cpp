@@ -16,9 +16,9 @@
 #include "vexora-core/image_cache/image_cache.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/modpack/cf_install.hpp"
-#include "vexora-core/modpack/content_helpers.hpp"
 #include "vexora-core/modpack/instance_install.hpp"
 #include "vexora-core/modpack/mrpack_install.hpp"
+#include "vexora-core/modpack/pack_archive.hpp"
 #include "vexora-core/settings/store.hpp"
 
 namespace vexora {

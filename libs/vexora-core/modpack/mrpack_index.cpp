@@ -1,7 +1,7 @@
 #include "vexora-core/modpack/mrpack_index.hpp"
 
 #include "json/codec.hpp"
-#include "vexora-core/modpack/content_helpers.hpp"
+#include "vexora-core/modpack/display_names.hpp"
 
 namespace vexora {
 

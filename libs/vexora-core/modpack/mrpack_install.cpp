@@ -7,8 +7,12 @@
 #include "json/codec.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
-#include "vexora-core/modpack/content_helpers.hpp"
+#include "vexora-core/modpack/files_left_pack.hpp"
+#include "vexora-core/modpack/install_target.hpp"
+#include "vexora-core/modpack/managed_mods.hpp"
 #include "vexora-core/modpack/mrpack_index.hpp"
+#include "vexora-core/modpack/overrides.hpp"
+#include "vexora-core/modpack/pack_archive.hpp"
 #include "vexora-core/modpack/pack_downloads.hpp"
 
 namespace vexora {

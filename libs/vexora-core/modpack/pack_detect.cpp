@@ -4,7 +4,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "vexora-core/core/text.hpp"
-#include "vexora-core/modpack/content_helpers.hpp"
+#include "vexora-core/modpack/pack_archive.hpp"
 
 namespace vexora {
 

@@ -5,7 +5,7 @@
 #include "modplatform/client/hash_hex.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/path_join.hpp"
-#include "vexora-core/modpack/content_helpers.hpp"
+#include "vexora-core/modpack/game_files.hpp"
 #include "vexora-core/modpack/part_files.hpp"
 
 namespace vexora {

@@ -5,7 +5,7 @@
 #include "modplatform/client/hash_hex.hpp"
 #include "platform/atomic_file.hpp"
 #include "vexora-core/core/core_error.hpp"
-#include "vexora-core/modpack/content_helpers.hpp"
+#include "vexora-core/modpack/pack_archive.hpp"
 
 namespace vexora {
 

@@ -11,8 +11,9 @@
 #include "platform/unicode_space.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/modpack/cf_manifest.hpp"
-#include "vexora-core/modpack/content_helpers.hpp"
+#include "vexora-core/modpack/display_names.hpp"
 #include "vexora-core/modpack/mrpack_index.hpp"
+#include "vexora-core/modpack/pack_archive.hpp"
 
 namespace vexora {
 

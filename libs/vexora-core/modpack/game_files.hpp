@@ -1,0 +1,44 @@
+#pragma once
+// Game files a pack places: written below the game folder through a renamed sibling, and
+// checked against the digests a pack or the install state gives for them.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "packwiz/state/manifest.hpp"
+#include "vexora-core/core/core_error.hpp"
+
+namespace vexora {
+
+// Writes game_dir/relative through a sibling "<file>.part.<pid>.<n>" renamed over the target, so
+// a failed write keeps the previous file whole. A path that fails platform::check_relative_path
+// is refused with Io "i/o error on {relative}: unsafe path in pack" and nothing is written;
+// other failures are Io on the folder or the file.
+CoreResult<void> write_game_file(const std::filesystem::path& game_dir, std::string_view relative,
+                                 std::string_view bytes);
+
+// Whether game_dir/relative exists, is not empty and has this SHA-512 (letter case aside).
+// False without an expected text and for a path the pack may not name.
+bool file_matches_sha512(const std::filesystem::path& game_dir, std::string_view relative,
+                         const std::optional<std::string>& expected);
+
+// Whether game_dir/relative still holds what `record` says, hashed in the record's format.
+bool file_matches_record(const std::filesystem::path& game_dir, std::string_view relative,
+                         const packwiz::FileRecord& record);
+
+// A SHA-512 FileRecord of `bytes`.
+packwiz::FileRecord sha512_record(std::string_view bytes);
+
+// Whether `bytes` have the record's hash in the record's format; an empty hash never matches.
+bool bytes_match_record(std::string_view bytes, const packwiz::FileRecord& record);
+
+// The whole content of a regular file; nothing when it is missing, not a regular file or
+// cannot be read.
+std::optional<std::string> read_regular_file(const std::filesystem::path& file);
+
+// Whether a pack path lies below saves/, whose files a pack never replaces nor removes.
+bool under_saves(std::string_view relative);
+
+}  // namespace vexora
