@@ -8,8 +8,7 @@
 #include "platform/unicode_space.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/git_hosts/forge_http.hpp"
-#include "vexora-core/git_hosts/github_forge.hpp"
-#include "vexora-core/git_hosts/gitlab_forge.hpp"
+#include "vexora-core/git_hosts/rest_forge.hpp"
 
 namespace vexora {
 
@@ -70,17 +69,17 @@ std::string github_raw_domain(const platform::Endpoints& endpoints) {
 }
 
 std::optional<ForgeProvider> forge_of_url(const platform::Endpoints& endpoints, std::string_view url) {
-    if (GitHubForge(endpoints, nullptr).matches_host(url)) return ForgeProvider::GitHub;
-    if (GitLabForge(endpoints, nullptr).matches_host(url)) return ForgeProvider::GitLab;
+    if (make_github_forge(endpoints, nullptr)->matches_host(url)) return ForgeProvider::GitHub;
+    if (make_gitlab_forge(endpoints, nullptr)->matches_host(url)) return ForgeProvider::GitLab;
     return std::nullopt;
 }
 
 std::unique_ptr<GitForge> make_forge(ForgeProvider provider, platform::Endpoints endpoints,
                                      std::shared_ptr<const platform::HttpClient> http) {
     if (provider == ForgeProvider::GitLab) {
-        return std::make_unique<GitLabForge>(std::move(endpoints), std::move(http));
+        return make_gitlab_forge(std::move(endpoints), std::move(http));
     }
-    return std::make_unique<GitHubForge>(std::move(endpoints), std::move(http));
+    return make_github_forge(std::move(endpoints), std::move(http));
 }
 
 std::unique_ptr<GitForge> make_forge(ForgeProvider provider, const CoreContext& context) {

@@ -11,8 +11,6 @@
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/git_hosts/forge_http.hpp"
 #include "vexora-core/git_hosts/git_forge.hpp"
-#include "vexora-core/git_hosts/github_forge.hpp"
-#include "vexora-core/git_hosts/gitlab_forge.hpp"
 
 namespace vexora {
 namespace {
@@ -36,8 +34,12 @@ protected:
         endpoints.gitlab_api = server.base() + "/api/v4";
     }
 
-    GitHubForge github() const { return GitHubForge(endpoints, http); }
-    GitLabForge gitlab() const { return GitLabForge(endpoints, http); }
+    std::unique_ptr<GitForge> github() const {
+        return make_forge(ForgeProvider::GitHub, endpoints, http);
+    }
+    std::unique_ptr<GitForge> gitlab() const {
+        return make_forge(ForgeProvider::GitLab, endpoints, http);
+    }
 
     json::Value body_of(const test_kit::Seen& seen) const {
         auto value = json::parse_value(seen.body);
@@ -55,7 +57,7 @@ std::string message_of(const CoreError& e) { return e.message(); }
 
 TEST_F(ForgeApi, GithubSendsTheTokenAsBearerOnly) {
     server.answer("/user", Answer::json(R"({"login":"alice","id":7})"));
-    auto user = github().current_user(kToken);
+    auto user = github()->current_user(kToken);
     ASSERT_TRUE(user) << user.error().message();
     EXPECT_EQ(*user, "alice");
 
@@ -87,7 +89,7 @@ TEST_F(ForgeApi, GithubFailureTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         server.answer("/user", status_answer(c.status, c.body));
-        auto user = github().current_user(kToken);
+        auto user = github()->current_user(kToken);
         ASSERT_FALSE(user);
         EXPECT_EQ(message_of(user.error()), c.want);
     }
@@ -97,7 +99,7 @@ TEST_F(ForgeApi, GithubWrongShapeIsSerialization) {
     for (const std::string body : {"not json", R"({"id":1})", R"({"login":5})"}) {
         SCOPED_TRACE(body);
         server.answer("/user", Answer::json(body));
-        auto user = github().current_user(kToken);
+        auto user = github()->current_user(kToken);
         ASSERT_FALSE(user);
         EXPECT_TRUE(user.error().is(CoreError::Kind::Serialization));
         EXPECT_TRUE(message_of(user.error()).starts_with("failed to (de)serialize github response: "))
@@ -105,16 +107,16 @@ TEST_F(ForgeApi, GithubWrongShapeIsSerialization) {
     }
     // get_repo needs the owner but defaults the branch.
     server.answer("/repos/alice/pack", Answer::json(R"({"name":"pack","html_url":"h"})"));
-    auto branch = github().get_repo(kToken, "alice", "pack");
+    auto branch = github()->get_repo(kToken, "alice", "pack");
     ASSERT_FALSE(branch);
     EXPECT_TRUE(branch.error().is(CoreError::Kind::Serialization));
     server.answer("/repos/alice/pack", Answer::json(R"({"name":"pack","html_url":"h","owner":{"login":"alice"}})"));
-    branch = github().get_repo(kToken, "alice", "pack");
+    branch = github()->get_repo(kToken, "alice", "pack");
     ASSERT_TRUE(branch) << branch.error().message();
     EXPECT_EQ(*branch, "main");
     // The array form of a record is accepted too.
     server.answer("/repos/alice/pack", Answer::json(R"(["pack","h","trunk",["alice"]])"));
-    branch = github().get_repo(kToken, "alice", "pack");
+    branch = github()->get_repo(kToken, "alice", "pack");
     ASSERT_TRUE(branch) << branch.error().message();
     EXPECT_EQ(*branch, "trunk");
 }
@@ -123,17 +125,17 @@ TEST_F(ForgeApi, RepoExistsReadsOnlyTheStatus) {
     server.script("/repos/alice/pack",
                   {status_answer(200, "not json"), status_answer(404, R"({"message":"Not Found"})"),
                    status_answer(403, "{}")});
-    EXPECT_EQ(github().repo_exists(kToken, "alice", "pack"), true);
-    EXPECT_EQ(github().repo_exists(kToken, "alice", "pack"), false);
-    auto refused = github().repo_exists(kToken, "alice", "pack");
+    EXPECT_EQ(github()->repo_exists(kToken, "alice", "pack"), true);
+    EXPECT_EQ(github()->repo_exists(kToken, "alice", "pack"), false);
+    auto refused = github()->repo_exists(kToken, "alice", "pack");
     ASSERT_FALSE(refused);
     EXPECT_EQ(message_of(refused.error()), "remote request failed: GitHub 403 checking repo");
 
     const std::string id = "/api/v4/projects/group/sub/pack";
     server.script(id, {status_answer(200, ""), status_answer(404, ""), status_answer(500, "")});
-    EXPECT_EQ(gitlab().repo_exists(kToken, "group/sub", "pack"), true);
-    EXPECT_EQ(gitlab().repo_exists(kToken, "group/sub", "pack"), false);
-    refused = gitlab().repo_exists(kToken, "group/sub", "pack");
+    EXPECT_EQ(gitlab()->repo_exists(kToken, "group/sub", "pack"), true);
+    EXPECT_EQ(gitlab()->repo_exists(kToken, "group/sub", "pack"), false);
+    refused = gitlab()->repo_exists(kToken, "group/sub", "pack");
     ASSERT_FALSE(refused);
     EXPECT_EQ(message_of(refused.error()), "remote request failed: GitLab 500 checking repo");
 }
@@ -142,7 +144,7 @@ TEST_F(ForgeApi, GithubCreateRepo) {
     server.answer("/user/repos",
                   Answer::json(R"({"name":"pack-1","html_url":"https://github.com/alice/pack-1",)"
                                R"("default_branch":"main","owner":{"login":"alice","id":3}})"));
-    auto created = github().create_repo(kToken, "pack-1", "My \"pack\"");
+    auto created = github()->create_repo(kToken, "pack-1", "My \"pack\"");
     ASSERT_TRUE(created) << created.error().message();
     EXPECT_EQ(*created, (CreatedRepo{"alice", "pack-1", "https://github.com/alice/pack-1", "main"}));
 
@@ -167,11 +169,11 @@ TEST_F(ForgeApi, GithubRepoInfoDefaults) {
                   {Answer::json(R"({"size":12,"pushed_at":"2024-01-02T03:04:05Z","html_url":"w",)"
                                 R"("default_branch":"","private":true,"stargazers_count":4,"forks_count":2})"),
                    Answer::json(R"({"size":-3,"default_branch":5,"private":"yes"})"), Answer::json("[1]")});
-    auto info = github().repo_info(kToken, "alice", "pack");
+    auto info = github()->repo_info(kToken, "alice", "pack");
     ASSERT_TRUE(info) << info.error().message();
     EXPECT_EQ(*info, (ForgeRepoInfo{"w", "", "2024-01-02T03:04:05Z", 12, 4, 2, true}));
     for (int i = 0; i < 2; ++i) {
-        info = github().repo_info(kToken, "alice", "pack");
+        info = github()->repo_info(kToken, "alice", "pack");
         ASSERT_TRUE(info) << info.error().message();
         EXPECT_EQ(*info, ForgeRepoInfo{});
     }
@@ -179,7 +181,7 @@ TEST_F(ForgeApi, GithubRepoInfoDefaults) {
 
 TEST_F(ForgeApi, GitlabSendsThePrivateTokenOnly) {
     server.script("/api/v4/user", {Answer::json(R"({"username":"bob"})"), Answer::json(R"({"username":null})")});
-    auto user = gitlab().current_user(kToken);
+    auto user = gitlab()->current_user(kToken);
     ASSERT_TRUE(user) << user.error().message();
     EXPECT_EQ(*user, "bob");
     const auto seen = server.requests_to("/api/v4/user");
@@ -189,7 +191,7 @@ TEST_F(ForgeApi, GitlabSendsThePrivateTokenOnly) {
     EXPECT_EQ(seen[0].header("Accept"), "application/json");
     EXPECT_EQ(seen[0].header("Authorization"), std::nullopt);
 
-    user = gitlab().current_user(kToken);
+    user = gitlab()->current_user(kToken);
     ASSERT_FALSE(user);
     EXPECT_EQ(message_of(user.error()), "remote request failed: GitLab: token has no username");
 }
@@ -213,12 +215,12 @@ TEST_F(ForgeApi, GitlabFailureTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         server.answer("/api/v4/user", status_answer(c.status, c.body));
-        auto user = gitlab().current_user(kToken);
+        auto user = gitlab()->current_user(kToken);
         ASSERT_FALSE(user);
         EXPECT_EQ(message_of(user.error()), c.want);
     }
     server.answer("/api/v4/user", Answer::json("{"));
-    auto user = gitlab().current_user(kToken);
+    auto user = gitlab()->current_user(kToken);
     ASSERT_FALSE(user);
     EXPECT_TRUE(message_of(user.error()).starts_with("failed to (de)serialize gitlab response: "))
         << message_of(user.error());
@@ -230,14 +232,14 @@ TEST_F(ForgeApi, GitlabCreateRepo) {
                                 R"("default_branch":""})"),
                    Answer::json(R"({"web_url":7,"default_branch":"trunk"})"),
                    Answer::json(R"({"path_with_namespace":"group/sub/pack"})")});
-    auto created = gitlab().create_repo(kToken, "pack", "desc");
+    auto created = gitlab()->create_repo(kToken, "pack", "desc");
     ASSERT_TRUE(created) << created.error().message();
     EXPECT_EQ(*created, (CreatedRepo{"alice", "pack", "https://gitlab.com/alice/pack", "main"}));
-    created = gitlab().create_repo(kToken, "asked", "desc");
+    created = gitlab()->create_repo(kToken, "asked", "desc");
     ASSERT_TRUE(created) << created.error().message();
     EXPECT_EQ(*created, (CreatedRepo{"", "asked", "", "trunk"}));
     // Split at the first "/": a nested namespace leaves its subgroup in the name.
-    created = gitlab().create_repo(kToken, "pack", "desc");
+    created = gitlab()->create_repo(kToken, "pack", "desc");
     ASSERT_TRUE(created) << created.error().message();
     EXPECT_EQ(created->owner, "group");
     EXPECT_EQ(created->name, "sub/pack");
@@ -263,17 +265,17 @@ TEST_F(ForgeApi, GitlabRepoInfoAndDefaultBranch) {
                        Answer::json(R"({"repository_size":4096,"visibility":"public"})"),
                        Answer::json(R"({"visibility":"private"})"), Answer::json(R"({"default_branch":""})"),
                        Answer::json("{}")});
-    auto info = gitlab().repo_info(kToken, "alice", "pack");
+    auto info = gitlab()->repo_info(kToken, "alice", "pack");
     ASSERT_TRUE(info) << info.error().message();
     EXPECT_EQ(*info, (ForgeRepoInfo{"w", "", "t", 1, 3, 1, true}));
-    info = gitlab().repo_info(kToken, "alice", "pack");
+    info = gitlab()->repo_info(kToken, "alice", "pack");
     ASSERT_TRUE(info) << info.error().message();
     EXPECT_EQ(*info, ForgeRepoInfo{});
-    info = gitlab().repo_info(kToken, "alice", "pack");
+    info = gitlab()->repo_info(kToken, "alice", "pack");
     ASSERT_TRUE(info) << info.error().message();
     EXPECT_TRUE(info->private_repo);
-    EXPECT_EQ(gitlab().get_repo(kToken, "alice", "pack"), "main");
-    EXPECT_EQ(gitlab().get_repo(kToken, "alice", "pack"), "main");
+    EXPECT_EQ(gitlab()->get_repo(kToken, "alice", "pack"), "main");
+    EXPECT_EQ(gitlab()->get_repo(kToken, "alice", "pack"), "main");
     const auto seen = server.requests_to(id);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen[0].param("statistics"), "true");
@@ -292,10 +294,12 @@ TEST(GitlabProjectId, SlashesOfTheFullPathAreEscaped) {
     ASSERT_TRUE(server.start());
     platform::Endpoints endpoints = platform::default_endpoints();
     endpoints.gitlab_api = server.base() + "/api/v4";
-    const GitLabForge forge(endpoints, std::make_shared<const platform::HttpClient>(forge_http_options()));
-    EXPECT_EQ(forge.get_repo(kToken, "group/sub", "my.pack"), "dev");
-    ASSERT_TRUE(forge.repo_info(kToken, "alice", "pack"));
-    ASSERT_TRUE(forge.repo_exists(kToken, "alice", "pack"));
+    const auto forge =
+        make_forge(ForgeProvider::GitLab, endpoints,
+                   std::make_shared<const platform::HttpClient>(forge_http_options()));
+    EXPECT_EQ(forge->get_repo(kToken, "group/sub", "my.pack"), "dev");
+    ASSERT_TRUE(forge->repo_info(kToken, "alice", "pack"));
+    ASSERT_TRUE(forge->repo_exists(kToken, "alice", "pack"));
     server.stop();
     EXPECT_EQ(targets, (std::vector<std::string>{"/api/v4/projects/group%2Fsub%2Fmy.pack",
                                                  "/api/v4/projects/alice%2Fpack?statistics=true",
@@ -319,7 +323,7 @@ TEST(ForgeRedirects, TheTokenStaysOnItsOrigin) {
     api.answer("/user", Answer::json(R"({"username":"bob","login":"bob"})"));
     platform::Endpoints old_path = endpoints;
     old_path.gitlab_api = api.base() + "/old";
-    EXPECT_EQ(GitLabForge(old_path, http).current_user(kToken), "bob");
+    EXPECT_EQ(make_forge(ForgeProvider::GitLab, old_path, http)->current_user(kToken), "bob");
     EXPECT_EQ(api.requests_to("/user").at(0).header("PRIVATE-TOKEN"), std::string(kToken));
 
     // Another port is another origin: nothing is sent there and the answer is the redirect.
@@ -327,10 +331,10 @@ TEST(ForgeRedirects, TheTokenStaysOnItsOrigin) {
     Answer away = Answer::status_only(302);
     away.headers = {{"Location", elsewhere.base() + "/user"}};
     api.answer("/user", away);
-    auto lab = GitLabForge(endpoints, http).current_user(kToken);
+    auto lab = make_forge(ForgeProvider::GitLab, endpoints, http)->current_user(kToken);
     ASSERT_FALSE(lab);
     EXPECT_TRUE(message_of(lab.error()).starts_with("remote request failed: GitLab 302 Found: "));
-    auto hub = GitHubForge(endpoints, http).current_user(kToken);
+    auto hub = make_forge(ForgeProvider::GitHub, endpoints, http)->current_user(kToken);
     ASSERT_FALSE(hub);
     EXPECT_TRUE(message_of(hub.error()).starts_with("remote request failed: GitHub 302 Found: "));
     EXPECT_EQ(elsewhere.requests().size(), 0u);
@@ -357,7 +361,7 @@ TEST(ForgeHttpClient, OneClientPerContextSharedByItsCopies) {
 }
 
 TEST(ParseRepoUrl, Github) {
-    const GitHubForge forge(platform::default_endpoints(), nullptr);
+    const auto forge = make_forge(ForgeProvider::GitHub, platform::default_endpoints(), nullptr);
     const std::string web = platform::default_endpoints().github_web;
     const std::string raw = platform::default_endpoints().github_raw;
     struct Case {
@@ -377,12 +381,12 @@ TEST(ParseRepoUrl, Github) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        EXPECT_EQ(forge.parse_repo_url(c.url), c.want);
+        EXPECT_EQ(forge->parse_repo_url(c.url), c.want);
     }
 }
 
 TEST(ParseRepoUrl, Gitlab) {
-    const GitLabForge forge(platform::default_endpoints(), nullptr);
+    const auto forge = make_forge(ForgeProvider::GitLab, platform::default_endpoints(), nullptr);
     const std::string web = platform::default_endpoints().gitlab_web;
     struct Case {
         std::string url;
@@ -400,7 +404,7 @@ TEST(ParseRepoUrl, Gitlab) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        EXPECT_EQ(forge.parse_repo_url(c.url), c.want);
+        EXPECT_EQ(forge->parse_repo_url(c.url), c.want);
     }
 }
 
@@ -419,19 +423,22 @@ TEST(ForgeAddresses, DerivedHostsKeepThePortAndAddressesAreVerbatim) {
     EXPECT_EQ(github_raw_domain(platform::default_endpoints()), "githubusercontent.com");
 
     e.github_raw = "http://raw.fake.test:4001";
-    const GitHubForge hub(e, nullptr);
-    EXPECT_EQ(hub.parse_repo_url("http://127.0.0.1:4000/alice/pack"), (RepoAddress{"alice", "pack"}));
-    EXPECT_EQ(hub.parse_repo_url("http://raw.fake.test:4001/alice/pack/main/pack.toml"),
+    const auto hub = make_forge(ForgeProvider::GitHub, e, nullptr);
+    EXPECT_EQ(hub->parse_repo_url("http://127.0.0.1:4000/alice/pack"),
               (RepoAddress{"alice", "pack"}));
-    EXPECT_EQ(hub.raw_file_url("a", "b", "main", "x/pack.toml"), "http://raw.fake.test:4001/a/b/main/x/pack.toml");
-    EXPECT_EQ(hub.clone_url("a", "b"), "http://127.0.0.1:4000/a/b.git");
-    EXPECT_EQ(hub.web_url("a", "b"), "http://127.0.0.1:4000/a/b");
-    const GitLabForge lab(e, nullptr);
-    EXPECT_EQ(lab.raw_file_url("g/s", "b", "main", "pack.toml"), "http://localhost:4002/g/s/b/-/raw/main/pack.toml");
-    EXPECT_EQ(lab.clone_url("g/s", "b"), "http://localhost:4002/g/s/b.git");
-    EXPECT_EQ(lab.web_url("g/s", "b"), "http://localhost:4002/g/s/b");
-    EXPECT_EQ(hub.git_username(), "x-access-token");
-    EXPECT_EQ(lab.git_username(), "oauth2");
+    EXPECT_EQ(hub->parse_repo_url("http://raw.fake.test:4001/alice/pack/main/pack.toml"),
+              (RepoAddress{"alice", "pack"}));
+    EXPECT_EQ(hub->raw_file_url("a", "b", "main", "x/pack.toml"),
+              "http://raw.fake.test:4001/a/b/main/x/pack.toml");
+    EXPECT_EQ(hub->clone_url("a", "b"), "http://127.0.0.1:4000/a/b.git");
+    EXPECT_EQ(hub->web_url("a", "b"), "http://127.0.0.1:4000/a/b");
+    const auto lab = make_forge(ForgeProvider::GitLab, e, nullptr);
+    EXPECT_EQ(lab->raw_file_url("g/s", "b", "main", "pack.toml"),
+              "http://localhost:4002/g/s/b/-/raw/main/pack.toml");
+    EXPECT_EQ(lab->clone_url("g/s", "b"), "http://localhost:4002/g/s/b.git");
+    EXPECT_EQ(lab->web_url("g/s", "b"), "http://localhost:4002/g/s/b");
+    EXPECT_EQ(hub->git_username(), "x-access-token");
+    EXPECT_EQ(lab->git_username(), "oauth2");
 
     // Host detection is a substring test on the text as given; GitHub wins when both occur.
     EXPECT_EQ(forge_of_url(e, "see http://127.0.0.1:4000/x"), ForgeProvider::GitHub);
