@@ -6,7 +6,7 @@
 
 #include "fuzz_input.hpp"
 #include "platform/path_join.hpp"
-#include "vexora-core/modpack/content_helpers.hpp"
+#include "vexora-core/modpack/pack_archive.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto path = fuzz::text_of(data, size);
