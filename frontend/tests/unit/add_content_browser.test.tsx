@@ -1,17 +1,17 @@
 import { act } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { defaultContentFilters } from "../../src/api/content_filters";
-import type { Instance } from "../../src/api/types";
 import type { SearchHit } from "../../src/components/browse";
 import { toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { AddContentBrowser, type AddContentBrowserProps, type InstalledMaps } from "../../src/views/content/add_content";
 import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
+import { instanceOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
-const instance: Instance = { id: "inst", name: "Sky", minecraft_version: "1.20.1", loader: "fabric" };
+const instance = instanceOf({ id: "inst", name: "Sky", minecraft_version: "1.20.1", loader: "fabric" });
 const sodium: SearchHit = { project_id: "AANobbMI", slug: "sodium", title: "Sodium", source: "modrinth", downloads: 1234 };
 const key = "modrinth:AANobbMI";
 const versions = [

@@ -1,6 +1,5 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { Instance } from "../../src/api/types";
 import { AddInstanceDialog, type AddInstanceDialogProps } from "../../src/dialogs/add_instance/add_instance_dialog";
 import { createInstallRoad } from "../../src/dialogs/add_instance/install_road";
 import { setTransport } from "../../src/ipc/channel";
@@ -8,6 +7,7 @@ import { button, cleanup, click, render, settle, type } from "./frame_render";
 import { eventually, testRoot } from "./root_fixture";
 import { addInstanceProps } from "./add_instance_props";
 import { installShellDouble, type Answer } from "./shell_double";
+import { instanceOf } from "./records";
 
 afterEach(() => {
   cleanup();
@@ -15,7 +15,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const created: Instance = { id: "new", name: "New" };
+const created = instanceOf({ id: "new", name: "New" });
 
 function open(answers: Record<string, Answer>, overrides: Partial<AddInstanceDialogProps> = {}) {
   const shell = installShellDouble({

@@ -2,14 +2,15 @@ import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { App } from "../../src/app";
-import type { Instance, LauncherSettings } from "../../src/api/types";
+import type { LauncherSettings } from "../../src/api/types";
 import { translate } from "../../src/i18n";
 import { setTransport } from "../../src/ipc/channel";
 import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
+import { instanceOf } from "./records";
 
-const instances: Instance[] = [
-  { id: "featured-pack", name: "Featured", featured: true, icon: "https://cdn.example.test/f.png" },
-  { id: "own", name: "Own", icon: "builtin:cog", banner: "/home/me/banner.png" },
+const instances = [
+  instanceOf({ id: "featured-pack", name: "Featured", featured: true, icon: "https://cdn.example.test/f.png" }),
+  instanceOf({ id: "own", name: "Own", icon: "builtin:cog", banner: "/home/me/banner.png" }),
 ];
 
 const storedSettings: LauncherSettings = {

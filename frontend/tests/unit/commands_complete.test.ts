@@ -2,11 +2,12 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { completeCommandLine, onPinsChanged, pinnedMenuItems, readLastClicked, readPins, recordLastClicked, writePins } from "../../src/commands";
 import { rankSuggestions } from "../../src/commands/complete";
 import { fakeContext } from "./commands_fake_context";
+import { instanceOf } from "./records";
 
 const instances = [
-  { id: "survival", name: "Survival World" },
-  { id: "sky", name: "Sky Pack", featured: true },
-  { id: "create", name: "Create" },
+  instanceOf({ id: "survival", name: "Survival World" }),
+  instanceOf({ id: "sky", name: "Sky Pack", featured: true }),
+  instanceOf({ id: "create", name: "Create" }),
 ];
 
 const ctx = (api = {}) => fakeContext({ instances, selectedId: "survival", api, featuredEnabled: true }).ctx;

@@ -5,6 +5,7 @@ import { COMMANDS } from "../../src/commands";
 import { paletteItems, paletteMode, paletteSections, withTypedSlash } from "../../src/commands/palette_list";
 import { applyCompletion, CommandPalette, fuzzyScore } from "../../src/components/command_palette";
 import { fakeContext } from "./commands_fake_context";
+import { instanceOf } from "./records";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -124,8 +125,8 @@ describe("CommandPalette", () => {
   let root: Root;
   let container: HTMLElement;
   const instances = [
-    { id: "survival", name: "Survival World" },
-    { id: "create", name: "Create" },
+    instanceOf({ id: "survival", name: "Survival World" }),
+    instanceOf({ id: "create", name: "Create" }),
   ];
 
   beforeEach(() => {

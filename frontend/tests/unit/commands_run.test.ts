@@ -2,8 +2,9 @@ import { describe, expect, it } from "vitest";
 import { resolveInstance, runCommandLine } from "../../src/commands";
 import type { Instance, LauncherSettings } from "../../src/api/types";
 import { fakeContext, type FakeSetup } from "./commands_fake_context";
+import { accountOf, instanceOf } from "./records";
 
-const pack = (id: string, name: string, extra: Partial<Instance> = {}): Instance => ({ id, name, ...extra });
+const pack = (id: string, name: string, extra: Partial<Instance> = {}): Instance => instanceOf({ id, name, ...extra });
 
 const instances = [
   pack("survival", "Survival World", { pack: { kind: "none" }, max_memory_mb: 4096, loader: "fabric", minecraft_version: "1.21.1" }),
@@ -234,7 +235,7 @@ describe("registry commands", () => {
   });
 
   it("skins need a Microsoft account", async () => {
-    const accounts = { accounts: [{ id: "o", username: "Steve", kind: "offline" }], selected: "o" };
+    const accounts = { accounts: [accountOf({ id: "o", username: "Steve", kind: "offline" })], selected: "o" };
     expect((await run("skin apply x", { accounts })).toasts[0].message).toBe("Error: Skins require a Microsoft account.");
   });
 
@@ -266,7 +267,7 @@ describe("registry commands", () => {
   });
 
   it("account list marks the selected account", async () => {
-    const accounts = { accounts: [{ id: "a", username: "Alex" }, { id: "s", username: "Steve" }], selected: "s" };
+    const accounts = { accounts: [accountOf({ id: "a", username: "Alex" }), accountOf({ id: "s", username: "Steve" })], selected: "s" };
     expect((await run("account list", { accounts })).toasts[0].message).toBe("Alex, Steve *");
   });
 });

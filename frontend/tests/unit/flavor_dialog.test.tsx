@@ -6,15 +6,16 @@ import { createCommandContext } from "../../src/root/command_context";
 import { RootDialogs } from "../../src/root/root_dialogs";
 import { instanceA, testRoot, type TestRoot } from "./root_fixture";
 import { click, mount, unmountAll } from "./widgets_render";
+import { instanceOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
-const signed: Instance = {
+const signed = instanceOf({
   id: "s",
   name: "Signed",
   pack: { kind: "packwiz", url: "https://packs.example.test/pack.toml", unsup: true },
   unsup_flavors: null,
-};
+});
 
 const groups = [
   { id: "shaders", name: "Shaders", choices: [{ id: "shaders_on" }, { id: "shaders_off", default: true }] },

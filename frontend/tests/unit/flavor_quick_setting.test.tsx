@@ -7,16 +7,17 @@ import { QuickSettingsCard } from "../../src/views/quick_settings";
 import { applicableQuickSettings } from "../../src/views/quick_settings/quick_table";
 import { installShellDouble, type Answer } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
+import { instanceOf, shareOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn(), ToastStack: () => null }));
 
-const signed: Instance = {
+const signed = instanceOf({
   id: "s",
   name: "Signed",
   pack: { kind: "packwiz", url: "https://packs.example.test/pack.toml", unsup: true },
   unsup_flavors: ["shaders_on"],
   pinned_settings: ["flavors"],
-};
+});
 const groups = [
   { id: "shaders", name: "Shaders", choices: [{ id: "shaders_on" }, { id: "shaders_off", default: true }] },
   { id: "map", name: "Map", choices: [{ id: "journey" }, { id: "xaero", default: true }] },
@@ -49,7 +50,7 @@ afterEach(() => {
 describe("the quick setting flavors", () => {
   it.each<[string, Partial<Instance>, boolean]>([
     ["an unsup packwiz pack", {}, true],
-    ["a hosted pack", { share: { config_id: "c" } }, false],
+    ["a hosted pack", { share: shareOf({ config_id: "c" }) }, false],
     ["a packwiz pack without unsup", { pack: { kind: "packwiz", url: "u" } }, false],
     ["a Modrinth pack", { pack: { kind: "modrinth", project_id: "p", version_id: "v" } }, false],
   ])("applies to %s: %s", (_case, fields, applies) => {

@@ -16,6 +16,7 @@ import { toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { button, cleanup, click, render, settle, type } from "./frame_render";
 import { installShellDouble, type Answer } from "./shell_double";
+import { accountOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn() }));
 
@@ -73,7 +74,7 @@ describe("the initial's colour", () => {
   });
 
   it("paints the square with the name's colour and its capital initial", () => {
-    const { container } = render(<AccountAvatar account={{ id: "x", username: "alice" }} size={40} version={0} />);
+    const { container } = render(<AccountAvatar account={accountOf({ id: "x", username: "alice" })} size={40} version={0} />);
     const square = container.querySelector<HTMLElement>(".account-avatar-initial")!;
     expect(square.textContent).toBe("A");
     expect(square.style.background).toBe(initialColour("alice").replace(/hsl\((\d+), 45%, 45%\)/, (_, h) => hslAsRgb(Number(h))));

@@ -6,6 +6,7 @@ import { RestartPrompt } from "../../src/dialogs/restart_prompt";
 import { setTransport } from "../../src/ipc/channel";
 import { button, cleanup, click, press, render, settle } from "./frame_render";
 import { installShellDouble } from "./shell_double";
+import { accountOf } from "./records";
 
 afterEach(() => {
   cleanup();
@@ -77,7 +78,7 @@ describe("the Microsoft sign-in dialog", () => {
 });
 
 describe("the account override confirmation", () => {
-  const store = { accounts: [{ id: "a", username: "Alex" }, { id: "b" }], selected: "a" };
+  const store = { accounts: [accountOf({ id: "a", username: "Alex" }), accountOf({ id: "b" })], selected: "a" };
 
   it.each([
     ["a", "Alex"],

@@ -1,11 +1,11 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { Instance } from "../../src/api/types";
 import { toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { GlobalFilesScreen, type GlobalFilesScreenProps } from "../../src/views/global_files";
 import { installShellDouble, type ShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
+import { instanceOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -24,8 +24,8 @@ const tree = [
   { rel_path: "options.txt", name: "options.txt", is_dir: false, children: [] },
 ];
 
-const survival: Instance = { id: "i1", name: "Survival", global_files_enabled: true, global_files_profile: "default" };
-const creative: Instance = { id: "i2", name: "Creative", global_files_enabled: false };
+const survival = instanceOf({ id: "i1", name: "Survival", global_files_enabled: true, global_files_profile: "default" });
+const creative = instanceOf({ id: "i2", name: "Creative", global_files_enabled: false });
 
 beforeEach(() => {
   vi.mocked(toast).mockClear();

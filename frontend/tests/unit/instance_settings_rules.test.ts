@@ -20,6 +20,7 @@ import {
   tagsWith,
 } from "../../src/views/instance_settings/settings_rules";
 import { loaderIdOfKind, loaderKindOfId } from "../../src/components/version_picker/loader_choices";
+import { instanceOf } from "./records";
 
 describe("javaChoice", () => {
   it.each([
@@ -164,7 +165,7 @@ describe("integration modes", () => {
 });
 
 describe("shownSections", () => {
-  const plain: Instance = { id: "a", name: "A", pack: { kind: "none" } };
+  const plain = instanceOf({ id: "a", name: "A", pack: { kind: "none" } });
   const everywhere = ["details", "export", "account", "autoJoin", "memory", "quick", "java", "jvm", "window", "commands", "integrations"];
 
   it.each([

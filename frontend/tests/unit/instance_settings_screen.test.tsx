@@ -4,6 +4,7 @@ import type { Instance } from "../../src/api/types";
 import { receiveReply, setTransport, type ShellRequest } from "../../src/ipc/channel";
 import { InstanceSettingsScreen, type InstanceSettingsScreenProps } from "../../src/views/instance_settings/instance_settings_screen";
 import { click, commitText, mount, typeText, unmountAll } from "./widgets_render";
+import { instanceOf, shareOf } from "./records";
 
 // Commands in `held` wait for the test; the others answer from the table one microtask later.
 let held: Set<string>;
@@ -50,7 +51,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const base: Instance = {
+const base = instanceOf({
   id: "i1",
   name: "Survival",
   pack: { kind: "none" },
@@ -59,7 +60,7 @@ const base: Instance = {
   loader_version: { channel: "exact", value: "47.1.0" },
   tags: ["pvp"],
   extra_jvm_args: [],
-};
+});
 
 async function show(instance: Instance, extra: Partial<InstanceSettingsScreenProps> = {}) {
   const saves: Instance[] = [];
@@ -185,7 +186,7 @@ describe("InstanceSettingsScreen", () => {
     ];
     table.delete_export_config = null;
     try {
-      const { container } = await show({ ...base, share: { config_id: "e1" } });
+      const { container } = await show({ ...base, share: shareOf({ config_id: "e1" }) });
       const rows = [...container.querySelectorAll(".settings-row")];
       expect(rows.map((row) => row.querySelector(".settings-row-label")?.textContent)).toEqual([
         "FriendsGitHubpackwiz · 3 files",

@@ -10,8 +10,9 @@ import {
   folderDeletion,
   type InstanceFolder,
 } from "../../src/views/instances/sections";
+import { instanceOf } from "./records";
 
-const inst = (id: string, change: Partial<Instance> = {}): Instance => ({ id, name: id, ...change });
+const inst = (id: string, change: Partial<Instance> = {}): Instance => instanceOf({ id, name: id, ...change });
 const folder = (id: string): InstanceFolder => ({ id, name: id, color: null, collapsed: false });
 const ids = (list: readonly Instance[]) => list.map((instance) => instance.id);
 

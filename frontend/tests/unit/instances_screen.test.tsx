@@ -8,6 +8,7 @@ import { InstancesScreen, type InstancesScreenProps } from "../../src/views/inst
 import type { InstanceFolder } from "../../src/views/instances/sections";
 import { button, cleanup, click, press, render, settle, type } from "./frame_render";
 import { installShellDouble } from "./shell_double";
+import { instanceOf } from "./records";
 
 afterEach(() => {
   cleanup();
@@ -15,7 +16,7 @@ afterEach(() => {
   localStorage.clear();
 });
 
-const inst = (id: string, change: Partial<Instance> = {}): Instance => ({
+const inst = (id: string, change: Partial<Instance> = {}): Instance => instanceOf({
   id,
   name: id,
   loader: "fabric",

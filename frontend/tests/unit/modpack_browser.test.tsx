@@ -1,12 +1,12 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { defaultContentFilters } from "../../src/api/content_filters";
-import type { FeaturedPack } from "../../src/api/types";
 import { featuredPackFor } from "../../src/dialogs/add_instance/featured_match";
 import { ModpackBrowser, type ModpackBrowserProps } from "../../src/dialogs/add_instance/modpack_browser";
 import { receiveReply, setTransport } from "../../src/ipc/channel";
 import { button, cleanup, click, render, settle, type } from "./frame_render";
 import { installShellDouble, type Answer } from "./shell_double";
+import { featuredOf } from "./records";
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
@@ -19,7 +19,7 @@ afterEach(() => {
 });
 
 const hit = (source: string, id: string, title: string) => ({ source, project_id: id, title, author: "ana", downloads: 1234567 });
-const featured: FeaturedPack[] = [{ id: "feat-1", name: "Cosy Server", modrinth_ids: ["mr-1"], curseforge_ids: ["cf-1"] }];
+const featured = [featuredOf({ id: "feat-1", name: "Cosy Server", modrinth_ids: ["mr-1"], curseforge_ids: ["cf-1"] })];
 const versions = [
   { version_id: "v2", version_number: "2.0", game_versions: ["1.20.1"], loaders: ["fabric"] },
   { version_id: "v1", version_number: "1.0", game_versions: ["1.20.1"], loaders: ["fabric"] },

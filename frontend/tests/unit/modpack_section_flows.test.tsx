@@ -5,11 +5,12 @@ import { setTransport } from "../../src/ipc/channel";
 import { ModpackSection, type ModpackSectionProps } from "../../src/views/instance_settings/modpack_section";
 import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
+import { instanceOf, offShape, shareOf } from "./records";
 
 const packUrl = "https://packs.example.test/main/pack.toml";
 const devUrl = "https://packs.example.test/dev/pack.toml";
 
-const packwiz: Instance = {
+const packwiz = instanceOf({
   id: "p",
   name: "Friends pack",
   pack: { kind: "packwiz", url: packUrl, unsup: true },
@@ -17,13 +18,13 @@ const packwiz: Instance = {
   minecraft_version: "1.20.1",
   loader: "fabric",
   loader_version: { channel: "stable" },
-};
-const modrinth: Instance = {
+});
+const modrinth = instanceOf({
   ...packwiz,
   id: "m",
   pack: { kind: "modrinth", project_id: "proj1", version_id: "v2" },
   modpack_locked: true,
-};
+});
 const curseforge: Instance = { ...modrinth, id: "c", pack: { kind: "curseforge", project_id: "123", file_id: "456" } };
 
 const versions = [
@@ -122,13 +123,13 @@ describe("what the modpack section shows", () => {
     ],
     [
       "a pack the user hosts",
-      { ...packwiz, share: { config_id: "cfg" } },
+      { ...packwiz, share: shareOf({ config_id: "cfg" }) },
       ["Shared pack you host", "Flavors and optional mods are locked while you're hosting this pack", "Switch branch"],
       ["Lock modpack", "Change flavors"],
     ],
     [
       "a pack installed from a share",
-      { ...packwiz, shared_origin: "https://git.example.test/friend/pack", modpack_locked: true },
+      offShape<Instance>({ ...packwiz, shared_origin: "https://git.example.test/friend/pack", modpack_locked: true }),
       ["Lock modpack", "Change flavors", "Unlock the modpack to switch branches."],
       ["Shared pack you host"],
     ],

@@ -3,17 +3,18 @@ import type { Instance, ModpackStatus } from "../../src/api/types";
 import { translate } from "../../src/i18n";
 import { infoLines } from "../../src/views/instance_settings/modpack_section_rules";
 import { shownSections } from "../../src/views/instance_settings/settings_rules";
+import { instanceOf, offShape } from "./records";
 
 const t = (key: string, vars?: Record<string, string | number>) => translate(key, { locale: "en", pseudo: false, vars });
 
-const packwiz: Instance = {
+const packwiz = instanceOf({
   id: "p",
   name: "Pack",
   pack: { kind: "packwiz", url: "https://packs.example.test/pack.toml" },
   minecraft_version: "1.20.1",
   loader: "neo_forge",
   loader_version: { channel: "exact", value: "47.1.0" },
-};
+});
 const modrinth: Instance = { ...packwiz, pack: { kind: "modrinth", project_id: "p1", version_id: "v1" } };
 
 const rows = (instance: Instance, status: ModpackStatus | null) =>
@@ -42,7 +43,7 @@ describe("the modpack section's rows", () => {
     ["a vanilla pack: no loader version", { ...modrinth, loader: "vanilla" }, null, [["Installed version", "-"], ["Minecraft", "1.20.1"], ["Loader", "Vanilla"]]],
     [
       "an unknown loader shows as it is",
-      { ...modrinth, loader: "liteloader", loader_version: { channel: "unstable" } },
+      offShape<Instance>({ ...modrinth, loader: "liteloader", loader_version: { channel: "unstable" } }),
       { installed_version: "9" },
       [["Installed version", "9"], ["Minecraft", "1.20.1"], ["Loader", "liteloader"], ["Loader version", "unstable"]],
     ],

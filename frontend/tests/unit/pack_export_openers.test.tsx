@@ -7,6 +7,7 @@ import { createRootStore, initialRootState } from "../../src/root/state";
 import { ExportSection } from "../../src/views/instance_settings/export_section";
 import { installShellDouble, type ShellDouble } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
+import { instanceOf } from "./records";
 
 let shell: ShellDouble;
 beforeEach(() => {
@@ -49,7 +50,7 @@ describe("export openers", () => {
   it("the root opens the dialog for a listed instance with its game version and loader, and closes it", async () => {
     const store = createRootStore({
       ...initialRootState,
-      instances: [{ id: "i1", name: "Pack One", minecraft_version: "1.21.1", loader: "neo_forge" }],
+      instances: [instanceOf({ id: "i1", name: "Pack One", minecraft_version: "1.21.1", loader: "neo_forge" })],
     });
     createRootActions(store).openPackExport("i1", "plain");
     expect(store.get().packExport).toEqual({ instanceId: "i1", configId: "plain" });

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import type { Instance, InstanceProgress, ModpackStatus } from "../../src/api/types";
+import type { InstanceProgress, ModpackStatus, PackShare } from "../../src/api/types";
 import { translate } from "../../src/i18n";
 import { splitColumns } from "../../src/views/play/card_columns";
 import { columnWidthKey, draggedWidth, shownColumnWidth, storedColumnWidth } from "../../src/views/play/column_width";
@@ -12,9 +12,10 @@ import {
   playChoice,
   stageLabel,
 } from "../../src/views/play/play_rules";
+import { instanceOf, offShape } from "./records";
 
 const t = (key: string, vars?: Record<string, string | number>) => translate(key, { vars });
-const progress = (current: number, total: number, stage = "downloading"): InstanceProgress => ({
+const progress = (current: number, total: number, stage: InstanceProgress["stage"] = "downloading"): InstanceProgress => ({
   instance_id: "a",
   stage,
   message: "",
@@ -58,14 +59,14 @@ describe("stageLabel", () => {
     [progress(0, 0, "installing_loader"), "fabric", "Installing Fabric"],
     [progress(0, 0, "installing_loader"), "mystery", "Installing mystery"],
     [progress(0, 0, "checking_updates"), "vanilla", "Checking for updates"],
-    [progress(0, 0, "warming_up"), "vanilla", "warming_up"],
+    [offShape<InstanceProgress>({ ...progress(0, 0), stage: "warming_up" }), "vanilla", "warming_up"],
   ])("%o with loader %s reads %s", (payload, loader, text) => {
     expect(stageLabel(payload, loader, t)).toBe(text);
   });
 });
 
 describe("the play button's choice and the notices", () => {
-  const packwiz: Instance = { id: "a", name: "A", pack: { kind: "packwiz", url: "u" } };
+  const packwiz = instanceOf({ id: "a", name: "A", pack: { kind: "packwiz", url: "u" } });
   const update: ModpackStatus = { installed_version: "1", update_available: true };
   const base = { instance: packwiz, modStatus: update, locked: true, notInstalled: false, running: false, busy: false, pending: false };
 
@@ -74,24 +75,24 @@ describe("the play button's choice and the notices", () => {
     ["unlocked: lock hint and PLAY", { locked: false }, { updateAvailable: true, offerUpdate: false, diverged: false }],
     [
       "shared: diverged and PLAY",
-      { instance: { ...packwiz, share: { repo: "r" } } },
+      { instance: { ...packwiz, share: offShape<PackShare>({ repo: "r" }) } },
       { updateAvailable: true, offerUpdate: false, diverged: true },
     ],
     [
       "shared and pending without update",
-      { instance: { ...packwiz, share: { repo: "r" } }, modStatus: { update_available: false }, pending: true },
+      { instance: { ...packwiz, share: offShape<PackShare>({ repo: "r" }) }, modStatus: { update_available: false }, pending: true },
       { updateAvailable: false, offerUpdate: false, diverged: true },
     ],
     ["not installed", { notInstalled: true }, { updateAvailable: false, offerUpdate: false, diverged: false }],
     ["running", { running: true }, { updateAvailable: false, offerUpdate: false, diverged: false }],
     [
       "running and shared with pending changes",
-      { running: true, instance: { ...packwiz, share: { repo: "r" } }, pending: true },
+      { running: true, instance: { ...packwiz, share: offShape<PackShare>({ repo: "r" }) }, pending: true },
       { updateAvailable: false, offerUpdate: false, diverged: false },
     ],
     [
       "busy and shared",
-      { busy: true, instance: { ...packwiz, share: { repo: "r" } }, pending: true },
+      { busy: true, instance: { ...packwiz, share: offShape<PackShare>({ repo: "r" }) }, pending: true },
       { updateAvailable: false, offerUpdate: false, diverged: false },
     ],
   ])("%s", (_, change, expected) => {
@@ -100,7 +101,7 @@ describe("the play button's choice and the notices", () => {
 });
 
 describe("feed cards", () => {
-  const feeds: Instance = {
+  const feeds = instanceOf({
     id: "f",
     name: "F",
     featured: true,
@@ -108,7 +109,7 @@ describe("feed cards", () => {
     news_url: "https://n",
     show_playercount: true,
     playercount_url: "play.example",
-  };
+  });
   it.each([
     [feeds, true, { server: true, news: true }],
     [feeds, false, { server: false, news: false }],

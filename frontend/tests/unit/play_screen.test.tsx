@@ -1,14 +1,15 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { Instance } from "../../src/api/types";
+import type { Instance, PackShare } from "../../src/api/types";
 import { receiveReply, setTransport } from "../../src/ipc/channel";
 import { AutoJoinChip } from "../../src/views/play/auto_join_chip";
 import { CardColumns } from "../../src/views/play/card_columns";
 import { NewsCard, ServerCard } from "../../src/views/play/feed_cards";
 import { PlayScreen, type PlayScreenProps } from "../../src/views/play/play_screen";
 import { click, mount, unmountAll } from "./widgets_render";
+import { instanceOf, offShape } from "./records";
 
-const vanilla: Instance = { id: "a", name: "Alpha", loader: "fabric", minecraft_version: "1.21.1", pack: { kind: "none" } };
+const vanilla = instanceOf({ id: "a", name: "Alpha", loader: "fabric", minecraft_version: "1.21.1", pack: { kind: "none" } });
 
 function props(change: Partial<PlayScreenProps> = {}): PlayScreenProps {
   return {
@@ -68,7 +69,7 @@ describe("PlayScreen", () => {
     ],
     ["disabled without an account", { canPlay: false }, "PLAY", true],
     ["running, stoppable without an account", { running: true, canPlay: false }, "Game running", false],
-    ["busy with the stage", { busy: true, progress: { instance_id: "a", stage: "installing_loader", message: "", current: 0, total: 0 } }, "Installing Fabric…", false],
+    ["busy with the stage", { busy: true, progress: { instance_id: "a", stage: "installing_loader" as const, message: "", current: 0, total: 0 } }, "Installing Fabric…", false],
   ])("the button: %s", (_, change, label, disabled) => {
     const { container } = mount(<PlayScreen {...props(change)} />);
     expect(playButton(container).textContent).toBe(label);
@@ -99,7 +100,7 @@ describe("PlayScreen", () => {
   });
 
   it("shows the progress panel with its percentage, and 40 % without a total", () => {
-    const busy = { busy: true, progress: { instance_id: "a", stage: "downloading", message: "assets", current: 30, total: 40 } };
+    const busy = { busy: true, progress: { instance_id: "a", stage: "downloading" as const, message: "assets", current: 30, total: 40 } };
     const { container, rerender } = mount(<PlayScreen {...props(busy)} />);
     const panel = () => container.querySelector<HTMLElement>("[data-testid=progress-panel]")!;
     expect(panel().textContent).toBe("Downloadingassets75%");
@@ -115,7 +116,7 @@ describe("PlayScreen", () => {
     expect(container.textContent).toContain("Modpack update available - v2");
     rerender(<PlayScreen {...props({ instance: packwiz, modStatus: update, locked: false })} />);
     expect(container.textContent).toContain("Update available - lock the modpack to install it.");
-    rerender(<PlayScreen {...props({ instance: { ...packwiz, share: { repo: "r" } }, modStatus: update, locked: false })} />);
+    rerender(<PlayScreen {...props({ instance: { ...packwiz, share: offShape<PackShare>({ repo: "r" }) }, modStatus: update, locked: false })} />);
     expect(container.textContent).toContain("Your local copy differs from the published pack");
   });
 

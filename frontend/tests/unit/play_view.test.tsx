@@ -3,6 +3,7 @@ import { setTransport } from "../../src/ipc/channel";
 import { renderPlay } from "../../src/views/play";
 import { answered, instanceA, testRoot } from "./root_fixture";
 import { click, mount, unmountAll } from "./widgets_render";
+import { accountOf } from "./records";
 
 afterEach(() => {
   unmountAll();
@@ -13,8 +14,8 @@ describe("the play view's hand-over", () => {
   it("draws the selected instance's modpack work as busy and cancels it from the button", async () => {
     const root = testRoot({
       maintainingIds: new Set(["a"]),
-      progress: new Map([["a", { instance_id: "a", stage: "syncing_modpack", message: "", current: 1, total: 4 }]]),
-      accounts: { accounts: [{ id: "x", username: "Steve" }], selected: "x" },
+      progress: new Map([["a", { instance_id: "a", stage: "syncing_modpack" as const, message: "", current: 1, total: 4 }]]),
+      accounts: { accounts: [accountOf({ id: "x", username: "Steve" })], selected: "x" },
     });
     const { container } = mount(<>{renderPlay({ state: root.store.get(), actions: root.actions, embedded: false, polls: null })}</>);
     expect(container.querySelector(".play-name")!.textContent).toBe(instanceA.name);
@@ -27,7 +28,7 @@ describe("the play view's hand-over", () => {
   it("plays the selected instance and names the override account", async () => {
     const root = testRoot({
       instances: [{ ...instanceA, account_override: "x" }],
-      accounts: { accounts: [{ id: "x", username: "Steve" }], selected: null },
+      accounts: { accounts: [accountOf({ id: "x", username: "Steve" })], selected: null },
     });
     const { container } = mount(<>{renderPlay({ state: root.store.get(), actions: root.actions, embedded: true, polls: null })}</>);
     expect(container.textContent).toContain("Steve");

@@ -1,11 +1,11 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { Instance } from "../../src/api/types";
 import { AddInstanceDialog, type AddInstanceDialogProps } from "../../src/dialogs/add_instance/add_instance_dialog";
 import { receiveEvent, receiveReply, setTransport } from "../../src/ipc/channel";
 import { button, cleanup, click, press, render, settle, type } from "./frame_render";
 import { addInstanceProps } from "./add_instance_props";
 import { installShellDouble, type Answer } from "./shell_double";
+import { instanceOf } from "./records";
 
 afterEach(() => {
   cleanup();
@@ -13,7 +13,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const created: Instance = { id: "new", name: "New" };
+const created = instanceOf({ id: "new", name: "New" });
 const packPath = "/home/me/packs/Cosy Pack.zip";
 
 function open(answers: Record<string, Answer>, overrides: Partial<AddInstanceDialogProps> = {}) {

@@ -1,13 +1,13 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { Instance } from "../../src/api/types";
 import { ToastStack } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { QuickSettingsCard } from "../../src/views/quick_settings";
 import { installShellDouble } from "./shell_double";
 import { click, commitText, mount, typeText, unmountAll } from "./widgets_render";
+import { instanceOf } from "./records";
 
-const pack: Instance = { id: "a", name: "A", pack: { kind: "modrinth", project_id: "p", version_id: "v" } };
+const pack = instanceOf({ id: "a", name: "A", pack: { kind: "modrinth", project_id: "p", version_id: "v" } });
 const settings = { default_max_memory_mb: 4096, default_min_memory_mb: 1024 };
 const toasts = () => [...document.querySelectorAll(".toast-message")].map((node) => node.textContent);
 const labels = (container: HTMLElement) => [...container.querySelectorAll(".quick-label")].map((node) => node.textContent);

@@ -13,8 +13,9 @@ import {
   togglePin,
   trimmedOrNull,
 } from "../../src/views/quick_settings/quick_rules";
+import { instanceOf } from "./records";
 
-const base: Instance = { id: "a", name: "A", pack: { kind: "none" } };
+const base = instanceOf({ id: "a", name: "A", pack: { kind: "none" } });
 const settings: LauncherSettings = { default_max_memory_mb: 4096, default_min_memory_mb: 1024 };
 const ids = (list: { id: string }[]) => list.map((entry) => entry.id);
 
@@ -118,7 +119,7 @@ describe("window size", () => {
     ["an emptied width clears it", [1920, 1080], "width", null, null],
     ["an emptied height clears it", [1920, 1080], "height", null, null],
   ] as const)("%s", (_, resolution, field, entry, stored) => {
-    const instance = { ...base, resolution: resolution ? [...resolution] : null };
+    const instance = { ...base, resolution: resolution ? ([...resolution] as [number, number]) : null };
     expect(resolutionChange(field, entry, instance)).toEqual({ resolution: stored ? [...stored] : null });
   });
 });

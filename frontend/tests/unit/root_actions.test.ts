@@ -1,19 +1,19 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { Instance } from "../../src/api/types";
 import { setTransport } from "../../src/ipc/channel";
 import { createCommandContext } from "../../src/root/command_context";
 import { answered, eventually, instanceA, instanceB, testRoot } from "./root_fixture";
+import { accountOf, instanceOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
 afterEach(() => setTransport(null));
 
-const signed: Instance = {
+const signed = instanceOf({
   id: "s",
   name: "Signed",
   pack: { kind: "packwiz", url: "https://packs.example.test/pack.toml", unsup: true },
   unsup_flavors: null,
-};
+});
 
 describe("play with the flavor check", () => {
   const launched = (root: ReturnType<typeof testRoot>) => root.shell.argsOf("launch");
@@ -122,8 +122,8 @@ describe("settings changes", () => {
 describe("accounts", () => {
   const accounts = {
     accounts: [
-      { id: "alex", username: "Alex" },
-      { id: "steve", username: "Steve" },
+      accountOf({ id: "alex", username: "Alex" }),
+      accountOf({ id: "steve", username: "Steve" }),
     ],
     selected: "alex",
   };

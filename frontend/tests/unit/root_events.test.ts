@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { LauncherSettings } from "../../src/api/types";
+import type { InstanceProgress, LauncherSettings } from "../../src/api/types";
 import { dismissToast, progressToast, toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import {
@@ -14,19 +14,21 @@ import {
 } from "../../src/root/events";
 import { followProgressToasts } from "../../src/root/progress_toasts";
 import { answered, eventually, instanceA, instanceB, testRoot } from "./root_fixture";
+import { offShape } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
 beforeEach(() => vi.clearAllMocks());
 afterEach(() => setTransport(null));
 
-const progress = (id: string, current: number, total: number, message = "Downloading mods") => ({
-  instance_id: id,
-  stage: "download",
-  message,
-  current,
-  total,
-});
+const progress = (id: string, current: number, total: number, message = "Downloading mods") =>
+  offShape<InstanceProgress>({
+    instance_id: id,
+    stage: "download",
+    message,
+    current,
+    total,
+  });
 
 describe("launch://exited", () => {
   const consoles = { console_on_crash: true, console_on_quit: true };

@@ -1,15 +1,16 @@
 // A root without React for the handler tests: the real store and actions over the shell double,
 // in English, with two instances of which "a" is selected.
 import { vi } from "vitest";
-import type { Instance, LauncherSettings } from "../../src/api/types";
+import type { LauncherSettings } from "../../src/api/types";
 import { createRootActions } from "../../src/root/actions";
 import type { EventDeps } from "../../src/root/events";
 import { createRootStore, initialRootState, type RootState } from "../../src/root/state";
 import { rootTranslator } from "../../src/root/texts";
 import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
+import { instanceOf } from "./records";
 
-export const instanceA: Instance = { id: "a", name: "Pack A" };
-export const instanceB: Instance = { id: "b", name: "Pack B" };
+export const instanceA = instanceOf({ id: "a", name: "Pack A" });
+export const instanceB = instanceOf({ id: "b", name: "Pack B" });
 
 export interface TestRoot extends EventDeps {
   shell: ShellDouble;

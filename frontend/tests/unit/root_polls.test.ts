@@ -3,8 +3,9 @@ import type { Instance } from "../../src/api/types";
 import { setTransport } from "../../src/ipc/channel";
 import { followFeedPolls } from "../../src/root/polls";
 import { testRoot } from "./root_fixture";
+import { instanceOf } from "./records";
 
-const feeds = (id: string, more: Partial<Instance> = {}): Instance => ({
+const feeds = (id: string, more: Partial<Instance> = {}): Instance => instanceOf({
   id,
   name: id,
   show_playercount: true,

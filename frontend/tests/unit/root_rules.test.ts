@@ -5,8 +5,9 @@ import { prefetchWhenIdle } from "../../src/root/prefetch";
 import { defaultInstanceId, initialSelection } from "../../src/root/selection";
 import { versionChange } from "../../src/root/startup";
 import { guardView, type GuardInput } from "../../src/root/view_guards";
+import { instanceOf } from "./records";
 
-const instance = (id: string, featured = false, more: Partial<Instance> = {}): Instance => ({
+const instance = (id: string, featured = false, more: Partial<Instance> = {}): Instance => instanceOf({
   id,
   name: id,
   featured,

@@ -1,15 +1,15 @@
 import { act } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import type { Instance } from "../../src/api/types";
 import { dismissToast, progressToast, toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { SchematicBrowser, type SchematicBrowserProps } from "../../src/views/schematics/browser";
 import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
+import { instanceOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
-const instance: Instance = { id: "inst", name: "Sky", minecraft_version: "1.20.1", loader: "forge" };
+const instance = instanceOf({ id: "inst", name: "Sky", minecraft_version: "1.20.1", loader: "forge" });
 const support = {
   enabled: true,
   providers: [

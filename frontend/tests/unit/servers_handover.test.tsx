@@ -4,6 +4,7 @@ import { renderServersView } from "../../src/views/servers";
 import type { ServerEntry } from "../../src/views/servers/server_types";
 import { button, cleanup, click, render, settle } from "./frame_render";
 import { instanceA, testRoot } from "./root_fixture";
+import { accountOf } from "./records";
 
 afterEach(() => {
   cleanup();
@@ -13,7 +14,7 @@ afterEach(() => {
 const entry = (name: string, ip: string): ServerEntry => ({ name, ip, icon: null, accept_textures: null, featured: false, starred: false });
 const servers = [entry("Main", "main.handover.net"), entry("Side", "side.handover.net")];
 const serverAnswers = { list_servers: () => servers, ping_server: () => ({ online: false }), save_servers: () => null, update_instance: () => null };
-const account = { accounts: [{ id: "x", username: "Steve" }], selected: "x" };
+const account = { accounts: [accountOf({ id: "x", username: "Steve" })], selected: "x" };
 
 describe("the servers view's hand-over", () => {
   it.each([

@@ -12,6 +12,7 @@ import { settingsView } from "../../src/views/settings/settings_view";
 import type { SettingsScreenProps } from "../../src/views/settings/settings_props";
 import { button, cleanup, click, render, settle } from "./frame_render";
 import { installShellDouble, type Answer } from "./shell_double";
+import { folderOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -31,7 +32,7 @@ const record: LauncherSettings = {
   download_concurrency: 16,
   manual_download_folders: ["/home/me/Downloads"],
   selected_instance: "inst-1",
-  instance_folders: [{ id: "f" }],
+  instance_folders: [folderOf({ id: "f" })],
   last_version: "1.4.0",
   curseforge_api_key: "$2a$10$mine",
 };
@@ -281,7 +282,7 @@ describe("resets", () => {
         curseforge_api_key: null,
         forge_tokens: {},
         selected_instance: "inst-1",
-        instance_folders: [{ id: "f" }],
+        instance_folders: [folderOf({ id: "f" })],
         last_version: "1.4.0",
       },
     ]);

@@ -89,11 +89,11 @@ const user: LauncherSettings = {
 };
 
 describe("section resets", () => {
-  it.each(Object.entries(sectionResetKeys) as [ResettableSection, readonly string[]][])(
+  it.each(Object.entries(sectionResetKeys) as [ResettableSection, readonly (keyof LauncherSettings)[]][])(
     "%s resets exactly its own keys",
     (section, keys) => {
       const next = resetSection(user, defaults, section);
-      const changed = Object.keys(user).filter((key) => JSON.stringify(next[key]) !== JSON.stringify(user[key]));
+      const changed = (Object.keys(user) as (keyof LauncherSettings)[]).filter((key) => JSON.stringify(next[key]) !== JSON.stringify(user[key]));
       expect(changed.sort()).toEqual([...keys].sort());
       for (const key of keys) expect(next[key]).toEqual(defaults[key]);
     },

@@ -11,6 +11,7 @@ import { PlayScreen } from "../../src/views/play/play_screen";
 import { installShellDouble, type ShellDouble } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
 import { button as buttonNamed } from "./frame_render";
+import { instanceOf, shareOf } from "./records";
 
 let shell: ShellDouble;
 beforeEach(() => {
@@ -38,7 +39,7 @@ const settle = () =>
 describe("share dialog openers", () => {
   it("the root opens the dialog for an instance, and its closing clears it and reloads the instances", async () => {
     vi.useFakeTimers();
-    const store = createRootStore({ ...initialRootState, instances: [{ id: "i1", name: "Pack One", share: null }] });
+    const store = createRootStore({ ...initialRootState, instances: [instanceOf({ id: "i1", name: "Pack One", share: null })] });
     createRootActions(store).openShareDialog("i1");
     expect(store.get().shareDialog).toEqual({ instanceId: "i1", changes: 0 });
     expect(dialogOpen(store.get())).toBe(true);
@@ -72,11 +73,11 @@ describe("share dialog openers", () => {
 
   it.each([
     ["a plain instance", {}, "Share with friends", false],
-    ["a shared one", { share: { config_id: "c" } }, "Manage sharing", false],
+    ["a shared one", { share: shareOf({ config_id: "c" }) }, "Manage sharing", false],
     ["a locked pack without a share", { modpack_locked: true }, "Share with friends", true],
   ])("the settings' sharing button for %s", (_, fields, label, disabled) => {
     const onShare = vi.fn();
-    mount(<SharingSection instance={{ id: "i1", name: "P", ...fields }} onShare={onShare} />);
+    mount(<SharingSection instance={instanceOf({ id: "i1", name: "P", ...fields })} onShare={onShare} />);
     const button = buttonNamed(label);
     expect(button.disabled).toBe(disabled);
     click(button);
@@ -88,7 +89,7 @@ describe("share dialog openers", () => {
     const noop = vi.fn();
     mount(
       <PlayScreen
-        instance={{ id: "a", name: "Alpha", modpack_locked: false, pack: { kind: "none" }, share: { config_id: "c" } }}
+        instance={instanceOf({ id: "a", name: "Alpha", modpack_locked: false, pack: { kind: "none" }, share: shareOf({ config_id: "c" }) })}
         busy={false}
         running={false}
         progress={null}

@@ -13,6 +13,7 @@ import {
   visibleWorlds,
   withoutWorldAutoJoin,
 } from "../../src/views/worlds/world_rules";
+import { instanceOf } from "./records";
 
 const t = (key: string, vars?: Record<string, string | number>) => translate(key, { locale: "en", vars });
 const world = (folder: string, change: Partial<WorldRow> = {}): WorldRow => ({ folder, name: folder, ...change });
@@ -94,7 +95,7 @@ describe("filters and order", () => {
 });
 
 describe("the quick-play target after a deletion", () => {
-  const instance = (auto_join: Instance["auto_join"]): Instance => ({ id: "i", name: "I", auto_join });
+  const instance = (auto_join: Instance["auto_join"]): Instance => instanceOf({ id: "i", name: "I", auto_join });
   it.each([
     ["the deleted world", instance({ kind: "world", folder: "Home" }), { id: "i", name: "I", auto_join: null }],
     ["another world", instance({ kind: "world", folder: "Other" }), null],

@@ -8,6 +8,7 @@ import { renderWorldsView } from "../../src/views/worlds/worlds_view";
 import { button, cleanup, click, render, settle } from "./frame_render";
 import { testRoot } from "./root_fixture";
 import { installShellDouble, type Answer } from "./shell_double";
+import { accountOf, instanceOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -159,12 +160,12 @@ describe("the cards and the detail", () => {
 
 describe("the hand-over", () => {
   async function deleteThroughRoot(target: { kind: "world"; folder: string } | { kind: "server"; ip: string }) {
-    const root = testRoot({ instances: [{ id: "a", name: "Pack A", auto_join: target }] }, {}, {
+    const root = testRoot({ instances: [instanceOf({ id: "a", name: "Pack A", auto_join: target })] }, {}, {
       list_worlds: () => [world("Home"), world("Other")],
       delete_world: () => null,
       update_instance: () => null,
     });
-    root.store.patch({ accounts: { accounts: [{ id: "acc" }], selected: "acc" } });
+    root.store.patch({ accounts: { accounts: [accountOf({ id: "acc" })], selected: "acc" } });
     render(<>{renderWorldsView({ state: root.store.get(), actions: root.actions, embedded: false, polls: null })}</>);
     await settle();
     click(cardOf("Home").querySelector(".world-more")!);
@@ -188,7 +189,7 @@ describe("the hand-over", () => {
 
   it("plays straight into a world", async () => {
     const root = testRoot({}, {}, { list_worlds: () => [world("Home")] });
-    root.store.patch({ accounts: { accounts: [{ id: "acc" }], selected: "acc" } });
+    root.store.patch({ accounts: { accounts: [accountOf({ id: "acc" })], selected: "acc" } });
     render(<>{renderWorldsView({ state: root.store.get(), actions: root.actions, embedded: false, polls: null })}</>);
     await settle();
     click(cardOf("Home").querySelector(".btn-primary")!);

@@ -1,12 +1,13 @@
 // The mod loaders as the screens offer them. The instance record spells NeoForge `neo_forge`
 // while the screens and the version commands spell it `neoforge`; these two functions are the
 // only places that convert.
+import type { Instance } from "../../api/types";
+
 export type LoaderId = "vanilla" | "neoforge" | "forge" | "fabric" | "quilt";
 
 export interface LoaderChoice {
   id: LoaderId;
-  /** The record's `LoaderKind`. */
-  kind: string;
+  kind: Instance["loader"];
   labelKey: string;
 }
 
@@ -23,6 +24,6 @@ export function loaderIdOfKind(kind: unknown): LoaderId {
   return loaderChoices.find((choice) => choice.kind === kind)?.id ?? "vanilla";
 }
 
-export function loaderKindOfId(id: LoaderId): string {
+export function loaderKindOfId(id: LoaderId): Instance["loader"] {
   return loaderChoices.find((choice) => choice.id === id)?.kind ?? "vanilla";
 }

@@ -66,7 +66,7 @@ export function InstanceSettingsScreen(props: InstanceSettingsScreenProps) {
   latest.current = instance;
   const patch = (change: Partial<Instance>) => {
     const current = latest.current;
-    if (Object.entries(change).every(([field, value]) => same(current[field], value))) return;
+    if (Object.entries(change).every(([field, value]) => same(current[field as keyof Instance], value))) return;
     const next = { ...current, ...change };
     latest.current = next;
     onSaveInstance(next);

@@ -7,7 +7,7 @@ export type LoaderVersion = { channel: "stable" } | { channel: "unstable" } | { 
 export const trimmedOrNull = (text: string): string | null => (text.trim() === "" ? null : text.trim());
 
 /** The Java list's value: "default", "auto", "system" or "custom". */
-export function javaChoice(instance: Record<string, unknown>): string {
+export function javaChoice(instance: Pick<Instance, "java_policy" | "java_path">): string {
   const policy = instance.java_policy;
   if (policy === null || policy === undefined) return "default";
   if (instance.java_path !== null && instance.java_path !== undefined) return "custom";
@@ -15,7 +15,7 @@ export function javaChoice(instance: Record<string, unknown>): string {
 }
 
 /** The Java fields a list choice saves; "custom" keeps the path already set. */
-export function javaFieldsOf(choice: string, path: unknown): { java_policy: string | null; java_path: unknown } {
+export function javaFieldsOf(choice: string, path: string | null | undefined): Pick<Instance, "java_policy" | "java_path"> {
   if (choice === "default") return { java_policy: null, java_path: null };
   if (choice === "custom") return { java_policy: "custom", java_path: path ?? null };
   return { java_policy: choice, java_path: null };

@@ -34,8 +34,10 @@ export function formatPlaytime(seconds: number | null | undefined, hours: boolea
 
 /** Whole per cent of the progress, at most 100; null while the amount of work is unknown. */
 export function percentage(progress: InstanceProgress | null): number | null {
-  if (!progress || !(progress.total > 0)) return null;
-  return Math.min(100, Math.round((progress.current / progress.total) * 100));
+  // The back end writes every key; the defaults only satisfy the record's optional keys.
+  const { current = 0, total = 0 } = progress ?? {};
+  if (!progress || !(total > 0)) return null;
+  return Math.min(100, Math.round((current / total) * 100));
 }
 
 const stageKeys: Readonly<Record<string, string>> = {
@@ -53,8 +55,9 @@ const stageKeys: Readonly<Record<string, string>> = {
 /** The stage's text; the loader step names the instance's own loader. */
 export function stageLabel(progress: InstanceProgress | null, loader: unknown, t: TFunction): string {
   if (!progress) return t("play.preparing");
-  const key = stageKeys[progress.stage];
-  return key ? t(key, { loader: loaderLabel(loader) }) : progress.stage;
+  const stage = progress.stage ?? "";
+  const key = stageKeys[stage];
+  return key ? t(key, { loader: loaderLabel(loader) }) : stage;
 }
 
 export interface PlayFacts {

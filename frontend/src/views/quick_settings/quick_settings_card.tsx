@@ -19,7 +19,7 @@ const same = (a: unknown, b: unknown) => JSON.stringify(a ?? null) === JSON.stri
 
 /** The instance with the fields merged in; null when nothing would change. */
 export function patchedInstance(instance: Instance, fields: InstancePatch): Instance | null {
-  const changed = Object.entries(fields).some(([key, value]) => !same(instance[key], value));
+  const changed = Object.entries(fields).some(([key, value]) => !same(instance[key as keyof Instance], value));
   return changed ? { ...instance, ...fields } : null;
 }
 

@@ -33,7 +33,14 @@ export interface SchematicsScreenProps {
 
 const skeletonRows = 7;
 const noRows: readonly InstalledSchematic[] = [];
-const noSupport: SchematicSupport = { enabled: false, providers: [] };
+const noSupport: SchematicSupport = {
+  enabled: false,
+  create_detected: false,
+  litematica_detected: false,
+  worldedit_detected: false,
+  mode: "providers",
+  providers: [],
+};
 
 /** The providers the instance may use; a failure leaves the browser with none. */
 function useSchematicSupport(instanceId: string): SchematicSupport | null {

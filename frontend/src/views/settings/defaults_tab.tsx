@@ -3,7 +3,16 @@
 import { Field, MemoryRangeFields, NumberField, Section, Select, ToggleRow, TwoColumnLayout } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { BlurTextField } from "./blur_text_field";
-import { resetSection, minHeight, minWidth, nextResolution, storedResolution, type ResettableSection } from "./settings_rules";
+import {
+  flagOf,
+  resetSection,
+  minHeight,
+  minWidth,
+  nextResolution,
+  storedResolution,
+  type ResettableSection,
+  type SettingFlag,
+} from "./settings_rules";
 import type { TabProps } from "./settings_props";
 
 const behaviors = ["keep", "hide", "quit"] as const;
@@ -12,7 +21,7 @@ export function DefaultsTab({ settings, defaults, save, resetCount, reset }: Tab
   const t = useT();
   const onReset = (section: ResettableSection) =>
     defaults ? () => reset(resetSection(settings, defaults, section)) : undefined;
-  const flag = (key: string, fallback: boolean) => (typeof settings[key] === "boolean" ? (settings[key] as boolean) : fallback);
+  const flag = (key: SettingFlag, fallback: boolean) => flagOf(settings, key, fallback);
   const max = typeof settings.default_max_memory_mb === "number" ? settings.default_max_memory_mb : 4096;
   const min = typeof settings.default_min_memory_mb === "number" ? settings.default_min_memory_mb : 512;
   const pair = storedResolution(settings.default_resolution);

@@ -17,12 +17,14 @@ import { gitHostProviders } from "./git_hosts";
 import { ResetAllBlock } from "./reset_all_block";
 import type { SettingsScreenProps, TabProps } from "./settings_props";
 import {
+  flagOf,
   parallelChoices,
   parallelDownloads,
   resetSection,
   storedFolders,
   withFolder,
   type ResettableSection,
+  type SettingFlag,
 } from "./settings_rules";
 import { UpdateBlock } from "./update_block";
 
@@ -47,8 +49,8 @@ export function LauncherTab(props: LauncherTabProps) {
 
   const onReset = (section: ResettableSection) =>
     defaults ? () => reset(resetSection(settings, defaults, section)) : undefined;
-  const flag = (key: string, fallback: boolean) => (typeof settings[key] === "boolean" ? (settings[key] as boolean) : fallback);
-  const toggle = (key: string, fallback: boolean, label: string, description?: string) => (
+  const flag = (key: SettingFlag, fallback: boolean) => flagOf(settings, key, fallback);
+  const toggle = (key: SettingFlag, fallback: boolean, label: string, description?: string) => (
     <ToggleRow label={label} description={description} checked={flag(key, fallback)} onChange={(on) => save({ [key]: on })} />
   );
 

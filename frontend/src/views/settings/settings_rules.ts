@@ -19,7 +19,7 @@ export const sectionResetKeys = {
   instances: ["folders_above_instances"],
   advanced: ["advanced_mode"],
   curseforge: ["curseforge_api_key"],
-} as const satisfies Record<string, readonly string[]>;
+} as const satisfies Record<string, readonly (keyof LauncherSettings)[]>;
 
 export type ResettableSection = keyof typeof sectionResetKeys;
 
@@ -40,6 +40,17 @@ export function resetAll(current: LauncherSettings, defaults: LauncherSettings):
   const next: Record<string, unknown> = { ...defaults };
   for (const key of keptOnResetAll) next[key] = current[key];
   return next as LauncherSettings;
+}
+
+/** The settings that are switches. */
+export type SettingFlag = {
+  [K in keyof LauncherSettings]-?: NonNullable<LauncherSettings[K]> extends boolean ? K : never;
+}[keyof LauncherSettings];
+
+/** A switch's stored state, or `fallback` when the record holds none. */
+export function flagOf(settings: LauncherSettings, key: SettingFlag, fallback: boolean): boolean {
+  const value = settings[key];
+  return typeof value === "boolean" ? value : fallback;
 }
 
 export const minWidth = 640;

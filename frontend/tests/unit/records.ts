@@ -1,0 +1,11 @@
+// Records as the tests write them: only the keys a case reads. The keys given are checked
+// against the generated record types; the required keys a case leaves out are never read.
+import type { Account, FeaturedPack, Instance, InstanceFolder, PackShare } from "../../src/api/types";
+
+export const instanceOf = (fields: Partial<Instance>): Instance => fields as Instance;
+export const accountOf = (fields: Partial<Account>): Account => fields as Account;
+export const featuredOf = (fields: Partial<FeaturedPack>): FeaturedPack => fields as FeaturedPack;
+export const shareOf = (fields: Partial<PackShare>): PackShare => fields as PackShare;
+export const folderOf = (fields: Partial<InstanceFolder>): InstanceFolder => fields as InstanceFolder;
+/** A value where a record is expected that the back end would not write: how the page copes. */
+export const offShape = <T>(value: unknown): T => value as T;
