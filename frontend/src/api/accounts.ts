@@ -1,6 +1,6 @@
 // Accounts, skins and capes.
 import { invoke } from "../ipc/channel";
-import { byteList, type AccountStore, type FileBytes } from "./types";
+import { byteList, type FileBytes } from "./types";
 
 /** A preset's texture: the file's bytes or the address of a skin. */
 export interface SkinTexture {
@@ -8,13 +8,13 @@ export interface SkinTexture {
   url?: string;
 }
 
-export const getAccounts = () => invoke<AccountStore>("get_accounts");
-export const selectAccount = (id: string) => invoke<AccountStore>("select_account", { id });
-export const removeAccount = (id: string) => invoke<AccountStore>("remove_account", { id });
+export const getAccounts = () => invoke("get_accounts");
+export const selectAccount = (id: string) => invoke("select_account", { id });
+export const removeAccount = (id: string) => invoke("remove_account", { id });
 export const accountStatus = (id: string) => invoke("account_status", { id });
-export const addOfflineAccount = (username: string) => invoke<AccountStore>("add_offline_account", { username });
+export const addOfflineAccount = (username: string) => invoke("add_offline_account", { username });
 export const skinProfile = (accountId: string) =>
-  invoke<{ skin_url?: string | null; [field: string]: unknown }>("skin_profile", { accountId });
+  invoke("skin_profile", { accountId });
 /** A null cape hides the cape. */
 export const setCape = (accountId: string, capeId: string | null) =>
   invoke("set_cape", { accountId, capeId: capeId ?? null });
@@ -56,4 +56,4 @@ export const updatePreset = (
     capeId: capeId ?? null,
     data: data == null ? null : byteList(data),
   });
-export const exportSkin = (source: string, name: string) => invoke<string>("export_skin", { source, name });
+export const exportSkin = (source: string, name: string) => invoke("export_skin", { source, name });

@@ -3,7 +3,7 @@ import { invoke } from "../ipc/channel";
 
 /** `format`: "packwiz", "modrinth" or "curseforge". */
 export const exportModpack = (instanceId: string, format: string) =>
-  invoke<string>("export_modpack", { instanceId, format });
+  invoke("export_modpack", { instanceId, format });
 export const exportTree = (instanceId: string) => invoke("export_tree", { instanceId });
 export const exportModpackSelected = (
   instanceId: string,
@@ -14,7 +14,7 @@ export const exportModpackSelected = (
   sign = false,
   signFormat = "signify",
 ) =>
-  invoke<string>("export_modpack_selected", {
+  invoke("export_modpack_selected", {
     instanceId,
     format,
     selection,
@@ -24,11 +24,11 @@ export const exportModpackSelected = (
     signFormat: signFormat ?? "signify",
   });
 export const regenerateUnsupKey = (instanceId: string, format: string) =>
-  invoke<string>("regenerate_unsup_key", { instanceId, format });
+  invoke("regenerate_unsup_key", { instanceId, format });
 export const listExportConfigs = (instanceId: string) => invoke("list_export_configs", { instanceId });
 export const saveExportConfig = (instanceId: string, config: unknown) =>
   invoke("save_export_config", { instanceId, config });
 export const deleteExportConfig = (instanceId: string, configId: string) =>
   invoke("delete_export_config", { instanceId, configId });
 export const runExportConfig = (instanceId: string, configId: string) =>
-  invoke<string>("run_export_config", { instanceId, configId });
+  invoke("run_export_config", { instanceId, configId });

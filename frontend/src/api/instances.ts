@@ -2,21 +2,21 @@
 import { invoke } from "../ipc/channel";
 import type { Instance, LauncherSettings } from "./types";
 
-export const getInstances = () => invoke<Instance[]>("get_instances");
-export const getInstance = (id: string) => invoke<Instance>("get_instance", { id });
-export const updateInstance = (instance: Instance) => invoke<null>("update_instance", { instance });
-export const getSettings = () => invoke<LauncherSettings>("get_settings");
-export const saveSettings = (settings: LauncherSettings) => invoke<null>("save_settings", { settings });
+export const getInstances = () => invoke("get_instances");
+export const getInstance = (id: string) => invoke("get_instance", { id });
+export const updateInstance = (instance: Instance) => invoke("update_instance", { instance });
+export const getSettings = () => invoke("get_settings");
+export const saveSettings = (settings: LauncherSettings) => invoke("save_settings", { settings });
 export const unsupPublicKey = (instanceId: string, format: string) =>
-  invoke<string>("unsup_public_key", { instanceId, format });
+  invoke("unsup_public_key", { instanceId, format });
 /** With `since` (when a run started, in ms since the epoch), a `latest.log` older than the run gives way to the run's `game_output.log`. */
 export const readLog = (instanceId: string, since?: number | null) =>
-  invoke<string>("read_log", since == null ? { instanceId } : { instanceId, since });
+  invoke("read_log", since == null ? { instanceId } : { instanceId, since });
 export const tailLog = (instanceId: string, offset: number, since?: number | null) =>
-  invoke<{ content: string; offset: number; reset: boolean }>("tail_log", since == null ? { instanceId, offset } : { instanceId, offset, since });
-export const deleteInstance = (instanceId: string) => invoke<null>("delete_instance", { instanceId });
-export const setActiveInstance = (instanceId: string) => invoke<null>("set_active_instance", { instanceId });
+  invoke("tail_log", since == null ? { instanceId, offset } : { instanceId, offset, since });
+export const deleteInstance = (instanceId: string) => invoke("delete_instance", { instanceId });
+export const setActiveInstance = (instanceId: string) => invoke("set_active_instance", { instanceId });
 export const createCustomInstance = (name: string, minecraftVersion: string, loader: string, loaderVersion: string) =>
-  invoke<Instance>("create_custom_instance", { name, minecraftVersion, loader, loaderVersion });
+  invoke("create_custom_instance", { name, minecraftVersion, loader, loaderVersion });
 export const importInstanceBranding = (instanceId: string, kind: string, srcPath: string) =>
-  invoke<string>("import_instance_branding", { instanceId, kind, srcPath });
+  invoke("import_instance_branding", { instanceId, kind, srcPath });

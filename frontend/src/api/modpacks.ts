@@ -1,7 +1,7 @@
 // Modpacks: status and upkeep, packwiz packs, installs from the mod platforms and from files.
 import { invoke } from "../ipc/channel";
 import { defaultContentFilters, type ContentFilters } from "./content_filters";
-import { byteList, type FileBytes, type Instance, type ModpackStatus } from "./types";
+import { byteList, type FileBytes } from "./types";
 
 /** The branding that a packwiz instance is created with; every key is sent, null when missing. */
 export interface PackwizBranding {
@@ -32,13 +32,13 @@ function brandingMeta(branding: PackwizBranding): Record<string, unknown> {
   return Object.fromEntries(brandingKeys.map((key) => [key, branding[key] ?? null]));
 }
 
-export const modpackStatus = (instanceId: string) => invoke<ModpackStatus>("modpack_status", { instanceId });
-export const syncModpack = (instanceId: string) => invoke<null>("sync_modpack", { instanceId });
-export const repairModpack = (instanceId: string) => invoke<null>("repair_modpack", { instanceId });
-export const reinstallModpack = (instanceId: string) => invoke<null>("reinstall_modpack", { instanceId });
-export const reinstallLoader = (instanceId: string) => invoke<null>("reinstall_loader", { instanceId });
+export const modpackStatus = (instanceId: string) => invoke("modpack_status", { instanceId });
+export const syncModpack = (instanceId: string) => invoke("sync_modpack", { instanceId });
+export const repairModpack = (instanceId: string) => invoke("repair_modpack", { instanceId });
+export const reinstallModpack = (instanceId: string) => invoke("reinstall_modpack", { instanceId });
+export const reinstallLoader = (instanceId: string) => invoke("reinstall_loader", { instanceId });
 export const setModpackLocked = (instanceId: string, locked: boolean) =>
-  invoke<null>("set_modpack_locked", { instanceId, locked });
+  invoke("set_modpack_locked", { instanceId, locked });
 export const createPackwizInstance = (
   name: string,
   url: string,
@@ -48,7 +48,7 @@ export const createPackwizInstance = (
   publicKey: string | null = null,
   branding: PackwizBranding = {},
 ) =>
-  invoke<Instance>("create_packwiz_instance", {
+  invoke("create_packwiz_instance", {
     name,
     url,
     optional: optional ?? [],
@@ -60,10 +60,10 @@ export const createPackwizInstance = (
 export const extractPackwizPack = (path: string) => invoke("extract_packwiz_pack", { path });
 export const detectPackFile = (path: string) => invoke("detect_pack_file", { path });
 export const writeTempPack = (filename: string, bytes: FileBytes) =>
-  invoke<string>("write_temp_pack", { filename, bytes: byteList(bytes) });
+  invoke("write_temp_pack", { filename, bytes: byteList(bytes) });
 export const inspectPackwizFlavors = (url: string) => invoke("inspect_packwiz_flavors", { url });
 export const setPackwizFlavors = (id: string, flavors: string[]) =>
-  invoke<Instance>("set_packwiz_flavors", { id, flavors: flavors ?? [] });
+  invoke("set_packwiz_flavors", { id, flavors: flavors ?? [] });
 export const scanImportable = () => invoke("scan_importable");
 export const importExternal = (keys: string[]) => invoke("import_external", { keys });
 export const listPackwizBranches = (repo: string) => invoke("list_packwiz_branches", { repo });
@@ -81,7 +81,7 @@ export const installModpack = (
   optional: string[] = [],
   manualMods: unknown[] = [],
 ) =>
-  invoke<null>("install_modpack", {
+  invoke("install_modpack", {
     source,
     projectId,
     versionId,
@@ -91,7 +91,7 @@ export const installModpack = (
   });
 /** A null version verifies and repairs the installed one. */
 export const updateModpack = (instanceId: string, versionId: string | null) =>
-  invoke<null>("update_modpack", { instanceId, versionId });
+  invoke("update_modpack", { instanceId, versionId });
 export const installModpackFile = (
   filePath: string,
   source: string,
@@ -99,7 +99,7 @@ export const installModpackFile = (
   optional: string[] = [],
   manualMods: unknown[] = [],
 ) =>
-  invoke<null>("install_modpack_file", {
+  invoke("install_modpack_file", {
     filePath,
     source,
     name,

@@ -1,6 +1,5 @@
 // Schematics of an instance and the schematic web sources.
 import { invoke } from "../ipc/channel";
-import type { SchematicsStatus } from "./types";
 
 export const schematicsHome = (provider: string) => invoke("schematics_home", { provider });
 export const listSchematics = (instanceId: string) => invoke("list_schematics", { instanceId });
@@ -8,7 +7,7 @@ export const schematicsSearch = (provider: string, params: unknown) => invoke("s
 export const schematicDetail = (provider: string, name: string) => invoke("schematic_detail", { provider, name });
 export const schematicStats = (names: string[]) => invoke("schematic_stats", { names });
 export const schematicsFilters = (provider: string) => invoke("schematics_filters", { provider });
-export const schematicsStatus = (instanceId: string) => invoke<SchematicsStatus>("schematics_status", { instanceId });
+export const schematicsStatus = (instanceId: string) => invoke("schematics_status", { instanceId });
 export const importSchematic = (
   instanceId: string,
   path: string,
@@ -35,8 +34,8 @@ export const downloadSchematic = (
 export const convertSchematic = (instanceId: string, path: string, format: string, operationId: string) =>
   invoke("convert_schematic", { instanceId, path, format, operationId });
 export const cancelSchematicOperation = (operationId: string) =>
-  invoke<null>("cancel_schematic_operation", { operationId });
-export const removeSchematic = (instanceId: string, path: string) => invoke<null>("remove_schematic", { instanceId, path });
+  invoke("cancel_schematic_operation", { operationId });
+export const removeSchematic = (instanceId: string, path: string) => invoke("remove_schematic", { instanceId, path });
 export const openSchematicFolder = (instanceId: string, format: string | null = null) =>
-  invoke<null>("open_schematic_folder", { instanceId, format: format ?? null });
+  invoke("open_schematic_folder", { instanceId, format: format ?? null });
 export const scanSchematicDownloads = (folders: string[]) => invoke("scan_schematic_downloads", { folders });

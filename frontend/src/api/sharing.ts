@@ -3,10 +3,10 @@ import { invoke } from "../ipc/channel";
 
 /** `remember`: also store the token (protected) in the settings, not only for this run. */
 export const forgeConnect = (provider: string, token: string, remember = true) =>
-  invoke<string>("forge_connect", { provider, token, remember: remember ?? true });
-export const forgeTokenPresent = (provider: string) => invoke<boolean>("forge_token_present", { provider });
-export const forgeRemembered = (provider: string) => invoke<boolean>("forge_remembered", { provider });
-export const forgeDisconnect = (provider: string) => invoke<null>("forge_disconnect", { provider });
+  invoke("forge_connect", { provider, token, remember: remember ?? true });
+export const forgeTokenPresent = (provider: string) => invoke("forge_token_present", { provider });
+export const forgeRemembered = (provider: string) => invoke("forge_remembered", { provider });
+export const forgeDisconnect = (provider: string) => invoke("forge_disconnect", { provider });
 export const publishPack = (instanceId: string, configId: string, confirmEmbedded = false, provider = "github") =>
   invoke("publish_pack", {
     instanceId,
@@ -14,17 +14,17 @@ export const publishPack = (instanceId: string, configId: string, confirmEmbedde
     confirmEmbedded: confirmEmbedded ?? false,
     provider: provider ?? "github",
   });
-export const sharePendingChanges = (instanceId: string) => invoke<boolean>("share_pending_changes", { instanceId });
-export const shareLink = (instanceId: string) => invoke<string>("share_link", { instanceId });
-export const writeShareFile = (instanceId: string) => invoke<string>("write_share_file", { instanceId });
+export const sharePendingChanges = (instanceId: string) => invoke("share_pending_changes", { instanceId });
+export const shareLink = (instanceId: string) => invoke("share_link", { instanceId });
+export const writeShareFile = (instanceId: string) => invoke("write_share_file", { instanceId });
 export const writeExportFile = (name: string, ext: string, contents: string) =>
-  invoke<string>("write_export_file", { name, ext, contents });
-export const disconnectShare = (instanceId: string) => invoke<null>("disconnect_share", { instanceId });
+  invoke("write_export_file", { name, ext, contents });
+export const disconnectShare = (instanceId: string) => invoke("disconnect_share", { instanceId });
 export const relinkShare = (instanceId: string, repoUrl: string) => invoke("relink_share", { instanceId, repoUrl });
-export const syncFromShared = (instanceId: string) => invoke<null>("sync_from_shared", { instanceId });
+export const syncFromShared = (instanceId: string) => invoke("sync_from_shared", { instanceId });
 export const shareParams = (instanceId: string) => invoke("share_params", { instanceId });
 export const setShareParams = (instanceId: string, params: unknown) =>
-  invoke<null>("set_share_params", { instanceId, params });
+  invoke("set_share_params", { instanceId, params });
 export const shareRepoInfo = (instanceId: string) => invoke("share_repo_info", { instanceId });
 export const shareDiff = (instanceId: string) => invoke("share_diff", { instanceId });
 /** `input`: a share link or the text of a share file. */

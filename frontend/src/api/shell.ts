@@ -7,7 +7,7 @@ export function isDesktopShell(): boolean {
   return hasShell();
 }
 
-export const appVersion = () => invoke<string>("plugin:app|version");
+export const appVersion = () => invoke("plugin:app|version");
 
 /** The address under which the web view may load a local file of the asset scope. */
 export function fileSrc(path: string): string {
@@ -15,16 +15,16 @@ export function fileSrc(path: string): string {
 }
 
 /** Opens an address with the system's handler (the shell admits mailto:, tel:, http: and https:). */
-export const openExternal = (url: string) => invoke<null>("plugin:opener|open_url", { url });
+export const openExternal = (url: string) => invoke("plugin:opener|open_url", { url });
 
 // The current window's controls (window `main`); callers ignore their failures.
-export const minimize = () => invoke<null>("plugin:window|minimize");
-export const unminimize = () => invoke<null>("plugin:window|unminimize");
-export const toggleMaximize = () => invoke<null>("plugin:window|toggle_maximize");
-export const isMaximized = () => invoke<boolean>("plugin:window|is_maximized");
-export const setFocus = () => invoke<null>("plugin:window|set_focus");
+export const minimize = () => invoke("plugin:window|minimize");
+export const unminimize = () => invoke("plugin:window|unminimize");
+export const toggleMaximize = () => invoke("plugin:window|toggle_maximize");
+export const isMaximized = () => invoke("plugin:window|is_maximized");
+export const setFocus = () => invoke("plugin:window|set_focus");
 /** Asks the window to close: the back end hides it or ends the application. */
-export const close = () => invoke<null>("plugin:window|close");
+export const close = () => invoke("plugin:window|close");
 
 /**
  * Writes text to the clipboard; never rejects. WebKit allows the asynchronous clipboard only close
@@ -108,7 +108,7 @@ function pngOf(url: string): Promise<Blob> {
 }
 
 async function pickOneFile(filterName: string, extensions: string[]): Promise<string | null> {
-  const answer = await invoke<unknown>("plugin:dialog|open", {
+  const answer = await invoke("plugin:dialog|open", {
     options: { multiple: false, directory: false, filters: [{ name: filterName, extensions }] },
   });
   return typeof answer === "string" ? answer : null;
@@ -126,7 +126,7 @@ export const pickBrandingImage = () => pickOneFile("Image", ["png", "jpg", "jpeg
 
 /** The shell's folder chooser for one directory; null when cancelled. */
 export const pickFolder = async () => {
-  const answer = await invoke<unknown>("plugin:dialog|open", { options: { multiple: false, directory: true } });
+  const answer = await invoke("plugin:dialog|open", { options: { multiple: false, directory: true } });
   return typeof answer === "string" ? answer : null;
 };
 

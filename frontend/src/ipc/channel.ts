@@ -19,6 +19,8 @@
 // Tests replace the shell with setTransport(); a page outside the shell (no handler, no
 // transport) has no channel, and its calls reject.
 
+import type { CommandAnswers, CommandName } from "../api/command_answers";
+
 export interface ShellRequest {
   id: number;
   cmd: string;
@@ -78,12 +80,12 @@ function failureText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
-/** Calls a command; resolves with its answer or rejects with its failure text. */
-export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+/** Calls a command; resolves with its answer, of the type the command answers, or rejects with its failure text. */
+export function invoke<C extends CommandName>(cmd: C, args: Record<string, unknown> = {}): Promise<CommandAnswers[C]> {
   const transport = currentTransport();
   if (!transport) return Promise.reject("the desktop shell is not available");
   const id = nextId++;
-  return new Promise<T>((resolve, reject) => {
+  return new Promise<CommandAnswers[C]>((resolve, reject) => {
     // Registered before posting: a stand-in may answer from inside the call.
     pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
     try {

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
+import type { Instance } from "../../src/api/types";
 import {
   hasShell,
   invoke,
@@ -35,6 +36,19 @@ describe("commands", () => {
     receiveReply(sent[0].id, true, { id: "alpha", name: "Alpha" });
     await expect(second).resolves.toEqual(["beta"]);
     await expect(first).resolves.toEqual({ id: "alpha", name: "Alpha" });
+  });
+
+  // Checked when the tests are type-checked: the answer's type comes from the command's name.
+  it("types the answer by the command and takes no name the back end does not know", async () => {
+    const sent = recordingTransport();
+    const running: Promise<string[]> = invoke("get_running");
+    // @ts-expect-error: the list of running ids is no instance
+    void (invoke("get_running") satisfies Promise<Instance>);
+    // @ts-expect-error: no command of that name
+    void invoke("get_runing");
+    receiveReply(sent[0].id, true, ["alpha"]);
+    await expect(running).resolves.toEqual(["alpha"]);
+    expect(sent.map(({ cmd }) => cmd)).toEqual(["get_running", "get_running", "get_runing"]);
   });
 
   it("rejects with the failure text unchanged", async () => {

@@ -46,12 +46,7 @@ export const modpackCommands: CommandDef[] = [
     keywords: "version update check",
     args: [],
     async run(_args, ctx) {
-      const status = (await ctx.api.modpackStatus(requireModpack(ctx).id)) as {
-        name?: string;
-        installed_version?: string | null;
-        latest_version?: string | null;
-        update_available?: boolean;
-      };
+      const status = await ctx.api.modpackStatus(requireModpack(ctx).id);
       const update = status.update_available ? " (update available)" : "";
       return ok(`${status.name ?? ""}: ${status.installed_version ?? "not installed"} → ${status.latest_version ?? ""}${update}`);
     },

@@ -10,7 +10,7 @@ import { tagsWith, trimmedOrNull } from "./settings_rules";
 export function DetailsSection({ instance, patch }: SectionHand) {
   const t = useT();
   const [typedTag, setTypedTag] = useState("");
-  const tags = Array.isArray(instance.tags) ? (instance.tags as string[]) : [];
+  const tags = Array.isArray(instance.tags) ? instance.tags : [];
   const featured = instance.featured === true;
   return (
     <Section title={t("instanceSettings.details.title")}>

@@ -73,14 +73,13 @@ export function InstanceSettingsScreen(props: InstanceSettingsScreenProps) {
   };
 
   const hand: SectionHand = { instance, patch };
-  const share = instance.share as { config_id?: unknown } | null | undefined;
   const sections: Record<SectionId, () => ReactNode> = {
     details: () => <DetailsSection {...hand} />,
     sharing: () => <SharingSection instance={instance} onShare={props.onShare} />,
     export: () => (
       <ExportSection
         instanceId={instance.id}
-        sharedConfigId={typeof share?.config_id === "string" ? share.config_id : null}
+        sharedConfigId={typeof instance.share?.config_id === "string" ? instance.share.config_id : null}
         exportOpen={props.exportOpen === true}
         onExport={(configId) => props.onExport?.(configId)}
         onShare={props.onShare}

@@ -45,7 +45,7 @@ export function IntegrationsSection({ instance, patch }: SectionHand) {
     };
   }, [instance.id]);
 
-  const folders = (instance.schematic_folders ?? {}) as Record<string, string>;
+  const folders = instance.schematic_folders ?? {};
   const modes = (["auto", "on", "off"] as const).map((id) => ({ id, label: t(`instanceSettings.integrations.mode.${id}`) }));
   return (
     <Section title={t("instanceSettings.integrations.title")}>

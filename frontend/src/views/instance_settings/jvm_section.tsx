@@ -7,7 +7,7 @@ import { jvmArgsFromText, jvmPresets, shownJvmPreset } from "./settings_rules";
 
 export function JvmSection({ instance, patch }: SectionHand) {
   const t = useT();
-  const args = Array.isArray(instance.extra_jvm_args) ? (instance.extra_jvm_args as string[]) : [];
+  const args = Array.isArray(instance.extra_jvm_args) ? instance.extra_jvm_args : [];
   const options = [
     ...jvmPresets.map((preset) => ({ value: preset.id as string, label: t(preset.labelKey) })),
     { value: "custom", label: t("instanceSettings.jvm.custom") },

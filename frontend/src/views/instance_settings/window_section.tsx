@@ -2,14 +2,14 @@
 import { Field, NumberField, Section } from "../../components/widgets";
 import { useT } from "../../i18n";
 import type { SectionHand } from "./section_props";
-import { resolutionWithHeight, resolutionWithWidth, type Resolution } from "./settings_rules";
+import { resolutionWithHeight, resolutionWithWidth } from "./settings_rules";
 
 const minWidth = 640;
 const minHeight = 480;
 
 export function WindowSection({ instance, patch }: SectionHand) {
   const t = useT();
-  const resolution = Array.isArray(instance.resolution) ? (instance.resolution as Resolution) : null;
+  const resolution = Array.isArray(instance.resolution) ? instance.resolution : null;
   return (
     <Section
       title={t("instanceSettings.window.title")}

@@ -1,6 +1,6 @@
 // The play view's derived values: plain functions of the instance, its status and its progress,
 // so that the button, the notices and the cards decide alike.
-import type { Instance, InstanceProgress, ModpackStatus } from "../../api/types";
+import type { FileFailure, Instance, InstanceProgress, ModpackStatus } from "../../api/types";
 import type { TFunction } from "../../i18n";
 
 const loaderLabels: Readonly<Record<string, string>> = {
@@ -96,15 +96,10 @@ export function feedCards(instance: Instance, featuredEnabled: boolean): { serve
   };
 }
 
-interface Failure {
-  path: string;
-  reason: string;
-}
-
-function readFailures(status: ModpackStatus, t: TFunction): Failure[] {
-  const listed = Array.isArray(status.failures) ? (status.failures as Failure[]) : [];
+function readFailures(status: ModpackStatus, t: TFunction): FileFailure[] {
+  const listed = Array.isArray(status.failures) ? status.failures : [];
   if (listed.length > 0) return listed;
-  const failed = Array.isArray(status.failed) ? (status.failed as string[]) : [];
+  const failed = Array.isArray(status.failed) ? status.failed : [];
   return failed.map((path) => ({ path, reason: t("play.failure.unknown") }));
 }
 
