@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/commands/content.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "modplatform/records/platform_records.hpp"
 #include "vexora-core/content/project_detail.hpp"
 
@@ -19,8 +20,9 @@ std::expected<BlockingWork, std::string> search_content_command(const Args& args
     auto& [id, query, project_type, source, filters, offset] = *read;
     return [core = services.state.core, id = std::move(id),
             search =
-                vexora::ContentSearch{std::move(query), std::move(project_type), std::move(source),
-                                      std::move(filters), offset}]() -> CommandResult {
+                vexora::ContentSearch{std::move(query), std::move(project_type),
+                                      modplatform::provider_of_source(source), std::move(filters),
+                                      offset}]() -> CommandResult {
         auto hits = vexora::search_content(core, id, search);
         if (!hits) return fail(hits.error());
         return modplatform::serialize_search_hits(std::move(*hits));
@@ -34,8 +36,8 @@ std::expected<BlockingWork, std::string> content_filter_options_command(const Ar
     if (!read) return std::unexpected(read.error());
     auto& [id, project_type, source] = *read;
     return [core = services.state.core, id = std::move(id), project_type = std::move(project_type),
-            source = std::move(source)]() -> CommandResult {
-        auto options = vexora::content_filter_options(core, id, project_type, source);
+            provider = modplatform::provider_of_source(source)]() -> CommandResult {
+        auto options = vexora::content_filter_options(core, id, project_type, provider);
         if (!options) return fail(options.error());
         return modplatform::serialize_FilterOptions(*options);
     };
@@ -49,10 +51,11 @@ std::expected<BlockingWork, std::string> content_versions_command(const Args& ar
     if (!read) return std::unexpected(read.error());
     auto& [id, project_id, project_type, source, filters] = *read;
     return [core = services.state.core, id = std::move(id), project_id = std::move(project_id),
-            project_type = std::move(project_type), source = std::move(source),
+            project_type = std::move(project_type),
+            provider = modplatform::provider_of_source(source),
             filters = std::move(filters)]() -> CommandResult {
         auto versions =
-            vexora::content_versions(core, id, project_id, project_type, source, filters);
+            vexora::content_versions(core, id, project_id, project_type, provider, filters);
         if (!versions) return fail(versions.error());
         return modplatform::serialize_version_summaries(std::move(*versions));
     };
@@ -65,8 +68,8 @@ std::expected<BlockingWork, std::string> content_detail_command(const Args& args
     if (!read) return std::unexpected(read.error());
     auto& [id, project_id, source] = *read;
     return [core = services.state.core, id = std::move(id), project_id = std::move(project_id),
-            source = std::move(source)]() -> CommandResult {
-        return answer(vexora::content_detail(core, id, project_id, source));
+            provider = modplatform::provider_of_source(source)]() -> CommandResult {
+        return answer(vexora::content_detail(core, id, project_id, provider));
     };
 }
 
@@ -77,8 +80,9 @@ std::expected<BlockingWork, std::string> content_changelog_command(const Args& a
     if (!read) return std::unexpected(read.error());
     auto& [id, project_id, version_id, source] = *read;
     return [core = services.state.core, id = std::move(id), project_id = std::move(project_id),
-            version_id = std::move(version_id), source = std::move(source)]() -> CommandResult {
-        return answer(vexora::content_changelog(core, id, project_id, version_id, source));
+            version_id = std::move(version_id),
+            provider = modplatform::provider_of_source(source)]() -> CommandResult {
+        return answer(vexora::content_changelog(core, id, project_id, version_id, provider));
     };
 }
 
@@ -87,10 +91,10 @@ std::expected<BlockingWork, std::string> mod_info_command(const Args& args, Serv
                           key<std::string>("projectId"), optional_key<std::string>("versionId"));
     if (!read) return std::unexpected(read.error());
     auto& [id, source, project_id, version_id] = *read;
-    return [core = services.state.core, id = std::move(id), source = std::move(source),
-            project_id = std::move(project_id),
+    return [core = services.state.core, id = std::move(id),
+            provider = modplatform::provider_of_source(source), project_id = std::move(project_id),
             version_id = std::move(version_id)]() -> CommandResult {
-        return ok(vexora::mod_info(core, id, source, project_id, version_id));
+        return ok(vexora::mod_info(core, id, provider, project_id, version_id));
     };
 }
 

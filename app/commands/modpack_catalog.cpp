@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "modplatform/provider/provider.hpp"
 #include "modplatform/records/platform_records.hpp"
 #include "vexora-core/modpack/modpack_search.hpp"
 #include "vexora-core/modpack/modpack_status.hpp"
@@ -16,9 +17,9 @@ std::expected<BlockingWork, std::string> search_modpacks_command(const Args& arg
                           key<modplatform::SearchFilters>("filters"), key<std::uint32_t>("offset"));
     if (!read) return std::unexpected(read.error());
     auto& [source, query, filters, offset] = *read;
-    return [core = services.state.core, source = std::move(source), query = std::move(query),
-            filters = std::move(filters), offset]() -> CommandResult {
-        auto hits = vexora::search_modpacks(core, source, query, filters, offset);
+    return [core = services.state.core, provider = modplatform::provider_of_source(source),
+            query = std::move(query), filters = std::move(filters), offset]() -> CommandResult {
+        auto hits = vexora::search_modpacks(core, provider, query, filters, offset);
         if (!hits) return fail(hits.error());
         return modplatform::serialize_search_hits(std::move(*hits));
     };
@@ -28,8 +29,9 @@ std::expected<BlockingWork, std::string> modpack_filter_options_command(const Ar
                                                                         Services& services) {
     auto read = args.read(key<std::string>("source"));
     if (!read) return std::unexpected(read.error());
-    return [core = services.state.core, source = std::move(std::get<0>(*read))]() -> CommandResult {
-        return modplatform::serialize_FilterOptions(vexora::modpack_filter_options(core, source));
+    return [core = services.state.core,
+            provider = modplatform::provider_of_source(std::get<0>(*read))]() -> CommandResult {
+        return modplatform::serialize_FilterOptions(vexora::modpack_filter_options(core, provider));
     };
 }
 
@@ -38,9 +40,9 @@ std::expected<BlockingWork, std::string> modpack_versions_command(const Args& ar
     auto read = args.read(key<std::string>("source"), key<std::string>("projectId"));
     if (!read) return std::unexpected(read.error());
     auto& [source, project_id] = *read;
-    return [core = services.state.core, source = std::move(source),
+    return [core = services.state.core, provider = modplatform::provider_of_source(source),
             project_id = std::move(project_id)]() -> CommandResult {
-        auto versions = vexora::modpack_versions(core, source, project_id);
+        auto versions = vexora::modpack_versions(core, provider, project_id);
         if (!versions) return fail(versions.error());
         return modplatform::serialize_version_summaries(std::move(*versions));
     };

@@ -5,6 +5,7 @@
 
 #include "app/frame/modpack_events.hpp"
 #include "app/frame/operation_flag.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/modpack/manual_downloads.hpp"
 #include "vexora-core/modpack/modpack_preview.hpp"
@@ -23,8 +24,8 @@ std::expected<BlockingWork, std::string> preflight_modpack_command(const Args& a
     auto& [source, project, version] = *read;
     auto flag = std::make_shared<OperationFlag>(services.state.cancel_flags, kPreflightKey);
     return [core = services.state.core, events = &services.events, flag,
-            request = vexora::PreviewRequest{std::move(source), std::move(project),
-                                             std::move(version)}]() {
+            request = vexora::PreviewRequest{modplatform::provider_of_source(source),
+                                             std::move(project), std::move(version)}]() {
         return flag->run([&](const std::function<bool()>& cancelled) {
             return answer(vexora::preflight_modpack(
                 core, platform::load_endpoints(core.data_dir), request, cancelled,
@@ -38,9 +39,10 @@ std::expected<BlockingWork, std::string> preflight_modpack_command(const Args& a
 std::expected<BlockingWork, std::string> preflight_modpack_file_command(const Args& args, Services& services) {
     auto read = args.read(key<std::string>("filePath"), key<std::string>("source"));
     if (!read) return std::unexpected(read.error());
-    return [core = services.state.core, path = std::move(std::get<0>(*read)), source = std::move(std::get<1>(*read))]() {
+    return [core = services.state.core, path = std::move(std::get<0>(*read)),
+            provider = modplatform::provider_of_source(std::get<1>(*read))]() {
         return answer(
-            vexora::preflight_modpack_file(core, platform::load_endpoints(core.data_dir), path, source));
+            vexora::preflight_modpack_file(core, platform::load_endpoints(core.data_dir), path, provider));
     };
 }
 

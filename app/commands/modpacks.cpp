@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/frame/modpack_jobs.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "vexora-core/content/modpack_lock.hpp"
 
 namespace app {
@@ -45,7 +46,7 @@ CommandResult install_modpack_command(const Args& args, Services& services) {
     if (!read) return fail(read.error());
     auto& [source, project, version, name, optional, manual] = *read;
     return started(spawn_install_worker(
-        services, {std::move(source), std::move(project), std::move(version)},
+        services, {modplatform::provider_of_source(source), std::move(project), std::move(version)},
         pack_choices(std::move(name), std::move(optional), std::move(manual))));
 }
 
@@ -57,7 +58,7 @@ CommandResult install_modpack_file_command(const Args& args, Services& services)
     if (!read) return fail(read.error());
     auto& [path, source, name, optional, manual] = *read;
     return started(spawn_install_file_worker(
-        services, std::move(path), std::move(source),
+        services, std::move(path), modplatform::provider_of_source(source),
         pack_choices(std::move(name), std::move(optional), std::move(manual))));
 }
 

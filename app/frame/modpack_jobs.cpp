@@ -132,10 +132,10 @@ std::expected<void, std::string> spawn_install_worker(Services& services, vexora
 
 std::expected<void, std::string> spawn_install_file_worker(Services& services,
                                                            std::string file_path,
-                                                           std::string source,
+                                                           modplatform::Provider provider,
                                                            vexora::PackChoices choices) {
     return start_job(services, install_handles(), "modpack install",
-                     [file_path = std::move(file_path), source = std::move(source),
+                     [file_path = std::move(file_path), provider,
                       choices = std::move(choices)](const JobHandles& job) {
                          auto outcome = [&]() -> vexora::CoreResult<vexora::Instance> {
                              auto bytes = vexora::read_pack_file(file_path);
@@ -144,7 +144,7 @@ std::expected<void, std::string> spawn_install_file_worker(Services& services,
                              named.name =
                                  vexora::install_file_display_name(choices.name, file_path);
                              return vexora::create_instance_from_pack_file(
-                                 job.core, std::move(*bytes), source, named, install_job(job));
+                                 job.core, std::move(*bytes), provider, named, install_job(job));
                          }();
                          job.finish();
                          (void)emit_pack_done(*job.events, pack_done(outcome));

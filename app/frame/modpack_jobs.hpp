@@ -33,7 +33,7 @@ std::expected<void, std::string> spawn_install_worker(Services& services, vexora
 // install_modpack_file: the file read in the thread, its display name chosen there; pack://done.
 std::expected<void, std::string> spawn_install_file_worker(Services& services,
                                                            std::string file_path,
-                                                           std::string source,
+                                                           modplatform::Provider provider,
                                                            vexora::PackChoices choices);
 
 }  // namespace app

@@ -22,6 +22,7 @@
 #include "commands.hpp"
 #include "json/codec.hpp"
 #include "modplatform/client/pack_progress.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/core/instance_progress.hpp"
 #include "vexora-core/core/loader.hpp"
@@ -120,7 +121,7 @@ struct Common {
     std::optional<std::uint64_t> cancel_after;
     std::vector<std::string> optional;
     std::optional<std::string> file;
-    std::string source = "modrinth";
+    modplatform::Provider provider = modplatform::Provider::Modrinth;
     bool source_given = false;
 };
 
@@ -145,7 +146,7 @@ std::optional<bool> common_option(const std::vector<std::string>& args, std::siz
     } else if (a == "--source") {
         const std::string* v = value();
         if (v == nullptr) return std::nullopt;
-        common.source = *v;
+        common.provider = modplatform::provider_of_source(*v);
         common.source_given = true;
     } else {
         return false;
@@ -175,7 +176,8 @@ int pack_create_command(const std::vector<std::string>& args) {
         if (*shared) continue;
         const std::string& a = args[i];
         if (a == "--catalog" && i + 3 < args.size()) {
-            catalog = vexora::CatalogPack{args[i + 1], args[i + 2], args[i + 3]};
+            catalog = vexora::CatalogPack{modplatform::provider_of_source(args[i + 1]), args[i + 2],
+                                          args[i + 3]};
             i += 3;
         } else if (a == "--name" && i + 1 < args.size()) {
             choices.name = args[++i];
@@ -205,7 +207,7 @@ int pack_create_command(const std::vector<std::string>& args) {
         if (!bytes)
             return failed(
                 vexora::CoreError::io(*common.file, std::string("cannot read the file")).message());
-        made = vexora::create_instance_from_pack_file(state->core, std::move(*bytes), common.source,
+        made = vexora::create_instance_from_pack_file(state->core, std::move(*bytes), common.provider,
                                                       choices, job);
     }
     if (!made) return failed(made.error().message());
@@ -250,7 +252,7 @@ int pack_install_command(const std::vector<std::string>& args) {
         if (!bytes)
             return failed(
                 vexora::CoreError::io(*common.file, std::string("cannot read the file")).message());
-        if (common.source == "curseforge") {
+        if (common.provider == modplatform::Provider::Curseforge) {
             const vexora::CfInstallOptions options{data_dir, id, "manual", chosen, concurrency};
             installed = vexora::install_curseforge_zip(options, std::move(*bytes), curseforge,
                                                        modrinth, cancel, progress);

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "modplatform/curseforge/curseforge_client.hpp"
-#include "modplatform/modrinth/modrinth_client.hpp"
 #include "vexora-core/content/content_clients.hpp"
 #include "vexora-core/content/version_resolution.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
@@ -18,17 +16,10 @@ CoreResult<std::vector<modplatform::SearchHit>> search_content(const CoreContext
     // The clients take the kind's loader from this: the instance's for mods, "datapack" for
     // datapacks, none for the other kinds.
     const modplatform::SearchInstance instance{content_game_version(context), context.loader};
-    if (is_curseforge_source(search.source)) {
-        auto client = curseforge_client_requiring_key(context);
-        if (!client) return std::unexpected(std::move(client.error()));
-        auto hits = modplatform::curseforge_search(*client, search.query, search.project_type,
-                                                   search.filters, search.offset, instance);
-        if (!hits) return std::unexpected(core_error_from_packwiz(hits.error()));
-        return std::move(*hits);
-    }
-    auto hits =
-        modplatform::modrinth_search(content_modrinth_client(context), search.query,
-                                     search.project_type, search.filters, search.offset, instance);
+    auto client = content_provider_client(context, search.provider);
+    if (!client) return std::unexpected(std::move(client.error()));
+    auto hits = modplatform::provider_ops(*client).search(
+        *client, search.query, search.project_type, search.filters, search.offset, instance);
     if (!hits) return std::unexpected(core_error_from_packwiz(hits.error()));
     return std::move(*hits);
 }
@@ -36,23 +27,19 @@ CoreResult<std::vector<modplatform::SearchHit>> search_content(const CoreContext
 CoreResult<modplatform::FilterOptions> content_filter_options(const CoreContext& core,
                                                               std::string_view instance_id,
                                                               std::string_view project_type,
-                                                              std::string_view source) {
+                                                              modplatform::Provider provider) {
     const InstanceContext context = instance_context(core, instance_id);
-    const std::string kind(project_type);
-    if (is_curseforge_source(source)) {
-        auto client = curseforge_client_requiring_key(context);
-        if (!client) return std::unexpected(std::move(client.error()));
-        return modplatform::curseforge_filter_options(*client, kind);
-    }
-    return modplatform::modrinth_filter_options(content_modrinth_client(context), kind);
+    auto client = content_provider_client(context, provider);
+    if (!client) return std::unexpected(std::move(client.error()));
+    return modplatform::provider_ops(*client).filters(*client, std::string(project_type));
 }
 
 CoreResult<std::vector<modplatform::VersionSummary>> content_versions(
     const CoreContext& core, std::string_view instance_id, std::string_view project_id,
-    std::string_view project_type, std::string_view source,
+    std::string_view project_type, modplatform::Provider provider,
     const modplatform::SearchFilters& filters) {
     const InstanceContext context = instance_context(core, instance_id);
-    return compatible_content_versions(context, std::string(project_id), project_type, source,
+    return compatible_content_versions(context, std::string(project_id), project_type, provider,
                                        filters);
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // Browsing the platforms for an instance's content: one page of search hits, the filter
 // choices of a kind and source, and the versions of one project that suit the instance.
-// `source` exactly "curseforge" selects CurseForge; any other text selects Modrinth. Each call
-// builds its own clients; nothing but the platforms' answer caches is written.
+// Each call builds its own client of the provider; nothing but the platforms' answer caches is
+// written.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "modplatform/provider/provider.hpp"
 #include "modplatform/records/platform_records.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -18,7 +19,7 @@ namespace vexora {
 struct ContentSearch {
     std::string query;         // sent as it stands, even when empty
     std::string project_type;  // "mod", "resourcepack", "shader", "datapack" or "modpack"
-    std::string source;
+    modplatform::Provider provider = modplatform::Provider::Modrinth;
     modplatform::SearchFilters filters;
     std::uint32_t offset = 0;  // hits to skip
 };
@@ -37,13 +38,13 @@ CoreResult<std::vector<modplatform::SearchHit>> search_content(const CoreContext
 CoreResult<modplatform::FilterOptions> content_filter_options(const CoreContext& core,
                                                               std::string_view instance_id,
                                                               std::string_view project_type,
-                                                              std::string_view source);
+                                                              modplatform::Provider provider);
 
 // The versions of the project that suit the instance under the filters, in the order of
 // `compatible_content_versions`; an empty list when none does.
 CoreResult<std::vector<modplatform::VersionSummary>> content_versions(
     const CoreContext& core, std::string_view instance_id, std::string_view project_id,
-    std::string_view project_type, std::string_view source,
+    std::string_view project_type, modplatform::Provider provider,
     const modplatform::SearchFilters& filters);
 
 }  // namespace vexora

@@ -36,6 +36,14 @@ CoreResult<modplatform::CurseforgeClient> curseforge_client_requiring_key(
         core.curseforge_pacer};
 }
 
+CoreResult<modplatform::ProviderClient> content_provider_client(const InstanceContext& context,
+                                                                modplatform::Provider provider) {
+    if (provider == modplatform::Provider::Modrinth) return content_modrinth_client(context);
+    auto client = curseforge_client_requiring_key(context);
+    if (!client) return std::unexpected(std::move(client.error()));
+    return std::move(*client);
+}
+
 std::string content_game_version(const InstanceContext& context) {
     if (context.minecraft_version) return *context.minecraft_version;
     if (auto manifest = load_instance_manifest(context); manifest && manifest->minecraft_version)

@@ -7,10 +7,9 @@
 
 #include "modplatform/curseforge/curseforge_client.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
+#include "modplatform/provider_ops/provider_ops.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/context.hpp"
-// is_curseforge_source: the one test of a `source` argument.
-#include "vexora-core/modpack/modpack_search.hpp"
 
 namespace vexora {
 
@@ -21,6 +20,10 @@ modplatform::ModrinthClient content_modrinth_client(const InstanceContext& conte
 // the context has no key; nothing is built then.
 CoreResult<modplatform::CurseforgeClient> curseforge_client_requiring_key(
     const InstanceContext& context);
+
+// The provider's client as above: Modrinth never fails, CurseForge fails without a key.
+CoreResult<modplatform::ProviderClient> content_provider_client(const InstanceContext& context,
+                                                                modplatform::Provider provider);
 
 // The context's game version, else the one packwiz.json records (a load failure is dropped),
 // else "1.21.1".

@@ -77,7 +77,7 @@ CoreResult<InstallContentResult> install_content(const CoreContext& core,
     if (auto plain = require_plain_instance_id(core, request.instance_id); !plain)
         return std::unexpected(std::move(plain.error()));
     const InstanceContext context = instance_context(core, request.instance_id);
-    auto best = best_content_version(context, request.source, request.project_id,
+    auto best = best_content_version(context, request.source.provider, request.project_id,
                                      request.project_type, request.filters);
     if (!best) return std::unexpected(std::move(best.error()));
     if (!*best)
@@ -95,11 +95,12 @@ CoreResult<InstallContentResult> install_content_version(const CoreContext& core
         return std::unexpected(std::move(plain.error()));
     const bool locked = is_modpack_locked(core.data_dir, install.instance_id);
     const InstanceContext context = instance_context(core, install.instance_id);
-    if (locked && managed_by_pack(context, install.source, install.project_id))
+    if (locked && managed_by_pack(context, install.source.text, install.project_id))
         return std::unexpected(
             CoreError::modpack("Unlock the modpack to change a modpack mod's version"));
     auto version =
-        resolve_content_version(context, install.source, install.project_id, request.version_id);
+        resolve_content_version(context, install.source.provider, install.project_id,
+                                request.version_id);
     if (!version) return std::unexpected(std::move(version.error()));
     if (!*version) return std::unexpected(CoreError::modpack("Version not found"));
     return install_with_dependencies(context, install, **version, !locked, cancel, sink);

@@ -45,7 +45,7 @@ struct ContentInstall {
     std::string instance_id;
     std::string project_id;
     std::string project_type;  // "mod", "resourcepack", "shader" or "datapack"
-    std::string source;        // "curseforge" exactly selects CurseForge
+    modplatform::RequestedSource source;
     modplatform::SearchFilters filters;
     std::string operation_key;
 };

@@ -7,7 +7,6 @@
 #include <system_error>
 #include <utility>
 
-#include "modplatform/curseforge/curseforge_client.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
 #include "platform/atomic_file.hpp"
 #include "vexora-core/content/content_clients.hpp"
@@ -64,17 +63,11 @@ std::optional<std::string> present(std::string text) {
 }
 
 std::optional<ProjectRecord> fetch_project(const InstanceContext& context,
-                                           const modplatform::ModrinthClient& modrinth,
-                                           std::string_view source, const std::string& project_id) {
-    if (!is_curseforge_source(source)) {
-        auto project = modplatform::modrinth_project(modrinth, project_id);
-        if (!project) return std::nullopt;
-        return ProjectRecord{std::move(project->title), std::move(project->description),
-                             std::move(project->icon_url)};
-    }
-    auto client = curseforge_client_requiring_key(context);
+                                           modplatform::Provider provider,
+                                           const std::string& project_id) {
+    auto client = content_provider_client(context, provider);
     if (!client) return std::nullopt;
-    auto project = modplatform::curseforge_project(*client, project_id);
+    auto project = modplatform::provider_ops(*client).project(*client, project_id);
     if (!project) return std::nullopt;
     return ProjectRecord{std::move(project->title), std::move(project->description),
                          std::move(project->icon_url)};
@@ -94,15 +87,15 @@ void disable_managed_copies_of(const InstanceContext& context, const fs::path& g
     }
 }
 
-UserItem user_item_of(const InstalledContent& row, std::string_view source,
+UserItem user_item_of(const InstalledContent& row, const modplatform::RequestedSource& source,
                       const std::string& project_id, const std::string& version_id) {
     UserItem item;
     item.name = row.name;
     item.filename = row.filename;
     item.path = row.path;
     item.category = row.category;
-    item.source = std::string(source);
-    if (is_curseforge_source(source)) {
+    item.source = source.text;
+    if (source.provider == modplatform::Provider::Curseforge) {
         item.curseforge_id = decimal_id(project_id);
         item.curseforge_file = decimal_id(version_id);
     } else {
@@ -141,7 +134,7 @@ CoreResult<void> record_install(const InstanceContext& context, const fs::path& 
 
 struct DependencyWalk {
     const InstanceContext& context;
-    std::string_view source;
+    const modplatform::RequestedSource& source;
     const modplatform::SearchFilters& filters;
     const CancelFn& cancel;
     const ProgressFn& progress;
@@ -153,18 +146,18 @@ struct DependencyWalk {
     bool already_installed(const std::string& project_id) const {
         if (auto manifest = load_instance_manifest(context)) {
             for (const auto& mod : manifest->mods)
-                if (managed_copy_matches(mod, source, project_id)) return true;
+                if (managed_copy_matches(mod, source.text, project_id)) return true;
         }
         for (const auto& item : load_user_content(context))
-            if (same_project(user_item_source(item), source, project_id)) return true;
+            if (same_project(user_item_source(item), source.text, project_id)) return true;
         return false;
     }
 
     std::optional<ResolvedVersion> resolve(const modplatform::VersionDep& dep) const {
         auto found =
             dep.version_id
-                ? resolve_content_version(context, source, *dep.project_id, *dep.version_id)
-                : best_content_version(context, source, *dep.project_id, "mod", filters);
+                ? resolve_content_version(context, source.provider, *dep.project_id, *dep.version_id)
+                : best_content_version(context, source.provider, *dep.project_id, "mod", filters);
         if (!found) return std::nullopt;
         return std::move(*found);
     }
@@ -176,7 +169,7 @@ struct DependencyWalk {
             if (!dep.required) continue;
             if (cancelled(cancel)) return std::unexpected(CoreError::cancelled());
             if (!dep.project_id) continue;
-            if (!visited.insert(std::string(source) + ":" + *dep.project_id).second) continue;
+            if (!visited.insert(source.text + ":" + *dep.project_id).second) continue;
             if (already_installed(*dep.project_id)) continue;
             auto resolved = resolve(dep);
             if (!resolved) continue;
@@ -218,8 +211,9 @@ bool managed_copy_matches(const packwiz::ManagedMod& mod, std::string_view sourc
 }
 
 CoreResult<InstalledContent> install_content_file(
-    const InstanceContext& context, std::string_view source, const std::string& project_id,
-    std::string_view project_type, ResolvedVersion version, bool disable_managed_copies,
+    const InstanceContext& context, const modplatform::RequestedSource& source,
+    const std::string& project_id, std::string_view project_type, ResolvedVersion version,
+    bool disable_managed_copies,
     const CancelFn& cancel, const ProgressFn& progress) {
     const auto modrinth = content_modrinth_client(context);
     const std::string folder(content_folder_for(project_type));
@@ -238,7 +232,7 @@ CoreResult<InstalledContent> install_content_file(
 
     auto game = game_dir(context.core->data_dir, context.instance_id);
     if (!game) return std::unexpected(std::move(game.error()));
-    if (disable_managed_copies) disable_managed_copies_of(context, *game, source, project_id);
+    if (disable_managed_copies) disable_managed_copies_of(context, *game, source.text, project_id);
 
     const std::string relative = folder + "/" + version.filename;
     if (auto written = write_content_file(*game / folder / version.filename, *bytes); !written)
@@ -246,7 +240,7 @@ CoreResult<InstalledContent> install_content_file(
     bytes->clear();
     bytes->shrink_to_fit();
 
-    auto project = fetch_project(context, modrinth, source, project_id);
+    auto project = fetch_project(context, source.provider, project_id);
 
     InstalledContent row;
     row.name = project && !project->title.empty() ? project->title : version.filename;
@@ -256,7 +250,7 @@ CoreResult<InstalledContent> install_content_file(
     row.category = folder;
     row.enabled = true;
     row.managed = false;
-    row.source = std::string(source);
+    row.source = source.text;
     row.project_id = project_id;
     row.version_id = version.version_id;
     row.version = version.version_number;
@@ -268,13 +262,14 @@ CoreResult<InstalledContent> install_content_file(
 
     auto recorded =
         record_install(context, *game, user_item_of(row, source, project_id, version.version_id),
-                       source, project_id);
+                       source.text, project_id);
     if (!recorded) return std::unexpected(std::move(recorded.error()));
     return row;
 }
 
 CoreResult<std::vector<std::string>> install_content_dependencies(
-    const InstanceContext& context, std::string_view source, const ResolvedVersion& version,
+    const InstanceContext& context, const modplatform::RequestedSource& source,
+    const ResolvedVersion& version,
     const modplatform::SearchFilters& filters, const CancelFn& cancel, const ProgressFn& progress) {
     DependencyWalk walk{context, source, filters, cancel, progress, {}, {}};
     if (auto walked = walk.walk(version, 0); !walked)

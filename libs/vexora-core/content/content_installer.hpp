@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "modplatform/provider/provider.hpp"
 #include "modplatform/records/platform_records.hpp"
 #include "packwiz/state/manifest.hpp"
 #include "vexora-core/content/installed_content.hpp"
@@ -43,9 +44,10 @@ CoreResult<void> write_content_file(const std::filesystem::path& file, std::stri
 // record of the same project or path, deleting the older files of the project. With
 // `disable_managed_copies` the modpack's files of the same project get their ".disabled" name.
 // A file name that is not a single plain name fails as Modpack "invalid content file name";
-// nothing is written before the hash matched.
+// nothing is written before the hash matched. The record keeps the source text as given.
 CoreResult<InstalledContent> install_content_file(
-    const InstanceContext& context, std::string_view source, const std::string& project_id,
+    const InstanceContext& context, const modplatform::RequestedSource& source,
+    const std::string& project_id,
     std::string_view project_type, modplatform::ResolvedVersion version,
     bool disable_managed_copies, const CancelFn& cancel, const ProgressFn& progress);
 
@@ -54,7 +56,7 @@ CoreResult<InstalledContent> install_content_file(
 // installed names in order; only a cancellation fails it, any other trouble skips the
 // dependency.
 CoreResult<std::vector<std::string>> install_content_dependencies(
-    const InstanceContext& context, std::string_view source,
+    const InstanceContext& context, const modplatform::RequestedSource& source,
     const modplatform::ResolvedVersion& version, const modplatform::SearchFilters& filters,
     const CancelFn& cancel, const ProgressFn& progress);
 

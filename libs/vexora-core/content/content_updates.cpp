@@ -36,13 +36,15 @@ std::vector<std::string> update_user_content(
             continue;
 
         const std::string_view project_type = project_type_of(item.category);
-        auto latest = latest_content_version(context, ids.source, *ids.project_id, project_type);
+        const modplatform::RequestedSource source = modplatform::requested_source(ids.source);
+        auto latest =
+            latest_content_version(context, source.provider, *ids.project_id, project_type);
         if (!latest || !latest->has_value()) continue;
         // Inequality, not order: whatever the platform lists first replaces the record.
         if ((*latest)->version_id == *ids.version_id) continue;
 
         auto installed =
-            install_content_file(context, ids.source, *ids.project_id, project_type,
+            install_content_file(context, source, *ids.project_id, project_type,
                                  std::move(**latest), false, never_cancelled, no_progress);
         if (installed) updated.push_back(item.name);
     }

@@ -1,6 +1,7 @@
 #include "vexora-core/content/export_selection.hpp"
 
 #include "platform/atomic_file.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "vexora-core/content/content_switch.hpp"
 #include "vexora-core/core/data_dir.hpp"
 
@@ -9,7 +10,7 @@ namespace vexora {
 namespace {
 
 bool is_platform_row(const InstalledContent& row) {
-    return row.source == "curseforge" || row.source == "modrinth";
+    return modplatform::provider_named(row.source).has_value();
 }
 
 std::set<std::string> platform_paths_of(const std::vector<InstalledContent>& rows) {

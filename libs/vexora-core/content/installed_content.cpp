@@ -10,6 +10,7 @@
 #include <set>
 
 #include "json/codec.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "platform/unicode_case.hpp"
 #include "vexora-core/content/content_switch.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -155,9 +156,13 @@ SourceIds content_source_ids(std::string_view stored_source,
                              const std::optional<std::string>& modrinth_version,
                              std::optional<std::int64_t> curseforge_id,
                              std::optional<std::int64_t> curseforge_file) {
-    if (curseforge_id || stored_source == "curseforge")
-        return {"curseforge", decimal(curseforge_id), decimal(curseforge_file)};
-    if (modrinth_id) return {"modrinth", modrinth_id, modrinth_version};
+    using modplatform::Provider;
+    if (curseforge_id || modplatform::provider_named(stored_source) == Provider::Curseforge)
+        return {std::string(modplatform::provider_name(Provider::Curseforge)),
+                decimal(curseforge_id), decimal(curseforge_file)};
+    if (modrinth_id)
+        return {std::string(modplatform::provider_name(Provider::Modrinth)), modrinth_id,
+                modrinth_version};
     return {"local", std::nullopt, std::nullopt};
 }
 

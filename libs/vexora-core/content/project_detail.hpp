@@ -3,7 +3,6 @@
 // its author, a version's changelog, and the platform's title, icon and version number of an
 // installed item. The lookups decorate a screen, so they answer placeholders and nulls where
 // the platform gives nothing; only a missing project and a CurseForge without a key fail.
-// `source` exactly "curseforge" selects CurseForge; any other text selects Modrinth.
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <tuple>
 
 #include "json/record.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/context.hpp"
@@ -48,21 +48,22 @@ inline constexpr std::string_view kNoChangelog = "_No changelog provided for thi
 // not found" (Modpack) when the platform gives no record.
 CoreResult<ProjectDetail> fetch_project_detail(const InstanceContext& context,
                                                std::string_view project_id,
-                                               std::string_view source);
+                                               modplatform::Provider provider);
 // The same for an instance id; an instance that cannot be loaded gives the bare context.
 CoreResult<ProjectDetail> content_detail(const CoreContext& core, std::string_view instance_id,
-                                         std::string_view project_id, std::string_view source);
+                                         std::string_view project_id,
+                                         modplatform::Provider provider);
 
 // The changelog as the platform gives it (Modrinth Markdown, CurseForge HTML), untrimmed, or
 // `kNoChangelog` when it is blank or cannot be had. Fails only for CurseForge without a key.
 // Modrinth reads only `version_id`.
 CoreResult<std::string> content_changelog(const CoreContext& core, std::string_view instance_id,
                                           std::string_view project_id, std::string_view version_id,
-                                          std::string_view source);
+                                          modplatform::Provider provider);
 
 // Never fails; without a CurseForge key every member is null. The Modrinth version number is
 // cached under "v-" + `version_id`.
-ModInfo mod_info(const CoreContext& core, std::string_view instance_id, std::string_view source,
+ModInfo mod_info(const CoreContext& core, std::string_view instance_id, modplatform::Provider provider,
                  std::string_view project_id, const std::optional<std::string>& version_id);
 
 }  // namespace vexora

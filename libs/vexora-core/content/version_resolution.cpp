@@ -37,10 +37,11 @@ bool passes(const Filter& filter, const std::vector<std::string>& values) {
     });
 }
 
-// CurseForge never names "datapack" among a file's loaders, so there a datapack is matched on
-// its game versions alone.
-bool loader_bound(const InstanceContext& context, std::string_view project_type, bool curseforge) {
-    if (project_type == "datapack") return !curseforge;
+// Where a provider never names "datapack" among a file's loaders, a datapack is matched on its
+// game versions alone.
+bool loader_bound(const InstanceContext& context, std::string_view project_type,
+                  const modplatform::ProviderOps& ops) {
+    if (project_type == "datapack") return ops.names_datapack_loader;
     return project_type == "mod" && context.loader.has_value();
 }
 
@@ -57,16 +58,15 @@ std::vector<VersionSummary> summaries_of(Versions versions) {
 }
 
 // The platform's list for the instance's game version and default loader.
-CoreResult<Versions> instance_versions(const InstanceContext& context, std::string_view source,
+CoreResult<Versions> instance_versions(const InstanceContext& context,
+                                       modplatform::Provider provider,
                                        const std::string& project_id, std::string_view project_type) {
     const std::string game_version = content_game_version(context);
     const auto loader = default_content_loader(context, project_type);
-    if (!is_curseforge_source(source))
-        return from_pack(modplatform::modrinth_project_versions(content_modrinth_client(context),
-                                                                project_id, game_version, loader));
-    auto client = curseforge_client_requiring_key(context);
+    auto client = content_provider_client(context, provider);
     if (!client) return std::unexpected(std::move(client.error()));
-    return from_pack(modplatform::curseforge_list_files(*client, project_id, game_version, loader));
+    return from_pack(
+        modplatform::provider_ops(*client).versions(*client, project_id, game_version, loader));
 }
 
 // The filters' game versions, or the instance's; none when any version goes.
@@ -79,18 +79,18 @@ Filter game_version_filter(const InstanceContext& context, const SearchFilters& 
 // The filters' loaders, or the default loader; none when the type is not bound to a loader or
 // any loader goes.
 Filter loader_filter(const InstanceContext& context, std::string_view project_type,
-                     const SearchFilters& filters, bool curseforge) {
-    if (!loader_bound(context, project_type, curseforge) || filters.allow_any_loader) return std::nullopt;
+                     const SearchFilters& filters, const modplatform::ProviderOps& ops) {
+    if (!loader_bound(context, project_type, ops) || filters.allow_any_loader) return std::nullopt;
     if (!filters.loaders.empty()) return filters.loaders;
     return std::vector<std::string>{default_content_loader(context, project_type).value_or("")};
 }
 
 // One request per (game version, loader) pair, game versions outermost; the first copy of a
 // file listed twice stays.
-CoreResult<Versions> curseforge_candidates(const InstanceContext& context, const std::string& project_id,
+CoreResult<Versions> candidates_per_filter(const modplatform::ProviderClient& client,
+                                           const std::string& project_id,
                                            const Filter& game_versions, const Filter& loaders) {
-    auto client = curseforge_client_requiring_key(context);
-    if (!client) return std::unexpected(std::move(client.error()));
+    const modplatform::ProviderOps& ops = modplatform::provider_ops(client);
     const std::vector<std::string> any_version{std::string()};
     std::vector<std::optional<std::string>> loader_list;
     if (loaders) loader_list.assign(loaders->begin(), loaders->end());
@@ -99,8 +99,7 @@ CoreResult<Versions> curseforge_candidates(const InstanceContext& context, const
     std::set<std::string> seen;
     for (const std::string& game_version : game_versions ? *game_versions : any_version) {
         for (const auto& loader : loader_list) {
-            auto files =
-                modplatform::curseforge_list_files(*client, project_id, game_version, loader);
+            auto files = ops.versions(client, project_id, game_version, loader);
             if (!files) return std::unexpected(core_error_from_packwiz(files.error()));
             for (auto& file : *files) {
                 if (seen.insert(file.version_id).second) out.push_back(std::move(file));
@@ -125,10 +124,10 @@ bool has_version_filters(const SearchFilters& filters) {
 }
 
 CoreResult<std::optional<ResolvedVersion>> latest_content_version(const InstanceContext& context,
-                                                                  std::string_view source,
+                                                                  modplatform::Provider provider,
                                                                   const std::string& project_id,
                                                                   std::string_view project_type) {
-    auto versions = instance_versions(context, source, project_id, project_type);
+    auto versions = instance_versions(context, provider, project_id, project_type);
     if (!versions) return std::unexpected(std::move(versions.error()));
     if (versions->empty()) return std::optional<ResolvedVersion>();
     return std::optional<ResolvedVersion>(std::move(versions->front()));
@@ -137,20 +136,21 @@ CoreResult<std::optional<ResolvedVersion>> latest_content_version(const Instance
 CoreResult<std::vector<VersionSummary>> compatible_content_versions(const InstanceContext& context,
                                                                     const std::string& project_id,
                                                                     std::string_view project_type,
-                                                                    std::string_view source,
+                                                                    modplatform::Provider provider,
                                                                     const SearchFilters& filters) {
     if (!has_version_filters(filters)) {
-        auto versions = instance_versions(context, source, project_id, project_type);
+        auto versions = instance_versions(context, provider, project_id, project_type);
         if (!versions) return std::unexpected(std::move(versions.error()));
         return summaries_of(std::move(*versions));
     }
-    const bool curseforge = is_curseforge_source(source);
+    auto client = content_provider_client(context, provider);
+    if (!client) return std::unexpected(std::move(client.error()));
+    const modplatform::ProviderOps& ops = modplatform::provider_ops(*client);
     const Filter game_versions = game_version_filter(context, filters);
-    const Filter loaders = loader_filter(context, project_type, filters, curseforge);
-    auto candidates = curseforge
-                          ? curseforge_candidates(context, project_id, game_versions, loaders)
-                          : from_pack(modplatform::modrinth_all_versions(
-                                content_modrinth_client(context), project_id));
+    const Filter loaders = loader_filter(context, project_type, filters, ops);
+    auto candidates = ops.lists_per_filter
+                          ? candidates_per_filter(*client, project_id, game_versions, loaders)
+                          : from_pack(ops.all_versions(*client, project_id));
     if (!candidates) return std::unexpected(std::move(candidates.error()));
     std::vector<VersionSummary> out;
     for (auto& version : *candidates) {
@@ -161,29 +161,25 @@ CoreResult<std::vector<VersionSummary>> compatible_content_versions(const Instan
 }
 
 CoreResult<std::optional<ResolvedVersion>> resolve_content_version(const InstanceContext& context,
-                                                                   std::string_view source,
+                                                                   modplatform::Provider provider,
                                                                    const std::string& project_id,
                                                                    const std::string& version_id) {
-    if (!is_curseforge_source(source))
-        return from_pack(
-            modplatform::modrinth_resolve_version(content_modrinth_client(context), version_id));
-    auto client = curseforge_client_requiring_key(context);
+    auto client = content_provider_client(context, provider);
     if (!client) return std::unexpected(std::move(client.error()));
-    auto file = modplatform::curseforge_resolve_file(*client, project_id, version_id);
-    if (!file) return std::unexpected(core_error_from_packwiz(file.error()));
-    return std::optional<ResolvedVersion>(std::move(*file));
+    return from_pack(modplatform::provider_ops(*client).resolve(*client, project_id, version_id));
 }
 
 CoreResult<std::optional<ResolvedVersion>> best_content_version(const InstanceContext& context,
-                                                                std::string_view source,
+                                                                modplatform::Provider provider,
                                                                 const std::string& project_id,
                                                                 std::string_view project_type,
                                                                 const SearchFilters& filters) {
-    if (!has_version_filters(filters)) return latest_content_version(context, source, project_id, project_type);
-    auto versions = compatible_content_versions(context, project_id, project_type, source, filters);
+    if (!has_version_filters(filters))
+        return latest_content_version(context, provider, project_id, project_type);
+    auto versions = compatible_content_versions(context, project_id, project_type, provider, filters);
     if (!versions) return std::unexpected(std::move(versions.error()));
     if (versions->empty()) return std::optional<ResolvedVersion>();
-    return resolve_content_version(context, source, project_id, versions->front().version_id);
+    return resolve_content_version(context, provider, project_id, versions->front().version_id);
 }
 
 }  // namespace vexora

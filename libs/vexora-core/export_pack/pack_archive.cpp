@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "packwiz/writer/pack_writer.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "platform/path_join.hpp"
 #include "vexora-core/content/content_clients.hpp"
 #include "vexora-core/content/export_selection.hpp"
@@ -119,7 +120,8 @@ CoreResult<void> write_cf_zip(const InstanceContext& context, const ExportMeta& 
     std::vector<PackOverride> overrides;
     for (const auto& item : select_installed_content(context, selection.mods)) {
         if (!platform::check_relative_path(item.path)) continue;
-        if (item.source == "curseforge" && item.project_id && item.version_id) {
+        if (modplatform::provider_named(item.source) == modplatform::Provider::Curseforge &&
+            item.project_id && item.version_id) {
             const auto project = parse_decimal(*item.project_id);
             const auto file = parse_decimal(*item.version_id);
             if (project && file) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "modplatform/pool/run_parallel.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "platform/path_join.hpp"
 #include "platform/unique_fd.hpp"
 
@@ -50,7 +51,8 @@ MrpackFileResult resolve_pack_file(const InstalledContent& item,
     const auto size = readable_file_size(file);
     if (!size) return {MrpackFileResult::Skipped{}};
 
-    if (item.source == "modrinth" && item.version_id) {
+    if (modplatform::provider_named(item.source) == modplatform::Provider::Modrinth &&
+        item.version_id) {
         auto version = modplatform::modrinth_resolve_version(modrinth, *item.version_id);
         if (version && *version && (*version)->sha1 && (*version)->sha512)
             return {MrpackFileResult::IndexEntry{index_entry(item, **version, *size, selection)}};

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <system_error>
 
+#include "modplatform/provider/provider.hpp"
 #include "vexora-core/global_files/file_ops.hpp"
 #include "vexora-core/global_files/profile_metadata.hpp"
 
@@ -112,7 +113,8 @@ CoreResult<json> incoming_metadata(const fs::path& data_dir, std::string_view in
 }  // namespace
 
 json user_item_from_row(const InstalledContent& row) {
-    bool curseforge = row.source == "curseforge";
+    const bool curseforge =
+        modplatform::provider_named(row.source) == modplatform::Provider::Curseforge;
     return json{
         {"name", row.name},
         {"filename", row.filename},

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "json/date_time.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/import/content_identities.hpp"
 #include "vexora-core/import/instance_tree_copy.hpp"
@@ -32,9 +33,10 @@ LoaderKind loader_kind(std::string_view loader) {
 PackSource pack_source(const ImportableInstance& entry) {
     PackSource pack;
     if (!entry.pack_provider || !entry.pack_id || !entry.pack_version) return pack;
-    if (*entry.pack_provider == "curseforge")
+    const auto provider = modplatform::provider_named(*entry.pack_provider);
+    if (provider == modplatform::Provider::Curseforge)
         pack.value = PackSource::Curseforge{*entry.pack_id, *entry.pack_version};
-    else if (*entry.pack_provider == "modrinth")
+    else if (provider == modplatform::Provider::Modrinth)
         pack.value = PackSource::Modrinth{*entry.pack_id, *entry.pack_version};
     return pack;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <system_error>
 
+#include "modplatform/provider/provider.hpp"
 #include "platform/path_join.hpp"
 #include "platform/unicode_space.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -106,17 +107,18 @@ void read_managed_pack(ImportableInstance& out, const CfgPairs& cfg) {
         if (k == "ManagedPack" && v == "true") managed = true;
     if (!managed) return;
     const auto type = cfg_value(cfg, "ManagedPackType");
-    std::string provider;
+    // The other launcher calls CurseForge "flame" and Modrinth by its own name.
+    modplatform::Provider provider = modplatform::Provider::Curseforge;
     if (type == "flame")
-        provider = "curseforge";
-    else if (type == "modrinth")
-        provider = "modrinth";
+        provider = modplatform::Provider::Curseforge;
+    else if (type && modplatform::provider_named(*type) == modplatform::Provider::Modrinth)
+        provider = modplatform::Provider::Modrinth;
     else
         return;
     const auto id = cfg_value(cfg, "ManagedPackID");
     const auto version = cfg_value(cfg, "ManagedPackVersionID");
     if (!id || id->empty() || !version || version->empty()) return;
-    out.pack_provider = std::move(provider);
+    out.pack_provider = std::string(modplatform::provider_name(provider));
     out.pack_id = std::string(*id);
     out.pack_version = std::string(*version);
 }

@@ -9,6 +9,7 @@
 #include "json/date_time.hpp"
 #include "modplatform/curseforge/curseforge_client.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
+#include "modplatform/provider_ops/provider_ops.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/path_join.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -68,15 +69,10 @@ void apply_install(Instance& instance, const InstalledPackInfo& info) {
 // address itself; absent when the project cannot be looked up or has none.
 std::optional<std::string> catalog_icon(const std::filesystem::path& data_dir,
                                         const std::string& id, const CatalogPack& pack,
-                                        const modplatform::ModrinthClient& modrinth,
-                                        const modplatform::CurseforgeClient& curseforge) {
+                                        const modplatform::ProviderClient& client) {
     std::optional<std::string> address;
-    if (pack.source_kind == "curseforge") {
-        if (auto project = modplatform::curseforge_project(curseforge, pack.project_id))
-            address = project->icon_url;
-    } else if (auto project = modplatform::modrinth_project(modrinth, pack.project_id)) {
-        address = project->icon_url;
-    }
+    if (auto project = modplatform::provider_ops(client).project(client, pack.project_id))
+        address = std::move(project->icon_url);
     if (!address) return std::nullopt;
     // Exact case: only these two prefixes are fetched.
     const bool web = address->starts_with("http://") || address->starts_with("https://");
@@ -147,11 +143,10 @@ std::optional<std::string> write_branding_icon(const std::filesystem::path& data
 CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const CatalogPack& pack,
                                                   const PackChoices& choices, const PackJob& job) {
     const std::filesystem::path& data_dir = core.data_dir;
-    const bool curseforge = pack.source_kind == "curseforge";
     const std::string id =
         new_instance_id(data_dir, is_blank(choices.name) ? pack.project_id : choices.name);
     PackSource source;
-    if (curseforge)
+    if (pack.provider == modplatform::Provider::Curseforge)
         source.value = PackSource::Curseforge{pack.project_id, pack.version_id};
     else
         source.value = PackSource::Modrinth{pack.project_id, pack.version_id};
@@ -177,7 +172,7 @@ CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const
     if (!installed) return std::unexpected(discard(data_dir, id, installed.error()));
 
     const std::optional<std::string> icon =
-        catalog_icon(data_dir, id, pack, modrinth, curseforge_api);
+        catalog_icon(data_dir, id, pack, provider_client(core, endpoints, pack.provider));
     // Applied to the stored record under its lock, so that a change made meanwhile is kept.
     return modify_instance(data_dir, id, [&](Instance& stored) {
         apply_install(stored, *installed);
@@ -188,7 +183,7 @@ CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const
 }
 
 CoreResult<Instance> create_instance_from_pack_file(const CoreContext& core, std::string archive,
-                                                    std::string_view source_kind,
+                                                    modplatform::Provider provider,
                                                     const PackChoices& choices,
                                                     const PackJob& job) {
     const std::filesystem::path& data_dir = core.data_dir;
@@ -212,7 +207,7 @@ CoreResult<Instance> create_instance_from_pack_file(const CoreContext& core, std
     const std::function<bool()> cancel =
         job.should_cancel ? job.should_cancel : [] { return false; };
     CoreResult<InstalledPackInfo> installed;
-    if (source_kind == "curseforge") {
+    if (provider == modplatform::Provider::Curseforge) {
         const CfInstallOptions options{data_dir, id, "manual", chosen, concurrency};
         installed =
             install_curseforge_zip(options, std::move(archive), curseforge_client(core, endpoints),

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "modplatform/client/pack_progress.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/instance.hpp"
@@ -41,10 +42,9 @@ struct PackJob {
     modplatform::PackProgressSink on_progress;
 };
 
-// A catalog pack: source kind "curseforge" names a CurseForge project and file, any other
-// kind a Modrinth project and version.
+// A catalog pack: a CurseForge project and file, or a Modrinth project and version.
 struct CatalogPack {
-    std::string source_kind;
+    modplatform::Provider provider = modplatform::Provider::Modrinth;
     std::string project_id;
     std::string version_id;
 };
@@ -52,9 +52,9 @@ struct CatalogPack {
 CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const CatalogPack& pack,
                                                   const PackChoices& choices, const PackJob& job);
 
-// The bytes of a .mrpack, or of a CurseForge zip when the source kind is "curseforge".
+// The bytes of a .mrpack, or of a CurseForge zip when the provider is CurseForge.
 CoreResult<Instance> create_instance_from_pack_file(const CoreContext& core, std::string archive,
-                                                    std::string_view source_kind,
+                                                    modplatform::Provider provider,
                                                     const PackChoices& choices, const PackJob& job);
 
 // The settings' download concurrency with 0 taken as 1, or 16 when they cannot be read.

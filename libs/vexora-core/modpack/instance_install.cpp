@@ -30,13 +30,18 @@ std::optional<std::string> read_whole(const std::filesystem::path& file) {
     return bytes;
 }
 
-// The cache kind and id a pack source's archive is stored under; nothing for none and packwiz.
-std::optional<std::pair<std::string, std::string>> cache_key(const PackSource& pack) {
+// The provider and id a pack source's archive is stored under; nothing for none and packwiz.
+std::optional<std::pair<modplatform::Provider, std::string>> cache_key(const PackSource& pack) {
     if (const auto* m = std::get_if<PackSource::Modrinth>(&pack.value))
-        return std::pair{std::string("modrinth"), m->version_id};
+        return std::pair{modplatform::Provider::Modrinth, m->version_id};
     if (const auto* c = std::get_if<PackSource::Curseforge>(&pack.value))
-        return std::pair{std::string("curseforge"), c->file_id};
+        return std::pair{modplatform::Provider::Curseforge, c->file_id};
     return std::nullopt;
+}
+
+std::filesystem::path cache_file(const std::filesystem::path& data_dir,
+                                 modplatform::Provider provider, std::string_view id) {
+    return modpack_cache_file(data_dir, modplatform::provider_name(provider), id);
 }
 
 }  // namespace
@@ -57,10 +62,17 @@ modplatform::CurseforgeClient curseforge_client(const CoreContext& core,
         modplatform::build_http_client().client, endpoints, core.curseforge_pacer};
 }
 
-void remove_cached_modpack(const std::filesystem::path& data_dir, std::string_view kind,
+modplatform::ProviderClient provider_client(const CoreContext& core,
+                                            const platform::Endpoints& endpoints,
+                                            modplatform::Provider provider) {
+    if (provider == modplatform::Provider::Curseforge) return curseforge_client(core, endpoints);
+    return modrinth_client(core.data_dir, endpoints);
+}
+
+void remove_cached_modpack(const std::filesystem::path& data_dir, modplatform::Provider provider,
                            std::string_view id) {
     std::error_code ec;
-    std::filesystem::remove(modpack_cache_file(data_dir, kind, id), ec);
+    std::filesystem::remove(cache_file(data_dir, provider, id), ec);
 }
 
 void prune_modpack_cache(const std::filesystem::path& data_dir, const std::filesystem::path& keep) {
@@ -69,7 +81,7 @@ void prune_modpack_cache(const std::filesystem::path& data_dir, const std::files
     std::set<std::filesystem::path> recorded{keep};
     for (const Instance& instance : *instances) {
         if (auto key = cache_key(instance.pack))
-            recorded.insert(modpack_cache_file(data_dir, key->first, key->second));
+            recorded.insert(cache_file(data_dir, key->first, key->second));
     }
     std::error_code ec;
     std::filesystem::directory_iterator it(modpack_cache_dir(data_dir), ec);
@@ -83,12 +95,12 @@ void prune_modpack_cache(const std::filesystem::path& data_dir, const std::files
 }
 
 CoreResult<std::string> download_modpack_archive(const std::filesystem::path& data_dir,
-                                                 std::string_view kind, std::string_view id,
+                                                 modplatform::Provider provider, std::string_view id,
                                                  const modplatform::ResolvedVersion& version,
                                                  const modplatform::ModrinthClient& modrinth,
                                                  const ModpackCancel& should_cancel,
                                                  const modplatform::PackProgressSink& on_progress) {
-    const std::filesystem::path cache = modpack_cache_file(data_dir, kind, id);
+    const std::filesystem::path cache = cache_file(data_dir, provider, id);
     if (auto cached = read_whole(cache); cached && !cached->empty()) {
         if (modplatform::verify_download_hash(version, *cached)) return std::move(*cached);
         // A damaged copy would fail every later install: fetch it again.
@@ -117,7 +129,7 @@ CoreResult<InstalledPackInfo> install_instance_modpack(
     const auto key = cache_key(request.pack);
     if (!key)
         return std::unexpected(CoreError::modpack("This instance has no downloadable modpack"));
-    const auto& [kind, id] = *key;
+    const auto& [provider, id] = *key;
 
     modplatform::ResolvedVersion version;
     if (const auto* m = std::get_if<PackSource::Modrinth>(&request.pack.value)) {
@@ -132,13 +144,13 @@ CoreResult<InstalledPackInfo> install_instance_modpack(
         version = std::move(*resolved);
     }
 
-    auto archive = download_modpack_archive(request.data_dir, kind, id, version, modrinth,
+    auto archive = download_modpack_archive(request.data_dir, provider, id, version, modrinth,
                                             should_cancel, on_progress);
     if (!archive) return std::unexpected(archive.error());
 
     const std::function<bool()> cancel = should_cancel ? should_cancel : [] { return false; };
     CoreResult<InstalledPackInfo> installed;
-    if (kind == "modrinth") {
+    if (provider == modplatform::Provider::Modrinth) {
         MrpackInstallOptions options{request.data_dir, request.instance_id, id,
                                      request.chosen_optional, request.download_concurrency};
         installed = install_mrpack(options, std::move(*archive), modrinth, cancel, on_progress);
@@ -151,7 +163,7 @@ CoreResult<InstalledPackInfo> install_instance_modpack(
     // A failed install keeps the archive for the next attempt. After a success it stays while an
     // instance records this version (this one is meant to), and archives nobody records go.
     if (installed)
-        prune_modpack_cache(request.data_dir, modpack_cache_file(request.data_dir, kind, id));
+        prune_modpack_cache(request.data_dir, cache_file(request.data_dir, provider, id));
     return installed;
 }
 

@@ -17,6 +17,7 @@
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/curseforge/curseforge_client.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
+#include "modplatform/provider_ops/provider_ops.hpp"
 #include "modplatform/records/platform_records.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
@@ -33,6 +34,10 @@ modplatform::ModrinthClient modrinth_client(const std::filesystem::path& data_di
                                             const platform::Endpoints& endpoints);
 modplatform::CurseforgeClient curseforge_client(const CoreContext& core,
                                                 const platform::Endpoints& endpoints);
+// The one of the two the provider talks to.
+modplatform::ProviderClient provider_client(const CoreContext& core,
+                                            const platform::Endpoints& endpoints,
+                                            modplatform::Provider provider);
 
 struct ModpackInstallRequest {
     std::filesystem::path data_dir;
@@ -54,16 +59,16 @@ CoreResult<InstalledPackInfo> install_instance_modpack(
 
 // The archive of a resolved pack version: the cache file when it has bytes that pass
 // verify_download_hash (a failing one is deleted), else a download that must pass it, stored
-// in the cache through a part file. Kind "modrinth" or "curseforge", id the version or file id.
+// in the cache through a part file, under the provider's name and the version or file id.
 CoreResult<std::string> download_modpack_archive(const std::filesystem::path& data_dir,
-                                                 std::string_view kind, std::string_view id,
+                                                 modplatform::Provider provider, std::string_view id,
                                                  const modplatform::ResolvedVersion& version,
                                                  const modplatform::ModrinthClient& modrinth,
                                                  const ModpackCancel& should_cancel,
                                                  const modplatform::PackProgressSink& on_progress);
 
-// Deletes the cache file of the kind and id; failures are ignored.
-void remove_cached_modpack(const std::filesystem::path& data_dir, std::string_view kind,
+// Deletes the cache file of the provider and id; failures are ignored.
+void remove_cached_modpack(const std::filesystem::path& data_dir, modplatform::Provider provider,
                            std::string_view id);
 
 // Deletes every cache file that no stored instance's pack source names, except `keep` (the

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "modplatform/client/hash_hex.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "platform/atomic_file.hpp"
 
 namespace vexora {
@@ -28,7 +29,8 @@ std::optional<std::int64_t> decimal_id(const std::optional<std::string>& text) {
 
 packwiz::PackModSource decide_source(const ModSourceContext& context, const ModSourceItem& item,
                                      std::string_view bytes) {
-    if (item.source == "curseforge") {
+    const auto provider = modplatform::provider_named(item.source);
+    if (provider == modplatform::Provider::Curseforge) {
         const auto project = decimal_id(item.project_id);
         const auto file = decimal_id(item.version_id);
         if (!project || !file) return packwiz::EmbeddedSource{};
@@ -39,7 +41,7 @@ packwiz::PackModSource decide_source(const ModSourceContext& context, const ModS
         }
         return packwiz::CurseforgeSource{modplatform::hash_hex("sha1", bytes), *project, *file};
     }
-    if (item.source == "modrinth" && item.project_id && item.version_id) {
+    if (provider == modplatform::Provider::Modrinth && item.project_id && item.version_id) {
         auto resolved = modplatform::modrinth_resolve_version(context.modrinth, *item.version_id);
         if (resolved && *resolved && (*resolved)->sha512 && !(*resolved)->sha512->empty())
             return packwiz::ModrinthSource{*item.project_id, *item.version_id, (*resolved)->url,

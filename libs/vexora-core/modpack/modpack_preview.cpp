@@ -8,6 +8,7 @@
 
 #include "modplatform/curseforge/curseforge_client.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
+#include "modplatform/provider_ops/provider_ops.hpp"
 #include "platform/atomic_file.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
@@ -18,8 +19,6 @@ namespace vexora {
 
 namespace {
 
-constexpr std::string_view kCurseforge = "curseforge";
-
 void report(const modplatform::PackProgressSink& on_progress, std::string message,
             std::uint64_t current, std::uint64_t total, std::uint8_t phase) {
     if (on_progress)
@@ -28,18 +27,12 @@ void report(const modplatform::PackProgressSink& on_progress, std::string messag
 
 // The download address of the version the request names.
 CoreResult<std::string> resolve_pack_url(const PreviewRequest& request,
-                                         const modplatform::ModrinthClient& modrinth,
-                                         const modplatform::CurseforgeClient& curseforge) {
-    if (request.source == kCurseforge) {
-        auto file = modplatform::curseforge_resolve_file(curseforge, request.project_id,
-                                                         request.version_id);
-        if (!file) return std::unexpected(core_error_from_packwiz(file.error()));
-        return file->url;
-    }
-    auto version = modplatform::modrinth_resolve_version(modrinth, request.version_id);
-    if (!version) return std::unexpected(core_error_from_packwiz(version.error()));
-    if (!*version) return std::unexpected(CoreError::modpack("Modpack version not found"));
-    return (*version)->url;
+                                         const modplatform::ProviderClient& client) {
+    auto url = modplatform::provider_ops(client).file_address(client, request.project_id,
+                                                              request.version_id);
+    if (!url) return std::unexpected(core_error_from_packwiz(url.error()));
+    if (!*url) return std::unexpected(CoreError::modpack("Modpack version not found"));
+    return std::move(**url);
 }
 
 }  // namespace
@@ -71,7 +64,7 @@ CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
     prune_modpack_cache_older_than_day(modpack_cache_dir(core.data_dir),
                                        std::filesystem::file_time_type::clock::now());
 
-    auto url = resolve_pack_url(request, modrinth, curseforge);
+    auto url = resolve_pack_url(request, provider_client(core, endpoints, request.provider));
     if (!url) return std::unexpected(url.error());
 
     report(on_progress, "download", 0, 0, 0);
@@ -81,20 +74,20 @@ CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
         });
     if (!archive) return std::unexpected(core_error_from_packwiz(archive.error()));
 
-    // The platform's name, not the source text as given: the install looks under it, and a
+    // The provider's name, not the source text as given: the install looks under it, and a
     // text such as "../x" must not place a file outside the cache.
-    const std::string_view platform = request.source == kCurseforge ? "curseforge" : "modrinth";
+    const std::string_view platform = modplatform::provider_name(request.provider);
     // A cache that cannot be written only means the install downloads again.
     (void)write_file_via_part(modpack_cache_file(core.data_dir, platform, request.version_id), *archive);
     if (cancelled()) return std::unexpected(CoreError::cancelled());
 
     report(on_progress, "optional", 0, 0, 1);
-    auto optional = preflight_mrpack_or_zip(request.source, *archive, curseforge);
+    auto optional = preflight_mrpack_or_zip(request.provider, *archive, curseforge);
     if (!optional) return std::unexpected(optional.error());
     if (cancelled()) return std::unexpected(CoreError::cancelled());
 
     report(on_progress, "blocked", 0, 0, 1);
-    auto blocked = preflight_curseforge_files(request.source, *archive, curseforge);
+    auto blocked = preflight_curseforge_files(request.provider, *archive, curseforge);
     if (!blocked) return std::unexpected(blocked.error());
 
     report(on_progress, "done", 0, 0, 4);
@@ -102,13 +95,14 @@ CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
 }
 
 CoreResult<ModpackPreflight> preflight_modpack_file(const CoreContext& core, const platform::Endpoints& endpoints,
-                                                    const std::filesystem::path& file, std::string_view source) {
+                                                    const std::filesystem::path& file,
+                                                    modplatform::Provider provider) {
     auto bytes = platform::read_file(file);
     if (!bytes) return std::unexpected(CoreError::io(file, bytes.error()));
     const modplatform::CurseforgeClient curseforge = curseforge_client(core, endpoints);
-    auto optional = preflight_mrpack_or_zip(source, *bytes, curseforge);
+    auto optional = preflight_mrpack_or_zip(provider, *bytes, curseforge);
     if (!optional) return std::unexpected(optional.error());
-    auto blocked = preflight_curseforge_files(source, *bytes, curseforge);
+    auto blocked = preflight_curseforge_files(provider, *bytes, curseforge);
     if (!blocked) return std::unexpected(blocked.error());
     return ModpackPreflight{std::move(*optional), std::move(*blocked)};
 }

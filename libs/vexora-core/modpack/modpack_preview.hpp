@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "modplatform/client/pack_progress.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -16,10 +17,10 @@
 
 namespace vexora {
 
-// Which pack version to preview: `source` exactly "curseforge" names a CurseForge file
-// (`project_id`, `version_id` the file id); any other text a Modrinth version (`version_id`).
+// Which pack version to preview: a CurseForge file (`project_id`, `version_id` the file id) or
+// a Modrinth version (`version_id`).
 struct PreviewRequest {
-    std::string source;
+    modplatform::Provider provider = modplatform::Provider::Modrinth;
     std::string project_id;
     std::string version_id;
 };
@@ -37,7 +38,8 @@ CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
 // The lists of an archive on disk; `Io` on the path as given when it cannot be read. Nothing
 // is written but the CurseForge lookup cache.
 CoreResult<ModpackPreflight> preflight_modpack_file(const CoreContext& core, const platform::Endpoints& endpoints,
-                                                    const std::filesystem::path& file, std::string_view source);
+                                                    const std::filesystem::path& file,
+                                                    modplatform::Provider provider);
 
 // Deletes, as files, the entries of the folder last written before `now` minus 24 hours. A
 // folder that cannot be listed, entries that cannot be read and failed deletions are passed over.

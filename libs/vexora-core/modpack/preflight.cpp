@@ -139,10 +139,10 @@ std::string download_page(const std::optional<modplatform::CurseforgeProject>& p
 }  // namespace
 
 CoreResult<std::vector<OptionalMod>> preflight_mrpack_or_zip(
-    std::string_view kind, std::string_view archive, const modplatform::CurseforgeClient& client) {
+    modplatform::Provider provider, std::string_view archive, const modplatform::CurseforgeClient& client) {
     auto pack = open_pack_archive(std::string(archive));
     if (!pack) return std::unexpected(std::move(pack.error()));
-    if (kind != "curseforge") {
+    if (provider != modplatform::Provider::Curseforge) {
         auto text = read_archive_entry(*pack, "modrinth.index.json");
         if (!text) return std::unexpected(std::move(text.error()));
         auto index = read_mrpack_index(*text);
@@ -166,8 +166,9 @@ CoreResult<std::vector<OptionalMod>> preflight_mrpack_or_zip(
 }
 
 CoreResult<std::vector<PreflightFile>> preflight_curseforge_files(
-    std::string_view kind, std::string_view archive, const modplatform::CurseforgeClient& client) {
-    if (kind != "curseforge") return std::vector<PreflightFile>{};
+    modplatform::Provider provider, std::string_view archive,
+    const modplatform::CurseforgeClient& client) {
+    if (provider != modplatform::Provider::Curseforge) return std::vector<PreflightFile>{};
     auto pack = open_pack_archive(std::string(archive));
     if (!pack) return std::unexpected(std::move(pack.error()));
     auto manifest = read_cf_manifest(*pack);

@@ -11,6 +11,7 @@
 
 #include "json/record.hpp"
 #include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/modpack/optional_mod.hpp"
 
@@ -36,16 +37,16 @@ struct ModpackPreflight {
     friend bool operator==(const ModpackPreflight&, const ModpackPreflight&) = default;
 };
 
-// `kind` "curseforge" reads manifest.json, any other kind modrinth.index.json. Lookup failures
+// A CurseForge pack reads manifest.json, a Modrinth one modrinth.index.json. Lookup failures
 // only move the names on to their fallbacks.
 CoreResult<std::vector<OptionalMod>> preflight_mrpack_or_zip(
-    std::string_view kind, std::string_view archive, const modplatform::CurseforgeClient& client);
+    modplatform::Provider provider, std::string_view archive, const modplatform::CurseforgeClient& client);
 
-// The manual-only files of a CurseForge pack, in manifest order; empty for any other kind
+// The manual-only files of a CurseForge pack, in manifest order; empty for a Modrinth pack
 // without opening the archive. A project without a web page of its own gets the page
 // "/projects/{}/files/{}" below the client's endpoints.curseforge_web.
 CoreResult<std::vector<PreflightFile>> preflight_curseforge_files(
-    std::string_view kind, std::string_view archive, const modplatform::CurseforgeClient& client);
+    modplatform::Provider provider, std::string_view archive, const modplatform::CurseforgeClient& client);
 
 }  // namespace vexora
 

@@ -168,9 +168,10 @@ CoreResult<std::string> install_datapack_task(const CoreContext& core,
     const InstanceContext context = instance_context(core, request.instance_id);
     auto version =
         request.version_id
-            ? resolve_content_version(context, request.source, request.project_id,
+            ? resolve_content_version(context, request.source.provider, request.project_id,
                                       *request.version_id)
-            : latest_content_version(context, request.source, request.project_id, "datapack");
+            : latest_content_version(context, request.source.provider, request.project_id,
+                                     "datapack");
     if (!version) return std::unexpected(std::move(version.error()));
     if (!*version)
         return std::unexpected(CoreError::modpack(
@@ -196,9 +197,9 @@ CoreResult<std::string> install_datapack_task(const CoreContext& core,
     if (older && *older != chosen.filename)
         (void)remove_world_datapack(*saves, request.world, *older, *index_path, *core.record_locks);
 
-    TrackedDatapack record{request.source, request.project_id, chosen.version_id, chosen.filename,
+    TrackedDatapack record{request.source.text, request.project_id, chosen.version_id, chosen.filename,
                            std::nullopt,   std::nullopt,       std::nullopt};
-    if (auto detail = fetch_project_detail(context, request.project_id, request.source)) {
+    if (auto detail = fetch_project_detail(context, request.project_id, request.source.provider)) {
         record.title = detail->title;
         record.description = detail->description;
         record.icon_url = detail->icon_url;

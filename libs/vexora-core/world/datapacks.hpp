@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "json/record.hpp"
+#include "modplatform/provider/provider.hpp"
 #include "vexora-core/content/content_install.hpp"
 #include "vexora-core/content/content_installer.hpp"
 #include "vexora-core/core/core_context.hpp"
@@ -54,7 +55,7 @@ std::vector<DatapackEntry> list_datapacks(const std::filesystem::path& data_dir,
 struct DatapackInstall {
     std::string instance_id;
     std::string world;
-    std::string source;  // "curseforge" exactly selects CurseForge
+    modplatform::RequestedSource source;  // recorded as given
     std::string project_id;
     std::optional<std::string> version_id;
     std::string operation_key;

@@ -137,7 +137,7 @@ protected:
     CoreResult<InstalledContent> install(const ResolvedVersion& v, std::string_view type = "mod",
                                          bool disable = true, std::string_view source = "modrinth",
                                          const std::string& project = "P") {
-        return install_content_file(context_, source, project, type, v, disable, {}, {});
+        return install_content_file(context_, modplatform::requested_source(std::string(source)), project, type, v, disable, {}, {});
     }
 
     test_kit::ScriptedServer web_;
@@ -412,7 +412,7 @@ TEST_F(ContentInstaller, AFolderThatCannotBeMadeIsNamed) {
 TEST_F(ContentInstaller, ACancelOnceTheBytesAreInWritesNothing) {
     std::atomic<bool> received = false;
     auto row = install_content_file(
-        context_, "modrinth", "P", "mod", serve_version("v2", "p-2.jar"), true,
+        context_, modplatform::requested_source("modrinth"), "P", "mod", serve_version("v2", "p-2.jar"), true,
         [&] { return received.load(); },
         [&](std::uint64_t current, std::uint64_t total) {
             received = total != 0 && current == total;
@@ -451,7 +451,7 @@ protected:
 
     CoreResult<std::vector<std::string>> walk(const ResolvedVersion& root,
                                               const CancelFn& cancel = {}) {
-        return install_content_dependencies(context_, "modrinth", root, {}, cancel, {});
+        return install_content_dependencies(context_, modplatform::requested_source("modrinth"), root, {}, cancel, {});
     }
 };
 

@@ -124,11 +124,11 @@ CoreResult<std::vector<std::string>> run(Op op, const InstanceContext& context,
         return std::vector<std::string>{(*r)->version_id};
     };
     switch (op) {
-        case Op::Latest: return ids_of_one(latest_content_version(context, source, project, type));
-        case Op::Best: return ids_of_one(best_content_version(context, source, project, type, filters));
+        case Op::Latest: return ids_of_one(latest_content_version(context, modplatform::provider_of_source(source), project, type));
+        case Op::Best: return ids_of_one(best_content_version(context, modplatform::provider_of_source(source), project, type, filters));
         case Op::Compatible: break;
     }
-    auto list = compatible_content_versions(context, project, type, source, filters);
+    auto list = compatible_content_versions(context, project, type, modplatform::provider_of_source(source), filters);
     if (!list) return std::unexpected(list.error());
     std::vector<std::string> ids;
     for (const auto& row : *list) ids.push_back(row.version_id);
@@ -313,11 +313,11 @@ TEST(VersionResolution, ResolveNamedVersionOnEachPlatform) {
     rig.server.answer("/cf/mods/77/files/5", Answer::json(R"({"data":)" + cf_file(5, {"1.20.1", "NeoForge"}) + "}"));
     const auto context = rig.context("neoforge", "1.20.1");
 
-    auto none = resolve_content_version(context, "modrinth", "ignored", "nofile");
+    auto none = resolve_content_version(context, modplatform::Provider::Modrinth, "ignored", "nofile");
     ASSERT_TRUE(none) << none.error().message();
     EXPECT_FALSE(none->has_value());
 
-    auto file = resolve_content_version(context, "curseforge", "77", "5");
+    auto file = resolve_content_version(context, modplatform::Provider::Curseforge, "77", "5");
     ASSERT_TRUE(file && file->has_value());
     EXPECT_EQ((*file)->filename, "f5.jar");
     EXPECT_EQ((*file)->loaders, std::vector<std::string>{"neoforge"});

@@ -60,7 +60,7 @@ TEST(ModpackPreview, CurseforgePreviewListsBlockedFilesAndCachesUnderTheFileId) 
     world.fake.serve_curseforge_files(spec.files);
     world.fake.serve_curseforge_pack(7, 70, zip);
 
-    auto preview = world.preview({"curseforge", "7", "70"}, nullptr);
+    auto preview = world.preview({modplatform::Provider::Curseforge, "7", "70"}, nullptr);
     ASSERT_TRUE(preview) << preview.error().message();
     ASSERT_EQ(preview->optional.size(), 1u);
     EXPECT_EQ(preview->optional[0].id, "10:100");
@@ -97,7 +97,7 @@ TEST(ModpackPreview, CancelBeforeAndAfterTheStore) {
         world.fake.serve_modrinth_pack("p", "v-1", archive);
         const fs::path cache = modpack_cache_file(world.core.data_dir, "modrinth", "v-1");
 
-        auto preview = world.preview({"modrinth", "", "v-1"}, [&] { return c.cancel(world, cache); });
+        auto preview = world.preview({modplatform::Provider::Modrinth, "", "v-1"}, [&] { return c.cancel(world, cache); });
         ASSERT_FALSE(preview) << c.name;
         EXPECT_EQ(preview.error().message(), "the operation was cancelled") << c.name;
         EXPECT_EQ(fs::exists(cache), c.cached) << c.name;
