@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace app {
@@ -48,34 +46,19 @@ SyncHandler launch_command(LaunchFlow flow) {
         if (!quick_play) return fail(quick_play.error());
 
         AppState& state = services.state;
-        bool accepted = state.running->with([&](auto& set) { return set.insert(id).second; });
-        if (!accepted) return fail(fmt::format("'{}' is already running", id));
-        // Entered first, then checked: a modpack job starting meanwhile sees the launch.
-        if (has_modpack_job(*state.modpack_jobs, id)) {
-            state.running->with([&](auto& set) { set.erase(id); });
-            return fail(modpack_job_running_text(id));
-        }
-
         LaunchJob job;
         job.instance_id = id;
         job.quick_play = std::move(*quick_play);
         job.core = state.core;
-        job.cancel = register_cancel_flag(*state.cancel_flags, id);
-        job.running = state.running;
         job.processes = state.processes;
-        job.cancel_flags = state.cancel_flags;
         job.presence = state.presence;
         job.hooks = state.launch_hooks;
-        job.events = &services.events;
         job.flow = flow;
-        CancelFlag flag = job.cancel;
-        try {
-            std::thread(launch_worker, std::move(job), services.workers.token()).detach();
-        } catch (const std::system_error& e) {
-            state.running->with([&](auto& set) { set.erase(id); });
-            remove_cancel_flag(*state.cancel_flags, id, flag);
-            return fail(fmt::format("could not start the launch of '{}': {}", id, e.what()));
-        }
+        auto started = start_job(services, launch_spec(state, id),
+                                 [job = std::move(job)](Job& handle) -> std::optional<JobEvent> {
+                                     return launch_worker(job, handle);
+                                 });
+        if (!started) return fail(started.error());
         return ok_null();
     };
 }

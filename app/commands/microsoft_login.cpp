@@ -5,9 +5,8 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
+#include "app/frame/jobs.hpp"
 #include "json/writer.hpp"
 #include "mossbell/msa/database.hpp"
 #include "mossbell/msa/device_code.hpp"
@@ -123,18 +122,16 @@ vexora::CoreResult<vexora::Account> microsoft_login_flow(const SignIn& s) {
     return save_signed_in(s, *session);
 }
 
-void ms_login_worker(const SignIn& s) {
+// The attempt's last event: done with the account store, or the error.
+JobEvent ms_login_worker(const SignIn& s) {
     auto account = microsoft_login_flow(s);
     // The close request goes before the final event, and after the window task of the flow.
     if (LoginWindow* window = s.window) {
         s.main->post([window] { window->close(); });
     }
-    if (!account) {
-        emit_microsoft_auth(s, error_event(account.error()));
-        return;
-    }
+    if (!account) return {std::string(kEvent), error_event(account.error())};
     auto store = vexora::load_account_store(s.core.data_dir);
-    emit_microsoft_auth(s, done_event(store ? *store : vexora::AccountStore{}));
+    return {std::string(kEvent), done_event(store ? *store : vexora::AccountStore{})};
 }
 
 }  // namespace
@@ -142,12 +139,14 @@ void ms_login_worker(const SignIn& s) {
 CommandResult start_microsoft_login_command(const Args&, Services& services) {
     SignIn sign_in{services.state.core, services.state.msa_client_id, &services.events, &services.main,
                    services.login_window};
-    try {
-        std::thread([sign_in = std::move(sign_in), token = services.workers.token()] { ms_login_worker(sign_in); })
-            .detach();
-    } catch (const std::system_error& e) {
-        return fail(fmt::format("could not start the Microsoft sign-in: {}", e.what()));
-    }
+    JobSpec spec;
+    spec.name = "microsoft-login";
+    spec.what = "Microsoft sign-in";
+    auto started = start_job(services, std::move(spec),
+                             [sign_in = std::move(sign_in)](Job&) -> std::optional<JobEvent> {
+                                 return ms_login_worker(sign_in);
+                             });
+    if (!started) return fail(started.error());
     return ok_null();
 }
 

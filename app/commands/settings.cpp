@@ -19,12 +19,14 @@ CommandResult save_settings_command(const Args& args, Services& services) {
     bool was_on = previous ? previous->discord_rpc : true;
     if (auto stored = vexora::store_settings(services.state.core, settings); !stored) return fail(stored.error());
     if (settings.discord_rpc != was_on) {
+        std::expected<void, std::string> started;
         if (settings.discord_rpc) {
             bool idle = services.state.running->with([](const auto& set) { return set.empty(); });
-            if (idle) start_idle_presence(services.state);
+            if (idle) started = start_idle_presence(services.state, services.workers);
         } else {
-            start_clear_presence(services.state);
+            started = start_clear_presence(services.state, services.workers);
         }
+        if (!started) return fail(started.error());
     }
     return ok_null();
 }

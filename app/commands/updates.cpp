@@ -1,6 +1,9 @@
 #include "app/commands/updates.hpp"
 
+#include <fmt/format.h>
+
 #include "app/frame/app_control.hpp"
+#include "app/frame/jobs.hpp"
 #include "platform/endpoints.hpp"
 #include "self_update/update_run.hpp"
 #include "vexora/build_config.hpp"
@@ -33,22 +36,29 @@ std::expected<BlockingWork, std::string> check_for_update_command(const Args&, S
 }
 
 CommandResult run_install_update(self_update::UpdaterConfig config, const std::string& operation_id,
-                                 CancelFlags& flags, EventSink& events, MainThread& main) {
-    const CancelFlag flag = register_cancel_flag(flags, operation_id);
-    auto emit = [&](const self_update::UpdaterProgress& progress) {
-        (void)events.emit(kProgressEvent, json::to_text(progress, json::Layout::Compact));
-    };
-    auto installed = self_update::download_and_install(std::move(config), operation_id, *flag, emit);
-    // Whatever flag the entry holds by now: a later run under the same id loses it too.
-    flags.with([&](auto& map) { map.erase(operation_id); });
-    if (!installed) return fail(std::move(installed).error());
+                                 const JobHost& host, MainThread& main) {
+    JobSpec spec;
+    spec.name = operation_id;
+    spec.what = fmt::format("launcher update '{}'", operation_id);
+    spec.cancellable = true;
+    auto run = run_job<CommandResult>(host, std::move(spec), [&](Job& job) -> JobEnd<CommandResult> {
+        EventSink& events = job.events();
+        auto emit = [&](const self_update::UpdaterProgress& progress) {
+            (void)events.emit(kProgressEvent, json::to_text(progress, json::Layout::Compact));
+        };
+        auto installed = self_update::download_and_install(std::move(config), operation_id, *job.flag(), emit);
+        // Whatever flag the entry holds by now: a later run under the same id loses it too.
+        host.cancel_flags->with([&](auto& map) { map.erase(operation_id); });
+        if (!installed) return {fail(std::move(installed).error()), std::nullopt};
 
-    if (auto* control = dynamic_cast<AppControl*>(&main)) {
-        main.post([control] { control->restart(); });
-        return ok_null();
-    }
-    emit(self_update::UpdaterProgress{operation_id, 0, std::nullopt, true, false});
-    return ok_null();
+        if (auto* control = dynamic_cast<AppControl*>(&main)) {
+            main.post([control] { control->restart(); });
+            return {ok_null(), std::nullopt};
+        }
+        return {ok_null(), job_event(kProgressEvent, self_update::UpdaterProgress{operation_id, 0, std::nullopt, true, false})};
+    });
+    if (!run) return fail(std::move(run).error());
+    return std::move(*run);
 }
 
 std::expected<BlockingWork, std::string> install_update_command(const Args& args, Services& services) {
@@ -56,9 +66,8 @@ std::expected<BlockingWork, std::string> install_update_command(const Args& args
     if (!read) return std::unexpected(read.error());
     std::string operation_id = std::get<0>(*read).value_or(kDefaultOperation);
     return [config = updater_config(services.state), operation_id = std::move(operation_id),
-            flags = services.state.cancel_flags, events = &services.events,
-            main = &services.main]() mutable -> CommandResult {
-        return run_install_update(std::move(config), operation_id, *flags, *events, *main);
+            host = job_host(services), main = &services.main]() mutable -> CommandResult {
+        return run_install_update(std::move(config), operation_id, host, *main);
     };
 }
 

@@ -2,6 +2,7 @@
 // The launcher's own updates: whether a newer release exists, and its install with progress.
 
 #include "app/frame/command.hpp"
+#include "app/frame/jobs.hpp"
 #include "self_update/updater.hpp"
 
 namespace app {
@@ -19,8 +20,8 @@ std::expected<BlockingWork, std::string> check_for_update_command(const Args& ar
 // restarts where it can; without a window the run reports `done` and answers null.
 std::expected<BlockingWork, std::string> install_update_command(const Args& args, Services& services);
 
-// The work of install_update with a given configuration.
+// The work of install_update with a given configuration: a job run on the calling thread.
 CommandResult run_install_update(self_update::UpdaterConfig config, const std::string& operation_id,
-                                 CancelFlags& flags, EventSink& events, MainThread& main);
+                                 const JobHost& host, MainThread& main);
 
 }  // namespace app

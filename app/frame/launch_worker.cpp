@@ -6,7 +6,6 @@
 #include <chrono>
 #include <limits>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 #include "json/codec.hpp"
@@ -100,7 +99,8 @@ CoreResult<vexora::MsaAccount> launch_session(const LaunchJob& job, const vexora
 
 // The records the launch uses, the account and its session, then the flow; the game process or
 // the failure. `chosen` is the account played with.
-CoreResult<vexora::GameProcess> start_game(const LaunchJob& job, vexora::Account& chosen) {
+CoreResult<vexora::GameProcess> start_game(const LaunchJob& job, const Job& handle,
+                                           const platform::Endpoints& endpoints, vexora::Account& chosen) {
     const auto& data = job.core.data_dir;
     auto instance = vexora::load_instance(data, job.instance_id);
     if (!instance) return std::unexpected(instance.error());
@@ -117,16 +117,17 @@ CoreResult<vexora::GameProcess> start_game(const LaunchJob& job, vexora::Account
         if (!loaded) return std::unexpected(loaded.error());
         session = std::move(*loaded);
     }
-    vexora::LaunchContext context{job.quick_play, data, std::move(*instance), chosen, std::move(*settings),
-                                  std::move(session)};
+    vexora::LaunchContext context{job.quick_play, data,      std::move(*instance), chosen, std::move(*settings),
+                                  std::move(session), endpoints};
     static const vexora::LaunchHooks kNoHooks;
-    vexora::CancelTest cancelled = [flag = job.cancel] { return flag->load(); };
-    return job.flow(context, job.core, job.hooks ? *job.hooks : kNoHooks, cancelled, emit_launch_progress(*job.events));
+    return job.flow(context, job.core, job.hooks ? *job.hooks : kNoHooks, handle.cancel_check(),
+                    emit_launch_progress(handle.events()));
 }
 
 // The featured server's play report, for a Microsoft account of a featured pack with a server
 // of its own. Every failure drops it.
-void start_server_play_report(const LaunchJob& job, const vexora::Account& chosen) {
+void start_server_play_report(const LaunchJob& job, const Job& handle, const platform::Endpoints& endpoints,
+                              const vexora::Account& chosen) {
     if (chosen.kind != vexora::AccountKind::Microsoft) return;
     auto instance = vexora::load_instance(job.core.data_dir, job.instance_id);
     if (!instance || !instance->featured) return;
@@ -148,13 +149,15 @@ void start_server_play_report(const LaunchJob& job, const vexora::Account& chose
         token = (*saved)->access_token;
     }
     vexora::ServerPlayReport report{std::move(token), account->uuid, account->username, *server};
-    try {
-        std::thread([report = std::move(report), endpoints = platform::load_endpoints(job.core.data_dir)] {
-            vexora::report_server_play(report, endpoints);
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread, no report.
-    }
+    JobSpec spec;
+    spec.name = job.instance_id;
+    spec.what = fmt::format("server play report of '{}'", job.instance_id);
+    // No thread, no report.
+    (void)start_job(handle.host(), std::move(spec),
+                    [report = std::move(report), endpoints](Job&) -> std::optional<JobEvent> {
+                        vexora::report_server_play(report, endpoints);
+                        return std::nullopt;
+                    });
 }
 
 void add_play_time(const std::filesystem::path& data, const std::string& id, std::uint64_t seconds) {
@@ -175,9 +178,32 @@ const vexora::Account* choose_launch_account(const vexora::AccountStore& store, 
     return store.accounts.empty() ? nullptr : &store.accounts.front();
 }
 
-void launch_worker(LaunchJob job, Workers::Token) {
+JobSpec launch_spec(AppState& state, const std::string& instance_id) {
+    JobSpec spec;
+    spec.name = instance_id;
+    spec.what = fmt::format("launch of '{}'", instance_id);
+    spec.cancellable = true;
+    spec.claim = [running = state.running, jobs = state.modpack_jobs,
+                  instance_id]() -> std::expected<void, std::string> {
+        bool accepted = running->with([&](auto& set) { return set.insert(instance_id).second; });
+        if (!accepted) return std::unexpected(fmt::format("'{}' is already running", instance_id));
+        if (has_modpack_job(*jobs, instance_id)) {
+            running->with([&](auto& set) { set.erase(instance_id); });
+            return std::unexpected(modpack_job_running_text(instance_id));
+        }
+        return {};
+    };
+    spec.release = [running = state.running, instance_id] {
+        running->with([&](auto& set) { set.erase(instance_id); });
+    };
+    return spec;
+}
+
+JobEvent launch_worker(const LaunchJob& job, Job& handle) {
     const std::string& id = job.instance_id;
     const auto& data = job.core.data_dir;
+    // Once for the launch: the flow, the presence and the play report all use these.
+    const platform::Endpoints endpoints = platform::load_endpoints(data);
 
     // The start records decide the hooks, the presence and the play-time record.
     vexora::LauncherSettings start_settings = vexora::load_settings(data).value_or(vexora::default_launcher_settings());
@@ -192,19 +218,19 @@ void launch_worker(LaunchJob job, Workers::Token) {
     if (job.hooks && job.hooks->sync_instance_from_pack) (void)job.hooks->sync_instance_from_pack(job.core, id);
 
     vexora::Account chosen;
-    auto game = start_game(job, chosen);
+    auto game = start_game(job, handle, endpoints, chosen);
 
     LaunchExited outcome;
     if (game) {
         // Reloaded and changed under the instance's lock: saving the record loaded before the
         // launch would undo what the launch changed (a pack update).
         (void)vexora::modify_instance(data, id, [](vexora::Instance& i) { i.last_played = json::utc_now(); });
-        start_server_play_report(job, chosen);
+        start_server_play_report(job, handle, endpoints, chosen);
         job.processes->with([&](auto& map) { map.insert_or_assign(id, GameProcess{std::move(*game), false}); });
-        (void)job.events->emit("launch://started", json::to_text(id, json::Layout::Compact));
+        (void)handle.events().emit("launch://started", json::to_text(id, json::Layout::Compact));
         if (start_settings.discord_rpc && job.presence)
-            set_game_presence(*job.presence, start_instance ? &*start_instance : nullptr,
-                              platform::load_endpoints(data), job.discord_app_id);
+            set_game_presence(*job.presence, start_instance ? &*start_instance : nullptr, endpoints,
+                              job.discord_app_id);
 
         const auto started = std::chrono::steady_clock::now();
         auto code = wait_for_exit(*job.processes, id);
@@ -217,12 +243,11 @@ void launch_worker(LaunchJob job, Workers::Token) {
 
     // Clean-up, one lock at a time.
     job.processes->with([&](auto& map) { map.erase(id); });
-    job.running->with([&](auto& set) { set.erase(id); });
-    remove_cancel_flag(*job.cancel_flags, id, job.cancel);
+    handle.finish();  // the id leaves `running` and its flag goes, before the idle presence and the hook
 
     if (start_settings.discord_rpc && job.presence) set_idle_presence(*job.presence, job.discord_app_id);
     if (post_exit) vexora::run_hook_command(*post_exit);
-    (void)job.events->emit("launch://exited", serialize_LaunchExited(outcome));
+    return {"launch://exited", serialize_LaunchExited(outcome)};
 }
 
 }  // namespace app

@@ -1,5 +1,5 @@
 #pragma once
-// The thread behind `launch`: one per launch, alive from the command's acceptance until the game
+// The job behind `launch`: one per launch, alive from the command's acceptance until the game
 // has ended and everything about it has been reported. It runs the hooks, picks the account and
 // its session, hands the install and start to the launch flow, keeps the game where `stop` finds
 // it, waits for its end, records play time and shows the game in the Discord presence.
@@ -14,9 +14,9 @@
 #include "json/record.hpp"
 #include "app/frame/app_state.hpp"
 #include "app/frame/events.hpp"
+#include "app/frame/jobs.hpp"
 #include "app/frame/presence.hpp"
 #include "app/frame/progress.hpp"
-#include "app/frame/workers.hpp"
 #include "vexora-core/accounts/account.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/quick_play.hpp"
@@ -31,17 +31,14 @@ using LaunchFlow = std::function<vexora::CoreResult<vexora::GameProcess>(
     const vexora::LaunchContext&, const vexora::CoreContext&, const vexora::LaunchHooks&, const vexora::CancelTest&,
     const vexora::ProgressSink&)>;
 
+// What a launch takes along; its claim of the id and its cancel flag belong to its Job.
 struct LaunchJob {
     std::string instance_id;
     std::optional<vexora::QuickPlay> quick_play;
     vexora::CoreContext core;
-    CancelFlag cancel;
-    std::shared_ptr<RunningSet> running;
     std::shared_ptr<Processes> processes;
-    std::shared_ptr<CancelFlags> cancel_flags;
     std::shared_ptr<PresenceSlot> presence;
     std::shared_ptr<const vexora::LaunchHooks> hooks;
-    EventSink* events = nullptr;
     LaunchFlow flow;
     std::string discord_app_id = std::string(vexora::build::kDiscordAppId);
 };
@@ -62,9 +59,13 @@ std::string serialize_LaunchExited(const LaunchExited& exited);
 // first; a name that matches no account falls through. None for an empty store.
 const vexora::Account* choose_launch_account(const vexora::AccountStore& store, const vexora::Instance& instance);
 
-// Runs the whole launch on the calling thread; every outcome reaches the front end as events.
-// The token is released after the last event.
-void launch_worker(LaunchJob job, Workers::Token token);
+// The launch's claim: the id entered into `running` first, then checked against the modpack jobs,
+// so that a modpack job starting meanwhile sees the launch; its cancel flag under the id.
+JobSpec launch_spec(AppState& state, const std::string& instance_id);
+
+// Runs the whole launch on the job's thread; every outcome reaches the front end as events, the
+// last of them launch://exited, which it answers for the starter to send.
+JobEvent launch_worker(const LaunchJob& job, Job& handle);
 
 }  // namespace app
 

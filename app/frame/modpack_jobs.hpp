@@ -1,9 +1,8 @@
 #pragma once
-// The threads of the modpack jobs. Each start copies the core context, registers the job's
-// cancel flag (the instance id, or "__install__" for an install into a new instance) and starts
-// a thread that holds a worker token; the thread removes only its own flag, releases the
-// instance's job claim and emits exactly one done event. A start answers the failure text when
-// the instance is claimed by another job or a launch, or when the thread cannot start.
+// The modpack jobs, started through the job starter: each claims its instance (installs into a
+// new instance claim nothing), registers its cancel flag under the instance id or
+// "__install__", and ends with exactly one done event. A start answers the failure text when the
+// instance is claimed by another job or a launch, or when the thread cannot start.
 
 #include <expected>
 #include <optional>

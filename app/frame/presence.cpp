@@ -2,12 +2,13 @@
 
 #include <chrono>
 #include <optional>
-#include <thread>
+#include <functional>
 #include <type_traits>
 #include <utility>
 #include <variant>
 
 #include "app/frame/discord_ipc.hpp"
+#include "app/frame/jobs.hpp"
 #include "json/writer.hpp"
 
 namespace app {
@@ -131,12 +132,29 @@ void clear_presence(PresenceSlot& slot) {
     });
 }
 
-void start_idle_presence(AppState& state) {
-    std::thread([slot = state.presence] { set_idle_presence(*slot); }).detach();
+namespace {
+
+std::expected<void, std::string> start_presence_job(Workers& workers, std::string what,
+                                                    std::function<void()> update) {
+    JobSpec spec;
+    spec.name = "discord-presence";
+    spec.what = std::move(what);
+    return start_job(JobHost{&workers, nullptr, nullptr}, std::move(spec),
+                     [update = std::move(update)](Job&) -> std::optional<JobEvent> {
+                         update();
+                         return std::nullopt;
+                     });
 }
 
-void start_clear_presence(AppState& state) {
-    std::thread([slot = state.presence] { clear_presence(*slot); }).detach();
+}  // namespace
+
+std::expected<void, std::string> start_idle_presence(AppState& state, Workers& workers) {
+    return start_presence_job(workers, "idle Discord presence", [slot = state.presence] { set_idle_presence(*slot); });
+}
+
+std::expected<void, std::string> start_clear_presence(AppState& state, Workers& workers) {
+    return start_presence_job(workers, "clearing of the Discord presence",
+                              [slot = state.presence] { clear_presence(*slot); });
 }
 
 }  // namespace app

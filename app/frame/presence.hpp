@@ -3,11 +3,13 @@
 // game it started runs. The connection lives in AppState's `presence` slot, is opened on first
 // use and dropped on any failure so the next update tries again. Nothing here ever fails.
 
+#include <expected>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/frame/app_state.hpp"
+#include "app/frame/workers.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/instance/instance.hpp"
 #include "vexora/build_config.hpp"
@@ -31,9 +33,9 @@ void set_game_presence(PresenceSlot& slot, const vexora::Instance* instance,
                        std::string_view app_id = vexora::build::kDiscordAppId);
 void clear_presence(PresenceSlot& slot);
 
-// Starts a short thread that shows the idle activity.
-void start_idle_presence(AppState& state);
-// Starts a short thread that clears the activity and closes the client.
-void start_clear_presence(AppState& state);
+// Start a short job that shows the idle activity, or that clears the activity and closes the
+// client; the failure's text when its thread cannot start.
+std::expected<void, std::string> start_idle_presence(AppState& state, Workers& workers);
+std::expected<void, std::string> start_clear_presence(AppState& state, Workers& workers);
 
 }  // namespace app

@@ -119,7 +119,8 @@ SecondStart parse_second_start(const std::vector<std::string>& args) {
     return start;
 }
 
-std::expected<void, std::string> setup_data(AppState& state, const std::vector<std::string>& args) {
+std::expected<void, std::string> setup_data(AppState& state, Workers& workers,
+                                            const std::vector<std::string>& args) {
     // Read now: once an update has replaced the file, /proc/self/exe names "... (deleted)".
     state.executable = running_executable();
     auto data_dir = vexora::resolve_data_dir();
@@ -139,11 +140,7 @@ std::expected<void, std::string> setup_data(AppState& state, const std::vector<s
     // Unreadable settings mean the default, which shows the presence.
     auto settings = vexora::load_settings(*data_dir);
     if (!settings || settings->discord_rpc) {
-        try {
-            start_idle_presence(state);
-        } catch (const std::system_error&) {
-            return std::unexpected(std::string("failed to spawn thread"));
-        }
+        if (!start_idle_presence(state, workers)) return std::unexpected(std::string("failed to spawn thread"));
     }
 
     SecondStart start = parse_second_start(args);

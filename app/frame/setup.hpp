@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frame/app_state.hpp"
+#include "app/frame/workers.hpp"
 
 namespace app {
 
@@ -37,9 +38,9 @@ SecondStart parse_second_start(const std::vector<std::string>& args);
 // read) for the shim and restarts; fails with "init launcher: ..." when the data folder cannot
 // be made and "bootstrap: ..." when the featured instances cannot be stored. Removes the
 // temporary files of killed writes from the data folder and the instance folders. Starts the
-// idle presence when the settings ask for it (or cannot be read), and keeps this start's link
-// or, failing that, its command line for cli_ready.
-std::expected<void, std::string> setup_data(AppState& state, const std::vector<std::string>& args);
+// idle presence when the settings ask for it (or cannot be read) as a job counted by `workers`,
+// and keeps this start's link or, failing that, its command line for cli_ready.
+std::expected<void, std::string> setup_data(AppState& state, Workers& workers, const std::vector<std::string>& args);
 
 // Registers `executable` as the handler of vexora:// links for the current user: vexora.desktop
 // in $XDG_DATA_HOME/applications, then xdg-mime and update-desktop-database where installed

@@ -86,7 +86,7 @@ void on_tray_item(Application& app, std::string_view id) {
 
 // The set-up step: everything but the window, which exists already; fails with its text.
 std::expected<void, std::string> set_up(Application& app) {
-    if (auto data = setup_data(app.state, app.args); !data) return std::unexpected(data.error());
+    if (auto data = setup_data(app.state, app.workers, app.args); !data) return std::unexpected(data.error());
 
     app.runtime = std::make_unique<runtime::Runtime>();
     app.dispatcher = std::make_unique<Dispatcher>(shipped_command_table(),
@@ -244,10 +244,15 @@ int run_application(const AppConfig& config, const std::vector<std::string>& arg
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, on_stop_signal, app);
 
     g_application_run(G_APPLICATION(app->gtk), 0, nullptr);
-    if (app->restart_requested) {
-        release_single_instance(*app);
-        return start_new_copy(*app);
-    }
+    // The jobs still running get a bounded time to end and send their last events. Out of sight
+    // and off the bus first: a new start meanwhile must become the running copy, not forward to
+    // this one.
+    if (app->window) app->window->hide();
+    app->tray.reset();
+    if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
+    release_single_instance(*app);
+    (void)app->workers.wait_idle(kJobsQuitWait);
+    if (app->restart_requested) return start_new_copy(*app);
     return app->exit_code;
 }
 

@@ -200,7 +200,8 @@ int dispatch_command(const std::vector<std::string>& args) {
     }
     // The application's own set-up, without the window, tray and link scheme.
     app::AppState state;
-    if (auto ready = app::setup_data(state, {}); !ready) {
+    app::Workers workers;
+    if (auto ready = app::setup_data(state, workers, {}); !ready) {
         std::fprintf(stderr, "vexora-harness: %s\n", ready.error().c_str());
         return 1;
     }
@@ -215,7 +216,6 @@ int dispatch_command(const std::vector<std::string>& args) {
     Events events(protocol);
     MainQueue main;
     runtime::Runtime rt;
-    app::Workers workers;
     NoLoginWindow login_window;
     app::Dispatcher dispatcher(app::shipped_command_table(), app::Services{state, events, main, workers, &login_window},
                                rt);
@@ -271,8 +271,8 @@ int dispatch_command(const std::vector<std::string>& args) {
         }
         if (exit_code == 0) outstanding.wait_none();
         end_games(state);
-        // The launch and sign-in threads report last; the protocol must outlive them.
-        if (!workers.wait_idle(std::chrono::seconds(30)))
+        // The jobs report last; the protocol must outlive them.
+        if (!workers.wait_idle(app::kJobsQuitWait))
             std::fputs("vexora-harness: worker threads still running at the end\n", stderr);
         main.close();
     });

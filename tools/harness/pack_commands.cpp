@@ -154,10 +154,10 @@ std::optional<bool> common_option(const std::vector<std::string>& args, std::siz
     return true;
 }
 
-// The application's set-up of the data folder, as dispatch runs it.
-std::optional<app::AppState> set_up() {
+// The application's set-up of the data folder, as dispatch runs it; its jobs count in `workers`.
+std::optional<app::AppState> set_up(app::Workers& workers) {
     std::optional<app::AppState> state(std::in_place);
-    if (auto ready = app::setup_data(*state, {}); !ready) {
+    if (auto ready = app::setup_data(*state, workers, {}); !ready) {
         std::fprintf(stderr, "vexora-harness: %s\n", ready.error().c_str());
         return std::nullopt;
     }
@@ -192,7 +192,8 @@ int pack_create_command(const std::vector<std::string>& args) {
         return usage(kCreateUsage);
     choices.optional = common.optional;
 
-    auto state = set_up();
+    app::Workers workers;
+    auto state = set_up(workers);
     if (!state) return 1;
     Lines lines(common.cancel_after);
     const vexora::PackJob job{
@@ -225,7 +226,8 @@ int pack_install_command(const std::vector<std::string>& args) {
     }
     if (common.source_given && !common.file) return usage(kInstallUsage);
 
-    auto state = set_up();
+    app::Workers workers;
+    auto state = set_up(workers);
     if (!state) return 1;
     const std::filesystem::path& data_dir = state->core.data_dir;
     auto instance = vexora::load_instance(data_dir, id);
@@ -289,7 +291,8 @@ int pack_sync_command(const std::vector<std::string>& args) {
             return usage(kSyncUsage);
         }
     }
-    auto state = set_up();
+    app::Workers workers;
+    auto state = set_up(workers);
     if (!state) return 1;
     Lines lines(cancel_after);
     auto synced = vexora::sync_packwiz_modpack(

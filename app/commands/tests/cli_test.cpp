@@ -179,7 +179,8 @@ TEST_F(Cli, WithoutAUsableHome) {
 }
 
 TEST_F(Cli, ReadyHandsOutEachValueOnce) {
-    ASSERT_TRUE(setup_data(state_, {"world", "backup", "My Base"}));
+    ASSERT_TRUE(setup_data(state_, workers_, {"world", "backup", "My Base"}));
+    EXPECT_TRUE(workers_.wait_idle(std::chrono::seconds(10)));
     EXPECT_EQ(call(cli_ready_command, "cli_ready"),
               R"(ok {"open":null,"command":"world backup My Base"})");
     EXPECT_EQ(call(cli_ready_command, "cli_ready"), R"(ok {"open":null,"command":null})");

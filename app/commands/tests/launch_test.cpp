@@ -294,16 +294,13 @@ TEST_F(LaunchTest, PresenceShowsTheGameThenIdle) {
         LaunchJob job;
         job.instance_id = "g";
         job.core = state_.core;
-        job.cancel = register_cancel_flag(*state_.cancel_flags, "g");
-        job.running = state_.running;
         job.processes = state_.processes;
-        job.cancel_flags = state_.cancel_flags;
         job.presence = state_.presence;
         job.hooks = state_.launch_hooks;
-        job.events = &events_;
         job.flow = game({"true"});
         job.discord_app_id = "1234567890123456789";
-        launch_worker(std::move(job), workers_.token());
+        Job handle(JobHost{&workers_, &events_, state_.cancel_flags}, "g", nullptr, {});
+        (void)launch_worker(job, handle);
     }
     clear_presence(*state_.presence);
     const auto& frames = discord.finish();

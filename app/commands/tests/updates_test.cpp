@@ -77,6 +77,7 @@ protected:
         return state_.cancel_flags->with([&](auto& map) { return map.contains(id); });
     }
 
+    JobHost host() { return {&workers_, &events_, state_.cancel_flags}; }
     std::vector<std::string> progress_events() {
         std::vector<std::string> out;
         for (const auto& [name, payload] : events_.all()) {
@@ -147,7 +148,7 @@ TEST_F(UpdateCommands, AnInstallThatReturnsReportsDoneOrRestarts) {
     self_update::UpdaterConfig config = updater_config(state_);
     config.pubkey = signer_.pubkey();
 
-    EXPECT_EQ(run_install_update(config, "op", *state_.cancel_flags, events_, main_), CommandResult("null"));
+    EXPECT_EQ(run_install_update(config, "op", host(), main_), CommandResult("null"));
     EXPECT_EQ(test_kit::contents(executable_), package_);
     auto events = progress_events();
     ASSERT_GE(events.size(), 2u);
@@ -158,7 +159,7 @@ TEST_F(UpdateCommands, AnInstallThatReturnsReportsDoneOrRestarts) {
     events_.clear();
     test_kit::write_file(executable_, "old launcher");
     RestartingMain restarting;
-    EXPECT_EQ(run_install_update(config, "op", *state_.cancel_flags, events_, restarting), CommandResult("null"));
+    EXPECT_EQ(run_install_update(config, "op", host(), restarting), CommandResult("null"));
     EXPECT_TRUE(restarting.restarted);
     EXPECT_EQ(test_kit::contents(executable_), package_);
     events = progress_events();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <span>
 
 #include "platform/atomic_file.hpp"
@@ -19,6 +20,11 @@ using Args = std::vector<std::string>;
 
 class Setup : public testing::ScratchHome {
 protected:
+    // The idle presence is a job of its own; none may outlive the scratch home.
+    void TearDown() override {
+        EXPECT_TRUE(workers_.wait_idle(std::chrono::seconds(10)));
+        ScratchHome::TearDown();
+    }
     std::optional<std::string> pending_link() {
         return state_.pending_link->with([](auto& v) { return v; });
     }
@@ -30,6 +36,8 @@ protected:
         std::ofstream(p) << "x";
         return p;
     }
+
+    Workers workers_;
 };
 
 TEST_F(Setup, LinksAndPackFiles) {
@@ -96,7 +104,7 @@ TEST_F(Setup, CommandLines) {
 
 TEST_F(Setup, PreparesTheDataFolderAndKeepsThisStart) {
     state_.core.data_dir.clear();
-    ASSERT_TRUE(setup_data(state_, {"--minimized", "world", "backup", "My Base"}));
+    ASSERT_TRUE(setup_data(state_, workers_, {"--minimized", "world", "backup", "My Base"}));
     EXPECT_EQ(state_.core.data_dir, data_);
     EXPECT_EQ(state_.executable, running_executable());
     EXPECT_TRUE(std::filesystem::is_directory(data_ / "shared"));
@@ -108,7 +116,7 @@ TEST_F(Setup, PreparesTheDataFolderAndKeepsThisStart) {
 
     // A second start refreshes the same instance and keeps a link before any command line.
     AppState again;
-    ASSERT_TRUE(setup_data(again, {"vexora://join", "now"}));
+    ASSERT_TRUE(setup_data(again, workers_, {"vexora://join", "now"}));
     EXPECT_EQ(again.pending_link->with([](auto& v) { return v; }), "vexora://join");
     EXPECT_FALSE(again.pending_cli->with([](auto& v) { return v; }));
     EXPECT_EQ(vexora::list_instances(data_)->size(), 1u);
@@ -118,14 +126,14 @@ TEST_F(Setup, PreparesTheDataFolderAndKeepsThisStart) {
 TEST_F(Setup, FailuresNameTheStep) {
     unsetenv("XDG_DATA_HOME");
     unsetenv("HOME");
-    auto r = setup_data(state_, {});
+    auto r = setup_data(state_, workers_, {});
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), "init launcher: could not resolve a data directory for the launcher");
 
     set("XDG_DATA_HOME", root_ / "data");
     std::filesystem::create_directories(data_);
     std::ofstream(data_ / "instances") << "a file";
-    r = setup_data(state_, {});
+    r = setup_data(state_, workers_, {});
     ASSERT_FALSE(r);
     EXPECT_TRUE(r.error().starts_with("init launcher: i/o error on " +
                                       (data_ / "instances").string() + ": "))
@@ -136,14 +144,14 @@ TEST_F(Setup, FailuresNameTheStep) {
     std::filesystem::create_directories(data_ / "instances" / "old");
     std::ofstream(data_ / "instances" / "old" / "instance.json")
         << R"({"id":"ghost","name":"G","minecraft_version":"1","loader":"vanilla","created_at":"2024-01-01T00:00:00Z","featured":true})";
-    r = setup_data(state_, {});
+    r = setup_data(state_, workers_, {});
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), "bootstrap: instance 'ghost' was not found");
 
     // An unreadable record does not stop the start; unreadable settings are the defaults.
     std::ofstream(data_ / "instances" / "old" / "instance.json") << "{";
     std::ofstream(data_ / "settings.json") << "[";
-    EXPECT_TRUE(setup_data(state_, {}));
+    EXPECT_TRUE(setup_data(state_, workers_, {}));
 }
 
 TEST_F(Setup, RemovesTheLeftoversOfKilledWrites) {
@@ -172,7 +180,7 @@ TEST_F(Setup, RemovesTheLeftoversOfKilledWrites) {
     };
     write(stale);
     write(kept);
-    ASSERT_TRUE(setup_data(state_, {}));
+    ASSERT_TRUE(setup_data(state_, workers_, {}));
     for (const auto& file : stale) EXPECT_FALSE(std::filesystem::exists(file)) << file;
     for (const auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }

@@ -10,6 +10,7 @@
 #include "vexora-core/core/instance_progress.hpp"
 #include "vexora-core/instance/instance.hpp"
 #include "vexora-core/instance/quick_play.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/settings/settings.hpp"
 
 namespace vexora {
@@ -21,6 +22,7 @@ struct LaunchContext {
     Account account;
     LauncherSettings settings;
     std::optional<MsaAccount> session;  // given exactly for a Microsoft account
+    platform::Endpoints endpoints;       // loaded once when the launch started
 };
 
 // Answers true once the user asked to stop the work.

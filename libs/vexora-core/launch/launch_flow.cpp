@@ -170,7 +170,7 @@ CoreResult<GameProcess> launch_flow(const LaunchContext& context, const CoreCont
         }
     }
 
-    const platform::Endpoints endpoints = platform::load_endpoints(context.data_dir);
+    const platform::Endpoints& endpoints = context.endpoints;
     std::optional<std::filesystem::path> temurin;
     if (wants_prepared_java(instance, context.settings)) temurin = prepare_launch_java(context, endpoints, progress);
 

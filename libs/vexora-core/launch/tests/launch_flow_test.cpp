@@ -21,6 +21,7 @@ protected:
                              R"({"mojang_meta":")" + closed + R"(","adoptium_api":")" + closed + R"(",)" +
                                  R"("mojang_resources":")" + closed + R"(","mojang_libraries":")" + closed + R"("})");
         context_.data_dir = data_;
+        context_.endpoints = platform::load_endpoints(data_);
         context_.instance.id = "pack";
         context_.instance.minecraft_version = "1.20.1";
         context_.instance.java_path = "/usr/bin/java";

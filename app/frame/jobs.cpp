@@ -1,0 +1,64 @@
+#include "app/frame/jobs.hpp"
+
+#include <fmt/format.h>
+
+#include <system_error>
+
+#include "app/frame/command.hpp"
+
+namespace app {
+
+JobHost job_host(Services& services) {
+    return {&services.workers, &services.events, services.state.cancel_flags};
+}
+
+Job::Job(JobHost host, std::string name, CancelFlag flag, std::function<void()> release)
+    : host_(std::move(host)), name_(std::move(name)), flag_(std::move(flag)), release_(std::move(release)) {}
+
+void Job::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (flag_) remove_cancel_flag(*host_.cancel_flags, name_, flag_);
+    if (release_) release_();
+}
+
+namespace detail {
+
+std::expected<Claimed, std::string> claim_job(const JobHost& host, const JobSpec& spec) {
+    if (spec.claim)
+        if (auto claimed = spec.claim(); !claimed) return std::unexpected(std::move(claimed).error());
+    Claimed out{nullptr, spec.release};
+    if (spec.cancellable) out.flag = register_cancel_flag(*host.cancel_flags, spec.name);
+    return out;
+}
+
+void send_last(const JobHost& host, const std::optional<JobEvent>& last) {
+    // A refused delivery is dropped: nobody is left to tell.
+    if (last) (void)host.events->emit(last->name, last->payload);
+}
+
+}  // namespace detail
+
+std::expected<void, std::string> start_job(const JobHost& host, JobSpec spec, JobWork work) {
+    auto claimed = detail::claim_job(host, spec);
+    if (!claimed) return std::unexpected(std::move(claimed).error());
+    const std::string name = spec.name;
+    try {
+        host.workers->start([host, name, flag = claimed->flag, release = claimed->release,
+                             work = std::move(work)] {
+            std::optional<JobEvent> last;
+            {
+                Job job(host, name, flag, release);
+                last = work(job);
+            }
+            detail::send_last(host, last);
+        });
+    } catch (const std::system_error& e) {
+        Job undo(host, name, claimed->flag, claimed->release);
+        undo.finish();
+        return std::unexpected(fmt::format("could not start the {}: {}", spec.what, e.what()));
+    }
+    return {};
+}
+
+}  // namespace app

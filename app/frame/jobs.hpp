@@ -1,0 +1,134 @@
+#pragma once
+// The one way the application starts a job: its name claimed, its cancel flag registered under
+// that name, its thread counted by Workers for the job's whole life, and its last event sent
+// once the claim and the flag have been given back. A job that cannot start leaves nothing
+// behind: the claim and the flag are backed out and the failure's text answered.
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/frame/app_state.hpp"
+#include "app/frame/events.hpp"
+#include "app/frame/workers.hpp"
+#include "json/codec.hpp"
+
+namespace app {
+
+struct Services;
+
+// The event a job ends with.
+struct JobEvent {
+    std::string name;
+    std::string payload;
+};
+
+// A record as a job's last event, in compact JSON.
+template <class T>
+JobEvent job_event(std::string name, const T& record) {
+    return {std::move(name), json::to_text(record, json::Layout::Compact)};
+}
+
+// What a job reaches of the application. Every part outlives every job; a job may start jobs
+// of its own through the same host.
+struct JobHost {
+    Workers* workers = nullptr;
+    EventSink* events = nullptr;
+    std::shared_ptr<CancelFlags> cancel_flags;
+};
+JobHost job_host(Services& services);
+
+struct JobSpec {
+    // The key of the job's cancel flag, and the name it claims.
+    std::string name;
+    // The job in the failure to start it: "could not start the {what}: {reason}".
+    std::string what;
+    bool cancellable = false;
+    // Claims the name, answering the refusal's text; `release` gives it back. Both may be empty.
+    std::function<std::expected<void, std::string>()> claim;
+    std::function<void()> release;
+};
+
+// A running job as its work sees it.
+class Job {
+public:
+    Job(JobHost host, std::string name, CancelFlag flag, std::function<void()> release);
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+    ~Job() { finish(); }
+
+    const std::string& name() const { return name_; }
+    const JobHost& host() const { return host_; }
+    EventSink& events() const { return *host_.events; }
+    // The registered flag; null for a job that cannot be cancelled.
+    const CancelFlag& flag() const { return flag_; }
+    bool cancelled() const { return flag_ && flag_->load(); }
+    std::function<bool()> cancel_check() const {
+        return [flag = flag_] { return flag && flag->load(); };
+    }
+    // Gives back the flag (only this job's) and the claim. The starter does it after the work;
+    // work with steps that must come after them calls it earlier. Only the first call counts.
+    void finish();
+
+private:
+    JobHost host_;
+    std::string name_;
+    CancelFlag flag_;
+    std::function<void()> release_;
+    bool finished_ = false;
+};
+
+// The work of a job: its last event, or none for a job that sends nothing.
+using JobWork = std::function<std::optional<JobEvent>(Job&)>;
+
+// Starts the job on a thread of its own.
+std::expected<void, std::string> start_job(const JobHost& host, JobSpec spec, JobWork work);
+inline std::expected<void, std::string> start_job(Services& services, JobSpec spec, JobWork work) {
+    return start_job(job_host(services), std::move(spec), std::move(work));
+}
+
+// What a job run on the calling thread ends with: the caller's answer and the last event.
+template <class R>
+struct JobEnd {
+    R answer;
+    std::optional<JobEvent> last;
+};
+
+// Runs the job on the calling thread, for work whose command waits for it; counted the same.
+// Fails only when the claim is refused.
+template <class R>
+std::expected<R, std::string> run_job(const JobHost& host, JobSpec spec,
+                                      const std::function<JobEnd<R>(Job&)>& work);
+
+namespace detail {
+struct Claimed {
+    CancelFlag flag;
+    std::function<void()> release;
+};
+std::expected<Claimed, std::string> claim_job(const JobHost& host, const JobSpec& spec);
+void send_last(const JobHost& host, const std::optional<JobEvent>& last);
+}  // namespace detail
+
+template <class R>
+std::expected<R, std::string> run_job(const JobHost& host, JobSpec spec,
+                                      const std::function<JobEnd<R>(Job&)>& work) {
+    Workers::Token token = host.workers->token();
+    auto claimed = detail::claim_job(host, spec);
+    if (!claimed) return std::unexpected(std::move(claimed).error());
+    std::optional<JobEvent> last;
+    std::optional<R> answer;
+    {
+        Job job(host, std::move(spec.name), std::move(claimed->flag), std::move(claimed->release));
+        JobEnd<R> end = work(job);
+        answer.emplace(std::move(end.answer));
+        last = std::move(end.last);
+    }
+    detail::send_last(host, last);
+    return std::move(*answer);
+}
+
+}  // namespace app

@@ -1,0 +1,135 @@
+// The job starter and the worker threads behind it: claims, cancel flags, the last event after
+// both are given back, and threads that end after the Workers object that started them.
+#include "app/frame/jobs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <set>
+
+#include "app/testing/test_doubles.hpp"
+
+namespace app {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records, at each delivery, whether the job's flag and claim were still held.
+class WitnessEvents : public EventSink {
+public:
+    WitnessEvents(std::shared_ptr<CancelFlags> flags, std::shared_ptr<Locked<std::set<std::string>>> claims)
+        : flags_(std::move(flags)), claims_(std::move(claims)) {}
+    std::promise<std::string> seen;
+
+protected:
+    std::expected<void, std::string> deliver(std::string_view name, std::string payload) override {
+        const bool flag = flags_->with([](const auto& m) { return m.contains("job"); });
+        const bool claim = claims_->with([](const auto& s) { return s.contains("job"); });
+        seen.set_value(std::string(name) + " " + payload + (flag ? " flag" : "") + (claim ? " claim" : ""));
+        return {};
+    }
+
+private:
+    std::shared_ptr<CancelFlags> flags_;
+    std::shared_ptr<Locked<std::set<std::string>>> claims_;
+};
+
+class Jobs : public ::testing::Test {
+protected:
+    JobSpec spec() {
+        JobSpec s;
+        s.name = "job";
+        s.what = "test job of 'job'";
+        s.cancellable = true;
+        s.claim = [claims = claims_]() -> std::expected<void, std::string> {
+            if (!claims->with([](auto& set) { return set.insert("job").second; })) return std::unexpected("taken");
+            return {};
+        };
+        s.release = [claims = claims_] { claims->with([](auto& set) { set.erase("job"); }); };
+        return s;
+    }
+    bool flag_left() { return flags_->with([](const auto& m) { return m.contains("job"); }); }
+
+    std::shared_ptr<CancelFlags> flags_ = std::make_shared<CancelFlags>();
+    std::shared_ptr<Locked<std::set<std::string>>> claims_ = std::make_shared<Locked<std::set<std::string>>>();
+    WitnessEvents events_{flags_, claims_};
+    Workers workers_;
+    JobHost host_{&workers_, &events_, flags_};
+};
+
+TEST_F(Jobs, TheLastEventFollowsTheReleaseAndTheCountFollowsTheEvent) {
+    std::promise<void> go;
+    std::shared_future<void> gate = go.get_future().share();
+    std::atomic<bool> saw_cancel = false;
+    ASSERT_TRUE(start_job(host_, spec(), [&, gate](Job& job) -> std::optional<JobEvent> {
+        gate.wait();
+        saw_cancel = job.cancelled();
+        return JobEvent{"test://done", job.name()};
+    }));
+    // A second start under the held name is refused and leaves the first one's flag alone.
+    auto second = start_job(host_, spec(), [](Job&) -> std::optional<JobEvent> { return std::nullopt; });
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.error(), "taken");
+    ASSERT_TRUE(flag_left());
+    flags_->with([](auto& m) { m.at("job")->store(true); });  // as cancel_op does
+    EXPECT_FALSE(workers_.wait_idle(50ms));
+
+    go.set_value();
+    EXPECT_EQ(events_.seen.get_future().get(), "test://done job");
+    EXPECT_TRUE(workers_.wait_idle(10s));
+    EXPECT_TRUE(saw_cancel);
+    EXPECT_FALSE(flag_left());
+}
+
+TEST_F(Jobs, RunOnTheCallingThreadAnswersAndSendsTheLastEvent) {
+    auto answer = run_job<int>(host_, spec(), [&](Job& job) -> JobEnd<int> {
+        EXPECT_TRUE(flag_left());
+        EXPECT_FALSE(workers_.wait_idle(0ms));  // counted while it runs
+        job.finish();  // early: what follows runs without the claim
+        EXPECT_FALSE(flag_left());
+        return {7, JobEvent{"test://end", "x"}};
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, 7);
+    EXPECT_EQ(events_.seen.get_future().get(), "test://end x");
+    EXPECT_TRUE(workers_.wait_idle(0ms));
+
+    claims_->with([](auto& set) { set.insert("job"); });
+    auto refused = run_job<int>(host_, spec(), [](Job&) -> JobEnd<int> { return {1, std::nullopt}; });
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "taken");
+    EXPECT_FALSE(flag_left());
+}
+
+TEST(Workers, AThreadMayOutliveItsWorkersObject) {
+    std::promise<void> go;
+    std::promise<void> ended;
+    {
+        Workers workers;
+        workers.start([gate = go.get_future().share(), &ended] {
+            gate.wait();
+            ended.set_value();
+        });
+        EXPECT_FALSE(workers.wait_idle(20ms));
+    }
+    go.set_value();
+    EXPECT_EQ(ended.get_future().wait_for(10s), std::future_status::ready);
+}
+
+TEST(Workers, FinishedThreadsAreJoinedAndTokensCount) {
+    Workers workers;
+    std::atomic<int> runs = 0;
+    for (int i = 0; i < 50; ++i) workers.start([&] { ++runs; });
+    EXPECT_TRUE(workers.wait_idle(10s));
+    EXPECT_EQ(runs, 50);
+    {
+        Workers::Token held = workers.token();
+        EXPECT_FALSE(workers.wait_idle(0ms));
+    }
+    EXPECT_TRUE(workers.wait_idle(0ms));
+}
+
+}  // namespace
+}  // namespace app
