@@ -46,10 +46,10 @@ CommandResult set_active_instance_command(const Args& args, Services& services) 
     auto read = args.read(key<std::string>("instanceId"));
     if (!read) return fail(read.error());
     auto& [id] = *read;
-    auto settings = vexora::load_settings(data_dir(services));
-    if (!settings) return fail(settings.error());
-    settings->selected_instance = id;
-    return answer(vexora::store_settings(services.state.core, *settings));
+    auto changed = vexora::modify_settings(services.state.core,
+                                           [&](vexora::LauncherSettings& settings) { settings.selected_instance = id; });
+    if (!changed) return fail(changed.error());
+    return ok_null();
 }
 
 CommandResult import_instance_branding_command(const Args& args, Services& services) {

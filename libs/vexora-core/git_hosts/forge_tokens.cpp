@@ -51,16 +51,17 @@ void set_session_forge_token(const CoreContext& core, ForgeProvider provider,
 
 CoreResult<void> remember_forge_token(const CoreContext& core, ForgeProvider provider,
                                       std::optional<std::string_view> token) {
-    auto settings = load_settings(core.data_dir);
-    if (!settings) return std::unexpected(settings.error());
     const std::string key(forge_key(provider));
-    // The settings store writes these values protected.
-    if (auto normalized = normalize_forge_token(token))
-        settings->forge_tokens[key] = std::move(*normalized);
-    else
-        settings->forge_tokens.erase(key);
-    if (provider == ForgeProvider::GitHub) settings->github_token.reset();
-    return store_settings(core, *settings);
+    auto changed = modify_settings(core, [&](LauncherSettings& settings) {
+        // The settings store writes these values protected.
+        if (auto normalized = normalize_forge_token(token))
+            settings.forge_tokens[key] = std::move(*normalized);
+        else
+            settings.forge_tokens.erase(key);
+        if (provider == ForgeProvider::GitHub) settings.github_token.reset();
+    });
+    if (!changed) return std::unexpected(changed.error());
+    return {};
 }
 
 CoreResult<std::string> connect_forge(const CoreContext& core, ForgeProvider provider,

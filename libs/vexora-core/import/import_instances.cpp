@@ -86,12 +86,13 @@ private:
 CoreResult<void> save_new_folders(const CoreContext& core,
                                   const std::vector<InstanceFolder>& folders) {
     if (folders.empty()) return {};
-    auto settings = load_settings(core.data_dir);
-    if (!settings) return std::unexpected(settings.error());
-    for (const auto& folder : folders)
-        if (!has_folder_id(settings->instance_folders, folder.id))
-            settings->instance_folders.push_back(folder);
-    return store_settings(core, *settings);
+    auto changed = modify_settings(core, [&](LauncherSettings& settings) {
+        for (const auto& folder : folders)
+            if (!has_folder_id(settings.instance_folders, folder.id))
+                settings.instance_folders.push_back(folder);
+    });
+    if (!changed) return std::unexpected(changed.error());
+    return {};
 }
 
 CoreResult<Instance> import_entry(const fs::path& data_dir, const ImportableInstance& entry,

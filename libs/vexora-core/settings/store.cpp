@@ -4,6 +4,7 @@
 
 #include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/dir_lock.hpp"
 #include "platform/protection.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora/build_config.hpp"
@@ -41,16 +42,26 @@ CoreResult<LauncherSettings> load_settings(const path& data_dir) {
     return settings;
 }
 
-CoreResult<void> store_settings(const CoreContext& core, const LauncherSettings& settings) {
+namespace {
+
+// The lock of the data folder itself, which guards settings.json across threads and processes.
+CoreResult<platform::DirLock> lock_settings(const path& data_dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(data_dir, ec);
+    if (ec) return std::unexpected(CoreError::io(data_dir, ec));
+    auto lock = platform::DirLock::acquire(data_dir);
+    if (!lock) return std::unexpected(CoreError::io(data_dir, lock.error()));
+    return std::move(*lock);
+}
+
+// Under the settings' lock.
+CoreResult<void> store_locked(const CoreContext& core, const LauncherSettings& settings) {
     const path& data_dir = core.data_dir;
     auto stored = read_stored(data_dir);
     bool was_on = stored ? stored->global_files_enabled : default_launcher_settings().global_files_enabled;
     if (settings.global_files_enabled != was_on && core.hooks->switch_global_files) {
         if (auto pass = core.hooks->switch_global_files(data_dir, settings.global_files_enabled); !pass) return pass;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(data_dir, ec);
-    if (ec) return std::unexpected(CoreError::io(data_dir, ec));
     // The key must exist before the record is written, so that no token is ever left out.
     if (auto key = platform::ensure_protection_key(); !key) return std::unexpected(CoreError::io(data_dir, key.error()));
     // Values that did not unprotect go back as they were stored unless the record replaces them
@@ -61,6 +72,25 @@ CoreResult<void> store_settings(const CoreContext& core, const LauncherSettings&
     if (auto written = platform::atomic_replace(file, serialize_LauncherSettings_pretty(merged)); !written)
         return std::unexpected(CoreError::io(file, written.error()));
     return {};
+}
+
+}  // namespace
+
+CoreResult<void> store_settings(const CoreContext& core, const LauncherSettings& settings) {
+    auto lock = lock_settings(core.data_dir);
+    if (!lock) return std::unexpected(lock.error());
+    return store_locked(core, settings);
+}
+
+CoreResult<LauncherSettings> modify_settings(const CoreContext& core,
+                                             const std::function<void(LauncherSettings&)>& change) {
+    auto lock = lock_settings(core.data_dir);
+    if (!lock) return std::unexpected(lock.error());
+    auto settings = load_settings(core.data_dir);
+    if (!settings) return std::unexpected(settings.error());
+    change(*settings);
+    if (auto stored = store_locked(core, *settings); !stored) return std::unexpected(stored.error());
+    return std::move(*settings);
 }
 
 std::string curseforge_api_key(const path& data_dir) {

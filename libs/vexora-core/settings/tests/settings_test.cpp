@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "json/value.hpp"
 #include "vexora-core/testing/temp_home.hpp"
@@ -306,6 +308,28 @@ TEST_F(Settings, StoringOverwritesAnUnreadableFile) {
     s.global_files_enabled = true;  // the old file counts as off: the pass runs over no instances
     ASSERT_TRUE(store_settings(CoreContext{data_}, s));
     EXPECT_TRUE(load_settings(data_)->global_files_enabled);
+}
+
+TEST_F(Settings, ModifyingAtOnceLosesNoChangeAndAnUnreadableFileIsLeftAlone) {
+    const CoreContext core{data_};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t)
+        writers.emplace_back([&core, t] {
+            for (int i = 0; i < 5; ++i)
+                ASSERT_TRUE(modify_settings(core, [&](LauncherSettings& s) {
+                    s.instance_folders.push_back({std::to_string(t) + "-" + std::to_string(i), "F", std::nullopt, false});
+                }));
+        });
+    for (auto& w : writers) w.join();
+    EXPECT_EQ(load_settings(data_)->instance_folders.size(), 20u);
+
+    write_file("not json");
+    bool changed = false;
+    auto refused = modify_settings(core, [&](LauncherSettings&) { changed = true; });
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message().rfind("failed to (de)serialize settings: ", 0), 0u) << refused.error().message();
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(file_text(), "not json");
 }
 
 }  // namespace
