@@ -36,7 +36,7 @@ vexora::CoreResult<std::optional<std::string>> install_pack(
     if (request.context.core == nullptr)
         return std::unexpected(vexora::CoreError::modpack("no data folder for the modpack"));
     const vexora::CoreContext& core = *request.context.core;
-    const platform::Endpoints endpoints = platform::load_endpoints(core.data_dir);
+    const platform::Endpoints& endpoints = request.endpoints;
     modplatform::CurseforgeClient curseforge = vexora::curseforge_client(core, endpoints);
     if (request.curseforge_api_key) curseforge.api_key = *request.curseforge_api_key;
     const vexora::ModpackInstallRequest install{

@@ -6,6 +6,7 @@
 
 #include "app/frame/jobs.hpp"
 #include "app/frame/modpack_events.hpp"
+#include "platform/endpoints.hpp"
 
 namespace app {
 
@@ -53,7 +54,7 @@ std::expected<void, std::string> spawn_update_worker(Services& services,
                          EventSink& events = job.events();
                          const std::string id = job.name();
                          auto outcome = vexora::update_instance_modpack(
-                             core, id, version_id, job.cancel_check(),
+                             core, platform::load_endpoints(core.data_dir), id, version_id, job.cancel_check(),
                              [&events, id](const modplatform::PackProgress& p) {
                                  (void)emit_pack_progress(events, "modpack://progress", id, p);
                              });
@@ -84,7 +85,8 @@ std::expected<void, std::string> spawn_install_worker(Services& services, vexora
                      [core = services.state.core, pack = std::move(pack),
                       choices = std::move(choices)](Job& job) -> std::optional<JobEvent> {
                          auto outcome =
-                             vexora::create_instance_from_modpack(core, pack, choices, install_job(job));
+                             vexora::create_instance_from_modpack(
+                             core, platform::load_endpoints(core.data_dir), pack, choices, install_job(job));
                          return job_event("pack://done", pack_done(outcome));
                      });
 }
@@ -103,7 +105,7 @@ std::expected<void, std::string> spawn_install_file_worker(Services& services,
                              named.name =
                                  vexora::install_file_display_name(choices.name, file_path);
                              return vexora::create_instance_from_pack_file(
-                                 core, std::move(*bytes), provider, named, install_job(job));
+                                 core, platform::load_endpoints(core.data_dir), std::move(*bytes), provider, named, install_job(job));
                          }();
                          return job_event("pack://done", pack_done(outcome));
                      });

@@ -202,13 +202,13 @@ int pack_create_command(const std::vector<std::string>& args) {
         [&](const modplatform::PackProgress& p) { lines.progress(p); }};
     vexora::CoreResult<vexora::Instance> made = std::unexpected(vexora::CoreError::other(""));
     if (catalog) {
-        made = vexora::create_instance_from_modpack(state->core, *catalog, choices, job);
+        made = vexora::create_instance_from_modpack(state->core, platform::load_endpoints(state->core.data_dir), *catalog, choices, job);
     } else {
         auto bytes = read_whole(*common.file);
         if (!bytes)
             return failed(
                 vexora::CoreError::io(*common.file, std::string("cannot read the file")).message());
-        made = vexora::create_instance_from_pack_file(state->core, std::move(*bytes), common.provider,
+        made = vexora::create_instance_from_pack_file(state->core, platform::load_endpoints(state->core.data_dir), std::move(*bytes), common.provider,
                                                       choices, job);
     }
     if (!made) return failed(made.error().message());

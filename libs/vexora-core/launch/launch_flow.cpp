@@ -55,6 +55,7 @@ CoreResult<std::optional<std::string>> update_modpack(const LaunchContext& conte
 
     PackInstall request;
     request.pack = instance.pack;
+    request.endpoints = context.endpoints;
     if (packwiz != nullptr) {
         request.curseforge_api_key = setting_key(settings);
         request.context = instance_context_from_instance(core, instance, request.curseforge_api_key);

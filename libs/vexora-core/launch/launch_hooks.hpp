@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "platform/endpoints.hpp"
 #include "modplatform/client/pack_progress.hpp"
 #include "mossbell/moj/installer.hpp"
 #include "uuid/uuid.hpp"
@@ -32,6 +33,7 @@ struct PackInstall {
     std::set<std::string> optional_mods;
     std::uint64_t download_concurrency = 16;
     std::optional<std::string> curseforge_api_key;  // the setting when not blank, else the build's
+    platform::Endpoints endpoints;                  // the launch's
 };
 using modplatform::PackProgress;
 using modplatform::PackProgressSink;

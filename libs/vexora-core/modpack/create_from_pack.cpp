@@ -140,8 +140,9 @@ std::optional<std::string> write_branding_icon(const std::filesystem::path& data
     return display_path(file);
 }
 
-CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const CatalogPack& pack,
-                                                  const PackChoices& choices, const PackJob& job) {
+CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
+                                                  const CatalogPack& pack, const PackChoices& choices,
+                                                  const PackJob& job) {
     const std::filesystem::path& data_dir = core.data_dir;
     const std::string id =
         new_instance_id(data_dir, is_blank(choices.name) ? pack.project_id : choices.name);
@@ -160,7 +161,6 @@ CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const
     if (auto copied = copy_manual_mods(data_dir, id, choices.manual); !copied)
         return std::unexpected(discard(data_dir, id, copied.error()));
 
-    const platform::Endpoints endpoints = platform::load_endpoints(data_dir);
     const modplatform::ModrinthClient modrinth = modrinth_client(data_dir, endpoints);
     const modplatform::CurseforgeClient curseforge_api = curseforge_client(core, endpoints);
     const ModpackInstallRequest request{
@@ -182,7 +182,8 @@ CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const
     });
 }
 
-CoreResult<Instance> create_instance_from_pack_file(const CoreContext& core, std::string archive,
+CoreResult<Instance> create_instance_from_pack_file(const CoreContext& core, const platform::Endpoints& endpoints,
+                                                    std::string archive,
                                                     modplatform::Provider provider,
                                                     const PackChoices& choices,
                                                     const PackJob& job) {
@@ -200,7 +201,6 @@ CoreResult<Instance> create_instance_from_pack_file(const CoreContext& core, std
         return std::unexpected(discard(data_dir, id, copied.error()));
 
     const std::optional<std::string> icon_bytes = archive_icon(archive);
-    const platform::Endpoints endpoints = platform::load_endpoints(data_dir);
     const modplatform::ModrinthClient modrinth = modrinth_client(data_dir, endpoints);
     const std::set<std::string> chosen(choices.optional.begin(), choices.optional.end());
     const std::size_t concurrency = pack_download_concurrency(data_dir);

@@ -125,7 +125,8 @@ CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view i
     return {};
 }
 
-CoreResult<void> update_instance_modpack(const CoreContext& core, std::string_view instance_id,
+CoreResult<void> update_instance_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
+                                         std::string_view instance_id,
                                          const std::optional<std::string>& version_id,
                                          const SyncCancel& cancel,
                                          const modplatform::PackProgressSink& progress) {
@@ -140,7 +141,6 @@ CoreResult<void> update_instance_modpack(const CoreContext& core, std::string_vi
             c->file_id = *version_id;
     }
 
-    const platform::Endpoints endpoints = platform::load_endpoints(core.data_dir);
     const modplatform::ModrinthClient modrinth = modrinth_client(core.data_dir, endpoints);
     const modplatform::CurseforgeClient curseforge = curseforge_client(core, endpoints);
 

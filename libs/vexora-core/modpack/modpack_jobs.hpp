@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/endpoints.hpp"
 #include "modplatform/client/pack_progress.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -45,7 +46,8 @@ CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view i
 // again). After the install, the pack's game version and loader and the new pack source are
 // applied to the stored record under its lock; a failed or cancelled install changes no record.
 // Progress follows the pack-install rule (the caller's sink sees the raw reports).
-CoreResult<void> update_instance_modpack(const CoreContext& core, std::string_view instance_id,
+CoreResult<void> update_instance_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
+                                         std::string_view instance_id,
                                          const std::optional<std::string>& version_id,
                                          const SyncCancel& cancel,
                                          const modplatform::PackProgressSink& progress);

@@ -1,3 +1,4 @@
+#include "platform/endpoints.hpp"
 #include "vexora-core/modpack/create_from_pack.hpp"
 
 #include <gtest/gtest.h>
@@ -65,14 +66,14 @@ protected:
     CoreResult<Instance> catalog(const std::string& project, const std::string& name,
                                  PackChoices choices = {}) {
         choices.name = name;
-        return create_instance_from_modpack(core, CatalogPack{modplatform::Provider::Modrinth, project, "v1"}, choices,
+        return create_instance_from_modpack(core, platform::load_endpoints(data_), CatalogPack{modplatform::Provider::Modrinth, project, "v1"}, choices,
                                             job());
     }
 
     CoreResult<Instance> from_file(const std::string& name, std::string archive,
                                    PackChoices choices = {}, std::function<bool()> cancel = {}) {
         choices.name = name;
-        return create_instance_from_pack_file(core, std::move(archive), modplatform::Provider::Modrinth, choices,
+        return create_instance_from_pack_file(core, platform::load_endpoints(data_), std::move(archive), modplatform::Provider::Modrinth, choices,
                                               job(std::move(cancel)));
     }
 
@@ -232,9 +233,9 @@ TEST_F(CreateFromPack, FailuresRemoveTheNewInstance) {
             PackChoices choices = c.choices;
             choices.name = "Doomed";
             auto made = catalog_pack ? create_instance_from_modpack(
-                                           core, CatalogPack{modplatform::Provider::Modrinth, "proj", "v1"}, choices,
+                                           core, platform::load_endpoints(data_), CatalogPack{modplatform::Provider::Modrinth, "proj", "v1"}, choices,
                                            job(c.cancel))
-                                     : create_instance_from_pack_file(core, mrpack(), modplatform::Provider::Modrinth,
+                                     : create_instance_from_pack_file(core, platform::load_endpoints(data_), mrpack(), modplatform::Provider::Modrinth,
                                                                       choices, job(c.cancel));
             ASSERT_FALSE(made);
             EXPECT_TRUE(made.error().message().starts_with(c.error)) << made.error().message();

@@ -1,3 +1,4 @@
+#include "platform/endpoints.hpp"
 #include "vexora-core/modpack/modpack_jobs.hpp"
 
 #include <gtest/gtest.h>
@@ -183,7 +184,7 @@ protected:
     }
     CoreResult<void> update(const std::optional<std::string>& version,
                             const modplatform::PackProgressSink& sink = {}) {
-        return update_instance_modpack(core, "demo", version, {}, sink);
+        return update_instance_modpack(core, platform::load_endpoints(core.data_dir), "demo", version, {}, sink);
     }
 
     fixture::FakePlatform fake;
@@ -233,11 +234,11 @@ TEST_F(UpdateJobs, FailedOrCancelledInstallLeavesTheRecordByteForByte) {
     auto missing = update("v9");
     ASSERT_FALSE(missing);
     EXPECT_EQ(record_text("demo"), before);
-    auto cancelled = update_instance_modpack(core, "demo", "v2", [] { return true; }, {});
+    auto cancelled = update_instance_modpack(core, platform::load_endpoints(core.data_dir), "demo", "v2", [] { return true; }, {});
     ASSERT_FALSE(cancelled);
     EXPECT_TRUE(cancelled.error().is(CoreError::Kind::Cancelled));
     EXPECT_EQ(record_text("demo"), before);
-    auto unknown = update_instance_modpack(core, "nope", "v2", {}, {});
+    auto unknown = update_instance_modpack(core, platform::load_endpoints(core.data_dir), "nope", "v2", {}, {});
     ASSERT_FALSE(unknown);
     EXPECT_EQ(unknown.error().message(), "instance 'nope' was not found");
 }
