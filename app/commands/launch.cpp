@@ -54,7 +54,7 @@ SyncHandler launch_command(LaunchFlow flow) {
         job.presence = state.presence;
         job.hooks = state.launch_hooks;
         job.flow = flow;
-        auto started = start_job(services, launch_spec(state, id),
+        auto started = start_job(services, launch_plan(state, id),
                                  [job = std::move(job)](Job& handle) -> std::optional<JobEvent> {
                                      return launch_worker(job, handle);
                                  });

@@ -139,10 +139,10 @@ JobEvent ms_login_worker(const SignIn& s) {
 CommandResult start_microsoft_login_command(const Args&, Services& services) {
     SignIn sign_in{services.state.core, services.state.msa_client_id, &services.events, &services.main,
                    services.login_window};
-    JobSpec spec;
-    spec.name = "microsoft-login";
-    spec.what = "Microsoft sign-in";
-    auto started = start_job(services, std::move(spec),
+    JobPlan plan;
+    plan.name = "microsoft-login";
+    plan.what = "Microsoft sign-in";
+    auto started = start_job(services, std::move(plan),
                              [sign_in = std::move(sign_in)](Job&) -> std::optional<JobEvent> {
                                  return ms_login_worker(sign_in);
                              });

@@ -37,11 +37,11 @@ std::expected<BlockingWork, std::string> check_for_update_command(const Args&, S
 
 CommandResult run_install_update(self_update::UpdaterConfig config, const std::string& operation_id,
                                  const JobHost& host, MainThread& main) {
-    JobSpec spec;
-    spec.name = operation_id;
-    spec.what = fmt::format("launcher update '{}'", operation_id);
-    spec.cancellable = true;
-    auto run = run_job<CommandResult>(host, std::move(spec), [&](Job& job) -> JobEnd<CommandResult> {
+    JobPlan plan;
+    plan.name = operation_id;
+    plan.what = fmt::format("launcher update '{}'", operation_id);
+    plan.cancellable = true;
+    auto run = run_job<CommandResult>(host, std::move(plan), [&](Job& job) -> JobEnd<CommandResult> {
         EventSink& events = job.events();
         auto emit = [&](const self_update::UpdaterProgress& progress) {
             (void)events.emit(kProgressEvent, json::to_text(progress, json::Layout::Compact));

@@ -24,11 +24,11 @@ void Job::finish() {
 
 namespace detail {
 
-std::expected<Claimed, std::string> claim_job(const JobHost& host, const JobSpec& spec) {
-    if (spec.claim)
-        if (auto claimed = spec.claim(); !claimed) return std::unexpected(std::move(claimed).error());
-    Claimed out{nullptr, spec.release};
-    if (spec.cancellable) out.flag = register_cancel_flag(*host.cancel_flags, spec.name);
+std::expected<Claimed, std::string> claim_job(const JobHost& host, const JobPlan& plan) {
+    if (plan.claim)
+        if (auto claimed = plan.claim(); !claimed) return std::unexpected(std::move(claimed).error());
+    Claimed out{nullptr, plan.release};
+    if (plan.cancellable) out.flag = register_cancel_flag(*host.cancel_flags, plan.name);
     return out;
 }
 
@@ -39,10 +39,10 @@ void send_last(const JobHost& host, const std::optional<JobEvent>& last) {
 
 }  // namespace detail
 
-std::expected<void, std::string> start_job(const JobHost& host, JobSpec spec, JobWork work) {
-    auto claimed = detail::claim_job(host, spec);
+std::expected<void, std::string> start_job(const JobHost& host, JobPlan plan, JobWork work) {
+    auto claimed = detail::claim_job(host, plan);
     if (!claimed) return std::unexpected(std::move(claimed).error());
-    const std::string name = spec.name;
+    const std::string name = plan.name;
     try {
         host.workers->start([host, name, flag = claimed->flag, release = claimed->release,
                              work = std::move(work)] {
@@ -56,7 +56,7 @@ std::expected<void, std::string> start_job(const JobHost& host, JobSpec spec, Jo
     } catch (const std::system_error& e) {
         Job undo(host, name, claimed->flag, claimed->release);
         undo.finish();
-        return std::unexpected(fmt::format("could not start the {}: {}", spec.what, e.what()));
+        return std::unexpected(fmt::format("could not start the {}: {}", plan.what, e.what()));
     }
     return {};
 }

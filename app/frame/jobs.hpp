@@ -42,7 +42,7 @@ struct JobHost {
 };
 JobHost job_host(Services& services);
 
-struct JobSpec {
+struct JobPlan {
     // The key of the job's cancel flag, and the name it claims.
     std::string name;
     // The job in the failure to start it: "could not start the {what}: {reason}".
@@ -86,9 +86,9 @@ private:
 using JobWork = std::function<std::optional<JobEvent>(Job&)>;
 
 // Starts the job on a thread of its own.
-std::expected<void, std::string> start_job(const JobHost& host, JobSpec spec, JobWork work);
-inline std::expected<void, std::string> start_job(Services& services, JobSpec spec, JobWork work) {
-    return start_job(job_host(services), std::move(spec), std::move(work));
+std::expected<void, std::string> start_job(const JobHost& host, JobPlan plan, JobWork work);
+inline std::expected<void, std::string> start_job(Services& services, JobPlan plan, JobWork work) {
+    return start_job(job_host(services), std::move(plan), std::move(work));
 }
 
 // What a job run on the calling thread ends with: the caller's answer and the last event.
@@ -101,7 +101,7 @@ struct JobEnd {
 // Runs the job on the calling thread, for work whose command waits for it; counted the same.
 // Fails only when the claim is refused.
 template <class R>
-std::expected<R, std::string> run_job(const JobHost& host, JobSpec spec,
+std::expected<R, std::string> run_job(const JobHost& host, JobPlan plan,
                                       const std::function<JobEnd<R>(Job&)>& work);
 
 namespace detail {
@@ -109,20 +109,20 @@ struct Claimed {
     CancelFlag flag;
     std::function<void()> release;
 };
-std::expected<Claimed, std::string> claim_job(const JobHost& host, const JobSpec& spec);
+std::expected<Claimed, std::string> claim_job(const JobHost& host, const JobPlan& plan);
 void send_last(const JobHost& host, const std::optional<JobEvent>& last);
 }  // namespace detail
 
 template <class R>
-std::expected<R, std::string> run_job(const JobHost& host, JobSpec spec,
+std::expected<R, std::string> run_job(const JobHost& host, JobPlan plan,
                                       const std::function<JobEnd<R>(Job&)>& work) {
     Workers::Token token = host.workers->token();
-    auto claimed = detail::claim_job(host, spec);
+    auto claimed = detail::claim_job(host, plan);
     if (!claimed) return std::unexpected(std::move(claimed).error());
     std::optional<JobEvent> last;
     std::optional<R> answer;
     {
-        Job job(host, std::move(spec.name), std::move(claimed->flag), std::move(claimed->release));
+        Job job(host, std::move(plan.name), std::move(claimed->flag), std::move(claimed->release));
         JobEnd<R> end = work(job);
         answer.emplace(std::move(end.answer));
         last = std::move(end.last);

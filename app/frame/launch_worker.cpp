@@ -149,11 +149,11 @@ void start_server_play_report(const LaunchJob& job, const Job& handle, const pla
         token = (*saved)->access_token;
     }
     vexora::ServerPlayReport report{std::move(token), account->uuid, account->username, *server};
-    JobSpec spec;
-    spec.name = job.instance_id;
-    spec.what = fmt::format("server play report of '{}'", job.instance_id);
+    JobPlan plan;
+    plan.name = job.instance_id;
+    plan.what = fmt::format("server play report of '{}'", job.instance_id);
     // No thread, no report.
-    (void)start_job(handle.host(), std::move(spec),
+    (void)start_job(handle.host(), std::move(plan),
                     [report = std::move(report), endpoints](Job&) -> std::optional<JobEvent> {
                         vexora::report_server_play(report, endpoints);
                         return std::nullopt;
@@ -178,12 +178,12 @@ const vexora::Account* choose_launch_account(const vexora::AccountStore& store, 
     return store.accounts.empty() ? nullptr : &store.accounts.front();
 }
 
-JobSpec launch_spec(AppState& state, const std::string& instance_id) {
-    JobSpec spec;
-    spec.name = instance_id;
-    spec.what = fmt::format("launch of '{}'", instance_id);
-    spec.cancellable = true;
-    spec.claim = [running = state.running, jobs = state.modpack_jobs,
+JobPlan launch_plan(AppState& state, const std::string& instance_id) {
+    JobPlan plan;
+    plan.name = instance_id;
+    plan.what = fmt::format("launch of '{}'", instance_id);
+    plan.cancellable = true;
+    plan.claim = [running = state.running, jobs = state.modpack_jobs,
                   instance_id]() -> std::expected<void, std::string> {
         bool accepted = running->with([&](auto& set) { return set.insert(instance_id).second; });
         if (!accepted) return std::unexpected(fmt::format("'{}' is already running", instance_id));
@@ -193,10 +193,10 @@ JobSpec launch_spec(AppState& state, const std::string& instance_id) {
         }
         return {};
     };
-    spec.release = [running = state.running, instance_id] {
+    plan.release = [running = state.running, instance_id] {
         running->with([&](auto& set) { set.erase(instance_id); });
     };
-    return spec;
+    return plan;
 }
 
 JobEvent launch_worker(const LaunchJob& job, Job& handle) {

@@ -61,7 +61,7 @@ const vexora::Account* choose_launch_account(const vexora::AccountStore& store, 
 
 // The launch's claim: the id entered into `running` first, then checked against the modpack jobs,
 // so that a modpack job starting meanwhile sees the launch; its cancel flag under the id.
-JobSpec launch_spec(AppState& state, const std::string& instance_id);
+JobPlan launch_plan(AppState& state, const std::string& instance_id);
 
 // Runs the whole launch on the job's thread; every outcome reaches the front end as events, the
 // last of them launch://exited, which it answers for the starter to send.

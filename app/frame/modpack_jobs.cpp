@@ -13,23 +13,23 @@ namespace app {
 namespace {
 
 // A job on an existing instance: the instance's modpack claim, its cancel flag under its id.
-JobSpec instance_job(Services& services, const std::string& instance_id, std::string_view what) {
-    JobSpec spec;
-    spec.name = instance_id;
-    spec.what = fmt::format("{} of '{}'", what, instance_id);
-    spec.cancellable = true;
-    spec.claim = [&state = services.state, instance_id] { return claim_modpack_job(state, instance_id); };
-    spec.release = [jobs = services.state.modpack_jobs, instance_id] { release_modpack_job(*jobs, instance_id); };
-    return spec;
+JobPlan instance_job(Services& services, const std::string& instance_id, std::string_view what) {
+    JobPlan plan;
+    plan.name = instance_id;
+    plan.what = fmt::format("{} of '{}'", what, instance_id);
+    plan.cancellable = true;
+    plan.claim = [&state = services.state, instance_id] { return claim_modpack_job(state, instance_id); };
+    plan.release = [jobs = services.state.modpack_jobs, instance_id] { release_modpack_job(*jobs, instance_id); };
+    return plan;
 }
 
 // An install into a new instance: no claim, the flag under "__install__".
-JobSpec install_spec() {
-    JobSpec spec;
-    spec.name = kInstallKey;
-    spec.what = fmt::format("modpack install of '{}'", kInstallKey);
-    spec.cancellable = true;
-    return spec;
+JobPlan install_plan() {
+    JobPlan plan;
+    plan.name = kInstallKey;
+    plan.what = fmt::format("modpack install of '{}'", kInstallKey);
+    plan.cancellable = true;
+    return plan;
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ vexora::PackJob install_job(const Job& job) {
 
 std::expected<void, std::string> spawn_install_worker(Services& services, vexora::CatalogPack pack,
                                                       vexora::PackChoices choices) {
-    return start_job(services, install_spec(),
+    return start_job(services, install_plan(),
                      [core = services.state.core, pack = std::move(pack),
                       choices = std::move(choices)](Job& job) -> std::optional<JobEvent> {
                          auto outcome =
@@ -95,7 +95,7 @@ std::expected<void, std::string> spawn_install_file_worker(Services& services,
                                                            std::string file_path,
                                                            modplatform::Provider provider,
                                                            vexora::PackChoices choices) {
-    return start_job(services, install_spec(),
+    return start_job(services, install_plan(),
                      [core = services.state.core, file_path = std::move(file_path), provider,
                       choices = std::move(choices)](Job& job) -> std::optional<JobEvent> {
                          auto outcome = [&]() -> vexora::CoreResult<vexora::Instance> {

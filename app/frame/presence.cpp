@@ -136,10 +136,10 @@ namespace {
 
 std::expected<void, std::string> start_presence_job(Workers& workers, std::string what,
                                                     std::function<void()> update) {
-    JobSpec spec;
-    spec.name = "discord-presence";
-    spec.what = std::move(what);
-    return start_job(JobHost{&workers, nullptr, nullptr}, std::move(spec),
+    JobPlan plan;
+    plan.name = "discord-presence";
+    plan.what = std::move(what);
+    return start_job(JobHost{&workers, nullptr, nullptr}, std::move(plan),
                      [update = std::move(update)](Job&) -> std::optional<JobEvent> {
                          update();
                          return std::nullopt;

@@ -38,8 +38,8 @@ private:
 
 class Jobs : public ::testing::Test {
 protected:
-    JobSpec spec() {
-        JobSpec s;
+    JobPlan plan() {
+        JobPlan s;
         s.name = "job";
         s.what = "test job of 'job'";
         s.cancellable = true;
@@ -63,13 +63,13 @@ TEST_F(Jobs, TheLastEventFollowsTheReleaseAndTheCountFollowsTheEvent) {
     std::promise<void> go;
     std::shared_future<void> gate = go.get_future().share();
     std::atomic<bool> saw_cancel = false;
-    ASSERT_TRUE(start_job(host_, spec(), [&, gate](Job& job) -> std::optional<JobEvent> {
+    ASSERT_TRUE(start_job(host_, plan(), [&, gate](Job& job) -> std::optional<JobEvent> {
         gate.wait();
         saw_cancel = job.cancelled();
         return JobEvent{"test://done", job.name()};
     }));
     // A second start under the held name is refused and leaves the first one's flag alone.
-    auto second = start_job(host_, spec(), [](Job&) -> std::optional<JobEvent> { return std::nullopt; });
+    auto second = start_job(host_, plan(), [](Job&) -> std::optional<JobEvent> { return std::nullopt; });
     ASSERT_FALSE(second);
     EXPECT_EQ(second.error(), "taken");
     ASSERT_TRUE(flag_left());
@@ -84,7 +84,7 @@ TEST_F(Jobs, TheLastEventFollowsTheReleaseAndTheCountFollowsTheEvent) {
 }
 
 TEST_F(Jobs, RunOnTheCallingThreadAnswersAndSendsTheLastEvent) {
-    auto answer = run_job<int>(host_, spec(), [&](Job& job) -> JobEnd<int> {
+    auto answer = run_job<int>(host_, plan(), [&](Job& job) -> JobEnd<int> {
         EXPECT_TRUE(flag_left());
         EXPECT_FALSE(workers_.wait_idle(0ms));  // counted while it runs
         job.finish();  // early: what follows runs without the claim
@@ -97,7 +97,7 @@ TEST_F(Jobs, RunOnTheCallingThreadAnswersAndSendsTheLastEvent) {
     EXPECT_TRUE(workers_.wait_idle(0ms));
 
     claims_->with([](auto& set) { set.insert("job"); });
-    auto refused = run_job<int>(host_, spec(), [](Job&) -> JobEnd<int> { return {1, std::nullopt}; });
+    auto refused = run_job<int>(host_, plan(), [](Job&) -> JobEnd<int> { return {1, std::nullopt}; });
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), "taken");
     EXPECT_FALSE(flag_left());
