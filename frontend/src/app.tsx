@@ -4,7 +4,6 @@
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import * as api from "./api";
 import { AccountButton } from "./components/account_menu";
-import { RootInstanceRail } from "./components/instance_rail";
 import { Sidebar } from "./components/sidebar";
 import { hasIntroduction, isIntroShown, markIntroShown } from "./components/tab_intro";
 import { TitleBar } from "./components/title_bar";
@@ -20,6 +19,7 @@ import { subscribeRootEvents } from "./root/events";
 import { applyFirstStartMark } from "./root/first_start";
 import { cacheableImages } from "./root/image_rules";
 import { MainArea } from "./root/main_area";
+import { onFirstUse } from "./root/on_first_use";
 import { followOutsideRequests } from "./root/outside";
 import { followFeedPolls, type FeedPolls } from "./root/polls";
 import { prefetchWhenIdle } from "./root/prefetch";
@@ -36,6 +36,9 @@ import { applyAccent, applyAppearance } from "./theme/appearance";
 export type { RootState } from "./root/state";
 
 const ignore = () => undefined;
+
+// The advanced layout's instance rail brings the instance library's cards: fetched when first shown.
+const RootInstanceRail = onFirstUse(async () => (await import("./components/instance_rail")).RootInstanceRail);
 
 /** The store, the actions and the command context: made once, for the root's whole life. */
 function useRoot() {
