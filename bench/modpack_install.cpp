@@ -89,7 +89,7 @@ int install(const std::filesystem::path& data_dir, const std::filesystem::path& 
     options.version_label = "manual";
     options.download_concurrency = kConcurrency;
     std::filesystem::create_directories(options.data_dir / "instances" / "bench");
-    auto done = vexora::install_mrpack(options, archive, client, [] { return false; }, {});
+    auto done = vexora::install_mrpack(options, archive, client, {}, {});
     if (!done) {
         std::fprintf(stderr, "install failed: %s\n", done.error().message().c_str());
         return 1;

@@ -25,7 +25,7 @@ BlockingWork install_work(Services& services, std::string key, Request request, 
     auto flag = std::make_shared<OperationFlag>(services.state.cancel_flags, std::move(key));
     return [core = services.state.core, events = &services.events, flag,
             request = std::move(request), work]() -> CommandResult {
-        return flag->run([&](const std::function<bool()>& cancelled) {
+        return flag->run([&](const runtime::StopToken& cancelled) {
             return answer(work(core, request, cancelled, content_progress_events(*events)));
         });
     };

@@ -43,7 +43,7 @@ std::expected<BlockingWork, std::string> install_datapack_command(const Args& ar
     auto flag = std::make_shared<OperationFlag>(services.state.cancel_flags, std::move(op_key));
     return [core = services.state.core, events = &services.events, flag,
             request = std::move(request)]() -> CommandResult {
-        return flag->run([&](const std::function<bool()>& cancelled) {
+        return flag->run([&](const runtime::StopToken& cancelled) {
             return answer(vexora::install_datapack_task(core, request, cancelled,
                                                         content_progress_events(*events)));
         });

@@ -27,7 +27,7 @@ CommandResult cancel_op_command(const Args& args, Services& services) {
     auto& [id] = *read;
     services.state.cancel_flags->with([&](auto& map) {
         auto it = map.find(id);
-        if (it != map.end()) it->second->store(true);
+        if (it != map.end()) it->second.request_stop();
     });
     return ok_null();
 }

@@ -26,7 +26,7 @@ std::expected<BlockingWork, std::string> preflight_modpack_command(const Args& a
     return [core = services.state.core, events = &services.events, flag,
             request = vexora::PreviewRequest{modplatform::provider_of_source(source),
                                              std::move(project), std::move(version)}]() {
-        return flag->run([&](const std::function<bool()>& cancelled) {
+        return flag->run([&](const runtime::StopToken& cancelled) {
             return answer(vexora::preflight_modpack(
                 core, platform::load_endpoints(core.data_dir), request, cancelled,
                 [events](const modplatform::PackProgress& progress) {

@@ -96,7 +96,7 @@ std::expected<BlockingWork, std::string> import_schematic_command(const Args& ar
             project = std::move(project)]() -> CommandResult {
         return flag->run([&](const auto&) {
             return answer_text(vexora::run_import_schematic(core, id, path, target, provider,
-                                                            project, *flag->flag(), progress,
+                                                            project, flag->token(), progress,
                                                             detail_lookup(core, sources)));
         });
     };
@@ -114,7 +114,7 @@ std::expected<BlockingWork, std::string> convert_schematic_command(const Args& a
             progress = std::move(progress), id = std::move(id), path = std::move(path),
             format = std::move(format)]() -> CommandResult {
         return flag->run([&](const auto&) {
-            return answer_text(vexora::run_convert_schematic(core, id, path, format, *flag->flag(),
+            return answer_text(vexora::run_convert_schematic(core, id, path, format, flag->token(),
                                                              progress,
                                                              detail_lookup(core, sources)));
         });
@@ -137,7 +137,7 @@ std::expected<BlockingWork, std::string> download_schematic_command(const Args& 
             progress = std::move(progress), request = std::move(request)]() -> CommandResult {
         return flag->run([&](const auto&) {
             return answer_text(vexora::run_download_schematic(
-                core, *sources, platform::load_endpoints(core.data_dir), request, *flag->flag(),
+                core, *sources, platform::load_endpoints(core.data_dir), request, flag->token(),
                 progress));
         });
     };
@@ -162,7 +162,7 @@ CommandResult cancel_schematic_operation_command(const Args& args, Services& ser
     if (!read) return fail(read.error());
     auto& [operation] = *read;
     services.state.cancel_flags->with([&](auto& flags) {
-        if (auto found = flags.find(operation); found != flags.end()) found->second->store(true);
+        if (auto found = flags.find(operation); found != flags.end()) found->second.request_stop();
     });
     return ok_null();
 }

@@ -37,9 +37,9 @@ std::expected<BlockingWork, std::string> publish_pack_command(const Args& args,
                                    .confirm_embedded = confirm,
                                    .provider = *provider,
                                    .progress = publish_progress_events(services.events),
-                                   .cancel = flag->flag()};
+                                   .cancel = flag->token()};
     return [core = services.state.core, flag, request = std::move(request)]() -> CommandResult {
-        return flag->run([&](const std::function<bool()>&) {
+        return flag->run([&](const runtime::StopToken&) {
             return answer(vexora::publish_share_worker(core, request));
         });
     };

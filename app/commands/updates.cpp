@@ -46,7 +46,7 @@ CommandResult run_install_update(self_update::UpdaterConfig config, const std::s
         auto emit = [&](const self_update::UpdaterProgress& progress) {
             (void)events.emit(kProgressEvent, json::to_text(progress, json::Layout::Compact));
         };
-        auto installed = self_update::download_and_install(std::move(config), operation_id, *job.flag(), emit);
+        auto installed = self_update::download_and_install(std::move(config), operation_id, job.stop(), emit);
         // Whatever flag the entry holds by now: a later run under the same id loses it too.
         host.cancel_flags->with([&](auto& map) { map.erase(operation_id); });
         if (!installed) return {fail(std::move(installed).error()), std::nullopt};

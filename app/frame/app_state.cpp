@@ -7,7 +7,7 @@
 namespace app {
 
 CancelFlag register_cancel_flag(CancelFlags& flags, const std::string& key) {
-    auto flag = std::make_shared<std::atomic<bool>>(false);
+    CancelFlag flag;
     flags.with([&](auto& map) { map[key] = flag; });
     return flag;
 }

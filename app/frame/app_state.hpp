@@ -12,10 +12,11 @@
 #include <set>
 #include <string>
 
-#include "vexora-core/launch/game_process.hpp"
-#include "vexora-core/launch/launch_hooks.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/locked.hpp"
+#include "vexora-core/launch/game_process.hpp"
+#include "vexora-core/launch/launch_hooks.hpp"
 #include "vexora-core/schematic/schematic_sources.hpp"
 #include "vexora/build_config.hpp"
 
@@ -23,7 +24,8 @@ namespace app {
 
 using vexora::Locked;
 
-using CancelFlag = std::shared_ptr<std::atomic<bool>>;
+// A job's own stop; the job holds its token, `cancel_op` requests the stop.
+using CancelFlag = runtime::StopSource;
 using CancelFlags = Locked<std::map<std::string, CancelFlag>>;
 
 // A running game. `stopped` is set when the user stopped it, which reports exit code 1.

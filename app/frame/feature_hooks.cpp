@@ -26,7 +26,7 @@ namespace {
 // answering the NeoForge version of its new state; a Modrinth or CurseForge pack through the
 // catalog install, answering none.
 vexora::CoreResult<std::optional<std::string>> install_pack(
-    const vexora::PackInstall& request, const vexora::CancelTest& cancelled,
+    const vexora::PackInstall& request, const runtime::StopToken& cancelled,
     const vexora::PackProgressSink& progress) {
     if (std::holds_alternative<vexora::PackSource::Packwiz>(request.pack.value)) {
         auto installed = vexora::run_packwiz_install(request.context, false, cancelled, progress);

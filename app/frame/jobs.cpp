@@ -18,7 +18,7 @@ Job::Job(JobHost host, std::string name, CancelFlag flag, std::function<void()> 
 void Job::finish() {
     if (finished_) return;
     finished_ = true;
-    if (flag_) remove_cancel_flag(*host_.cancel_flags, name_, flag_);
+    if (flag_.stop_possible()) remove_cancel_flag(*host_.cancel_flags, name_, flag_);
     if (release_) release_();
 }
 
@@ -27,7 +27,7 @@ namespace detail {
 std::expected<Claimed, std::string> claim_job(const JobHost& host, const JobPlan& plan) {
     if (plan.claim)
         if (auto claimed = plan.claim(); !claimed) return std::unexpected(std::move(claimed).error());
-    Claimed out{nullptr, plan.release};
+    Claimed out{CancelFlag(std::nostopstate), plan.release};
     if (plan.cancellable) out.flag = register_cancel_flag(*host.cancel_flags, plan.name);
     return out;
 }

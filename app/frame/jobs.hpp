@@ -64,12 +64,11 @@ public:
     const std::string& name() const { return name_; }
     const JobHost& host() const { return host_; }
     EventSink& events() const { return *host_.events; }
-    // The registered flag; null for a job that cannot be cancelled.
+    // The registered flag; one without a stop state for a job that cannot be cancelled.
     const CancelFlag& flag() const { return flag_; }
-    bool cancelled() const { return flag_ && flag_->load(); }
-    std::function<bool()> cancel_check() const {
-        return [flag = flag_] { return flag && flag->load(); };
-    }
+    bool cancelled() const { return flag_.stop_requested(); }
+    // What the work looks at between its steps; never stops for a job that cannot be cancelled.
+    runtime::StopToken stop() const { return flag_.get_token(); }
     // Gives back the flag (only this job's) and the claim. The starter does it after the work;
     // work with steps that must come after them calls it earlier. Only the first call counts.
     void finish();
@@ -106,7 +105,7 @@ std::expected<R, std::string> run_job(const JobHost& host, JobPlan plan,
 
 namespace detail {
 struct Claimed {
-    CancelFlag flag;
+    CancelFlag flag{std::nostopstate};
     std::function<void()> release;
 };
 std::expected<Claimed, std::string> claim_job(const JobHost& host, const JobPlan& plan);

@@ -120,7 +120,7 @@ CoreResult<vexora::GameProcess> start_game(const LaunchJob& job, const Job& hand
     vexora::LaunchContext context{job.quick_play, data,      std::move(*instance), chosen, std::move(*settings),
                                   std::move(session), endpoints};
     static const vexora::LaunchHooks kNoHooks;
-    return job.flow(context, job.core, job.hooks ? *job.hooks : kNoHooks, handle.cancel_check(),
+    return job.flow(context, job.core, job.hooks ? *job.hooks : kNoHooks, handle.stop(),
                     emit_launch_progress(handle.events()));
 }
 

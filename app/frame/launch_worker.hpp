@@ -28,7 +28,7 @@ namespace app {
 // Installs what is missing and starts the game; answers the game process. The shipped one is
 // vexora::launch_flow; tests put others in its place.
 using LaunchFlow = std::function<vexora::CoreResult<vexora::GameProcess>(
-    const vexora::LaunchContext&, const vexora::CoreContext&, const vexora::LaunchHooks&, const vexora::CancelTest&,
+    const vexora::LaunchContext&, const vexora::CoreContext&, const vexora::LaunchHooks&, const runtime::StopToken&,
     const vexora::ProgressSink&)>;
 
 // What a launch takes along; its claim of the id and its cancel flag belong to its Job.

@@ -39,7 +39,7 @@ std::expected<void, std::string> spawn_modpack_worker(Services& services,
                                                       ModpackWorkerMode mode) {
     return start_job(services, instance_job(services, instance_id, "modpack job"),
                      [core = services.state.core, mode](Job& job) -> std::optional<JobEvent> {
-                         auto outcome = vexora::run_modpack_job(core, job.name(), mode, job.cancel_check(),
+                         auto outcome = vexora::run_modpack_job(core, job.name(), mode, job.stop(),
                                                                 modpack_progress_sink(job.events()));
                          return job_event("modpack://done", modpack_done(job.name(), outcome));
                      });
@@ -54,7 +54,7 @@ std::expected<void, std::string> spawn_update_worker(Services& services,
                          EventSink& events = job.events();
                          const std::string id = job.name();
                          auto outcome = vexora::update_instance_modpack(
-                             core, platform::load_endpoints(core.data_dir), id, version_id, job.cancel_check(),
+                             core, platform::load_endpoints(core.data_dir), id, version_id, job.stop(),
                              [&events, id](const modplatform::PackProgress& p) {
                                  (void)emit_pack_progress(events, "modpack://progress", id, p);
                              });
@@ -67,7 +67,7 @@ namespace {
 vexora::PackJob install_job(const Job& job) {
     EventSink& events = job.events();
     vexora::PackJob pack_job;
-    pack_job.should_cancel = job.cancel_check();
+    pack_job.stop = job.stop();
     pack_job.on_started = [&events](const vexora::Instance& instance) {
         (void)emit_pack_started(events, instance);
     };

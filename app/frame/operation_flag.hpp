@@ -4,7 +4,6 @@
 // once, when the work ends however it ends, or when the work is dropped without running. A
 // later operation under the same key keeps its own flag.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,22 +21,22 @@ public:
     ~OperationFlag() { release(); }
 
     const std::string& key() const { return key_; }
-    bool is_set() const { return flag_->load(); }
-    // The flag itself, for work that polls an atomic between its steps.
-    const CancelFlag& flag() const { return flag_; }
+    bool is_set() const { return flag_.stop_requested(); }
+    // What the work looks at between its steps.
+    runtime::StopToken token() const { return flag_.get_token(); }
     void release() {
         if (flags_) remove_cancel_flag(*flags_, key_, flag_);
         flags_.reset();
     }
 
-    // Runs `work(cancel_check)` and removes the flag when it returns or throws.
+    // Runs `work(stop_token)` and removes the flag when it returns or throws.
     template <class Work>
     auto run(Work&& work) {
         struct ReleaseAtEnd {
             OperationFlag& flag;
             ~ReleaseAtEnd() { flag.release(); }
         } release_at_end{*this};
-        return std::forward<Work>(work)(std::function<bool()>([flag = flag_] { return flag->load(); }));
+        return std::forward<Work>(work)(token());
     }
 
 private:

@@ -68,9 +68,8 @@ int main(int argc, char** argv) {
     if (!from.empty()) from.erase(0, 1);
     const std::string input = slurp(file);
 
-    std::atomic<bool> cancel{false};
     const auto start = Clock::now();
-    auto output = vexora::convert_schematic_bytes(input, from, to, cancel, {});
+    auto output = vexora::convert_schematic_bytes(input, from, to, {}, {});
     const double wall = seconds_since(start);
     const long rss = peak_rss_kib();
     if (!output) {

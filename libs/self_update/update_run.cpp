@@ -14,7 +14,7 @@ std::expected<UpdateInfo, std::string> check_for_update(UpdaterConfig config) {
 
 std::expected<void, std::string> download_and_install(UpdaterConfig config,
                                                       const std::string& operation_id,
-                                                      const std::atomic<bool>& cancel,
+                                                      const runtime::StopToken& stop,
                                                       const ProgressSink& progress) {
     auto updater = Updater::build(std::move(config));
     if (!updater) return std::unexpected(std::move(updater).error());
@@ -29,12 +29,12 @@ std::expected<void, std::string> download_and_install(UpdaterConfig config,
             downloaded += length;
             progress(UpdaterProgress{operation_id, downloaded, total, false, false});
         },
-        [&] { return cancel.load(); });
+        stop);
     if (!package) {
         if (package.error().cancelled) return std::unexpected(std::string(kCancelledText));
         return std::unexpected(std::move(package).error().message);
     }
-    if (cancel.load()) return std::unexpected(std::string(kCancelledText));
+    if (stop.stop_requested()) return std::unexpected(std::string(kCancelledText));
 
     const std::uint64_t size = package->size();
     progress(UpdaterProgress{operation_id, size, size, false, true});

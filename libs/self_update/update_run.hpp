@@ -2,7 +2,6 @@
 // What the update commands answer and report: the check's UpdateInfo and the install's
 // progress, and the install run from the check to the replaced executable.
 
-#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -11,6 +10,7 @@
 #include <tuple>
 
 #include "json/record.hpp"
+#include "runtime/stop.hpp"
 #include "self_update/updater.hpp"
 
 namespace self_update {
@@ -39,12 +39,12 @@ std::expected<UpdateInfo, std::string> check_for_update(UpdaterConfig config);
 inline constexpr const char* kNoUpdate = "No update available";
 inline constexpr const char* kCancelledText = "the operation was cancelled";
 
-// Builds the updater, checks, downloads with one progress report per chunk (the cancel flag read
-// at every tick), reads the flag once more, reports `installing` and installs. Returns once the
+// Builds the updater, checks, downloads with one progress report per chunk (the stop looked at
+// every tick), looks at the stop once more, reports `installing` and installs. Returns once the
 // executable is replaced; the `done` report is the caller's, which may restart instead.
 std::expected<void, std::string> download_and_install(UpdaterConfig config,
                                                       const std::string& operation_id,
-                                                      const std::atomic<bool>& cancel,
+                                                      const runtime::StopToken& stop,
                                                       const ProgressSink& progress);
 
 }  // namespace self_update

@@ -122,7 +122,7 @@ std::expected<std::optional<Update>, std::string> Updater::check() const {
 
 std::expected<std::string, DownloadFailure> Updater::download(const Update& update,
                                                               const ChunkCallback& on_chunk,
-                                                              const CancelCheck& cancelled) const {
+                                                              const runtime::StopToken& stop) const {
     const platform::HttpClient client = updater_client(config_);
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
@@ -148,7 +148,7 @@ std::expected<std::string, DownloadFailure> Updater::download(const Update& upda
         if (running == 0) break;
         const auto now = Clock::now();
         if (now >= next_tick) {
-            if (cancelled()) {
+            if (stop.stop_requested()) {
                 curl_multi_remove_handle(multi.get(), easy.get());
                 return std::unexpected(DownloadFailure{true, {}});
             }

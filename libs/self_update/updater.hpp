@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/stop.hpp"
 #include "self_update/minisign.hpp"
 #include "self_update/version_order.hpp"
 
@@ -40,14 +41,12 @@ struct Update {
 };
 
 struct DownloadFailure {
-    bool cancelled = false;  // the caller's check asked to stop; `message` is then empty
+    bool cancelled = false;  // the caller asked to stop; `message` is then empty
     std::string message;
 };
 
 // Per received chunk of the package: its length and the announced content length, if any.
 using ChunkCallback = std::function<void(std::uint64_t, std::optional<std::uint64_t>)>;
-// Asked at every tick of the download; true drops the transfer.
-using CancelCheck = std::function<bool()>;
 
 inline constexpr int kCancelTickMillis = 75;
 
@@ -60,11 +59,11 @@ public:
     // A newer release, or nothing when the manifest names this version or an older one.
     std::expected<std::optional<Update>, std::string> check() const;
 
-    // The whole package, verified. `cancelled` is read every kCancelTickMillis while the
-    // transfer runs, however often chunks arrive.
+    // The whole package, verified. `stop` is looked at every kCancelTickMillis while the
+    // transfer runs, however often chunks arrive; once requested the transfer is dropped.
     std::expected<std::string, DownloadFailure> download(const Update& update,
                                                          const ChunkCallback& on_chunk,
-                                                         const CancelCheck& cancelled) const;
+                                                         const runtime::StopToken& stop) const;
 
     // Writes the package beside the executable with the executable's permissions, syncs it and
     // renames it over the executable; on failure the executable is untouched.

@@ -24,6 +24,7 @@
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/provider/provider.hpp"
 #include "platform/endpoints.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/instance_progress.hpp"
 #include "vexora-core/core/loader.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -100,20 +101,28 @@ std::optional<std::string> read_whole(const std::string& file) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Counts the progress lines printed; the cancel check may be asked from worker threads.
+// Counts the progress lines printed and stops the work once `cancel_after` of them were (at
+// once for none).
 class Lines {
 public:
-    explicit Lines(std::optional<std::uint64_t> cancel_after) : cancel_after_(cancel_after) {}
-    bool cancelled() const { return cancel_after_ && printed_.load() >= *cancel_after_; }
+    explicit Lines(std::optional<std::uint64_t> cancel_after) : cancel_after_(cancel_after) {
+        stop_when_due();
+    }
+    runtime::StopToken stop() const { return stop_.get_token(); }
     template <class P>
     void progress(const P& p) {
         line("progress", json::to_text(p, json::Layout::Compact));
         printed_.fetch_add(1);
+        stop_when_due();
     }
 
 private:
+    void stop_when_due() {
+        if (cancel_after_ && printed_.load() >= *cancel_after_) stop_.request_stop();
+    }
     std::optional<std::uint64_t> cancel_after_;
     std::atomic<std::uint64_t> printed_{0};
+    runtime::StopSource stop_;
 };
 
 // The options every subcommand shares; false for an unknown or incomplete one.
@@ -197,7 +206,7 @@ int pack_create_command(const std::vector<std::string>& args) {
     if (!state) return 1;
     Lines lines(common.cancel_after);
     const vexora::PackJob job{
-        [&] { return lines.cancelled(); },
+        lines.stop(),
         [](const vexora::Instance& i) { line("started", vexora::serialize_Instance(i)); },
         [&](const modplatform::PackProgress& p) { lines.progress(p); }};
     vexora::CoreResult<vexora::Instance> made = std::unexpected(vexora::CoreError::other(""));
@@ -243,7 +252,7 @@ int pack_install_command(const std::vector<std::string>& args) {
         vexora::curseforge_client(state->core, endpoints);
 
     Lines lines(common.cancel_after);
-    const std::function<bool()> cancel = [&] { return lines.cancelled(); };
+    const runtime::StopToken cancel = lines.stop();
     const modplatform::PackProgressSink progress = [&](const modplatform::PackProgress& p) {
         lines.progress(p);
     };
@@ -296,7 +305,7 @@ int pack_sync_command(const std::vector<std::string>& args) {
     if (!state) return 1;
     Lines lines(cancel_after);
     auto synced = vexora::sync_packwiz_modpack(
-        state->core, id, force, [&] { return lines.cancelled(); },
+        state->core, id, force, lines.stop(),
         [&](const vexora::InstanceProgress& p) { lines.progress(p); });
     if (!synced) return failed(synced.error().message());
     line("ok", "null");

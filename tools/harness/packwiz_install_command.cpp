@@ -4,7 +4,6 @@
 // report as one compact JSON line as it comes; the last line is the returned state, compact.
 // A pack error prints its text on standard error and exits 1; a bad call prints the usage and
 // exits 2.
-#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "packwiz/installer/installer.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/path_join.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/data_dir.hpp"
 
 namespace harness {
@@ -140,20 +140,24 @@ int packwiz_install_command(const std::vector<std::string>& args) {
     modplatform::PackwizClient client = modplatform::build_http_client();
     client.concurrency = call->concurrency;
 
-    // Reports come on this thread; the cancel check may be asked from the workers.
-    std::atomic<std::uint64_t> downloads_reported{0};
-    const auto cancel = [&] {
-        return call->cancel_after && downloads_reported.load() >= *call->cancel_after;
+    // Stops once that many downloads were reported (at once for none).
+    runtime::StopSource stop;
+    std::uint64_t downloads_reported = 0;
+    const auto stop_when_due = [&] {
+        if (call->cancel_after && downloads_reported >= *call->cancel_after) stop.request_stop();
     };
+    stop_when_due();
     const auto progress = [&](const modplatform::PackProgress& p) {
-        if (p.phase == 2) downloads_reported.fetch_add(1);
+        if (p.phase == 2) ++downloads_reported;
+        stop_when_due();
         if (call->progress) {
             std::printf("%s\n", json::to_text(p, json::Layout::Compact).c_str());
             std::fflush(stdout);
         }
     };
 
-    auto installed = packwiz::install_packwiz_pack(client, request, call->force, cancel, progress);
+    auto installed = packwiz::install_packwiz_pack(client, request, call->force, stop.get_token(),
+                                                    progress);
     if (!installed) {
         std::fprintf(stderr, "%s\n", installed.error().message().c_str());
         return 1;

@@ -214,8 +214,7 @@ const std::vector<std::pair<std::string_view, Op>>& operations() {
              ResolvedVersion expected;
              expected.sha512 = a.opt_text("sha512");
              expected.sha1 = a.opt_text("sha1");
-             auto bytes = download_bytes_with_retry(c.modrinth, a.text("url"), [] { return false; },
-                                                    [](std::uint64_t, std::uint64_t) {});
+             auto bytes = download_bytes_with_retry(c.modrinth, a.text("url"), {}, {});
              if (!bytes) return std::unexpected(std::move(bytes.error()));
              if (auto checked = verify_download_hash(expected, *bytes); !checked)
                  return std::unexpected(PackwizError::other(checked.error()));

@@ -73,7 +73,7 @@ TEST_F(Jobs, TheLastEventFollowsTheReleaseAndTheCountFollowsTheEvent) {
     ASSERT_FALSE(second);
     EXPECT_EQ(second.error(), "taken");
     ASSERT_TRUE(flag_left());
-    flags_->with([](auto& m) { m.at("job")->store(true); });  // as cancel_op does
+    flags_->with([](auto& m) { m.at("job").request_stop(); });  // as cancel_op does
     EXPECT_FALSE(workers_.wait_idle(50ms));
 
     go.set_value();

@@ -17,9 +17,8 @@ class Hooked final : public mossbell::DownloadHandler {
 public:
     explicit Hooked(const PackDownloadHooks& hooks) : hooks_(hooks) {}
 
-    bool is_cancelled() override { return hooks_.cancelled && hooks_.cancelled(); }
     void on_bytes(std::size_t, std::uint64_t received, std::uint64_t total) override {
-        if (hooks_.progress) hooks_.progress(received, total);
+        if (hooks_.progress) hooks_.progress({received, total});
     }
     std::chrono::milliseconds pause_before_retry(std::size_t, std::uint32_t,
                                                  std::chrono::milliseconds wanted) override {
@@ -100,7 +99,7 @@ PackResult<PackDownloaded> pack_download(const platform::HttpClient& client,
     entry.retry_any_status = download.retry_every_failure;
 
     Hooked handler(hooks);
-    auto done = mossbell::sync_download_single(client, entry, handler);
+    auto done = mossbell::sync_download_single(client, entry, handler, hooks.stop);
     if (!done) return std::unexpected(failure(download, done.error()));
     return PackDownloaded{std::move(done->bytes), std::move(done->digests)};
 }

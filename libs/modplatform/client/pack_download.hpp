@@ -16,6 +16,8 @@
 #include "modplatform/error/pack_error.hpp"
 #include "mossbell/download/digest_set.hpp"
 #include "platform/http_client.hpp"
+#include "runtime/progress.hpp"
+#include "runtime/stop.hpp"
 
 namespace modplatform {
 
@@ -42,9 +44,9 @@ struct PackDownload {
 
 struct PackDownloadHooks {
     Pause pause;  // the waits between attempts; none: the engine waits without blocking
-    std::function<bool()> cancelled;
+    runtime::StopToken stop;
     // Bytes of the running attempt and its announced length (0: none).
-    std::function<void(std::uint64_t received, std::uint64_t total)> progress;
+    runtime::ProgressSink<> progress;
 };
 
 struct PackDownloaded {

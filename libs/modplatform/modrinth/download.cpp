@@ -27,12 +27,12 @@ PackDownload modrinth_download(const std::string& url) {
 
 PackResult<std::string> download_bytes_with_retry(const ModrinthClient& client,
                                                   const std::string& url,
-                                                  const CancelCheck& is_cancelled,
-                                                  const DownloadProgress& on_progress) {
+                                                  const runtime::StopToken& stop,
+                                                  const runtime::ProgressSink<>& on_progress) {
     PackDownload download = modrinth_download(url);
     download.limit = kLargestPackBodyInMemory;
     auto got =
-        pack_download(client.web_client, download, {client.pause, is_cancelled, on_progress});
+        pack_download(client.web_client, download, {client.pause, stop, on_progress});
     if (!got) return std::unexpected(std::move(got.error()));
     return std::move(got->bytes);
 }
@@ -46,13 +46,13 @@ std::vector<mossbell::Digest> version_digests(const std::optional<std::string>& 
 
 PackResult<std::string> download_file_with_retry(
     const ModrinthClient& client, const std::string& url, const std::filesystem::path& target,
-    std::vector<mossbell::Digest> digests, const CancelCheck& is_cancelled, std::uint64_t limit) {
+    std::vector<mossbell::Digest> digests, const runtime::StopToken& stop, std::uint64_t limit) {
     PackDownload download = modrinth_download(url);
     download.file = target;
     download.limit = limit;
     download.digests = std::move(digests);
     download.reported = {mossbell::DigestKind::Sha512};
-    auto got = pack_download(client.web_client, download, {client.pause, is_cancelled, {}});
+    auto got = pack_download(client.web_client, download, {client.pause, stop, {}});
     if (!got) return std::unexpected(std::move(got.error()));
     for (auto& digest : got->digests)
         if (digest.kind == mossbell::DigestKind::Sha512) return std::move(digest.hex);

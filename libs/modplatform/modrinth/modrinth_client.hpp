@@ -20,6 +20,8 @@
 #include "mossbell/download/digest_set.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/http_client.hpp"
+#include "runtime/progress.hpp"
+#include "runtime/stop.hpp"
 
 namespace modplatform {
 
@@ -32,17 +34,14 @@ struct ModrinthClient {
 
 // Downloads ---------------------------------------------------------------------------------
 
-using CancelCheck = std::function<bool()>;
-// Bytes received so far in the current attempt, and the announced length (0: none).
-using DownloadProgress = std::function<void(std::uint64_t downloaded, std::uint64_t total)>;
-
 // The whole body of `url`, in at most 4 attempts with pauses of 0.5, 1 and 1.5 s between them;
 // only transport and read failures, 429, 5xx, empty and truncated bodies are retried. A body
-// beyond kLargestPackBodyInMemory fails as it arrives.
+// beyond kLargestPackBodyInMemory fails as it arrives. `on_progress` has the bytes received so
+// far in the current attempt and the announced length (0: none).
 PackResult<std::string> download_bytes_with_retry(const ModrinthClient& client,
                                                   const std::string& url,
-                                                  const CancelCheck& is_cancelled,
-                                                  const DownloadProgress& on_progress);
+                                                  const runtime::StopToken& stop,
+                                                  const runtime::ProgressSink<>& on_progress);
 
 // The digest verify_download_hash compares: the SHA-512 when there is one, else the SHA-1.
 std::vector<mossbell::Digest> version_digests(const std::optional<std::string>& sha512,
@@ -55,7 +54,7 @@ PackResult<std::string> download_file_with_retry(const ModrinthClient& client,
                                                  const std::string& url,
                                                  const std::filesystem::path& target,
                                                  std::vector<mossbell::Digest> digests,
-                                                 const CancelCheck& is_cancelled,
+                                                 const runtime::StopToken& stop,
                                                  std::uint64_t limit = kLargestPackFile);
 
 // Checks the bytes against the version's SHA-512 when it has one, else its SHA-1 (case

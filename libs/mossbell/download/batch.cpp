@@ -75,11 +75,13 @@ EntryError cancelled(const DownloadEntry& entry) {
 class BatchRun {
 public:
     BatchRun(const DownloadBatch& batch, const platform::HttpClient& client,
-             std::size_t concurrency, DownloadHandler& handler, CURLM* multi)
+             std::size_t concurrency, DownloadHandler& handler, runtime::StopToken stop,
+             CURLM* multi)
         : batch_(batch),
           client_(client),
           concurrency_(std::max<std::size_t>(concurrency, 1)),
           handler_(handler),
+          stop_(std::move(stop)),
           multi_(multi),
           results_(batch.entries.size()) {
         progress_.total_count = static_cast<std::uint32_t>(batch.entries.size());
@@ -93,7 +95,7 @@ public:
     }
 
     BatchResult run() {
-        if (handler_.is_cancelled()) return cancel_rest();
+        if (stop_.stop_requested()) return cancel_rest();
         // The count starts at none done, so what a previous batch finished never stands for
         // this one while its first file is still on its way.
         if (!batch_.entries.empty()) handler_.on_progress(progress_);
@@ -104,7 +106,7 @@ public:
             int still = 0;
             curl_multi_perform(multi_, &still);
             if (!collect()) return cancel_rest();
-            if (handler_.is_cancelled() && has_work()) return cancel_rest();
+            if (stop_.stop_requested() && has_work()) return cancel_rest();
             if (has_work()) curl_multi_poll(multi_, nullptr, 0, poll_millis(), nullptr);
         }
         return result(saw_cancel_);
@@ -176,7 +178,7 @@ private:
                 continue;
             }
             auto transfer = std::make_unique<Transfer>(
-                entry, index, std::move(planned->conditional), sweep_, handler_, writers_.get());
+                entry, index, std::move(planned->conditional), sweep_, handler_, stop_, writers_.get());
             if (auto started = start(*transfer, entry); !started) {
                 if (!done(index, std::unexpected(std::move(started).error()))) return false;
                 continue;
@@ -228,7 +230,7 @@ private:
                     continue;
                 }
                 // A cancel seen during the handler's own wait ends the batch before a request.
-                if (handler_.is_cancelled()) {
+                if (stop_.stop_requested()) {
                     waiting_.push_back(Waiting{Clock::now(), std::move(*it)});
                     running_.erase(it);
                     return false;
@@ -255,7 +257,7 @@ private:
         progress_.count += 1;
         progress_.size += batch_.entries[index].size.value_or(0);
         handler_.on_progress(progress_);
-        return !(handler_.is_cancelled() && has_work());
+        return !(stop_.stop_requested() && has_work());
     }
 
     BatchResult cancel_rest() {
@@ -290,6 +292,7 @@ private:
     const platform::HttpClient& client_;
     std::size_t concurrency_;
     DownloadHandler& handler_;
+    runtime::StopToken stop_;
     CURLM* multi_;
     // Declared before the transfers, so that it goes after them.
     std::unique_ptr<HashWriters> writers_;
@@ -308,18 +311,19 @@ private:
 std::expected<BatchResult, std::string> sync_download_batch(const DownloadBatch& batch,
                                                             const platform::HttpClient& client,
                                                             std::size_t concurrency,
-                                                            DownloadHandler& handler) {
+                                                            DownloadHandler& handler,
+                                                            const runtime::StopToken& stop) {
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!multi) return std::unexpected(std::string("cannot set up the transfers: no multi handle"));
     // The run, and every easy handle with it, ends before the multi handle.
-    return BatchRun(batch, client, concurrency, handler, multi.get()).run();
+    return BatchRun(batch, client, concurrency, handler, stop, multi.get()).run();
 }
 
 EntryResult sync_download_single(const platform::HttpClient& client, const DownloadEntry& entry,
-                                 DownloadHandler& handler) {
+                                 DownloadHandler& handler, const runtime::StopToken& stop) {
     DownloadBatch batch;
     batch.entries.push_back(entry);
-    auto result = sync_download_batch(batch, client, 1, handler);
+    auto result = sync_download_batch(batch, client, 1, handler, stop);
     if (!result)
         return std::unexpected(
             entry_error(entry, EntryErrorKind::Transport, std::move(result).error()));

@@ -21,6 +21,7 @@
 #include "json/hex_bytes.hpp"
 #include "mossbell/download/digest_set.hpp"
 #include "platform/http_client.hpp"
+#include "runtime/stop.hpp"
 
 namespace mossbell {
 
@@ -130,9 +131,6 @@ public:
     // Bytes of entry `index`'s running attempt; `total` is its size, the announced length or 0.
     virtual void on_bytes(std::size_t /*index*/, std::uint64_t /*received*/,
                           std::uint64_t /*total*/) {}
-    // Asked before the batch starts, between transfers and before each piece of a body is
-    // taken; a yes stops what is still running.
-    virtual bool is_cancelled() { return false; }
     // Before further attempt `attempt` (1, 2, ...) of entry `index`, which wants to wait
     // `wanted`: how long the batch waits for it without holding up the other transfers. A
     // handler may wait itself, holding up the batch, and answer zero.
@@ -144,12 +142,15 @@ public:
 };
 
 // Fails only when the batch cannot run at all (the transfer machinery cannot be set up).
+// `stop` is looked at before the batch starts, between transfers and before each piece of a
+// body is taken; once requested, what is still running stops.
 std::expected<BatchResult, std::string> sync_download_batch(const DownloadBatch& batch,
                                                             const platform::HttpClient& client,
                                                             std::size_t concurrency,
-                                                            DownloadHandler& handler);
+                                                            DownloadHandler& handler,
+                                                            const runtime::StopToken& stop = {});
 EntryResult sync_download_single(const platform::HttpClient& client, const DownloadEntry& entry,
-                                 DownloadHandler& handler);
+                                 DownloadHandler& handler, const runtime::StopToken& stop = {});
 
 // The file exists and matches what is given: false when it is missing, is not a regular file
 // or differs.

@@ -62,12 +62,13 @@ EntryResult keep_existing(const DownloadEntry& entry) {
 
 Transfer::Transfer(const DownloadEntry& entry, std::size_t index,
                    std::vector<platform::HttpHeader> conditional, PartSweep& sweep,
-                   DownloadHandler& handler, HashWriters* writers)
+                   DownloadHandler& handler, runtime::StopToken stop, HashWriters* writers)
     : entry_(entry),
       index_(index),
       conditional_(std::move(conditional)),
       sweep_(sweep),
       handler_(handler),
+      stop_(std::move(stop)),
       writers_(writers) {}
 
 Transfer::~Transfer() { release_handle(); }
@@ -160,7 +161,7 @@ std::expected<void, TransferFailure> Transfer::open_sink() {
 size_t Transfer::on_body(char* data, size_t size, size_t count, void* self) {
     auto& t = *static_cast<Transfer*>(self);
     const std::size_t n = size * count;
-    if (t.handler_.is_cancelled()) {
+    if (t.stop_.stop_requested()) {
         t.fault_ = t.failure(EntryErrorKind::Cancelled, "the download was cancelled", false);
         return CURL_WRITEFUNC_ERROR;
     }

@@ -35,7 +35,7 @@ public:
     // `writers`: the batch's threads that hash and write bodies, or none to do it inline.
     Transfer(const DownloadEntry& entry, std::size_t index,
              std::vector<platform::HttpHeader> conditional, PartSweep& sweep,
-             DownloadHandler& handler, HashWriters* writers = nullptr);
+             DownloadHandler& handler, runtime::StopToken stop, HashWriters* writers = nullptr);
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer();
@@ -68,6 +68,7 @@ private:
     std::vector<platform::HttpHeader> conditional_;
     PartSweep& sweep_;
     DownloadHandler& handler_;
+    runtime::StopToken stop_;
     HashWriters* writers_;
     CURL* easy_ = nullptr;
     curl_slist* header_list_ = nullptr;

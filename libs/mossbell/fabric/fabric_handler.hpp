@@ -19,7 +19,6 @@ public:
                   std::string game_version, std::string loader_version);
 
     void on_event(InstallEvent& event) override;
-    bool is_cancelled() override { return inner_.is_cancelled(); }
 
     const std::optional<FabricError>& error() const { return error_; }
 

@@ -78,7 +78,8 @@ std::string_view fabric_id_prefix(FabricLoaderKind kind) {
 }
 
 std::expected<GameCommand, FabricError> fabric_install(FabricInstaller& installer,
-                                                       InstallHandler& handler) {
+                                                       InstallHandler& handler,
+                                                       const runtime::StopToken& stop) {
     const std::string api = fabric_api_base(installer.kind, installer.mojang.base.endpoints);
     auto game = choose_game_version(installer.game_version, api);
     if (!game) return std::unexpected(std::move(game.error()));
@@ -92,7 +93,7 @@ std::expected<GameCommand, FabricError> fabric_install(FabricInstaller& installe
         return std::unexpected(fabric_base_error(unsafe_path_error(id)));
 
     FabricHandler fabric(handler, api, id, std::move(*game), std::move(*loader));
-    auto command = mojang_install(installer.mojang, fabric);
+    auto command = mojang_install(installer.mojang, fabric, stop);
     if (fabric.error()) return std::unexpected(*fabric.error());
     if (!command) return std::unexpected(FabricError{std::move(command.error())});
     return std::move(*command);

@@ -55,6 +55,7 @@ struct FabricInstaller {
 // written: Mojang(Base(Internal { error: "path is not relative or contains unsafe
 // components", origin: id })).
 std::expected<GameCommand, FabricError> fabric_install(FabricInstaller& installer,
-                                                       InstallHandler& handler);
+                                                       InstallHandler& handler,
+                                                       const runtime::StopToken& stop = {});
 
 }  // namespace mossbell

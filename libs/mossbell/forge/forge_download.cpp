@@ -7,11 +7,12 @@
 namespace mossbell {
 
 std::expected<BatchResult, std::string> download_batch_ForgeHandler(DownloadBatch& batch,
-                                                                    InstallHandler& handler) {
+                                                                    InstallHandler& handler,
+                                                                    const runtime::StopToken& stop) {
     const DownloadBatch taken{std::exchange(batch.entries, {})};
     const platform::HttpClient client = mossbell_http_client();
     InstallDownloadHandler progress(handler);
-    return sync_download_batch(taken, client, kForgeDownloadConcurrency, progress);
+    return sync_download_batch(taken, client, kForgeDownloadConcurrency, progress, stop);
 }
 
 }  // namespace mossbell

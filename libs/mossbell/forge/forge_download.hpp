@@ -1,6 +1,6 @@
 #pragma once
 // The Forge installer's library downloads: one batch on the engine's own client, progress to
-// the install handler as download-progress events, stopped when the handler asks.
+// the install handler as download-progress events, stopped once `stop` is requested.
 
 #include <expected>
 #include <string>
@@ -17,6 +17,7 @@ inline constexpr std::size_t kForgeDownloadConcurrency = 40;
 // "mossbell/0.9.2", connect time-out 30 s). Fails only when the batch cannot run at all;
 // failed entries are in the result.
 std::expected<BatchResult, std::string> download_batch_ForgeHandler(DownloadBatch& batch,
-                                                                    InstallHandler& handler);
+                                                                    InstallHandler& handler,
+                                                                    const runtime::StopToken& stop);
 
 }  // namespace mossbell

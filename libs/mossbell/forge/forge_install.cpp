@@ -215,17 +215,6 @@ std::optional<ForgeInstallReason> missing_file(const ResolvedForgeLoader& loader
     return std::nullopt;
 }
 
-// Hands every event and every cancellation question on to the caller's handler unchanged.
-class ForwardingHandler final : public InstallHandler {
-public:
-    explicit ForwardingHandler(InstallHandler& caller) : caller_(caller) {}
-    void on_event(InstallEvent& event) override { caller_.on_event(event); }
-    bool is_cancelled() override { return caller_.is_cancelled(); }
-
-private:
-    InstallHandler& caller_;
-};
-
 }  // namespace
 
 std::optional<std::string> forge_version_prefix(ForgeLoaderKind kind,
@@ -320,7 +309,8 @@ std::optional<ForgeInstallReason> forge_install_reason(
 }
 
 std::expected<GameCommand, ForgeError> forge_install(ForgeInstaller& installer,
-                                                     InstallHandler& handler) {
+                                                     InstallHandler& handler,
+                                                     const runtime::StopToken& stop) {
     const platform::Endpoints& endpoints = installer.mojang.base.endpoints;
     auto version = resolve_forge_version(installer.version, installer.kind, endpoints);
     if (!version) return std::unexpected(std::move(version.error()));
@@ -331,19 +321,18 @@ std::expected<GameCommand, ForgeError> forge_install(ForgeInstaller& installer,
     // The manifest does not know the loader's id, or knows another file under it.
     installer.mojang.manifest_exempt.push_back(ExemptEntry::exact(id));
     installer.mojang.version = MojangVersion{MojangVersion::Name{id}};
-    ForwardingHandler forward(handler);
-    auto first = mojang_install(installer.mojang, forward);
+    auto first = mojang_install(installer.mojang, handler, stop);
     auto reason = forge_install_reason(*loader, id, installer.mojang.base.libraries_dir, first);
     if (!reason) {
         if (!first) return std::unexpected(ForgeError{std::move(first.error())});
         return std::move(*first);
     }
 
-    if (auto run = run_forge_installer(handler, installer.mojang, *loader, id, *reason); !run)
+    if (auto run = run_forge_installer(handler, installer.mojang, *loader, id, *reason, stop); !run)
         return std::unexpected(std::move(run.error()));
     // The run leaves the game version chosen.
     installer.mojang.version = MojangVersion{MojangVersion::Name{id}};
-    auto second = mojang_install(installer.mojang, forward);
+    auto second = mojang_install(installer.mojang, handler, stop);
     if (!second) return std::unexpected(ForgeError{std::move(second.error())});
     return std::move(*second);
 }

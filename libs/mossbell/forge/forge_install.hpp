@@ -43,9 +43,11 @@ struct ForgeInstaller {
 
 // Resolves the loader, installs its id through the Mojang layer, runs the loader's installer
 // when that install is incomplete and installs again. Emits no event of its own: the Mojang
-// layer and the installer run report to `handler`. Blocks the calling thread.
+// layer and the installer run report to `handler`; once `stop` is requested the work ends at
+// its next check. Blocks the calling thread.
 std::expected<GameCommand, ForgeError> forge_install(ForgeInstaller& installer,
-                                                     InstallHandler& handler);
+                                                     InstallHandler& handler,
+                                                     const runtime::StopToken& stop = {});
 
 // The steps of forge_install, each usable alone.
 

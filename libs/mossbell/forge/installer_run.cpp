@@ -94,7 +94,8 @@ std::optional<json::Sha1> published_sha1(const platform::HttpClient& client,
 // The installer jar downloaded afresh, verified against the digest its
 // repository publishes beside it, and opened. Nothing of it is used before the digest matched.
 Result<InstallerJar> fetch_installer(InstallHandler& handler, const ResolvedForgeLoader& loader,
-                                     const std::string& loader_version, const fs::path& folder) {
+                                     const std::string& loader_version, const fs::path& folder,
+                                     const runtime::StopToken& stop) {
     auto coordinate = gav_with_classifier(loader.gav, "installer");
     if (!coordinate)
         return std::unexpected(ForgeError{ForgeError::InstallerNotFound{loader_version}});
@@ -113,7 +114,7 @@ Result<InstallerJar> fetch_installer(InstallHandler& handler, const ResolvedForg
 
     const platform::HttpClient client = mossbell_http_client();
     InstallDownloadHandler progress(handler);
-    auto fetched = sync_download_single(client, entry, progress);
+    auto fetched = sync_download_single(client, entry, progress, stop);
     if (!fetched) {
         if (fetched.error().kind == EntryErrorKind::InvalidStatus && fetched.error().status == 404)
             return std::unexpected(ForgeError{ForgeError::InstallerNotFound{loader_version}});
@@ -165,7 +166,7 @@ std::unordered_set<std::string> processor_inputs(const ModernInstallProfile& pro
 // carries is extracted, what is missing or differs goes to one batch.
 Result<void> place_libraries(InstallHandler& handler, const InstallerJar& jar,
                              const ModernInstallProfile& profile, const fs::path& libraries_dir,
-                             bool strict, InstallerLibraries& map) {
+                             bool strict, InstallerLibraries& map, const runtime::StopToken& stop) {
     const auto inputs = processor_inputs(profile);
     std::set<std::string> handled;
     DownloadBatch batch;
@@ -202,7 +203,7 @@ Result<void> place_libraries(InstallHandler& handler, const InstallerJar& jar,
         entry.sha1 = download.sha1;
     }
     if (!batch.entries.empty()) {
-        auto result = download_batch_ForgeHandler(batch, handler);
+        auto result = download_batch_ForgeHandler(batch, handler, stop);
         if (!result)
             return std::unexpected(base_failure(
                 internal_error(std::move(result).error(), "download forge libraries")));
@@ -219,21 +220,22 @@ std::expected<void, ForgeError> run_forge_installer(InstallHandler& handler,
                                                     MojangInstaller& installer,
                                                     const ResolvedForgeLoader& loader,
                                                     const std::string& version_id,
-                                                    ForgeInstallReason reason) {
+                                                    ForgeInstallReason reason,
+                                                    const runtime::StopToken& stop) {
     emit(handler, LoaderEvents::Installing{reason});
     auto folder = installer_folder(version_id);
     if (!folder) return std::unexpected(base_failure(std::move(folder).error()));
     const std::string loader_version(gav_version(loader.gav));
     emit(handler, LoaderEvents::FetchInstaller{loader_version});
 
-    auto jar = fetch_installer(handler, loader, loader_version, *folder);
+    auto jar = fetch_installer(handler, loader, loader_version, *folder, stop);
     if (!jar) return std::unexpected(std::move(jar).error());
     emit(handler, LoaderEvents::FetchedInstaller{loader_version});
 
     // The plain game, whose Java runs the processors.
     emit(handler, LoaderEvents::InstallingGame{});
     installer.version = MojangVersion{MojangVersion::Name{loader.game_version}};
-    auto game = mojang_install(installer, handler);
+    auto game = mojang_install(installer, handler, stop);
     if (!game) return std::unexpected(ForgeError{std::move(game).error()});
 
     if (!jar->contains(kProfileEntry))
@@ -300,7 +302,7 @@ std::expected<void, ForgeError> run_forge_installer(InstallHandler& handler,
 
         InstallerLibraries libraries;
         if (auto placed = place_libraries(handler, *jar, *modern, libraries_dir,
-                                          installer.strict_libraries_check, libraries);
+                                          installer.strict_libraries_check, libraries, stop);
             !placed)
             return placed;
         emit(handler, LoaderEvents::FetchedLibraries{});

@@ -16,6 +16,7 @@ namespace mossbell {
 // installer's version without restoring it.
 std::expected<void, ForgeError> run_forge_installer(InstallHandler& handler, MojangInstaller& installer,
                                                     const ResolvedForgeLoader& loader,
-                                                    const std::string& version_id, ForgeInstallReason reason);
+                                                    const std::string& version_id, ForgeInstallReason reason,
+                                                    const runtime::StopToken& stop);
 
 }  // namespace mossbell

@@ -39,7 +39,7 @@ std::expected<void, BaseError> ensure_index(InstallContext& ctx, const std::stri
     entry.size = declared->download.size;
     entry.sha1 = declared->download.sha1;
     InstallDownloadHandler progress(ctx.handler);
-    auto fetched = sync_download_single(ctx.client, entry, progress);
+    auto fetched = sync_download_single(ctx.client, entry, progress, ctx.stop);
     if (!fetched) return std::unexpected(single_download_error(std::move(fetched.error())));
     return {};
 }

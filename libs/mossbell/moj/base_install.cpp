@@ -36,8 +36,9 @@ std::expected<void, BaseError> unpack_natives(InstallContext& ctx, const Install
 std::expected<GameCommand, BaseError> base_install(const BaseInstaller& installer,
                                                    std::string_view id, bool strict_libraries_check,
                                                    InstallHandler& handler,
-                                                   const platform::HttpClient& client) {
-    InstallContext ctx{installer, strict_libraries_check, handler, client};
+                                                   const platform::HttpClient& client,
+                                                   const runtime::StopToken& stop) {
+    InstallContext ctx{installer, strict_libraries_check, handler, client, stop};
     auto chain = load_hierarchy(installer.versions_dir, id, handler);
     if (!chain) return std::unexpected(chain.error());
     if (auto r = check_cancelled(ctx); !r) return std::unexpected(r.error());

@@ -9,6 +9,7 @@
 #include "mossbell/moj/error.hpp"
 #include "mossbell/moj/installer.hpp"
 #include "platform/http_client.hpp"
+#include "runtime/stop.hpp"
 
 namespace mossbell {
 
@@ -18,6 +19,7 @@ namespace mossbell {
 std::expected<GameCommand, BaseError> base_install(const BaseInstaller& installer,
                                                    std::string_view id, bool strict_libraries_check,
                                                    InstallHandler& handler,
-                                                   const platform::HttpClient& client);
+                                                   const platform::HttpClient& client,
+                                                   const runtime::StopToken& stop);
 
 }  // namespace mossbell

@@ -1,6 +1,5 @@
 #pragma once
-// The download engine seen through an install handler: progress becomes event 29, and the
-// handler answers whether to stop.
+// The download engine seen through an install handler: progress becomes event 29.
 
 #include "mossbell/download/engine.hpp"
 #include "mossbell/moj/error.hpp"
@@ -12,7 +11,6 @@ class InstallDownloadHandler final : public DownloadHandler {
 public:
     explicit InstallDownloadHandler(InstallHandler& handler) : handler_(handler) {}
     void on_progress(const DownloadProgress& progress) override;
-    bool is_cancelled() override { return handler_.is_cancelled(); }
 
 private:
     InstallHandler& handler_;

@@ -19,7 +19,7 @@ void queue_download(InstallPlan& plan, std::string url, std::filesystem::path fi
 }
 
 std::expected<void, BaseError> check_cancelled(InstallContext& ctx) {
-    if (ctx.handler.is_cancelled())
+    if (ctx.stop.stop_requested())
         return std::unexpected(BaseError{BaseError::DownloadResourcesCancelled{}});
     return {};
 }
@@ -31,7 +31,7 @@ std::expected<void, BaseError> run_downloads(InstallContext& ctx, InstallPlan& p
         InstallEvent::DownloadResources{static_cast<std::uint32_t>(plan.batch.entries.size())}};
     ctx.handler.on_event(start);
     InstallDownloadHandler progress(ctx.handler);
-    auto result = sync_download_batch(plan.batch, ctx.client, kConcurrency, progress);
+    auto result = sync_download_batch(plan.batch, ctx.client, kConcurrency, progress, ctx.stop);
     if (!result)
         return std::unexpected(internal_error(std::move(result.error()), "download resources"));
     if (result->errors > 0 || result->cancelled)

@@ -3,13 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
-#include <system_error>
+#include <optional>
 #include <thread>
 
 #include "mossbell/download/engine.hpp"
 #include "platform/path_join.hpp"
+#include "runtime/run_parallel.hpp"
 
 namespace mossbell {
 
@@ -43,44 +42,26 @@ std::expected<bool, BaseError> check_file(const std::filesystem::path& file,
 }
 
 std::expected<std::vector<bool>, BaseError> check_files(const std::vector<FileCheck>& checks) {
-    const std::size_t n = checks.size();
-    std::vector<char> ok(n, 0);
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    std::mutex lock;
-    std::optional<BaseError> error;
-    std::size_t error_at = n;
-    auto work = [&] {
-        for (;;) {
-            std::size_t i = next.fetch_add(1);
-            if (i >= n || failed.load()) return;
-            auto r = check_file(checks[i].file, checks[i].size, checks[i].sha1);
-            if (!r) {
-                std::lock_guard guard(lock);
-                if (i < error_at) {
-                    error = std::move(r.error());
-                    error_at = i;
-                }
-                failed = true;
-                return;
-            }
-            ok[i] = *r ? 1 : 0;
-        }
+    // A failure makes the checks not yet begun pointless: they are skipped.
+    runtime::StopSource failed;
+    auto check = [&](std::size_t, const FileCheck& c,
+                     const runtime::StopToken&) -> std::optional<std::expected<bool, BaseError>> {
+        if (failed.stop_requested()) return std::nullopt;
+        auto r = check_file(c.file, c.size, c.sha1);
+        if (!r) failed.request_stop();
+        return r;
     };
-    {
-        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-        const std::size_t helpers =
-            std::min<std::size_t>({cores, 8, (n + 63) / 64}) - (n > 0 ? 1 : 0);
-        std::vector<std::jthread> threads;
-        try {
-            for (std::size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            // Fewer threads only make it slower.
-        }
-        work();
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workers = std::min<std::size_t>({cores, 8, (checks.size() + 63) / 64});
+    auto results = runtime::run_parallel(checks, workers, check);
+    if (!results) return std::unexpected(internal_error(std::move(results.error()), "check files"));
+    std::vector<bool> ok;
+    ok.reserve(checks.size());
+    for (auto& result : *results) {
+        if (result && !*result) return std::unexpected(std::move(result->error()));
+        ok.push_back(result && **result);
     }
-    if (error) return std::unexpected(std::move(*error));
-    return std::vector<bool>(ok.begin(), ok.end());
+    return ok;
 }
 
 }  // namespace mossbell

@@ -27,6 +27,7 @@ struct InstallContext {
     bool strict_libraries_check = false;
     InstallHandler& handler;
     const platform::HttpClient& client;
+    runtime::StopToken stop;
 };
 
 // An asset also laid out under its own path, copied from the object store.
@@ -55,7 +56,7 @@ struct InstallPlan {
 void queue_download(InstallPlan& plan, std::string url, std::filesystem::path file,
                     std::optional<std::uint32_t> size, std::optional<json::Sha1> sha1);
 
-// DownloadResourcesCancelled when the handler asks to stop.
+// DownloadResourcesCancelled once a stop is requested.
 std::expected<void, BaseError> check_cancelled(InstallContext& ctx);
 
 // versions/<jar version>/<jar version>.jar from the "client" download; ClientNotFound when

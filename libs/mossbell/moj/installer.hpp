@@ -18,6 +18,7 @@
 #include "mossbell/moj/rules.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/host.hpp"
+#include "runtime/stop.hpp"
 #include "uuid/uuid.hpp"
 
 namespace mossbell {
@@ -242,20 +243,20 @@ struct InstallEvent {
     std::uint8_t discriminant() const;
 };
 
-// Receives the events of an install, on the installing thread, and says when to stop. A
-// handler may change the event it is given (NeedVersion's retry).
+// Receives the events of an install, on the installing thread. A handler may change the event
+// it is given (NeedVersion's retry).
 class InstallHandler {
 public:
     virtual ~InstallHandler() = default;
     virtual void on_event(InstallEvent& event) = 0;
-    // Asked before and during downloads and between the steps of the install.
-    virtual bool is_cancelled() { return false; }
 };
 
 // Installs the version the installer names with its parents, libraries, assets, logging
 // configuration, client and Java, fetching metadata through the version manifest where it is
 // missing or stale, and answers the command that starts the game. Blocks the calling thread.
+// Once `stop` is requested the install ends at its next check.
 std::expected<GameCommand, MojangError> mojang_install(MojangInstaller& installer,
-                                                       InstallHandler& handler);
+                                                       InstallHandler& handler,
+                                                       const runtime::StopToken& stop = {});
 
 }  // namespace mossbell

@@ -44,7 +44,7 @@ std::expected<void, BaseError> use_mojang(InstallContext& ctx, std::string_view 
     InstallDownloadHandler progress(ctx.handler);
     const BaseInstaller& b = ctx.installer;
     auto runtime = plan_mojang_runtime(ctx.client, b.endpoints, b.jvm_dir, component, major, b.host,
-                                       files, progress);
+                                       files, progress, ctx.stop);
     if (!runtime) return std::unexpected(runtime.error());
     for (auto& entry : files.entries)
         queue_download(plan, std::move(entry.url), std::move(entry.file), entry.size, entry.sha1);

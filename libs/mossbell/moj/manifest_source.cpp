@@ -36,7 +36,8 @@ std::string version_manifest_url(const platform::Endpoints& endpoints) {
 
 std::expected<LoadedManifest, BaseError> load_version_manifest(const platform::HttpClient& client,
                                                                const platform::Endpoints& endpoints,
-                                                               InstallHandler& handler) {
+                                                               InstallHandler& handler,
+                                                               const runtime::StopToken& stop) {
     DownloadEntry entry = cache_file_for_url(version_manifest_url(endpoints));
     // A body that does not read is never stored; its reader's message is the answer.
     std::optional<json::JsonReadError> unreadable;
@@ -48,7 +49,7 @@ std::expected<LoadedManifest, BaseError> load_version_manifest(const platform::H
         return text;
     };
     InstallDownloadHandler progress(handler);
-    auto fetched = sync_download_single(client, entry, progress);
+    auto fetched = sync_download_single(client, entry, progress, stop);
     if (!fetched && fetched.error().kind == EntryErrorKind::Content && unreadable)
         return std::unexpected(internal_error_of(std::move(*unreadable), entry.file.string()));
     if (fetched) {

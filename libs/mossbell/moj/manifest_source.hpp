@@ -11,6 +11,7 @@
 #include "mossbell/moj/manifest.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/http_client.hpp"
+#include "runtime/stop.hpp"
 
 namespace mossbell {
 
@@ -29,6 +30,7 @@ std::string version_manifest_url(const platform::Endpoints& endpoints);
 // the reader's message and the cache file as origin.
 std::expected<LoadedManifest, BaseError> load_version_manifest(const platform::HttpClient& client,
                                                                const platform::Endpoints& endpoints,
-                                                               InstallHandler& handler);
+                                                               InstallHandler& handler,
+                                                               const runtime::StopToken& stop);
 
 }  // namespace mossbell

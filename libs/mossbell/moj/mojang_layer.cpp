@@ -18,8 +18,8 @@ namespace {
 class MojangHandler final : public InstallHandler {
 public:
     MojangHandler(const MojangInstaller& installer, InstallHandler& caller,
-                  const platform::HttpClient& client)
-        : installer_(installer), caller_(caller), client_(client) {}
+                  const platform::HttpClient& client, const runtime::StopToken& stop)
+        : installer_(installer), caller_(caller), client_(client), stop_(stop) {}
 
     void on_event(InstallEvent& event) override {
         if (auto* load = std::get_if<InstallEvent::LoadVersion>(&event.value)) {
@@ -30,9 +30,9 @@ public:
         caller_.on_event(event);
     }
 
-    // A failure of this layer stops the layer below at its next check; the failure, not the
-    // stop, is what the install answers.
-    bool is_cancelled() override { return failure_.has_value() || caller_.is_cancelled(); }
+    // Stops with the caller, and on a failure of this layer, which then stops the layer below
+    // at its next check; the failure, not the stop, is what the install answers.
+    runtime::StopToken stop_token() const { return stop_.token(); }
 
     const std::optional<MojangError>& failure() const { return failure_; }
 
@@ -41,7 +41,7 @@ public:
     const LoadedManifest* manifest() {
         if (!manifest_tried_) {
             manifest_tried_ = true;
-            auto loaded = load_version_manifest(client_, installer_.base.endpoints, *this);
+            auto loaded = load_version_manifest(client_, installer_.base.endpoints, *this, stop_.token());
             if (loaded) {
                 manifest_ = std::move(*loaded);
                 if (manifest_->offline) notify_unavailable(manifest_->problem, true);
@@ -60,6 +60,7 @@ public:
 
     void fail(BaseError error) {
         if (!failure_) failure_ = MojangError{std::move(error)};
+        stop_.request_stop();
     }
 
 private:
@@ -95,7 +96,7 @@ private:
         download.size = entry.download.size;
         download.sha1 = entry.download.sha1;
         InstallDownloadHandler progress(*this);
-        auto fetched = sync_download_single(client_, download, progress);
+        auto fetched = sync_download_single(client_, download, progress, stop_.token());
         if (!fetched) {
             fail(single_download_error(std::move(fetched.error())));
             return false;
@@ -138,6 +139,7 @@ private:
     std::optional<LoadedManifest> manifest_;
     std::optional<BaseError> manifest_error_;
     std::optional<MojangError> failure_;
+    runtime::LinkedStop stop_;
 };
 
 // The id the installer's version names; the latest release or snapshot need the manifest.
@@ -155,13 +157,15 @@ std::expected<std::string, MojangError> choose_version(const MojangVersion& vers
 }  // namespace
 
 std::expected<GameCommand, MojangError> mojang_install(MojangInstaller& installer,
-                                                       InstallHandler& handler) {
+                                                       InstallHandler& handler,
+                                                       const runtime::StopToken& stop) {
     const platform::HttpClient client = mossbell_http_client();
-    MojangHandler mojang(installer, handler, client);
+    MojangHandler mojang(installer, handler, client, stop);
     auto id = choose_version(installer.version, mojang);
     if (!id) return std::unexpected(id.error());
     auto command =
-        base_install(installer.base, *id, installer.strict_libraries_check, mojang, client);
+        base_install(installer.base, *id, installer.strict_libraries_check, mojang, client,
+                     mojang.stop_token());
     if (mojang.failure()) return std::unexpected(*mojang.failure());
     if (!command) return std::unexpected(MojangError{std::move(command.error())});
     return std::move(*command);

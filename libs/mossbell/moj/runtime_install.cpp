@@ -30,7 +30,7 @@ BaseError entry_failure(EntryError error) {
 // Downloads one document through the engine and reads it from the file it hands back.
 template <class Read>
 auto fetch_document(const platform::HttpClient& client, DownloadEntry entry,
-                    DownloadHandler& handler, Read read)
+                    DownloadHandler& handler, const runtime::StopToken& stop, Read read)
     -> std::expected<typename decltype(read(nullptr))::value_type, BaseError> {
     entry.keep_open = true;
     // Without a digest of its own a cached document is known good only once it reads.
@@ -43,7 +43,7 @@ auto fetch_document(const platform::HttpClient& client, DownloadEntry entry,
             return unreadable;
         };
     }
-    auto done = sync_download_single(client, entry, handler);
+    auto done = sync_download_single(client, entry, handler, stop);
     // A body that does not read is never stored; its reader's message is the answer.
     if (!done && done.error().kind == EntryErrorKind::Content && unreadable)
         return std::unexpected(internal_error(*unreadable, entry.file.string()));
@@ -125,13 +125,14 @@ std::expected<void, BaseError> place_link(const RuntimeLink& link) {
 std::expected<MojangRuntimePlan, BaseError> plan_mojang_runtime(
     const platform::HttpClient& client, const platform::Endpoints& endpoints,
     const fs::path& jvm_dir, std::string_view component, std::uint32_t major,
-    const platform::HostIdentity& host, DownloadBatch& batch, DownloadHandler& handler) {
+    const platform::HostIdentity& host, DownloadBatch& batch, DownloadHandler& handler,
+    const runtime::StopToken& stop) {
     auto root = platform::checked_join(jvm_dir, component);
     if (!root) return std::unexpected(unsafe_path_error(component));
 
     auto index = fetch_document(
         client, cache_file_for_url(endpoints.mojang_meta + endpoints.mojang_runtime_index_path),
-        handler, [](std::FILE* f) { return read_jvm_meta_manifest(f); });
+        handler, stop, [](std::FILE* f) { return read_jvm_meta_manifest(f); });
     if (!index) return std::unexpected(std::move(index).error());
 
     // The error names only the major: a platform without runtimes and a component not offered
@@ -142,7 +143,7 @@ std::expected<MojangRuntimePlan, BaseError> plan_mojang_runtime(
     DownloadEntry manifest_entry = cache_file_for_url((*build)->manifest.url);
     manifest_entry.size = (*build)->manifest.size;
     manifest_entry.sha1 = (*build)->manifest.sha1;
-    auto manifest = fetch_document(client, std::move(manifest_entry), handler,
+    auto manifest = fetch_document(client, std::move(manifest_entry), handler, stop,
                                    [](std::FILE* f) { return read_jvm_manifest(f); });
     if (!manifest) return std::unexpected(std::move(manifest).error());
 

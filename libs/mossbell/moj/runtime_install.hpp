@@ -42,7 +42,8 @@ struct MojangRuntimePlan {
 std::expected<MojangRuntimePlan, BaseError> plan_mojang_runtime(
     const platform::HttpClient& client, const platform::Endpoints& endpoints,
     const std::filesystem::path& jvm_dir, std::string_view component, std::uint32_t major,
-    const platform::HostIdentity& host, DownloadBatch& batch, DownloadHandler& handler);
+    const platform::HostIdentity& host, DownloadBatch& batch, DownloadHandler& handler,
+    const runtime::StopToken& stop = {});
 
 // After the batch has run: makes the links, each only when its target stays inside root
 // (a link that would lead out is refused and left absent), and sets 0755 on the executables.

@@ -120,10 +120,10 @@ std::optional<ManagedMod> plain_content_record(std::string_view path) {
 
 modplatform::PackResult<Plan> plan_install(const PlanInput& in,
                                            std::map<std::string, MetaFile> metafiles,
-                                           const std::function<bool()>& cancel) {
+                                           const runtime::StopToken& stop) {
     Plan plan;
     for (const IndexFile& entry : in.index.files) {
-        if (cancel && cancel()) return std::unexpected(modplatform::PackwizError::cancelled());
+        if (stop.stop_requested()) return std::unexpected(modplatform::PackwizError::cancelled());
         if (!platform::check_relative_path(entry.file)) {
             plan.items.push_back(unsafe_item(entry.file));
             continue;

@@ -14,6 +14,7 @@
 #include "packwiz/formats/index_file.hpp"
 #include "packwiz/formats/metafile.hpp"
 #include "packwiz/installer/install_request.hpp"
+#include "runtime/stop.hpp"
 
 namespace packwiz {
 
@@ -39,12 +40,12 @@ struct PlanInput {
     const std::map<std::string, std::vector<std::string>>& assignments;
 };
 
-// Walks the index in order (asking `cancel` before each entry: Cancelled), taking each
+// Walks the index in order (looking at `stop` before each entry: Cancelled), taking each
 // metafile out of `metafiles` (by index path; a path not there is skipped), then keeps the
 // first entry for a path unless a later one ranks strictly higher (plan_rank).
 modplatform::PackResult<Plan> plan_install(const PlanInput& input,
                                            std::map<std::string, MetaFile> metafiles,
-                                           const std::function<bool()>& cancel);
+                                           const runtime::StopToken& stop);
 
 // The managed record of a plain file in mods/, resourcepacks/ or shaderpacks/ ending in .jar
 // or .zip; none for any other plain file.

@@ -215,12 +215,11 @@ void remove_old_files(const Manifest& previous, const std::set<std::string>& pla
 
 modplatform::PackResult<Manifest> install_packwiz_pack(
     const modplatform::PackwizClient& client, const InstallRequest& request, bool force,
-    const std::function<bool()>& cancel, const modplatform::PackProgressSink& progress) {
+    const runtime::StopToken& stop, const modplatform::PackProgressSink& progress) {
     // The caller may leave either callback empty.
     const modplatform::PackProgressSink report = [&](const modplatform::PackProgress& p) {
         if (progress) progress(p);
     };
-    const std::function<bool()> cancelled = [&] { return cancel && cancel(); };
 
     auto previous = load_manifest(request.state_path);
     if (!previous) return std::unexpected(std::move(previous.error()));
@@ -266,7 +265,7 @@ modplatform::PackResult<Manifest> install_packwiz_pack(
     const auto metafile_count = static_cast<std::uint64_t>(
         std::ranges::count_if(index->files, [](const IndexFile& f) { return f.metafile; }));
     report({fmt::format("Reading {} mods", metafile_count), 0, metafile_count, 1});
-    if (cancelled()) return std::unexpected(modplatform::PackwizError::cancelled());
+    if (stop.stop_requested()) return std::unexpected(modplatform::PackwizError::cancelled());
     auto metafiles = read_metafiles(client, base, *index, signed_pack);
     if (!metafiles) return std::unexpected(std::move(metafiles.error()));
 
@@ -274,7 +273,7 @@ modplatform::PackResult<Manifest> install_packwiz_pack(
     if (request.unsup) assignments = flavor_assignments(*index, *metafiles, unsup);
 
     auto plan = plan_install(PlanInput{request, *index, base, assignments}, std::move(*metafiles),
-                             cancelled);
+                             stop);
     if (!plan) return std::unexpected(std::move(plan.error()));
 
     std::vector<PlannedFile> accepted;
@@ -282,7 +281,7 @@ modplatform::PackResult<Manifest> install_packwiz_pack(
         if (!item.unsafe) accepted.push_back(item.file);
     }
 
-    auto needed = check_existing_parallel(accepted, client.concurrency, cancelled,
+    auto needed = check_existing_parallel(accepted, client.concurrency,
                                           CheckContext{request, *previous, force});
     if (!needed) return std::unexpected(std::move(needed.error()));
     Outcome outcome;
@@ -301,7 +300,7 @@ modplatform::PackResult<Manifest> install_packwiz_pack(
     DownloadContext context{client, request, accepted};
     context.require_digests = signed_pack;
     auto results =
-        download_files_parallel(downloads, client.concurrency, cancelled, context, report);
+        download_files_parallel(downloads, client.concurrency, stop, context, report);
     if (!results) return std::unexpected(std::move(results.error()));
     for (std::size_t k = 0; k < downloads.size(); ++k) {
         const DownloadOutcome& r = (*results)[k];
@@ -312,7 +311,7 @@ modplatform::PackResult<Manifest> install_packwiz_pack(
         }
     }
 
-    if (cancelled()) {
+    if (stop.stop_requested()) {
         Manifest next =
             next_state(pack, std::move(index_hash), *previous, request, *plan, accepted, outcome);
         if (auto saved = save_manifest(next, request.state_path); !saved) {

@@ -10,13 +10,14 @@
 #include "modplatform/error/pack_error.hpp"
 #include "packwiz/installer/install_request.hpp"
 #include "packwiz/state/manifest.hpp"
+#include "runtime/stop.hpp"
 
 namespace packwiz {
 
-// `cancel` may be asked from worker threads; `progress` is called on the caller's thread only.
+// `progress` is called on the caller's thread only.
 // Gives the new state, or the previous one unchanged when the pack is up to date.
 modplatform::PackResult<Manifest> install_packwiz_pack(
     const modplatform::PackwizClient& client, const InstallRequest& request, bool force,
-    const std::function<bool()>& cancel, const modplatform::PackProgressSink& progress);
+    const runtime::StopToken& stop, const modplatform::PackProgressSink& progress);
 
 }  // namespace packwiz

@@ -53,7 +53,7 @@ std::optional<mossbell::DigestKind> digest_kind(std::string_view format) {
 // A web file, streamed by the download engine into a part file beside its target, its digest
 // checked as bytes arrive, in up to 3 attempts of any failure but a mismatch.
 modplatform::PackResult<void> fetch_web(const DownloadContext& context, const PlannedFile& file,
-                                        const std::atomic<bool>& cancelled) {
+                                        const runtime::StopToken& stop) {
     modplatform::PackDownload download;
     download.url = file.url;
     download.file = context.request.game_dir / file.path;
@@ -63,8 +63,7 @@ modplatform::PackResult<void> fetch_web(const DownloadContext& context, const Pl
     download.attempts = kAttempts;
     download.pause_step = kPauseStep;
     download.retry_every_failure = true;
-    modplatform::PackDownloadHooks hooks{
-        context.pause, [&cancelled] { return cancelled.load(); }, {}};
+    const modplatform::PackDownloadHooks hooks{context.pause, stop, {}};
     auto got = modplatform::pack_download(context.client.client, download, hooks);
     if (!got) return std::unexpected(std::move(got.error()));
     return {};
@@ -122,15 +121,12 @@ bool job_check_existing(const PlannedFile& file, const std::filesystem::path& ga
 }
 
 modplatform::PackResult<std::vector<bool>> check_existing_parallel(
-    std::span<const PlannedFile> files, std::size_t concurrency,
-    const modplatform::PoolCancel& cancel, const CheckContext& context) {
+    std::span<const PlannedFile> files, std::size_t concurrency, const CheckContext& context) {
     return modplatform::run_parallel(
-        files, concurrency,
-        [&](std::size_t, const PlannedFile& file, const std::atomic<bool>&) {
+        files, concurrency, [&](std::size_t, const PlannedFile& file, const runtime::StopToken&) {
             return job_check_existing(file, context.request.game_dir, context.previous,
                                       context.force);
-        },
-        {}, cancel);
+        });
 }
 
 // Metafiles ----------------------------------------------------------------------------------
@@ -159,7 +155,7 @@ modplatform::PackResult<MetaFile> job_fetch_metafile(const modplatform::PackwizC
 modplatform::PackResult<std::vector<modplatform::PackResult<MetaFile>>> fetch_metafiles_parallel(
     std::span<const MetafileItem> items, std::size_t concurrency, const MetafileContext& context) {
     return modplatform::run_parallel(
-        items, concurrency, [&](std::size_t, const MetafileItem& item, const std::atomic<bool>&) {
+        items, concurrency, [&](std::size_t, const MetafileItem& item, const runtime::StopToken&) {
             return job_fetch_metafile(context.client, context.base, item.path, item.digest);
         });
 }
@@ -178,8 +174,8 @@ modplatform::PackResult<std::vector<MetaFile>> collect_metafile_results(
 // Downloads ----------------------------------------------------------------------------------
 
 DownloadOutcome job_download_file(const DownloadContext& context, std::size_t index,
-                                  const std::atomic<bool>& cancelled) {
-    if (cancelled.load()) return DownloadOutcome::skipped();
+                                  const runtime::StopToken& stop) {
+    if (stop.stop_requested()) return DownloadOutcome::skipped();
     const PlannedFile& file = context.files[index];
     if (!platform::check_relative_path(file.path)) return DownloadOutcome::failed("unsafe path");
     // Any file:// address counts here, also one that names no local file.
@@ -190,14 +186,14 @@ DownloadOutcome job_download_file(const DownloadContext& context, std::size_t in
         return DownloadOutcome::failed("unverifiable hash");
 
     const auto local = file_url_to_path(file.url);
-    auto placed = local ? copy_local(context, file, *local) : fetch_web(context, file, cancelled);
+    auto placed = local ? copy_local(context, file, *local) : fetch_web(context, file, stop);
     if (!placed) return DownloadOutcome::failed(failure_reason(placed.error()));
     return DownloadOutcome::downloaded();
 }
 
 modplatform::PackResult<std::vector<DownloadOutcome>> download_files_parallel(
     std::span<const std::size_t> indices, std::size_t concurrency,
-    const modplatform::PoolCancel& cancel, const DownloadContext& context,
+    const runtime::StopToken& stop, const DownloadContext& context,
     const modplatform::PackProgressSink& progress) {
     std::uint64_t finished = 0;
     const auto on_done = [&](std::size_t position) {
@@ -209,10 +205,10 @@ modplatform::PackResult<std::vector<DownloadOutcome>> download_files_parallel(
     };
     return modplatform::run_parallel(
         indices, concurrency,
-        [&](std::size_t, const std::size_t& index, const std::atomic<bool>& cancelled) {
-            return job_download_file(context, index, cancelled);
+        [&](std::size_t, const std::size_t& index, const runtime::StopToken& token) {
+            return job_download_file(context, index, token);
         },
-        on_done, cancel);
+        on_done, stop);
 }
 
 }  // namespace packwiz

@@ -4,7 +4,6 @@
 // turns every failure into its item's result; the three pools hand the results back in input
 // order.
 
-#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -58,11 +57,10 @@ struct CheckContext {
     bool force = false;
 };
 
-// One answer per planned file, in plan order (true: download it). `cancel` is polled while it
-// runs, but the check job does not look at the flag: every file is checked.
+// One answer per planned file, in plan order (true: download it). Every file is checked: a
+// stop does not cut the checks short.
 modplatform::PackResult<std::vector<bool>> check_existing_parallel(
-    std::span<const PlannedFile> files, std::size_t concurrency,
-    const modplatform::PoolCancel& cancel, const CheckContext& context);
+    std::span<const PlannedFile> files, std::size_t concurrency, const CheckContext& context);
 
 // Metafiles ----------------------------------------------------------------------------------
 
@@ -100,7 +98,7 @@ modplatform::PackResult<std::vector<MetaFile>> collect_metafile_results(
 struct DownloadOutcome {
     enum class Kind {
         Downloaded,
-        Skipped,  // the cancel flag was up when the item was taken; nothing was fetched
+        Skipped,  // a stop was requested when the item was taken; nothing was fetched
         Failed,
     };
     Kind kind = Kind::Downloaded;
@@ -125,21 +123,21 @@ struct DownloadContext {
 
 // Downloads files[index], verifies it and places it at game_dir/path through a sibling
 // "<name>.part.<pid>.<n>" renamed over the target: a web file through the download engine,
-// its digest checked as bytes arrive. Skipped when `cancelled` is already up.
-// Up to 3 attempts with pauses of 400 and 800 ms; the flag is checked before each attempt and
+// its digest checked as bytes arrive. Skipped when a stop is already requested.
+// Up to 3 attempts with pauses of 400 and 800 ms; the stop is checked before each attempt and
 // each body chunk ("the operation was cancelled"). Failure reasons: a Network error's text
 // alone ("GET {url} -> 503 Service Unavailable"), "hash mismatch", "unverifiable hash" (under
 // require_digests), "unsafe path", "local file in a web pack" (a file:// url when the pack
 // was not read from file://), or another error's display text.
 DownloadOutcome job_download_file(const DownloadContext& context, std::size_t index,
-                                  const std::atomic<bool>& cancelled);
+                                  const runtime::StopToken& stop);
 
 // job_download_file for every position of `indices`, one outcome per position in input order.
 // On the calling thread, as each file finishes: progress {"Downloading {file name}", k
-// finished so far, indices.size(), phase 2}, then `cancel`, whose true answer raises the flag.
+// finished so far, indices.size(), phase 2}. Every job sees `stop`.
 modplatform::PackResult<std::vector<DownloadOutcome>> download_files_parallel(
     std::span<const std::size_t> indices, std::size_t concurrency,
-    const modplatform::PoolCancel& cancel, const DownloadContext& context,
+    const runtime::StopToken& stop, const DownloadContext& context,
     const modplatform::PackProgressSink& progress);
 
 }  // namespace packwiz

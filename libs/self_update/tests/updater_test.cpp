@@ -91,7 +91,7 @@ protected:
 
     Run install(UpdaterConfig c, const std::function<void(const UpdaterProgress&)>& also = {}) {
         Run run{{}, {}};
-        run.result = download_and_install(std::move(c), "op", cancel_, [&](const UpdaterProgress& p) {
+        run.result = download_and_install(std::move(c), "op", cancel_.get_token(), [&](const UpdaterProgress& p) {
             run.events.push_back(p);
             if (also) also(p);
         });
@@ -103,7 +103,7 @@ protected:
     test_kit::LocalServer server_;
     fs::path executable_;
     std::string package_;
-    std::atomic<bool> cancel_{false};
+    runtime::StopSource cancel_;
     std::mutex mutex_;
     std::string manifest_;
     int manifest_status_ = 200;
@@ -236,7 +236,7 @@ TEST_F(UpdaterTest, NoNewerReleaseInstallsNothingAndReportsNothing) {
 
 TEST_F(UpdaterTest, CancelStopsTheDownloadAtTheNextTick) {
     serve_manifest("0.9.3", "/slow", signer_.sign(package_));
-    cancel_ = true;  // set during the check: only the download looks at it
+    cancel_.request_stop();  // before the check: only the download looks at it
     const auto start = std::chrono::steady_clock::now();
     Run run = install(config());
     ASSERT_FALSE(run.result);
@@ -248,7 +248,7 @@ TEST_F(UpdaterTest, CancelStopsTheDownloadAtTheNextTick) {
 TEST_F(UpdaterTest, CancelAfterTheLastChunkStillCancels) {
     serve_manifest("0.9.3", "/pkg", signer_.sign(package_));
     Run run = install(config(), [&](const UpdaterProgress& p) {
-        if (p.downloaded == package_.size()) cancel_ = true;
+        if (p.downloaded == package_.size()) cancel_.request_stop();
     });
     ASSERT_FALSE(run.result);
     EXPECT_EQ(run.result.error(), "the operation was cancelled");

@@ -20,9 +20,9 @@ CoreResult<void> require_plain_instance_id(const CoreContext& core, std::string_
     return {};
 }
 
-ProgressFn progress_under(const ContentProgressSink& sink, const std::string& key) {
-    return [&sink, &key](std::uint64_t current, std::uint64_t total) {
-        if (sink) sink(ContentProgress{current, key, total});
+runtime::ProgressSink<> progress_under(const ContentProgressSink& sink, const std::string& key) {
+    return [&sink, &key](const runtime::Progress& p) {
+        if (sink) sink(ContentProgress{p.current, key, p.total});
     };
 }
 
@@ -30,14 +30,14 @@ ProgressFn progress_under(const ContentProgressSink& sink, const std::string& ke
 CoreResult<InstallContentResult> install_with_dependencies(
     const InstanceContext& context, const ContentInstall& request,
     const modplatform::ResolvedVersion& version, bool disable_managed_copies,
-    const CancelFn& cancel, const ContentProgressSink& sink) {
-    const ProgressFn progress = progress_under(sink, request.operation_key);
+    const runtime::StopToken& stop, const ContentProgressSink& sink) {
+    const runtime::ProgressSink<> progress = progress_under(sink, request.operation_key);
     auto item =
         install_content_file(context, request.source, request.project_id, request.project_type,
-                             version, disable_managed_copies, cancel, progress);
+                             version, disable_managed_copies, stop, progress);
     if (!item) return std::unexpected(std::move(item.error()));
     auto dependencies = install_content_dependencies(context, request.source, version,
-                                                     request.filters, cancel, progress);
+                                                     request.filters, stop, progress);
     if (!dependencies) return std::unexpected(std::move(dependencies.error()));
     return InstallContentResult{std::move(*item), std::move(*dependencies)};
 }
@@ -72,7 +72,7 @@ std::string no_suitable_version_text(const InstanceContext& context,
 
 CoreResult<InstallContentResult> install_content(const CoreContext& core,
                                                  const ContentInstall& request,
-                                                 const CancelFn& cancel,
+                                                 const runtime::StopToken& stop,
                                                  const ContentProgressSink& sink) {
     if (auto plain = require_plain_instance_id(core, request.instance_id); !plain)
         return std::unexpected(std::move(plain.error()));
@@ -83,12 +83,12 @@ CoreResult<InstallContentResult> install_content(const CoreContext& core,
     if (!*best)
         return std::unexpected(
             CoreError::modpack(no_suitable_version_text(context, request.project_type)));
-    return install_with_dependencies(context, request, **best, true, cancel, sink);
+    return install_with_dependencies(context, request, **best, true, stop, sink);
 }
 
 CoreResult<InstallContentResult> install_content_version(const CoreContext& core,
                                                          const ContentVersionInstall& request,
-                                                         const CancelFn& cancel,
+                                                         const runtime::StopToken& stop,
                                                          const ContentProgressSink& sink) {
     const ContentInstall& install = request.install;
     if (auto plain = require_plain_instance_id(core, install.instance_id); !plain)
@@ -103,7 +103,7 @@ CoreResult<InstallContentResult> install_content_version(const CoreContext& core
                                 request.version_id);
     if (!version) return std::unexpected(std::move(version.error()));
     if (!*version) return std::unexpected(CoreError::modpack("Version not found"));
-    return install_with_dependencies(context, install, **version, !locked, cancel, sink);
+    return install_with_dependencies(context, install, **version, !locked, stop, sink);
 }
 
 }  // namespace vexora

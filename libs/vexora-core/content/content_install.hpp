@@ -13,6 +13,7 @@
 
 #include "json/record.hpp"
 #include "modplatform/records/platform_records.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/content/content_installer.hpp"
 #include "vexora-core/content/installed_content.hpp"
 #include "vexora-core/core/core_context.hpp"
@@ -64,7 +65,7 @@ std::string no_suitable_version_text(const InstanceContext& context, std::string
 // name fails with "instance '{}' was not found" before any work.
 CoreResult<InstallContentResult> install_content(const CoreContext& core,
                                                  const ContentInstall& request,
-                                                 const CancelFn& cancel,
+                                                 const runtime::StopToken& stop,
                                                  const ContentProgressSink& sink);
 
 // install_content_version: refuses a project the locked modpack manages before any request
@@ -72,7 +73,7 @@ CoreResult<InstallContentResult> install_content(const CoreContext& core,
 // without a file; managed copies are disabled only while the modpack is unlocked.
 CoreResult<InstallContentResult> install_content_version(const CoreContext& core,
                                                          const ContentVersionInstall& request,
-                                                         const CancelFn& cancel,
+                                                         const runtime::StopToken& stop,
                                                          const ContentProgressSink& sink);
 
 }  // namespace vexora

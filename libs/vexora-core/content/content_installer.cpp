@@ -36,8 +36,6 @@ bool same_project(const SourceIds& ids, std::string_view source, std::string_vie
     return ids.source == source && ids.project_id && *ids.project_id == project_id;
 }
 
-bool cancelled(const CancelFn& cancel) { return cancel && cancel(); }
-
 // A single name inside the content folder. A colon is an ordinary byte of a Linux file name.
 bool acceptable_file_name(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -136,8 +134,8 @@ struct DependencyWalk {
     const InstanceContext& context;
     const modplatform::RequestedSource& source;
     const modplatform::SearchFilters& filters;
-    const CancelFn& cancel;
-    const ProgressFn& progress;
+    const runtime::StopToken& stop;
+    const runtime::ProgressSink<>& progress;
     std::set<std::string> visited;
     std::vector<std::string> names;
 
@@ -163,20 +161,20 @@ struct DependencyWalk {
     }
 
     CoreResult<void> walk(const ResolvedVersion& version, int depth) {
-        if (cancelled(cancel)) return std::unexpected(CoreError::cancelled());
+        if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
         if (depth >= kDepthLimit) return {};
         for (const auto& dep : version.dependencies) {
             if (!dep.required) continue;
-            if (cancelled(cancel)) return std::unexpected(CoreError::cancelled());
+            if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
             if (!dep.project_id) continue;
             if (!visited.insert(source.text + ":" + *dep.project_id).second) continue;
             if (already_installed(*dep.project_id)) continue;
             auto resolved = resolve(dep);
             if (!resolved) continue;
             auto row = install_content_file(context, source, *dep.project_id, "mod", *resolved,
-                                            false, cancel, progress);
+                                            false, stop, progress);
             if (!row) {
-                if (cancelled(cancel)) return std::unexpected(CoreError::cancelled());
+                if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
                 continue;
             }
             names.push_back(row->name);
@@ -214,17 +212,14 @@ CoreResult<InstalledContent> install_content_file(
     const InstanceContext& context, const modplatform::RequestedSource& source,
     const std::string& project_id, std::string_view project_type, ResolvedVersion version,
     bool disable_managed_copies,
-    const CancelFn& cancel, const ProgressFn& progress) {
+    const runtime::StopToken& stop, const runtime::ProgressSink<>& progress) {
     const auto modrinth = content_modrinth_client(context);
     const std::string folder(content_folder_for(project_type));
 
     auto bytes = modplatform::download_bytes_with_retry(
-        modrinth, version.url, [&cancel] { return cancelled(cancel); },
-        [&progress](std::uint64_t current, std::uint64_t total) {
-            if (progress) progress(current, total);
-        });
+        modrinth, version.url, stop, progress);
     if (!bytes) return std::unexpected(core_error_from_packwiz(bytes.error()));
-    if (cancelled(cancel)) return std::unexpected(CoreError::cancelled());
+    if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
     if (!modplatform::verify_download_hash(version, *bytes))
         return std::unexpected(CoreError::modpack("Downloaded file failed hash verification"));
     if (!acceptable_file_name(version.filename))
@@ -270,8 +265,8 @@ CoreResult<InstalledContent> install_content_file(
 CoreResult<std::vector<std::string>> install_content_dependencies(
     const InstanceContext& context, const modplatform::RequestedSource& source,
     const ResolvedVersion& version,
-    const modplatform::SearchFilters& filters, const CancelFn& cancel, const ProgressFn& progress) {
-    DependencyWalk walk{context, source, filters, cancel, progress, {}, {}};
+    const modplatform::SearchFilters& filters, const runtime::StopToken& stop, const runtime::ProgressSink<>& progress) {
+    DependencyWalk walk{context, source, filters, stop, progress, {}, {}};
     if (auto walked = walk.walk(version, 0); !walked)
         return std::unexpected(std::move(walked.error()));
     return std::move(walk.names);

@@ -13,17 +13,13 @@
 #include "modplatform/provider/provider.hpp"
 #include "modplatform/records/platform_records.hpp"
 #include "packwiz/state/manifest.hpp"
+#include "runtime/progress.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/content/installed_content.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/context.hpp"
 
 namespace vexora {
-
-// True once the work is to stop.
-using CancelFn = std::function<bool()>;
-// Bytes of the current file received so far, and its announced length (0: none). Each file
-// starts again from 0.
-using ProgressFn = std::function<void(std::uint64_t current, std::uint64_t total)>;
 
 // The content folder of a project type: "shaderpacks" for "shader", "resourcepacks" for
 // "resourcepack", "mods" for anything else (datapacks included).
@@ -45,11 +41,13 @@ CoreResult<void> write_content_file(const std::filesystem::path& file, std::stri
 // `disable_managed_copies` the modpack's files of the same project get their ".disabled" name.
 // A file name that is not a single plain name fails as Modpack "invalid content file name";
 // nothing is written before the hash matched. The record keeps the source text as given.
+// `progress` has the bytes of the current file received so far and its announced length (0:
+// none); each file starts again from 0.
 CoreResult<InstalledContent> install_content_file(
     const InstanceContext& context, const modplatform::RequestedSource& source,
     const std::string& project_id,
     std::string_view project_type, modplatform::ResolvedVersion version,
-    bool disable_managed_copies, const CancelFn& cancel, const ProgressFn& progress);
+    bool disable_managed_copies, const runtime::StopToken& stop, const runtime::ProgressSink<>& progress);
 
 // Installs, depth first and at most five levels down, the required dependencies of `version`
 // that neither the modpack nor user_content.json holds yet, on the same platform. Answers the
@@ -58,6 +56,6 @@ CoreResult<InstalledContent> install_content_file(
 CoreResult<std::vector<std::string>> install_content_dependencies(
     const InstanceContext& context, const modplatform::RequestedSource& source,
     const modplatform::ResolvedVersion& version, const modplatform::SearchFilters& filters,
-    const CancelFn& cancel, const ProgressFn& progress);
+    const runtime::StopToken& stop, const runtime::ProgressSink<>& progress);
 
 }  // namespace vexora

@@ -18,10 +18,6 @@ std::string_view project_type_of(std::string_view category) {
     return "mod";
 }
 
-// Updates are not cancellable and report no progress.
-bool never_cancelled() { return false; }
-void no_progress(std::uint64_t, std::uint64_t) {}
-
 }  // namespace
 
 std::vector<std::string> update_user_content(
@@ -45,7 +41,7 @@ std::vector<std::string> update_user_content(
 
         auto installed =
             install_content_file(context, source, *ids.project_id, project_type,
-                                 std::move(**latest), false, never_cancelled, no_progress);
+                                 std::move(**latest), false, {}, {});
         if (installed) updated.push_back(item.name);
     }
     return updated;

@@ -64,7 +64,7 @@ std::vector<MrpackFileResult> build_pack_files(const std::vector<InstalledConten
                                                const std::filesystem::path& game_dir,
                                                const modplatform::ModrinthClient& modrinth,
                                                const ExportSelection& selection) {
-    auto resolve = [&](std::size_t, const InstalledContent& item, const std::atomic<bool>&) {
+    auto resolve = [&](std::size_t, const InstalledContent& item, const runtime::StopToken&) {
         return resolve_pack_file(item, game_dir, modrinth, selection);
     };
     auto results = modplatform::run_parallel(items, kWorkers, resolve);

@@ -346,26 +346,26 @@ CoreResult<std::string> git_commit_and_push(const ShareRemote& remote, std::stri
                                             const std::vector<ShareFile>& files,
                                             std::string_view message, const fs::path& working_copy,
                                             const PublishProgressSink& progress,
-                                            const std::atomic<bool>& cancel) {
+                                            const runtime::StopToken& cancel) {
     std::uint64_t total = 0;
     for (const auto& file : files) total += file.bytes.size();
 
     report_publish_stage(progress, "start", total);
     auto repo = git_prepare_share_repo(remote, branch, working_copy);
     if (!repo) return std::unexpected(repo.error());
-    if (cancel.load()) return std::unexpected(CoreError::cancelled());
+    if (cancel.stop_requested()) return std::unexpected(CoreError::cancelled());
 
     report_publish_stage(progress, "writing", total);
     if (auto error = clear_working_copy(working_copy)) return std::unexpected(*error);
     if (auto error = write_files(working_copy, files)) return std::unexpected(*error);
-    if (cancel.load()) return std::unexpected(CoreError::cancelled());
+    if (cancel.stop_requested()) return std::unexpected(CoreError::cancelled());
 
     git_oid tree_id;
     if (auto error = stage(repo->get(), tree_id)) return std::unexpected(*error);
     report_publish_stage(progress, "commit", total);
     auto commit_id = commit(repo->get(), tree_id, message);
     if (!commit_id) return std::unexpected(commit_id.error());
-    if (cancel.load()) return std::unexpected(CoreError::cancelled());
+    if (cancel.stop_requested()) return std::unexpected(CoreError::cancelled());
 
     report_publish_stage(progress, "ref", total);
     if (auto error = push(repo->get(), remote, branch)) return std::unexpected(*error);

@@ -3,7 +3,6 @@
 // remote branch, refilled with the files of a publish, committed and pushed over HTTPS with the
 // user's token. All git work goes through libgit2; no git program is started.
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "json/record.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/git_hosts/git_forge.hpp"
@@ -83,7 +83,7 @@ CoreResult<std::string> git_commit_and_push(const ShareRemote& remote, std::stri
                                             std::string_view message,
                                             const std::filesystem::path& working_copy,
                                             const PublishProgressSink& progress,
-                                            const std::atomic<bool>& cancel);
+                                            const runtime::StopToken& cancel);
 
 // Opens the working copy and resets it hard to the fetched remote branch; a copy that cannot be
 // opened, has no `origin`, points elsewhere or cannot fetch is cloned again.

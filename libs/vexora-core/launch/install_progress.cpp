@@ -87,8 +87,6 @@ void FabricProgressHandler::on_event(mossbell::InstallEvent& event) {
     if (auto record = fabric_event_progress(handler_.instance_id, event)) handler_.progress(*record);
 }
 
-bool handler_is_cancelled(const LaunchInstallHandler& handler) { return handler.cancelled && handler.cancelled(); }
-
 bool is_cancellation(const mossbell::BaseError& error) {
     if (std::holds_alternative<mossbell::BaseError::DownloadResourcesCancelled>(error.value)) return true;
     const auto* download = std::get_if<mossbell::BaseError::Download>(&error.value);

@@ -1,37 +1,37 @@
 #pragma once
-// The launch's side of the game installer: the install events it shows as launch progress, its
-// answer to the installer's cancel question, and the error the user sees when an install fails.
+// The launch's side of the game installer: the install events it shows as launch progress, the
+// stop it hands the installer, and the error the user sees when an install fails.
 
 #include <optional>
 #include <string>
 
 #include "mossbell/moj/error.hpp"
 #include "mossbell/moj/installer.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/instance_progress.hpp"
 #include "vexora-core/launch/launch_context.hpp"
 
 namespace vexora {
 
-// What every install handler of a launch shares: whose progress it reports, and where to.
+// What every install handler of a launch shares: whose progress it reports, where to, and the
+// launch's stop, which the installers are given.
 struct LaunchInstallHandler {
     std::string instance_id;
     ProgressSink progress;
-    CancelTest cancelled;
+    runtime::StopToken stop;
 };
 
 // The progress record of an event of the base installer or the Mojang layer; none for the
 // events a launch does not show.
 std::optional<InstanceProgress> base_event_progress(const std::string& instance_id, const mossbell::InstallEvent& event);
 void report_base_event(const LaunchInstallHandler& handler, const mossbell::InstallEvent& event);
-bool handler_is_cancelled(const LaunchInstallHandler& handler);
 
 // The handler given to mojang_install: the base events only.
 class VanillaProgressHandler final : public mossbell::InstallHandler {
 public:
     explicit VanillaProgressHandler(const LaunchInstallHandler& handler) : handler_(handler) {}
     void on_event(mossbell::InstallEvent& event) override { report_base_event(handler_, event); }
-    bool is_cancelled() override { return handler_is_cancelled(handler_); }
 
 private:
     const LaunchInstallHandler& handler_;
@@ -45,7 +45,6 @@ class ForgeProgressHandler final : public mossbell::InstallHandler {
 public:
     explicit ForgeProgressHandler(const LaunchInstallHandler& handler) : handler_(handler) {}
     void on_event(mossbell::InstallEvent& event) override;
-    bool is_cancelled() override { return handler_is_cancelled(handler_); }
 
 private:
     const LaunchInstallHandler& handler_;
@@ -55,7 +54,6 @@ class FabricProgressHandler final : public mossbell::InstallHandler {
 public:
     explicit FabricProgressHandler(const LaunchInstallHandler& handler) : handler_(handler) {}
     void on_event(mossbell::InstallEvent& event) override;
-    bool is_cancelled() override { return handler_is_cancelled(handler_); }
 
 private:
     const LaunchInstallHandler& handler_;

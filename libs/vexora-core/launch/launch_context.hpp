@@ -25,7 +25,4 @@ struct LaunchContext {
     platform::Endpoints endpoints;       // loaded once when the launch started
 };
 
-// Answers true once the user asked to stop the work.
-using CancelTest = std::function<bool()>;
-
 }  // namespace vexora

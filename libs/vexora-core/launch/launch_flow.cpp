@@ -44,7 +44,7 @@ std::optional<std::string> setting_key(const LauncherSettings& settings) {
 // Step 2: the modpack update, when the pack asks for one. Answers the NeoForge version that the
 // installer is to use, if any.
 CoreResult<std::optional<std::string>> update_modpack(const LaunchContext& context, const CoreContext& core,
-                                                      const LaunchHooks& hooks, const CancelTest& cancelled,
+                                                      const LaunchHooks& hooks, const runtime::StopToken& cancelled,
                                                       const Steps& steps) {
     const Instance& instance = context.instance;
     const LauncherSettings& settings = context.settings;
@@ -105,7 +105,7 @@ CoreResult<mossbell::GameCommand> install_game(const LaunchContext& context, con
 
     if (vanilla) {
         VanillaProgressHandler events(handler);
-        auto command = mossbell::mojang_install(installer, events);
+        auto command = mossbell::mojang_install(installer, events, handler.stop);
         if (!command) return std::unexpected(installer_error_to_core_error(command.error()));
         return std::move(*command);
     }
@@ -154,7 +154,7 @@ std::vector<std::string> quick_play_args(const std::optional<QuickPlay>& target)
 }
 
 CoreResult<GameProcess> launch_flow(const LaunchContext& context, const CoreContext& core, const LaunchHooks& hooks,
-                                    const CancelTest& cancelled, const ProgressSink& progress) {
+                                    const runtime::StopToken& cancelled, const ProgressSink& progress) {
     const Instance& instance = context.instance;
     const Steps steps(instance.id, progress);
 

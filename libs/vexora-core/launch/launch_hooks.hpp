@@ -13,6 +13,7 @@
 #include "platform/endpoints.hpp"
 #include "modplatform/client/pack_progress.hpp"
 #include "mossbell/moj/installer.hpp"
+#include "runtime/stop.hpp"
 #include "uuid/uuid.hpp"
 #include "vexora-core/accounts/msa_account.hpp"
 #include "vexora-core/core/core_context.hpp"
@@ -60,7 +61,7 @@ using LoaderInstall = std::function<CoreResult<mossbell::GameCommand>(
     mossbell::MojangInstaller& installer, const LoaderRequest& request, const LaunchInstallHandler& handler)>;
 
 struct LaunchHooks {
-    std::function<CoreResult<std::optional<std::string>>(const PackInstall& request, const CancelTest& cancelled,
+    std::function<CoreResult<std::optional<std::string>>(const PackInstall& request, const runtime::StopToken& cancelled,
                                                          const PackProgressSink& progress)>
         install_pack;
     // Brings the instance's loader and game version in line with its packwiz pack.

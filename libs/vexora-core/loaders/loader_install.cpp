@@ -50,7 +50,7 @@ CoreResult<mossbell::GameCommand> install_fabric_loader(mossbell::MojangInstalle
                                      request.loader == LoaderKind::Quilt ? mossbell::FabricLoaderKind::Quilt
                                                                          : mossbell::FabricLoaderKind::Fabric};
     FabricProgressHandler events(handler);
-    auto command = mossbell::fabric_install(fabric, events);
+    auto command = mossbell::fabric_install(fabric, events, handler.stop);
     installer = std::move(fabric.mojang);
     if (!command) return std::unexpected(loader_error_to_core_error(command.error()));
     return std::move(*command);
@@ -63,7 +63,7 @@ CoreResult<mossbell::GameCommand> install_forge_loader(mossbell::MojangInstaller
                                    request.loader == LoaderKind::NeoForge ? mossbell::ForgeLoaderKind::NeoForge
                                                                           : mossbell::ForgeLoaderKind::Forge};
     ForgeProgressHandler events(handler);
-    auto command = mossbell::forge_install(forge, events);
+    auto command = mossbell::forge_install(forge, events, handler.stop);
     installer = std::move(forge.mojang);
     if (!command) return std::unexpected(loader_error_to_core_error(command.error()));
     return std::move(*command);

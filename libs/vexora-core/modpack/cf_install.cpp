@@ -56,11 +56,10 @@ std::vector<CfDownload> plan_downloads(const CfManifest& manifest,
 CoreResult<InstalledPackInfo> install_curseforge_zip(
     const CfInstallOptions& options, std::string archive,
     const modplatform::CurseforgeClient& curseforge, const modplatform::ModrinthClient& modrinth,
-    const std::function<bool()>& should_cancel, const modplatform::PackProgressSink& on_progress) {
+    const runtime::StopToken& stop, const modplatform::PackProgressSink& on_progress) {
     const auto progress = [&](modplatform::PackProgress report) {
         if (on_progress) on_progress(report);
     };
-    const auto cancel_asked = [&] { return should_cancel && should_cancel(); };
 
     auto pack = open_pack_archive(std::move(archive));
     if (!pack) return std::unexpected(std::move(pack.error()));
@@ -90,9 +89,9 @@ CoreResult<InstalledPackInfo> install_curseforge_zip(
                   finished, jobs.size(), 2});
     };
     auto results = download_curseforge_files(jobs, options.download_concurrency, context, on_done,
-                                             cancel_asked);
+                                             stop);
     if (!results) return std::unexpected(core_error_from_packwiz(results.error()));
-    if (cancel_asked()) return std::unexpected(CoreError::cancelled());
+    if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
 
     for (std::size_t i = 0; i < results->size(); ++i) {
         CfFileResult& result = (*results)[i];

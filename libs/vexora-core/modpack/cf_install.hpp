@@ -15,6 +15,7 @@
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/curseforge/curseforge_client.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/loader.hpp"
 #include "vexora-core/modpack/cf_manifest.hpp"
@@ -32,12 +33,12 @@ struct CfInstallOptions {
     std::size_t download_concurrency = 16;  // 0 means 1
 };
 
-// Runs on the calling thread, which alone calls `should_cancel` and `on_progress`; the file
+// Runs on the calling thread, which alone calls `on_progress`; the file
 // lookups and transfers run on the worker pool. The archive is taken over.
 CoreResult<InstalledPackInfo> install_curseforge_zip(
     const CfInstallOptions& options, std::string archive,
     const modplatform::CurseforgeClient& curseforge, const modplatform::ModrinthClient& modrinth,
-    const std::function<bool()>& should_cancel, const modplatform::PackProgressSink& on_progress);
+    const runtime::StopToken& stop, const modplatform::PackProgressSink& on_progress);
 
 struct CfLoaderChoice {
     LoaderKind loader = LoaderKind::Vanilla;

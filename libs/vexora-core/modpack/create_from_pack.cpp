@@ -167,7 +167,7 @@ CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const
         data_dir, id, source,
         std::set<std::string>(choices.optional.begin(), choices.optional.end()),
         pack_download_concurrency(data_dir)};
-    auto installed = install_instance_modpack(request, modrinth, curseforge_api, job.should_cancel,
+    auto installed = install_instance_modpack(request, modrinth, curseforge_api, job.stop,
                                               job.on_progress);
     if (!installed) return std::unexpected(discard(data_dir, id, installed.error()));
 
@@ -204,17 +204,15 @@ CoreResult<Instance> create_instance_from_pack_file(const CoreContext& core, con
     const modplatform::ModrinthClient modrinth = modrinth_client(data_dir, endpoints);
     const std::set<std::string> chosen(choices.optional.begin(), choices.optional.end());
     const std::size_t concurrency = pack_download_concurrency(data_dir);
-    const std::function<bool()> cancel =
-        job.should_cancel ? job.should_cancel : [] { return false; };
     CoreResult<InstalledPackInfo> installed;
     if (provider == modplatform::Provider::Curseforge) {
         const CfInstallOptions options{data_dir, id, "manual", chosen, concurrency};
         installed =
             install_curseforge_zip(options, std::move(archive), curseforge_client(core, endpoints),
-                                   modrinth, cancel, job.on_progress);
+                                   modrinth, job.stop, job.on_progress);
     } else {
         const MrpackInstallOptions options{data_dir, id, "manual", chosen, concurrency};
-        installed = install_mrpack(options, std::move(archive), modrinth, cancel, job.on_progress);
+        installed = install_mrpack(options, std::move(archive), modrinth, job.stop, job.on_progress);
     }
     if (!installed) return std::unexpected(discard(data_dir, id, installed.error()));
 

@@ -15,6 +15,7 @@
 #include "platform/endpoints.hpp"
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/provider/provider.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/instance.hpp"
@@ -38,7 +39,7 @@ using PackStarted = std::function<void(const Instance&)>;
 
 // What runs the job: all three are called on the calling thread.
 struct PackJob {
-    std::function<bool()> should_cancel;
+    runtime::StopToken stop;
     PackStarted on_started;
     modplatform::PackProgressSink on_progress;
 };

@@ -98,7 +98,7 @@ CoreResult<std::string> download_modpack_archive(const std::filesystem::path& da
                                                  modplatform::Provider provider, std::string_view id,
                                                  const modplatform::ResolvedVersion& version,
                                                  const modplatform::ModrinthClient& modrinth,
-                                                 const ModpackCancel& should_cancel,
+                                                 const runtime::StopToken& stop,
                                                  const modplatform::PackProgressSink& on_progress) {
     const std::filesystem::path cache = cache_file(data_dir, provider, id);
     if (auto cached = read_whole(cache); cached && !cached->empty()) {
@@ -107,13 +107,13 @@ CoreResult<std::string> download_modpack_archive(const std::filesystem::path& da
         std::error_code ignored;
         std::filesystem::remove(cache, ignored);
     }
-    const auto report = [&](std::uint64_t current, std::uint64_t total) {
+    const auto report = [&](const runtime::Progress& p) {
         if (on_progress)
-            on_progress(modplatform::PackProgress{std::string(kDownloading), current, total, 0});
+            on_progress(modplatform::PackProgress{std::string(kDownloading), p.current, p.total, 0});
     };
-    report(0, 0);
+    report({});
     auto bytes = modplatform::download_bytes_with_retry(
-        modrinth, version.url, should_cancel ? should_cancel : [] { return false; }, report);
+        modrinth, version.url, stop, report);
     if (!bytes) return std::unexpected(core_error_from_packwiz(bytes.error()));
     if (auto verified = modplatform::verify_download_hash(version, *bytes); !verified)
         return std::unexpected(CoreError::modpack(verified.error()));
@@ -124,7 +124,7 @@ CoreResult<std::string> download_modpack_archive(const std::filesystem::path& da
 
 CoreResult<InstalledPackInfo> install_instance_modpack(
     const ModpackInstallRequest& request, const modplatform::ModrinthClient& modrinth,
-    const modplatform::CurseforgeClient& curseforge, const ModpackCancel& should_cancel,
+    const modplatform::CurseforgeClient& curseforge, const runtime::StopToken& stop,
     const modplatform::PackProgressSink& on_progress) {
     const auto key = cache_key(request.pack);
     if (!key)
@@ -145,20 +145,19 @@ CoreResult<InstalledPackInfo> install_instance_modpack(
     }
 
     auto archive = download_modpack_archive(request.data_dir, provider, id, version, modrinth,
-                                            should_cancel, on_progress);
+                                            stop, on_progress);
     if (!archive) return std::unexpected(archive.error());
 
-    const std::function<bool()> cancel = should_cancel ? should_cancel : [] { return false; };
     CoreResult<InstalledPackInfo> installed;
     if (provider == modplatform::Provider::Modrinth) {
         MrpackInstallOptions options{request.data_dir, request.instance_id, id,
                                      request.chosen_optional, request.download_concurrency};
-        installed = install_mrpack(options, std::move(*archive), modrinth, cancel, on_progress);
+        installed = install_mrpack(options, std::move(*archive), modrinth, stop, on_progress);
     } else {
         CfInstallOptions options{request.data_dir, request.instance_id, id, request.chosen_optional,
                                  request.download_concurrency};
         installed = install_curseforge_zip(options, std::move(*archive), curseforge, modrinth,
-                                           cancel, on_progress);
+                                           stop, on_progress);
     }
     // A failed install keeps the archive for the next attempt. After a success it stays while an
     // instance records this version (this one is meant to), and archives nobody records go.

@@ -20,6 +20,7 @@
 #include "modplatform/provider_ops/provider_ops.hpp"
 #include "modplatform/records/platform_records.hpp"
 #include "platform/endpoints.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/pack_source.hpp"
@@ -47,14 +48,11 @@ struct ModpackInstallRequest {
     std::size_t download_concurrency = 16;
 };
 
-// Called on the calling thread only.
-using ModpackCancel = std::function<bool()>;
-
 // `none` and `packwiz` fail with "This instance has no downloadable modpack" before any
 // request. Errors of the lookup and download are converted; the installer's pass unchanged.
 CoreResult<InstalledPackInfo> install_instance_modpack(
     const ModpackInstallRequest& request, const modplatform::ModrinthClient& modrinth,
-    const modplatform::CurseforgeClient& curseforge, const ModpackCancel& should_cancel,
+    const modplatform::CurseforgeClient& curseforge, const runtime::StopToken& stop,
     const modplatform::PackProgressSink& on_progress);
 
 // The archive of a resolved pack version: the cache file when it has bytes that pass
@@ -64,7 +62,7 @@ CoreResult<std::string> download_modpack_archive(const std::filesystem::path& da
                                                  modplatform::Provider provider, std::string_view id,
                                                  const modplatform::ResolvedVersion& version,
                                                  const modplatform::ModrinthClient& modrinth,
-                                                 const ModpackCancel& should_cancel,
+                                                 const runtime::StopToken& stop,
                                                  const modplatform::PackProgressSink& on_progress);
 
 // Deletes the cache file of the provider and id; failures are ignored.

@@ -89,7 +89,7 @@ modplatform::PackResult<std::vector<std::optional<packwiz::PackMod>>> resolve_mo
     std::span<const ModSourceItem> items, std::size_t concurrency,
     const ModSourceContext& context) {
     return modplatform::run_parallel(
-        items, concurrency, [&](std::size_t, const ModSourceItem& item, const std::atomic<bool>&) {
+        items, concurrency, [&](std::size_t, const ModSourceItem& item, const runtime::StopToken&) {
             return job_resolve_mod_source(context, item);
         });
 }

@@ -41,7 +41,7 @@ void remove_installed_files(const InstanceContext& context, const std::filesyste
 }  // namespace
 
 CoreResult<void> run_modpack_job(const CoreContext& core, std::string_view instance_id,
-                                 ModpackWorkerMode mode, const SyncCancel& cancel,
+                                 ModpackWorkerMode mode, const runtime::StopToken& cancel,
                                  const ProgressSink& progress) {
     if (mode == ModpackWorkerMode::SharePull)
         return pull_shared_modpack(core, instance_id, cancel, progress);
@@ -56,7 +56,7 @@ CoreResult<void> run_modpack_job(const CoreContext& core, std::string_view insta
 }
 
 CoreResult<void> reinstall_packwiz_modpack(const CoreContext& core, std::string_view instance_id,
-                                           const SyncCancel& cancel, const ProgressSink& progress) {
+                                           const runtime::StopToken& cancel, const ProgressSink& progress) {
     InstanceContext context = instance_context(core, instance_id);
     auto game = game_dir(core.data_dir, instance_id);
     if (!game) return std::unexpected(game.error());
@@ -72,7 +72,7 @@ CoreResult<void> reinstall_packwiz_modpack(const CoreContext& core, std::string_
 }
 
 CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view instance_id,
-                                     const SyncCancel& cancel, const ProgressSink& progress) {
+                                     const runtime::StopToken& cancel, const ProgressSink& progress) {
     auto instance = load_instance(core.data_dir, instance_id);
     if (!instance) return std::unexpected(instance.error());
     if (!instance->share) return std::unexpected(CoreError::modpack("this instance is not shared"));
@@ -128,7 +128,7 @@ CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view i
 CoreResult<void> update_instance_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
                                          std::string_view instance_id,
                                          const std::optional<std::string>& version_id,
-                                         const SyncCancel& cancel,
+                                         const runtime::StopToken& cancel,
                                          const modplatform::PackProgressSink& progress) {
     auto instance = load_instance(core.data_dir, instance_id);
     if (!instance) return std::unexpected(instance.error());

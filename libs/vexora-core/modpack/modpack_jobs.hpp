@@ -10,6 +10,7 @@
 
 #include "platform/endpoints.hpp"
 #include "modplatform/client/pack_progress.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/instance_progress.hpp"
@@ -27,20 +28,20 @@ enum class ModpackWorkerMode {
 // One job of the mode. Sync, Repair and Reinstall first load the record, so an id naming no
 // instance fails with its load error and writes nothing. Progress follows the packwiz rule.
 CoreResult<void> run_modpack_job(const CoreContext& core, std::string_view instance_id,
-                                 ModpackWorkerMode mode, const SyncCancel& cancel,
+                                 ModpackWorkerMode mode, const runtime::StopToken& cancel,
                                  const ProgressSink& progress);
 
 // Reinstall: the files packwiz.json lists removed (an unreadable state and files that cannot
 // be removed are passed over), packwiz.json removed, then a forced install whose state is
 // dropped. The record is not re-aligned.
 CoreResult<void> reinstall_packwiz_modpack(const CoreContext& core, std::string_view instance_id,
-                                           const SyncCancel& cancel, const ProgressSink& progress);
+                                           const runtime::StopToken& cancel, const ProgressSink& progress);
 
 // Share pull: the share's pack installed (forced) with the unsup settings of the share's
 // export configuration; with a configuration, the published baseline rebuilt and stored in
 // the record's share under its lock. "this instance is not shared" without a share.
 CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view instance_id,
-                                     const SyncCancel& cancel, const ProgressSink& progress);
+                                     const runtime::StopToken& cancel, const ProgressSink& progress);
 
 // Update of a Modrinth or CurseForge instance to `version_id` (none: its recorded version
 // again). After the install, the pack's game version and loader and the new pack source are
@@ -49,7 +50,7 @@ CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view i
 CoreResult<void> update_instance_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
                                          std::string_view instance_id,
                                          const std::optional<std::string>& version_id,
-                                         const SyncCancel& cancel,
+                                         const runtime::StopToken& cancel,
                                          const modplatform::PackProgressSink& progress);
 
 // The display name of a pack-file install: `name` unless blank, else the stem of the path's

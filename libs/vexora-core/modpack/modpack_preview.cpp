@@ -56,9 +56,8 @@ void prune_modpack_cache_older_than_day(const std::filesystem::path& cache_dir,
 CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
                                                const platform::Endpoints& endpoints,
                                                const PreviewRequest& request,
-                                               const std::function<bool()>& is_cancelled,
+                                               const runtime::StopToken& stop,
                                                const modplatform::PackProgressSink& on_progress) {
-    const std::function<bool()> cancelled = is_cancelled ? is_cancelled : [] { return false; };
     const modplatform::ModrinthClient modrinth = modrinth_client(core.data_dir, endpoints);
     const modplatform::CurseforgeClient curseforge = curseforge_client(core, endpoints);
     prune_modpack_cache_older_than_day(modpack_cache_dir(core.data_dir),
@@ -69,8 +68,8 @@ CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
 
     report(on_progress, "download", 0, 0, 0);
     auto archive = modplatform::download_bytes_with_retry(
-        modrinth, *url, cancelled, [&](std::uint64_t current, std::uint64_t total) {
-            report(on_progress, "download", current, total, 0);
+        modrinth, *url, stop, [&](const runtime::Progress& p) {
+            report(on_progress, "download", p.current, p.total, 0);
         });
     if (!archive) return std::unexpected(core_error_from_packwiz(archive.error()));
 
@@ -79,12 +78,12 @@ CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
     const std::string_view platform = modplatform::provider_name(request.provider);
     // A cache that cannot be written only means the install downloads again.
     (void)write_file_via_part(modpack_cache_file(core.data_dir, platform, request.version_id), *archive);
-    if (cancelled()) return std::unexpected(CoreError::cancelled());
+    if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
 
     report(on_progress, "optional", 0, 0, 1);
     auto optional = preflight_mrpack_or_zip(request.provider, *archive, curseforge);
     if (!optional) return std::unexpected(optional.error());
-    if (cancelled()) return std::unexpected(CoreError::cancelled());
+    if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
 
     report(on_progress, "blocked", 0, 0, 1);
     auto blocked = preflight_curseforge_files(request.provider, *archive, curseforge);

@@ -11,6 +11,7 @@
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/provider/provider.hpp"
 #include "platform/endpoints.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/modpack/preflight.hpp"
@@ -27,12 +28,12 @@ struct PreviewRequest {
 
 // Prunes the modpack cache of files last written more than 24 hours before `now`, resolves
 // and downloads the archive (progress "download"), stores it under the cache name of its
-// platform, then builds the lists (progress "optional", "blocked", "done"). The cancel check is
-// polled during the download and after the store and the optional list.
+// platform, then builds the lists (progress "optional", "blocked", "done"). The stop is looked
+// at during the download and after the store and the optional list.
 CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
                                                const platform::Endpoints& endpoints,
                                                const PreviewRequest& request,
-                                               const std::function<bool()>& is_cancelled,
+                                               const runtime::StopToken& stop,
                                                const modplatform::PackProgressSink& on_progress);
 
 // The lists of an archive on disk; `Io` on the path as given when it cannot be read. Nothing

@@ -131,7 +131,7 @@ void report(const modplatform::PackProgressSink& on_progress, modplatform::PackP
 CoreResult<InstalledPackInfo> install_mrpack(const MrpackInstallOptions& options,
                                              std::string archive,
                                              const modplatform::ModrinthClient& client,
-                                             const std::function<bool()>& should_cancel,
+                                             const runtime::StopToken& stop,
                                              const modplatform::PackProgressSink& on_progress) {
     auto pack = open_pack_archive(std::move(archive));
     if (!pack) return std::unexpected(std::move(pack.error()));
@@ -161,13 +161,12 @@ CoreResult<InstalledPackInfo> install_mrpack(const MrpackInstallOptions& options
         report(on_progress,
                {selection.downloads[position].path, ++finished, selection.downloads.size(), 2});
     };
-    const modplatform::PoolCancel cancel = [&] { return should_cancel && should_cancel(); };
     auto results = download_mrpack_files(selection.downloads, options.download_concurrency, context,
-                                         on_done, cancel);
+                                         on_done, stop);
     if (!results) return std::unexpected(core_error_from_packwiz(results.error()));
-    // Asked again even when the pool saw no cancel: a late request still stops the install
-    // before anything is extracted, removed or recorded.
-    if (cancel()) return std::unexpected(CoreError::cancelled());
+    // Looked at again even when no job saw it: a late request still stops the install before
+    // anything is extracted, removed or recorded.
+    if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
 
     packwiz::Manifest next;
     next.pack_version = options.version_label;

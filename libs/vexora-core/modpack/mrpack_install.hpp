@@ -18,6 +18,7 @@
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
 #include "packwiz/state/manifest.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/loader.hpp"
 #include "vexora-core/modpack/installed_pack.hpp"
@@ -34,13 +35,12 @@ struct MrpackInstallOptions {
     std::size_t download_concurrency = 16;  // 0 means 1
 };
 
-// Runs on the calling thread, which alone calls `should_cancel` (true once the user asked to
-// cancel) and `on_progress`; the file transfers run on the worker pool. The archive is taken
+// Runs on the calling thread, which alone calls `on_progress`; the file transfers run on the worker pool. The archive is taken
 // over.
 CoreResult<InstalledPackInfo> install_mrpack(const MrpackInstallOptions& options,
                                              std::string archive,
                                              const modplatform::ModrinthClient& client,
-                                             const std::function<bool()>& should_cancel,
+                                             const runtime::StopToken& stop,
                                              const modplatform::PackProgressSink& on_progress);
 
 // The loader of a pack's dependencies, first present of "neoforge", "forge", "fabric-loader",

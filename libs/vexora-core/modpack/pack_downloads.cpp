@@ -34,13 +34,13 @@ std::expected<std::string, std::string> fetch_pack_file(const modplatform::Modri
                                                         const std::string& url,
                                                         const std::filesystem::path& target,
                                                         std::vector<mossbell::Digest> digests,
-                                                        const std::atomic<bool>& cancelled) {
+                                                        const runtime::StopToken& cancelled) {
     if (!web_address(url))
         return std::unexpected(modplatform::PackwizError::network(
                                    fmt::format("download -> not a web address: {}", url))
                                    .message());
     auto written = modplatform::download_file_with_retry(client, url, target, std::move(digests),
-                                                         [&cancelled] { return cancelled.load(); });
+                                                         cancelled);
     if (written) return std::move(*written);
     switch (written.error().kind()) {
         case modplatform::PackwizError::Kind::HashMismatch:
@@ -69,8 +69,8 @@ void report_pack_phase(const modplatform::PackProgressSink& progress, std::uint8
 
 PackFileResult job_download_mrpack_file(const MrpackDownloadContext& context,
                                         const MrpackDownload& item,
-                                        const std::atomic<bool>& cancelled) {
-    if (cancelled.load()) return PackFileResult::failed("cancelled");
+                                        const runtime::StopToken& cancelled) {
+    if (cancelled.stop_requested()) return PackFileResult::failed("cancelled");
     // The format requires the hash, and downloaded code is never written unverified.
     if (!item.sha512 || item.sha512->empty())
         return PackFileResult::failed("no SHA-512 in modpack index");
@@ -90,20 +90,20 @@ PackFileResult job_download_mrpack_file(const MrpackDownloadContext& context,
 
 modplatform::PackResult<std::vector<PackFileResult>> download_mrpack_files(
     std::span<const MrpackDownload> items, std::size_t concurrency,
-    const MrpackDownloadContext& context, const modplatform::PoolDone& on_done,
-    const modplatform::PoolCancel& should_cancel) {
+    const MrpackDownloadContext& context, const runtime::ItemDone& on_done,
+    const runtime::StopToken& stop) {
     return modplatform::run_parallel(
         items, concurrency,
-        [&](std::size_t, const MrpackDownload& item, const std::atomic<bool>& cancelled) {
+        [&](std::size_t, const MrpackDownload& item, const runtime::StopToken& cancelled) {
             return job_download_mrpack_file(context, item, cancelled);
         },
-        on_done, should_cancel);
+        on_done, stop);
 }
 
 // CurseForge pack files -----------------------------------------------------------------------
 
 CfFileResult job_download_curseforge_file(const CfDownloadContext& context, const CfDownload& item,
-                                          const std::atomic<bool>& cancelled) {
+                                          const runtime::StopToken& cancelled) {
     CfFileResult result;
     result.target = fmt::format("curseforge:{}:{}", item.project_id, item.file_id);
     const auto fail = [&](std::string reason) {
@@ -116,7 +116,7 @@ CfFileResult job_download_curseforge_file(const CfDownloadContext& context, cons
         result.text = std::move(sha512);
         return result;
     };
-    if (cancelled.load()) return fail("cancelled");
+    if (cancelled.stop_requested()) return fail("cancelled");
     auto file = modplatform::curseforge_resolve_file(
         context.curseforge, std::to_string(item.project_id), std::to_string(item.file_id));
     if (!file) return fail(file.error().message());
@@ -155,13 +155,13 @@ CfFileResult job_download_curseforge_file(const CfDownloadContext& context, cons
 
 modplatform::PackResult<std::vector<CfFileResult>> download_curseforge_files(
     std::span<const CfDownload> items, std::size_t concurrency, const CfDownloadContext& context,
-    const modplatform::PoolDone& on_done, const modplatform::PoolCancel& should_cancel) {
+    const runtime::ItemDone& on_done, const runtime::StopToken& stop) {
     return modplatform::run_parallel(
         items, concurrency,
-        [&](std::size_t, const CfDownload& item, const std::atomic<bool>& cancelled) {
+        [&](std::size_t, const CfDownload& item, const runtime::StopToken& cancelled) {
             return job_download_curseforge_file(context, item, cancelled);
         },
-        on_done, should_cancel);
+        on_done, stop);
 }
 
 }  // namespace vexora

@@ -18,6 +18,7 @@
 #include "modplatform/modrinth/modrinth_client.hpp"
 #include "modplatform/pool/run_parallel.hpp"
 #include "packwiz/state/manifest.hpp"
+#include "runtime/stop.hpp"
 
 namespace vexora {
 
@@ -53,7 +54,7 @@ struct MrpackDownloadContext {
     const modplatform::ModrinthClient& modrinth;  // its web client carries the downloads
 };
 
-// One file of a Modrinth pack, in this order: "cancelled" when the flag is up; "no SHA-512 in
+// One file of a Modrinth pack, in this order: "cancelled" once a stop is requested; "no SHA-512 in
 // modpack index" without a request; Unchanged when the file is present with that SHA-512;
 // "no download URL in modpack index"; the network text of an address that is not http(s);
 // the download error's text (first URL only, download_bytes_with_retry); "hash mismatch
@@ -61,13 +62,13 @@ struct MrpackDownloadContext {
 // unsafe paths); else Downloaded.
 PackFileResult job_download_mrpack_file(const MrpackDownloadContext& context,
                                         const MrpackDownload& item,
-                                        const std::atomic<bool>& cancelled);
+                                        const runtime::StopToken& cancelled);
 
 // The job over every item on the pool; result i is item i's. `on_done` gets item positions.
 modplatform::PackResult<std::vector<PackFileResult>> download_mrpack_files(
     std::span<const MrpackDownload> items, std::size_t concurrency,
-    const MrpackDownloadContext& context, const modplatform::PoolDone& on_done,
-    const modplatform::PoolCancel& should_cancel);
+    const MrpackDownloadContext& context, const runtime::ItemDone& on_done,
+    const runtime::StopToken& stop);
 
 // CurseForge pack files -----------------------------------------------------------------------
 
@@ -100,10 +101,10 @@ struct CfDownloadContext {
 // without a request when the platform gives neither SHA-512 nor SHA-1; the download error's
 // text; "hash mismatch (corrupt download)"; "could not write to disk: {}"; else not failed.
 CfFileResult job_download_curseforge_file(const CfDownloadContext& context, const CfDownload& item,
-                                          const std::atomic<bool>& cancelled);
+                                          const runtime::StopToken& cancelled);
 
 modplatform::PackResult<std::vector<CfFileResult>> download_curseforge_files(
     std::span<const CfDownload> items, std::size_t concurrency, const CfDownloadContext& context,
-    const modplatform::PoolDone& on_done, const modplatform::PoolCancel& should_cancel);
+    const runtime::ItemDone& on_done, const runtime::StopToken& stop);
 
 }  // namespace vexora

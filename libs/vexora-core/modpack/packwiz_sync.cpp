@@ -77,15 +77,14 @@ PackwizRun packwiz_run_for(const InstanceContext& context) {
 }
 
 CoreResult<packwiz::Manifest> run_packwiz_install(const InstanceContext& context, bool force,
-                                                  const SyncCancel& cancel,
+                                                  const runtime::StopToken& cancel,
                                                   const modplatform::PackProgressSink& progress) {
     const PackwizRun run = packwiz_run_for(context);
     if (run.request.game_dir.empty() || run.request.state_path.empty())
         return std::unexpected(
             CoreError::modpack("no game folder for instance '" + context.instance_id + "'"));
-    const SyncCancel never = [] { return false; };
     auto installed = packwiz::install_packwiz_pack(
-        run.client, run.request, force, cancel ? cancel : never,
+        run.client, run.request, force, cancel,
         progress ? progress : [](const modplatform::PackProgress&) {});
     if (!installed) return std::unexpected(core_error_from_packwiz(installed.error()));
     return std::move(*installed);
@@ -131,7 +130,7 @@ void sync_instance_from_pack(const CoreContext& core, std::string_view instance_
 }
 
 CoreResult<void> sync_packwiz_modpack(const CoreContext& core, std::string_view instance_id,
-                                      bool force, const SyncCancel& cancel,
+                                      bool force, const runtime::StopToken& cancel,
                                       const ProgressSink& progress) {
     const InstanceContext context = instance_context(core, instance_id);
     auto installed = run_packwiz_install(context, force, cancel,

@@ -13,6 +13,7 @@
 #include "packwiz/formats/pack_file.hpp"
 #include "packwiz/installer/install_request.hpp"
 #include "packwiz/state/manifest.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/instance_progress.hpp"
@@ -21,9 +22,6 @@
 #include "vexora-core/instance/instance.hpp"
 
 namespace vexora {
-
-// Answers true once the user asked to cancel. The packwiz installer may ask from its workers.
-using SyncCancel = std::function<bool()>;
 
 // The first present of neoforge, forge, fabric, quilt decides the kind; its text, when not
 // blank after trimming, is the exact version, else stable. Vanilla and stable without any.
@@ -46,7 +44,7 @@ PackwizRun packwiz_run_for(const InstanceContext& context);
 // One installer run for the context; the new state, already saved, or the converted error.
 // A context without a data folder (or with an id that names no folder) is refused.
 CoreResult<packwiz::Manifest> run_packwiz_install(const InstanceContext& context, bool force,
-                                                  const SyncCancel& cancel,
+                                                  const runtime::StopToken& cancel,
                                                   const modplatform::PackProgressSink& progress);
 
 // Applies the pack's loader and versions to the record: a new loader kind brings its version;
@@ -60,7 +58,7 @@ void sync_instance_from_pack(const CoreContext& core, std::string_view instance_
 
 // The installer run (forced for a repair), then the re-alignment. Fails only when the run does.
 CoreResult<void> sync_packwiz_modpack(const CoreContext& core, std::string_view instance_id,
-                                      bool force, const SyncCancel& cancel,
+                                      bool force, const runtime::StopToken& cancel,
                                       const ProgressSink& progress);
 
 }  // namespace vexora

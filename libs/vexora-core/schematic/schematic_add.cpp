@@ -155,8 +155,8 @@ CoreResult<fs::path> store_new_schematic(const fs::path& wanted, std::string_vie
 CoreResult<std::string> add_schematic_file(
     const CoreContext& core, std::string_view instance_id, const fs::path& source,
     const std::optional<std::string>& target_format, const std::optional<std::string>& provider,
-    const std::optional<std::string>& project_id, const std::atomic<bool>& cancel,
-    const SchematicProgress& progress, const SchematicDetailLookup& detail) {
+    const std::optional<std::string>& project_id, const runtime::StopToken& cancel,
+    const runtime::ProgressSink<>& progress, const SchematicDetailLookup& detail) {
     const std::string source_name = source.filename().native();
     const std::string source_format = schematic_extension(source_name).value_or("nbt");
     const std::string format = lower_format_name(target_format.value_or(source_format));

@@ -4,13 +4,14 @@
 // replaces a file: it takes the first free name, so conversions at the same time each keep
 // their own file, and a failed one leaves nothing behind.
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "runtime/progress.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/schematic/schematic_convert.hpp"
@@ -54,7 +55,7 @@ using SchematicDetailLookup = std::function<std::optional<SchematicDetail>(
 CoreResult<std::string> add_schematic_file(
     const CoreContext& core, std::string_view instance_id, const std::filesystem::path& source,
     const std::optional<std::string>& target_format, const std::optional<std::string>& provider,
-    const std::optional<std::string>& project_id, const std::atomic<bool>& cancel,
-    const SchematicProgress& progress, const SchematicDetailLookup& detail = {});
+    const std::optional<std::string>& project_id, const runtime::StopToken& cancel,
+    const runtime::ProgressSink<>& progress, const SchematicDetailLookup& detail = {});
 
 }  // namespace vexora

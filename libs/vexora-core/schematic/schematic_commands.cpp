@@ -121,13 +121,13 @@ SchematicPhaseReporter schematic_phase_reporter(SchematicEventSink sink, std::st
     };
 }
 
-SchematicProgress emit_converting_progress(SchematicEventSink sink, std::string operation_id) {
+runtime::ProgressSink<> emit_converting_progress(SchematicEventSink sink, std::string operation_id) {
     return report_converting_progress(schematic_phase_reporter(std::move(sink), std::move(operation_id)));
 }
 
-SchematicProgress report_converting_progress(SchematicPhaseReporter reporter) {
-    return [reporter = std::move(reporter)](std::uint64_t current, std::uint64_t total) {
-        if (reporter) reporter("converting", current, total);
+runtime::ProgressSink<> report_converting_progress(SchematicPhaseReporter reporter) {
+    return [reporter = std::move(reporter)](const runtime::Progress& p) {
+        if (reporter) reporter("converting", p.current, p.total);
     };
 }
 
@@ -179,8 +179,8 @@ CoreResult<void> run_remove_schematic(const CoreContext& core, std::string_view 
 
 CoreResult<std::string> run_convert_schematic(const CoreContext& core, std::string_view instance_id,
                                               const std::string& path, const std::string& format,
-                                              const std::atomic<bool>& cancel,
-                                              const SchematicProgress& progress,
+                                              const runtime::StopToken& cancel,
+                                              const runtime::ProgressSink<>& progress,
                                               const SchematicDetailLookup& detail) {
     auto listed = schematics_of_instance(core, instance_id);
     if (!listed) return std::unexpected(listed.error());
@@ -201,8 +201,8 @@ CoreResult<std::string> run_import_schematic(const CoreContext& core, std::strin
                                              const std::optional<std::string>& target_format,
                                              const std::optional<std::string>& provider,
                                              const std::optional<std::string>& project_id,
-                                             const std::atomic<bool>& cancel,
-                                             const SchematicProgress& progress,
+                                             const runtime::StopToken& cancel,
+                                             const runtime::ProgressSink<>& progress,
                                              const SchematicDetailLookup& detail) {
     return add_schematic_file(core, instance_id, fs::path(path), target_format, provider,
                               project_id, cancel, progress, detail);
@@ -212,7 +212,7 @@ CoreResult<std::string> run_download_schematic(const CoreContext& core,
                                                const SchematicSources& sources,
                                                const platform::Endpoints& endpoints,
                                                const SchematicDownloadRequest& request,
-                                               const std::atomic<bool>& cancel,
+                                               const runtime::StopToken& cancel,
                                                const SchematicPhaseReporter& progress) {
     auto view = view_instance(core, request.instance_id);
     if (!view) return std::unexpected(view.error());

@@ -4,7 +4,6 @@
 // Progress goes out as schematic://progress events through a sink the caller gives; cancel
 // flags are the caller's to register and remove.
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,6 +15,8 @@
 
 #include "json/record.hpp"
 #include "platform/endpoints.hpp"
+#include "runtime/progress.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/schematic/schematic_add.hpp"
@@ -45,9 +46,9 @@ void emit_schematic_progress(const SchematicEventSink& sink, std::string_view op
 // Every phase emitted under the operation id.
 SchematicPhaseReporter schematic_phase_reporter(SchematicEventSink sink, std::string operation_id);
 // The converter's callback, emitting phase "converting" under the operation id.
-SchematicProgress emit_converting_progress(SchematicEventSink sink, std::string operation_id);
+runtime::ProgressSink<> emit_converting_progress(SchematicEventSink sink, std::string operation_id);
 // The converter's callback on a phase reporter, as phase "converting".
-SchematicProgress report_converting_progress(SchematicPhaseReporter reporter);
+runtime::ProgressSink<> report_converting_progress(SchematicPhaseReporter reporter);
 
 // The web sources' detail of a schematic as add_schematic_file asks for it; a failed lookup is
 // no detail.
@@ -73,8 +74,8 @@ CoreResult<void> run_remove_schematic(const CoreContext& core, std::string_view 
 // listing does not hold exactly is converted without them.
 CoreResult<std::string> run_convert_schematic(const CoreContext& core, std::string_view instance_id,
                                               const std::string& path, const std::string& format,
-                                              const std::atomic<bool>& cancel,
-                                              const SchematicProgress& progress,
+                                              const runtime::StopToken& cancel,
+                                              const runtime::ProgressSink<>& progress,
                                               const SchematicDetailLookup& detail);
 
 CoreResult<std::string> run_import_schematic(const CoreContext& core, std::string_view instance_id,
@@ -82,8 +83,8 @@ CoreResult<std::string> run_import_schematic(const CoreContext& core, std::strin
                                              const std::optional<std::string>& target_format,
                                              const std::optional<std::string>& provider,
                                              const std::optional<std::string>& project_id,
-                                             const std::atomic<bool>& cancel,
-                                             const SchematicProgress& progress,
+                                             const runtime::StopToken& cancel,
+                                             const runtime::ProgressSink<>& progress,
                                              const SchematicDetailLookup& detail);
 
 struct SchematicDownloadRequest {
@@ -101,7 +102,7 @@ CoreResult<std::string> run_download_schematic(const CoreContext& core,
                                                const SchematicSources& sources,
                                                const platform::Endpoints& endpoints,
                                                const SchematicDownloadRequest& request,
-                                               const std::atomic<bool>& cancel,
+                                               const runtime::StopToken& cancel,
                                                const SchematicPhaseReporter& progress);
 
 // One schematic-looking entry of a scanned folder, as the entry itself reports (links are

@@ -45,10 +45,10 @@ const Format* find_format(std::string_view name) {
     return nullptr;
 }
 
-bool cancelled(const std::atomic<bool>& cancel) { return cancel.load(std::memory_order_relaxed); }
+bool cancelled(const runtime::StopToken& cancel) { return cancel.stop_requested(); }
 
-void report(const SchematicProgress& progress, std::uint64_t current) {
-    if (progress) progress(current, 100);
+void report(const runtime::ProgressSink<>& progress, std::uint64_t current) {
+    if (progress) progress({current, 100});
 }
 
 // `inflated` (what `raw` views, when the file was gzip) is released as soon as it is not needed.
@@ -84,8 +84,8 @@ CoreError schematic_encode_error(std::string_view format, const std::string& err
 
 CoreResult<std::string> convert_schematic_bytes(std::string_view data, std::string_view from,
                                                 std::string_view to,
-                                                const std::atomic<bool>& cancel,
-                                                const SchematicProgress& progress) {
+                                                const runtime::StopToken& cancel,
+                                                const runtime::ProgressSink<>& progress) {
     if (from == to) return std::string(data);
     const Format* source = find_format(from);
     const Format* target = find_format(to);

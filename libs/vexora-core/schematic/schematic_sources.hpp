@@ -3,13 +3,13 @@
 // the application fills in at set-up. A table left as constructed answers every question with
 // the Remote failure of `schematic_sources_unavailable`.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/endpoints.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/schematic/schematic_records.hpp"
 
@@ -39,11 +39,11 @@ struct SchematicSources {
                                                                const std::string& provider)>;
     using Detail = std::function<CoreResult<SchematicDetail>(
         const platform::Endpoints&, const std::string& provider, const std::string& name)>;
-    // The file of one schematic in one format; checks the cancel flag before each read and
+    // The file of one schematic in one format; looks at the stop before each read and
     // reports "downloading" after each.
     using Download = std::function<CoreResult<SchematicDownload>(
         const platform::Endpoints&, const std::string& provider, const std::string& name,
-        const std::string& format, const std::atomic<bool>& cancel,
+        const std::string& format, const runtime::StopToken& cancel,
         const SchematicPhaseReporter& progress)>;
 
     Home schematics_home_provider = [](const platform::Endpoints&,
@@ -65,7 +65,7 @@ struct SchematicSources {
     };
     Download download_provider_schematic =
         [](const platform::Endpoints&, const std::string&, const std::string&, const std::string&,
-           const std::atomic<bool>&,
+           const runtime::StopToken&,
            const SchematicPhaseReporter&) -> CoreResult<SchematicDownload> {
         return std::unexpected(schematic_sources_unavailable());
     };

@@ -79,7 +79,7 @@ CoreResult<SchematicDownload> download_provider_schematic(const platform::Endpoi
                                                           std::string_view provider,
                                                           std::string_view name,
                                                           std::string_view format,
-                                                          const std::atomic<bool>& cancel,
+                                                          const runtime::StopToken& cancel,
                                                           const SchematicPhaseReporter& progress) {
     if (provider == "minecraft-schematics")
         return std::unexpected(CoreError::modpack(
@@ -125,7 +125,7 @@ CoreResult<SchematicDownload> download_provider_schematic(const platform::Endpoi
         }
         body.reserve(static_cast<std::size_t>(std::min(total, kMaxReserve)));
         // The first read of the body follows.
-        if (cancel.load()) {
+        if (cancel.stop_requested()) {
             stop = CoreError::cancelled();
             return false;
         }
@@ -134,7 +134,7 @@ CoreResult<SchematicDownload> download_provider_schematic(const platform::Endpoi
     stream.on_data = [&](std::string_view chunk) {
         // A chunk larger than a block (a decoded body) is still taken a block at a time.
         while (!chunk.empty()) {
-            if (cancel.load()) {
+            if (cancel.stop_requested()) {
                 stop = CoreError::cancelled();
                 return false;
             }
@@ -156,7 +156,7 @@ CoreResult<SchematicDownload> download_provider_schematic(const platform::Endpoi
     if (!end) return std::unexpected(CoreError::remote(std::move(end.error().message)));
     if (end->stopped) return std::unexpected(stop.value_or(CoreError::cancelled()));
     // The read that finds the end of the body is a read like the others.
-    if (cancel.load()) return std::unexpected(CoreError::cancelled());
+    if (cancel.stop_requested()) return std::unexpected(CoreError::cancelled());
 
     if (is_error_page(content_type, body))
         return std::unexpected(CoreError::remote(

@@ -2,11 +2,11 @@
 // Downloads of schematic files through the cache service: no site fallback and no page cache,
 // so every failure is reported. Converting and storing the file are the caller's work.
 
-#include <atomic>
 #include <cstddef>
 #include <string_view>
 
 #include "platform/endpoints.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/schematic/schematic_sources.hpp"
 
@@ -18,7 +18,7 @@ inline constexpr std::size_t kDownloadCap = std::size_t{256} << 20;
 // GET "{base}/providers/{provider}/schematics/{name}/download?format={format}".
 // Modpack refusals, before anything is sent: "minecraft-schematics" needs an account, and
 // `format` must be one of the provider's native formats (exact). The body is read in blocks
-// of at most 64 KiB; the cancel flag is checked before each read (Cancelled) and "downloading"
+// of at most 64 KiB; the stop is looked at before each read (Cancelled) and "downloading"
 // is reported after each block with the bytes so far and the announced length (0: none).
 // Remote failures: the client's text, "download {provider}/{name} -> {status}",
 // "download {provider}/{name}: larger than 256 MiB", and "{provider} returned an error page
@@ -28,7 +28,7 @@ CoreResult<SchematicDownload> download_provider_schematic(const platform::Endpoi
                                                           std::string_view provider,
                                                           std::string_view name,
                                                           std::string_view format,
-                                                          const std::atomic<bool>& cancel,
+                                                          const runtime::StopToken& cancel,
                                                           const SchematicPhaseReporter& progress);
 
 }  // namespace vexora

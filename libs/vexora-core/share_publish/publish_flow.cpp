@@ -212,7 +212,7 @@ CoreResult<PublishOutcome> publish_share_worker(const CoreContext& core,
         const auto copy_lock = lock_share_repo(core, request.instance_id);
         auto pushed = git_commit_and_push(
             share_remote(*forge, **token, target->owner, target->name), target->branch, files,
-            message, *working_copy, request.progress, *request.cancel);
+            message, *working_copy, request.progress, request.cancel);
         if (!pushed && pushed.error().is(CoreError::Kind::Cancelled)) {
             auto reloaded = load_instance(core.data_dir, request.instance_id);
             if (!reloaded) return std::unexpected(reloaded.error());

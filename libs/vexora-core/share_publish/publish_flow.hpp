@@ -3,7 +3,6 @@
 // repository made on the first publish, the share files added, the working copy committed
 // and pushed, and the share entry recorded.
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "json/record.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/git_hosts/git_forge.hpp"
@@ -25,7 +25,7 @@ struct PublishRequest {
     bool confirm_embedded = false;
     ForgeProvider provider = ForgeProvider::GitHub;  // for a first publish only
     PublishProgressSink progress;                    // the git stages; may be empty
-    std::shared_ptr<const std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
+    runtime::StopToken cancel;
 };
 
 struct PublishOutcome {

@@ -143,7 +143,7 @@ CoreResult<void> check_datapack_install(const CoreContext& core, const DatapackI
 
 CoreResult<std::string> install_datapack_task(const CoreContext& core,
                                               const DatapackInstall& request,
-                                              const CancelFn& cancel,
+                                              const runtime::StopToken& stop,
                                               const ContentProgressSink& sink) {
     if (auto checked = check_datapack_install(core, request); !checked)
         return std::unexpected(std::move(checked.error()));
@@ -180,9 +180,8 @@ CoreResult<std::string> install_datapack_task(const CoreContext& core,
     if (!is_safe_file_name(chosen.filename)) return std::unexpected(invalid_name());
 
     auto bytes = modplatform::download_bytes_with_retry(
-        content_modrinth_client(context), chosen.url, [&cancel] { return cancel && cancel(); },
-        [&sink, &request](std::uint64_t current, std::uint64_t total) {
-            if (sink) sink(ContentProgress{current, request.operation_key, total});
+        content_modrinth_client(context), chosen.url, stop, [&sink, &request](const runtime::Progress& p) {
+            if (sink) sink(ContentProgress{p.current, request.operation_key, p.total});
         });
     if (!bytes) return std::unexpected(core_error_from_packwiz(bytes.error()));
     if (!modplatform::verify_download_hash(chosen, *bytes))

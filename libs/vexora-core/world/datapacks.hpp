@@ -15,6 +15,7 @@
 
 #include "json/record.hpp"
 #include "modplatform/provider/provider.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/content/content_install.hpp"
 #include "vexora-core/content/content_installer.hpp"
 #include "vexora-core/core/core_context.hpp"
@@ -71,7 +72,7 @@ CoreResult<void> check_datapack_install(const CoreContext& core, const DatapackI
 // Answers the written file name. Nothing is written before the hash matched.
 CoreResult<std::string> install_datapack_task(const CoreContext& core,
                                               const DatapackInstall& request,
-                                              const CancelFn& cancel,
+                                              const runtime::StopToken& stop,
                                               const ContentProgressSink& sink);
 
 // Renames the datapack to its enabled or ".disabled" name; a missing one, or one already in

@@ -27,14 +27,14 @@ struct Download {
 
     FakeModrinth& fake;
     std::string path = "/file.jar";
-    std::function<bool()> cancelled = [] { return false; };
+    runtime::StopSource stop;
     std::vector<ProgressCall> progress;
     std::function<void()> after_progress;
 
     PackResult<std::string> run() {
-        return download_bytes_with_retry(fake.client, fake.server.base() + path, cancelled,
-                                         [this](std::uint64_t downloaded, std::uint64_t total) {
-                                             progress.push_back({downloaded, total});
+        return download_bytes_with_retry(fake.client, fake.server.base() + path, stop.get_token(),
+                                         [this](const runtime::Progress& p) {
+                                             progress.push_back({p.current, p.total});
                                              if (after_progress) after_progress();
                                          });
     }
@@ -153,12 +153,10 @@ TEST(Download, ProgressRisesToTheAnnouncedLength) {
 TEST(Download, ACancelDuringAPauseEndsBeforeTheNextRequest) {
     FakeModrinth fake;
     fake.server.answer("/file.jar", Answer::status_only(503));
-    bool cancel = false;
-    fake.during_pause = [&] {
-        if (fake.waits().size() == 2) cancel = true;
-    };
     Download d(fake);
-    d.cancelled = [&] { return cancel; };
+    fake.during_pause = [&] {
+        if (fake.waits().size() == 2) d.stop.request_stop();
+    };
     auto result = d.run();
     ASSERT_FALSE(result);
     EXPECT_TRUE(result.error().is_cancelled());
@@ -171,10 +169,8 @@ TEST(Download, ACancelDuringAPauseEndsBeforeTheNextRequest) {
 TEST(Download, ACancelBetweenReadsDropsThePartialBodyAndIsNotRetried) {
     FakeModrinth fake;
     fake.server.answer("/file.jar", body_answer(bytes(150'000)));
-    bool cancel = false;
     Download d(fake);
-    d.cancelled = [&] { return cancel; };
-    d.after_progress = [&] { cancel = true; };
+    d.after_progress = [&] { d.stop.request_stop(); };
     auto result = d.run();
     ASSERT_FALSE(result);
     EXPECT_TRUE(result.error().is_cancelled());
@@ -187,7 +183,7 @@ TEST(Download, ACancelBeforeTheFirstAttemptSendsNothing) {
     FakeModrinth fake;
     fake.server.answer("/file.jar", body_answer("x"));
     Download d(fake);
-    d.cancelled = [] { return true; };
+    d.stop.request_stop();
     auto result = d.run();
     ASSERT_FALSE(result);
     EXPECT_TRUE(result.error().is_cancelled());

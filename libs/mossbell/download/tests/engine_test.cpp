@@ -85,11 +85,19 @@ private:
     std::string user_agent_;
 };
 
+// Requests its stop once `stop_when` holds, looked at after each report.
 struct Recorder : DownloadHandler {
     std::vector<DownloadProgress> events;
-    std::function<bool(const Recorder&)> stop;
-    void on_progress(const DownloadProgress& p) override { events.push_back(p); }
-    bool is_cancelled() override { return stop && stop(*this); }
+    std::function<bool(const Recorder&)> stop_when;
+    runtime::StopSource stop;
+    void on_progress(const DownloadProgress& p) override {
+        events.push_back(p);
+        check();
+    }
+    void on_bytes(std::size_t, std::uint64_t, std::uint64_t) override { check(); }
+    void check() {
+        if (stop_when && stop_when(*this)) stop.request_stop();
+    }
 };
 
 json::Sha1 sha1_of(std::string_view text) {
@@ -675,10 +683,10 @@ TEST(DownloadEngine, CancelStopsRunningTransfersAndMarksTheRest) {
 
     // Stops once some entries are done and the hanging one has begun its part file.
     Recorder handler;
-    handler.stop = [&dir](const Recorder& self) {
+    handler.stop_when = [&dir](const Recorder& self) {
         return self.events.size() >= 6 && !part_files(dir).empty();
     };
-    auto r = sync_download_batch(batch, mossbell_http_client(), 4, handler);
+    auto r = sync_download_batch(batch, mossbell_http_client(), 4, handler, handler.stop.get_token());
     release = true;
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->cancelled);
@@ -706,8 +714,8 @@ TEST(DownloadEngine, CancelStopsRunningTransfersAndMarksTheRest) {
     DownloadBatch second;
     for (int i = 1; i <= 8; ++i) push_generated(second, untouched, home.root() / "at-once", i);
     Recorder at_once;
-    at_once.stop = [](const Recorder&) { return true; };
-    r = sync_download_batch(second, mossbell_http_client(), 4, at_once);
+    at_once.stop.request_stop();
+    r = sync_download_batch(second, mossbell_http_client(), 4, at_once, at_once.stop.get_token());
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->cancelled);
     EXPECT_EQ(r->errors, second.entries.size());

@@ -68,7 +68,6 @@ private:
 class Recorder : public InstallHandler {
 public:
     void on_event(InstallEvent& e) override { events.push_back(e); }
-    bool is_cancelled() override { return false; }
     // The events of the loader's own version and of the loader layer, as short texts.
     std::vector<std::string> loader_steps(const std::string& id) const {
         std::vector<std::string> out;

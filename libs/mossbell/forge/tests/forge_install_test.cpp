@@ -575,14 +575,13 @@ protected:
     class Recorder : public InstallHandler {
     public:
         void on_event(InstallEvent& e) override { events.push_back(e); }
-        bool is_cancelled() override { return cancelled; }
         std::vector<int> numbers() const {
             std::vector<int> out;
             for (const auto& e : events) out.push_back(e.discriminant());
             return out;
         }
         std::vector<InstallEvent> events;
-        bool cancelled = false;
+        runtime::StopSource stop;
     };
 
     void SetUp() override {
@@ -683,8 +682,8 @@ TEST_F(ForgeInstall, InstalledLoaderGoesThroughTheMojangLayerOnce) {
 TEST_F(ForgeInstall, CancellationIsTheCallersAnswer) {
     ForgeInstaller forge = installer({ForgeVersion::Name{"1.20.1-47.1.82"}});
     Recorder handler;
-    handler.cancelled = true;
-    auto command = forge_install(forge, handler);
+    handler.stop.request_stop();
+    auto command = forge_install(forge, handler, handler.stop.get_token());
     ASSERT_FALSE(command);
     // The Mojang layer stops at its first download, the manifest.
     const std::string text = command.error().debug();

@@ -206,7 +206,7 @@ ResolvedForgeLoader InstallerRun::loader() const {
 std::expected<void, ForgeError> InstallerRun::run(Recorder& handler, MojangInstaller& installer,
                                                   const ResolvedForgeLoader& loader) {
     return run_forge_installer(handler, installer, loader, kVersionId,
-                               ForgeInstallReason::MissingVersion);
+                               ForgeInstallReason::MissingVersion, {});
 }
 
 std::vector<std::string> InstallerRun::recorded(std::string_view name) const {

@@ -120,9 +120,8 @@ class Recorder : public InstallHandler {
 public:
     void on_event(InstallEvent& e) override {
         events.push_back(e);
-        if (cancel_when && cancel_when(e)) cancelled = true;
+        if (cancel_when && cancel_when(e)) stop.request_stop();
     }
-    bool is_cancelled() override { return cancelled; }
     std::vector<int> numbers() const {
         std::vector<int> out;
         for (const auto& e : events) out.push_back(e.discriminant());
@@ -138,7 +137,7 @@ public:
 
     std::vector<InstallEvent> events;
     std::function<bool(const InstallEvent&)> cancel_when;
-    bool cancelled = false;
+    runtime::StopSource stop;
 };
 
 std::vector<fs::path> files_under(const fs::path& dir, std::string_view containing) {
@@ -264,7 +263,7 @@ protected:
     }
 
     std::expected<GameCommand, MojangError> install(Recorder& handler, MojangInstaller m) {
-        return mojang_install(m, handler);
+        return mojang_install(m, handler, handler.stop.get_token());
     }
     std::expected<GameCommand, MojangError> install() {
         Recorder handler;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -93,11 +92,11 @@ protected:
     }
 
     modplatform::PackResult<Manifest> install(bool force = false,
-                                              std::function<bool()> cancel = {}) {
+                                              const runtime::StopToken& stop = {}) {
         reports.clear();
         host.clear_log();
         return install_packwiz_pack(
-            client, request, force, cancel,
+            client, request, force, stop,
             [&](const modplatform::PackProgress& p) { reports.push_back(p); });
     }
 
@@ -332,7 +331,9 @@ TEST_F(InstallerTest, CancelBeforeTheDownloadsLeavesEverythingUntouched) {
     PackSpec spec;
     spec.entries = clean_entries();
     serve(spec);
-    auto m = install(false, [] { return true; });
+    runtime::StopSource stop;
+    stop.request_stop();
+    auto m = install(false, stop.get_token());
     ASSERT_FALSE(m);
     EXPECT_TRUE(m.error().is_cancelled());
     EXPECT_FALSE(fs::exists(request.state_path));
@@ -349,14 +350,13 @@ TEST_F(InstallerTest, CancelAfterTheDownloadsWritesWhatWasDoneAndSkipsRemoval) {
     spec.entries = clean_entries();
     serve(spec);
     client.concurrency = 1;
-    std::atomic<bool> stop{false};
+    runtime::StopSource stop;
     reports.clear();
     host.clear_log();
     auto m = install_packwiz_pack(
-        client, request, false, [&] { return stop.load(); },
-        [&](const modplatform::PackProgress& p) {
+        client, request, false, stop.get_token(), [&](const modplatform::PackProgress& p) {
             reports.push_back(p);
-            if (p.phase == 2) stop = true;
+            if (p.phase == 2) stop.request_stop();
         });
     ASSERT_FALSE(m);
     EXPECT_TRUE(m.error().is_cancelled());

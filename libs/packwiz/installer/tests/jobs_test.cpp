@@ -90,7 +90,7 @@ TEST(JobCheckExisting, DecidesFromDiskPreserveForceAndTheRecordedHash) {
                                    Manifest{}, false));
 }
 
-TEST(CheckExistingParallel, EveryFileIsCheckedEvenWhenCancelled) {
+TEST(CheckExistingParallel, EveryFileIsChecked) {
     test_kit::TempDir game;
     std::vector<PlannedFile> files;
     for (int i = 0; i < 12; ++i) {
@@ -101,8 +101,7 @@ TEST(CheckExistingParallel, EveryFileIsCheckedEvenWhenCancelled) {
     request.game_dir = game.path();
     Manifest previous;
     for (const auto& f : files) previous.files[f.path] = {"h", "sha256"};
-    auto needed = check_existing_parallel(
-        files, 4, [] { return true; }, CheckContext{request, previous, false});
+    auto needed = check_existing_parallel(files, 4, CheckContext{request, previous, false});
     ASSERT_TRUE(needed);
     std::vector<bool> expected;
     for (int i = 0; i < 12; ++i) expected.push_back(i % 2 != 0);
@@ -124,7 +123,7 @@ struct DownloadFixture : ::testing::Test {
                                 require_digests,
                                 [this](std::chrono::milliseconds d) { pauses.push_back(d); },
                                 file_limit};
-        return job_download_file(context, 0, cancelled);
+        return job_download_file(context, 0, stop.get_token());
     }
     std::string url(const std::string& path) const { return server.base() + path; }
 
@@ -134,7 +133,7 @@ struct DownloadFixture : ::testing::Test {
     InstallRequest request;
     std::vector<PlannedFile> files;
     std::vector<std::chrono::milliseconds> pauses;
-    std::atomic<bool> cancelled{false};
+    runtime::StopSource stop;
     std::uint64_t file_limit = modplatform::kLargestPackFile;
 };
 
@@ -274,7 +273,7 @@ TEST_F(JobDownloadFile, RefusesUnsafePathsLocalFilesOfWebPacksAndUnverifiableSig
 }
 
 TEST_F(JobDownloadFile, CancelInTheMiddleOfABody) {
-    // Raises the flag once the first chunk is out, as the pool does when its caller cancels.
+    // Requests the stop once the first chunk is out.
     test_kit::LocalServer slow;
     slow.http.Get("/big.bin", [this](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider(
@@ -285,7 +284,7 @@ TEST_F(JobDownloadFile, CancelInTheMiddleOfABody) {
                 }
                 const std::string chunk(65536, 'x');
                 const bool sent = sink.write(chunk.data(), chunk.size());
-                cancelled.store(true);
+                stop.request_stop();
                 std::this_thread::sleep_for(20ms);
                 return sent;
             });
@@ -296,7 +295,7 @@ TEST_F(JobDownloadFile, CancelInTheMiddleOfABody) {
     EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{});
     EXPECT_EQ(listing(game.path()), std::vector<std::string>{});
 
-    // Taken after the flag went up: nothing is fetched.
+    // Taken after the stop: nothing is fetched.
     server.answer("/p/a.txt", Answer::json("a"));
     EXPECT_EQ(download(planned("a.txt", url("/p/a.txt"))), DownloadOutcome::skipped());
     EXPECT_EQ(server.count("/p/a.txt"), 0);
@@ -305,21 +304,25 @@ TEST_F(JobDownloadFile, CancelInTheMiddleOfABody) {
 using DownloadFilesParallel = DownloadFixture;
 
 TEST_F(DownloadFilesParallel, ReportsEveryFileAndSkipsWhatIsTakenAfterACancel) {
-    Answer late = Answer::json("first");
-    late.delay = 600ms;  // the caller cancels while this one is under way
-    server.answer("/p/mods/first.jar", late);
+    // The caller stops while the first one is under way.
+    test_kit::LocalServer late;
+    late.http.Get("/p/mods/first.jar", [this](const httplib::Request&, httplib::Response& res) {
+        stop.request_stop();
+        std::this_thread::sleep_for(600ms);
+        res.set_content("first", "application/octet-stream");
+    });
+    ASSERT_TRUE(late.start());
     server.answer("/p/config/b.cfg", Answer::json("b"));
     server.answer("/p/c.txt", Answer::json("c"));
-    files = {planned("mods/first.jar", url("/p/mods/first.jar")),
+    files = {planned("mods/first.jar", late.url("/p/mods/first.jar")),
              planned("unlisted", url("/p/unlisted")),
              planned("config/b.cfg", url("/p/config/b.cfg")), planned("c.txt", url("/p/c.txt"))};
     const std::vector<std::size_t> indices{0, 2, 3};
     DownloadContext context{client, request, files, false,
                             [this](std::chrono::milliseconds d) { pauses.push_back(d); }};
     std::vector<modplatform::PackProgress> reports;
-    int polls = 0;
     auto outcomes = download_files_parallel(
-        indices, 1, [&] { return ++polls, true; }, context,
+        indices, 1, stop.get_token(), context,
         [&](const modplatform::PackProgress& p) { reports.push_back(p); });
     ASSERT_TRUE(outcomes);
     EXPECT_EQ(*outcomes, (std::vector<DownloadOutcome>{
@@ -328,7 +331,6 @@ TEST_F(DownloadFilesParallel, ReportsEveryFileAndSkipsWhatIsTakenAfterACancel) {
     EXPECT_EQ(reports, (std::vector<modplatform::PackProgress>{{"Downloading first.jar", 1, 3, 2},
                                                                {"Downloading b.cfg", 2, 3, 2},
                                                                {"Downloading c.txt", 3, 3, 2}}));
-    EXPECT_EQ(polls, 1);
     EXPECT_EQ(server.count("/p/config/b.cfg") + server.count("/p/c.txt"), 0);
 }
 

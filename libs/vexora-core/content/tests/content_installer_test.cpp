@@ -410,12 +410,11 @@ TEST_F(ContentInstaller, AFolderThatCannotBeMadeIsNamed) {
 }
 
 TEST_F(ContentInstaller, ACancelOnceTheBytesAreInWritesNothing) {
-    std::atomic<bool> received = false;
+    runtime::StopSource stop;
     auto row = install_content_file(
-        context_, modplatform::requested_source("modrinth"), "P", "mod", serve_version("v2", "p-2.jar"), true,
-        [&] { return received.load(); },
-        [&](std::uint64_t current, std::uint64_t total) {
-            received = total != 0 && current == total;
+        context_, modplatform::requested_source("modrinth"), "P", "mod", serve_version("v2", "p-2.jar"), true, stop.get_token(),
+        [&](const runtime::Progress& p) {
+            if (p.total != 0 && p.current == p.total) stop.request_stop();
         });
     ASSERT_FALSE(row);
     EXPECT_TRUE(row.error().is(CoreError::Kind::Cancelled));
@@ -449,9 +448,14 @@ protected:
         return {project, std::move(version), true};
     }
 
+    // `stop_when` is looked at on every progress report.
     CoreResult<std::vector<std::string>> walk(const ResolvedVersion& root,
-                                              const CancelFn& cancel = {}) {
-        return install_content_dependencies(context_, modplatform::requested_source("modrinth"), root, {}, cancel, {});
+                                              const std::function<bool()>& stop_when = {}) {
+        runtime::StopSource stop;
+        return install_content_dependencies(context_, modplatform::requested_source("modrinth"), root, {}, stop.get_token(),
+                                            [&](const runtime::Progress&) {
+                                                if (stop_when && stop_when()) stop.request_stop();
+                                            });
     }
 };
 

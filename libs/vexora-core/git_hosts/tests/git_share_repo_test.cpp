@@ -56,7 +56,7 @@ public:
 
     CoreResult<std::string> publish(const std::vector<ShareFile>& files, const ShareRemote& to,
                                     const PublishProgressSink& sink = {}) {
-        return git_commit_and_push(to, "main", files, "Publish 1.0.0", copy_, sink, cancel_);
+        return git_commit_and_push(to, "main", files, "Publish 1.0.0", copy_, sink, cancel_.get_token());
     }
 
     // Every file under the test's HOME and XDG folders that holds the token's text.
@@ -74,7 +74,7 @@ public:
     std::optional<e2e::FakeGitHost> host_;
     fs::path bare_;
     fs::path copy_;
-    std::atomic<bool> cancel_{false};
+    runtime::StopSource cancel_;
 };
 
 TEST_F(GitShareRepoTest, FirstPublishCommitsTheFilesOnTopOfTheInitialCommit) {
@@ -275,7 +275,7 @@ TEST_F(GitShareRepoTest, ABranchTheServerRefusesFailsThePush) {
 
 TEST_F(GitShareRepoTest, CancellationIsSeenBetweenTheSteps) {
     struct Case {
-        const char* stage;  // the report after which the flag is set
+        const char* stage;  // the report after which the stop is requested
         bool cancelled;
         bool files_written;
         bool committed_locally;
@@ -286,10 +286,10 @@ TEST_F(GitShareRepoTest, CancellationIsSeenBetweenTheSteps) {
                          Case{"ref", false, true, true}}) {
         SCOPED_TRACE(c.stage);
         fs::remove_all(copy_);
-        cancel_ = false;
+        cancel_ = runtime::StopSource{};
         std::string before = on_host({"rev-parse", "main"});
         auto result = publish(kPack, remote(), [&](const PublishProgress& p) {
-            if (p.stage == c.stage) cancel_ = true;
+            if (p.stage == c.stage) cancel_.request_stop();
         });
         EXPECT_EQ(!result, c.cancelled);
         if (c.cancelled) {

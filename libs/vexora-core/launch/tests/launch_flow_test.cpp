@@ -27,19 +27,19 @@ protected:
         context_.instance.java_path = "/usr/bin/java";
         context_.account = {"id", "Steve", "", AccountKind::Offline};
         core_.data_dir = data_;
-        hooks_.install_pack = [this](const PackInstall& r, const CancelTest& cancelled, const PackProgressSink& sink) {
+        hooks_.install_pack = [this](const PackInstall& r, const runtime::StopToken& cancelled, const PackProgressSink& sink) {
             requests_.push_back(r);
             sink({"Checked", 0, 0, 0});
             sink({"Syncing", 2, 5, 1});
             sink({"Nothing to count", 4, 0, 2});
-            if (cancelled()) return CoreResult<std::optional<std::string>>(std::unexpected(CoreError::cancelled()));
+            if (cancelled.stop_requested()) return CoreResult<std::optional<std::string>>(std::unexpected(CoreError::cancelled()));
             return CoreResult<std::optional<std::string>>(pack_neoforge_);
         };
     }
 
     CoreResult<GameProcess> run() {
         messages_.clear();
-        return launch_flow(context_, core_, hooks_, [this] { return cancel_; },
+        return launch_flow(context_, core_, hooks_, cancel_.get_token(),
                            [this](const InstanceProgress& p) {
                                EXPECT_EQ(p.instance_id, "pack");
                                messages_.push_back(p);
@@ -66,7 +66,7 @@ protected:
     std::vector<PackInstall> requests_;
     std::optional<std::string> pack_neoforge_;
     std::vector<InstanceProgress> messages_;
-    bool cancel_ = false;
+    runtime::StopSource cancel_;
 };
 
 TEST_F(LaunchFlowTest, LockedPackwizPackIsCheckedAndItsProgressForwarded) {
@@ -121,7 +121,7 @@ TEST_F(LaunchFlowTest, PlatformPacksUpdateOnlyWhenLocked) {
 
 TEST_F(LaunchFlowTest, PackFailuresAndCancelsEndTheLaunch) {
     context_.instance.pack.value = PackSource::Packwiz{"https://packs.example/pack.toml", false};
-    cancel_ = true;
+    cancel_.request_stop();
     auto cancelled = run();
     ASSERT_FALSE(cancelled);
     EXPECT_EQ(cancelled.error().message(), "the operation was cancelled");

@@ -152,17 +152,13 @@ TEST(InstallProgress, BaseEventsBecomeLaunchProgress) {
     for (const Case& c : cases) EXPECT_EQ(base_event_progress("i", c.event), c.expected) << int(c.event.discriminant());
 
     std::vector<InstanceProgress> seen;
-    bool cancel = false;
-    LaunchInstallHandler handler{"i", [&](const InstanceProgress& p) { seen.push_back(p); }, [&] { return cancel; }};
+    LaunchInstallHandler handler{"i", [&](const InstanceProgress& p) { seen.push_back(p); }, {}};
     VanillaProgressHandler vanilla(handler);
     E load{E::LoadLibraries{}};
     E other{E::LoadClient{}};
     vanilla.on_event(load);
     vanilla.on_event(other);
     EXPECT_EQ(seen.size(), 1u);
-    EXPECT_FALSE(vanilla.is_cancelled());
-    cancel = true;
-    EXPECT_TRUE(vanilla.is_cancelled());
 }
 
 TEST(InstallProgress, LoaderEventsBecomeLoaderProgress) {

@@ -7,6 +7,7 @@
 
 #include "packwiz/state/manifest.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/stopped.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/modpack/cf_install.hpp"
 #include "vexora-core/modpack/tests/cf_test_clients.hpp"
@@ -36,13 +37,13 @@ struct CfWorld {
 
     CoreResult<InstalledPackInfo> install(const fixture::CfPackSpec& spec,
                                           std::set<std::string> chosen = {},
-                                          std::function<bool()> cancel = {}) {
+                                          runtime::StopToken cancel = {}) {
         return install_archive(fixture::build_curseforge_zip(spec), std::move(chosen),
                                std::move(cancel));
     }
     CoreResult<InstalledPackInfo> install_archive(std::string archive,
                                                   std::set<std::string> chosen = {},
-                                                  std::function<bool()> cancel = {}) {
+                                                  runtime::StopToken cancel = {}) {
         reports.clear();
         const CfInstallOptions options{data, "demo", "5000", std::move(chosen), 4};
         return install_curseforge_zip(options, std::move(archive), curseforge, modrinth, cancel,
@@ -360,7 +361,7 @@ TEST(CfInstall, CancelLeavesTheStateFile) {
     w.fake.serve_curseforge_files(spec.files);
     test_kit::write_file(w.state_file(), "{}");
 
-    auto info = w.install(spec, {}, [] { return true; });
+    auto info = w.install(spec, {}, test_kit::stopped_token());
     ASSERT_FALSE(info);
     EXPECT_TRUE(info.error().is(CoreError::Kind::Cancelled));
     EXPECT_EQ(info.error().message(), "the operation was cancelled");

@@ -8,6 +8,7 @@
 
 #include "packwiz/state/manifest.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/stopped.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/modpack/tests/modpack_fixture.hpp"
 #include "vexora-core/testing/temp_home.hpp"
@@ -53,8 +54,8 @@ protected:
         fake.serve_modrinth_pack(project, "v1", mrpack(), title, icon);
     }
 
-    PackJob job(std::function<bool()> cancel = {}) {
-        return PackJob{std::move(cancel),
+    PackJob job(runtime::StopToken cancel = {}) {
+        return PackJob{cancel,
                        [this](const Instance& i) {
                            // Announced only once it is stored.
                            EXPECT_TRUE(instance_exists(data_, i.id));
@@ -71,7 +72,7 @@ protected:
     }
 
     CoreResult<Instance> from_file(const std::string& name, std::string archive,
-                                   PackChoices choices = {}, std::function<bool()> cancel = {}) {
+                                   PackChoices choices = {}, runtime::StopToken cancel = {}) {
         choices.name = name;
         return create_instance_from_pack_file(core, platform::load_endpoints(data_), std::move(archive), modplatform::Provider::Modrinth, choices,
                                               job(std::move(cancel)));
@@ -213,7 +214,7 @@ TEST_F(CreateFromPack, FailuresRemoveTheNewInstance) {
     struct Case {
         const char* what;
         PackChoices choices;
-        std::function<bool()> cancel;
+        runtime::StopToken cancel;
         std::string error;
     };
     const std::string target =
@@ -224,7 +225,7 @@ TEST_F(CreateFromPack, FailuresRemoveTheNewInstance) {
          choose({}, {{"../x.jar", outside.path() / "hand.jar"}}),
          {},
          "modpack error: unsafe manual file name '../x.jar'"},
-        {"cancelled", PackChoices{}, [] { return true; }, "the operation was cancelled"},
+        {"cancelled", PackChoices{}, test_kit::stopped_token(), "the operation was cancelled"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,6 +12,7 @@
 #include "modplatform/client/http_client.hpp"
 #include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/stopped.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
 #include "vexora-core/core/text.hpp"
@@ -397,8 +398,8 @@ protected:
     }
     fs::path game() const { return dir_.path() / "minecraft"; }
     PackFileResult run(const MrpackDownload& item, bool cancelled = false) {
-        const std::atomic<bool> flag{cancelled};
-        return job_download_mrpack_file(MrpackDownloadContext{game(), *modrinth_}, item, flag);
+        const runtime::StopToken stop = cancelled ? test_kit::stopped_token() : runtime::StopToken{};
+        return job_download_mrpack_file(MrpackDownloadContext{game(), *modrinth_}, item, stop);
     }
     MrpackDownload item(const std::string& path, const std::string& bytes) {
         return {path, fixture::file_url(fake_.base(), path), fixture::sha512_hex(bytes)};
@@ -532,7 +533,7 @@ TEST_F(PackDownloads, CurseforgeFileResults) {
         {true, "mods/wrong.jar", "hash mismatch (corrupt download)"},
         {false, "mods/kept.jar", sha512_record("kept").hash},
     };
-    const std::atomic<bool> flag{false};
+    const runtime::StopToken flag;
     for (std::size_t i = 0; i < files.size(); ++i)
         EXPECT_EQ(
             job_download_curseforge_file(context, {files[i].project_id, files[i].file_id}, flag),
@@ -545,8 +546,7 @@ TEST_F(PackDownloads, CurseforgeFileResults) {
     EXPECT_EQ(files_below(dir_.path() / "minecraft"),
               (std::vector<std::string>{"mods/kept.jar", "mods/manual.jar", "mods/ok.jar"}));
 
-    const std::atomic<bool> cancelled{true};
-    EXPECT_EQ(job_download_curseforge_file(context, {9, 99}, cancelled),
+    EXPECT_EQ(job_download_curseforge_file(context, {9, 99}, test_kit::stopped_token()),
               (CfFileResult{true, "curseforge:9:99", "cancelled"}));
 }
 

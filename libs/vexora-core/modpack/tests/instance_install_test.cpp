@@ -8,6 +8,7 @@
 
 #include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/stopped.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/modpack/tests/modpack_fixture.hpp"
@@ -61,7 +62,7 @@ protected:
         return modpack_cache_file(data_, kind, id);
     }
 
-    CoreResult<InstalledPackInfo> install(PackSource pack, std::function<bool()> cancel = {}) {
+    CoreResult<InstalledPackInfo> install(PackSource pack, runtime::StopToken cancel = {}) {
         progress.clear();
         const platform::Endpoints endpoints = platform::load_endpoints(data_);
         const ModpackInstallRequest request{data_, "demo", std::move(pack), {}, 4};
@@ -130,7 +131,7 @@ TEST_F(InstanceInstall, CorruptDownloadIsRefusedAndNotCached) {
 
 TEST_F(InstanceInstall, CancelledDownloadLeavesNoCacheFile) {
     fake.fail("/files/packs/v1.mrpack", fixture::Failure::Slow, archive);
-    auto installed = install(modrinth_pack("v1"), [] { return true; });
+    auto installed = install(modrinth_pack("v1"), test_kit::stopped_token());
     ASSERT_FALSE(installed);
     EXPECT_EQ(installed.error().message(), "the operation was cancelled");
     EXPECT_FALSE(fs::exists(cache("modrinth", "v1")));

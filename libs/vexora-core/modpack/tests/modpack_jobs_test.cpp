@@ -9,6 +9,7 @@
 #include "packwiz/state/manifest.hpp"
 #include "packwiz/testing/pack_fixture.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/stopped.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/modpack/tests/modpack_fixture.hpp"
@@ -234,7 +235,7 @@ TEST_F(UpdateJobs, FailedOrCancelledInstallLeavesTheRecordByteForByte) {
     auto missing = update("v9");
     ASSERT_FALSE(missing);
     EXPECT_EQ(record_text("demo"), before);
-    auto cancelled = update_instance_modpack(core, platform::load_endpoints(core.data_dir), "demo", "v2", [] { return true; }, {});
+    auto cancelled = update_instance_modpack(core, platform::load_endpoints(core.data_dir), "demo", "v2", test_kit::stopped_token(), {});
     ASSERT_FALSE(cancelled);
     EXPECT_TRUE(cancelled.error().is(CoreError::Kind::Cancelled));
     EXPECT_EQ(record_text("demo"), before);

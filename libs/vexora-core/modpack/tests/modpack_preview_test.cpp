@@ -31,9 +31,14 @@ struct PreviewWorld {
         core.data_dir = dir.path() / "data";
         fake.write_endpoints(core.data_dir);
     }
-    CoreResult<ModpackPreflight> preview(const PreviewRequest& request, const std::function<bool()>& cancel) {
-        return preflight_modpack(core, platform::load_endpoints(core.data_dir), request, cancel,
-                                 [&](const modplatform::PackProgress& p) { seen.push_back(p); });
+    // `stop_when` is looked at after each report.
+    CoreResult<ModpackPreflight> preview(const PreviewRequest& request, const std::function<bool()>& stop_when) {
+        runtime::StopSource stop;
+        return preflight_modpack(core, platform::load_endpoints(core.data_dir), request, stop.get_token(),
+                                 [&](const modplatform::PackProgress& p) {
+                                     seen.push_back(p);
+                                     if (stop_when && stop_when()) stop.request_stop();
+                                 });
     }
     std::vector<std::string> stages() const {
         std::vector<std::string> out;
@@ -74,18 +79,20 @@ TEST(ModpackPreview, CurseforgePreviewListsBlockedFilesAndCachesUnderTheFileId) 
     EXPECT_EQ(test_kit::contents(modpack_cache_file(world.core.data_dir, "curseforge", "70")), zip);
 }
 
-// The cancel check is polled in the download and after the store: a cancel in the download
-// stores nothing, one after the store keeps the archive for the install.
+// The stop is looked at in the download and after the store: a cancel in the download stores
+// nothing, one that comes with the last bytes keeps the archive for the install.
 TEST(ModpackPreview, CancelBeforeAndAfterTheStore) {
     struct Case {
         std::string name;
-        std::function<bool(PreviewWorld&, const fs::path& cache)> cancel;
+        std::function<bool(PreviewWorld&)> cancel;
         bool cached;
     };
     const std::vector<Case> cases{
         {"in the download",
-         [](PreviewWorld& w, const fs::path&) { return w.seen.size() > 1; }, false},
-        {"after the store", [](PreviewWorld&, const fs::path& cache) { return fs::exists(cache); }, true},
+         [](PreviewWorld& w) { return w.seen.size() > 1; }, false},
+        {"with the last bytes",
+         [](PreviewWorld& w) { return w.seen.back().total != 0 && w.seen.back().current == w.seen.back().total; },
+         true},
     };
     for (const Case& c : cases) {
         PreviewWorld world;
@@ -97,7 +104,7 @@ TEST(ModpackPreview, CancelBeforeAndAfterTheStore) {
         world.fake.serve_modrinth_pack("p", "v-1", archive);
         const fs::path cache = modpack_cache_file(world.core.data_dir, "modrinth", "v-1");
 
-        auto preview = world.preview({modplatform::Provider::Modrinth, "", "v-1"}, [&] { return c.cancel(world, cache); });
+        auto preview = world.preview({modplatform::Provider::Modrinth, "", "v-1"}, [&] { return c.cancel(world); });
         ASSERT_FALSE(preview) << c.name;
         EXPECT_EQ(preview.error().message(), "the operation was cancelled") << c.name;
         EXPECT_EQ(fs::exists(cache), c.cached) << c.name;

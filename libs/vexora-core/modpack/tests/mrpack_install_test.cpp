@@ -48,7 +48,7 @@ std::vector<std::string> files_below(const fs::path& root) {
 }
 
 // A fake platform, a data folder naming it, and an install of instance "demo" with its
-// progress and cancel checks recorded.
+// progress recorded; `stop_when` is looked at after each report.
 class Rig {
 public:
     Rig() {
@@ -69,7 +69,7 @@ public:
     CoreResult<InstalledPackInfo> install(const std::string& archive,
                                           std::set<std::string> chosen = {},
                                           std::string label = "v1",
-                                          std::function<bool()> cancel = {}) {
+                                          std::function<bool()> stop_when = {}) {
         progress.clear();
         MrpackInstallOptions options{.data_dir = data,
                                      .instance_id = "demo",
@@ -77,14 +77,12 @@ public:
                                      .chosen_optional = std::move(chosen),
                                      .download_concurrency = 4};
         const auto caller = std::this_thread::get_id();
-        const std::function<bool()> checked = [&, cancel] {
-            EXPECT_EQ(std::this_thread::get_id(), caller) << "cancel asked off the calling thread";
-            return cancel && cancel();
-        };
+        runtime::StopSource stop;
         return install_mrpack(
-            options, archive, client, checked, [&](const modplatform::PackProgress& p) {
+            options, archive, client, stop.get_token(), [&](const modplatform::PackProgress& p) {
                 EXPECT_EQ(std::this_thread::get_id(), caller) << "progress off the calling thread";
                 progress.push_back(p);
+                if (stop_when && stop_when()) stop.request_stop();
             });
     }
     CoreResult<InstalledPackInfo> install(const MrpackSpec& pack, std::set<std::string> chosen = {},
@@ -490,7 +488,7 @@ TEST(MrpackInstall, CancelWhileFilesTransfer) {
     v2.extra = {fixture::file_entry("overrides/config/x.txt", "x")};
     rig.fake.serve_mrpack(v2);
     rig.fake.fail(fixture::file_path("mods/slow.jar"), Failure::Slow, "S");
-    // Asked for a cancel as soon as one file has finished.
+    // A cancel as soon as one file has finished.
     const auto cancel = [&] { return !rig.progress.empty(); };
     auto result = rig.install(fixture::build_mrpack(v2, rig.fake.file_base()), {}, "v2", cancel);
     ASSERT_FALSE(result);

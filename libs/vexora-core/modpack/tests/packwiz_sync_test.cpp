@@ -9,6 +9,7 @@
 
 #include "packwiz/testing/pack_fixture.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/stopped.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/testing/temp_home.hpp"
 
@@ -209,7 +210,7 @@ TEST_F(PackwizSync, FailedRunChangesNothing) {
     EXPECT_FALSE(fs::exists(data_ / "instances" / "demo" / "packwiz.json"));
 
     serve_pack();
-    auto cancelled = sync_packwiz_modpack(core, "demo", false, [] { return true; }, {});
+    auto cancelled = sync_packwiz_modpack(core, "demo", false, test_kit::stopped_token(), {});
     ASSERT_FALSE(cancelled);
     EXPECT_EQ(cancelled.error().message(), "the operation was cancelled");
     EXPECT_EQ(reload(), before);

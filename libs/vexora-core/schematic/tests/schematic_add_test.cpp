@@ -89,7 +89,7 @@ protected:
                                 std::optional<std::string> provider = std::nullopt,
                                 std::optional<std::string> project = std::nullopt,
                                 const SchematicDetailLookup& detail = {}) {
-        return add_schematic_file(core_, "builds", from, target, provider, project, cancel_, {},
+        return add_schematic_file(core_, "builds", from, target, provider, project, cancel_.get_token(), {},
                                   detail);
     }
     std::set<std::string> files(const fs::path& dir) const {
@@ -107,7 +107,7 @@ protected:
     }
 
     CoreContext core_;
-    std::atomic<bool> cancel_{false};
+    runtime::StopSource cancel_;
 };
 
 TEST_F(SchematicAdd, SameFormatReplacesTheFileAndForgetsItsRecords) {
@@ -149,8 +149,8 @@ TEST_F(SchematicAdd, ConversionTakesAFreeNameAndRecordsTheOriginalFormat) {
     const fs::path from = source("house.nbt", stone_structure());
     std::vector<std::uint64_t> seen;
     auto first =
-        add_schematic_file(core_, "builds", from, "schem", std::nullopt, std::nullopt, cancel_,
-                           [&](std::uint64_t current, std::uint64_t) { seen.push_back(current); });
+        add_schematic_file(core_, "builds", from, "schem", std::nullopt, std::nullopt, cancel_.get_token(),
+                           [&](const runtime::Progress& p) { seen.push_back(p.current); });
     ASSERT_TRUE(first) << first.error().message();
     EXPECT_EQ(*first, (folder() / "house-converted-from-nbt.schem").string());
     EXPECT_EQ(seen, (std::vector<std::uint64_t>{0, 50, 90, 100}));
@@ -218,7 +218,8 @@ TEST_F(SchematicAdd, FailuresLeaveNothingBehind) {
         {"house.nbt", stone_structure(), "schem", true, "the operation was cancelled"},
     };
     for (const auto& c : cases) {
-        cancel_ = c.cancelled;
+        cancel_ = runtime::StopSource{};
+        if (c.cancelled) cancel_.request_stop();
         auto stored = add(source(c.name, c.bytes), c.target);
         ASSERT_FALSE(stored) << c.target;
         if (*c.message != '\0') {
@@ -234,7 +235,7 @@ TEST_F(SchematicAdd, FailuresLeaveNothingBehind) {
 
 TEST_F(SchematicAdd, ErrorsNameThePathWhoseStepFailed) {
     auto unknown = add_schematic_file(core_, "nope", source("a.nbt"), std::nullopt, std::nullopt,
-                                      std::nullopt, cancel_, {});
+                                      std::nullopt, cancel_.get_token(), {});
     ASSERT_FALSE(unknown);
     EXPECT_EQ(unknown.error().message(), "instance 'nope' was not found");
 

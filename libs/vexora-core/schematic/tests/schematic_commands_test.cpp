@@ -26,8 +26,7 @@ using schematic_trees::stone_structure;
 namespace fs = std::filesystem;
 
 std::string stone_in(std::string_view format) {
-    std::atomic<bool> never{false};
-    return convert_schematic_bytes(stone_structure(), "nbt", format, never, {}).value();
+    return convert_schematic_bytes(stone_structure(), "nbt", format, {}, {}).value();
 }
 
 struct Call {
@@ -63,7 +62,7 @@ protected:
         };
         sources_.download_provider_schematic =
             [this](const platform::Endpoints&, const std::string&, const std::string& name,
-                   const std::string& format, const std::atomic<bool>&,
+                   const std::string& format, const runtime::StopToken&,
                    const SchematicPhaseReporter& progress) -> CoreResult<SchematicDownload> {
             fetched_.push_back(format);
             progress("downloading", 7, 7);
@@ -77,10 +76,10 @@ protected:
     CoreResult<std::string> download(const std::string& provider, const std::string& format,
                                      const std::string& name = "tower") {
         return run_download_schematic(
-            core_, sources_, platform::Endpoints{}, {"builds", provider, name, format}, cancel_,
+            core_, sources_, platform::Endpoints{}, {"builds", provider, name, format}, cancel_.get_token(),
             [this](std::string_view phase, std::uint64_t current, std::uint64_t total) {
                 calls_.push_back({std::string(phase), current, total});
-                if (cancel_at_ && phase == "converting" && current == *cancel_at_) cancel_ = true;
+                if (cancel_at_ && phase == "converting" && current == *cancel_at_) cancel_.request_stop();
             });
     }
 
@@ -98,7 +97,7 @@ protected:
     std::vector<std::string> fetched_;
     std::vector<Call> calls_;
     std::optional<std::uint64_t> cancel_at_;
-    std::atomic<bool> cancel_{false};
+    runtime::StopSource cancel_;
 };
 
 TEST_F(SchematicDownloadWork, RefusesBeforeAnythingIsFetched) {
@@ -200,7 +199,7 @@ TEST_F(SchematicDownloadWork, UnconvertedReplacesAFileOfItsName) {
 TEST_F(SchematicDownloadWork, DownloadedNamesStayInTheFolder) {
     sources_.download_provider_schematic =
         [](const platform::Endpoints&, const std::string&, const std::string&,
-           const std::string& format, const std::atomic<bool>&,
+           const std::string& format, const runtime::StopToken&,
            const SchematicPhaseReporter&) -> CoreResult<SchematicDownload> {
         return SchematicDownload{"../../House:1.SCHEM", stone_in(format)};
     };

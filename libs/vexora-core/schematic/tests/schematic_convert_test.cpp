@@ -69,12 +69,13 @@ struct Outcome {
 // `cancel_at`: the progress count at which the callback sets the flag.
 Outcome convert(std::string_view data, std::string_view from, std::string_view to,
                 bool cancelled = false, std::optional<std::uint64_t> cancel_at = std::nullopt) {
-    std::atomic<bool> cancel{cancelled};
+    runtime::StopSource cancel;
+    if (cancelled) cancel.request_stop();
     Outcome run{std::unexpected(CoreError::other("not run")), {}};
-    run.result = convert_schematic_bytes(data, from, to, cancel,
-                                         [&](std::uint64_t current, std::uint64_t total) {
-                                             run.progress.emplace_back(current, total);
-                                             if (cancel_at == current) cancel = true;
+    run.result = convert_schematic_bytes(data, from, to, cancel.get_token(),
+                                         [&](const runtime::Progress& p) {
+                                             run.progress.emplace_back(p.current, p.total);
+                                             if (cancel_at == p.current) cancel.request_stop();
                                          });
     return run;
 }

@@ -406,8 +406,7 @@ CoreResult<SchematicData> parse(std::string_view bytes, std::string_view format)
 
 CoreResult<std::string> convert(std::string_view bytes, std::string_view from,
                                 std::string_view to) {
-    std::atomic<bool> cancel{false};
-    return convert_schematic_bytes(bytes, from, to, cancel, {});
+    return convert_schematic_bytes(bytes, from, to, {}, {});
 }
 
 // The data with the keys each format adds for positions and ids set aside; key order is not

@@ -12,7 +12,7 @@ namespace {
 TEST(SchematicSources, AnUnfilledTableAnswersThatTheSourcesAreMissing) {
     const SchematicSources sources;
     const platform::Endpoints endpoints;
-    const std::atomic<bool> cancel{false};
+    const runtime::StopToken cancel;
     int reports = 0;
     const SchematicPhaseReporter progress = [&](std::string_view, std::uint64_t, std::uint64_t) {
         ++reports;

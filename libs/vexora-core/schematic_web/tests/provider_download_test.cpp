@@ -81,10 +81,10 @@ protected:
                                            const std::string& name = "castle",
                                            const std::string& format = "nbt") {
         return download_provider_schematic(
-            endpoints_, provider, name, format, cancel_,
+            endpoints_, provider, name, format, cancel_.get_token(),
             [this](std::string_view phase, std::uint64_t current, std::uint64_t total) {
                 reports_.push_back({std::string(phase), current, total});
-                if (cancel_after_first_) cancel_ = true;
+                if (cancel_after_first_) cancel_.request_stop();
             });
     }
 
@@ -104,7 +104,7 @@ protected:
     std::function<void(const httplib::Request&, httplib::Response&)> answer_;
     std::mutex mutex_;
     std::vector<std::string> targets_;
-    std::atomic<bool> cancel_{false};
+    runtime::StopSource cancel_;
     bool cancel_after_first_ = false;
     std::vector<Report> reports_;
 };
@@ -264,7 +264,7 @@ TEST_F(ProviderDownload, CancelWhileTheBodyArrives) {
         res.set_chunked_content_provider(
             "application/octet-stream", [this](std::size_t offset, httplib::DataSink& sink) {
                 if (offset == 0) return sink.write("first", 5);
-                for (int i = 0; i < 10'000 && !cancel_; ++i)
+                for (int i = 0; i < 10'000 && !cancel_.stop_requested(); ++i)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 sink.write("second", 6);
                 sink.done();
@@ -282,7 +282,7 @@ TEST_F(ProviderDownload, CancelWhileTheBodyArrives) {
 
 TEST_F(ProviderDownload, CancelledBeforeStartStillAsks) {
     answer_with("NBT");
-    cancel_ = true;
+    cancel_.request_stop();
     const auto result = download();
     ASSERT_FALSE(result);
     EXPECT_TRUE(result.error().is(CoreError::Kind::Cancelled));

@@ -16,6 +16,7 @@
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scripted_server.hpp"
+#include "test_kit/stopped.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/settings/store.hpp"
 #include "vexora-core/testing/temp_home.hpp"
@@ -300,7 +301,7 @@ protected:
 
     CoreResult<std::string> install(std::optional<std::string> version = std::nullopt,
                                     std::string world = kWorld, std::string source = "modrinth",
-                                    std::string project = "P", const CancelFn& cancel = {}) {
+                                    std::string project = "P", const runtime::StopToken& cancel = {}) {
         DatapackInstall request{kInstance,          std::move(world), modplatform::requested_source(std::move(source)),
                                 std::move(project), std::move(version), "op-key"};
         return install_datapack_task(core_, request, cancel,
@@ -394,7 +395,8 @@ TEST_F(DatapackInstalls, FailuresWriteNothing) {
     };
     for (const auto& c : cases) {
         c.serve();
-        auto r = install(std::nullopt, c.world, "modrinth", "P", [&c] { return c.cancel; });
+        auto r = install(std::nullopt, c.world, "modrinth", "P",
+                         c.cancel ? test_kit::stopped_token() : runtime::StopToken{});
         ASSERT_FALSE(r) << c.what;
         EXPECT_EQ(r.error().message(), c.text) << c.what;
         EXPECT_EQ(names(), (std::set<std::string>{"old.zip"})) << c.what;

@@ -1,8 +1,9 @@
-#include "modplatform/pool/run_parallel.hpp"
+#include "runtime/run_parallel.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <numeric>
@@ -12,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace modplatform {
+namespace runtime {
 namespace {
 
 using namespace std::chrono_literals;
@@ -48,7 +49,7 @@ TEST(RunParallel, WorkerCountRule) {
         std::size_t requested, items, workers;
     };
     for (const Case c : {Case{0, 5, 1}, Case{3, 8, 3}, Case{16, 3, 3}, Case{1, 1, 1}})
-        EXPECT_EQ(pool_worker_count(c.requested, c.items), c.workers)
+        EXPECT_EQ(worker_count(c.requested, c.items), c.workers)
             << c.requested << " requested for " << c.items;
 }
 
@@ -56,8 +57,8 @@ TEST(RunParallel, EmptyListRunsNothingAndCallsNothing) {
     const std::vector<int> none;
     int calls = 0;
     auto results = run_parallel(
-        none, 4, [&](std::size_t, const int&, const std::atomic<bool>&) { return ++calls; },
-        [&](std::size_t) { ++calls; }, [&] { return ++calls, false; });
+        none, 4, [&](std::size_t, const int&, const StopToken&) { return ++calls; },
+        [&](std::size_t) { ++calls; });
     ASSERT_TRUE(results);
     EXPECT_TRUE(results->empty());
     EXPECT_EQ(calls, 0);
@@ -69,7 +70,7 @@ TEST(RunParallel, ResultsKeepInputOrderWhenItemZeroEndsLast) {
     std::vector<std::size_t> reported;
     auto results = run_parallel(
         items, 4,
-        [&](std::size_t i, const int& item, const std::atomic<bool>&) {
+        [&](std::size_t i, const int& item, const StopToken&) {
             if (i == 0) {
                 EXPECT_TRUE(reports.wait_for_count(4));
             }
@@ -79,7 +80,7 @@ TEST(RunParallel, ResultsKeepInputOrderWhenItemZeroEndsLast) {
             reported.push_back(i);
             reports.arrive();
         });
-    ASSERT_TRUE(results) << results.error().message();
+    ASSERT_TRUE(results) << results.error();
     EXPECT_EQ(*results, (std::vector<std::string>{"0", "10", "20", "30", "40"}));
     ASSERT_EQ(reported.size(), 5u);
     EXPECT_NE(reported.front(), 0u);
@@ -92,7 +93,7 @@ TEST(RunParallel, RequestedZeroRunsEveryItemInOrderOnOneWorker) {
     std::vector<int> order;  // one worker: no lock needed, and a second one would show here
     std::set<std::thread::id> threads;
     auto results =
-        run_parallel(items, 0, [&](std::size_t, const int& item, const std::atomic<bool>&) {
+        run_parallel(items, 0, [&](std::size_t, const int& item, const StopToken&) {
             order.push_back(item);
             threads.insert(std::this_thread::get_id());
             return item;
@@ -111,7 +112,7 @@ std::set<std::thread::id> threads_used(std::size_t requested, int items, int mee
     std::mutex lock;
     std::set<std::thread::id> threads;
     auto results =
-        run_parallel(list, requested, [&](std::size_t i, const int&, const std::atomic<bool>&) {
+        run_parallel(list, requested, [&](std::size_t i, const int&, const StopToken&) {
             {
                 const std::lock_guard guard(lock);
                 threads.insert(std::this_thread::get_id());
@@ -131,41 +132,29 @@ TEST(RunParallel, StartsAsManyWorkersAsRequestedButNoMoreThanItems) {
     EXPECT_EQ(threads_used(16, 3, 3).size(), 3u);
 }
 
-TEST(RunParallel, CancelIsPolledOnceAndSeenByLaterJobs) {
+TEST(RunParallel, JobsSeeTheCallersStopAndEveryItemStillRuns) {
     const auto items = numbers(4);
-    int polls = 0;
-    std::vector<std::thread::id> poll_threads;
+    StopSource source;
+    std::atomic<int> ran{0};
     auto results = run_parallel(
         items, 1,
-        [&](std::size_t i, const int&, const std::atomic<bool>& cancelled) {
-            // Item 0 holds its worker until the caller has raised the flag.
-            if (i == 0) {
-                for (int spins = 0; !cancelled.load() && spins < 2000; ++spins)
-                    std::this_thread::sleep_for(5ms);
-            }
-            return cancelled.load();
+        [&](std::size_t i, const int&, const StopToken& stop) {
+            ++ran;
+            if (i == 1) source.request_stop();
+            return stop.stop_requested();
         },
-        {},
-        [&] {
-            ++polls;
-            poll_threads.push_back(std::this_thread::get_id());
-            return true;
-        });
+        {}, source.get_token());
     ASSERT_TRUE(results);
-    EXPECT_EQ(*results, (std::vector<bool>{true, true, true, true}));
-    EXPECT_EQ(polls, 1);
-    EXPECT_EQ(poll_threads, std::vector{std::this_thread::get_id()});
+    EXPECT_EQ(*results, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(ran.load(), 4);
 }
 
-TEST(RunParallel, ANeverTrueCancelLeavesTheFlagDown) {
+TEST(RunParallel, ADefaultTokenNeverStops) {
     const auto items = numbers(6);
-    int polls = 0;
     auto results = run_parallel(
-        items, 2, [](std::size_t, const int&, const std::atomic<bool>& c) { return c.load(); }, {},
-        [&] { return ++polls, false; });
+        items, 2, [](std::size_t, const int&, const StopToken& stop) { return stop.stop_requested(); });
     ASSERT_TRUE(results);
     EXPECT_EQ(*results, std::vector<bool>(6, false));
-    EXPECT_GE(polls, 6);  // after every finished item at least
 }
 
 TEST(RunParallel, AThrowingJobFailsTheCallAfterTheOtherItemsRan) {
@@ -175,15 +164,14 @@ TEST(RunParallel, AThrowingJobFailsTheCallAfterTheOtherItemsRan) {
     std::vector<std::size_t> reported;
     auto results = run_parallel(
         items, 3,
-        [&](std::size_t i, const int&, const std::atomic<bool>&) {
+        [&](std::size_t i, const int&, const StopToken&) {
             if (i == 1) throw std::runtime_error("boom");
             if (i == 2) throw 42;  // not a std::exception either
             return ++ran;
         },
         [&](std::size_t i) { reported.push_back(i); });
     ASSERT_FALSE(results);
-    EXPECT_EQ(results.error().kind(), PackwizError::Kind::Other);
-    EXPECT_EQ(results.error().message(), "a scoped thread panicked");
+    EXPECT_EQ(results.error(), "a scoped thread panicked");
     EXPECT_EQ(ran.load(), 6);
     EXPECT_EQ(reported.size(), 6u);
 }
@@ -192,15 +180,15 @@ TEST(RunParallel, AThrowingCallbackIsAFailureNotAnException) {
     const auto items = numbers(3);
     int done_calls = 0;
     auto results = run_parallel(
-        items, 2, [](std::size_t, const int& item, const std::atomic<bool>&) { return item; },
+        items, 2, [](std::size_t, const int& item, const StopToken&) { return item; },
         [&](std::size_t) {
             ++done_calls;
             throw std::runtime_error("caller's fault");
         });
     ASSERT_FALSE(results);
-    EXPECT_EQ(results.error().message(), "a pool callback threw");
+    EXPECT_EQ(results.error(), "a pool callback threw");
     EXPECT_EQ(done_calls, 1);
 }
 
 }  // namespace
-}  // namespace modplatform
+}  // namespace runtime

@@ -1,27 +1,25 @@
-#include "modplatform/pool/run_parallel.hpp"
+#include "runtime/run_parallel.hpp"
 
-#include <fmt/format.h>
 #include <pthread.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <system_error>
 
-namespace modplatform {
+namespace runtime {
 
-std::size_t pool_worker_count(std::size_t requested, std::size_t items) {
-    return requested == 0 ? 1 : std::min(requested, items);
+std::size_t worker_count(std::size_t at_most, std::size_t items) {
+    return at_most == 0 ? 1 : std::min(at_most, items);
 }
 
-namespace pool_detail {
+namespace parallel_detail {
 
 namespace {
 
 constexpr std::size_t kStackSize = 2 * 1024 * 1024;
-// How long the calling thread waits for a finished item before it polls the cancel check.
-constexpr std::chrono::milliseconds kPollInterval{100};
 
 // What one call's threads share. The completion queue counts its open ends: one per worker
 // and the caller's own until every worker has started, so "all ends released" means every
@@ -84,16 +82,15 @@ int start_worker(Batch& batch, pthread_t& thread) {
 
 }  // namespace
 
-PackResult<void> run_batch(std::size_t items, std::size_t requested,
-                           const std::function<void(std::size_t)>& run_item,
-                           const PoolDone& on_done, const PoolCancel& should_cancel,
-                           std::atomic<bool>& cancelled) {
+std::expected<void, std::string> run_batch(std::size_t items, std::size_t at_most,
+                                           const std::function<void(std::size_t)>& run_item,
+                                           const ItemDone& on_done) {
     if (items == 0) return {};
     Batch batch;
     batch.items = items;
     batch.run_item = &run_item;
 
-    const std::size_t count = pool_worker_count(requested, items);
+    const std::size_t count = worker_count(at_most, items);
     std::vector<pthread_t> threads;
     threads.reserve(count);
     int spawn_error = 0;
@@ -118,54 +115,38 @@ PackResult<void> run_batch(std::size_t items, std::size_t requested,
     if (spawn_error != 0) {
         join_all();
         const std::error_code code(spawn_error, std::generic_category());
-        return std::unexpected(PackwizError::other(
-            fmt::format("failed to spawn thread: {} (os error {})", code.message(), spawn_error)));
+        return std::unexpected("failed to spawn thread: " + code.message() + " (os error " +
+                               std::to_string(spawn_error) + ")");
     }
 
     // A throwing callback must not leave the workers running on this frame: it is held until
     // every worker has ended, then becomes the call's failure like a throwing job.
     std::exception_ptr thrown;
-    const auto poll_cancel = [&] {
-        if (thrown || cancelled.load() || !should_cancel) return;
-        try {
-            if (should_cancel()) cancelled.store(true);
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-    };
     std::unique_lock guard(batch.lock);
     for (;;) {
-        batch.changed.wait_for(guard, kPollInterval,
-                               [&] { return !batch.finished.empty() || batch.open_ends == 0; });
-        if (!batch.finished.empty()) {
-            const std::size_t i = batch.finished.front();
-            batch.finished.pop_front();
-            guard.unlock();
-            if (on_done && !thrown) {
-                try {
-                    on_done(i);
-                } catch (...) {
-                    thrown = std::current_exception();
-                }
-            }
-            poll_cancel();
-            guard.lock();
-            continue;
-        }
-        if (batch.open_ends == 0) break;
+        batch.changed.wait(guard, [&] { return !batch.finished.empty() || batch.open_ends == 0; });
+        if (batch.finished.empty()) break;
+        const std::size_t i = batch.finished.front();
+        batch.finished.pop_front();
         guard.unlock();
-        poll_cancel();
+        if (on_done && !thrown) {
+            try {
+                on_done(i);
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+        }
         guard.lock();
     }
     const bool panicked = batch.panicked;
     guard.unlock();
     join_all();
 
-    if (thrown) return std::unexpected(PackwizError::other("a pool callback threw"));
-    if (panicked) return std::unexpected(PackwizError::other("a scoped thread panicked"));
+    if (thrown) return std::unexpected(std::string("a pool callback threw"));
+    if (panicked) return std::unexpected(std::string("a scoped thread panicked"));
     return {};
 }
 
-}  // namespace pool_detail
+}  // namespace parallel_detail
 
-}  // namespace modplatform
+}  // namespace runtime
