@@ -3,6 +3,7 @@
 // browsing the platforms.
 
 #include "app/frame/command.hpp"
+#include "runtime/progress.hpp"
 #include "vexora-core/content/content_install.hpp"
 
 namespace app {
@@ -14,7 +15,7 @@ CommandResult remove_content_command(const Args& args, Services& services);
 
 // Installing a content project or a chosen version into an instance, with progress events.
 // Each ContentProgress as content://progress; a failed emit is dropped.
-vexora::ContentProgressSink content_progress_events(EventSink& events);
+runtime::ProgressSink<vexora::ContentProgress> content_progress_events(EventSink& events);
 std::expected<BlockingWork, std::string> install_content_command(const Args& args, Services& services);
 std::expected<BlockingWork, std::string> install_content_version_command(const Args& args, Services& services);
 

@@ -12,7 +12,7 @@
 
 namespace app {
 
-vexora::ContentProgressSink content_progress_events(EventSink& events) {
+runtime::ProgressSink<vexora::ContentProgress> content_progress_events(EventSink& events) {
     return [&events](const vexora::ContentProgress& progress) {
         (void)events.emit("content://progress", json::to_text(progress, json::Layout::Compact));
     };

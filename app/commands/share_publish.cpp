@@ -13,7 +13,7 @@ namespace app {
 namespace {
 
 // A lost event never stops the publish.
-vexora::PublishProgressSink publish_progress_events(EventSink& events) {
+runtime::ProgressSink<vexora::PublishProgress> publish_progress_events(EventSink& events) {
     return [&events](const vexora::PublishProgress& progress) {
         (void)events.emit("publish://progress", json::to_text(progress, json::Layout::Compact));
     };

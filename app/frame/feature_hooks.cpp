@@ -27,7 +27,7 @@ namespace {
 // catalog install, answering none.
 vexora::CoreResult<std::optional<std::string>> install_pack(
     const vexora::PackInstall& request, const runtime::StopToken& cancelled,
-    const vexora::PackProgressSink& progress) {
+    const runtime::ProgressSink<modplatform::PackProgress>& progress) {
     if (std::holds_alternative<vexora::PackSource::Packwiz>(request.pack.value)) {
         auto installed = vexora::run_packwiz_install(request.context, false, cancelled, progress);
         if (!installed) return std::unexpected(installed.error());

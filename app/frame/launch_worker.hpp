@@ -17,6 +17,7 @@
 #include "app/frame/jobs.hpp"
 #include "app/frame/presence.hpp"
 #include "app/frame/progress.hpp"
+#include "runtime/progress.hpp"
 #include "vexora-core/accounts/account.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/quick_play.hpp"
@@ -29,7 +30,7 @@ namespace app {
 // vexora::launch_flow; tests put others in its place.
 using LaunchFlow = std::function<vexora::CoreResult<vexora::GameProcess>(
     const vexora::LaunchContext&, const vexora::CoreContext&, const vexora::LaunchHooks&, const runtime::StopToken&,
-    const vexora::ProgressSink&)>;
+    const runtime::ProgressSink<vexora::InstanceProgress>&)>;
 
 // What a launch takes along; its claim of the id and its cancel flag belong to its Job.
 struct LaunchJob {

@@ -56,7 +56,7 @@ std::expected<void, std::string> emit_pack_preflight(EventSink& events,
                        PreflightProgress{progress.message, progress.current, progress.total});
 }
 
-vexora::ProgressSink modpack_progress_sink(EventSink& events) {
+runtime::ProgressSink<vexora::InstanceProgress> modpack_progress_sink(EventSink& events) {
     return [&events](const vexora::InstanceProgress& p) {
         (void)emit_instance_progress(events, "modpack://progress", p);
     };

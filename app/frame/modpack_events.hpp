@@ -12,6 +12,7 @@
 #include "app/frame/progress.hpp"
 #include "json/record.hpp"
 #include "modplatform/client/pack_progress.hpp"
+#include "runtime/progress.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/instance.hpp"
 
@@ -53,7 +54,7 @@ std::expected<void, std::string> emit_pack_preflight(EventSink& events,
                                                      const modplatform::PackProgress& progress);
 
 // The sink of packwiz syncs: each record, already made by the packwiz rule, as modpack://progress.
-vexora::ProgressSink modpack_progress_sink(EventSink& events);
+runtime::ProgressSink<vexora::InstanceProgress> modpack_progress_sink(EventSink& events);
 
 }  // namespace app
 

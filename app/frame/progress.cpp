@@ -13,7 +13,7 @@ std::expected<void, std::string> emit_instance_progress(EventSink& events, std::
     return events.emit(name, serialize_InstanceProgress(progress));
 }
 
-std::function<void(const InstanceProgress&)> emit_launch_progress(EventSink& events) {
+runtime::ProgressSink<InstanceProgress> emit_launch_progress(EventSink& events) {
     return [&events](const InstanceProgress& p) { (void)emit_instance_progress(events, "launch://progress", p); };
 }
 

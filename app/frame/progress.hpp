@@ -2,12 +2,12 @@
 // The progress events of long jobs: the core's progress record emitted under an event name.
 
 #include <expected>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "app/frame/events.hpp"
 #include "modplatform/client/pack_progress.hpp"
+#include "runtime/progress.hpp"
 #include "vexora-core/core/instance_progress.hpp"
 
 namespace app {
@@ -22,7 +22,7 @@ std::expected<void, std::string> emit_instance_progress(EventSink& events, std::
                                                         const InstanceProgress& progress);
 
 // The launch flow's progress callback: each call emits launch://progress.
-std::function<void(const InstanceProgress&)> emit_launch_progress(EventSink& events);
+runtime::ProgressSink<InstanceProgress> emit_launch_progress(EventSink& events);
 
 // Modpack work's progress in the common record: phase 0 checks for updates, 4 is finished.
 InstanceProgress from_pack_progress(std::string id, const modplatform::PackProgress& progress);

@@ -15,7 +15,7 @@ std::expected<UpdateInfo, std::string> check_for_update(UpdaterConfig config) {
 std::expected<void, std::string> download_and_install(UpdaterConfig config,
                                                       const std::string& operation_id,
                                                       const runtime::StopToken& stop,
-                                                      const ProgressSink& progress) {
+                                                      const runtime::ProgressSink<UpdaterProgress>& progress) {
     auto updater = Updater::build(std::move(config));
     if (!updater) return std::unexpected(std::move(updater).error());
     auto found = updater->check();

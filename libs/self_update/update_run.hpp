@@ -4,12 +4,12 @@
 
 #include <cstdint>
 #include <expected>
-#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
 
 #include "json/record.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "self_update/updater.hpp"
 
@@ -31,8 +31,6 @@ struct UpdaterProgress {
     friend bool operator==(const UpdaterProgress&, const UpdaterProgress&) = default;
 };
 
-using ProgressSink = std::function<void(const UpdaterProgress&)>;
-
 // Builds the updater and asks it for a newer release.
 std::expected<UpdateInfo, std::string> check_for_update(UpdaterConfig config);
 
@@ -45,7 +43,7 @@ inline constexpr const char* kCancelledText = "the operation was cancelled";
 std::expected<void, std::string> download_and_install(UpdaterConfig config,
                                                       const std::string& operation_id,
                                                       const runtime::StopToken& stop,
-                                                      const ProgressSink& progress);
+                                                      const runtime::ProgressSink<UpdaterProgress>& progress);
 
 }  // namespace self_update
 

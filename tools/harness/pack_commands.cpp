@@ -253,7 +253,7 @@ int pack_install_command(const std::vector<std::string>& args) {
 
     Lines lines(common.cancel_after);
     const runtime::StopToken cancel = lines.stop();
-    const modplatform::PackProgressSink progress = [&](const modplatform::PackProgress& p) {
+    const runtime::ProgressSink<modplatform::PackProgress> progress = [&](const modplatform::PackProgress& p) {
         lines.progress(p);
     };
     vexora::CoreResult<vexora::InstalledPackInfo> installed =

@@ -30,7 +30,7 @@ struct Recorded {
 };
 LaunchFlow game(std::vector<std::string> argv, std::shared_ptr<Recorded> seen = nullptr) {
     return [argv, seen](const vexora::LaunchContext& context, const vexora::CoreContext&, const vexora::LaunchHooks&,
-                        const runtime::StopToken&, const vexora::ProgressSink&) -> vexora::CoreResult<vexora::GameProcess> {
+                        const runtime::StopToken&, const runtime::ProgressSink<vexora::InstanceProgress>&) -> vexora::CoreResult<vexora::GameProcess> {
         if (seen) {
             std::lock_guard lock(seen->mutex);
             seen->contexts.push_back(context);
@@ -213,7 +213,7 @@ TEST_F(LaunchTest, PlayTimeAndLastPlayedReloadTheRecordTheLaunchChanged) {
     offline("Steve");
     const std::filesystem::path end_game = root_ / "end-game";
     LaunchFlow updating = [end_game](const vexora::LaunchContext& c, const vexora::CoreContext& core, const vexora::LaunchHooks& h,
-                                     const runtime::StopToken& t, const vexora::ProgressSink& p) {
+                                     const runtime::StopToken& t, const runtime::ProgressSink<vexora::InstanceProgress>& p) {
         (void)vexora::modify_instance(c.data_dir, c.instance.id, [](vexora::Instance& i) { i.minecraft_version = "1.21.4"; });
         return game({"sh", "-c", R"(while [ ! -e "$0" ]; do sleep 0.05; done)", end_game.string()})(c, core, h, t, p);
     };
@@ -257,7 +257,7 @@ TEST_F(LaunchTest, CancelReachesTheFlowThroughItsFlag) {
     offline("Steve");
     LaunchFlow waits = [](const vexora::LaunchContext& c, const vexora::CoreContext&, const vexora::LaunchHooks&,
                           const runtime::StopToken& cancelled,
-                          const vexora::ProgressSink& progress) -> vexora::CoreResult<vexora::GameProcess> {
+                          const runtime::ProgressSink<vexora::InstanceProgress>& progress) -> vexora::CoreResult<vexora::GameProcess> {
         progress({c.instance.id, vexora::ProgressStage::Downloading, "waiting", 0, 1});
         for (int i = 0; i < 2000 && !cancelled.stop_requested(); ++i) std::this_thread::sleep_for(10ms);
         return std::unexpected(cancelled.stop_requested() ? vexora::CoreError::cancelled() : vexora::CoreError::other("never cancelled"));

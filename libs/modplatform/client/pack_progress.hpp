@@ -3,7 +3,6 @@
 // 1 listing its files, 2 transferring files, 3 removing files that left the pack, 4 finished.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <tuple>
 
@@ -18,8 +17,6 @@ struct PackProgress {
     std::uint8_t phase = 0;
     friend bool operator==(const PackProgress&, const PackProgress&) = default;
 };
-
-using PackProgressSink = std::function<void(const PackProgress&)>;
 
 }  // namespace modplatform
 

@@ -59,7 +59,7 @@ modplatform::PackResult<bool> verify_signature(const modplatform::PackwizClient&
                                                const InstallRequest& request,
                                                const FetchedPack& fetched, std::string_view base,
                                                std::string_view index_text,
-                                               const modplatform::PackProgressSink& report) {
+                                               const runtime::ProgressSink<modplatform::PackProgress>& report) {
     if (!request.public_key || platform::trim_unicode_space(*request.public_key).empty()) return false;
     report({"Verifying signature", 0, 0, 0});
     auto key = parse_public_key(*request.public_key);
@@ -196,7 +196,7 @@ Manifest next_state(const Pack& pack, std::string index_hash, const Manifest& pr
 
 // Deletes the files of paths that left the pack; folders and unsafe paths stay.
 void remove_old_files(const Manifest& previous, const std::set<std::string>& planned,
-                      const fs::path& game_dir, const modplatform::PackProgressSink& report) {
+                      const fs::path& game_dir, const runtime::ProgressSink<modplatform::PackProgress>& report) {
     std::vector<fs::path> old;
     for (const auto& [path, record] : previous.files) {
         if (planned.contains(path)) continue;
@@ -215,9 +215,9 @@ void remove_old_files(const Manifest& previous, const std::set<std::string>& pla
 
 modplatform::PackResult<Manifest> install_packwiz_pack(
     const modplatform::PackwizClient& client, const InstallRequest& request, bool force,
-    const runtime::StopToken& stop, const modplatform::PackProgressSink& progress) {
+    const runtime::StopToken& stop, const runtime::ProgressSink<modplatform::PackProgress>& progress) {
     // The caller may leave either callback empty.
-    const modplatform::PackProgressSink report = [&](const modplatform::PackProgress& p) {
+    const runtime::ProgressSink<modplatform::PackProgress> report = [&](const modplatform::PackProgress& p) {
         if (progress) progress(p);
     };
 

@@ -10,6 +10,7 @@
 #include "modplatform/error/pack_error.hpp"
 #include "packwiz/installer/install_request.hpp"
 #include "packwiz/state/manifest.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 
 namespace packwiz {
@@ -18,6 +19,6 @@ namespace packwiz {
 // Gives the new state, or the previous one unchanged when the pack is up to date.
 modplatform::PackResult<Manifest> install_packwiz_pack(
     const modplatform::PackwizClient& client, const InstallRequest& request, bool force,
-    const runtime::StopToken& stop, const modplatform::PackProgressSink& progress);
+    const runtime::StopToken& stop, const runtime::ProgressSink<modplatform::PackProgress>& progress);
 
 }  // namespace packwiz

@@ -21,6 +21,7 @@
 #include "packwiz/formats/metafile.hpp"
 #include "packwiz/installer/install_request.hpp"
 #include "packwiz/state/manifest.hpp"
+#include "runtime/progress.hpp"
 
 namespace packwiz {
 
@@ -138,6 +139,6 @@ DownloadOutcome job_download_file(const DownloadContext& context, std::size_t in
 modplatform::PackResult<std::vector<DownloadOutcome>> download_files_parallel(
     std::span<const std::size_t> indices, std::size_t concurrency,
     const runtime::StopToken& stop, const DownloadContext& context,
-    const modplatform::PackProgressSink& progress);
+    const runtime::ProgressSink<modplatform::PackProgress>& progress);
 
 }  // namespace packwiz

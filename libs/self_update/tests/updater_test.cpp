@@ -89,7 +89,7 @@ protected:
         std::vector<UpdaterProgress> events;
     };
 
-    Run install(UpdaterConfig c, const std::function<void(const UpdaterProgress&)>& also = {}) {
+    Run install(UpdaterConfig c, const runtime::ProgressSink<UpdaterProgress>& also = {}) {
         Run run{{}, {}};
         run.result = download_and_install(std::move(c), "op", cancel_.get_token(), [&](const UpdaterProgress& p) {
             run.events.push_back(p);

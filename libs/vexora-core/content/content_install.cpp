@@ -20,7 +20,7 @@ CoreResult<void> require_plain_instance_id(const CoreContext& core, std::string_
     return {};
 }
 
-runtime::ProgressSink<> progress_under(const ContentProgressSink& sink, const std::string& key) {
+runtime::ProgressSink<> progress_under(const runtime::ProgressSink<ContentProgress>& sink, const std::string& key) {
     return [&sink, &key](const runtime::Progress& p) {
         if (sink) sink(ContentProgress{p.current, key, p.total});
     };
@@ -30,7 +30,7 @@ runtime::ProgressSink<> progress_under(const ContentProgressSink& sink, const st
 CoreResult<InstallContentResult> install_with_dependencies(
     const InstanceContext& context, const ContentInstall& request,
     const modplatform::ResolvedVersion& version, bool disable_managed_copies,
-    const runtime::StopToken& stop, const ContentProgressSink& sink) {
+    const runtime::StopToken& stop, const runtime::ProgressSink<ContentProgress>& sink) {
     const runtime::ProgressSink<> progress = progress_under(sink, request.operation_key);
     auto item =
         install_content_file(context, request.source, request.project_id, request.project_type,
@@ -73,7 +73,7 @@ std::string no_suitable_version_text(const InstanceContext& context,
 CoreResult<InstallContentResult> install_content(const CoreContext& core,
                                                  const ContentInstall& request,
                                                  const runtime::StopToken& stop,
-                                                 const ContentProgressSink& sink) {
+                                                 const runtime::ProgressSink<ContentProgress>& sink) {
     if (auto plain = require_plain_instance_id(core, request.instance_id); !plain)
         return std::unexpected(std::move(plain.error()));
     const InstanceContext context = instance_context(core, request.instance_id);
@@ -89,7 +89,7 @@ CoreResult<InstallContentResult> install_content(const CoreContext& core,
 CoreResult<InstallContentResult> install_content_version(const CoreContext& core,
                                                          const ContentVersionInstall& request,
                                                          const runtime::StopToken& stop,
-                                                         const ContentProgressSink& sink) {
+                                                         const runtime::ProgressSink<ContentProgress>& sink) {
     const ContentInstall& install = request.install;
     if (auto plain = require_plain_instance_id(core, install.instance_id); !plain)
         return std::unexpected(std::move(plain.error()));

@@ -4,7 +4,6 @@
 // piece of a download as a ContentProgress under the operation's key.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 
 #include "json/record.hpp"
 #include "modplatform/records/platform_records.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/content/content_installer.hpp"
 #include "vexora-core/content/installed_content.hpp"
@@ -34,8 +34,6 @@ struct ContentProgress {
     friend bool operator==(const ContentProgress&, const ContentProgress&) = default;
 };
 
-// Where the commands send progress; the handler emits each record as content://progress.
-using ContentProgressSink = std::function<void(const ContentProgress&)>;
 
 // The given operation id as it stands (the empty text included), else
 // "content-<instance id>-<project id>".
@@ -66,7 +64,7 @@ std::string no_suitable_version_text(const InstanceContext& context, std::string
 CoreResult<InstallContentResult> install_content(const CoreContext& core,
                                                  const ContentInstall& request,
                                                  const runtime::StopToken& stop,
-                                                 const ContentProgressSink& sink);
+                                                 const runtime::ProgressSink<ContentProgress>& sink);
 
 // install_content_version: refuses a project the locked modpack manages before any request
 // ("Unlock the modpack to change a modpack mod's version"), "Version not found" for a version
@@ -74,7 +72,7 @@ CoreResult<InstallContentResult> install_content(const CoreContext& core,
 CoreResult<InstallContentResult> install_content_version(const CoreContext& core,
                                                          const ContentVersionInstall& request,
                                                          const runtime::StopToken& stop,
-                                                         const ContentProgressSink& sink);
+                                                         const runtime::ProgressSink<ContentProgress>& sink);
 
 }  // namespace vexora
 

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -33,8 +32,6 @@ struct InstanceProgress {
     std::uint64_t total = 0;
     friend bool operator==(const InstanceProgress&, const InstanceProgress&) = default;
 };
-
-using ProgressSink = std::function<void(const InstanceProgress&)>;
 
 }  // namespace vexora
 

@@ -238,7 +238,7 @@ CoreResult<GitSignature> launcher_signature() {
     return GitSignature(signature);
 }
 
-void report_publish_stage(const PublishProgressSink& progress, std::string_view stage,
+void report_publish_stage(const runtime::ProgressSink<PublishProgress>& progress, std::string_view stage,
                           std::uint64_t total) {
     if (progress) progress(PublishProgress{std::string(stage), {}, total, total});
 }
@@ -345,7 +345,7 @@ CoreResult<GitRepository> git_prepare_share_repo(const ShareRemote& remote, std:
 CoreResult<std::string> git_commit_and_push(const ShareRemote& remote, std::string_view branch,
                                             const std::vector<ShareFile>& files,
                                             std::string_view message, const fs::path& working_copy,
-                                            const PublishProgressSink& progress,
+                                            const runtime::ProgressSink<PublishProgress>& progress,
                                             const runtime::StopToken& cancel) {
     std::uint64_t total = 0;
     for (const auto& file : files) total += file.bytes.size();

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "json/record.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -51,7 +51,6 @@ struct PublishProgress {
     std::uint64_t done_bytes = 0;
     std::uint64_t total_bytes = 0;
 };
-using PublishProgressSink = std::function<void(const PublishProgress&)>;
 
 struct GitRepositoryFree {
     void operator()(git_repository* repo) const;
@@ -82,7 +81,7 @@ CoreResult<std::string> git_commit_and_push(const ShareRemote& remote, std::stri
                                             const std::vector<ShareFile>& files,
                                             std::string_view message,
                                             const std::filesystem::path& working_copy,
-                                            const PublishProgressSink& progress,
+                                            const runtime::ProgressSink<PublishProgress>& progress,
                                             const runtime::StopToken& cancel);
 
 // Opens the working copy and resets it hard to the fetched remote branch; a copy that cannot be
@@ -100,7 +99,7 @@ CoreResult<GitSignature> launcher_signature();
 // The last libgit2 error as "git: {}" of kind remote.
 CoreError git_error();
 
-void report_publish_stage(const PublishProgressSink& progress, std::string_view stage,
+void report_publish_stage(const runtime::ProgressSink<PublishProgress>& progress, std::string_view stage,
                           std::uint64_t total);
 
 // A plain GET with the user agent "VexoraLauncher"; the body of a 2xx answer.

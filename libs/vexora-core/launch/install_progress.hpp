@@ -7,6 +7,7 @@
 
 #include "mossbell/moj/error.hpp"
 #include "mossbell/moj/installer.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/instance_progress.hpp"
@@ -18,7 +19,7 @@ namespace vexora {
 // launch's stop, which the installers are given.
 struct LaunchInstallHandler {
     std::string instance_id;
-    ProgressSink progress;
+    runtime::ProgressSink<InstanceProgress> progress;
     runtime::StopToken stop;
 };
 

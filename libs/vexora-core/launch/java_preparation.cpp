@@ -62,7 +62,7 @@ std::optional<std::uint32_t> metadata_java_major(const platform::Endpoints& endp
 
 std::optional<std::filesystem::path> prepare_launch_java(const LaunchContext& context,
                                                          const platform::Endpoints& endpoints,
-                                                         const ProgressSink& progress) {
+                                                         const runtime::ProgressSink<InstanceProgress>& progress) {
     const std::string& version = context.instance.minecraft_version;
     std::uint32_t major = metadata_java_major(endpoints, version).value_or(java::required_java_major(version));
     if (progress)

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/endpoints.hpp"
+#include "runtime/progress.hpp"
 #include "vexora-core/launch/launch_context.hpp"
 
 namespace vexora {
@@ -24,6 +25,6 @@ std::optional<std::uint32_t> metadata_java_major(const platform::Endpoints& endp
 // not be installed.
 std::optional<std::filesystem::path> prepare_launch_java(const LaunchContext& context,
                                                          const platform::Endpoints& endpoints,
-                                                         const ProgressSink& progress);
+                                                         const runtime::ProgressSink<InstanceProgress>& progress);
 
 }  // namespace vexora

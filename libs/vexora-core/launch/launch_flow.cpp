@@ -17,12 +17,12 @@ namespace {
 
 class Steps {
 public:
-    Steps(const std::string& id, const ProgressSink& progress) : id_(id), progress_(progress) {}
+    Steps(const std::string& id, const runtime::ProgressSink<InstanceProgress>& progress) : id_(id), progress_(progress) {}
     void say(ProgressStage stage, std::string message) const {
         if (progress_) progress_({id_, stage, std::move(message), 0, 0});
     }
     // Modpack progress as launch progress: phase 0 checks, every other phase syncs.
-    PackProgressSink pack_forwarder() const {
+    runtime::ProgressSink<PackProgress> pack_forwarder() const {
         return [this](const PackProgress& p) {
             if (!progress_) return;
             bool counted = p.total != 0;
@@ -33,7 +33,7 @@ public:
 
 private:
     const std::string& id_;
-    const ProgressSink& progress_;
+    const runtime::ProgressSink<InstanceProgress>& progress_;
 };
 
 std::optional<std::string> setting_key(const LauncherSettings& settings) {
@@ -154,7 +154,7 @@ std::vector<std::string> quick_play_args(const std::optional<QuickPlay>& target)
 }
 
 CoreResult<GameProcess> launch_flow(const LaunchContext& context, const CoreContext& core, const LaunchHooks& hooks,
-                                    const runtime::StopToken& cancelled, const ProgressSink& progress) {
+                                    const runtime::StopToken& cancelled, const runtime::ProgressSink<InstanceProgress>& progress) {
     const Instance& instance = context.instance;
     const Steps steps(instance.id, progress);
 

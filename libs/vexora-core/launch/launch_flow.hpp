@@ -4,6 +4,7 @@
 // installed, the launcher's own arguments added, the game started with its output logged.
 // Stops at the first failure; what earlier steps changed stays changed.
 
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -26,6 +27,6 @@ std::vector<std::string> quick_play_args(const std::optional<QuickPlay>& target)
 // Blocks until the game has started (not until it ends). The cancel test reaches the modpack
 // updaters and the installers; the progress sink gets every step as launch://progress.
 CoreResult<GameProcess> launch_flow(const LaunchContext& context, const CoreContext& core, const LaunchHooks& hooks,
-                                    const runtime::StopToken& cancelled, const ProgressSink& progress);
+                                    const runtime::StopToken& cancelled, const runtime::ProgressSink<InstanceProgress>& progress);
 
 }  // namespace vexora

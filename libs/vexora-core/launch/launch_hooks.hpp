@@ -13,6 +13,7 @@
 #include "platform/endpoints.hpp"
 #include "modplatform/client/pack_progress.hpp"
 #include "mossbell/moj/installer.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "uuid/uuid.hpp"
 #include "vexora-core/accounts/msa_account.hpp"
@@ -37,7 +38,6 @@ struct PackInstall {
     platform::Endpoints endpoints;                  // the launch's
 };
 using modplatform::PackProgress;
-using modplatform::PackProgressSink;
 
 // Which loader version a loader installer resolves.
 struct LoaderChoice {
@@ -62,7 +62,7 @@ using LoaderInstall = std::function<CoreResult<mossbell::GameCommand>(
 
 struct LaunchHooks {
     std::function<CoreResult<std::optional<std::string>>(const PackInstall& request, const runtime::StopToken& cancelled,
-                                                         const PackProgressSink& progress)>
+                                                         const runtime::ProgressSink<PackProgress>& progress)>
         install_pack;
     // Brings the instance's loader and game version in line with its packwiz pack.
     std::function<CoreResult<void>(const CoreContext& core, const std::string& instance_id)> sync_instance_from_pack;

@@ -56,7 +56,7 @@ std::vector<CfDownload> plan_downloads(const CfManifest& manifest,
 CoreResult<InstalledPackInfo> install_curseforge_zip(
     const CfInstallOptions& options, std::string archive,
     const modplatform::CurseforgeClient& curseforge, const modplatform::ModrinthClient& modrinth,
-    const runtime::StopToken& stop, const modplatform::PackProgressSink& on_progress) {
+    const runtime::StopToken& stop, const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {
     const auto progress = [&](modplatform::PackProgress report) {
         if (on_progress) on_progress(report);
     };

@@ -15,6 +15,7 @@
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/curseforge/curseforge_client.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/loader.hpp"
@@ -38,7 +39,7 @@ struct CfInstallOptions {
 CoreResult<InstalledPackInfo> install_curseforge_zip(
     const CfInstallOptions& options, std::string archive,
     const modplatform::CurseforgeClient& curseforge, const modplatform::ModrinthClient& modrinth,
-    const runtime::StopToken& stop, const modplatform::PackProgressSink& on_progress);
+    const runtime::StopToken& stop, const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
 
 struct CfLoaderChoice {
     LoaderKind loader = LoaderKind::Vanilla;

@@ -15,6 +15,7 @@
 #include "platform/endpoints.hpp"
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/provider/provider.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -41,7 +42,7 @@ using PackStarted = std::function<void(const Instance&)>;
 struct PackJob {
     runtime::StopToken stop;
     PackStarted on_started;
-    modplatform::PackProgressSink on_progress;
+    runtime::ProgressSink<modplatform::PackProgress> on_progress;
 };
 
 // A catalog pack: a CurseForge project and file, or a Modrinth project and version.

@@ -99,7 +99,7 @@ CoreResult<std::string> download_modpack_archive(const std::filesystem::path& da
                                                  const modplatform::ResolvedVersion& version,
                                                  const modplatform::ModrinthClient& modrinth,
                                                  const runtime::StopToken& stop,
-                                                 const modplatform::PackProgressSink& on_progress) {
+                                                 const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {
     const std::filesystem::path cache = cache_file(data_dir, provider, id);
     if (auto cached = read_whole(cache); cached && !cached->empty()) {
         if (modplatform::verify_download_hash(version, *cached)) return std::move(*cached);
@@ -125,7 +125,7 @@ CoreResult<std::string> download_modpack_archive(const std::filesystem::path& da
 CoreResult<InstalledPackInfo> install_instance_modpack(
     const ModpackInstallRequest& request, const modplatform::ModrinthClient& modrinth,
     const modplatform::CurseforgeClient& curseforge, const runtime::StopToken& stop,
-    const modplatform::PackProgressSink& on_progress) {
+    const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {
     const auto key = cache_key(request.pack);
     if (!key)
         return std::unexpected(CoreError::modpack("This instance has no downloadable modpack"));

@@ -20,6 +20,7 @@
 #include "modplatform/provider_ops/provider_ops.hpp"
 #include "modplatform/records/platform_records.hpp"
 #include "platform/endpoints.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -53,7 +54,7 @@ struct ModpackInstallRequest {
 CoreResult<InstalledPackInfo> install_instance_modpack(
     const ModpackInstallRequest& request, const modplatform::ModrinthClient& modrinth,
     const modplatform::CurseforgeClient& curseforge, const runtime::StopToken& stop,
-    const modplatform::PackProgressSink& on_progress);
+    const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
 
 // The archive of a resolved pack version: the cache file when it has bytes that pass
 // verify_download_hash (a failing one is deleted), else a download that must pass it, stored
@@ -63,7 +64,7 @@ CoreResult<std::string> download_modpack_archive(const std::filesystem::path& da
                                                  const modplatform::ResolvedVersion& version,
                                                  const modplatform::ModrinthClient& modrinth,
                                                  const runtime::StopToken& stop,
-                                                 const modplatform::PackProgressSink& on_progress);
+                                                 const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
 
 // Deletes the cache file of the provider and id; failures are ignored.
 void remove_cached_modpack(const std::filesystem::path& data_dir, modplatform::Provider provider,

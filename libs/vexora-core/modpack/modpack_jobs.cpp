@@ -42,7 +42,7 @@ void remove_installed_files(const InstanceContext& context, const std::filesyste
 
 CoreResult<void> run_modpack_job(const CoreContext& core, std::string_view instance_id,
                                  ModpackWorkerMode mode, const runtime::StopToken& cancel,
-                                 const ProgressSink& progress) {
+                                 const runtime::ProgressSink<InstanceProgress>& progress) {
     if (mode == ModpackWorkerMode::SharePull)
         return pull_shared_modpack(core, instance_id, cancel, progress);
     // Without a record the context would name the default pack, installed into a folder that
@@ -56,7 +56,7 @@ CoreResult<void> run_modpack_job(const CoreContext& core, std::string_view insta
 }
 
 CoreResult<void> reinstall_packwiz_modpack(const CoreContext& core, std::string_view instance_id,
-                                           const runtime::StopToken& cancel, const ProgressSink& progress) {
+                                           const runtime::StopToken& cancel, const runtime::ProgressSink<InstanceProgress>& progress) {
     InstanceContext context = instance_context(core, instance_id);
     auto game = game_dir(core.data_dir, instance_id);
     if (!game) return std::unexpected(game.error());
@@ -72,7 +72,7 @@ CoreResult<void> reinstall_packwiz_modpack(const CoreContext& core, std::string_
 }
 
 CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view instance_id,
-                                     const runtime::StopToken& cancel, const ProgressSink& progress) {
+                                     const runtime::StopToken& cancel, const runtime::ProgressSink<InstanceProgress>& progress) {
     auto instance = load_instance(core.data_dir, instance_id);
     if (!instance) return std::unexpected(instance.error());
     if (!instance->share) return std::unexpected(CoreError::modpack("this instance is not shared"));
@@ -129,7 +129,7 @@ CoreResult<void> update_instance_modpack(const CoreContext& core, const platform
                                          std::string_view instance_id,
                                          const std::optional<std::string>& version_id,
                                          const runtime::StopToken& cancel,
-                                         const modplatform::PackProgressSink& progress) {
+                                         const runtime::ProgressSink<modplatform::PackProgress>& progress) {
     auto instance = load_instance(core.data_dir, instance_id);
     if (!instance) return std::unexpected(instance.error());
 

@@ -10,6 +10,7 @@
 
 #include "platform/endpoints.hpp"
 #include "modplatform/client/pack_progress.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -29,19 +30,19 @@ enum class ModpackWorkerMode {
 // instance fails with its load error and writes nothing. Progress follows the packwiz rule.
 CoreResult<void> run_modpack_job(const CoreContext& core, std::string_view instance_id,
                                  ModpackWorkerMode mode, const runtime::StopToken& cancel,
-                                 const ProgressSink& progress);
+                                 const runtime::ProgressSink<InstanceProgress>& progress);
 
 // Reinstall: the files packwiz.json lists removed (an unreadable state and files that cannot
 // be removed are passed over), packwiz.json removed, then a forced install whose state is
 // dropped. The record is not re-aligned.
 CoreResult<void> reinstall_packwiz_modpack(const CoreContext& core, std::string_view instance_id,
-                                           const runtime::StopToken& cancel, const ProgressSink& progress);
+                                           const runtime::StopToken& cancel, const runtime::ProgressSink<InstanceProgress>& progress);
 
 // Share pull: the share's pack installed (forced) with the unsup settings of the share's
 // export configuration; with a configuration, the published baseline rebuilt and stored in
 // the record's share under its lock. "this instance is not shared" without a share.
 CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view instance_id,
-                                     const runtime::StopToken& cancel, const ProgressSink& progress);
+                                     const runtime::StopToken& cancel, const runtime::ProgressSink<InstanceProgress>& progress);
 
 // Update of a Modrinth or CurseForge instance to `version_id` (none: its recorded version
 // again). After the install, the pack's game version and loader and the new pack source are
@@ -51,7 +52,7 @@ CoreResult<void> update_instance_modpack(const CoreContext& core, const platform
                                          std::string_view instance_id,
                                          const std::optional<std::string>& version_id,
                                          const runtime::StopToken& cancel,
-                                         const modplatform::PackProgressSink& progress);
+                                         const runtime::ProgressSink<modplatform::PackProgress>& progress);
 
 // The display name of a pack-file install: `name` unless blank, else the stem of the path's
 // last component (a name whose only dot leads keeps it whole) when that is valid UTF-8, else

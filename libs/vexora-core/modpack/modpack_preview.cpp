@@ -19,7 +19,7 @@ namespace vexora {
 
 namespace {
 
-void report(const modplatform::PackProgressSink& on_progress, std::string message,
+void report(const runtime::ProgressSink<modplatform::PackProgress>& on_progress, std::string message,
             std::uint64_t current, std::uint64_t total, std::uint8_t phase) {
     if (on_progress)
         on_progress(modplatform::PackProgress{std::move(message), current, total, phase});
@@ -57,7 +57,7 @@ CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
                                                const platform::Endpoints& endpoints,
                                                const PreviewRequest& request,
                                                const runtime::StopToken& stop,
-                                               const modplatform::PackProgressSink& on_progress) {
+                                               const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {
     const modplatform::ModrinthClient modrinth = modrinth_client(core.data_dir, endpoints);
     const modplatform::CurseforgeClient curseforge = curseforge_client(core, endpoints);
     prune_modpack_cache_older_than_day(modpack_cache_dir(core.data_dir),

@@ -11,6 +11,7 @@
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/provider/provider.hpp"
 #include "platform/endpoints.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -34,7 +35,7 @@ CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
                                                const platform::Endpoints& endpoints,
                                                const PreviewRequest& request,
                                                const runtime::StopToken& stop,
-                                               const modplatform::PackProgressSink& on_progress);
+                                               const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
 
 // The lists of an archive on disk; `Io` on the path as given when it cannot be read. Nothing
 // is written but the CurseForge lookup cache.

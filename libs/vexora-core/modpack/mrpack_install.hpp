@@ -18,6 +18,7 @@
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
 #include "packwiz/state/manifest.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/loader.hpp"
@@ -41,7 +42,7 @@ CoreResult<InstalledPackInfo> install_mrpack(const MrpackInstallOptions& options
                                              std::string archive,
                                              const modplatform::ModrinthClient& client,
                                              const runtime::StopToken& stop,
-                                             const modplatform::PackProgressSink& on_progress);
+                                             const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
 
 // The loader of a pack's dependencies, first present of "neoforge", "forge", "fabric-loader",
 // "quilt-loader"; vanilla without a version when none is there.

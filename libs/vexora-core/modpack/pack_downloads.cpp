@@ -60,7 +60,7 @@ std::string write_failure(const CoreError& error) {
 
 }  // namespace
 
-void report_pack_phase(const modplatform::PackProgressSink& progress, std::uint8_t phase,
+void report_pack_phase(const runtime::ProgressSink<modplatform::PackProgress>& progress, std::uint8_t phase,
                        std::string message) {
     if (progress) progress(modplatform::PackProgress{std::move(message), 0, 0, phase});
 }

@@ -18,12 +18,13 @@
 #include "modplatform/modrinth/modrinth_client.hpp"
 #include "modplatform/pool/run_parallel.hpp"
 #include "packwiz/state/manifest.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 
 namespace vexora {
 
 // Calls `progress` with {message, 0, 0, phase}.
-void report_pack_phase(const modplatform::PackProgressSink& progress, std::uint8_t phase,
+void report_pack_phase(const runtime::ProgressSink<modplatform::PackProgress>& progress, std::uint8_t phase,
                        std::string message);
 
 // Modrinth pack files -------------------------------------------------------------------------

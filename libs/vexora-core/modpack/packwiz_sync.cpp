@@ -32,7 +32,7 @@ std::pair<LoaderKind, LoaderVersion> loader_from_pack_versions(const packwiz::Pa
     return {LoaderKind::Vanilla, LoaderVersion::stable()};
 }
 
-modplatform::PackProgressSink relay_sync_progress(std::string instance_id, ProgressSink sink) {
+runtime::ProgressSink<modplatform::PackProgress> relay_sync_progress(std::string instance_id, runtime::ProgressSink<InstanceProgress> sink) {
     return [instance_id = std::move(instance_id),
             sink = std::move(sink)](const modplatform::PackProgress& p) {
         if (!sink) return;
@@ -78,7 +78,7 @@ PackwizRun packwiz_run_for(const InstanceContext& context) {
 
 CoreResult<packwiz::Manifest> run_packwiz_install(const InstanceContext& context, bool force,
                                                   const runtime::StopToken& cancel,
-                                                  const modplatform::PackProgressSink& progress) {
+                                                  const runtime::ProgressSink<modplatform::PackProgress>& progress) {
     const PackwizRun run = packwiz_run_for(context);
     if (run.request.game_dir.empty() || run.request.state_path.empty())
         return std::unexpected(
@@ -131,7 +131,7 @@ void sync_instance_from_pack(const CoreContext& core, std::string_view instance_
 
 CoreResult<void> sync_packwiz_modpack(const CoreContext& core, std::string_view instance_id,
                                       bool force, const runtime::StopToken& cancel,
-                                      const ProgressSink& progress) {
+                                      const runtime::ProgressSink<InstanceProgress>& progress) {
     const InstanceContext context = instance_context(core, instance_id);
     auto installed = run_packwiz_install(context, force, cancel,
                                          relay_sync_progress(std::string(instance_id), progress));

@@ -13,6 +13,7 @@
 #include "packwiz/formats/pack_file.hpp"
 #include "packwiz/installer/install_request.hpp"
 #include "packwiz/state/manifest.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -30,7 +31,7 @@ std::pair<LoaderKind, LoaderVersion> loader_from_pack_versions(const packwiz::Pa
 // The sink handed to the installer: each report as an InstanceProgress of the instance, stage
 // checking_updates for phase 0, syncing_modpack otherwise, current and total both 0 when total
 // is 0. Holds copies only, so any thread may call it.
-modplatform::PackProgressSink relay_sync_progress(std::string instance_id, ProgressSink sink);
+runtime::ProgressSink<modplatform::PackProgress> relay_sync_progress(std::string instance_id, runtime::ProgressSink<InstanceProgress> sink);
 
 // What one installer run of the context gets: the client with its worker count (the context's
 // download concurrency, 0 run as 1) and the request (game folder, state file, choices, the
@@ -45,7 +46,7 @@ PackwizRun packwiz_run_for(const InstanceContext& context);
 // A context without a data folder (or with an id that names no folder) is refused.
 CoreResult<packwiz::Manifest> run_packwiz_install(const InstanceContext& context, bool force,
                                                   const runtime::StopToken& cancel,
-                                                  const modplatform::PackProgressSink& progress);
+                                                  const runtime::ProgressSink<modplatform::PackProgress>& progress);
 
 // Applies the pack's loader and versions to the record: a new loader kind brings its version;
 // a locked record also takes the pack's minecraft (when named) and loader version. True when
@@ -59,6 +60,6 @@ void sync_instance_from_pack(const CoreContext& core, std::string_view instance_
 // The installer run (forced for a repair), then the re-alignment. Fails only when the run does.
 CoreResult<void> sync_packwiz_modpack(const CoreContext& core, std::string_view instance_id,
                                       bool force, const runtime::StopToken& cancel,
-                                      const ProgressSink& progress);
+                                      const runtime::ProgressSink<InstanceProgress>& progress);
 
 }  // namespace vexora

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "json/record.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -24,7 +25,7 @@ struct PublishRequest {
     std::string config_id;  // blank: the share's own configuration
     bool confirm_embedded = false;
     ForgeProvider provider = ForgeProvider::GitHub;  // for a first publish only
-    PublishProgressSink progress;                    // the git stages; may be empty
+    runtime::ProgressSink<PublishProgress> progress;                    // the git stages; may be empty
     runtime::StopToken cancel;
 };
 

@@ -144,7 +144,7 @@ CoreResult<void> check_datapack_install(const CoreContext& core, const DatapackI
 CoreResult<std::string> install_datapack_task(const CoreContext& core,
                                               const DatapackInstall& request,
                                               const runtime::StopToken& stop,
-                                              const ContentProgressSink& sink) {
+                                              const runtime::ProgressSink<ContentProgress>& sink) {
     if (auto checked = check_datapack_install(core, request); !checked)
         return std::unexpected(std::move(checked.error()));
     auto saves = saves_dir(core.data_dir, request.instance_id);

@@ -15,6 +15,7 @@
 
 #include "json/record.hpp"
 #include "modplatform/provider/provider.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/content/content_install.hpp"
 #include "vexora-core/content/content_installer.hpp"
@@ -73,7 +74,7 @@ CoreResult<void> check_datapack_install(const CoreContext& core, const DatapackI
 CoreResult<std::string> install_datapack_task(const CoreContext& core,
                                               const DatapackInstall& request,
                                               const runtime::StopToken& stop,
-                                              const ContentProgressSink& sink);
+                                              const runtime::ProgressSink<ContentProgress>& sink);
 
 // Renames the datapack to its enabled or ".disabled" name; a missing one, or one already in
 // the asked form, is left as it is. The index does not change.

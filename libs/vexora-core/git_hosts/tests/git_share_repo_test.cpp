@@ -55,7 +55,7 @@ public:
     }
 
     CoreResult<std::string> publish(const std::vector<ShareFile>& files, const ShareRemote& to,
-                                    const PublishProgressSink& sink = {}) {
+                                    const runtime::ProgressSink<PublishProgress>& sink = {}) {
         return git_commit_and_push(to, "main", files, "Publish 1.0.0", copy_, sink, cancel_.get_token());
     }
 

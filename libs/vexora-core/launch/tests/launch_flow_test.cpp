@@ -27,7 +27,7 @@ protected:
         context_.instance.java_path = "/usr/bin/java";
         context_.account = {"id", "Steve", "", AccountKind::Offline};
         core_.data_dir = data_;
-        hooks_.install_pack = [this](const PackInstall& r, const runtime::StopToken& cancelled, const PackProgressSink& sink) {
+        hooks_.install_pack = [this](const PackInstall& r, const runtime::StopToken& cancelled, const runtime::ProgressSink<PackProgress>& sink) {
             requests_.push_back(r);
             sink({"Checked", 0, 0, 0});
             sink({"Syncing", 2, 5, 1});

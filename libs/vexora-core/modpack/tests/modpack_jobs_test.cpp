@@ -184,7 +184,7 @@ protected:
         fake.serve_modrinth_pack("proj", version, fixture::build_mrpack(spec, fake.file_base()));
     }
     CoreResult<void> update(const std::optional<std::string>& version,
-                            const modplatform::PackProgressSink& sink = {}) {
+                            const runtime::ProgressSink<modplatform::PackProgress>& sink = {}) {
         return update_instance_modpack(core, platform::load_endpoints(core.data_dir), "demo", version, {}, sink);
     }
 
