@@ -1,6 +1,7 @@
 #include "app/commands/accounts.hpp"
 
 #include "json/writer.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/accounts/operations.hpp"
 #include "vexora-core/accounts/store.hpp"
 
@@ -45,7 +46,9 @@ std::expected<BlockingWork, std::string> account_status_command(const Args& args
     if (!read) return std::unexpected(read.error());
     auto& [id] = *read;
     vexora::CoreContext core = services.state.core;
-    return [core, id]() { return ok(vexora::account_status(core, id)); };
+    return [core, id]() {
+        return ok(vexora::account_status(core, platform::load_endpoints(core.data_dir), id));
+    };
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/frame/operation_flag.hpp"
 #include "modplatform/provider/provider.hpp"
 #include "modplatform/records/platform_records.hpp"
+#include "platform/endpoints.hpp"
 
 namespace app {
 
@@ -26,7 +27,8 @@ BlockingWork install_work(Services& services, std::string key, Request request, 
     return [core = services.state.core, events = &services.events, flag,
             request = std::move(request), work]() -> CommandResult {
         return flag->run([&](const runtime::StopToken& cancelled) {
-            return answer(work(core, request, cancelled, content_progress_events(*events)));
+            return answer(work(core, platform::load_endpoints(core.data_dir), request, cancelled,
+                               content_progress_events(*events)));
         });
     };
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/commands/content.hpp"
+#include "platform/endpoints.hpp"
 
 namespace app {
 
@@ -12,7 +13,7 @@ std::expected<BlockingWork, std::string> update_all_content_command(const Args& 
     if (!read) return std::unexpected(read.error());
     vexora::CoreContext core = services.state.core;
     return [core, id = std::move(std::get<0>(*read))]() -> CommandResult {
-        return ok(vexora::update_all_content(core, id));
+        return ok(vexora::update_all_content(core, platform::load_endpoints(core.data_dir), id));
     };
 }
 
@@ -23,7 +24,8 @@ std::expected<BlockingWork, std::string> update_selected_content_command(const A
     vexora::CoreContext core = services.state.core;
     auto& [id, keys] = *read;
     return [core, id = std::move(id), keys = std::move(keys)]() -> CommandResult {
-        return ok(vexora::update_selected_content(core, id, keys));
+        return ok(vexora::update_selected_content(core, platform::load_endpoints(core.data_dir), id,
+                                                  keys));
     };
 }
 

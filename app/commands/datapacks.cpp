@@ -8,6 +8,7 @@
 #include "app/commands/worlds.hpp"
 #include "app/frame/operation_flag.hpp"
 #include "modplatform/provider/provider.hpp"
+#include "platform/endpoints.hpp"
 
 namespace app {
 
@@ -44,8 +45,9 @@ std::expected<BlockingWork, std::string> install_datapack_command(const Args& ar
     return [core = services.state.core, events = &services.events, flag,
             request = std::move(request)]() -> CommandResult {
         return flag->run([&](const runtime::StopToken& cancelled) {
-            return answer(vexora::install_datapack_task(core, request, cancelled,
-                                                        content_progress_events(*events)));
+            return answer(vexora::install_datapack_task(
+                core, platform::load_endpoints(core.data_dir), request, cancelled,
+                content_progress_events(*events)));
         });
     };
 }

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/content/export_selection.hpp"
 #include "vexora-core/core/arg_error.hpp"
 #include "vexora-core/export_pack/export_file.hpp"
@@ -78,7 +79,8 @@ std::expected<BlockingWork, std::string> export_modpack_command(const Args& args
     if (!read) return std::unexpected(read.error());
     vexora::CoreContext core = services.state.core;
     return [core, id = std::move(read->first), format = std::move(read->second)]() {
-        return answer(vexora::export_modpack(core, id, format));
+        return answer(
+            vexora::export_modpack(core, platform::load_endpoints(core.data_dir), id, format));
     };
 }
 
@@ -105,8 +107,9 @@ std::expected<BlockingWork, std::string> export_modpack_selected_command(const A
             selection = std::move(*selection), meta = std::move(*meta), unsup, sign,
             sign_format = std::move(sign_format)]() mutable {
         return answer(vexora::export_with_selection(
-            core, id, format, std::move(selection), std::move(meta), unsup.value_or(false),
-            sign.value_or(false), sign_format.value_or(std::string())));
+            core, platform::load_endpoints(core.data_dir), id, format, std::move(selection),
+            std::move(meta), unsup.value_or(false), sign.value_or(false),
+            sign_format.value_or(std::string())));
     };
 }
 
@@ -154,7 +157,8 @@ std::expected<BlockingWork, std::string> run_export_config_command(const Args& a
     if (!read) return std::unexpected(read.error());
     vexora::CoreContext core = services.state.core;
     return [core, id = std::move(read->first), config_id = std::move(read->second)]() {
-        return answer(vexora::run_export_config(core, id, config_id));
+        return answer(vexora::run_export_config(core, platform::load_endpoints(core.data_dir), id,
+                                                config_id));
     };
 }
 

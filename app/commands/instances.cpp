@@ -1,5 +1,6 @@
 #include "app/commands/instances.hpp"
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/instance/branding.hpp"
 #include "vexora-core/instance/context.hpp"
 #include "vexora-core/instance/custom_instance.hpp"
@@ -88,7 +89,9 @@ std::expected<BlockingWork, std::string> create_custom_instance_command(const Ar
     vexora::CoreContext core = services.state.core;
     return [core, values = std::move(*read)]() {
         const auto& [name, version, loader, loader_version] = values;
-        return answer(vexora::create_custom_instance(core.data_dir, name, version, loader, loader_version));
+        return answer(vexora::create_custom_instance(core.data_dir,
+                                                     platform::load_endpoints(core.data_dir), name,
+                                                     version, loader, loader_version));
     };
 }
 

@@ -1,5 +1,6 @@
 #include "app/commands/logs.hpp"
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/log_upload/log_upload.hpp"
 
 namespace app {
@@ -9,7 +10,7 @@ std::expected<BlockingWork, std::string> upload_log_command(const Args& args, Se
     if (!read) return std::unexpected(read.error());
     vexora::CoreContext core = services.state.core;
     return [core, id = std::move(std::get<0>(*read))]() {
-        return answer(vexora::upload_latest_log(core, id));
+        return answer(vexora::upload_latest_log(core, platform::load_endpoints(core.data_dir), id));
     };
 }
 

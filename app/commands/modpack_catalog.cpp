@@ -4,6 +4,7 @@
 
 #include "modplatform/provider/provider.hpp"
 #include "modplatform/records/platform_records.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/modpack/modpack_search.hpp"
 #include "vexora-core/modpack/modpack_status.hpp"
 
@@ -19,7 +20,8 @@ std::expected<BlockingWork, std::string> search_modpacks_command(const Args& arg
     auto& [source, query, filters, offset] = *read;
     return [core = services.state.core, provider = modplatform::provider_of_source(source),
             query = std::move(query), filters = std::move(filters), offset]() -> CommandResult {
-        auto hits = vexora::search_modpacks(core, provider, query, filters, offset);
+        auto hits = vexora::search_modpacks(core, platform::load_endpoints(core.data_dir), provider,
+                                            query, filters, offset);
         if (!hits) return fail(hits.error());
         return modplatform::serialize_search_hits(std::move(*hits));
     };
@@ -31,7 +33,8 @@ std::expected<BlockingWork, std::string> modpack_filter_options_command(const Ar
     if (!read) return std::unexpected(read.error());
     return [core = services.state.core,
             provider = modplatform::provider_of_source(std::get<0>(*read))]() -> CommandResult {
-        return modplatform::serialize_FilterOptions(vexora::modpack_filter_options(core, provider));
+        return modplatform::serialize_FilterOptions(vexora::modpack_filter_options(
+            core, platform::load_endpoints(core.data_dir), provider));
     };
 }
 
@@ -42,7 +45,8 @@ std::expected<BlockingWork, std::string> modpack_versions_command(const Args& ar
     auto& [source, project_id] = *read;
     return [core = services.state.core, provider = modplatform::provider_of_source(source),
             project_id = std::move(project_id)]() -> CommandResult {
-        auto versions = vexora::modpack_versions(core, provider, project_id);
+        auto versions = vexora::modpack_versions(core, platform::load_endpoints(core.data_dir),
+                                                 provider, project_id);
         if (!versions) return fail(versions.error());
         return modplatform::serialize_version_summaries(std::move(*versions));
     };

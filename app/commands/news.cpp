@@ -1,5 +1,6 @@
 #include "app/commands/news.hpp"
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/pack_news/pack_news.hpp"
 
 namespace app {
@@ -30,7 +31,8 @@ std::expected<BlockingWork, std::string> get_playercount_command(const Args& arg
     if (!read) return std::unexpected(read.error());
     vexora::CoreContext core = services.state.core;
     return [core, id = std::move(std::get<0>(*read))]() {
-        return answer_fetch(vexora::fetch_player_count(core, id));
+        return answer_fetch(
+            vexora::fetch_player_count(core, platform::load_endpoints(core.data_dir), id));
     };
 }
 

@@ -1,5 +1,6 @@
 #include "app/commands/share_compare.hpp"
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/share_publish/share_compare.hpp"
 
 namespace app {
@@ -10,7 +11,9 @@ template <class Work>
 std::expected<BlockingWork, std::string> instance_work(const Args& args, Services& services, Work work) {
     auto read = args.read(key<std::string>("instanceId"));
     if (!read) return std::unexpected(read.error());
-    return [core = services.state.core, id = std::move(std::get<0>(*read)), work]() { return answer(work(core, id)); };
+    return [core = services.state.core, id = std::move(std::get<0>(*read)), work]() {
+        return answer(work(core, platform::load_endpoints(core.data_dir), id));
+    };
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/commands/share_forge.hpp"
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/git_hosts/forge_tokens.hpp"
 #include "vexora-core/git_hosts/git_forge.hpp"
 
@@ -32,7 +33,8 @@ std::expected<BlockingWork, std::string> forge_connect_command(const Args& args,
     vexora::CoreContext core = services.state.core;
     return [core, provider = *provider, token = std::move(token),
             remember = remember.value_or(true)]() {
-        return answer(vexora::connect_forge(core, provider, token, remember));
+        return answer(vexora::connect_forge(core, platform::load_endpoints(core.data_dir), provider,
+                                            token, remember));
     };
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/frame/operation_flag.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/share_publish/publish_flow.hpp"
 
 namespace app {
@@ -40,7 +41,8 @@ std::expected<BlockingWork, std::string> publish_pack_command(const Args& args,
                                    .cancel = flag->token()};
     return [core = services.state.core, flag, request = std::move(request)]() -> CommandResult {
         return flag->run([&](const runtime::StopToken&) {
-            return answer(vexora::publish_share_worker(core, request));
+            return answer(vexora::publish_share_worker(
+                core, platform::load_endpoints(core.data_dir), request));
         });
     };
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/frame/modpack_jobs.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/instance/pack_share.hpp"
 #include "vexora-core/share_publish/share_relink.hpp"
 
@@ -16,7 +17,8 @@ std::expected<BlockingWork, std::string> relink_share_command(const Args& args,
     auto& [id, repo_url] = *read;
     return [core = services.state.core, id = std::move(id),
             repo_url = std::move(repo_url)]() -> CommandResult {
-        auto share = vexora::relink_share(core, id, repo_url);
+        auto share =
+            vexora::relink_share(core, platform::load_endpoints(core.data_dir), id, repo_url);
         if (!share) return fail(share.error());
         return vexora::serialize_PackShare(*share);
     };

@@ -1,5 +1,6 @@
 #include "app/commands/skin_changes.hpp"
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/skins/live_profile.hpp"
 
 namespace app {
@@ -12,7 +13,8 @@ std::expected<BlockingWork, std::string> skin_profile_command(const Args& args,
     vexora::CoreContext core = services.state.core;
     return [core, account]() -> CommandResult {
         auto profile = vexora::account_skin_profile(
-            core, account, vexora::system_live_profile_deps(core.data_dir));
+            core, account,
+            vexora::system_live_profile_deps(platform::load_endpoints(core.data_dir)));
         if (!profile) return fail(profile.error());
         return vexora::serialize_SkinProfile(*profile);
     };
@@ -25,8 +27,9 @@ std::expected<BlockingWork, std::string> apply_saved_skin_command(const Args& ar
     auto& [account, skin] = *read;
     vexora::CoreContext core = services.state.core;
     return [core, account, skin]() {
-        return answer(vexora::apply_saved_skin(core, account, skin,
-                                               vexora::system_live_profile_deps(core.data_dir)));
+        return answer(vexora::apply_saved_skin(
+            core, account, skin,
+            vexora::system_live_profile_deps(platform::load_endpoints(core.data_dir))));
     };
 }
 
@@ -36,8 +39,9 @@ std::expected<BlockingWork, std::string> set_cape_command(const Args& args, Serv
     auto& [account, cape] = *read;
     vexora::CoreContext core = services.state.core;
     return [core, account, cape]() {
-        return answer(
-            vexora::set_cape(core, account, cape, vexora::system_live_profile_deps(core.data_dir)));
+        return answer(vexora::set_cape(
+            core, account, cape,
+            vexora::system_live_profile_deps(platform::load_endpoints(core.data_dir))));
     };
 }
 
@@ -49,7 +53,8 @@ std::expected<BlockingWork, std::string> seed_current_skin_command(const Args& a
     vexora::CoreContext core = services.state.core;
     return [core, account]() -> CommandResult {
         return vexora::serialize_AccountSkins(vexora::seed_current_skin(
-            core, account, vexora::system_live_profile_deps(core.data_dir)));
+            core, account,
+            vexora::system_live_profile_deps(platform::load_endpoints(core.data_dir))));
     };
 }
 

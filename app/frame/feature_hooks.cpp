@@ -29,7 +29,8 @@ vexora::CoreResult<std::optional<std::string>> install_pack(
     const vexora::PackInstall& request, const runtime::StopToken& cancelled,
     const runtime::ProgressSink<modplatform::PackProgress>& progress) {
     if (std::holds_alternative<vexora::PackSource::Packwiz>(request.pack.value)) {
-        auto installed = vexora::run_packwiz_install(request.context, false, cancelled, progress);
+        auto installed = vexora::run_packwiz_install(request.context, request.endpoints, false,
+                                                     cancelled, progress);
         if (!installed) return std::unexpected(installed.error());
         return installed->neoforge_version;
     }
@@ -74,8 +75,9 @@ std::shared_ptr<const vexora::LaunchHooks> launch_hooks() {
         if (!linked) return std::unexpected(linked.error());
         return {};
     };
-    hooks.load_msa_session = [](const vexora::CoreContext& core, const uuid::Uuid& account) {
-        return vexora::load_msa_session(core, account);
+    hooks.load_msa_session = [](const vexora::CoreContext& core,
+                                const platform::Endpoints& endpoints, const uuid::Uuid& account) {
+        return vexora::load_msa_session(core, endpoints, account);
     };
     return std::make_shared<const vexora::LaunchHooks>(std::move(hooks));
 }

@@ -88,13 +88,15 @@ LaunchExited failed(const std::string& id, const CoreError& error) {
     return out;
 }
 
-CoreResult<vexora::MsaAccount> launch_session(const LaunchJob& job, const vexora::Account& account) {
+CoreResult<vexora::MsaAccount> launch_session(const LaunchJob& job,
+                                              const platform::Endpoints& endpoints,
+                                              const vexora::Account& account) {
     auto id = uuid::parse(account.uuid);
     if (!id)
         return std::unexpected(CoreError::auth(
             fmt::format("invalid account uuid: '{}' is not 32 hexadecimal digits in a UUID form", account.uuid)));
     if (!job.hooks || !job.hooks->load_msa_session) return std::unexpected(vexora::msa_session_unavailable());
-    return job.hooks->load_msa_session(job.core, *id);
+    return job.hooks->load_msa_session(job.core, endpoints, *id);
 }
 
 // The records the launch uses, the account and its session, then the flow; the game process or
@@ -113,7 +115,7 @@ CoreResult<vexora::GameProcess> start_game(const LaunchJob& job, const Job& hand
     if (!settings) return std::unexpected(settings.error());
     std::optional<vexora::MsaAccount> session;
     if (chosen.kind == vexora::AccountKind::Microsoft) {
-        auto loaded = launch_session(job, chosen);
+        auto loaded = launch_session(job, endpoints, chosen);
         if (!loaded) return std::unexpected(loaded.error());
         session = std::move(*loaded);
     }

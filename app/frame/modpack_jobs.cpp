@@ -39,8 +39,9 @@ std::expected<void, std::string> spawn_modpack_worker(Services& services,
                                                       ModpackWorkerMode mode) {
     return start_job(services, instance_job(services, instance_id, "modpack job"),
                      [core = services.state.core, mode](Job& job) -> std::optional<JobEvent> {
-                         auto outcome = vexora::run_modpack_job(core, job.name(), mode, job.stop(),
-                                                                modpack_progress_sink(job.events()));
+                         auto outcome = vexora::run_modpack_job(
+                             core, platform::load_endpoints(core.data_dir), job.name(), mode,
+                             job.stop(), modpack_progress_sink(job.events()));
                          return job_event("modpack://done", modpack_done(job.name(), outcome));
                      });
 }

@@ -14,6 +14,7 @@
 
 #include "e2e/fake_git_host.hpp"
 #include "modpack_kit.hpp"
+#include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/export_setup/export_config.hpp"
@@ -97,7 +98,8 @@ protected:
         if (!instance) return {};
         for (const auto& config : vexora::load_export_configs(core.data_dir, id)) {
             if (config.id != kConfigId) continue;
-            auto built = vexora::build_share_pack_files(core, id, *instance, config);
+            auto built = vexora::build_share_pack_files(
+                core, platform::load_endpoints(core.data_dir), id, *instance, config);
             EXPECT_TRUE(built) << built.error().message();
             if (built) return built->files;
         }

@@ -305,7 +305,7 @@ int pack_sync_command(const std::vector<std::string>& args) {
     if (!state) return 1;
     Lines lines(cancel_after);
     auto synced = vexora::sync_packwiz_modpack(
-        state->core, id, force, lines.stop(),
+        state->core, platform::load_endpoints(state->core.data_dir), id, force, lines.stop(),
         [&](const vexora::InstanceProgress& p) { lines.progress(p); });
     if (!synced) return failed(synced.error().message());
     line("ok", "null");

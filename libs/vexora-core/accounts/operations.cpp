@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "mossbell/msa/database.hpp"
+#include "platform/endpoints.hpp"
 #include "uuid/uuid.hpp"
 #include "vexora-core/accounts/store.hpp"
 
@@ -52,8 +53,9 @@ CoreResult<AccountStore> remove_account(const CoreContext& core, std::string_vie
     return store;
 }
 
-std::string account_status(const CoreContext& core, std::string_view id) {
-    return account_status(core, id, system_session_deps(core.data_dir));
+std::string account_status(const CoreContext& core, const platform::Endpoints& endpoints,
+                           std::string_view id) {
+    return account_status(core, id, system_session_deps(endpoints));
 }
 
 std::string account_status(const CoreContext& core, std::string_view id, const SessionDeps& deps) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/accounts/account.hpp"
 #include "vexora-core/accounts/session.hpp"
 #include "vexora-core/core/core_context.hpp"
@@ -26,7 +27,8 @@ CoreResult<AccountStore> remove_account(const CoreContext& core, std::string_vie
 // new sign-in is needed, "ok" also when Microsoft could not be reached or the renewed session
 // not stored. A missing account, an unreadable store or a uuid that does not parse answer
 // "needs_relogin".
-std::string account_status(const CoreContext& core, std::string_view id);
+std::string account_status(const CoreContext& core, const platform::Endpoints& endpoints,
+                           std::string_view id);
 std::string account_status(const CoreContext& core, std::string_view id, const SessionDeps& deps);
 
 }  // namespace vexora

@@ -71,18 +71,20 @@ CoreResult<MsaAccount> renew(const MsaAccount& saved, const SessionDeps& deps) {
 
 }  // namespace
 
-SessionDeps system_session_deps(const std::filesystem::path& data_dir) {
+SessionDeps system_session_deps(const platform::Endpoints& endpoints) {
     return {
         [] { return Clock::now(); },
         [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); },
-        [data_dir](MsaAccount& session) {
-            return mossbell::sync_refresh_account(session, platform::load_endpoints(data_dir));
+        [endpoints](MsaAccount& session) {
+            return mossbell::sync_refresh_account(session, endpoints);
         },
     };
 }
 
-CoreResult<MsaAccount> load_msa_session(const CoreContext& core, const uuid::Uuid& account) {
-    return load_msa_session(core, account, system_session_deps(core.data_dir));
+CoreResult<MsaAccount> load_msa_session(const CoreContext& core,
+                                        const platform::Endpoints& endpoints,
+                                        const uuid::Uuid& account) {
+    return load_msa_session(core, account, system_session_deps(endpoints));
 }
 
 CoreResult<MsaAccount> load_msa_session(const CoreContext& core, const uuid::Uuid& account,

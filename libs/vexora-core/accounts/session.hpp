@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "mossbell/msa/auth_error.hpp"
+#include "platform/endpoints.hpp"
 #include "uuid/uuid.hpp"
 #include "vexora-core/accounts/msa_account.hpp"
 #include "vexora-core/core/core_context.hpp"
@@ -25,13 +26,14 @@ struct SessionDeps {
     std::function<std::expected<void, mossbell::AuthError>(MsaAccount&)> refresh;
 };
 
-// The steady clock, a real pause and mossbell::sync_refresh_account against the endpoints of
-// `data_dir`, read only when a renewal is needed.
-SessionDeps system_session_deps(const std::filesystem::path& data_dir);
+// The steady clock, a real pause and mossbell::sync_refresh_account against `endpoints`.
+SessionDeps system_session_deps(const platform::Endpoints& endpoints);
 
 // Holds the context's accounts_lock throughout, requests and pauses included; takes the session
 // cache only to look up and to update. At most three renewal attempts, 250 ms and 500 ms apart.
-CoreResult<MsaAccount> load_msa_session(const CoreContext& core, const uuid::Uuid& account);
+CoreResult<MsaAccount> load_msa_session(const CoreContext& core,
+                                        const platform::Endpoints& endpoints,
+                                        const uuid::Uuid& account);
 CoreResult<MsaAccount> load_msa_session(const CoreContext& core, const uuid::Uuid& account,
                                         const SessionDeps& deps);
 

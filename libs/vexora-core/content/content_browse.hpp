@@ -11,6 +11,7 @@
 
 #include "modplatform/provider/provider.hpp"
 #include "modplatform/records/platform_records.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 
@@ -30,12 +31,14 @@ struct ContentSearch {
 // Failures are Modpack with the client's text; CurseForge without a key fails before any
 // request.
 CoreResult<std::vector<modplatform::SearchHit>> search_content(const CoreContext& core,
+                                                               const platform::Endpoints& endpoints,
                                                                std::string_view instance_id,
                                                                const ContentSearch& search);
 
 // The platform's filter choices for `project_type`, from its cache when present. Fails only
 // for CurseForge without a key.
 CoreResult<modplatform::FilterOptions> content_filter_options(const CoreContext& core,
+                                                              const platform::Endpoints& endpoints,
                                                               std::string_view instance_id,
                                                               std::string_view project_type,
                                                               modplatform::Provider provider);
@@ -43,8 +46,8 @@ CoreResult<modplatform::FilterOptions> content_filter_options(const CoreContext&
 // The versions of the project that suit the instance under the filters, in the order of
 // `compatible_content_versions`; an empty list when none does.
 CoreResult<std::vector<modplatform::VersionSummary>> content_versions(
-    const CoreContext& core, std::string_view instance_id, std::string_view project_id,
-    std::string_view project_type, modplatform::Provider provider,
+    const CoreContext& core, const platform::Endpoints& endpoints, std::string_view instance_id,
+    std::string_view project_id, std::string_view project_type, modplatform::Provider provider,
     const modplatform::SearchFilters& filters);
 
 }  // namespace vexora

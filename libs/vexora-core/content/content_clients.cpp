@@ -15,31 +15,33 @@ const CoreContext& core_of(const InstanceContext& context) { return *context.cor
 
 }  // namespace
 
-modplatform::ModrinthClient content_modrinth_client(const InstanceContext& context) {
+modplatform::ModrinthClient content_modrinth_client(const InstanceContext& context,
+                                                    const platform::Endpoints& endpoints) {
     const path& data_dir = core_of(context).data_dir;
     modplatform::ModrinthClient client;
     client.cache_dir = modrinth_cache_dir(data_dir);
     client.web_client = modplatform::build_http_client().client;
-    client.endpoints = platform::load_endpoints(data_dir);
+    client.endpoints = endpoints;
     return client;
 }
 
 CoreResult<modplatform::CurseforgeClient> curseforge_client_requiring_key(
-    const InstanceContext& context) {
+    const InstanceContext& context, const platform::Endpoints& endpoints) {
     if (!context.curseforge_api_key)
         return std::unexpected(
             CoreError::modpack("Add a CurseForge API key in Settings to browse CurseForge content"));
     const CoreContext& core = core_of(context);
     return modplatform::CurseforgeClient{
         curseforge_cache_dir(core.data_dir), *context.curseforge_api_key,
-        modplatform::build_http_client().client, platform::load_endpoints(core.data_dir),
-        core.curseforge_pacer};
+        modplatform::build_http_client().client, endpoints, core.curseforge_pacer};
 }
 
-CoreResult<modplatform::ProviderClient> content_provider_client(const InstanceContext& context,
-                                                                modplatform::Provider provider) {
-    if (provider == modplatform::Provider::Modrinth) return content_modrinth_client(context);
-    auto client = curseforge_client_requiring_key(context);
+CoreResult<modplatform::ProviderClient> content_provider_client(
+    const InstanceContext& context, const platform::Endpoints& endpoints,
+    modplatform::Provider provider) {
+    if (provider == modplatform::Provider::Modrinth)
+        return content_modrinth_client(context, endpoints);
+    auto client = curseforge_client_requiring_key(context, endpoints);
     if (!client) return std::unexpected(std::move(client.error()));
     return std::move(*client);
 }

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/content/content_switch.hpp"
 #include "vexora-core/content/version_resolution.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -28,15 +29,15 @@ runtime::ProgressSink<> progress_under(const runtime::ProgressSink<ContentProgre
 
 // The chosen version, then what it requires; a failure of the walk keeps the item installed.
 CoreResult<InstallContentResult> install_with_dependencies(
-    const InstanceContext& context, const ContentInstall& request,
-    const modplatform::ResolvedVersion& version, bool disable_managed_copies,
-    const runtime::StopToken& stop, const runtime::ProgressSink<ContentProgress>& sink) {
+    const InstanceContext& context, const platform::Endpoints& endpoints,
+    const ContentInstall& request, const modplatform::ResolvedVersion& version,
+    bool disable_managed_copies, const runtime::StopToken& stop, const runtime::ProgressSink<ContentProgress>& sink) {
     const runtime::ProgressSink<> progress = progress_under(sink, request.operation_key);
     auto item =
-        install_content_file(context, request.source, request.project_id, request.project_type,
-                             version, disable_managed_copies, stop, progress);
+        install_content_file(context, endpoints, request.source, request.project_id,
+                             request.project_type, version, disable_managed_copies, stop, progress);
     if (!item) return std::unexpected(std::move(item.error()));
-    auto dependencies = install_content_dependencies(context, request.source, version,
+    auto dependencies = install_content_dependencies(context, endpoints, request.source, version,
                                                      request.filters, stop, progress);
     if (!dependencies) return std::unexpected(std::move(dependencies.error()));
     return InstallContentResult{std::move(*item), std::move(*dependencies)};
@@ -71,22 +72,24 @@ std::string no_suitable_version_text(const InstanceContext& context,
 }
 
 CoreResult<InstallContentResult> install_content(const CoreContext& core,
+                                                 const platform::Endpoints& endpoints,
                                                  const ContentInstall& request,
                                                  const runtime::StopToken& stop,
                                                  const runtime::ProgressSink<ContentProgress>& sink) {
     if (auto plain = require_plain_instance_id(core, request.instance_id); !plain)
         return std::unexpected(std::move(plain.error()));
     const InstanceContext context = instance_context(core, request.instance_id);
-    auto best = best_content_version(context, request.source.provider, request.project_id,
-                                     request.project_type, request.filters);
+    auto best = best_content_version(context, endpoints, request.source.provider,
+                                     request.project_id, request.project_type, request.filters);
     if (!best) return std::unexpected(std::move(best.error()));
     if (!*best)
         return std::unexpected(
             CoreError::modpack(no_suitable_version_text(context, request.project_type)));
-    return install_with_dependencies(context, request, **best, true, stop, sink);
+    return install_with_dependencies(context, endpoints, request, **best, true, stop, sink);
 }
 
 CoreResult<InstallContentResult> install_content_version(const CoreContext& core,
+                                                         const platform::Endpoints& endpoints,
                                                          const ContentVersionInstall& request,
                                                          const runtime::StopToken& stop,
                                                          const runtime::ProgressSink<ContentProgress>& sink) {
@@ -98,12 +101,11 @@ CoreResult<InstallContentResult> install_content_version(const CoreContext& core
     if (locked && managed_by_pack(context, install.source.text, install.project_id))
         return std::unexpected(
             CoreError::modpack("Unlock the modpack to change a modpack mod's version"));
-    auto version =
-        resolve_content_version(context, install.source.provider, install.project_id,
-                                request.version_id);
+    auto version = resolve_content_version(context, endpoints, install.source.provider,
+                                           install.project_id, request.version_id);
     if (!version) return std::unexpected(std::move(version.error()));
     if (!*version) return std::unexpected(CoreError::modpack("Version not found"));
-    return install_with_dependencies(context, install, **version, !locked, stop, sink);
+    return install_with_dependencies(context, endpoints, install, **version, !locked, stop, sink);
 }
 
 }  // namespace vexora

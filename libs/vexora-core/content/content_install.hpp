@@ -13,6 +13,7 @@
 #include "json/record.hpp"
 #include "modplatform/records/platform_records.hpp"
 #include "runtime/progress.hpp"
+#include "platform/endpoints.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/content/content_installer.hpp"
 #include "vexora-core/content/installed_content.hpp"
@@ -62,6 +63,7 @@ std::string no_suitable_version_text(const InstanceContext& context, std::string
 // managed copies of the project disabled, then its dependencies. An id that is not a plain
 // name fails with "instance '{}' was not found" before any work.
 CoreResult<InstallContentResult> install_content(const CoreContext& core,
+                                                 const platform::Endpoints& endpoints,
                                                  const ContentInstall& request,
                                                  const runtime::StopToken& stop,
                                                  const runtime::ProgressSink<ContentProgress>& sink);
@@ -70,6 +72,7 @@ CoreResult<InstallContentResult> install_content(const CoreContext& core,
 // ("Unlock the modpack to change a modpack mod's version"), "Version not found" for a version
 // without a file; managed copies are disabled only while the modpack is unlocked.
 CoreResult<InstallContentResult> install_content_version(const CoreContext& core,
+                                                         const platform::Endpoints& endpoints,
                                                          const ContentVersionInstall& request,
                                                          const runtime::StopToken& stop,
                                                          const runtime::ProgressSink<ContentProgress>& sink);

@@ -9,6 +9,7 @@
 
 #include "modplatform/modrinth/modrinth_client.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/content/content_clients.hpp"
 #include "vexora-core/content/content_switch.hpp"
 #include "vexora-core/content/user_content.hpp"
@@ -61,9 +62,10 @@ std::optional<std::string> present(std::string text) {
 }
 
 std::optional<ProjectRecord> fetch_project(const InstanceContext& context,
+                                           const platform::Endpoints& endpoints,
                                            modplatform::Provider provider,
                                            const std::string& project_id) {
-    auto client = content_provider_client(context, provider);
+    auto client = content_provider_client(context, endpoints, provider);
     if (!client) return std::nullopt;
     auto project = modplatform::provider_ops(*client).project(*client, project_id);
     if (!project) return std::nullopt;
@@ -132,6 +134,7 @@ CoreResult<void> record_install(const InstanceContext& context, const fs::path& 
 
 struct DependencyWalk {
     const InstanceContext& context;
+    const platform::Endpoints& endpoints;
     const modplatform::RequestedSource& source;
     const modplatform::SearchFilters& filters;
     const runtime::StopToken& stop;
@@ -152,10 +155,10 @@ struct DependencyWalk {
     }
 
     std::optional<ResolvedVersion> resolve(const modplatform::VersionDep& dep) const {
-        auto found =
-            dep.version_id
-                ? resolve_content_version(context, source.provider, *dep.project_id, *dep.version_id)
-                : best_content_version(context, source.provider, *dep.project_id, "mod", filters);
+        auto found = dep.version_id ? resolve_content_version(context, endpoints, source.provider,
+                                                              *dep.project_id, *dep.version_id)
+                                    : best_content_version(context, endpoints, source.provider,
+                                                           *dep.project_id, "mod", filters);
         if (!found) return std::nullopt;
         return std::move(*found);
     }
@@ -171,8 +174,8 @@ struct DependencyWalk {
             if (already_installed(*dep.project_id)) continue;
             auto resolved = resolve(dep);
             if (!resolved) continue;
-            auto row = install_content_file(context, source, *dep.project_id, "mod", *resolved,
-                                            false, stop, progress);
+            auto row = install_content_file(context, endpoints, source, *dep.project_id, "mod",
+                                            *resolved, false, stop, progress);
             if (!row) {
                 if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
                 continue;
@@ -209,11 +212,11 @@ bool managed_copy_matches(const packwiz::ManagedMod& mod, std::string_view sourc
 }
 
 CoreResult<InstalledContent> install_content_file(
-    const InstanceContext& context, const modplatform::RequestedSource& source,
-    const std::string& project_id, std::string_view project_type, ResolvedVersion version,
-    bool disable_managed_copies,
+    const InstanceContext& context, const platform::Endpoints& endpoints,
+    const modplatform::RequestedSource& source, const std::string& project_id,
+    std::string_view project_type, ResolvedVersion version, bool disable_managed_copies,
     const runtime::StopToken& stop, const runtime::ProgressSink<>& progress) {
-    const auto modrinth = content_modrinth_client(context);
+    const auto modrinth = content_modrinth_client(context, endpoints);
     const std::string folder(content_folder_for(project_type));
 
     auto bytes = modplatform::download_bytes_with_retry(
@@ -235,7 +238,7 @@ CoreResult<InstalledContent> install_content_file(
     bytes->clear();
     bytes->shrink_to_fit();
 
-    auto project = fetch_project(context, source.provider, project_id);
+    auto project = fetch_project(context, endpoints, source.provider, project_id);
 
     InstalledContent row;
     row.name = project && !project->title.empty() ? project->title : version.filename;
@@ -263,10 +266,11 @@ CoreResult<InstalledContent> install_content_file(
 }
 
 CoreResult<std::vector<std::string>> install_content_dependencies(
-    const InstanceContext& context, const modplatform::RequestedSource& source,
-    const ResolvedVersion& version,
-    const modplatform::SearchFilters& filters, const runtime::StopToken& stop, const runtime::ProgressSink<>& progress) {
-    DependencyWalk walk{context, source, filters, stop, progress, {}, {}};
+    const InstanceContext& context, const platform::Endpoints& endpoints,
+    const modplatform::RequestedSource& source, const ResolvedVersion& version,
+    const modplatform::SearchFilters& filters, const runtime::StopToken& stop,
+    const runtime::ProgressSink<>& progress) {
+    DependencyWalk walk{context, endpoints, source, filters, stop, progress, {}, {}};
     if (auto walked = walk.walk(version, 0); !walked)
         return std::unexpected(std::move(walked.error()));
     return std::move(walk.names);

@@ -13,6 +13,7 @@
 #include "modplatform/provider/provider.hpp"
 #include "modplatform/records/platform_records.hpp"
 #include "packwiz/state/manifest.hpp"
+#include "platform/endpoints.hpp"
 #include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/content/installed_content.hpp"
@@ -44,18 +45,20 @@ CoreResult<void> write_content_file(const std::filesystem::path& file, std::stri
 // `progress` has the bytes of the current file received so far and its announced length (0:
 // none); each file starts again from 0.
 CoreResult<InstalledContent> install_content_file(
-    const InstanceContext& context, const modplatform::RequestedSource& source,
-    const std::string& project_id,
+    const InstanceContext& context, const platform::Endpoints& endpoints,
+    const modplatform::RequestedSource& source, const std::string& project_id,
     std::string_view project_type, modplatform::ResolvedVersion version,
-    bool disable_managed_copies, const runtime::StopToken& stop, const runtime::ProgressSink<>& progress);
+    bool disable_managed_copies, const runtime::StopToken& stop,
+    const runtime::ProgressSink<>& progress);
 
 // Installs, depth first and at most five levels down, the required dependencies of `version`
 // that neither the modpack nor user_content.json holds yet, on the same platform. Answers the
 // installed names in order; only a cancellation fails it, any other trouble skips the
 // dependency.
 CoreResult<std::vector<std::string>> install_content_dependencies(
-    const InstanceContext& context, const modplatform::RequestedSource& source,
-    const modplatform::ResolvedVersion& version, const modplatform::SearchFilters& filters,
-    const runtime::StopToken& stop, const runtime::ProgressSink<>& progress);
+    const InstanceContext& context, const platform::Endpoints& endpoints,
+    const modplatform::RequestedSource& source, const modplatform::ResolvedVersion& version,
+    const modplatform::SearchFilters& filters, const runtime::StopToken& stop,
+    const runtime::ProgressSink<>& progress);
 
 }  // namespace vexora

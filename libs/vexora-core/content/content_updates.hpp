@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/instance/context.hpp"
 
@@ -19,11 +20,15 @@ namespace vexora {
 // from the stored ids) is in it; an empty selection updates nothing. Answers the old names of
 // the items that were replaced, in file order.
 std::vector<std::string> update_user_content(const InstanceContext& context,
+                                             const platform::Endpoints& endpoints,
                                              const std::optional<std::set<std::string>>& selection);
 
 // The commands' work: every candidate, or the items named by `keys` (duplicates collapse).
-std::vector<std::string> update_all_content(const CoreContext& core, std::string_view instance_id);
+std::vector<std::string> update_all_content(const CoreContext& core,
+                                            const platform::Endpoints& endpoints,
+                                            std::string_view instance_id);
 std::vector<std::string> update_selected_content(const CoreContext& core,
+                                                 const platform::Endpoints& endpoints,
                                                  std::string_view instance_id,
                                                  const std::vector<std::string>& keys);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/content/content_clients.hpp"
 #include "vexora-core/core/text.hpp"
 
@@ -16,9 +17,10 @@ constexpr std::string_view kProjectNotFound = "Project not found";
 }  // namespace
 
 CoreResult<ProjectDetail> fetch_project_detail(const InstanceContext& context,
+                                               const platform::Endpoints& endpoints,
                                                std::string_view project_id,
                                                modplatform::Provider provider) {
-    auto client = content_provider_client(context, provider);
+    auto client = content_provider_client(context, endpoints, provider);
     if (!client) return std::unexpected(std::move(client.error()));
     auto project = modplatform::provider_ops(*client).detail(*client, std::string(project_id));
     if (!project) return std::unexpected(CoreError::modpack(std::string(kProjectNotFound)));
@@ -28,17 +30,21 @@ CoreResult<ProjectDetail> fetch_project_detail(const InstanceContext& context,
         project->downloads,       std::move(project->author)};
 }
 
-CoreResult<ProjectDetail> content_detail(const CoreContext& core, std::string_view instance_id,
-                                         std::string_view project_id,
+CoreResult<ProjectDetail> content_detail(const CoreContext& core,
+                                         const platform::Endpoints& endpoints,
+                                         std::string_view instance_id, std::string_view project_id,
                                          modplatform::Provider provider) {
-    return fetch_project_detail(instance_context(core, instance_id), project_id, provider);
+    return fetch_project_detail(instance_context(core, instance_id), endpoints, project_id,
+                                provider);
 }
 
-CoreResult<std::string> content_changelog(const CoreContext& core, std::string_view instance_id,
-                                          std::string_view project_id, std::string_view version_id,
+CoreResult<std::string> content_changelog(const CoreContext& core,
+                                          const platform::Endpoints& endpoints,
+                                          std::string_view instance_id, std::string_view project_id,
+                                          std::string_view version_id,
                                           modplatform::Provider provider) {
     const InstanceContext context = instance_context(core, instance_id);
-    auto client = content_provider_client(context, provider);
+    auto client = content_provider_client(context, endpoints, provider);
     if (!client) return std::unexpected(std::move(client.error()));
     auto text = modplatform::provider_ops(*client).changelog(*client, std::string(project_id),
                                                              std::string(version_id));
@@ -46,11 +52,11 @@ CoreResult<std::string> content_changelog(const CoreContext& core, std::string_v
     return std::move(*text);
 }
 
-ModInfo mod_info(const CoreContext& core, std::string_view instance_id,
-                 modplatform::Provider provider, std::string_view project_id,
-                 const std::optional<std::string>& version_id) {
+ModInfo mod_info(const CoreContext& core, const platform::Endpoints& endpoints,
+                 std::string_view instance_id, modplatform::Provider provider,
+                 std::string_view project_id, const std::optional<std::string>& version_id) {
     ModInfo info;
-    auto client = content_provider_client(instance_context(core, instance_id), provider);
+    auto client = content_provider_client(instance_context(core, instance_id), endpoints, provider);
     if (!client) return info;
     const modplatform::ProviderOps& ops = modplatform::provider_ops(*client);
     const std::string id(project_id);

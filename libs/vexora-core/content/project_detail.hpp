@@ -12,6 +12,7 @@
 
 #include "json/record.hpp"
 #include "modplatform/provider/provider.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/context.hpp"
@@ -47,23 +48,28 @@ inline constexpr std::string_view kNoChangelog = "_No changelog provided for thi
 // owner, else the first member; cached once found), and the page on `modrinth_site`. "Project
 // not found" (Modpack) when the platform gives no record.
 CoreResult<ProjectDetail> fetch_project_detail(const InstanceContext& context,
+                                               const platform::Endpoints& endpoints,
                                                std::string_view project_id,
                                                modplatform::Provider provider);
 // The same for an instance id; an instance that cannot be loaded gives the bare context.
-CoreResult<ProjectDetail> content_detail(const CoreContext& core, std::string_view instance_id,
-                                         std::string_view project_id,
+CoreResult<ProjectDetail> content_detail(const CoreContext& core,
+                                         const platform::Endpoints& endpoints,
+                                         std::string_view instance_id, std::string_view project_id,
                                          modplatform::Provider provider);
 
 // The changelog as the platform gives it (Modrinth Markdown, CurseForge HTML), untrimmed, or
 // `kNoChangelog` when it is blank or cannot be had. Fails only for CurseForge without a key.
 // Modrinth reads only `version_id`.
-CoreResult<std::string> content_changelog(const CoreContext& core, std::string_view instance_id,
-                                          std::string_view project_id, std::string_view version_id,
+CoreResult<std::string> content_changelog(const CoreContext& core,
+                                          const platform::Endpoints& endpoints,
+                                          std::string_view instance_id, std::string_view project_id,
+                                          std::string_view version_id,
                                           modplatform::Provider provider);
 
 // Never fails; without a CurseForge key every member is null. The Modrinth version number is
 // cached under "v-" + `version_id`.
-ModInfo mod_info(const CoreContext& core, std::string_view instance_id, modplatform::Provider provider,
+ModInfo mod_info(const CoreContext& core, const platform::Endpoints& endpoints,
+                 std::string_view instance_id, modplatform::Provider provider,
                  std::string_view project_id, const std::optional<std::string>& version_id);
 
 }  // namespace vexora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/content/content_clients.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
 
@@ -59,11 +60,13 @@ std::vector<VersionSummary> summaries_of(Versions versions) {
 
 // The platform's list for the instance's game version and default loader.
 CoreResult<Versions> instance_versions(const InstanceContext& context,
+                                       const platform::Endpoints& endpoints,
                                        modplatform::Provider provider,
-                                       const std::string& project_id, std::string_view project_type) {
+                                       const std::string& project_id,
+                                       std::string_view project_type) {
     const std::string game_version = content_game_version(context);
     const auto loader = default_content_loader(context, project_type);
-    auto client = content_provider_client(context, provider);
+    auto client = content_provider_client(context, endpoints, provider);
     if (!client) return std::unexpected(std::move(client.error()));
     return from_pack(
         modplatform::provider_ops(*client).versions(*client, project_id, game_version, loader));
@@ -123,27 +126,25 @@ bool has_version_filters(const SearchFilters& filters) {
            filters.allow_any_loader;
 }
 
-CoreResult<std::optional<ResolvedVersion>> latest_content_version(const InstanceContext& context,
-                                                                  modplatform::Provider provider,
-                                                                  const std::string& project_id,
-                                                                  std::string_view project_type) {
-    auto versions = instance_versions(context, provider, project_id, project_type);
+CoreResult<std::optional<ResolvedVersion>> latest_content_version(
+    const InstanceContext& context, const platform::Endpoints& endpoints,
+    modplatform::Provider provider, const std::string& project_id, std::string_view project_type) {
+    auto versions = instance_versions(context, endpoints, provider, project_id, project_type);
     if (!versions) return std::unexpected(std::move(versions.error()));
     if (versions->empty()) return std::optional<ResolvedVersion>();
     return std::optional<ResolvedVersion>(std::move(versions->front()));
 }
 
-CoreResult<std::vector<VersionSummary>> compatible_content_versions(const InstanceContext& context,
-                                                                    const std::string& project_id,
-                                                                    std::string_view project_type,
-                                                                    modplatform::Provider provider,
-                                                                    const SearchFilters& filters) {
+CoreResult<std::vector<VersionSummary>> compatible_content_versions(
+    const InstanceContext& context, const platform::Endpoints& endpoints,
+    const std::string& project_id, std::string_view project_type, modplatform::Provider provider,
+    const SearchFilters& filters) {
     if (!has_version_filters(filters)) {
-        auto versions = instance_versions(context, provider, project_id, project_type);
+        auto versions = instance_versions(context, endpoints, provider, project_id, project_type);
         if (!versions) return std::unexpected(std::move(versions.error()));
         return summaries_of(std::move(*versions));
     }
-    auto client = content_provider_client(context, provider);
+    auto client = content_provider_client(context, endpoints, provider);
     if (!client) return std::unexpected(std::move(client.error()));
     const modplatform::ProviderOps& ops = modplatform::provider_ops(*client);
     const Filter game_versions = game_version_filter(context, filters);
@@ -160,26 +161,26 @@ CoreResult<std::vector<VersionSummary>> compatible_content_versions(const Instan
     return out;
 }
 
-CoreResult<std::optional<ResolvedVersion>> resolve_content_version(const InstanceContext& context,
-                                                                   modplatform::Provider provider,
-                                                                   const std::string& project_id,
-                                                                   const std::string& version_id) {
-    auto client = content_provider_client(context, provider);
+CoreResult<std::optional<ResolvedVersion>> resolve_content_version(
+    const InstanceContext& context, const platform::Endpoints& endpoints,
+    modplatform::Provider provider, const std::string& project_id, const std::string& version_id) {
+    auto client = content_provider_client(context, endpoints, provider);
     if (!client) return std::unexpected(std::move(client.error()));
     return from_pack(modplatform::provider_ops(*client).resolve(*client, project_id, version_id));
 }
 
-CoreResult<std::optional<ResolvedVersion>> best_content_version(const InstanceContext& context,
-                                                                modplatform::Provider provider,
-                                                                const std::string& project_id,
-                                                                std::string_view project_type,
-                                                                const SearchFilters& filters) {
+CoreResult<std::optional<ResolvedVersion>> best_content_version(
+    const InstanceContext& context, const platform::Endpoints& endpoints,
+    modplatform::Provider provider, const std::string& project_id, std::string_view project_type,
+    const SearchFilters& filters) {
     if (!has_version_filters(filters))
-        return latest_content_version(context, provider, project_id, project_type);
-    auto versions = compatible_content_versions(context, project_id, project_type, provider, filters);
+        return latest_content_version(context, endpoints, provider, project_id, project_type);
+    auto versions = compatible_content_versions(context, endpoints, project_id, project_type,
+                                                provider, filters);
     if (!versions) return std::unexpected(std::move(versions.error()));
     if (versions->empty()) return std::optional<ResolvedVersion>();
-    return resolve_content_version(context, provider, project_id, versions->front().version_id);
+    return resolve_content_version(context, endpoints, provider, project_id,
+                                   versions->front().version_id);
 }
 
 }  // namespace vexora

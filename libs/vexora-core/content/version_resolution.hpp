@@ -14,6 +14,7 @@
 
 #include "modplatform/provider/provider.hpp"
 #include "modplatform/records/platform_records.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/context.hpp"
 
@@ -27,23 +28,25 @@ bool has_version_filters(const modplatform::SearchFilters& filters);
 
 // The first version the platform lists for the instance's game version and default loader.
 CoreResult<std::optional<modplatform::ResolvedVersion>> latest_content_version(
-    const InstanceContext& context, modplatform::Provider provider, const std::string& project_id,
-    std::string_view project_type);
+    const InstanceContext& context, const platform::Endpoints& endpoints,
+    modplatform::Provider provider, const std::string& project_id, std::string_view project_type);
 
 // Every version that suits the instance under the filters, in platform order.
 CoreResult<std::vector<modplatform::VersionSummary>> compatible_content_versions(
-    const InstanceContext& context, const std::string& project_id, std::string_view project_type,
-    modplatform::Provider provider, const modplatform::SearchFilters& filters);
+    const InstanceContext& context, const platform::Endpoints& endpoints,
+    const std::string& project_id, std::string_view project_type, modplatform::Provider provider,
+    const modplatform::SearchFilters& filters);
 
 // One named version (a Modrinth version id, or a CurseForge file id of the mod `project_id`);
 // none when the Modrinth version has no file.
 CoreResult<std::optional<modplatform::ResolvedVersion>> resolve_content_version(
-    const InstanceContext& context, modplatform::Provider provider, const std::string& project_id,
-    const std::string& version_id);
+    const InstanceContext& context, const platform::Endpoints& endpoints,
+    modplatform::Provider provider, const std::string& project_id, const std::string& version_id);
 
 // Without filters the latest version; else the first compatible one, resolved afresh.
 CoreResult<std::optional<modplatform::ResolvedVersion>> best_content_version(
-    const InstanceContext& context, modplatform::Provider provider, const std::string& project_id,
-    std::string_view project_type, const modplatform::SearchFilters& filters);
+    const InstanceContext& context, const platform::Endpoints& endpoints,
+    modplatform::Provider provider, const std::string& project_id, std::string_view project_type,
+    const modplatform::SearchFilters& filters);
 
 }  // namespace vexora

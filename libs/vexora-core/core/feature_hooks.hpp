@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/core_error.hpp"
 
 namespace vexora {
@@ -34,7 +35,8 @@ struct FeatureHooks {
     std::function<CoreResult<void>(const std::filesystem::path& data_dir, bool turned_on)> switch_global_files;
     // The published baseline of a shared pack, for the share pull after its install; it never
     // fails, a problem leaves members absent.
-    std::function<PublishedBaseline(const CoreContext& core, const Instance& instance, const ExportConfig& config,
+    std::function<PublishedBaseline(const CoreContext& core, const platform::Endpoints& endpoints,
+                                    const Instance& instance, const ExportConfig& config,
                                     std::string_view pack_url, const SharePackParams& params)>
         rebuild_published_baseline;
 };

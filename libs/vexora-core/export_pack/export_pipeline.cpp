@@ -8,6 +8,7 @@
 #include "packwiz/signing/public_key.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/base64.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/content/export_selection.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/export_pack/export_output.hpp"
@@ -167,18 +168,20 @@ std::optional<std::string> cached_icon_bytes(const fs::path& data_dir, const Ins
     return bytes;
 }
 
-CoreResult<std::string> export_instance_pack(const CoreContext& core, const Instance& instance,
-                                             ExportFormat format, ExportMeta header,
-                                             const ExportSelection& selection,
+CoreResult<std::string> export_instance_pack(const CoreContext& core,
+                                             const platform::Endpoints& endpoints,
+                                             const Instance& instance, ExportFormat format,
+                                             ExportMeta header, const ExportSelection& selection,
                                              const UnsupSigner& signer) {
     header = completed_header(core.data_dir, instance, std::move(header));
     const std::optional<std::string> icon = cached_icon_bytes(core.data_dir, instance);
     const InstanceContext context = instance_context(core, instance.id);
     const std::string stem = slugify(header.name.empty() ? instance.name : header.name);
-    return place_export_output(
-        core.data_dir, stem, export_format_extension(format), [&](const fs::path& output) {
-            return build_pack_archive(context, format, header, selection, icon, signer, output);
-        });
+    return place_export_output(core.data_dir, stem, export_format_extension(format),
+                               [&](const fs::path& output) {
+                                   return build_pack_archive(context, endpoints, format, header,
+                                                             selection, icon, signer, output);
+                               });
 }
 
 namespace {
@@ -190,8 +193,10 @@ CoreResult<ExportFormat> format_of(std::string_view text) {
 
 }  // namespace
 
-CoreResult<std::string> export_with_selection(const CoreContext& core, std::string_view instance_id,
-                                              std::string_view format, ExportSelection selection,
+CoreResult<std::string> export_with_selection(const CoreContext& core,
+                                              const platform::Endpoints& endpoints,
+                                              std::string_view instance_id, std::string_view format,
+                                              ExportSelection selection,
                                               std::optional<ExportMeta> header, bool unsup,
                                               bool sign, std::string_view sign_format) {
     auto instance = load_instance(core.data_dir, instance_id);
@@ -203,23 +208,27 @@ CoreResult<std::string> export_with_selection(const CoreContext& core, std::stri
     const bool effective_unsup = unsup && *kind == ExportFormat::Packwiz;
     auto signer = unsup_signer_for_instance(core.data_dir, instance_id, effective_unsup, sign, sign_format);
     if (!signer) return std::unexpected(std::move(signer.error()));
-    return export_instance_pack(core, *instance, *kind, std::move(meta), selection, *signer);
+    return export_instance_pack(core, endpoints, *instance, *kind, std::move(meta), selection,
+                                *signer);
 }
 
-CoreResult<std::string> export_modpack(const CoreContext& core, std::string_view instance_id,
-                                       std::string_view format) {
+CoreResult<std::string> export_modpack(const CoreContext& core,
+                                       const platform::Endpoints& endpoints,
+                                       std::string_view instance_id, std::string_view format) {
     auto instance = load_instance(core.data_dir, instance_id);
     if (!instance) return std::unexpected(std::move(instance.error()));
     auto kind = format_of(format);
     if (!kind) return std::unexpected(std::move(kind.error()));
     auto selection = default_export_selection(instance_context(core, instance->id));
     if (!selection) return std::unexpected(std::move(selection.error()));
-    return export_instance_pack(core, *instance, *kind,
+    return export_instance_pack(core, endpoints, *instance, *kind,
                                 pack_meta_for_export(core.data_dir, *instance), *selection,
                                 UnsupSigner{});
 }
 
-CoreResult<std::string> run_export_config(const CoreContext& core, std::string_view instance_id,
+CoreResult<std::string> run_export_config(const CoreContext& core,
+                                          const platform::Endpoints& endpoints,
+                                          std::string_view instance_id,
                                           std::string_view config_id) {
     // The configuration is looked up first, so an unknown one is reported even for an unknown
     // instance.
@@ -241,9 +250,9 @@ CoreResult<std::string> run_export_config(const CoreContext& core, std::string_v
     header.loader_version = pack_meta_for_export(core.data_dir, *instance).loader_version;
     const std::string sign_format =
         config.sign_format.empty() ? std::string("signify") : config.sign_format;
-    return export_with_selection(core, instance_id, export_format_json_name(config.format),
-                                 std::move(config.selection), std::move(header), config.unsup,
-                                 config.sign, sign_format);
+    return export_with_selection(
+        core, endpoints, instance_id, export_format_json_name(config.format),
+        std::move(config.selection), std::move(header), config.unsup, config.sign, sign_format);
 }
 
 }  // namespace vexora

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/export_setup/export_records.hpp"
@@ -27,17 +28,24 @@ CoreResult<UnsupSigner> unsup_signer_for_instance(const std::filesystem::path& d
 std::optional<std::string> cached_icon_bytes(const std::filesystem::path& data_dir, const Instance& instance);
 
 // The path of the written pack, as text.
-CoreResult<std::string> export_instance_pack(const CoreContext& core, const Instance& instance, ExportFormat format,
+CoreResult<std::string> export_instance_pack(const CoreContext& core,
+                                             const platform::Endpoints& endpoints,
+                                             const Instance& instance, ExportFormat format,
                                              ExportMeta header, const ExportSelection& selection,
                                              const UnsupSigner& signer);
-CoreResult<std::string> export_with_selection(const CoreContext& core, std::string_view instance_id,
-                                              std::string_view format, ExportSelection selection,
-                                              std::optional<ExportMeta> header, bool unsup, bool sign,
-                                              std::string_view sign_format);
+CoreResult<std::string> export_with_selection(const CoreContext& core,
+                                              const platform::Endpoints& endpoints,
+                                              std::string_view instance_id, std::string_view format,
+                                              ExportSelection selection,
+                                              std::optional<ExportMeta> header, bool unsup,
+                                              bool sign, std::string_view sign_format);
 
 // The command bodies.
-CoreResult<std::string> export_modpack(const CoreContext& core, std::string_view instance_id, std::string_view format);
-CoreResult<std::string> run_export_config(const CoreContext& core, std::string_view instance_id,
-                                          std::string_view config_id);
+CoreResult<std::string> export_modpack(const CoreContext& core,
+                                       const platform::Endpoints& endpoints,
+                                       std::string_view instance_id, std::string_view format);
+CoreResult<std::string> run_export_config(const CoreContext& core,
+                                          const platform::Endpoints& endpoints,
+                                          std::string_view instance_id, std::string_view config_id);
 
 }  // namespace vexora

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/endpoints.hpp"
 #include "platform/path_join.hpp"
 #include "vexora-core/content/content_clients.hpp"
 #include "vexora-core/content/export_selection.hpp"
@@ -63,6 +64,7 @@ ModSourceItem source_item(const InstalledContent& item) {
 }  // namespace
 
 ResolvedPackInput resolve_instance_mod_sources(const InstanceContext& context,
+                                               const platform::Endpoints& endpoints,
                                                const ExportMeta& header,
                                                const ExportSelection& selection,
                                                const UnsupSigner& signer) {
@@ -75,9 +77,9 @@ ResolvedPackInput resolve_instance_mod_sources(const InstanceContext& context,
 
     const auto game = game_dir(context.core->data_dir, context.instance_id);
     if (game && !items.empty()) {
-        const modplatform::ModrinthClient modrinth = content_modrinth_client(context);
+        const modplatform::ModrinthClient modrinth = content_modrinth_client(context, endpoints);
         // Without a CurseForge key no manual-only check is made: numeric ids are referred to.
-        auto curseforge = curseforge_client_requiring_key(context);
+        auto curseforge = curseforge_client_requiring_key(context, endpoints);
 
         ModSourceContext job{*game, modrinth, curseforge ? &*curseforge : nullptr,
                              {},    {},       signer.unsup};

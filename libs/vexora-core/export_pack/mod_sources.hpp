@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "packwiz/writer/pack_writer.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/export_setup/export_records.hpp"
 #include "vexora-core/instance/context.hpp"
 
@@ -19,7 +20,10 @@ struct ResolvedPackInput {
 };
 
 // Never fails: a lookup problem embeds the item, an unreadable file leaves it out.
-ResolvedPackInput resolve_instance_mod_sources(const InstanceContext& context, const ExportMeta& header,
-                                               const ExportSelection& selection, const UnsupSigner& signer);
+ResolvedPackInput resolve_instance_mod_sources(const InstanceContext& context,
+                                               const platform::Endpoints& endpoints,
+                                               const ExportMeta& header,
+                                               const ExportSelection& selection,
+                                               const UnsupSigner& signer);
 
 }  // namespace vexora

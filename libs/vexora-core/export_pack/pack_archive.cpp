@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "packwiz/writer/pack_writer.hpp"
 #include "modplatform/provider/provider.hpp"
+#include "packwiz/writer/pack_writer.hpp"
+#include "platform/endpoints.hpp"
 #include "platform/path_join.hpp"
 #include "vexora-core/content/content_clients.hpp"
 #include "vexora-core/content/export_selection.hpp"
@@ -69,13 +70,13 @@ json mrpack_dependencies(const ExportMeta& header) {
     return deps;
 }
 
-CoreResult<void> write_mrpack(const InstanceContext& context, const ExportMeta& header,
-                              const ExportSelection& selection,
+CoreResult<void> write_mrpack(const InstanceContext& context, const platform::Endpoints& endpoints,
+                              const ExportMeta& header, const ExportSelection& selection,
                               const std::optional<std::string>& icon, const fs::path& output,
                               ArchiveStamp stamp) {
     auto game = game_dir(context.core->data_dir, context.instance_id);
     if (!game) return std::unexpected(std::move(game.error()));
-    const modplatform::ModrinthClient modrinth = content_modrinth_client(context);
+    const modplatform::ModrinthClient modrinth = content_modrinth_client(context, endpoints);
     const auto items = select_installed_content(context, selection.mods);
 
     json files = json::array();
@@ -155,7 +156,8 @@ CoreResult<void> write_cf_zip(const InstanceContext& context, const ExportMeta& 
 
 // packwiz -------------------------------------------------------------------------------------
 
-CoreResult<void> write_packwiz_zip(const InstanceContext& context, const ExportMeta& header,
+CoreResult<void> write_packwiz_zip(const InstanceContext& context,
+                                   const platform::Endpoints& endpoints, const ExportMeta& header,
                                    const ExportSelection& selection,
                                    const std::optional<std::string>& icon,
                                    const UnsupSigner& signer, const fs::path& output,
@@ -166,7 +168,8 @@ CoreResult<void> write_packwiz_zip(const InstanceContext& context, const ExportM
     };
 
     auto files = write_resolved_packwiz_pack(
-        resolve_instance_mod_sources(context, header, selection, signer), selection, icon, signer);
+        resolve_instance_mod_sources(context, endpoints, header, selection, signer), selection,
+        icon, signer);
     if (!files) return failed(files.error().message());
 
     auto zip = PackZip::create(output, seconds_of(stamp));
@@ -209,7 +212,8 @@ CoreResult<void> write_pack_zip(const fs::path& output, std::string_view index_n
     return removing_on_failure(output, std::move(written));
 }
 
-CoreResult<void> build_pack_archive(const InstanceContext& context, ExportFormat format,
+CoreResult<void> build_pack_archive(const InstanceContext& context,
+                                    const platform::Endpoints& endpoints, ExportFormat format,
                                     const ExportMeta& header, const ExportSelection& selection,
                                     const std::optional<std::string>& icon,
                                     const UnsupSigner& signer, const fs::path& output,
@@ -219,13 +223,14 @@ CoreResult<void> build_pack_archive(const InstanceContext& context, ExportFormat
     switch (format) {
         case ExportFormat::Modrinth:
             return removing_on_failure(
-                output, write_mrpack(context, header, selection, icon, output, when));
+                output, write_mrpack(context, endpoints, header, selection, icon, output, when));
         case ExportFormat::Curseforge:
             return removing_on_failure(
                 output, write_cf_zip(context, header, selection, icon, output, when));
         case ExportFormat::Packwiz:
             return removing_on_failure(
-                output, write_packwiz_zip(context, header, selection, icon, signer, output, when));
+                output, write_packwiz_zip(context, endpoints, header, selection, icon, signer,
+                                          output, when));
     }
     return std::unexpected(CoreError::modpack("unknown export format"));
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/export_pack/pack_file_entries.hpp"
 #include "vexora-core/export_setup/export_records.hpp"
@@ -24,7 +25,8 @@ using ArchiveStamp = std::chrono::system_clock::time_point;
 // Writes the archive to `output` (created or truncated) and syncs it; on failure `output` is
 // removed. `stamp` defaults to the time of the call. Fails with Modpack "zip: {}" /
 // "zip write: {}", "packwiz export: {}" / "unsup export: {}", or Serialization "modpack index".
-CoreResult<void> build_pack_archive(const InstanceContext& context, ExportFormat format,
+CoreResult<void> build_pack_archive(const InstanceContext& context,
+                                    const platform::Endpoints& endpoints, ExportFormat format,
                                     const ExportMeta& header, const ExportSelection& selection,
                                     const std::optional<std::string>& icon,
                                     const UnsupSigner& signer, const std::filesystem::path& output,

@@ -64,10 +64,11 @@ CoreResult<void> remember_forge_token(const CoreContext& core, ForgeProvider pro
     return {};
 }
 
-CoreResult<std::string> connect_forge(const CoreContext& core, ForgeProvider provider,
-                                      const std::string& token, bool remember) {
+CoreResult<std::string> connect_forge(const CoreContext& core, const platform::Endpoints& endpoints,
+                                      ForgeProvider provider, const std::string& token,
+                                      bool remember) {
     // The host sees the token as the user gave it; only what is kept is trimmed.
-    auto user = make_forge(provider, core)->current_user(token);
+    auto user = make_forge(provider, core, endpoints)->current_user(token);
     if (!user) return std::unexpected(user.error());
     if (remember) {
         if (auto stored = remember_forge_token(core, provider, token); !stored)

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/pack_share.hpp"
@@ -35,8 +36,9 @@ CoreResult<void> remember_forge_token(const CoreContext& core, ForgeProvider pro
 
 // The connection commands' work. `connect_forge` asks the host whose token it is (sending it
 // unchanged), then keeps it trimmed: remembered (and this run's entry dropped) or for this run.
-CoreResult<std::string> connect_forge(const CoreContext& core, ForgeProvider provider,
-                                      const std::string& token, bool remember);
+CoreResult<std::string> connect_forge(const CoreContext& core, const platform::Endpoints& endpoints,
+                                      ForgeProvider provider, const std::string& token,
+                                      bool remember);
 CoreResult<void> disconnect_forge(const CoreContext& core, ForgeProvider provider);
 
 }  // namespace vexora

@@ -82,8 +82,9 @@ std::unique_ptr<GitForge> make_forge(ForgeProvider provider, platform::Endpoints
     return make_github_forge(std::move(endpoints), std::move(http));
 }
 
-std::unique_ptr<GitForge> make_forge(ForgeProvider provider, const CoreContext& context) {
-    return make_forge(provider, platform::load_endpoints(context.data_dir), forge_http_client(context));
+std::unique_ptr<GitForge> make_forge(ForgeProvider provider, const CoreContext& context,
+                                     const platform::Endpoints& endpoints) {
+    return make_forge(provider, endpoints, forge_http_client(context));
 }
 
 }  // namespace vexora

@@ -94,9 +94,9 @@ std::expected<ForgeProvider, std::string> parse_forge_provider(std::string_view 
 // GitLab's host; GitHub wins when both occur. Nothing for neither.
 std::optional<ForgeProvider> forge_of_url(const platform::Endpoints& endpoints, std::string_view url);
 
-// The client of a host on the process's one git-host HTTP client, with the endpoints of the
-// context's data folder.
-std::unique_ptr<GitForge> make_forge(ForgeProvider provider, const CoreContext& context);
+// The client of a host on the process's one git-host HTTP client, with the given endpoints.
+std::unique_ptr<GitForge> make_forge(ForgeProvider provider, const CoreContext& context,
+                                     const platform::Endpoints& endpoints);
 // The same with the given endpoints and client.
 std::unique_ptr<GitForge> make_forge(ForgeProvider provider, platform::Endpoints endpoints,
                                      std::shared_ptr<const platform::HttpClient> http);

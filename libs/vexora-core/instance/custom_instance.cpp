@@ -17,8 +17,9 @@ constexpr std::array<std::string_view, 5> kLoaderNames{"Vanilla", "NeoForge", "F
 
 // A stable request for a mod loader is pinned to the newest stable build, or the newest build
 // when none is stable; when the lookup fails, the channel is kept.
-LoaderVersion resolve_stable(const path& data_dir, LoaderKind loader, std::string_view minecraft_version) {
-    auto versions = list_loader_versions(platform::load_endpoints(data_dir), loader, minecraft_version);
+LoaderVersion resolve_stable(const platform::Endpoints& endpoints, LoaderKind loader,
+                             std::string_view minecraft_version) {
+    auto versions = list_loader_versions(endpoints, loader, minecraft_version);
     if (!versions || versions->empty()) return LoaderVersion::stable();
     for (const auto& v : *versions)
         if (v.stable) return LoaderVersion::exact(v.version);
@@ -27,8 +28,11 @@ LoaderVersion resolve_stable(const path& data_dir, LoaderKind loader, std::strin
 
 }  // namespace
 
-CoreResult<Instance> create_custom_instance(const path& data_dir, std::string_view name,
-                                            std::string_view minecraft_version, std::string_view loader_text,
+CoreResult<Instance> create_custom_instance(const path& data_dir,
+                                            const platform::Endpoints& endpoints,
+                                            std::string_view name,
+                                            std::string_view minecraft_version,
+                                            std::string_view loader_text,
                                             std::string_view loader_version_text) {
     LoaderKind loader = parse_loader(loader_text);
     LoaderVersion requested = parse_loader_version(loader_version_text);
@@ -39,7 +43,8 @@ CoreResult<Instance> create_custom_instance(const path& data_dir, std::string_vi
     instance.minecraft_version = std::string(minecraft_version);
     instance.loader = loader;
     bool pin = requested.channel == LoaderVersion::Channel::Stable && loader != LoaderKind::Vanilla;
-    instance.loader_version = pin ? resolve_stable(data_dir, loader, minecraft_version) : requested;
+    instance.loader_version =
+        pin ? resolve_stable(endpoints, loader, minecraft_version) : requested;
     instance.icon = "builtin:box";
     instance.created_at = json::utc_now();
     instance.global_files_enabled = true;

@@ -72,7 +72,9 @@ struct LaunchHooks {
     LoaderInstall fabric_install;  // Fabric and Quilt
     LoaderInstall forge_install;   // Forge and NeoForge
     // The saved (and when needed renewed) game session of a Microsoft account.
-    std::function<CoreResult<MsaAccount>(const CoreContext& core, const uuid::Uuid& account)> load_msa_session;
+    std::function<CoreResult<MsaAccount>(
+        const CoreContext& core, const platform::Endpoints& endpoints, const uuid::Uuid& account)>
+        load_msa_session;
 };
 
 // What an empty load_msa_session slot answers: the session cannot be had without a new sign-in.

@@ -56,13 +56,13 @@ CoreResult<std::string> read_log(const path& file) {
 }  // namespace
 
 CoreResult<LogUploadResult> upload_latest_log(const CoreContext& core,
+                                              const platform::Endpoints& endpoints,
                                               std::string_view instance_id) {
     auto game = game_dir(core.data_dir, instance_id);
     if (!game) return std::unexpected(std::move(game.error()));
     auto text = read_log(*game / "logs" / "latest.log");
     if (!text) return std::unexpected(std::move(text.error()));
 
-    const platform::Endpoints endpoints = platform::load_endpoints(core.data_dir);
     const platform::HttpClient client = platform::browser_http_client();
     auto response = client.send({.method = "POST",
                                  .url = endpoints.logpaste_api + "/1/log",

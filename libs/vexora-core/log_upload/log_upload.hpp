@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "json/record.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 
@@ -19,8 +20,9 @@ struct LogUploadResult {
     friend bool operator==(const LogUploadResult&, const LogUploadResult&) = default;
 };
 
-// Blocking. The service's base address is the `logpaste_api` endpoint of the data folder.
+// Blocking. The service's base address is the `logpaste_api` endpoint.
 CoreResult<LogUploadResult> upload_latest_log(const CoreContext& core,
+                                              const platform::Endpoints& endpoints,
                                               std::string_view instance_id);
 
 }  // namespace vexora

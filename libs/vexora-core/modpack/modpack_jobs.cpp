@@ -40,23 +40,26 @@ void remove_installed_files(const InstanceContext& context, const std::filesyste
 
 }  // namespace
 
-CoreResult<void> run_modpack_job(const CoreContext& core, std::string_view instance_id,
-                                 ModpackWorkerMode mode, const runtime::StopToken& cancel,
-                                 const runtime::ProgressSink<InstanceProgress>& progress) {
+CoreResult<void> run_modpack_job(const CoreContext& core, const platform::Endpoints& endpoints,
+                                 std::string_view instance_id, ModpackWorkerMode mode,
+                                 const runtime::StopToken& cancel, const runtime::ProgressSink<InstanceProgress>& progress) {
     if (mode == ModpackWorkerMode::SharePull)
-        return pull_shared_modpack(core, instance_id, cancel, progress);
+        return pull_shared_modpack(core, endpoints, instance_id, cancel, progress);
     // Without a record the context would name the default pack, installed into a folder that
     // no instance owns.
     if (auto record = load_instance(core.data_dir, instance_id); !record)
         return std::unexpected(record.error());
     if (mode == ModpackWorkerMode::Reinstall)
-        return reinstall_packwiz_modpack(core, instance_id, cancel, progress);
-    return sync_packwiz_modpack(core, instance_id, mode == ModpackWorkerMode::Repair, cancel,
-                                progress);
+        return reinstall_packwiz_modpack(core, endpoints, instance_id, cancel, progress);
+    return sync_packwiz_modpack(core, endpoints, instance_id, mode == ModpackWorkerMode::Repair,
+                                cancel, progress);
 }
 
-CoreResult<void> reinstall_packwiz_modpack(const CoreContext& core, std::string_view instance_id,
-                                           const runtime::StopToken& cancel, const runtime::ProgressSink<InstanceProgress>& progress) {
+CoreResult<void> reinstall_packwiz_modpack(const CoreContext& core,
+                                           const platform::Endpoints& endpoints,
+                                           std::string_view instance_id,
+                                           const runtime::StopToken& cancel,
+                                           const runtime::ProgressSink<InstanceProgress>& progress) {
     InstanceContext context = instance_context(core, instance_id);
     auto game = game_dir(core.data_dir, instance_id);
     if (!game) return std::unexpected(game.error());
@@ -65,14 +68,15 @@ CoreResult<void> reinstall_packwiz_modpack(const CoreContext& core, std::string_
         std::error_code ec;
         std::filesystem::remove(*state, ec);
     }
-    auto installed = run_packwiz_install(context, true, cancel,
+    auto installed = run_packwiz_install(context, endpoints, true, cancel,
                                          relay_sync_progress(std::string(instance_id), progress));
     if (!installed) return std::unexpected(installed.error());
     return {};
 }
 
-CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view instance_id,
-                                     const runtime::StopToken& cancel, const runtime::ProgressSink<InstanceProgress>& progress) {
+CoreResult<void> pull_shared_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
+                                     std::string_view instance_id, const runtime::StopToken& cancel,
+                                     const runtime::ProgressSink<InstanceProgress>& progress) {
     auto instance = load_instance(core.data_dir, instance_id);
     if (!instance) return std::unexpected(instance.error());
     if (!instance->share) return std::unexpected(CoreError::modpack("this instance is not shared"));
@@ -98,7 +102,7 @@ CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view i
     context.pack_url = share.pack_url;
     context.unsup = unsup;
     context.unsup_public_key = std::move(public_key);
-    auto installed = run_packwiz_install(context, true, cancel,
+    auto installed = run_packwiz_install(context, endpoints, true, cancel,
                                          relay_sync_progress(std::string(instance_id), progress));
     if (!installed) return std::unexpected(installed.error());
     if (!config) return {};
@@ -108,8 +112,8 @@ CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view i
     if (!reloaded->share) return {};
     const PackShare current = *reloaded->share;
     if (!core.hooks || !core.hooks->rebuild_published_baseline) return {};
-    const PublishedBaseline baseline =
-        core.hooks->rebuild_published_baseline(core, *reloaded, *config, current.pack_url, current.params);
+    const PublishedBaseline baseline = core.hooks->rebuild_published_baseline(
+        core, endpoints, *reloaded, *config, current.pack_url, current.params);
     if (!baseline.published_version) return {};
 
     // Only the share's published fields, onto the record as it is stored now.

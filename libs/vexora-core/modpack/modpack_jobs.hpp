@@ -28,21 +28,25 @@ enum class ModpackWorkerMode {
 
 // One job of the mode. Sync, Repair and Reinstall first load the record, so an id naming no
 // instance fails with its load error and writes nothing. Progress follows the packwiz rule.
-CoreResult<void> run_modpack_job(const CoreContext& core, std::string_view instance_id,
-                                 ModpackWorkerMode mode, const runtime::StopToken& cancel,
-                                 const runtime::ProgressSink<InstanceProgress>& progress);
+CoreResult<void> run_modpack_job(const CoreContext& core, const platform::Endpoints& endpoints,
+                                 std::string_view instance_id, ModpackWorkerMode mode,
+                                 const runtime::StopToken& cancel, const runtime::ProgressSink<InstanceProgress>& progress);
 
 // Reinstall: the files packwiz.json lists removed (an unreadable state and files that cannot
 // be removed are passed over), packwiz.json removed, then a forced install whose state is
 // dropped. The record is not re-aligned.
-CoreResult<void> reinstall_packwiz_modpack(const CoreContext& core, std::string_view instance_id,
-                                           const runtime::StopToken& cancel, const runtime::ProgressSink<InstanceProgress>& progress);
+CoreResult<void> reinstall_packwiz_modpack(const CoreContext& core,
+                                           const platform::Endpoints& endpoints,
+                                           std::string_view instance_id,
+                                           const runtime::StopToken& cancel,
+                                           const runtime::ProgressSink<InstanceProgress>& progress);
 
 // Share pull: the share's pack installed (forced) with the unsup settings of the share's
 // export configuration; with a configuration, the published baseline rebuilt and stored in
 // the record's share under its lock. "this instance is not shared" without a share.
-CoreResult<void> pull_shared_modpack(const CoreContext& core, std::string_view instance_id,
-                                     const runtime::StopToken& cancel, const runtime::ProgressSink<InstanceProgress>& progress);
+CoreResult<void> pull_shared_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
+                                     std::string_view instance_id, const runtime::StopToken& cancel,
+                                     const runtime::ProgressSink<InstanceProgress>& progress);
 
 // Update of a Modrinth or CurseForge instance to `version_id` (none: its recorded version
 // again). After the install, the pack's game version and loader and the new pack source are

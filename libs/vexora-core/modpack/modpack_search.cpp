@@ -33,23 +33,25 @@ std::vector<modplatform::VersionSummary> summaries_of(
 }  // namespace
 
 CoreResult<std::vector<modplatform::SearchHit>> search_modpacks(
-    const CoreContext& core, modplatform::Provider provider, const std::string& query,
-    const modplatform::SearchFilters& filters, std::uint32_t offset) {
-    const auto client = provider_client(core, platform::load_endpoints(core.data_dir), provider);
+    const CoreContext& core, const platform::Endpoints& endpoints, modplatform::Provider provider,
+    const std::string& query, const modplatform::SearchFilters& filters, std::uint32_t offset) {
+    const auto client = provider_client(core, endpoints, provider);
     // No instance: the clients search modpacks, taking the first listed loader as Modrinth's.
     return converted(modplatform::provider_ops(client).search(client, query, std::string(kModpack),
                                                               filters, offset, std::nullopt));
 }
 
 modplatform::FilterOptions modpack_filter_options(const CoreContext& core,
+                                                  const platform::Endpoints& endpoints,
                                                   modplatform::Provider provider) {
-    const auto client = provider_client(core, platform::load_endpoints(core.data_dir), provider);
+    const auto client = provider_client(core, endpoints, provider);
     return modplatform::provider_ops(client).filters(client, std::string(kModpack));
 }
 
 CoreResult<std::vector<modplatform::VersionSummary>> modpack_versions(
-    const CoreContext& core, modplatform::Provider provider, const std::string& project_id) {
-    const auto client = provider_client(core, platform::load_endpoints(core.data_dir), provider);
+    const CoreContext& core, const platform::Endpoints& endpoints, modplatform::Provider provider,
+    const std::string& project_id) {
+    const auto client = provider_client(core, endpoints, provider);
     auto versions = modplatform::provider_ops(client).all_versions(client, project_id);
     if (!versions) return std::unexpected(core_error_from_packwiz(versions.error()));
     return summaries_of(std::move(*versions));

@@ -47,7 +47,7 @@ runtime::ProgressSink<modplatform::PackProgress> relay_sync_progress(std::string
     };
 }
 
-PackwizRun packwiz_run_for(const InstanceContext& context) {
+PackwizRun packwiz_run_for(const InstanceContext& context, const platform::Endpoints& endpoints) {
     PackwizRun run{modplatform::build_http_client(), {}};
     run.client.concurrency =
         static_cast<std::size_t>(std::max<std::uint64_t>(context.download_concurrency, 1));
@@ -69,17 +69,15 @@ PackwizRun packwiz_run_for(const InstanceContext& context) {
     request.unsup = context.unsup;
     request.all_flavors = context.all_flavors;
     request.side = packwiz::InstallSide::Client;
-    const platform::Endpoints endpoints = context.core != nullptr
-                                              ? platform::load_endpoints(data_dir)
-                                              : platform::default_endpoints();
     request.curseforge_cdn = endpoints.curseforge_cdn;
     return run;
 }
 
-CoreResult<packwiz::Manifest> run_packwiz_install(const InstanceContext& context, bool force,
+CoreResult<packwiz::Manifest> run_packwiz_install(const InstanceContext& context,
+                                                  const platform::Endpoints& endpoints, bool force,
                                                   const runtime::StopToken& cancel,
                                                   const runtime::ProgressSink<modplatform::PackProgress>& progress) {
-    const PackwizRun run = packwiz_run_for(context);
+    const PackwizRun run = packwiz_run_for(context, endpoints);
     if (run.request.game_dir.empty() || run.request.state_path.empty())
         return std::unexpected(
             CoreError::modpack("no game folder for instance '" + context.instance_id + "'"));
@@ -129,11 +127,12 @@ void sync_instance_from_pack(const CoreContext& core, std::string_view instance_
     });
 }
 
-CoreResult<void> sync_packwiz_modpack(const CoreContext& core, std::string_view instance_id,
-                                      bool force, const runtime::StopToken& cancel,
+CoreResult<void> sync_packwiz_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
+                                      std::string_view instance_id, bool force,
+                                      const runtime::StopToken& cancel,
                                       const runtime::ProgressSink<InstanceProgress>& progress) {
     const InstanceContext context = instance_context(core, instance_id);
-    auto installed = run_packwiz_install(context, force, cancel,
+    auto installed = run_packwiz_install(context, endpoints, force, cancel,
                                          relay_sync_progress(std::string(instance_id), progress));
     if (!installed) return std::unexpected(installed.error());
     sync_instance_from_pack(core, instance_id);

@@ -14,6 +14,7 @@
 #include "packwiz/installer/install_request.hpp"
 #include "packwiz/state/manifest.hpp"
 #include "runtime/progress.hpp"
+#include "platform/endpoints.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -35,16 +36,17 @@ runtime::ProgressSink<modplatform::PackProgress> relay_sync_progress(std::string
 
 // What one installer run of the context gets: the client with its worker count (the context's
 // download concurrency, 0 run as 1) and the request (game folder, state file, choices, the
-// CurseForge CDN of the data folder's endpoints).
+// CurseForge CDN of `endpoints`).
 struct PackwizRun {
     modplatform::PackwizClient client;
     packwiz::InstallRequest request;
 };
-PackwizRun packwiz_run_for(const InstanceContext& context);
+PackwizRun packwiz_run_for(const InstanceContext& context, const platform::Endpoints& endpoints);
 
 // One installer run for the context; the new state, already saved, or the converted error.
 // A context without a data folder (or with an id that names no folder) is refused.
-CoreResult<packwiz::Manifest> run_packwiz_install(const InstanceContext& context, bool force,
+CoreResult<packwiz::Manifest> run_packwiz_install(const InstanceContext& context,
+                                                  const platform::Endpoints& endpoints, bool force,
                                                   const runtime::StopToken& cancel,
                                                   const runtime::ProgressSink<modplatform::PackProgress>& progress);
 
@@ -58,8 +60,9 @@ bool realign_instance(Instance& instance, const packwiz::Pack& pack);
 void sync_instance_from_pack(const CoreContext& core, std::string_view instance_id);
 
 // The installer run (forced for a repair), then the re-alignment. Fails only when the run does.
-CoreResult<void> sync_packwiz_modpack(const CoreContext& core, std::string_view instance_id,
-                                      bool force, const runtime::StopToken& cancel,
+CoreResult<void> sync_packwiz_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
+                                      std::string_view instance_id, bool force,
+                                      const runtime::StopToken& cancel,
                                       const runtime::ProgressSink<InstanceProgress>& progress);
 
 }  // namespace vexora

@@ -59,10 +59,9 @@ std::uint32_t player_number(std::int64_t count) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(count, 0, kMax));
 }
 
-std::expected<PlayerCount, std::string> ping_player_count(const CoreContext& core,
+std::expected<PlayerCount, std::string> ping_player_count(const platform::Endpoints& endpoints,
                                                           const std::string& address) {
-    const ServerStatus status =
-        ping_game_server(address, platform::load_endpoints(core.data_dir).doh);
+    const ServerStatus status = ping_game_server(address, endpoints.doh);
     if (!status.online) {
         if (status.error && !status.error->empty())
             return std::unexpected(remote_failure(*status.error));
@@ -88,6 +87,7 @@ std::expected<NewsItem, std::string> fetch_news_feed(const CoreContext& core,
 }
 
 std::expected<PlayerCount, std::string> fetch_player_count(const CoreContext& core,
+                                                           const platform::Endpoints& endpoints,
                                                            std::string_view instance_id) {
     auto instance = load_instance(core.data_dir, instance_id);
     if (!instance) return std::unexpected(instance.error().message());
@@ -96,7 +96,7 @@ std::expected<PlayerCount, std::string> fetch_player_count(const CoreContext& co
         return std::unexpected(std::string("This instance has no player count"));
     const std::string address(trim_unicode(*url));
     if (is_web_address(address)) return fetch_record<PlayerCount>(address);
-    return ping_player_count(core, address);
+    return ping_player_count(endpoints, address);
 }
 
 }  // namespace vexora

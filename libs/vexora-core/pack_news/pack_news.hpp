@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "json/record.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
 
 namespace vexora {
@@ -46,8 +47,9 @@ std::expected<NewsItem, std::string> fetch_news_feed(const CoreContext& core,
 
 // Blocking. Like fetch_news_feed, with "This instance has no player count". The address is
 // trimmed; one that starts with http:// or https:// in any letter case is fetched, any other is
-// pinged as a game server (its SRV lookup through the data folder's `doh` endpoint).
+// pinged as a game server (its SRV lookup through the `doh` endpoint).
 std::expected<PlayerCount, std::string> fetch_player_count(const CoreContext& core,
+                                                           const platform::Endpoints& endpoints,
                                                            std::string_view instance_id);
 
 }  // namespace vexora

@@ -103,15 +103,15 @@ CoreResult<void> store_share(const CoreContext& core, std::string_view instance_
 
 // README, share configuration, share file and install link, in this order; a file that cannot
 // be written is left out, a link that cannot be built is empty.
-void append_share_files(const CoreContext& core, const PublishRequest& request,
-                        const Instance& instance, const ExportConfig& config,
-                        const SharePackParams& params, const PublishTarget& target,
-                        const std::string& pack_url, std::vector<ShareFile>& files) {
+void append_share_files(const CoreContext& core, const platform::Endpoints& endpoints,
+                        const PublishRequest& request, const Instance& instance,
+                        const ExportConfig& config, const SharePackParams& params,
+                        const PublishTarget& target, const std::string& pack_url,
+                        std::vector<ShareFile>& files) {
     const bool has_icon = cached_icon_bytes(core.data_dir, instance).has_value();
     const PackwizShare descriptor =
         share_descriptor(core.data_dir, request.instance_id, instance, pack_url, config);
-    const std::string install_page =
-        install_page_address(platform::load_endpoints(core.data_dir).maker_site);
+    const std::string install_page = install_page_address(endpoints.maker_site);
     const std::string install_link = share_install_link(descriptor, install_page).value_or("");
 
     files.push_back({"README.md", share_readme(instance, target.web_url, pack_url, target.branch,
@@ -157,6 +157,7 @@ CoreResult<std::string> free_repo_name(const GitForge& forge, std::string_view t
 }
 
 CoreResult<PublishOutcome> publish_share_worker(const CoreContext& core,
+                                                const platform::Endpoints& endpoints,
                                                 const PublishRequest& request) {
     auto loaded = load_instance(core.data_dir, request.instance_id);
     if (!loaded) return std::unexpected(loaded.error());
@@ -171,7 +172,7 @@ CoreResult<PublishOutcome> publish_share_worker(const CoreContext& core,
     if (!*token)
         return std::unexpected(CoreError::auth(
             fmt::format("connect a {} account first", forge_display_name(provider))));
-    const auto forge = make_forge(provider, core);
+    const auto forge = make_forge(provider, core, endpoints);
     auto login = forge->current_user(**token);
     if (!login) return std::unexpected(login.error());
 
@@ -180,7 +181,7 @@ CoreResult<PublishOutcome> publish_share_worker(const CoreContext& core,
     if (!config) return std::unexpected(config.error());
     config->version = publish_version(instance, config->version);
 
-    auto pack = build_share_pack_files(core, request.instance_id, instance, *config);
+    auto pack = build_share_pack_files(core, endpoints, request.instance_id, instance, *config);
     if (!pack) return std::unexpected(pack.error());
     if (!request.confirm_embedded && !pack->embedded.empty())
         return PublishOutcome{
@@ -202,7 +203,8 @@ CoreResult<PublishOutcome> publish_share_worker(const CoreContext& core,
     instance.share->params = params;
 
     std::vector<ShareFile> files = pack->files;
-    append_share_files(core, request, instance, *config, params, *target, pack_url, files);
+    append_share_files(core, endpoints, request, instance, *config, params, *target, pack_url,
+                       files);
     const std::string message =
         fmt::format("{} {}", first_publish ? "share" : "update", instance.name);
 

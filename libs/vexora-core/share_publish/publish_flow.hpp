@@ -11,6 +11,7 @@
 
 #include "json/record.hpp"
 #include "runtime/progress.hpp"
+#include "platform/endpoints.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -39,6 +40,7 @@ struct PublishOutcome {
 
 // A cancelled publish is not a failure: it answers the share entry as stored.
 CoreResult<PublishOutcome> publish_share_worker(const CoreContext& core,
+                                                const platform::Endpoints& endpoints,
                                                 const PublishRequest& request);
 
 // A free repository name from the display name's stem, else the stem with six random hex

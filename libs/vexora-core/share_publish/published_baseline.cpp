@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/git_hosts/git_share_repo.hpp"
 #include "vexora-core/git_hosts/share_content.hpp"
@@ -42,8 +43,10 @@ std::optional<std::string> pack_toml_version(std::string_view text) {
     return std::nullopt;
 }
 
-PublishedBaseline rebuild_published_baseline(const CoreContext& core, const Instance& instance,
-                                             const ExportConfig& config, std::string_view pack_url,
+PublishedBaseline rebuild_published_baseline(const CoreContext& core,
+                                             const platform::Endpoints& endpoints,
+                                             const Instance& instance, const ExportConfig& config,
+                                             std::string_view pack_url,
                                              const SharePackParams& params) {
     PublishedBaseline baseline;
     const auto text = http_get_text(core, pack_url);
@@ -54,7 +57,7 @@ PublishedBaseline rebuild_published_baseline(const CoreContext& core, const Inst
 
     ExportConfig at_version = config;
     at_version.version = std::move(*version);
-    const auto built = build_share_pack_files(core, instance.id, instance, at_version);
+    const auto built = build_share_pack_files(core, endpoints, instance.id, instance, at_version);
     if (!built) return baseline;
     baseline.published_index_hash = built->index_hash;
     baseline.published_signature = share_content_fingerprint(built->files, params);

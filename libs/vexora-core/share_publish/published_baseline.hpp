@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/feature_hooks.hpp"
 #include "vexora-core/export_setup/export_records.hpp"
@@ -13,8 +14,10 @@ namespace vexora {
 
 // Never fails: an unreachable pack.toml or one without a usable version line leaves every
 // member absent; a failed build leaves only the version.
-PublishedBaseline rebuild_published_baseline(const CoreContext& core, const Instance& instance,
-                                             const ExportConfig& config, std::string_view pack_url,
+PublishedBaseline rebuild_published_baseline(const CoreContext& core,
+                                             const platform::Endpoints& endpoints,
+                                             const Instance& instance, const ExportConfig& config,
+                                             std::string_view pack_url,
                                              const SharePackParams& params);
 
 // The first `version = ...` line's value, trimmed and unquoted; none when no line gives one.

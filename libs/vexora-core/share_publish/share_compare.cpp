@@ -56,10 +56,12 @@ std::optional<ExportConfig> find_share_config(const fs::path& data_dir, std::str
 
 // The pack files a publish would push now, built with the version last published so that
 // only content shows as a difference.
-CoreResult<SharePackFiles> rebuild_pack_files(const CoreContext& core, std::string_view instance_id,
+CoreResult<SharePackFiles> rebuild_pack_files(const CoreContext& core,
+                                              const platform::Endpoints& endpoints,
+                                              std::string_view instance_id,
                                               const Instance& instance, ExportConfig config) {
     config.version = share_pack_version(*instance.share, config.version);
-    return build_share_pack_files(core, instance_id, instance, config);
+    return build_share_pack_files(core, endpoints, instance_id, instance, config);
 }
 
 FileMap pack_file_map(const std::vector<ShareFile>& files) {
@@ -102,7 +104,9 @@ bool changed_since(const fs::path& game, const json::UtcInstant& last_published)
 
 }  // namespace
 
-CoreResult<std::vector<ShareDiffEntry>> share_diff(const CoreContext& core, std::string_view instance_id) {
+CoreResult<std::vector<ShareDiffEntry>> share_diff(const CoreContext& core,
+                                                   const platform::Endpoints& endpoints,
+                                                   std::string_view instance_id) {
     auto instance = load_shared_instance(core.data_dir, instance_id);
     if (!instance) return std::unexpected(instance.error());
     const PackShare& share = *instance->share;
@@ -111,13 +115,13 @@ CoreResult<std::vector<ShareDiffEntry>> share_diff(const CoreContext& core, std:
     auto config = find_share_config(core.data_dir, instance_id, share);
     if (!config) return std::unexpected(CoreError::modpack("share config not found"));
 
-    auto built = rebuild_pack_files(core, instance_id, *instance, std::move(*config));
+    auto built = rebuild_pack_files(core, endpoints, instance_id, *instance, std::move(*config));
     if (!built) return std::unexpected(built.error());
     const FileMap local = pack_file_map(built->files);
 
     auto working_copy = share_repo_dir(core.data_dir, instance_id);
     if (!working_copy) return std::unexpected(working_copy.error());
-    const auto forge = make_forge(share.provider, core);
+    const auto forge = make_forge(share.provider, core, endpoints);
     FileMap repo_files;
     {
         auto copy_lock = lock_share_repo(core, instance_id);
@@ -129,7 +133,9 @@ CoreResult<std::vector<ShareDiffEntry>> share_diff(const CoreContext& core, std:
     return compare_maps(local, repo_files, share.params != share.published_params);
 }
 
-CoreResult<bool> share_pending_changes(const CoreContext& core, std::string_view instance_id) {
+CoreResult<bool> share_pending_changes(const CoreContext& core,
+                                       const platform::Endpoints& endpoints,
+                                       std::string_view instance_id) {
     auto instance = load_instance(core.data_dir, instance_id);
     if (!instance) return std::unexpected(instance.error());
     if (!instance->share) return false;
@@ -138,7 +144,8 @@ CoreResult<bool> share_pending_changes(const CoreContext& core, std::string_view
 
     auto config = find_share_config(core.data_dir, instance_id, share);
     if (share.published_signature && config) {
-        auto built = rebuild_pack_files(core, instance_id, *instance, std::move(*config));
+        auto built =
+            rebuild_pack_files(core, endpoints, instance_id, *instance, std::move(*config));
         if (!built) return std::unexpected(built.error());
         return share_content_fingerprint(built->files, share.params) != *share.published_signature;
     }
@@ -149,13 +156,16 @@ CoreResult<bool> share_pending_changes(const CoreContext& core, std::string_view
     return changed_since(*game, *share.last_published);
 }
 
-CoreResult<ShareRepoInfo> share_repo_info(const CoreContext& core, std::string_view instance_id) {
+CoreResult<ShareRepoInfo> share_repo_info(const CoreContext& core,
+                                          const platform::Endpoints& endpoints,
+                                          std::string_view instance_id) {
     auto instance = load_shared_instance(core.data_dir, instance_id);
     if (!instance) return std::unexpected(instance.error());
     const PackShare& share = *instance->share;
     auto token = share_token(core, share.provider);
     if (!token) return std::unexpected(token.error());
-    auto facts = make_forge(share.provider, core)->repo_info(*token, share.repo_owner, share.repo_name);
+    auto facts = make_forge(share.provider, core, endpoints)
+                     ->repo_info(*token, share.repo_owner, share.repo_name);
     if (!facts) return std::unexpected(facts.error());
 
     ShareRepoInfo info;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "json/codec.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 
@@ -34,9 +35,15 @@ struct ShareRepoInfo {
 };
 
 // Sorted by path bytes; [] when the repository holds what a publish would write.
-CoreResult<std::vector<ShareDiffEntry>> share_diff(const CoreContext& core, std::string_view instance_id);
-CoreResult<bool> share_pending_changes(const CoreContext& core, std::string_view instance_id);
-CoreResult<ShareRepoInfo> share_repo_info(const CoreContext& core, std::string_view instance_id);
+CoreResult<std::vector<ShareDiffEntry>> share_diff(const CoreContext& core,
+                                                   const platform::Endpoints& endpoints,
+                                                   std::string_view instance_id);
+CoreResult<bool> share_pending_changes(const CoreContext& core,
+                                       const platform::Endpoints& endpoints,
+                                       std::string_view instance_id);
+CoreResult<ShareRepoInfo> share_repo_info(const CoreContext& core,
+                                          const platform::Endpoints& endpoints,
+                                          std::string_view instance_id);
 
 // Compact forms for the front end.
 std::string serialize_ShareDiffEntries(const std::vector<ShareDiffEntry>& entries);

@@ -10,6 +10,7 @@
 
 #include "json/writer.hpp"
 #include "modplatform/client/hash_hex.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/export_pack/export_pipeline.hpp"
 #include "vexora-core/export_pack/mod_sources.hpp"
@@ -55,6 +56,7 @@ std::optional<std::string> news_json(const Instance& instance) {
 }  // namespace
 
 CoreResult<SharePackFiles> build_share_pack_files(const CoreContext& core,
+                                                  const platform::Endpoints& endpoints,
                                                   std::string_view instance_id,
                                                   const Instance& instance,
                                                   const ExportConfig& config) {
@@ -68,7 +70,7 @@ CoreResult<SharePackFiles> build_share_pack_files(const CoreContext& core,
     const InstanceContext context = instance_context(core, instance_id);
 
     ResolvedPackInput input =
-        resolve_instance_mod_sources(context, header, config.selection, *signer);
+        resolve_instance_mod_sources(context, endpoints, header, config.selection, *signer);
     SharePackFiles out;
     out.version = input.header.version;
     for (const packwiz::PackMod& mod : input.mods)

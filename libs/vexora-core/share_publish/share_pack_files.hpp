@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/export_setup/export_records.hpp"
@@ -15,8 +16,11 @@ namespace vexora {
 // The packwiz pack of the configuration's selection (mods resolved to their platforms or
 // embedded), then news.json when the share parameters hold a post. "pack files: {}" when the
 // writer fails.
-CoreResult<SharePackFiles> build_share_pack_files(const CoreContext& core, std::string_view instance_id,
-                                                  const Instance& instance, const ExportConfig& config);
+CoreResult<SharePackFiles> build_share_pack_files(const CoreContext& core,
+                                                  const platform::Endpoints& endpoints,
+                                                  std::string_view instance_id,
+                                                  const Instance& instance,
+                                                  const ExportConfig& config);
 
 // The share's own configuration, else the first packwiz one, else a new default one, stored.
 CoreResult<ExportConfig> share_export_config(const CoreContext& core, std::string_view instance_id,

@@ -21,15 +21,14 @@
 
 namespace vexora {
 
-CoreResult<PackShare> relink_share(const CoreContext& core, std::string_view instance_id,
-                                   std::string_view repo_url) {
+CoreResult<PackShare> relink_share(const CoreContext& core, const platform::Endpoints& endpoints,
+                                   std::string_view instance_id, std::string_view repo_url) {
     const auto& data_dir = core.data_dir;
     auto instance = load_instance(data_dir, instance_id);
     if (!instance) return std::unexpected(instance.error());
     if (instance->modpack_locked)
         return std::unexpected(CoreError::modpack("this modpack is locked — unlock it to share"));
 
-    const platform::Endpoints endpoints = platform::load_endpoints(data_dir);
     const auto provider = forge_of_url(endpoints, repo_url);
     if (!provider)
         return std::unexpected(
@@ -74,7 +73,7 @@ CoreResult<PackShare> relink_share(const CoreContext& core, std::string_view ins
     Instance relinked = *instance;
     relinked.share = share;
     const PublishedBaseline baseline =
-        rebuild_published_baseline(core, relinked, *config, pack_url, params);
+        rebuild_published_baseline(core, endpoints, relinked, *config, pack_url, params);
     share.published_version = baseline.published_version;
     share.published_index_hash = baseline.published_index_hash;
     share.published_signature = baseline.published_signature;

@@ -5,12 +5,14 @@
 
 #include <string_view>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/pack_share.hpp"
 
 namespace vexora {
 
-CoreResult<PackShare> relink_share(const CoreContext& core, std::string_view instance_id, std::string_view repo_url);
+CoreResult<PackShare> relink_share(const CoreContext& core, const platform::Endpoints& endpoints,
+                                   std::string_view instance_id, std::string_view repo_url);
 
 }  // namespace vexora

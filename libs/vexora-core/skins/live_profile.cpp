@@ -97,8 +97,8 @@ CoreResult<std::vector<std::uint8_t>> read_png(const std::string& file) {
 
 }  // namespace
 
-LiveProfileDeps system_live_profile_deps(const path& data_dir) {
-    return {platform::load_endpoints(data_dir), system_session_deps(data_dir).refresh};
+LiveProfileDeps system_live_profile_deps(const platform::Endpoints& endpoints) {
+    return {endpoints, system_session_deps(endpoints).refresh};
 }
 
 CoreResult<SkinProfile> account_skin_profile(const CoreContext& core, const std::string& account_id,

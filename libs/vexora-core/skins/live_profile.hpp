@@ -27,8 +27,8 @@ struct LiveProfileDeps {
     std::function<std::expected<void, mossbell::AuthError>(MsaAccount&)> refresh;
 };
 
-// The endpoints of `data_dir` and mossbell::sync_refresh_account.
-LiveProfileDeps system_live_profile_deps(const path& data_dir);
+// The given endpoints and mossbell::sync_refresh_account against them.
+LiveProfileDeps system_live_profile_deps(const platform::Endpoints& endpoints);
 
 // The account's profile on the game services. Auth "account not found" and "Skins require a
 // Microsoft account" before any lock; "Sign in again" when no session is saved (or its tokens

@@ -10,6 +10,7 @@
 #include "json/text_reader.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/endpoints.hpp"
 #include "platform/unicode_case.hpp"
 #include "platform/unicode_space.hpp"
 #include "vexora-core/content/content_clients.hpp"
@@ -142,6 +143,7 @@ CoreResult<void> check_datapack_install(const CoreContext& core, const DatapackI
 }
 
 CoreResult<std::string> install_datapack_task(const CoreContext& core,
+                                              const platform::Endpoints& endpoints,
                                               const DatapackInstall& request,
                                               const runtime::StopToken& stop,
                                               const runtime::ProgressSink<ContentProgress>& sink) {
@@ -166,12 +168,11 @@ CoreResult<std::string> install_datapack_task(const CoreContext& core,
     }
 
     const InstanceContext context = instance_context(core, request.instance_id);
-    auto version =
-        request.version_id
-            ? resolve_content_version(context, request.source.provider, request.project_id,
-                                      *request.version_id)
-            : latest_content_version(context, request.source.provider, request.project_id,
-                                     "datapack");
+    auto version = request.version_id
+                       ? resolve_content_version(context, endpoints, request.source.provider,
+                                                 request.project_id, *request.version_id)
+                       : latest_content_version(context, endpoints, request.source.provider,
+                                                request.project_id, "datapack");
     if (!version) return std::unexpected(std::move(version.error()));
     if (!*version)
         return std::unexpected(CoreError::modpack(
@@ -180,7 +181,8 @@ CoreResult<std::string> install_datapack_task(const CoreContext& core,
     if (!is_safe_file_name(chosen.filename)) return std::unexpected(invalid_name());
 
     auto bytes = modplatform::download_bytes_with_retry(
-        content_modrinth_client(context), chosen.url, stop, [&sink, &request](const runtime::Progress& p) {
+        content_modrinth_client(context, endpoints), chosen.url, stop,
+        [&sink, &request](const runtime::Progress& p) {
             if (sink) sink(ContentProgress{p.current, request.operation_key, p.total});
         });
     if (!bytes) return std::unexpected(core_error_from_packwiz(bytes.error()));
@@ -198,7 +200,8 @@ CoreResult<std::string> install_datapack_task(const CoreContext& core,
 
     TrackedDatapack record{request.source.text, request.project_id, chosen.version_id, chosen.filename,
                            std::nullopt,   std::nullopt,       std::nullopt};
-    if (auto detail = fetch_project_detail(context, request.project_id, request.source.provider)) {
+    if (auto detail =
+            fetch_project_detail(context, endpoints, request.project_id, request.source.provider)) {
         record.title = detail->title;
         record.description = detail->description;
         record.icon_url = detail->icon_url;

@@ -16,6 +16,7 @@
 #include "json/record.hpp"
 #include "modplatform/provider/provider.hpp"
 #include "runtime/progress.hpp"
+#include "platform/endpoints.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/content/content_install.hpp"
 #include "vexora-core/content/content_installer.hpp"
@@ -72,6 +73,7 @@ CoreResult<void> check_datapack_install(const CoreContext& core, const DatapackI
 // older file of the project and records the install in datapacks.json under the record lock.
 // Answers the written file name. Nothing is written before the hash matched.
 CoreResult<std::string> install_datapack_task(const CoreContext& core,
+                                              const platform::Endpoints& endpoints,
                                               const DatapackInstall& request,
                                               const runtime::StopToken& stop,
                                               const runtime::ProgressSink<ContentProgress>& sink);

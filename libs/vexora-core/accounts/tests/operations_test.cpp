@@ -1,10 +1,12 @@
+#include "vexora-core/accounts/operations.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "mossbell/msa/database.hpp"
-#include "vexora-core/accounts/operations.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/accounts/store.hpp"
 #include "vexora-core/testing/temp_home.hpp"
 
@@ -97,14 +99,14 @@ TEST_F(AccountOperations, AnUnreadableStoreFailsTheCommandsButNotTheStatus) {
         ASSERT_FALSE(result);
         EXPECT_TRUE(result.error().message().starts_with("failed to (de)serialize accounts: "));
     }
-    EXPECT_EQ(account_status(core_, "a"), "needs_relogin");
+    EXPECT_EQ(account_status(core_, platform::load_endpoints(data_), "a"), "needs_relogin");
 }
 
 TEST_F(AccountOperations, StatusOfOfflineMissingAndMicrosoftAccounts) {
     write_store({{{"off", "Off", "off", AccountKind::Offline}, {"ms", "Ms", "not a uuid", AccountKind::Microsoft}}, {}});
-    EXPECT_EQ(account_status(core_, "off"), "offline");
-    EXPECT_EQ(account_status(core_, "gone"), "needs_relogin");
-    EXPECT_EQ(account_status(core_, "ms"), "needs_relogin");
+    EXPECT_EQ(account_status(core_, platform::load_endpoints(data_), "off"), "offline");
+    EXPECT_EQ(account_status(core_, platform::load_endpoints(data_), "gone"), "needs_relogin");
+    EXPECT_EQ(account_status(core_, platform::load_endpoints(data_), "ms"), "needs_relogin");
 }
 
 }  // namespace

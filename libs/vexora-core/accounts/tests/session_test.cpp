@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mossbell/msa/database.hpp"
+#include "platform/endpoints.hpp"
 #include "test_kit/local_server.hpp"
 #include "vexora-core/accounts/operations.hpp"
 #include "vexora-core/accounts/store.hpp"
@@ -348,10 +349,11 @@ protected:
     void SetUp() override {
         MicrosoftAccountStatus::SetUp();
         save(saved_session());
-        deps_.refresh = system_session_deps(data_).refresh;
     }
+    // The endpoints are read as a command would: once the file names the fake service.
     void point_at(const std::string& base) {
         std::ofstream(data_ / "endpoints.json") << R"({"microsoft_login":")" << base << R"("})";
+        deps_.refresh = system_session_deps(platform::load_endpoints(data_)).refresh;
     }
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/content/tests/browse_fakes.hpp"
 #include "vexora-core/core/core_error.hpp"
 
@@ -37,7 +38,9 @@ protected:
     CoreResult<std::vector<modplatform::SearchHit>> search(
         const std::string& id, const std::string& type, const std::string& source,
         SearchFilters filters = {}, std::uint32_t offset = 0, const std::string& query = "") {
-        return search_content(core_, id, {query, type, modplatform::provider_of_source(source), std::move(filters), offset});
+        return search_content(
+            core_, platform::load_endpoints(core_.data_dir), id,
+            {query, type, modplatform::provider_of_source(source), std::move(filters), offset});
     }
 };
 
@@ -272,10 +275,12 @@ TEST_F(ContentBrowse, CurseforgeWithoutAKeyFailsBeforeAnyRequest) {
     auto hits = search("fab", "mod", "curseforge");
     ASSERT_FALSE(hits);
     EXPECT_EQ(hits.error().message(), text);
-    auto options = content_filter_options(core_, "fab", "mod", modplatform::Provider::Curseforge);
+    auto options = content_filter_options(core_, platform::load_endpoints(core_.data_dir), "fab",
+                                          "mod", modplatform::Provider::Curseforge);
     ASSERT_FALSE(options);
     EXPECT_EQ(options.error().message(), text);
-    auto versions = content_versions(core_, "fab", "42", "mod", modplatform::Provider::Curseforge, {});
+    auto versions = content_versions(core_, platform::load_endpoints(core_.data_dir), "fab", "42",
+                                     "mod", modplatform::Provider::Curseforge, {});
     ASSERT_FALSE(versions);
     EXPECT_EQ(versions.error().message(), text);
     EXPECT_TRUE(web().requests().empty());
@@ -310,7 +315,8 @@ TEST_F(ContentBrowse, FilterOptionsOfEachSourceComeFromTheCacheOnceFetched) {
         R"("sorts":["relevance","downloads","updated","newest"],"supportsEnvironment":false,"supportsAdvancedFacets":false})";
 
     auto answer = [&](const char* id, const char* source) {
-        auto options = content_filter_options(core_, id, "mod", modplatform::provider_of_source(source));
+        auto options = content_filter_options(core_, platform::load_endpoints(core_.data_dir), id,
+                                              "mod", modplatform::provider_of_source(source));
         EXPECT_TRUE(options) << options.error().message();
         return options ? modplatform::serialize_FilterOptions(*options) : std::string();
     };
@@ -329,14 +335,16 @@ TEST_F(ContentBrowse, VersionsAreThoseOfTheInstanceAndNoneIsAnEmptyList) {
         mr("/v2/project/known/version"),
         Answer::json(R"([{"id":"v1","version_number":"1.0","game_versions":["1.21.1"],)"
                      R"("loaders":["neoforge"],"files":[{"url":"u","filename":"k.jar"}]}])"));
-    auto none = content_versions(core_, "ghost", "lonely", "mod", modplatform::Provider::Modrinth, {});
+    auto none = content_versions(core_, platform::load_endpoints(core_.data_dir), "ghost", "lonely",
+                                 "mod", modplatform::Provider::Modrinth, {});
     ASSERT_TRUE(none) << none.error().message();
     EXPECT_TRUE(none->empty());
     // The bare context of an instance that cannot be loaded.
     EXPECT_EQ(last_query(mr("/v2/project/lonely/version")),
               (Pairs{{"game_versions", R"(["1.21.1"])"}, {"loaders", R"(["neoforge"])"}}));
 
-    auto rows = content_versions(core_, "ghost", "known", "mod", modplatform::Provider::Modrinth, {});
+    auto rows = content_versions(core_, platform::load_endpoints(core_.data_dir), "ghost", "known",
+                                 "mod", modplatform::Provider::Modrinth, {});
     ASSERT_TRUE(rows) << rows.error().message();
     EXPECT_EQ(
         modplatform::serialize_version_summaries(*rows),

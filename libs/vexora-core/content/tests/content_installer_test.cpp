@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "packwiz/state/manifest.hpp"
+#include "platform/endpoints.hpp"
 #include "test_kit/archives.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
@@ -137,7 +138,9 @@ protected:
     CoreResult<InstalledContent> install(const ResolvedVersion& v, std::string_view type = "mod",
                                          bool disable = true, std::string_view source = "modrinth",
                                          const std::string& project = "P") {
-        return install_content_file(context_, modplatform::requested_source(std::string(source)), project, type, v, disable, {}, {});
+        return install_content_file(context_, platform::load_endpoints(data_),
+                                    modplatform::requested_source(std::string(source)), project,
+                                    type, v, disable, {}, {});
     }
 
     test_kit::ScriptedServer web_;
@@ -411,11 +414,13 @@ TEST_F(ContentInstaller, AFolderThatCannotBeMadeIsNamed) {
 
 TEST_F(ContentInstaller, ACancelOnceTheBytesAreInWritesNothing) {
     runtime::StopSource stop;
-    auto row = install_content_file(
-        context_, modplatform::requested_source("modrinth"), "P", "mod", serve_version("v2", "p-2.jar"), true, stop.get_token(),
-        [&](const runtime::Progress& p) {
-            if (p.total != 0 && p.current == p.total) stop.request_stop();
-        });
+    auto row = install_content_file(context_, platform::load_endpoints(data_),
+                                    modplatform::requested_source("modrinth"), "P", "mod",
+                                    serve_version("v2", "p-2.jar"), true, stop.get_token(),
+                                    [&](const runtime::Progress& p) {
+                                        if (p.total != 0 && p.current == p.total)
+                                            stop.request_stop();
+                                    });
     ASSERT_FALSE(row);
     EXPECT_TRUE(row.error().is(CoreError::Kind::Cancelled));
     EXPECT_TRUE(files().empty());
@@ -452,8 +457,9 @@ protected:
     CoreResult<std::vector<std::string>> walk(const ResolvedVersion& root,
                                               const std::function<bool()>& stop_when = {}) {
         runtime::StopSource stop;
-        return install_content_dependencies(context_, modplatform::requested_source("modrinth"), root, {}, stop.get_token(),
-                                            [&](const runtime::Progress&) {
+        return install_content_dependencies(context_, platform::load_endpoints(data_),
+                                            modplatform::requested_source("modrinth"), root, {},
+                                            stop.get_token(), [&](const runtime::Progress&) {
                                                 if (stop_when && stop_when()) stop.request_stop();
                                             });
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/endpoints.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scripted_server.hpp"
@@ -129,8 +130,9 @@ protected:
     }
 
     std::vector<std::string> run(const std::optional<std::vector<std::string>>& keys) {
-        return keys ? update_selected_content(core, "demo", *keys)
-                    : update_all_content(core, "demo");
+        return keys ? update_selected_content(core, platform::load_endpoints(core.data_dir), "demo",
+                                              *keys)
+                    : update_all_content(core, platform::load_endpoints(core.data_dir), "demo");
     }
 
     // The version lookups, in order: no downloads, no project records.
@@ -248,7 +250,8 @@ TEST_F(ContentUpdates, MissingOrDamagedIndexUpdatesNothing) {
     EXPECT_EQ(run(std::nullopt), std::vector<std::string>{});
     test_kit::write_file(data_ / "instances" / "demo" / "user_content.json", "{ damaged");
     EXPECT_EQ(run(std::nullopt), std::vector<std::string>{});
-    EXPECT_EQ(update_all_content(core, "../demo"), std::vector<std::string>{});
+    EXPECT_EQ(update_all_content(core, platform::load_endpoints(core.data_dir), "../demo"),
+              std::vector<std::string>{});
     EXPECT_TRUE(web.requests().empty());
 }
 

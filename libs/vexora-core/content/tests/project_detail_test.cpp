@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "json/codec.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/content/tests/browse_fakes.hpp"
 
 namespace vexora {
@@ -29,19 +30,22 @@ std::string member(const std::string& role, const std::string& name) {
 class ProjectDetails : public testing::BrowseFakes {
 protected:
     std::string detail_json(const std::string& id, const std::string& source) {
-        auto detail = content_detail(core_, "ghost", id, modplatform::provider_of_source(source));
+        auto detail = content_detail(core_, platform::load_endpoints(core_.data_dir), "ghost", id,
+                                     modplatform::provider_of_source(source));
         if (!detail) return detail.error().message();
         return json::to_text(*detail, json::Layout::Compact);
     }
     std::string changelog(const std::string& version, const std::string& source,
                           const std::string& project = "") {
-        auto text = content_changelog(core_, "ghost", project, version, modplatform::provider_of_source(source));
+        auto text = content_changelog(core_, platform::load_endpoints(core_.data_dir), "ghost",
+                                      project, version, modplatform::provider_of_source(source));
         if (!text) return "failed: " + text.error().message();
         return *text;
     }
     std::string info_json(const std::string& source, const std::string& project,
                           std::optional<std::string> version) {
-        return json::to_text(mod_info(core_, "ghost", modplatform::provider_of_source(source), project, version),
+        return json::to_text(mod_info(core_, platform::load_endpoints(core_.data_dir), "ghost",
+                                      modplatform::provider_of_source(source), project, version),
                              json::Layout::Compact);
     }
 };
@@ -74,7 +78,8 @@ TEST_F(ProjectDetails, TheAuthorIsTheFirstOwnerElseTheFirstMemberAndOnlyAFoundOn
                      Answer::json(modrinth_project("ID-" + id, "slug-" + id)));
         if (!c.members.empty())
             web().answer(mr("/v2/project/" + id + "/members"), Answer::json(c.members));
-        auto detail = content_detail(core_, "ghost", id, modplatform::Provider::Modrinth);
+        auto detail = content_detail(core_, platform::load_endpoints(core_.data_dir), "ghost", id,
+                                     modplatform::Provider::Modrinth);
         ASSERT_TRUE(detail) << detail.error().message();
         EXPECT_EQ(detail->author, c.author);
         EXPECT_EQ(std::filesystem::exists(modrinth_cache() / ("author-" + id + ".v2.json")),

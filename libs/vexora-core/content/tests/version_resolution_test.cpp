@@ -1,18 +1,19 @@
 // Version resolution against a fake Modrinth and CurseForge on 127.0.0.1: the exact requests
 // each case sends, the local filtering of the filter case, and what the content clients assume
 // for the game version.
-#include <gtest/gtest.h>
+#include "vexora-core/content/version_resolution.hpp"
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scripted_server.hpp"
 #include "vexora-core/content/content_clients.hpp"
-#include "vexora-core/content/version_resolution.hpp"
 
 namespace vexora {
 namespace {
@@ -124,11 +125,19 @@ CoreResult<std::vector<std::string>> run(Op op, const InstanceContext& context,
         return std::vector<std::string>{(*r)->version_id};
     };
     switch (op) {
-        case Op::Latest: return ids_of_one(latest_content_version(context, modplatform::provider_of_source(source), project, type));
-        case Op::Best: return ids_of_one(best_content_version(context, modplatform::provider_of_source(source), project, type, filters));
+        case Op::Latest:
+            return ids_of_one(
+                latest_content_version(context, platform::load_endpoints(context.core->data_dir),
+                                       modplatform::provider_of_source(source), project, type));
+        case Op::Best:
+            return ids_of_one(best_content_version(
+                context, platform::load_endpoints(context.core->data_dir),
+                modplatform::provider_of_source(source), project, type, filters));
         case Op::Compatible: break;
     }
-    auto list = compatible_content_versions(context, project, type, modplatform::provider_of_source(source), filters);
+    auto list = compatible_content_versions(
+        context, platform::load_endpoints(context.core->data_dir), project, type,
+        modplatform::provider_of_source(source), filters);
     if (!list) return std::unexpected(list.error());
     std::vector<std::string> ids;
     for (const auto& row : *list) ids.push_back(row.version_id);
@@ -313,11 +322,13 @@ TEST(VersionResolution, ResolveNamedVersionOnEachPlatform) {
     rig.server.answer("/cf/mods/77/files/5", Answer::json(R"({"data":)" + cf_file(5, {"1.20.1", "NeoForge"}) + "}"));
     const auto context = rig.context("neoforge", "1.20.1");
 
-    auto none = resolve_content_version(context, modplatform::Provider::Modrinth, "ignored", "nofile");
+    auto none = resolve_content_version(context, platform::load_endpoints(rig.dir.path()),
+                                        modplatform::Provider::Modrinth, "ignored", "nofile");
     ASSERT_TRUE(none) << none.error().message();
     EXPECT_FALSE(none->has_value());
 
-    auto file = resolve_content_version(context, modplatform::Provider::Curseforge, "77", "5");
+    auto file = resolve_content_version(context, platform::load_endpoints(rig.dir.path()),
+                                        modplatform::Provider::Curseforge, "77", "5");
     ASSERT_TRUE(file && file->has_value());
     EXPECT_EQ((*file)->filename, "f5.jar");
     EXPECT_EQ((*file)->loaders, std::vector<std::string>{"neoforge"});
@@ -350,13 +361,16 @@ TEST(ContentClients, GameVersionFallsBackToThePackStateThenTheDefault) {
     }
 }
 
-TEST(ContentClients, ClientsUseTheDataFolderAndItsEndpoints) {
+TEST(ContentClients, ClientsUseTheDataFolderAndTheGivenEndpoints) {
     Rig rig;
-    const auto modrinth = content_modrinth_client(rig.context(std::nullopt, std::nullopt));
+    const auto modrinth = content_modrinth_client(rig.context(std::nullopt, std::nullopt),
+                                                  platform::load_endpoints(rig.dir.path()));
     EXPECT_EQ(modrinth.cache_dir, rig.dir.path() / "shared" / "modrinth-cache");
     EXPECT_EQ(modrinth.endpoints.modrinth_api, rig.server.base() + "/modrinth");
 
-    auto curseforge = curseforge_client_requiring_key(rig.context(std::nullopt, std::nullopt, "my-key"));
+    auto curseforge =
+        curseforge_client_requiring_key(rig.context(std::nullopt, std::nullopt, "my-key"),
+                                        platform::load_endpoints(rig.dir.path()));
     ASSERT_TRUE(curseforge);
     EXPECT_EQ(curseforge->api_key, "my-key");
     EXPECT_EQ(curseforge->cache_dir, rig.dir.path() / "shared" / "curseforge-cache");

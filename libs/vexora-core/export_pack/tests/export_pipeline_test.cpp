@@ -15,6 +15,7 @@
 #include "packwiz/signing/public_key.hpp"
 #include "packwiz/signing/signing_keys.hpp"
 #include "platform/base64.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/content/tests/content_instance.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/export_setup/export_config.hpp"
@@ -76,8 +77,9 @@ protected:
                                       std::optional<ExportMeta> header = ExportMeta{},
                                       bool unsup = false, bool sign = false,
                                       std::string_view sign_format = "") {
-        return export_with_selection(core_, id_, format, ExportSelection{}, std::move(header),
-                                     unsup, sign, sign_format);
+        return export_with_selection(core_, platform::load_endpoints(data_), id_, format,
+                                     ExportSelection{}, std::move(header), unsup, sign,
+                                     sign_format);
     }
     bool has_key_file() const { return fs::exists(*unsup_signing_path(data_, id_)); }
 
@@ -114,8 +116,8 @@ TEST_F(ExportPipeline, FormatTextsAndTheFileNamedFromTheInstance) {
         nlohmann::json::parse(read_zip(downloads() / "My-Pack.mrpack").at("modrinth.index.json"));
     EXPECT_EQ(index.at("name"), "");
 
-    auto missing =
-        export_with_selection(core_, "ghost", "mrpack", {}, std::nullopt, false, false, "");
+    auto missing = export_with_selection(core_, platform::load_endpoints(data_), "ghost", "mrpack",
+                                         {}, std::nullopt, false, false, "");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message(), "instance 'ghost' was not found");
     EXPECT_EQ(std::distance(fs::directory_iterator(downloads()), fs::directory_iterator()), 4);
@@ -266,7 +268,7 @@ TEST_F(ExportPipeline, IconBytes) {
 TEST_F(ExportPipeline, RunExportConfig) {
     // Unknown before the instance is looked at, even for an instance that does not exist.
     for (const std::string instance : {"ghost", "inst"}) {
-        auto missing = run_export_config(core_, instance, "nope");
+        auto missing = run_export_config(core_, platform::load_endpoints(data_), instance, "nope");
         ASSERT_FALSE(missing);
         EXPECT_EQ(missing.error().message(), "modpack error: export config 'nope' not found");
     }
@@ -283,11 +285,11 @@ TEST_F(ExportPipeline, RunExportConfig) {
     ASSERT_TRUE(save_export_configs(data_, id_, {config}));
     ASSERT_TRUE(save_export_configs(data_, "ghost", {config}));
 
-    auto ghost = run_export_config(core_, "ghost", "export-1");
+    auto ghost = run_export_config(core_, platform::load_endpoints(data_), "ghost", "export-1");
     ASSERT_FALSE(ghost);
     EXPECT_EQ(ghost.error().message(), "instance 'ghost' was not found");
 
-    auto written = run_export_config(core_, id_, "export-1");
+    auto written = run_export_config(core_, platform::load_endpoints(data_), id_, "export-1");
     ASSERT_TRUE(written) << written.error().message();
     EXPECT_EQ(fs::path(*written), downloads() / "Saved-Pack.zip");
     const auto pack = read_zip(*written);
@@ -341,7 +343,7 @@ TEST_F(ExportPipeline, ExportModpackUsesTheDefaultSelection) {
     put("kubejs/k.js", "k");
     put("options.txt", "o");
 
-    auto written = export_modpack(core_, id_, "cf");
+    auto written = export_modpack(core_, platform::load_endpoints(data_), id_, "cf");
     ASSERT_TRUE(written) << written.error().message();
     EXPECT_EQ(fs::path(*written), downloads() / "My-Pack.zip");
     const auto pack = read_zip(*written);
@@ -351,7 +353,7 @@ TEST_F(ExportPipeline, ExportModpackUsesTheDefaultSelection) {
     EXPECT_EQ(pack.at("overrides/kubejs/k.js"), "k");
     EXPECT_FALSE(pack.contains("overrides/options.txt"));
 
-    auto refused = export_modpack(core_, id_, "zip");
+    auto refused = export_modpack(core_, platform::load_endpoints(data_), id_, "zip");
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message(), "modpack error: unknown export format 'zip'");
 }

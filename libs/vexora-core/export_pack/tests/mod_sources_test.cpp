@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modplatform/client/hash_hex.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/content/tests/content_instance.hpp"
 #include "vexora-core/modpack/tests/cf_test_clients.hpp"
 #include "vexora-core/modpack/tests/modpack_fixture.hpp"
@@ -51,7 +52,8 @@ protected:
                               const ExportMeta& header = {}) const {
         UnsupSigner signer;
         signer.unsup = unsup;
-        return resolve_instance_mod_sources(context(), header, selection, signer);
+        return resolve_instance_mod_sources(context(), platform::load_endpoints(data_), header,
+                                            selection, signer);
     }
 
     fixture::FakePlatform fake_;

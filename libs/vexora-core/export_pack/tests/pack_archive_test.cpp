@@ -26,6 +26,7 @@
 #include "packwiz/signing/public_key.hpp"
 #include "packwiz/signing/signing_keys.hpp"
 #include "packwiz/state/manifest.hpp"
+#include "platform/endpoints.hpp"
 #include "test_kit/archives.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scoped_env.hpp"
@@ -222,8 +223,8 @@ protected:
     fs::path build(ExportFormat format, const ExportSelection& selection, const ExportMeta& meta,
                    const UnsupSigner& signer = {}, std::string_view name = "pack.zip") {
         const fs::path out = dir.path() / name;
-        auto built =
-            build_pack_archive(context, format, meta, selection, kIcon, signer, out, kWhen);
+        auto built = build_pack_archive(context, platform::load_endpoints(core.data_dir), format,
+                                        meta, selection, kIcon, signer, out, kWhen);
         EXPECT_TRUE(built) << built.error().message();
         return out;
     }
@@ -567,16 +568,18 @@ TEST_F(PackArchiveTest, FailuresLeaveNoFile) {
     ExportMeta broken = header();
     broken.name = "bad \xff text";
     const fs::path out = dir.path() / "broken.mrpack";
-    auto built = build_pack_archive(context, ExportFormat::Modrinth, broken, {}, std::nullopt, {},
-                                    out, kWhen);
+    auto built =
+        build_pack_archive(context, platform::load_endpoints(core.data_dir), ExportFormat::Modrinth,
+                           broken, {}, std::nullopt, {}, out, kWhen);
     ASSERT_FALSE(built);
     EXPECT_TRUE(built.error().message().starts_with("failed to (de)serialize modpack index: "))
         << built.error().message();
     EXPECT_FALSE(fs::exists(out));
 
     const fs::path nowhere = dir.path() / "missing" / "pack.zip";
-    built = build_pack_archive(context, ExportFormat::Curseforge, header(), {}, std::nullopt, {},
-                               nowhere, kWhen);
+    built = build_pack_archive(context, platform::load_endpoints(core.data_dir),
+                               ExportFormat::Curseforge, header(), {}, std::nullopt, {}, nowhere,
+                               kWhen);
     ASSERT_FALSE(built);
     EXPECT_TRUE(built.error().is(CoreError::Kind::Io));
 }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/local_server.hpp"
 #include "vexora-core/content/content_clients.hpp"
@@ -110,7 +111,9 @@ protected:
         context.instance_id = "inst";
         context.core = &core;
     }
-    modplatform::ModrinthClient client() const { return content_modrinth_client(context); }
+    modplatform::ModrinthClient client() const {
+        return content_modrinth_client(context, platform::load_endpoints(core.data_dir));
+    }
     fs::path game() const { return dir.path() / "game"; }
 
     static InstalledContent item(std::string path, std::string source,

@@ -1,3 +1,5 @@
+#include "vexora-core/instance/store.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,10 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/endpoints.hpp"
 #include "test_kit/local_server.hpp"
-#include "vexora-core/testing/temp_home.hpp"
 #include "vexora-core/instance/custom_instance.hpp"
-#include "vexora-core/instance/store.hpp"
+#include "vexora-core/testing/temp_home.hpp"
 
 namespace vexora {
 namespace {
@@ -148,7 +150,8 @@ TEST_F(Store, CreatorsAtTheSameTimeGetAnIdEach) {
     std::vector<std::thread> creators;
     for (int n = 0; n < kCreators; ++n)
         creators.emplace_back([&, n] {
-            auto made = create_custom_instance(data_, "Same", "1.21", "vanilla", "");
+            auto made = create_custom_instance(data_, platform::load_endpoints(data_), "Same",
+                                               "1.21", "vanilla", "");
             if (made) ids[n] = made->id;
         });
     for (auto& t : creators) t.join();
@@ -168,7 +171,8 @@ TEST_F(Store, CustomInstances) {
     std::filesystem::create_directories(data_);
     std::ofstream(data_ / "endpoints.json") << R"({"forge_maven":"http://127.0.0.1:9","neoforge_maven":"http://127.0.0.1:9",
         "fabric_meta":"http://127.0.0.1:9","quilt_meta":"http://127.0.0.1:9"})";
-    auto first = create_custom_instance(data_, "   ", "1.20.1", "FABRIC", "1.2.3");
+    auto first = create_custom_instance(data_, platform::load_endpoints(data_), "   ", "1.20.1",
+                                        "FABRIC", "1.2.3");
     ASSERT_TRUE(first) << first.error().message();
     EXPECT_EQ(first->name, "Fabric 1.20.1");
     EXPECT_EQ(first->id, "fabric-1-20-1");
@@ -177,14 +181,24 @@ TEST_F(Store, CustomInstances) {
     EXPECT_EQ(first->icon, "builtin:box");
     EXPECT_TRUE(first->global_files_enabled);
     EXPECT_FALSE(first->modpack_locked || first->show_news || first->show_playercount);
-    auto second = create_custom_instance(data_, "   ", "1.20.1", "FABRIC", "1.2.3");
+    auto second = create_custom_instance(data_, platform::load_endpoints(data_), "   ", "1.20.1",
+                                         "FABRIC", "1.2.3");
     ASSERT_TRUE(second);
     EXPECT_EQ(second->name, "Fabric 1.20.1 (2)");
     EXPECT_EQ(second->id, "fabric-1-20-1-2");
     // No lookup for vanilla; a failed lookup keeps the stable channel.
-    EXPECT_EQ(create_custom_instance(data_, "V", "1.21", "vanilla", "")->loader_version, LoaderVersion::stable());
-    EXPECT_EQ(create_custom_instance(data_, "F", "1.21", "forge", "")->loader_version, LoaderVersion::stable());
-    EXPECT_EQ(create_custom_instance(data_, "S", "1.21", "quilt", "Snapshot")->loader_version, LoaderVersion::unstable());
+    EXPECT_EQ(
+        create_custom_instance(data_, platform::load_endpoints(data_), "V", "1.21", "vanilla", "")
+            ->loader_version,
+        LoaderVersion::stable());
+    EXPECT_EQ(
+        create_custom_instance(data_, platform::load_endpoints(data_), "F", "1.21", "forge", "")
+            ->loader_version,
+        LoaderVersion::stable());
+    EXPECT_EQ(create_custom_instance(data_, platform::load_endpoints(data_), "S", "1.21", "quilt",
+                                     "Snapshot")
+                  ->loader_version,
+              LoaderVersion::unstable());
 }
 
 // A stable choice is pinned through the loader's list from the services the data folder's
@@ -211,18 +225,28 @@ TEST_F(Store, CustomInstancesPinAStableChoice) {
         {"0.16.5", LoaderVersion::exact("0.16.5")},
     };
     for (const auto& [text, want] : choices) {
-        auto made = create_custom_instance(data_, "F", "1.20.1", "fabric", text);
+        auto made = create_custom_instance(data_, platform::load_endpoints(data_), "F", "1.20.1",
+                                           "fabric", text);
         ASSERT_TRUE(made) << made.error().message();
         EXPECT_EQ(made->loader_version, want) << text;
     }
     EXPECT_EQ(requests, 2);
     // None stable: the newest entry.
     body = R"([{"loader":{"version":"0.1.0-beta"},"intermediary":{}},{"loader":{"version":"0.0.9"},"intermediary":{}}])";
-    EXPECT_EQ(create_custom_instance(data_, "Q", "1.20.1", "quilt", "")->loader_version, LoaderVersion::exact("0.1.0-beta"));
-    EXPECT_EQ(create_custom_instance(data_, "V", "1.20.1", "vanilla", "")->loader_version, LoaderVersion::stable());
+    EXPECT_EQ(
+        create_custom_instance(data_, platform::load_endpoints(data_), "Q", "1.20.1", "quilt", "")
+            ->loader_version,
+        LoaderVersion::exact("0.1.0-beta"));
+    EXPECT_EQ(
+        create_custom_instance(data_, platform::load_endpoints(data_), "V", "1.20.1", "vanilla", "")
+            ->loader_version,
+        LoaderVersion::stable());
     EXPECT_EQ(requests, 3);
     meta.stop();
-    EXPECT_EQ(create_custom_instance(data_, "U", "1.20.1", "fabric", "latest")->loader_version, LoaderVersion::stable());
+    EXPECT_EQ(create_custom_instance(data_, platform::load_endpoints(data_), "U", "1.20.1",
+                                     "fabric", "latest")
+                  ->loader_version,
+              LoaderVersion::stable());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "json/codec.hpp"
 #include "platform/browser_client.hpp"
+#include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/local_server.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -48,7 +49,8 @@ protected:
     }
 
     CoreResult<LogUploadResult> upload(std::string_view id = "pack") {
-        return upload_latest_log(CoreContext{.data_dir = dir_.path()}, id);
+        return upload_latest_log(CoreContext{.data_dir = dir_.path()},
+                                 platform::load_endpoints(dir_.path()), id);
     }
 
     std::vector<Received> received() {

@@ -89,7 +89,8 @@ TEST_F(ModpackJobs, UnknownInstanceFailsInEveryModeAndWritesNothing) {
     for (auto mode : {ModpackWorkerMode::Sync, ModpackWorkerMode::Repair,
                       ModpackWorkerMode::Reinstall, ModpackWorkerMode::SharePull}) {
         SCOPED_TRACE(static_cast<int>(mode));
-        auto r = run_modpack_job(core, "nope", mode, {}, {});
+        auto r =
+            run_modpack_job(core, platform::load_endpoints(core.data_dir), "nope", mode, {}, {});
         ASSERT_FALSE(r);
         EXPECT_EQ(r.error().message(), "instance 'nope' was not found");
     }
@@ -110,7 +111,7 @@ protected:
         host.serve(packwiz::fixture::generate_pack(spec, host.base()));
     }
     CoreResult<void> run(const std::string& id, ModpackWorkerMode mode) {
-        return run_modpack_job(core, id, mode, {},
+        return run_modpack_job(core, platform::load_endpoints(core.data_dir), id, mode, {},
                                [&](const InstanceProgress& p) { progress.push_back(p); });
     }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "packwiz/testing/pack_fixture.hpp"
+#include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/stopped.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -116,7 +117,7 @@ protected:
     }
 
     CoreResult<void> sync() {
-        return sync_packwiz_modpack(core, "demo", false, {},
+        return sync_packwiz_modpack(core, platform::load_endpoints(data_), "demo", false, {},
                                     [&](const InstanceProgress& p) { progress.push_back(p); });
     }
 
@@ -130,7 +131,7 @@ TEST_F(PackwizSync, RunRequestFromContext) {
     InstanceContext context = instance_context(core, "demo");
     context.download_concurrency = 0;
     context.all_flavors = true;
-    const PackwizRun run = packwiz_run_for(context);
+    const PackwizRun run = packwiz_run_for(context, platform::load_endpoints(data_));
     EXPECT_EQ(run.client.concurrency, 1u);
     EXPECT_EQ(run.request.pack_url, host.pack_url());
     EXPECT_EQ(run.request.game_dir, data_ / "instances" / "demo" / "minecraft");
@@ -142,7 +143,7 @@ TEST_F(PackwizSync, RunRequestFromContext) {
 
     // Run as one worker, it installs.
     serve_pack();
-    auto installed = run_packwiz_install(context, false, {}, {});
+    auto installed = run_packwiz_install(context, platform::load_endpoints(data_), false, {}, {});
     ASSERT_TRUE(installed) << installed.error().message();
     EXPECT_EQ(test_kit::contents(data_ / "instances" / "demo" / "minecraft" / "config" / "a.txt"),
               "a");
@@ -172,7 +173,7 @@ TEST_F(PackwizSync, UnlockedInstanceFollowsOnlyTheLoaderKind) {
 
     ASSERT_TRUE(delete_instance_files(data_, "demo"));
     stored(false, LoaderKind::Fabric);
-    ASSERT_TRUE(sync_packwiz_modpack(core, "demo", true, {}, {}));
+    ASSERT_TRUE(sync_packwiz_modpack(core, platform::load_endpoints(data_), "demo", true, {}, {}));
     const Instance after = reload();
     EXPECT_EQ(after.loader, LoaderKind::NeoForge);
     EXPECT_EQ(after.loader_version, LoaderVersion::exact("20.4.200"));
@@ -192,9 +193,11 @@ TEST_F(PackwizSync, SecondPackFetchFailingLeavesTheRecord) {
     serve_pack();
     const Instance before = stored(true);
     // pack.toml goes away once the installer has read it, before the re-alignment asks again.
-    auto synced = sync_packwiz_modpack(core, "demo", false, {}, [&](const InstanceProgress& p) {
-        if (p.stage == ProgressStage::SyncingModpack) host.remove("/p/pack.toml");
-    });
+    auto synced = sync_packwiz_modpack(core, platform::load_endpoints(data_), "demo", false, {},
+                                       [&](const InstanceProgress& p) {
+                                           if (p.stage == ProgressStage::SyncingModpack)
+                                               host.remove("/p/pack.toml");
+                                       });
     ASSERT_TRUE(synced) << synced.error().message();
     EXPECT_EQ(reload(), before);
     EXPECT_EQ(host.count("/p/pack.toml"), 2);
@@ -210,7 +213,8 @@ TEST_F(PackwizSync, FailedRunChangesNothing) {
     EXPECT_FALSE(fs::exists(data_ / "instances" / "demo" / "packwiz.json"));
 
     serve_pack();
-    auto cancelled = sync_packwiz_modpack(core, "demo", false, test_kit::stopped_token(), {});
+    auto cancelled = sync_packwiz_modpack(core, platform::load_endpoints(data_), "demo", false,
+                                          test_kit::stopped_token(), {});
     ASSERT_FALSE(cancelled);
     EXPECT_EQ(cancelled.error().message(), "the operation was cancelled");
     EXPECT_EQ(reload(), before);

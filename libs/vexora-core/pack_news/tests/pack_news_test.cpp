@@ -73,7 +73,7 @@ protected:
         return r ? json::to_text(*r, json::Layout::Compact) : r.error();
     }
     std::string count(std::string_view id = "pack") {
-        auto r = fetch_player_count(core(), id);
+        auto r = fetch_player_count(core(), platform::load_endpoints(dir_.path()), id);
         return r ? json::to_text(*r, json::Layout::Compact) : r.error();
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/endpoints.hpp"
 #include "test_kit/local_server.hpp"
 #include "vexora-core/testing/temp_home.hpp"
 
@@ -49,8 +50,8 @@ protected:
     PublishedBaseline rebuild(const std::string& path) {
         Instance instance;
         instance.id = "one";
-        return rebuild_published_baseline(core_, instance, ExportConfig{}, server_.url(path),
-                                          SharePackParams{});
+        return rebuild_published_baseline(core_, platform::load_endpoints(data_), instance,
+                                          ExportConfig{}, server_.url(path), SharePackParams{});
     }
 
     test_kit::LocalServer server_;

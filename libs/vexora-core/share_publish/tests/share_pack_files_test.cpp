@@ -9,6 +9,7 @@
 
 #include "modplatform/client/hash_hex.hpp"
 #include "platform/base64.hpp"
+#include "platform/endpoints.hpp"
 #include "vexora-core/content/tests/content_instance.hpp"
 #include "vexora-core/export_setup/export_config.hpp"
 #include "vexora-core/modpack/tests/modpack_fixture.hpp"
@@ -78,7 +79,8 @@ TEST_F(SharePackFilesTest, PackOfTheSelectionWithEmbeddedNamesAndIndexHash) {
     config.selection.mods = {"mods/unnamed.jar", "mods/cf.jar", "mods/named.jar"};
     config.selection.files = {"config", "pack.toml"};
 
-    auto pack = build_share_pack_files(core_, id_, instance(), config);
+    auto pack =
+        build_share_pack_files(core_, platform::load_endpoints(data_), id_, instance(), config);
     ASSERT_TRUE(pack) << pack.error().message();
     EXPECT_EQ(pack->embedded, (std::vector<std::string>{"unnamed.jar", "Named Mod"}));
     EXPECT_EQ(pack->version, "1.0.0");
@@ -127,7 +129,8 @@ TEST_F(SharePackFilesTest, HeaderNameAuthorAndVersion) {
         config.pack_name = c.pack_name;
         config.author = "Config Author";
         config.version = c.config_version;
-        auto pack = build_share_pack_files(core_, id_, inst, config);
+        auto pack =
+            build_share_pack_files(core_, platform::load_endpoints(data_), id_, inst, config);
         ASSERT_TRUE(pack) << pack.error().message();
         EXPECT_EQ(pack->version, c.version);
         const std::string& toml = find_file(*pack, "pack.toml")->bytes;
@@ -155,7 +158,8 @@ TEST_F(SharePackFilesTest, NewsJson) {
         params.news = c.news;
         params.news_url = "https://example.invalid/news";
         inst.share = share_with(params);
-        auto pack = build_share_pack_files(core_, id_, inst, packwiz_config("export-1"));
+        auto pack = build_share_pack_files(core_, platform::load_endpoints(data_), id_, inst,
+                                           packwiz_config("export-1"));
         ASSERT_TRUE(pack) << pack.error().message();
         const ShareFile* news = find_file(*pack, "news.json");
         ASSERT_EQ(news != nullptr, c.json.has_value()) << (c.news ? c.news->body : "(no post)");
@@ -172,7 +176,8 @@ TEST_F(SharePackFilesTest, IconAndSignedUnsupFiles) {
     ExportConfig config = packwiz_config("export-1");
     config.unsup = true;
     config.sign = true;
-    auto pack = build_share_pack_files(core_, id_, instance(), config);
+    auto pack =
+        build_share_pack_files(core_, platform::load_endpoints(data_), id_, instance(), config);
     ASSERT_TRUE(pack) << pack.error().message();
     const std::vector<std::string> paths = paths_of(*pack);
     EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.begin() + 5),

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/endpoints.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scripted_server.hpp"
@@ -304,7 +305,7 @@ protected:
                                     std::string project = "P", const runtime::StopToken& cancel = {}) {
         DatapackInstall request{kInstance,          std::move(world), modplatform::requested_source(std::move(source)),
                                 std::move(project), std::move(version), "op-key"};
-        return install_datapack_task(core_, request, cancel,
+        return install_datapack_task(core_, platform::load_endpoints(data_), request, cancel,
                                      [this](const ContentProgress& p) { progress_.push_back(p); });
     }
 
