@@ -16,6 +16,7 @@ import { createCommandContext } from "./root/command_context";
 import { overrideAccount, selectedInstance, skinsAvailable } from "./root/derived";
 import { dialogOpen, onboardingShown } from "./root/dialog_flags";
 import { subscribeRootEvents } from "./root/events";
+import { loadFirstScreenFonts } from "./root/first_screen_fonts";
 import { applyFirstStartMark } from "./root/first_start";
 import { cacheableImages } from "./root/image_rules";
 import { MainArea } from "./root/main_area";
@@ -36,6 +37,10 @@ import { applyAccent, applyAppearance } from "./theme/appearance";
 export type { RootState } from "./root/state";
 
 const ignore = () => undefined;
+
+// How long the window may stay empty while the start-up load is answered; a slower back end gets
+// the frame without its data first.
+const kFirstScreenWaitMs = 500;
 
 // The advanced layout's instance rail brings the instance library's cards: fetched when first shown.
 const RootInstanceRail = onFirstUse(async () => (await import("./components/instance_rail")).RootInstanceRail);
@@ -58,13 +63,29 @@ export function App() {
   const { patch } = store;
   const [polls, setPolls] = useState<FeedPolls | null>(null);
 
+  // Nothing is drawn until the start-up load has answered (or a short wait has passed), so the
+  // first screen that paints is the one with the player's data, not an empty frame before it.
+  const [drawn, setDrawn] = useState(!inShell);
+
   // Start-up, once.
   useEffect(() => {
     if (!inShell) return;
     let gone = false;
+    let waited = 0;
+    const waiting = new Promise<void>((resolve) => {
+      waited = window.setTimeout(resolve, kFirstScreenWaitMs);
+    });
+    void waiting.then(() => {
+      if (!gone) setDrawn(true);
+    });
     applyFirstStartMark();
-    void loadStartup(api).then((outcome) => {
+    // The faces load alongside the data; neither holds the window empty past the wait.
+    const fonts = Promise.race([loadFirstScreenFonts(), waiting]);
+    void loadStartup(api).then(async (outcome) => {
+      await fonts;
       if (gone) return;
+      window.clearTimeout(waited);
+      setDrawn(true);
       if (!outcome.ok) {
         patch({ error: outcome.error });
         return;
@@ -86,6 +107,7 @@ export function App() {
     });
     return () => {
       gone = true;
+      window.clearTimeout(waited);
     };
   }, [inShell, store, patch, text]);
 
@@ -237,6 +259,7 @@ export function App() {
   const override = overrideAccount(state);
   const advancedMode = settings?.advanced_mode === true;
 
+  if (!drawn) return null;
   return (
     <LanguageProvider locale={shownLocale(settings)} pseudo={shownPseudo(settings)}>
       <div className="app-shell">

@@ -98,6 +98,28 @@ describe("start-up inside the shell", () => {
     expect(localStorage.getItem("lx-has-launched-before")).toBe("1");
   });
 
+  it("draws its first screen with the start-up data, or its frame when the data is slow", async () => {
+    let answerInstances: (value: unknown) => void = () => undefined;
+    const shell = installShellDouble(
+      answers({ get_instances: () => new Promise((resolve) => (answerInstances = resolve)) }),
+    );
+    mount();
+    await eventually(() => expect(shell.commands()).toContain("get_instances"));
+    // Everything else has answered: still nothing drawn while one load is outstanding.
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(container.querySelector(".app-shell")).toBeNull();
+    answerInstances(instances);
+    await eventually(() => expect(main()).not.toBeNull());
+    expect(container.textContent).toContain("Own");
+    root!.unmount();
+
+    // A load that never answers holds the window empty only for a moment.
+    installShellDouble(answers({ get_settings: () => new Promise(() => undefined) }));
+    mount();
+    await eventually(() => expect(main()).not.toBeNull());
+    expect(container.textContent).not.toContain("Own");
+  });
+
   it("stops at a failed load and shows its text in the banner", async () => {
     const shell = installShellDouble(
       answers({

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { Instance } from "../../src/api/types";
+import { loadFirstScreenFonts } from "../../src/root/first_screen_fonts";
 import { cacheableImages } from "../../src/root/image_rules";
 import { prefetchWhenIdle } from "../../src/root/prefetch";
 import { defaultInstanceId, initialSelection } from "../../src/root/selection";
@@ -139,5 +140,21 @@ describe("prefetch when idle", () => {
     expect(host.cancelIdleCallback).toHaveBeenCalledWith(7);
     idle!();
     expect(load).not.toHaveBeenCalled();
+  });
+});
+
+describe("the first screen's faces", () => {
+  it("asks for every face the first screen sets text in and settles even when one fails", async () => {
+    const asked: string[] = [];
+    const fonts = {
+      load: (face: string) => {
+        asked.push(face);
+        return face.includes("minecraft") ? Promise.reject(new Error("bad font file")) : Promise.resolve([]);
+      },
+    } as Pick<FontFaceSet, "load">;
+    await expect(loadFirstScreenFonts(fonts)).resolves.toBeUndefined();
+    expect(asked).toEqual(["400 1em Inter", "500 1em Inter", "600 1em Inter", "700 1em Inter", "1em minecraft"]);
+    // A page without a font set (an old engine) does not wait at all.
+    await expect(loadFirstScreenFonts(null)).resolves.toBeUndefined();
   });
 });

@@ -2,7 +2,7 @@
 // microtask later, as the shell would answer from its own thread.
 import { receiveEvent, receiveReply, setTransport, type ShellRequest } from "../../src/ipc/channel";
 
-/** Answers a request; throwing (a text) makes the call fail with that text. */
+/** Answers a request; throwing (a text) makes the call fail with that text; a promise answers when it settles. */
 export type Answer = (args: Record<string, unknown>) => unknown;
 
 export interface ShellDouble {
@@ -20,7 +20,15 @@ export function installShellDouble(answers: Record<string, Answer>): ShellDouble
       const answer = answers[request.cmd];
       try {
         if (!answer) throw `no answer for ${request.cmd}`;
-        receiveReply(request.id, true, answer(request.args) ?? null);
+        const value = answer(request.args);
+        if (value instanceof Promise) {
+          value.then(
+            (settled: unknown) => receiveReply(request.id, true, settled ?? null),
+            (failure: unknown) => receiveReply(request.id, false, String(failure)),
+          );
+        } else {
+          receiveReply(request.id, true, value ?? null);
+        }
       } catch (failure) {
         receiveReply(request.id, false, String(failure));
       }
