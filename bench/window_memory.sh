@@ -8,6 +8,8 @@
 # proportional set size (PSS, /proc/PID/smaps_rollup) of the process and of each WebKit process
 # it started (with the anonymous part), and their sum, at 25 s, at the fifth minute and at the
 # end. Last, ours against the floor: the start-up and the PSS at the fifth minute as ratios.
+# Where the launcher has its web process paint on the CPU (as it does on software GL), the floor
+# is then also timed and measured at 25 s with that painting, for a like-for-like figure.
 # Builds the two small C programs (needs cc and the GTK 3 and WebKitGTK development files), and
 # nothing else: give it a Release build's bin folder.
 #
@@ -122,6 +124,7 @@ measure() {
             sleep 1
         done
         report "${mark}s" "$name"
+        ((mark == 25)) && early=$sum_kb
         ((mark <= 300)) && fifth=$sum_kb
     done
 }
@@ -130,13 +133,26 @@ measure floor "$t/tools/bare_window"
 floor_paint=$paint floor_kb=$fifth
 stop
 measure launcher "$bin/vexora"
+ours_early=${early:-0}
 # What was measured, for a look: the screen at the end.
 if [[ -n ${WINDOW_MEMORY_SCREENSHOT:-} ]]; then
     import -window root "$WINDOW_MEMORY_SCREENSHOT" && echo "screen at the end: $WINDOW_MEMORY_SCREENSHOT"
 fi
+cpu_painting=""
+for pid in $(pgrep -P "$launcher" || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx 'WEBKIT_SKIA_ENABLE_CPU_RENDERING=1' && cpu_painting=1
+done
 stop
 at=$((duration < 300 ? duration : 300))
 awk -v a="$paint" -v b="$floor_paint" -v c="$fifth" -v d="$floor_kb" -v at="$at" 'BEGIN {
     printf "first screen: ours %.2f s, floor %.2f s, ratio %.2f\n", a, b, a / b
     printf "PSS at %d s: ours %d MB, floor %d MB, ratio %.2f\n", at, c / 1024, d / 1024, c / d
 }'
+if [[ -n $cpu_painting && $duration -ge 25 ]]; then
+    ours_paint=$paint
+    duration=25 measure "floor, painting on the CPU as ours does" env WEBKIT_SKIA_ENABLE_CPU_RENDERING=1 "$t/tools/bare_window"
+    stop
+    awk -v a="$ours_paint" -v b="$paint" -v c="$ours_early" -v d="$early" 'BEGIN {
+        printf "like for like: first screen ratio %.2f, PSS at 25 s ours %d MB, floor %d MB, ratio %.2f\n", a / b, c / 1024, d / 1024, c / d
+    }'
+fi

@@ -16,6 +16,7 @@
 #include "app/shell/login_window.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/shell/page_bridge.hpp"
+#include "app/shell/page_painting.hpp"
 #include "app/shell/shell.hpp"
 #include "app/shell/shell_trace.hpp"
 #include "app/shell/tray.hpp"
@@ -45,6 +46,9 @@ struct Application {
     const AppConfig config;
     const std::vector<std::string> args;
     GtkApplication* gtk = nullptr;
+    // The connection that holds the single-instance name; GApplication stops answering for it
+    // once its loop has ended, which is when the name is given up.
+    GDBusConnection* bus = nullptr;
     GlibMainThread main;
     ShellTrace trace;
     std::unique_ptr<MainWindow> window;
@@ -176,10 +180,9 @@ bool forward_to_running_copy(Application& app, GError** error) {
 // Gives up the name on the session bus now, so that a new copy becomes the running one instead
 // of handing its arguments to this one.
 void release_single_instance(Application& app) {
-    GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app.gtk));
-    if (bus == nullptr) return;
+    if (app.bus == nullptr) return;
     GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
+        app.bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
         g_variant_new("(s)", app.config.identifier.c_str()), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
         nullptr, nullptr);
     if (reply != nullptr) g_variant_unref(reply);
@@ -207,6 +210,8 @@ int start_new_copy(const Application& app) {
 }  // namespace
 
 int run_application(const AppConfig& config, const std::vector<std::string>& args) {
+    // While this is the only thread, and before the web process that inherits it exists.
+    choose_page_painting();
     g_set_prgname("vexora");
     g_set_application_name(config.product_name.c_str());
     // No arguments for GTK: the command line belongs to the launcher, unchanged.
@@ -240,6 +245,8 @@ int run_application(const AppConfig& config, const std::vector<std::string>& arg
         return 0;
     }
 
+    if (GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app->gtk)))
+        app->bus = G_DBUS_CONNECTION(g_object_ref(bus));
     // A session that ends (or Ctrl+C in a terminal) quits as the tray's Quit does.
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, on_stop_signal, app);
 

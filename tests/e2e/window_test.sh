@@ -260,6 +260,7 @@ wait "$first"
 rc=$?
 first=""
 check "exit code 0 after SIGTERM (got $rc)" test "$rc" == 0
+check "no toolkit assertion on the way out" bash -c "! grep -F CRITICAL '$t/first.err'"
 
 # A data folder that cannot be made fails the set-up step.
 blocked=$t/plain-file

@@ -1,5 +1,6 @@
 // The main area: the error banner, the view's one-time introduction, in the advanced layout the
 // instance tab bar above an instance view, and the view itself, re-created when it changes.
+import { useEffect, useState } from "react";
 import { InstanceTabBar } from "../components/sidebar";
 import { TabIntro } from "../components/tab_intro";
 import { useT } from "../i18n";
@@ -19,6 +20,14 @@ export function MainArea({ store, hand }: { store: RootStore; hand: ViewHandOff 
   const { view, selectedId } = state;
   const tabbed = state.settings?.advanced_mode === true && needsInstance(view) && selectedId !== null;
   const render = viewTable[view];
+  const viewKey = tabbed ? `${view}:${selectedId}` : view;
+  // The window's first screen stands at once; a view that replaces another one animates in.
+  const [firstKey] = useState(viewKey);
+  const [moved, setMoved] = useState(false);
+  useEffect(() => {
+    if (viewKey !== firstKey) setMoved(true);
+  }, [viewKey, firstKey]);
+  const entering = moved || viewKey !== firstKey;
 
   return (
     <main className="main-area" data-view={view}>
@@ -42,7 +51,7 @@ export function MainArea({ store, hand }: { store: RootStore; hand: ViewHandOff 
         />
       )}
       {/* Keyed so that a view starts afresh on every change (and per instance under the tabs). */}
-      <div key={tabbed ? `${view}:${selectedId}` : view} className="main-view view-anim">
+      <div key={viewKey} className={entering ? "main-view view-anim" : "main-view"}>
         {render?.(hand)}
       </div>
     </main>

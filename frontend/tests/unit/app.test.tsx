@@ -276,6 +276,23 @@ describe("keyboard", () => {
     press("Escape");
     expect(main()!.dataset.view).toBe("instances");
   });
+
+  it("shows the first screen at once and animates every view that replaces another", async () => {
+    const shell = installShellDouble(answers());
+    mount();
+    await started(shell);
+    (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+    const animated = () => container.querySelector(".main-view")!.classList.contains("view-anim");
+    expect(animated()).toBe(false);
+    press("Escape");
+    expect(main()!.dataset.view).toBe("instances");
+    expect(animated()).toBe(true);
+    // Back on the first screen's view, it enters as any other view does.
+    const play = container.querySelector<HTMLButtonElement>(".sidebar-nav .sidebar-entry:not(.active)")!;
+    act(() => play.click());
+    expect(main()!.dataset.view).not.toBe("instances");
+    expect(animated()).toBe(true);
+  });
 });
 
 describe("outside the shell", () => {

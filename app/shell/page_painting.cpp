@@ -1,0 +1,63 @@
+#include "app/shell/page_painting.hpp"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace app::shell {
+
+namespace {
+
+constexpr char kCpuPainting[] = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
+
+bool truthy(const std::optional<std::string>& value) {
+    return value && (*value == "1" || *value == "true" || *value == "yes");
+}
+
+// Listed with readdir: the standard iterator brings its own shared_ptr code, which an exported,
+// sanitised build puts in place of the web engine's and then fails the engine's objects' checks.
+bool has_entry_starting(const std::filesystem::path& folder, std::string_view prefix) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(listing))
+        if (std::string_view(entry->d_name).starts_with(prefix)) {
+            found = true;
+            break;
+        }
+    ::closedir(listing);
+    return found;
+}
+
+}  // namespace
+
+bool software_gl_only(const EnvironmentLookup& environment, const std::filesystem::path& devices) {
+    if (truthy(environment("LIBGL_ALWAYS_SOFTWARE"))) return true;
+    if (const auto driver = environment("GALLIUM_DRIVER"); driver && (*driver == "llvmpipe" || *driver == "softpipe"))
+        return true;
+    struct stat info {};
+    if (::stat((devices / "nvidiactl").c_str(), &info) == 0) return false;
+    return !has_entry_starting(devices / "dri", "renderD");
+}
+
+std::optional<EnvironmentSetting> page_painting_setting(const EnvironmentLookup& environment,
+                                                        const std::filesystem::path& devices) {
+    if (environment(kCpuPainting)) return std::nullopt;
+    if (!software_gl_only(environment, devices)) return std::nullopt;
+    return EnvironmentSetting{kCpuPainting, "1"};
+}
+
+void choose_page_painting() {
+    const EnvironmentLookup process = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+    };
+    // The web process inherits this process's environment when it starts.
+    if (auto setting = page_painting_setting(process, "/dev"))
+        ::setenv(setting->name.c_str(), setting->value.c_str(), 0);
+}
+
+}  // namespace app::shell
