@@ -150,7 +150,10 @@ awk -v a="$paint" -v b="$floor_paint" -v c="$fifth" -v d="$floor_kb" -v at="$at"
 }'
 if [[ -n $cpu_painting && $duration -ge 25 ]]; then
     ours_paint=$paint
-    duration=25 measure "floor, painting on the CPU as ours does" env WEBKIT_SKIA_ENABLE_CPU_RENDERING=1 "$t/tools/bare_window"
+    # A cache folder of its own, so that its first start is as cold as the others' were.
+    mkdir -p "$t/cache-cpu"
+    duration=25 measure "floor, painting on the CPU as ours does" \
+        env XDG_CACHE_HOME="$t/cache-cpu" WEBKIT_SKIA_ENABLE_CPU_RENDERING=1 "$t/tools/bare_window"
     stop
     awk -v a="$ours_paint" -v b="$paint" -v c="$ours_early" -v d="$early" 'BEGIN {
         printf "like for like: first screen ratio %.2f, PSS at 25 s ours %d MB, floor %d MB, ratio %.2f\n", a / b, c / 1024, d / 1024, c / d
