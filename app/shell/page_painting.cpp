@@ -35,7 +35,8 @@ bool has_entry_starting(const std::filesystem::path& folder, std::string_view pr
 
 bool software_gl_only(const EnvironmentLookup& environment, const std::filesystem::path& devices) {
     if (truthy(environment("LIBGL_ALWAYS_SOFTWARE"))) return true;
-    if (const auto driver = environment("GALLIUM_DRIVER"); driver && (*driver == "llvmpipe" || *driver == "softpipe"))
+    if (const auto driver = environment("GALLIUM_DRIVER");
+        driver && (*driver == "llvmpipe" || *driver == "softpipe"))
         return true;
     struct stat info {};
     if (::stat((devices / "nvidiactl").c_str(), &info) == 0) return false;

@@ -1,15 +1,14 @@
 // When the web process is told to paint on the CPU: only where GL can only be software, and
 // never over the user's own choice.
-#include <gtest/gtest.h>
+#include "app/shell/page_painting.hpp"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "app/shell/page_painting.hpp"
 
 namespace app::shell {
 namespace {
@@ -18,12 +17,15 @@ namespace {
 class FakeDevices {
 public:
     explicit FakeDevices(const std::vector<std::string>& files) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexora-dev-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vexora-dev-XXXXXX").string();
         root_ = ::mkdtemp(pattern.data());
         for (const auto& file : files) {
-            if (std::filesystem::create_directory((root_ / file).parent_path())) made_.push_back((root_ / file).parent_path());
-            made_.insert(made_.begin(), root_ / file);
-            std::ofstream(root_ / file).put('\n');
+            const std::filesystem::path path = root_ / file;
+            if (std::filesystem::create_directory(path.parent_path()))
+                made_.push_back(path.parent_path());
+            made_.insert(made_.begin(), path);
+            std::ofstream(path).put('\n');
         }
     }
     // One by one, files before their folders.
@@ -58,8 +60,14 @@ TEST(PagePainting, SoftwareGlFromTheDevicesAndTheEnvironment) {
         {"a card without a render node", {"dri/card0"}, {}, true},
         {"a render node", {"dri/card0", "dri/renderD128"}, {}, false},
         {"the NVIDIA driver's control device", {"nvidiactl", "nvidia0"}, {}, false},
-        {"software asked for over a render node", {"dri/renderD128"}, {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, true},
-        {"software asked for, spelt true", {"dri/renderD128"}, {{"LIBGL_ALWAYS_SOFTWARE", "true"}}, true},
+        {"software asked for over a render node",
+         {"dri/renderD128"},
+         {{"LIBGL_ALWAYS_SOFTWARE", "1"}},
+         true},
+        {"software asked for, spelt true",
+         {"dri/renderD128"},
+         {{"LIBGL_ALWAYS_SOFTWARE", "true"}},
+         true},
         {"software not asked for", {"dri/renderD128"}, {{"LIBGL_ALWAYS_SOFTWARE", "0"}}, false},
         {"llvmpipe by name", {"dri/renderD128"}, {{"GALLIUM_DRIVER", "llvmpipe"}}, true},
         {"softpipe by name", {"dri/renderD128"}, {{"GALLIUM_DRIVER", "softpipe"}}, true},
@@ -84,8 +92,8 @@ TEST(PagePainting, CpuPaintingOnSoftwareGlUnlessChosenAlready) {
     EXPECT_FALSE(page_painting_setting(environment_of({}), hardware.path()).has_value());
     // The user's own value stands, whichever it is.
     for (const char* chosen : {"0", "1", ""})
-        EXPECT_FALSE(
-            page_painting_setting(environment_of({{"WEBKIT_SKIA_ENABLE_CPU_RENDERING", chosen}}), software.path()))
+        EXPECT_FALSE(page_painting_setting(
+            environment_of({{"WEBKIT_SKIA_ENABLE_CPU_RENDERING", chosen}}), software.path()))
             << chosen;
 }
 

@@ -1,6 +1,6 @@
 // The main area: the error banner, the view's one-time introduction, in the advanced layout the
 // instance tab bar above an instance view, and the view itself, re-created when it changes.
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { InstanceTabBar } from "../components/sidebar";
 import { TabIntro } from "../components/tab_intro";
 import { useT } from "../i18n";
@@ -22,12 +22,9 @@ export function MainArea({ store, hand }: { store: RootStore; hand: ViewHandOff 
   const render = viewTable[view];
   const viewKey = tabbed ? `${view}:${selectedId}` : view;
   // The window's first screen stands at once; a view that replaces another one animates in.
-  const [firstKey] = useState(viewKey);
-  const [moved, setMoved] = useState(false);
-  useEffect(() => {
-    if (viewKey !== firstKey) setMoved(true);
-  }, [viewKey, firstKey]);
-  const entering = moved || viewKey !== firstKey;
+  const [firstKey, setFirstKey] = useState<string | null>(viewKey);
+  if (firstKey !== null && viewKey !== firstKey) setFirstKey(null);
+  const entering = firstKey !== viewKey;
 
   return (
     <main className="main-area" data-view={view}>
