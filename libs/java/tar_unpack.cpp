@@ -205,7 +205,8 @@ private:
 
 }  // namespace
 
-std::expected<void, std::string> unpack_tar_gz(std::string_view bytes, const fs::path& folder) {
+std::expected<void, std::string> unpack_tar_gz(const fs::path& archive_file,
+                                               const fs::path& folder) {
     std::error_code error;
     fs::path real_root = fs::canonical(folder, error);
     if (error) return std::unexpected(system_text(folder, error));
@@ -215,7 +216,8 @@ std::expected<void, std::string> unpack_tar_gz(std::string_view bytes, const fs:
     archive* a = reader.get();
     archive_read_support_filter_gzip(a);
     archive_read_support_format_tar(a);
-    if (archive_read_open_memory(a, bytes.data(), bytes.size()) != ARCHIVE_OK) {
+    constexpr std::size_t kBlock = 256 * 1024;
+    if (archive_read_open_filename(a, archive_file.c_str(), kBlock) != ARCHIVE_OK) {
         return std::unexpected("invalid .tar.gz archive: " + reader_text(a));
     }
     Unpacker unpacker(a, folder, real_root);

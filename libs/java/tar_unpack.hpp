@@ -1,10 +1,9 @@
 #pragma once
-// Unpacking a downloaded .tar.gz into a folder without letting any entry reach outside it.
+// Unpacking a downloaded .tar.gz file into a folder without letting any entry reach outside it.
 
 #include <expected>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace java {
 
@@ -12,8 +11,8 @@ namespace java {
 // links below `folder`, which must exist. Entries that are absolute or climb out with "..",
 // links whose target lies outside, and entries of other types are skipped; so is anything that
 // would be written through a link. Fails with the reader's or the file system's text and the
-// path concerned.
-std::expected<void, std::string> unpack_tar_gz(std::string_view archive,
+// path concerned. The archive is read from disk a block at a time.
+std::expected<void, std::string> unpack_tar_gz(const std::filesystem::path& archive,
                                                const std::filesystem::path& folder);
 
 }  // namespace java

@@ -129,17 +129,23 @@ std::expected<fs::path, std::string> install_temurin_runtime(const fs::path& jvm
     if (error) return std::unexpected(failure(jvm_dir, error));
     remove_leftovers(jvm_dir, m);
 
+    // A runtime archive is tens of megabytes: no bound on the whole request, which a slow line
+    // would pass, but one on a silence.
     platform::HttpClientOptions options;
     options.user_agent = "VexoraLauncher";
-    options.total_timeout = std::chrono::seconds(600);
+    options.connect_timeout = std::chrono::seconds(30);
+    options.stall_timeout = std::chrono::seconds(60);
     const platform::HttpClient client(std::move(options));
-    auto package = fetch_temurin_package(client, source, m);
-    if (!package) return std::unexpected(package.error());
+    // Named as an unfinished folder is, so that one left by a killed install is swept.
+    const UnfinishedFolder archive(unfinished_folder(jvm_dir, m).string() + ".tar.gz");
+    if (auto fetched = fetch_temurin_package(client, source, m, archive.path()); !fetched) {
+        return std::unexpected(fetched.error());
+    }
 
     UnfinishedFolder unpacked(unfinished_folder(jvm_dir, m));
     fs::create_directory(unpacked.path(), error);
     if (error) return std::unexpected(failure(unpacked.path(), error));
-    if (auto written = unpack_tar_gz(*package, unpacked.path()); !written) {
+    if (auto written = unpack_tar_gz(archive.path(), unpacked.path()); !written) {
         return std::unexpected(written.error());
     }
     const auto java = find_java_executable(unpacked.path(), 4);

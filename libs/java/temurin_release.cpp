@@ -1,9 +1,11 @@
 #include "java/temurin_release.hpp"
 
-#include <openssl/evp.h>
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
+#include <system_error>
 
+#include "mossbell/download/engine.hpp"
 #include "platform/endpoints.hpp"
 
 namespace java {
@@ -57,21 +59,6 @@ std::expected<std::string, std::string> get(const platform::HttpClient& client,
     return std::move(response->body);
 }
 
-std::string sha256_hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
-        return {};
-    }
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 15];
-    }
-    return hex;
-}
-
 std::string lowered(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -88,9 +75,60 @@ bool acceptable_link(std::string_view link) {
     return platform::checked_base_address(link.substr(0, path)).has_value();
 }
 
-std::expected<std::string, std::string> fetch_for_arch(const platform::HttpClient& client,
-                                                       const TemurinSource& source,
-                                                       std::uint32_t major, std::string_view arch) {
+std::string package_failure(const TemurinPackage& package, const mossbell::EntryError& error) {
+    if (error.kind == mossbell::EntryErrorKind::InvalidStatus)
+        return status_failure(package.link, error.status);
+    if (error.kind == mossbell::EntryErrorKind::Size)
+        return fmt::format("Temurin package {} is more than {} bytes, Adoptium lists {}",
+                           package.name, package.size, package.size);
+    return fmt::format("GET {}: {}", package.link, error.message);
+}
+
+// The archive streams into a part file beside `archive`, its length held to the listed size and
+// its SHA-256 computed as bytes arrive; a body that fails a check is removed again.
+std::expected<void, std::string> fetch_archive(const platform::HttpClient& client,
+                                               const TemurinPackage& package,
+                                               const std::filesystem::path& archive) {
+    if (package.size > kLargestTemurinPackage) {
+        return std::unexpected(fmt::format(
+            "Temurin package {} is listed at {} bytes, more than a runtime of {} bytes at most",
+            package.name, package.size, kLargestTemurinPackage));
+    }
+    mossbell::DownloadEntry entry;
+    entry.url = package.link;
+    entry.file = archive;
+    entry.limit = package.size;
+    entry.reported = {mossbell::DigestKind::Sha256};
+    entry.keep_present = false;
+    mossbell::DownloadHandler quiet;
+    auto fetched = mossbell::sync_download_single(client, entry, quiet);
+    if (!fetched) return std::unexpected(package_failure(package, fetched.error()));
+
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(archive, error);
+    std::string failure;
+    if (error) {
+        failure = archive.string() + ": " + error.message();
+    } else if (bytes != package.size) {
+        failure = fmt::format("Temurin package {} is {} bytes, Adoptium lists {}", package.name,
+                              bytes, package.size);
+    } else {
+        std::string digest;
+        for (const mossbell::Digest& d : fetched->digests)
+            if (d.kind == mossbell::DigestKind::Sha256) digest = d.hex;
+        if (digest == package.sha256) return {};
+        failure = fmt::format(
+            "Temurin package {} failed its SHA-256 check: Adoptium lists {}, the download has {}",
+            package.name, package.sha256, digest);
+    }
+    std::filesystem::remove(archive, error);
+    return std::unexpected(std::move(failure));
+}
+
+std::expected<void, std::string> fetch_for_arch(const platform::HttpClient& client,
+                                                const TemurinSource& source, std::uint32_t major,
+                                                std::string_view arch,
+                                                const std::filesystem::path& archive) {
     const std::string url = temurin_assets_url(source, major, arch);
     auto listing = get(client, url);
     if (!listing) return std::unexpected(listing.error());
@@ -100,20 +138,7 @@ std::expected<std::string, std::string> fetch_for_arch(const platform::HttpClien
         return std::unexpected("Temurin package link " + package->link +
                                " is not an https address");
     }
-    auto bytes = get(client, package->link);
-    if (!bytes) return std::unexpected(bytes.error());
-    if (bytes->size() != package->size) {
-        return std::unexpected("Temurin package " + package->name + " is " +
-                               std::to_string(bytes->size()) + " bytes, Adoptium lists " +
-                               std::to_string(package->size));
-    }
-    const std::string digest = sha256_hex(*bytes);
-    if (digest != package->sha256) {
-        return std::unexpected("Temurin package " + package->name +
-                               " failed its SHA-256 check: Adoptium lists " + package->sha256 +
-                               ", the download has " + digest);
-    }
-    return bytes;
+    return fetch_archive(client, *package, archive);
 }
 
 }  // namespace
@@ -169,14 +194,15 @@ std::expected<TemurinPackage, std::string> parse_temurin_assets(std::string_view
     return std::unexpected("no JRE release for " + std::string(os) + " " + std::string(arch));
 }
 
-std::expected<std::string, std::string> fetch_temurin_package(const platform::HttpClient& client,
-                                                              const TemurinSource& source,
-                                                              std::uint32_t major) {
+std::expected<void, std::string> fetch_temurin_package(const platform::HttpClient& client,
+                                                       const TemurinSource& source,
+                                                       std::uint32_t major,
+                                                       const std::filesystem::path& archive) {
     std::string failure = "no Temurin build is made for this machine's architecture";
     for (const std::string& arch : source.architectures) {
-        auto bytes = fetch_for_arch(client, source, major, arch);
-        if (bytes) return bytes;
-        failure = std::move(bytes.error());
+        auto fetched = fetch_for_arch(client, source, major, arch, archive);
+        if (fetched) return fetched;
+        failure = std::move(fetched.error());
     }
     return std::unexpected(failure);
 }

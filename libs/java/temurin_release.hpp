@@ -1,10 +1,11 @@
 #pragma once
 // Finding and fetching a Temurin JRE package through the Adoptium API: the latest release of a
-// major for one OS and architecture, downloaded into memory and checked against the size and
-// SHA-256 that the API lists for it.
+// major for one OS and architecture, streamed to a file through the download engine and checked
+// against the size and SHA-256 that the API lists for it.
 
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +42,16 @@ std::expected<TemurinPackage, std::string> parse_temurin_assets(std::string_view
                                                                 std::string_view os,
                                                                 std::string_view arch);
 
-// The package's bytes once they matched its size and SHA-256; the first architecture that
-// gives a verified package wins, else the last failure is answered.
-std::expected<std::string, std::string> fetch_temurin_package(const platform::HttpClient& client,
-                                                              const TemurinSource& source,
-                                                              std::uint32_t major);
+// No runtime archive comes near this; a listing that names a bigger one is refused before any
+// byte of it is fetched.
+inline constexpr std::uint64_t kLargestTemurinPackage = std::uint64_t{1} << 30;
+
+// The package written to `archive` once it matched its size and SHA-256 (the bytes stream into
+// a part file beside it and are hashed as they arrive); on failure no file is left there. The
+// first architecture that gives a verified package wins, else the last failure is answered.
+std::expected<void, std::string> fetch_temurin_package(const platform::HttpClient& client,
+                                                       const TemurinSource& source,
+                                                       std::uint32_t major,
+                                                       const std::filesystem::path& archive);
 
 }  // namespace java

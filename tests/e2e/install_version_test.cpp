@@ -236,13 +236,14 @@ TEST_F(InstallVersion, ServerFaultsLeaveTheGoodFilesAndNoPartFile) {
         const HarnessRun run = install();
         EXPECT_EQ(server_.counts()[c.path], c.requests);
         expect_no_part_files();
-        std::string target;
+        // The client jar's failure leaves out the child's jar made from it too.
+        std::set<std::string> targets;
         for (const auto& [rel, bytes] : fixture_.installed)
             if (c.path == fixture_.client_path
                     ? rel.ends_with(".jar") && rel.starts_with("versions/")
                     : rel == VersionFixture::object_file(c.path))
-                target = rel;
-        ASSERT_FALSE(target.empty());
+                targets.insert(rel);
+        ASSERT_FALSE(targets.empty());
         if (c.kind == nullptr) {
             EXPECT_EQ(run.code, 0) << run.err;
             expect_installed();
@@ -254,9 +255,13 @@ TEST_F(InstallVersion, ServerFaultsLeaveTheGoodFilesAndNoPartFile) {
         EXPECT_NE(run.err.find("\"" + url(c.path) + "\""), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.kind), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("errors: 1,"), std::string::npos) << run.err;
-        EXPECT_FALSE(fs::exists(shared(target))) << target;
-        // Everything else of the batch, and the documents before it, are in place.
-        expect_installed({target, fixture_.natives_dir + "/" + fixture_.native_file});
+        for (const std::string& target : targets)
+            EXPECT_FALSE(fs::exists(shared(target))) << target;
+        // Everything else of the batch, and the documents before it, are in place; the natives
+        // and the child's jar come only after a whole batch.
+        targets.insert(fixture_.natives_dir + "/" + fixture_.native_file);
+        targets.insert("versions/" + fixture_.child_id + "/" + fixture_.child_id + ".jar");
+        expect_installed(targets);
     }
 }
 

@@ -18,7 +18,9 @@
 #include "launch_fixture.hpp"
 #include "platform/process.hpp"
 #include "test_kit/archives.hpp"
+#include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/tar_archives.hpp"
 
 namespace e2e {
 namespace {
@@ -380,6 +382,65 @@ TEST_F(Launch, LockedModrinthPackInstallsBeforeTheGame) {
     EXPECT_FALSE(counts.contains("/files/pack.jar"));
     const std::vector<std::string> again = second.messages();
     EXPECT_NE(std::ranges::find(again, "Modpack ready"), again.end());
+}
+
+// The "auto" Java policy on an instance without a Java of its own: the launch installs the
+// Temurin runtime of the game's major from Adoptium, an archive of a real runtime's size, and
+// the game runs on it.
+class AutoJavaLaunch : public LaunchFixture {
+protected:
+    void SetUp() override {
+        LaunchFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        fixture_ = make_version_fixture(server_.base(), {.child_id = "1.20.1",
+                                                         .parent_id = "1.20.1-base",
+                                                         .objects = 20,
+                                                         .client_jar = game_jar_});
+        // Its java runs the machine's with a mark that the game reports among its options.
+        const std::string real = fs::canonical(*java_).string();
+        auto entries = test_kit::jre_entries(
+            kTop, "17", "exec '" + real + "' -Dfixture.runtime=temurin \"$@\"\n");
+        entries.push_back(test_kit::tar_file(std::string(kTop) + "/lib/modules",
+                                             test_kit::incompressible(kModules)));
+        const std::string archive = test_kit::make_tar_gz(entries);
+        const std::string download = "/adoptium/download/OpenJDK17U-jre.tar.gz";
+        const Json release = {{"release_name", "jdk-17.0.13+11"},
+                              {"binary",
+                               {{"architecture", "x64"},
+                                {"image_type", "jre"},
+                                {"os", "linux"},
+                                {"package",
+                                 {{"name", "OpenJDK17U-jre.tar.gz"},
+                                  {"link", server_.base() + download},
+                                  {"size", archive.size()},
+                                  {"checksum", test_kit::sha256_hex(archive)}}}}}};
+        serve({{"/adoptium/v3/assets/latest/17/hotspot", Json::array({release}).dump()},
+               {download, archive}},
+              {{"adoptium_api", server_.base() + "/adoptium"}});
+        dispatch().ok("add_offline_account", {{"username", "Steve"}});
+    }
+
+    static constexpr const char* kTop = "jdk-17.0.13+11-jre";
+    static constexpr std::size_t kModules = std::size_t{48} << 20;
+};
+
+TEST_F(AutoJavaLaunch, ARuntimeOfRealSizeIsInstalledAndTheGameRunsOnIt) {
+    const std::string id = create_instance("Auto Java", "1.20.1", "vanilla", "", [](Json& i) {
+        i["java_path"] = nullptr;
+        i["java_policy"] = "auto";
+    });
+    ASSERT_FALSE(id.empty());
+    const LaunchEvents events = launch(id);
+    EXPECT_EQ(events.exited, exited(id, 0, std::nullopt, false, true));
+    const std::vector<std::string> messages = events.messages();
+    EXPECT_NE(std::ranges::find(messages, "Preparing Java 17"), messages.end());
+
+    const fs::path runtime = sandbox_.data_dir() / "shared" / "jvm" / "temurin-17" / kTop;
+    std::error_code error;
+    EXPECT_EQ(fs::file_size(runtime / "lib" / "modules", error), kModules) << error.message();
+    const GameOutput output = game_output(id);
+    ASSERT_FALSE(output.jvm.empty());
+    EXPECT_EQ(output.jvm.front(), "-Dfixture.runtime=temurin");
 }
 
 }  // namespace

@@ -97,21 +97,36 @@ FabricFixture make_fabric_fixture(std::string_view base, const std::string& main
     return f;
 }
 
-NeoForgeFixture make_neoforge_fixture(std::string_view base, const std::string& main_class,
-                                      const ProcessorJars& jars,
-                                      const std::filesystem::path& trail) {
-    NeoForgeFixture f;
+ForgeFixture make_forge_fixture(std::string_view base, ForgeFlavour flavour,
+                                const ProcessorJars& jars, const std::filesystem::path& trail) {
+    ForgeFixture f;
+    f.flavour = flavour;
     f.trail = trail;
+    const bool neo = flavour == ForgeFlavour::NeoForge;
+    f.loader = neo ? "neoforge" : "forge";
+    f.name = neo ? "NeoForge" : "Forge";
+    const std::string number = neo ? "47.1.100" : "47.2.0";
+    f.loader_version = std::string(kLoaderGameVersion) + "-" + number;
+    f.version_id = f.loader + "-" + f.loader_version;
+    // 1.20.1 is the one game version whose NeoForge is the artifact "forge".
+    const std::string group = neo ? "net.neoforged" : "net.minecraftforge";
+    const std::string group_dir = neo ? "net/neoforged" : "net/minecraftforge";
+    f.service = neo ? "neoforge_maven" : "forge_maven";
+    // Each loader's own list, as its profiles give it.
+    const std::string ignore_list =
+        neo ? "client-extra,${version_name}.jar"
+            : "bootstraplauncher,securejarhandler,asm-commons,asm-util,asm-analysis,asm-tree,asm,"
+              "JarJarFileSystems,client-extra,fmlcore,javafmllanguage,lowcodelanguage,"
+              "mclanguage,forge-,${version_name}.jar";
     const std::string b(base);
     const std::string& v = f.loader_version;
     const std::string game = kLoaderGameVersion;
     const std::string mcp = game + "-" + f.mcp_version;
-    f.repository = "/neoforged/releases";
+    f.repository = neo ? "/neoforged/releases" : "/forge/maven";
     f.maven_base = b + f.repository;
-    f.profile_id = "1.20.1-forge-47.1.100";
-    // 1.20.1 is the one game version whose NeoForge is the artifact "forge".
-    const std::string forge_dir = "net/neoforged/forge/" + v + "/";
-    f.metadata_path = f.repository + "/net/neoforged/forge/maven-metadata.xml";
+    f.profile_id = game + "-forge-" + number;
+    const std::string forge_dir = group_dir + "/forge/" + v + "/";
+    f.metadata_path = f.repository + "/" + group_dir + "/forge/maven-metadata.xml";
     f.installer_path = f.repository + "/" + forge_dir + "forge-" + v + "-installer.jar";
     f.sha1_path = f.installer_path + ".sha1";
     f.universal = forge_dir + "forge-" + v + "-universal.jar";
@@ -122,7 +137,7 @@ NeoForgeFixture make_neoforge_fixture(std::string_view base, const std::string& 
     // The data files the processors turn into the game's files.
     const std::string mappings = small_jar("mappings.txt", "the client's mappings");
     const std::string binpatch = small_jar("patches.bin", "the client's patches");
-    const std::string universal = small_jar("net/neoforged/fml/Universal.class", v);
+    const std::string universal = small_jar(group_dir + "/fml/Universal.class", v);
     f.placed = {{f.universal, universal},
                 {f.patched_client, binpatch},
                 {f.srg, mappings},
@@ -151,7 +166,7 @@ NeoForgeFixture make_neoforge_fixture(std::string_view base, const std::string& 
     const std::string splitter = "net.fixture.installer:splitter:1.0";
     const std::string patcher = "net.fixture.installer:patcher:1.0";
     const Json profile_libraries = Json::array({
-        library("net.neoforged:forge:" + v + ":universal", f.universal, universal, true),
+        library(group + ":forge:" + v + ":universal", f.universal, universal, true),
         library(steps, "net/fixture/installer/steps/1.0/steps-1.0.jar", jars.steps, false),
         library(splitter, "net/fixture/installer/splitter/1.0/splitter-1.0.jar", jars.splitter,
                 false),
@@ -167,8 +182,8 @@ NeoForgeFixture make_neoforge_fixture(std::string_view base, const std::string& 
                               "[net.minecraft:server:" + mcp + ":srg]")},
         {"MC_EXTRA", data_entry("[net.minecraft:client:" + mcp + ":extra]",
                                 "[net.minecraft:server:" + mcp + ":extra]")},
-        {"PATCHED", data_entry("[net.neoforged:forge:" + v + ":client]",
-                               "[net.neoforged:forge:" + v + ":server]")},
+        {"PATCHED", data_entry("[" + group + ":forge:" + v + ":client]",
+                               "[" + group + ":forge:" + v + ":server]")},
         {"MC_SRG_SHA", data_entry("'" + sha1_hex(mappings) + "'", "''")},
         {"PATCHED_SHA", data_entry("'" + sha1_hex(binpatch) + "'", "''")},
         {"TRAIL", data_entry(quoted_trail, quoted_trail)},
@@ -200,37 +215,42 @@ NeoForgeFixture make_neoforge_fixture(std::string_view base, const std::string& 
          {"args", Json::array({"--task", "SERVER_ONLY", "--trail", "{TRAIL}"})}},
     });
     const Json profile = {
-        {"profile", "NeoForge"},
+        {"profile", f.name},
         {"version", f.profile_id},
         {"icon", "data:image/png;base64,"},
         {"json", "/version.json"},
         {"logo", "/big_logo.png"},
         {"minecraft", game},
-        {"welcome", "Welcome to the simple NeoForge installer."},
+        {"welcome", "Welcome to the simple " + f.name + " installer."},
         {"data", data},
         {"processors", processors},
         {"libraries", profile_libraries},
         {"serverJarPath", "{LIBRARY_DIR}/net/minecraft/server/{MINECRAFT_VERSION}/server.jar"},
     };
 
-    // The loader's version JSON: one library fetched at launch, and the universal jar, which
+    // The loader's version JSON: the bootstrap, fetched at launch, and the universal jar, which
     // only the installer places.
-    const std::string bootstrap = small_jar("net/fixture/loader/Bootstrap.class", "bootstrap");
+    const std::string& bootstrap = jars.bootstrap;
     const std::string bootstrap_path = "net/fixture/loader/bootstrap/1.0/bootstrap-1.0.jar";
     f.served[f.repository + "/" + bootstrap_path] = bootstrap;
     f.library_paths = {f.repository + "/" + bootstrap_path};
     f.libraries = {"libraries/" + bootstrap_path, "libraries/" + f.universal};
-    f.game_args = {"--launchTarget",   "forgeclient", "--fml.forgeVersion", "47.1.100",
-                   "--fml.mcVersion",  game,          "--fml.forgeGroup",   "net.neoforged",
+    f.game_args = {"--launchTarget",   "forgeclient", "--fml.forgeVersion", number,
+                   "--fml.mcVersion",  game,          "--fml.forgeGroup",   group,
                    "--fml.mcpVersion", f.mcp_version};
-    f.jvm = {"-Dfixture.loader=neoforge " + v};
+    const std::string loader_property = "-Dfixture.loader=" + f.loader + " " + v;
+    std::string filled_list = ignore_list;
+    filled_list.replace(filled_list.find("${version_name}"), 15, f.version_id);
+    f.jvm = {loader_property, "-DignoreList=" + filled_list};
     const Json version = {
         {"id", f.profile_id},
         {"inheritsFrom", game},
         {"type", "release"},
-        {"mainClass", main_class},
+        {"mainClass", kBootstrapClass},
         {"arguments",
-         {{"game", f.game_args}, {"jvm", Json::array({f.jvm[0], "-Dfixture.cp=${classpath}"})}}},
+         {{"game", f.game_args},
+          {"jvm", Json::array({loader_property, "-DignoreList=" + ignore_list,
+                               "-Dfixture.cp=${classpath}"})}}},
         {"libraries", Json::array({Json{{"name", "net.fixture.loader:bootstrap:1.0"},
                                         {"downloads",
                                          {{"artifact",
@@ -238,7 +258,7 @@ NeoForgeFixture make_neoforge_fixture(std::string_view base, const std::string& 
                                             {"url", f.maven_base + "/" + bootstrap_path},
                                             {"sha1", sha1_hex(bootstrap)},
                                             {"size", bootstrap.size()}}}}}},
-                                   Json{{"name", "net.neoforged:forge:" + v + ":universal"},
+                                   Json{{"name", group + ":forge:" + v + ":universal"},
                                         {"downloads",
                                          {{"artifact",
                                            {{"path", f.universal},
@@ -250,7 +270,7 @@ NeoForgeFixture make_neoforge_fixture(std::string_view base, const std::string& 
     f.data_files = {{"data/client.txt", mappings}, {"data/client.lzma", binpatch}};
     std::vector<test_kit::ZipEntry> entries = {
         {"META-INF/MANIFEST.MF",
-         "Manifest-Version: 1.0\nMain-Class: net.neoforged.installer.SimpleInstaller\n"},
+         "Manifest-Version: 1.0\nMain-Class: " + group + ".installer.SimpleInstaller\n"},
         {"install_profile.json", profile.dump(2)},
         {"version.json", version.dump(2)},
     };
@@ -261,19 +281,19 @@ NeoForgeFixture make_neoforge_fixture(std::string_view base, const std::string& 
     f.served[f.sha1_path] = sha1_hex(f.installer_jar) + "\n";
     f.served[f.metadata_path] = fmt::format(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metadata>\n  "
-        "<groupId>net.neoforged</groupId>\n"
+        "<groupId>{1}</groupId>\n"
         "  <artifactId>forge</artifactId>\n  <versioning>\n    <latest>{0}</latest>\n"
         "    <release>{0}</release>\n    <versions>\n      <version>1.20.1-47.1.99</version>\n"
         "      <version>{0}</version>\n    </versions>\n  </versioning>\n</metadata>\n",
-        v);
+        v, group);
     return f;
 }
 
-std::string NeoForgeFixture::main_class(const std::string& name) {
+std::string ForgeFixture::main_class(const std::string& name) {
     return name == "splitter" ? "net.fixture.installer.Splitter" : "net.fixture.installer.Patcher";
 }
 
-std::string NeoForgeFixture::expected_trail(const InstallerPaths& paths) const {
+std::string ForgeFixture::expected_trail(const InstallerPaths& paths) const {
     const std::string libraries = paths.libraries.string();
     auto library = [&](const std::string& path) { return (paths.libraries / path).string(); };
     const std::string mappings = (paths.installer_dir / "data/client.txt").string();

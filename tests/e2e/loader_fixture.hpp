@@ -1,10 +1,12 @@
 #pragma once
-// The two loader services of the loader launch tests, for game version 1.20.1: a Fabric
-// metadata service (its v2 paths for loader 0.16.14, with the loader's libraries on a Maven
-// path of its own) and a NeoForge Maven repository holding `maven-metadata.xml` and the
-// installer jar of 1.20.1-47.1.100 with its `.sha1`. The installer jar is made here: a modern
-// install profile, the loader's version JSON, data files, libraries carried in `maven/`, and
-// processors that are real Java programs. Every path is below one base address.
+// The loader services of the loader launch tests, for game version 1.20.1: a Fabric metadata
+// service (its v2 paths for loader 0.16.14, with the loader's libraries on a Maven path of its
+// own) and a NeoForge or Forge Maven repository holding `maven-metadata.xml` and the installer
+// jar of 1.20.1-47.1.100 (NeoForge) or 1.20.1-47.2.0 (Forge) with its `.sha1`. The installer jar
+// is made here: a modern install profile, the loader's version JSON, data files, libraries
+// carried in `maven/`, and processors that are real Java programs. The version JSON starts the
+// game through a stand-in for the loaders' bootstrap, with the loader's own ignoreList. Every
+// path is below one base address.
 
 #include <filesystem>
 #include <map>
@@ -31,12 +33,20 @@ struct FabricFixture {
     std::vector<std::string> jvm;
 };
 
-// The jars of the processors, compiled at build time: their shared steps and two programs.
+// The jars compiled at build time: the processors' shared steps and two programs, and the
+// bootstrap stand-in, which starts the game only when its client jar is in the ignoreList.
 struct ProcessorJars {
     std::string steps;
     std::string splitter;
     std::string patcher;
+    std::string bootstrap;
 };
+
+// The bootstrap stand-in's main class.
+inline constexpr const char* kBootstrapClass = "net.fixture.loader.Bootstrap";
+
+// Which loader's repository and profile shape: NeoForge's artifact "forge" for 1.20.1, or Forge.
+enum class ForgeFlavour { NeoForge, Forge };
 
 // Where the installer's variables point on this machine, for the arguments the processors get.
 struct InstallerPaths {
@@ -45,12 +55,16 @@ struct InstallerPaths {
     std::filesystem::path client_jar;     // versions/1.20.1/1.20.1.jar
 };
 
-struct NeoForgeFixture {
-    std::string loader_version = "1.20.1-47.1.100";
-    std::string version_id = "neoforge-1.20.1-47.1.100";
+struct ForgeFixture {
+    ForgeFlavour flavour = ForgeFlavour::NeoForge;
+    std::string loader;  // the instance's loader: "neoforge" or "forge"
+    std::string name;    // in the launcher's messages: "NeoForge" or "Forge"
+    std::string loader_version;
+    std::string version_id;  // the id the launcher installs it under
     std::string mcp_version = "20230612.114412";
     std::filesystem::path trail;  // the file the processors append to
-    std::string maven_base;       // the neoforge_maven address, /releases included
+    std::string service;          // the endpoints.json name of its repository
+    std::string maven_base;       // that address
     std::string repository;       // its URL path
     std::string metadata_path;    // URL path of maven-metadata.xml
     std::string installer_path;
@@ -75,7 +89,8 @@ struct NeoForgeFixture {
     std::vector<std::string> processor_jar_paths;
     // The coordinates of the processors that run on the client, in order.
     std::vector<std::string> processors;
-    // The version JSON's game arguments, and its JVM arguments as for Fabric.
+    // The version JSON's game arguments, and its JVM arguments as for Fabric (the ignoreList
+    // filled in for the launched version).
     std::vector<std::string> game_args;
     std::vector<std::string> jvm;
 
@@ -88,8 +103,7 @@ struct NeoForgeFixture {
 
 FabricFixture make_fabric_fixture(std::string_view base, const std::string& main_class);
 
-NeoForgeFixture make_neoforge_fixture(std::string_view base, const std::string& main_class,
-                                      const ProcessorJars& jars,
-                                      const std::filesystem::path& trail);
+ForgeFixture make_forge_fixture(std::string_view base, ForgeFlavour flavour,
+                                const ProcessorJars& jars, const std::filesystem::path& trail);
 
 }  // namespace e2e

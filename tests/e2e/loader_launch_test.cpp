@@ -1,19 +1,24 @@
 // Loader instances launched end to end through the real `vexora-harness dispatch`: a Fabric
-// instance whose loader profile comes from a fake metadata service, and a NeoForge instance
-// whose installer jar (verified against the SHA-1 its repository publishes) runs real Java
-// processors. Both are for game version 1.20.1 with an exact loader version, launch the small
-// Java game, and launch again from what the first launch installed.
+// instance whose loader profile comes from a fake metadata service, and NeoForge and Forge
+// instances whose installer jar (verified against the SHA-1 its repository publishes) runs real
+// Java processors and whose game starts through a stand-in for the loaders' bootstrap. All are
+// for game version 1.20.1 with an exact loader version, launch the small Java game, and launch
+// again from what the first launch installed.
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "launch_fixture.hpp"
@@ -38,10 +43,35 @@ std::string loader_stage(const std::string& message) {
     for (const char* exact : {"Installing mod loader", "Installing base game",
                               "Fetching loader libraries", "Mod loader installed"})
         if (message == exact) return "installing_loader";
-    for (const char* prefix :
-         {"Fetching NeoForge installer ", "Running processor ", "Fetching loader "})
+    for (const char* prefix : {"Fetching NeoForge installer ", "Fetching Forge installer ",
+                               "Running processor ", "Fetching loader "})
         if (message.starts_with(prefix)) return "installing_loader";
     return launch_stage(message);
+}
+
+// The same jar with a comment after its central directory: other bytes, the same classes.
+std::string with_comment(std::string jar, const std::string& comment) {
+    // The end-of-central-directory record closes a jar without a comment, its length last.
+    const std::size_t end = jar.size() - 22;
+    EXPECT_EQ(jar.compare(end, 4, "PK\x05\x06"), 0) << "the jar has a comment already";
+    jar[jar.size() - 2] = static_cast<char>(comment.size() & 0xff);
+    jar[jar.size() - 1] = static_cast<char>(comment.size() >> 8);
+    return jar + comment;
+}
+
+// When the file's status last changed: a link made or removed changes it.
+std::pair<std::int64_t, std::int64_t> status_change(const fs::path& file) {
+    struct stat s {};
+    EXPECT_EQ(::stat(file.c_str(), &s), 0) << file;
+    return {s.st_ctim.tv_sec, s.st_ctim.tv_nsec};
+}
+
+std::vector<std::string> entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
 }
 
 // Where `message` first comes at or after `from`; the end when it never does.
@@ -61,11 +91,11 @@ protected:
         if (std::string_view(kInstallerJars).empty())
             GTEST_SKIP() << "javac or jar was missing when the tests were configured";
         const fs::path jars(kInstallerJars);
-        const ProcessorJars processors{contents(jars / "steps.jar"),
-                                       contents(jars / "splitter.jar"),
-                                       contents(jars / "patcher.jar")};
+        const ProcessorJars processors{
+            contents(jars / "steps.jar"), contents(jars / "splitter.jar"),
+            contents(jars / "patcher.jar"), contents(jars / "bootstrap.jar")};
         for (const std::string* jar :
-             {&processors.steps, &processors.splitter, &processors.patcher})
+             {&processors.steps, &processors.splitter, &processors.patcher, &processors.bootstrap})
             ASSERT_NE(*jar, "<missing>") << jars;
 
         fixture_ = make_version_fixture(server_.base(), {.child_id = kLoaderGameVersion,
@@ -73,10 +103,14 @@ protected:
                                                          .objects = 40,
                                                          .client_jar = game_jar_});
         fabric_ = make_fabric_fixture(server_.base(), fixture_.main_class);
-        neoforge_ = make_neoforge_fixture(server_.base(), fixture_.main_class, processors, trail_);
+        neoforge_ = make_forge_fixture(server_.base(), ForgeFlavour::NeoForge, processors, trail_);
+        forge_ = make_forge_fixture(server_.base(), ForgeFlavour::Forge, processors, trail_);
         extra_ = fabric_.served;
-        extra_.insert(neoforge_.served.begin(), neoforge_.served.end());
-        services_ = {{"fabric_meta", fabric_.meta_base}, {"neoforge_maven", neoforge_.maven_base}};
+        for (const ForgeFixture* loader : {&neoforge_, &forge_})
+            extra_.insert(loader->served.begin(), loader->served.end());
+        services_ = {{"fabric_meta", fabric_.meta_base},
+                     {neoforge_.service, neoforge_.maven_base},
+                     {forge_.service, forge_.maven_base}};
         serve(extra_, services_);
         dispatch().ok("add_offline_account", {{"username", kPlayer}});
     }
@@ -135,16 +169,19 @@ protected:
         return messages;
     }
 
-    // The class path the game gets: the loader's libraries, then the game version's.
-    std::string class_path(const std::vector<std::string>& loader_libraries) const {
+    // The class path the game gets: the loader's libraries, then the game version's, with the
+    // client jar under the launched version's own name.
+    std::string class_path(const std::vector<std::string>& loader_libraries,
+                           const std::string& version_id) const {
         std::string out;
-        for (const auto& list : {loader_libraries, fixture_.class_path})
+        for (const auto& list : {loader_libraries, fixture_.class_path_of(version_id)})
             for (const std::string& entry : list) out += (out.empty() ? "" : ":") + shared(entry);
         return out;
     }
     std::vector<std::string> loader_jvm(std::vector<std::string> own,
-                                        const std::vector<std::string>& libraries) const {
-        own.push_back("-Dfixture.cp=" + class_path(libraries));
+                                        const std::vector<std::string>& libraries,
+                                        const std::string& version_id) const {
+        own.push_back("-Dfixture.cp=" + class_path(libraries, version_id));
         return own;
     }
 
@@ -165,13 +202,18 @@ protected:
     fs::path version_json(const std::string& id) const {
         return sandbox_.data_dir() / "shared" / "versions" / id / (id + ".json");
     }
-    fs::path installer_dir() const {
-        return root_ / "cache" / "VexoraLauncher" / "forge-installer" / neoforge_.version_id;
+    fs::path installer_dir(const ForgeFixture& loader) const {
+        return root_ / "cache" / "VexoraLauncher" / "forge-installer" / loader.version_id;
+    }
+    fs::path installer_dir() const { return installer_dir(neoforge_); }
+    fs::path version_jar(const std::string& id) const {
+        return sandbox_.data_dir() / "shared" / "versions" / id / (id + ".jar");
     }
 
     const fs::path trail_ = root_ / "processor-trail";
     FabricFixture fabric_;
-    NeoForgeFixture neoforge_;
+    ForgeFixture neoforge_;
+    ForgeFixture forge_;
     std::map<std::string, std::string> extra_;
     std::map<std::string, std::string> services_;
 };
@@ -196,7 +238,7 @@ TEST_F(LoaderLaunch, InstallerProcessorsRunStandaloneAsTheProfileExpects) {
         std::vector<std::string> argv = {
             java_->string(), "-cp",
             (jars / (name + ".jar")).string() + ":" + (jars / "steps.jar").string(),
-            NeoForgeFixture::main_class(name)};
+            ForgeFixture::main_class(name)};
         argv.insert(argv.end(), words.begin() + 1, words.end());
         platform::SpawnOptions options;
         options.env_set = sandbox_.env;
@@ -248,8 +290,9 @@ TEST_F(LoaderLaunch, FabricInstanceFetchesItsLoaderProfileOnceAndLaunchesTheGame
     EXPECT_EQ(written.value("mainClass", ""), fixture_.main_class);
     EXPECT_EQ(written["libraries"].size(), fabric_.libraries.size());
 
-    const std::vector<std::string> jvm = jvm_args("512", "256", extra_jvm(3), fabric_.version_id,
-                                                  loader_jvm(fabric_.jvm, fabric_.libraries));
+    const std::vector<std::string> jvm =
+        jvm_args("512", "256", extra_jvm(3), fabric_.version_id,
+                 loader_jvm(fabric_.jvm, fabric_.libraries, fabric_.version_id));
     const std::vector<std::string> args = game_args(id, kPlayer, fabric_.version_id);
     GameOutput output = game_output(id);
     EXPECT_EQ(output.cwd, game_dir(id).string());
@@ -331,10 +374,11 @@ TEST_F(LoaderLaunch, NeoForgeInstanceRunsItsVerifiedInstallerOnceAndLaunchesFrom
     EXPECT_EQ(written.value("id", ""), neoforge_.version_id);
     EXPECT_NE(neoforge_.profile_id, neoforge_.version_id);
     EXPECT_EQ(written.value("inheritsFrom", ""), kLoaderGameVersion);
-    EXPECT_EQ(written.value("mainClass", ""), fixture_.main_class);
+    EXPECT_EQ(written.value("mainClass", ""), kBootstrapClass);
 
-    const std::vector<std::string> jvm = jvm_args("512", "256", extra_jvm(4), neoforge_.version_id,
-                                                  loader_jvm(neoforge_.jvm, neoforge_.libraries));
+    const std::vector<std::string> jvm =
+        jvm_args("512", "256", extra_jvm(4), neoforge_.version_id,
+                 loader_jvm(neoforge_.jvm, neoforge_.libraries, neoforge_.version_id));
     std::vector<std::string> args = game_args(id, kPlayer, neoforge_.version_id);
     args.insert(args.end(), neoforge_.game_args.begin(), neoforge_.game_args.end());
     GameOutput output = game_output(id);
@@ -355,6 +399,52 @@ TEST_F(LoaderLaunch, NeoForgeInstanceRunsItsVerifiedInstallerOnceAndLaunchesFrom
     output = game_output(id);
     EXPECT_EQ(output.jvm, jvm);
     EXPECT_EQ(output.args, args);
+}
+
+// The loaders' bootstrap keeps every class-path entry whose file name begins with a value of
+// its ignoreList out of the module layer it builds, and the game's client jar must be one of
+// them: the launched version runs from a jar of its own name, linked to its parent's verified
+// jar, made once, and made again when that jar changes.
+TEST_F(LoaderLaunch, TheBootstrapIgnoresTheClientJarOfTheLaunchedVersion) {
+    const fs::path source = version_jar(fixture_.parent_id);
+    for (const ForgeFixture* loader : {&neoforge_, &forge_}) {
+        SCOPED_TRACE(loader->name);
+        const std::string id = loader_instance(loader->loader, loader->loader_version, 0);
+        ASSERT_FALSE(id.empty());
+        const LaunchEvents first = launch(id);
+        EXPECT_EQ(first.exited, exited(id, 0, std::nullopt, false, true))
+            << fmt::format("{}", fmt::join(first.messages(), "\n"));
+        const fs::path own = version_jar(loader->version_id);
+        EXPECT_EQ(test_kit::sha1_hex(contents(own)), test_kit::sha1_hex(game_jar_));
+        EXPECT_TRUE(fs::equivalent(own, source));
+        const GameOutput output = game_output(id);
+        EXPECT_EQ(output.jvm,
+                  jvm_args("512", "256", extra_jvm(0), loader->version_id,
+                           loader_jvm(loader->jvm, loader->libraries, loader->version_id)));
+
+        // Installed: the next launch finds the jar as it is and makes nothing.
+        const std::vector<std::string> folder = entries(own.parent_path());
+        const auto changed = status_change(own);
+        EXPECT_EQ(launch(id).exited, exited(id, 0, std::nullopt, false, true));
+        EXPECT_EQ(status_change(own), changed);
+        EXPECT_EQ(entries(own.parent_path()), folder);
+    }
+
+    // A new client for the game version: its jar is fetched and the loader's linked to it anew.
+    const std::string changed_jar = with_comment(game_jar_, "another build");
+    fixture_ = make_version_fixture(server_.base(), {.child_id = kLoaderGameVersion,
+                                                     .parent_id = "1.20.1-base",
+                                                     .objects = 40,
+                                                     .client_jar = changed_jar});
+    serve(extra_, services_);
+    // The server's manifest keeps its ETag: the cached copy goes, so the new one is read.
+    fs::remove_all(root_ / "cache" / "VexoraLauncher" / "download-cache");
+    const std::string id = loader_instance(forge_.loader, forge_.loader_version, 0);
+    EXPECT_EQ(launch(id).exited, exited(id, 0, std::nullopt, false, true));
+    const fs::path own = version_jar(forge_.version_id);
+    EXPECT_EQ(test_kit::sha1_hex(contents(source)), test_kit::sha1_hex(changed_jar));
+    EXPECT_EQ(test_kit::sha1_hex(contents(own)), test_kit::sha1_hex(changed_jar));
+    EXPECT_TRUE(fs::equivalent(own, source));
 }
 
 TEST_F(LoaderLaunch, NeoForgeInstallerThatDoesNotMatchItsPublishedSha1IsNeitherOpenedNorRun) {

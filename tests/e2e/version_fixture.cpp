@@ -239,10 +239,17 @@ VersionFixture make_version_fixture(std::string_view base, const FixtureOptions&
     };
     f.served[f.manifest_path] = manifest.dump();
 
-    f.class_path = {"libraries/" + shared2, "libraries/org/fixture/core/1.0/core-1.0.jar",
-                    "libraries/org/fixture/linux-only/1.0/linux-only-1.0-natives-linux.jar",
-                    "versions/" + f.parent_id + "/" + f.parent_id + ".jar"};
+    // The child takes its client from the parent and runs from a jar of its own name.
+    f.installed["versions/" + f.child_id + "/" + f.child_id + ".jar"] = client_jar;
+    f.class_path = f.class_path_of(f.child_id);
     return f;
+}
+
+std::vector<std::string> VersionFixture::class_path_of(const std::string& id) const {
+    return {"libraries/org/fixture/shared/2.0/shared-2.0.jar",
+            "libraries/org/fixture/core/1.0/core-1.0.jar",
+            "libraries/org/fixture/linux-only/1.0/linux-only-1.0-natives-linux.jar",
+            "versions/" + id + "/" + id + ".jar"};
 }
 
 }  // namespace e2e

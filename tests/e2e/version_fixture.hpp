@@ -43,12 +43,16 @@ struct VersionFixture {
     std::vector<std::string> never_fetched;
     std::vector<std::string> objects;  // URL paths of the distinct asset objects
     std::string client_path;           // URL path of the client jar
-    // Below shared/: the class path in its order (libraries, then the client jar), and the
-    // natives folder with the file the natives jar puts there.
+    // Below shared/: the class path in its order (libraries, then the client jar under the
+    // child's name), and the natives folder with the file the natives jar puts there.
     std::vector<std::string> class_path;
     std::string natives_dir;
     std::string native_file;
     std::string log_config;  // below shared/
+
+    // The class path of a version launched as `id` over the child: its client jar is
+    // versions/<id>/<id>.jar.
+    std::vector<std::string> class_path_of(const std::string& id) const;
 
     // Below shared/: where an object of the index lies.
     static std::string object_file(std::string_view url_path);

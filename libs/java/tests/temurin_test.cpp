@@ -1,35 +1,32 @@
 #include "java/temurin.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "fake_java.hpp"
 #include "java/probe.hpp"
-#include "tar_fixture.hpp"
+#include "test_kit/digests.hpp"
 #include "test_kit/local_server.hpp"
+#include "test_kit/tar_archives.hpp"
 
 namespace java {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace java::testing;
-
-std::string sha256_hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        static constexpr char digits[] = "0123456789abcdef";
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 15];
-    }
-    return hex;
-}
+using test_kit::incompressible;
+using test_kit::jre_entries;
+using test_kit::make_tar_gz;
+using test_kit::sha256_hex;
+using test_kit::tar_file;
+using test_kit::tar_hardlink;
+using test_kit::tar_symlink;
 
 // Adoptium's assets listing and package download for any major, serving one archive.
 class FakeAdoptium {
@@ -57,7 +54,18 @@ public:
         server.http.Get(R"(/download/.*)", [this](const auto&, auto& res) {
             std::lock_guard lock(mutex_);
             ++downloads;
-            res.set_content(archive, "application/gzip");
+            if (!cut) {
+                res.set_content(archive, "application/gzip");
+                return;
+            }
+            // The whole length announced, half of it sent, then the connection closes.
+            auto bytes = std::make_shared<std::string>(archive);
+            res.set_content_provider(bytes->size(), "application/gzip",
+                                     [bytes](std::size_t offset, std::size_t, auto& sink) {
+                                         if (offset > 0) return false;
+                                         sink.write(bytes->data(), bytes->size() / 2);
+                                         return true;
+                                     });
         });
         EXPECT_TRUE(server.start());
     }
@@ -69,6 +77,7 @@ public:
     std::optional<std::string> listed_sha256;
     std::optional<std::uint64_t> listed_size;
     int listing_status = 200;
+    bool cut = false;
 
     int listings = 0;
     int downloads = 0;
@@ -169,6 +178,64 @@ TEST_F(TemurinInstall, APackageThatFailsItsChecksIsNeverUnpacked) {
 
     EXPECT_EQ(jvm_entries(), std::vector<std::string>{"temurin-21"});
     EXPECT_TRUE(fs::exists(jvm / "temurin-21" / "keep.txt"));
+}
+
+// Real runtime archives are 40 to 50 MB: one of that size streams to a file and unpacks whole.
+TEST_F(TemurinInstall, ARuntimeArchiveOfRealSizeInstalls) {
+    const std::string modules = incompressible(48u << 20);
+    auto entries = jre_entries("jdk-21.0.5+11-jre", "21.0.5");
+    entries.push_back(tar_file("jdk-21.0.5+11-jre/lib/modules", modules));
+    adoptium.archive = make_tar_gz(entries);
+    ASSERT_GT(adoptium.archive.size(), 48u << 20);
+
+    auto java = install_temurin_runtime(jvm, 21, adoptium.source());
+    ASSERT_TRUE(java) << java.error();
+    EXPECT_EQ(fs::file_size(jvm / "temurin-21" / "jdk-21.0.5+11-jre" / "lib" / "modules"),
+              modules.size());
+    EXPECT_EQ(probe_java_version(*java), (JavaProbe{"21.0.5", 21}));
+    EXPECT_EQ(jvm_entries(), std::vector<std::string>{"temurin-21"});
+}
+
+TEST_F(TemurinInstall, ARealSizedArchiveThatFailsLeavesNoRuntimeAndNoFile) {
+    auto entries = jre_entries("jdk-21.0.5+11-jre", "21.0.5");
+    entries.push_back(tar_file("jdk-21.0.5+11-jre/lib/modules", incompressible(48u << 20)));
+    const std::string archive = make_tar_gz(entries);
+    const std::string link = adoptium.server.url("/download/OpenJDK21U-jre.tar.gz");
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+        std::string error;  // the start of the failure
+        int downloads;      // requests for the archive
+    } cases[] = {
+        {"a wrong checksum", [&] { adoptium.listed_sha256 = std::string(64, 'b'); },
+         "Temurin package OpenJDK21U-jre.tar.gz failed its SHA-256 check: Adoptium lists " +
+             std::string(64, 'b') + ", the download has " + sha256_hex(archive),
+         1},
+        {"a body cut halfway, tried three times", [&] { adoptium.cut = true; },
+         "GET " + link + ": ", 3},
+        {"a body longer than listed", [&] { adoptium.listed_size = archive.size() - 1; },
+         fmt::format("Temurin package OpenJDK21U-jre.tar.gz is more than {0} bytes, Adoptium "
+                     "lists {0}",
+                     archive.size() - 1),
+         1},
+        {"a listing beyond any runtime", [&] { adoptium.listed_size = (1u << 30) + 1; },
+         "Temurin package OpenJDK21U-jre.tar.gz is listed at 1073741825 bytes, more than a "
+         "runtime of 1073741824 bytes at most",
+         0},
+    };
+    for (const auto& c : cases) {
+        adoptium.archive = archive;
+        adoptium.listed_sha256.reset();
+        adoptium.listed_size.reset();
+        adoptium.cut = false;
+        adoptium.downloads = 0;
+        c.fault();
+        auto failed = install_temurin_runtime(jvm, 21, adoptium.source());
+        ASSERT_FALSE(failed) << c.name;
+        EXPECT_TRUE(failed.error().starts_with(c.error)) << c.name << ": " << failed.error();
+        EXPECT_EQ(adoptium.downloads, c.downloads) << c.name;
+        EXPECT_EQ(jvm_entries(), std::vector<std::string>{}) << c.name;
+    }
 }
 
 TEST_F(TemurinInstall, FailuresLeaveNoRuntimeBehind) {

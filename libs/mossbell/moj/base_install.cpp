@@ -56,6 +56,7 @@ std::expected<GameCommand, BaseError> base_install(const BaseInstaller& installe
         if (auto r = step(ctx, version, plan); !r) return std::unexpected(r.error());
     }
     if (auto r = run_downloads(ctx, plan); !r) return std::unexpected(r.error());
+    if (auto r = place_client_copy(plan); !r) return std::unexpected(r.error());
 
     if (plan.runtime) {
         if (auto r = finish_mojang_runtime(*plan.runtime); !r) return std::unexpected(r.error());
@@ -74,6 +75,7 @@ std::expected<GameCommand, BaseError> base_install(const BaseInstaller& installe
     inputs.game_assets = plan.game_assets;
     inputs.logging_argument = plan.logging_argument;
     inputs.java = plan.java;
+    inputs.legacy_base = merged.legacy_base;
     return build_game_command(installer, version, inputs);
 }
 

@@ -1,16 +1,76 @@
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "mossbell/download/download.hpp"
 #include "mossbell/moj/file_checks.hpp"
 #include "mossbell/moj/install_steps.hpp"
 #include "platform/path_join.hpp"
+#include "platform/staged_file.hpp"
 
 namespace mossbell {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::expected<fs::path, BaseError> version_jar(const fs::path& versions_dir,
+                                               const std::string& id) {
+    auto folder = platform::checked_join(versions_dir, id);
+    if (!folder) return std::unexpected(unsafe_path_error(id));
+    return *folder / (id + ".jar");
+}
+
+bool same_file(const fs::path& a, const fs::path& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::expected<json::Sha1, BaseError> sha1_of(const fs::path& file) {
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> f(std::fopen(file.c_str(), "rbe"),
+                                                         &std::fclose);
+    if (!f)
+        return std::unexpected(
+            internal_error_of(std::error_code(errno, std::generic_category()), file.string()));
+    auto digest = file_digest(f.get());
+    if (!digest) return std::unexpected(internal_error_of(digest.error(), file.string()));
+    return digest->sha1;
+}
+
+// A hard link where the file system allows one, else a copy; either made under a staged name
+// and renamed over the target, so that the game never finds half a jar.
+std::expected<void, BaseError> link_or_copy(const fs::path& source, const fs::path& target) {
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) return std::unexpected(internal_error_of(ec, target.parent_path().string()));
+    const fs::path staged = target.parent_path() / platform::staged_name(target);
+    fs::create_hard_link(source, staged, ec);
+    if (ec) {
+        ec.clear();
+        fs::copy_file(source, staged, fs::copy_options::overwrite_existing, ec);
+    }
+    if (!ec) fs::rename(staged, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(staged, ignored);
+        return std::unexpected(internal_error_of(ec, target.string()));
+    }
+    return {};
+}
+
+}  // namespace
 
 std::expected<void, BaseError> plan_client(InstallContext& ctx, const MergedVersion& version,
                                            InstallPlan& plan) {
     InstallEvent start{InstallEvent::LoadClient{}};
     ctx.handler.on_event(start);
-    auto folder = platform::checked_join(ctx.installer.versions_dir, version.jar_version);
-    if (!folder) return std::unexpected(unsafe_path_error(version.jar_version));
-    plan.client_jar = *folder / (version.jar_version + ".jar");
+    const fs::path& versions = ctx.installer.versions_dir;
+    auto jar = version_jar(versions, version.jar_version);
+    if (!jar) return std::unexpected(jar.error());
+    plan.client_jar = *jar;
 
     auto download = version.metadata.downloads.find("client");
     if (download == version.metadata.downloads.end()) {
@@ -22,10 +82,36 @@ std::expected<void, BaseError> plan_client(InstallContext& ctx, const MergedVers
         auto present = check_file(plan.client_jar, d.size, d.sha1);
         if (!present) return std::unexpected(present.error());
         if (!*present) queue_download(plan, d.url, plan.client_jar, d.size, d.sha1);
+        // A version that takes its client from a parent runs from a jar of its own name:
+        // bootstraps that keep the game's jar out of their module layer know it by that name.
+        if (version.jar_version != version.metadata.id) {
+            auto own = version_jar(versions, version.metadata.id);
+            if (!own) return std::unexpected(own.error());
+            plan.client_copy = ClientCopy{plan.client_jar, d.sha1};
+            plan.client_jar = *own;
+        }
     }
     InstallEvent done{InstallEvent::LoadedClient{plan.client_jar}};
     ctx.handler.on_event(done);
     return {};
+}
+
+std::expected<void, BaseError> place_client_copy(const InstallPlan& plan) {
+    if (!plan.client_copy) return {};
+    const fs::path& source = plan.client_copy->source;
+    const fs::path& target = plan.client_jar;
+    if (same_file(source, target)) return {};
+    std::optional<json::Sha1> sha1 = plan.client_copy->sha1;
+    if (!sha1) {
+        auto computed = sha1_of(source);
+        if (!computed) return std::unexpected(computed.error());
+        sha1 = *computed;
+    }
+    // A copy made where no link could be stays while it holds the same bytes.
+    auto present = check_file(target, std::nullopt, sha1);
+    if (!present) return std::unexpected(present.error());
+    if (*present) return {};
+    return link_or_copy(source, target);
 }
 
 }  // namespace mossbell

@@ -114,16 +114,20 @@ std::expected<GameCommand, BaseError> build_game_command(const BaseInstaller& in
     command.working_dir = installer.game_dir;
     command.main_class = *version.main_class;
 
-    if (version.arguments && !version.arguments->jvm.empty()) {
+    // A loader's list over a legacy base adds to the base's arguments instead of replacing them.
+    const bool both = inputs.legacy_base && version.arguments && version.minecraft_arguments;
+    if (version.arguments && !version.arguments->jvm.empty() && !both) {
         add_filled(command.jvm_args, version.arguments->jvm, installer.host, features, values);
     } else {
         for (std::string_view text :
              {"-Djava.library.path=${natives_directory}", "-cp", "${classpath}"})
             command.jvm_args.push_back(fill_template(text, values));
+        if (both)
+            add_filled(command.jvm_args, version.arguments->jvm, installer.host, features, values);
     }
     if (inputs.logging_argument) command.jvm_args.push_back(*inputs.logging_argument);
 
-    if (version.arguments) {
+    if (version.arguments && !both) {
         add_filled(command.game_args, version.arguments->game, installer.host, features, values);
     } else if (version.minecraft_arguments) {
         std::string_view rest = *version.minecraft_arguments;
@@ -139,6 +143,9 @@ std::expected<GameCommand, BaseError> build_game_command(const BaseInstaller& in
                                      {"--width", values.at("resolution_width"), "--height",
                                       values.at("resolution_height")});
         }
+        if (both)
+            add_filled(command.game_args, version.arguments->game, installer.host, features,
+                       values);
     }
     return command;
 }

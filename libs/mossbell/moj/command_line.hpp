@@ -27,6 +27,7 @@ struct CommandInputs {
     std::filesystem::path game_assets;              // ${game_assets}
     std::optional<std::string> logging_argument;    // "${path}" already filled
     std::filesystem::path java;
+    bool legacy_base = false;  // MergedVersion::legacy_base
 };
 
 using TemplateValues = std::map<std::string, std::string, std::less<>>;
@@ -50,8 +51,10 @@ FeatureSet launch_features(const BaseInstaller& installer);
 // JVM arguments: the version's list, or -Djava.library.path=${natives_directory} -cp
 // ${classpath} when it has none, then the logging argument. Game arguments: the version's
 // list, or its minecraftArguments split at spaces before each word is filled (so a value
-// never adds arguments), with --width and --height appended when a resolution is set. A
-// version without mainClass is MainClassNotFound.
+// never adds arguments), with --width and --height appended when a resolution is set. On a
+// legacy base (inputs.legacy_base) with lists as well, both forms count: the legacy JVM
+// arguments then the list's, the minecraftArguments words (and the resolution) then the
+// list's game arguments. A version without mainClass is MainClassNotFound.
 std::expected<GameCommand, BaseError> build_game_command(const BaseInstaller& installer,
                                                          const VersionMetadata& version,
                                                          const CommandInputs& inputs);

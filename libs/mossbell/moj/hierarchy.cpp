@@ -50,18 +50,22 @@ std::expected<std::vector<HierarchyVersion>, BaseError> load_hierarchy(
         InstallEvent load{InstallEvent::LoadVersion{current, *file}};
         handler.on_event(load);
 
+        // errno is read right after each open: the handler's own work (a fetch) changes it.
         FilePtr f(std::fopen(file->c_str(), "rb"));
-        if (!f && errno == ENOENT) {
+        int open_error = f ? 0 : errno;
+        if (!f && open_error == ENOENT) {
             InstallEvent need{InstallEvent::NeedVersion{current, *file, false}};
             handler.on_event(need);
-            if (std::get<InstallEvent::NeedVersion>(need.value).retry)
+            if (std::get<InstallEvent::NeedVersion>(need.value).retry) {
                 f.reset(std::fopen(file->c_str(), "rb"));
-            if (!f && errno == ENOENT)
+                open_error = f ? 0 : errno;
+            }
+            if (!f && open_error == ENOENT)
                 return std::unexpected(BaseError{BaseError::VersionNotFound{current}});
         }
         if (!f)
-            return std::unexpected(
-                internal_error_of(std::error_code(errno, std::generic_category()), file->string()));
+            return std::unexpected(internal_error_of(
+                std::error_code(open_error, std::generic_category()), file->string()));
         auto metadata = deserialize_VersionMetadata_file(f.get());
         if (!metadata)
             return std::unexpected(internal_error_of(std::move(metadata.error()), file->string()));
@@ -121,6 +125,7 @@ MergedVersion merge_hierarchy(const std::vector<HierarchyVersion>& chain) {
     }
     m.id = chain.front().id;
     m.inherits_from.reset();
+    out.legacy_base = chain.back().metadata.minecraft_arguments.has_value();
 
     // Duplicates inside one version stay: they are alternatives for different machines, and
     // the rules pick among them.

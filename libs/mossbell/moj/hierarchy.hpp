@@ -35,6 +35,9 @@ struct MergedVersion {
     // The version whose folder holds the client jar: the nearest one that declares a
     // "client" download, else the requested one.
     std::string jar_version;
+    // The farthest version states minecraftArguments: the game reads the older one-line
+    // arguments, whatever nearer versions add in the list form.
+    bool legacy_base = false;
 };
 
 // Merges a hierarchy given child first. The child's present scalars win; libraries are the

@@ -38,12 +38,19 @@ struct VirtualAsset {
     json::Sha1 sha1;
 };
 
+// The parent's client jar that the launched version's own jar is made from.
+struct ClientCopy {
+    std::filesystem::path source;
+    std::optional<json::Sha1> sha1;  // the parent's download states it; else read from the file
+};
+
 struct InstallPlan {
     DownloadBatch batch;
     std::set<std::filesystem::path> queued;         // the batch's files, so none is fetched twice
     std::vector<std::filesystem::path> class_path;  // libraries, in order
     std::vector<std::filesystem::path> natives_jars;
-    std::filesystem::path client_jar;
+    std::filesystem::path client_jar;  // on the class path
+    std::optional<ClientCopy> client_copy;
     std::optional<std::string> logging_argument;
     std::string assets_index_name;
     std::filesystem::path game_assets;
@@ -60,9 +67,14 @@ void queue_download(InstallPlan& plan, std::string url, std::filesystem::path fi
 std::expected<void, BaseError> check_cancelled(InstallContext& ctx);
 
 // versions/<jar version>/<jar version>.jar from the "client" download; ClientNotFound when
-// there is neither a download nor the file.
+// there is neither a download nor the file. A version whose jar version is a parent's runs
+// from versions/<id>/<id>.jar, made from the parent's jar once the downloads are done.
 std::expected<void, BaseError> plan_client(InstallContext& ctx, const MergedVersion& version,
                                            InstallPlan& plan);
+// After the downloads: the launched version's jar as a hard link to the parent's verified jar
+// (a copy where no link can be made), made again only when its SHA-1 differs from the parent's.
+// Never a download, so the batch's progress counts the client once.
+std::expected<void, BaseError> place_client_copy(const InstallPlan& plan);
 // The "client" logging configuration in assets/log_configs/<file id>, and its JVM argument.
 std::expected<void, BaseError> plan_logging(InstallContext& ctx, const VersionMetadata& version,
                                             InstallPlan& plan);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A stand-in for the Adoptium API on 127.0.0.1: the latest-release listing of any major and
-its JRE package, a .tar.gz whose bin/java prints that major's version. Majors listed after the
-port file are answered 404. Writes the port it listens on to the file given first."""
+its JRE package, a .tar.gz whose bin/java prints that major's version. The package of 21 is as
+big as a real runtime's (a lib/modules of 48 MiB that gzip cannot shrink). Majors listed after
+the port file are answered 404. Writes the port it listens on to the file given first."""
 import functools
 import hashlib
 import io
@@ -14,17 +15,24 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlparse
 
 
+MODULES_SIZE = 48 * 1024 * 1024
+
+
 # Made once per major: the gzip header holds the time, and the listing's digest must match.
 @functools.lru_cache(maxsize=None)
 def package(major):
     top = f"jdk-{major}.0.1+12-jre"
     script = f"#!/bin/sh\necho 'openjdk version \"{major}.0.1\" 2024-10-15' >&2\n".encode()
+    files = [(f"{top}/bin/java", script, 0o755)]
+    if major == "21":
+        files.append((f"{top}/lib/modules", os.urandom(MODULES_SIZE), 0o644))
     out = io.BytesIO()
-    with tarfile.open(fileobj=out, mode="w:gz") as tar:
-        info = tarfile.TarInfo(f"{top}/bin/java")
-        info.size = len(script)
-        info.mode = 0o755
-        tar.addfile(info, io.BytesIO(script))
+    with tarfile.open(fileobj=out, mode="w:gz", compresslevel=1) as tar:
+        for name, data, mode in files:
+            info = tarfile.TarInfo(name)
+            info.size = len(data)
+            info.mode = mode
+            tar.addfile(info, io.BytesIO(data))
     return out.getvalue()
 
 

@@ -42,6 +42,10 @@ out=$(printf '%s\n' '{"id":1,"cmd":"download_java","args":{"major":21}}' | run)
 has "download answers null" "$out" '{"id":1,"ok":null}'
 java21=$jvm/temurin-21/jdk-21.0.1+12-jre/bin/java
 [[ -x $java21 ]] && pass || fail "no executable $java21"
+# The package of 21 is of a real runtime's size, far above what a document may take in memory.
+modules=$jvm/temurin-21/jdk-21.0.1+12-jre/lib/modules
+[[ $(stat -c %s "$modules" 2>/dev/null) == 50331648 ]] && pass || fail "lib/modules of 21 is not 48 MiB: $(ls -l "$modules" 2>&1)"
+[[ $(ls -A "$jvm") == temurin-21 ]] && pass || fail "the download left more than its runtime: $(ls -A "$jvm")"
 
 out=$(printf '%s\n' '{"id":1,"cmd":"download_java","args":{"major":16}}' '{"id":2,"cmd":"download_java","args":{"major":19}}' | run)
 has "16 answers null" "$out" '{"id":1,"ok":null}'

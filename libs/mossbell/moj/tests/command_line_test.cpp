@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "mossbell/moj/hierarchy.hpp"
+
 namespace mossbell {
 namespace {
 
@@ -127,6 +129,83 @@ TEST(GameCommand, TemplateValuesNameTheFolders) {
     EXPECT_EQ(v.at("user_properties"), "{}");
     EXPECT_EQ(v.at("launcher_name"), "VexoraLauncher");
     EXPECT_FALSE(v.contains("resolution_width"));
+}
+
+// A chain given child first, merged and built as the install does: a loader's lists over a base
+// with the older one-line arguments add to that base's arguments.
+TEST(GameCommand, ChainsMixingBothArgumentFormsKeepTheLegacyBase) {
+    const std::string legacy =
+        R"({"id":"1.12.2","type":"release","mainClass":"net.minecraft.client.main.Main",
+        "minecraftArguments":"--username ${auth_player_name} --version ${version_name} --gameDir ${game_directory} --accessToken ${auth_access_token}"})";
+    const std::string modern =
+        R"({"id":"1.20.1","type":"release","mainClass":"net.minecraft.client.main.Main",
+        "arguments":{"game":["--username","${auth_player_name}","--version","${version_name}"],
+                     "jvm":["-Djava.library.path=${natives_directory}","-cp","${classpath}"]}})";
+    const Args legacy_jvm = {"-Djava.library.path=/d/shared/bin/1.0", "-cp",
+                             "/l/a.jar:/l/b.jar:/v/1.0.jar"};
+    const Args legacy_game = {"--username",    "Player",    "--version",
+                              "1.0",           "--gameDir", "/d/instances/i/minecraft",
+                              "--accessToken", ""};
+    const struct {
+        const char* name;
+        std::vector<std::string> chain;  // child first
+        Args jvm;
+        Args game;
+    } cases[] = {
+        {"legacy base, child with an empty game list",
+         {R"({"id":"1.0","inheritsFrom":"1.12.2","mainClass":"net.fabricmc.loader.Knot","arguments":{"game":[]}})",
+          legacy},
+         legacy_jvm,
+         legacy_game},
+        {"legacy base, child adding both lists",
+         {R"({"id":"1.0","inheritsFrom":"1.12.2","mainClass":"net.fabricmc.loader.Knot",
+              "arguments":{"game":["--tweakClass","a.B"],"jvm":["-Dloader=${version_name}"]}})",
+          legacy},
+         [&] {
+             Args a = legacy_jvm;
+             a.push_back("-Dloader=1.0");
+             return a;
+         }(),
+         [&] {
+             Args a = legacy_game;
+             a.insert(a.end(), {"--tweakClass", "a.B"});
+             return a;
+         }()},
+        {"the nearest minecraftArguments of three",
+         {R"({"id":"1.0","inheritsFrom":"mid","arguments":{"game":["--extra"]}})",
+          R"({"id":"mid","inheritsFrom":"1.12.2","minecraftArguments":"--username ${auth_player_name} --tweakClass x.Y"})",
+          legacy},
+         legacy_jvm,
+         {"--username", "Player", "--tweakClass", "x.Y", "--extra"}},
+        {"legacy only",
+         {R"({"id":"1.0","inheritsFrom":"1.12.2","mainClass":"net.minecraft.launchwrapper.Launch"})",
+          legacy},
+         legacy_jvm,
+         legacy_game},
+        {"modern only, child adding to the lists",
+         {R"({"id":"1.0","inheritsFrom":"1.20.1","arguments":{"game":["--fml"],"jvm":["-Dx"]}})",
+          modern},
+         {"-Djava.library.path=/d/shared/bin/1.0", "-cp", "/l/a.jar:/l/b.jar:/v/1.0.jar", "-Dx"},
+         {"--username", "Player", "--version", "1.0", "--fml"}},
+        {"modern base under a child with minecraftArguments: the lists stand",
+         {R"({"id":"1.0","inheritsFrom":"1.20.1","minecraftArguments":"--ignored"})", modern},
+         legacy_jvm,
+         {"--username", "Player", "--version", "1.0"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<HierarchyVersion> chain;
+        for (const std::string& text : c.chain) {
+            VersionMetadata v = parse(text);
+            chain.push_back({v.id, std::move(v)});
+        }
+        const MergedVersion merged = merge_hierarchy(chain);
+        CommandInputs in = inputs();
+        in.legacy_base = merged.legacy_base;
+        auto command = build_game_command(offline_installer(), merged.metadata, in);
+        ASSERT_TRUE(command) << c.name << ": " << command.error().debug();
+        EXPECT_EQ(command->jvm_args, c.jvm) << c.name;
+        EXPECT_EQ(command->game_args, c.game) << c.name;
+    }
 }
 
 TEST(GameCommand, MainClassIsRequired) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <functional>
 
@@ -142,19 +143,24 @@ TEST_F(LoadHierarchy, Failures) {
     const struct {
         const char* id;
         bool retry;  // the handler claims it placed the file, but did not
+        bool busy;   // the handler's own work leaves errno set, as a fetch does
         const char* want;
     } cases[] = {
-        {"loop-a", false, R"(HierarchyLoop { version: "loop-a" })"},
-        {"orphan", false, R"(VersionNotFound { version: "gone" })"},
-        {"orphan", true, R"(VersionNotFound { version: "gone" })"},
-        {"escape", false,
+        {"loop-a", false, false, R"(HierarchyLoop { version: "loop-a" })"},
+        {"orphan", false, false, R"(VersionNotFound { version: "gone" })"},
+        {"orphan", true, false, R"(VersionNotFound { version: "gone" })"},
+        {"orphan", false, true, R"(VersionNotFound { version: "gone" })"},
+        {"orphan", true, true, R"(VersionNotFound { version: "gone" })"},
+        {"escape", false, false,
          R"(Internal { error: "path is not relative or contains unsafe components", origin: "../outside" })"},
     };
     for (const auto& c : cases) {
         FnHandler handler;
         handler.fn = [&](InstallEvent& e) {
-            if (auto* need = std::get_if<InstallEvent::NeedVersion>(&e.value))
+            if (auto* need = std::get_if<InstallEvent::NeedVersion>(&e.value)) {
                 need->retry = c.retry;
+                if (c.busy) errno = EINPROGRESS;
+            }
         };
         auto r = load_hierarchy(dir_, c.id, handler);
         ASSERT_FALSE(r) << c.id;

@@ -297,7 +297,7 @@ TEST_F(Install, CleanInstallPlacesEveryFileAndBuildsTheCommand) {
     const std::string class_path =
         fmt::format("{}:{}:{}", shared("libraries/org/fixture/shared/2.0/shared-2.0.jar").string(),
                     shared("libraries/org/fixture/core/1.0/core-1.0.jar").string(),
-                    shared("versions/1.0-base/1.0-base.jar").string());
+                    shared("versions/1.0/1.0.jar").string());
     EXPECT_EQ(command->jvm_args,
               (std::vector<std::string>{"-Djava.library.path=" + natives, "-cp", class_path,
                                         "-Dlog4j.configurationFile=" +
@@ -311,6 +311,9 @@ TEST_F(Install, CleanInstallPlacesEveryFileAndBuildsTheCommand) {
     EXPECT_EQ(contents(shared("versions/1.0/1.0.json")), child_json_);
     EXPECT_EQ(contents(shared("versions/1.0-base/1.0-base.json")), parent_json_);
     EXPECT_EQ(contents(shared("versions/1.0-base/1.0-base.jar")), "client jar bytes");
+    // The child runs from a jar of its own name: a link to its parent's, never fetched twice.
+    EXPECT_TRUE(
+        fs::equivalent(shared("versions/1.0/1.0.jar"), shared("versions/1.0-base/1.0-base.jar")));
     EXPECT_EQ(contents(shared("assets/log_configs/client-1.0.xml")), "<Configuration/>");
     EXPECT_EQ(contents(shared("assets/indexes/fixture.json")),
               served_["/meta/indexes/fixture.json"]);
@@ -367,6 +370,25 @@ TEST_F(Install, SecondInstallAsksOnlyForTheManifest) {
     ASSERT_TRUE(second) << second.error().debug();
     EXPECT_EQ(*second, *first);
     EXPECT_EQ(server_.hits(), (std::vector<Hit>{{kManifestPath, true, 304}}));
+}
+
+// The child's jar made from the parent's stays while it holds the parent's bytes, a copy made
+// where no link could be too, and is made again, as a link, once it differs.
+TEST_F(Install, TheChildsJarIsMadeAgainOnlyWhenItDiffersFromTheParents) {
+    ASSERT_TRUE(install());
+    const fs::path own = shared("versions/1.0/1.0.jar");
+    const fs::path parent = shared("versions/1.0-base/1.0-base.jar");
+    fs::remove(own);
+    fs::copy_file(parent, own);
+    ASSERT_TRUE(install());
+    EXPECT_FALSE(fs::equivalent(own, parent));
+    EXPECT_EQ(fs::hard_link_count(parent), 1u);
+
+    write_file(own, "a jar of another build");
+    ASSERT_TRUE(install());
+    EXPECT_TRUE(fs::equivalent(own, parent));
+    EXPECT_EQ(contents(own), "client jar bytes");
+    EXPECT_TRUE(files_under(root_, ".part").empty());
 }
 
 TEST_F(Install, DamagedFilesAreFetchedAgain) {

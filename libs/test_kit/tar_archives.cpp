@@ -1,12 +1,15 @@
-#include "tar_fixture.hpp"
+#include "test_kit/tar_archives.hpp"
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
-namespace java::testing {
+namespace test_kit {
 namespace {
 
 la_ssize_t append(archive*, void* out, const void* data, size_t size) {
@@ -73,14 +76,28 @@ std::string make_tar_gz(const std::vector<TarEntry>& entries) {
     return out;
 }
 
-std::vector<TarEntry> jre_entries(const std::string& top, const std::string& version) {
+std::string incompressible(std::size_t size) {
+    std::string out(size, '\0');
+    std::uint64_t x = 0x9e3779b97f4a7c15u;
+    for (std::size_t i = 0; i < size; i += 8) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        std::memcpy(out.data() + i, &x, std::min<std::size_t>(8, size - i));
+    }
+    return out;
+}
+
+std::vector<TarEntry> jre_entries(const std::string& top, const std::string& version,
+                                  const std::string& body) {
+    const std::string script =
+        body.empty() ? "echo 'openjdk version \"" + version + "\" 2024-10-15' >&2\n" : body;
     return {
         tar_folder(top + "/"),
         tar_folder(top + "/bin/"),
-        tar_file(top + "/bin/java",
-                 "#!/bin/sh\necho 'openjdk version \"" + version + "\" 2024-10-15' >&2\n", 0755),
+        tar_file(top + "/bin/java", "#!/bin/sh\n" + script, 0755),
         tar_file(top + "/release", "JAVA_VERSION=\"" + version + "\"\n"),
     };
 }
 
-}  // namespace java::testing
+}  // namespace test_kit
