@@ -2,14 +2,16 @@
 # Whole-install benchmark: `vexora-harness install-version` against a static server on
 # 127.0.0.1 serving a generated version (4,000 assets of realistic sizes, 40 libraries, a
 # 20 MiB client jar), measured against the yardstick of fetching the same files with
-# `curl --parallel --parallel-max 40` followed by `sha1sum -c` spread over every core.
+# `curl --parallel --parallel-max 40` followed by `sha1sum -c` spread over every core. With
+# SHAPE=small the assets are those of a recent index: most of a few KB, about 95 MiB in all.
 #
 #   (a) a fresh install (the data folder's shared/ and the download cache wiped each run)
 #   (b) the yardstick: curl for every file, then sha1sum -c over them, one process a core
 #   (c) a verify-only install of the version already in place
 #
-# Prints files per second for (a) and (b), their ratio (pair by pair, medians), (c)'s time and
-# the installer's peak resident memory. Builds nothing: give it a Release build's bin folder.
+# Prints every run of (a) and (b) side by side, files per second for both, their ratio (pair by
+# pair, median), the slowest (a) against the median (b), (c)'s time and the installer's peak
+# resident memory. Builds nothing: give it a Release build's bin folder.
 #
 # Usage: install_bench.sh BIN_DIR [RUNS]
 #        install_bench.sh --prepare BIN_DIR
@@ -57,7 +59,9 @@ done
 port=$(head -n1 "$work/port")
 [[ -n $port ]] || { echo "the server did not start" >&2; exit 1; }
 
-read -r _ files _ bytes < <("$bin/install_fixture" "$work" "http://127.0.0.1:$port")
+shape=()
+[[ ${SHAPE:-} == small ]] && shape=(--small)
+read -r _ files _ bytes < <("$bin/install_fixture" "$work" "http://127.0.0.1:$port" "${shape[@]}")
 cp "$work/endpoints.json" "$work/data/VexoraLauncher/endpoints.json"
 
 # The installer runs `java -version` once; for the memory figure a stand-in gives the same
@@ -113,12 +117,14 @@ timed() { /usr/bin/time -f '%e %M' -o "$work/time" "$@" || { echo "failed: $*" >
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 : >"$work/a"; : >"$work/b"; : >"$work/c"; : >"$work/ratio"
-for _ in $(seq "$runs"); do
+for run in $(seq "$runs"); do
     timed "$work/fresh.sh"; read -r ta _ <"$work/time"
     timed "$work/reference.sh"; read -r tb _ <"$work/time"
     echo "$ta" >>"$work/a"
     echo "$tb" >>"$work/b"
     awk -v a="$ta" -v b="$tb" 'BEGIN { print a / b }' >>"$work/ratio"
+    awk -v n="$run" -v a="$ta" -v b="$tb" \
+        'BEGIN { printf "run %2d: (a) %6.3f s  (b) %6.3f s  ratio %5.2f\n", n, a, b, a / b }'
 done
 for _ in $(seq "$runs"); do
     timed "$work/verify.sh"; read -r tc _ <"$work/time"
@@ -131,13 +137,15 @@ a=$(median <"$work/a")
 b=$(median <"$work/b")
 c=$(median <"$work/c")
 ratio=$(median <"$work/ratio")
+slowest=$(sort -g "$work/a" | tail -n1)
 awk -v files="$files" -v bytes="$bytes" -v a="$a" -v b="$b" -v c="$c" -v ratio="$ratio" \
-    -v runs="$runs" -v rf="$rss_fresh" -v rv="$rss_verify" 'BEGIN {
+    -v runs="$runs" -v rf="$rss_fresh" -v rv="$rss_verify" -v slowest="$slowest" 'BEGIN {
     printf "version: %d files, %.1f MiB; medians of %d runs\n", files, bytes / 1048576, runs
     row = "%-32s %6.3f s  %5.0f files/s  %5.1f MiB/s\n"
     printf row, "(a) fresh install", a, files / a, bytes / 1048576 / a
     printf row, "(b) curl --parallel + sha1sum", b, files / b, bytes / 1048576 / b
     printf "%-32s %6.2f\n", "ratio (a)/(b), pair by pair", ratio
+    printf "%-32s %6.2f (%.3f s)\n", "slowest (a) / median (b)", slowest / b, slowest
     printf "%-32s %6.3f s\n", "(c) verify-only install", c
     printf "installer peak RSS: fresh %.1f MiB, verify-only %.1f MiB\n", rf / 1024, rv / 1024
 }'

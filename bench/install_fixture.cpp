@@ -1,4 +1,5 @@
-// install_fixture OUT BASE [--assets N]: writes a whole game version for the install benchmark
+// install_fixture OUT BASE [--assets N] [--small]: writes a whole game version for the install
+// benchmark
 // into OUT/served, laid out as the three services' paths below BASE (http://127.0.0.1:PORT):
 // /meta (manifest, version JSON, asset index, client jar, logging configuration), /resources
 // (asset objects) and /libraries. Beside it: endpoints.json for the data folder, and the same
@@ -6,7 +7,9 @@
 // the yardstick the installer is measured against. Prints "files N bytes B".
 //
 // The asset sizes follow a real index's spread: most objects 1-20 KB, a fifth 20-100 KB, one
-// in twenty 100 KB-1 MB. Bodies are random, so nothing compresses on the way.
+// in twenty 100 KB-1 MB. With --small they follow a recent index's: most objects under 6 KB,
+// one in ten 8-40 KB, one in fifty 50-400 KB (about 95 MiB for the whole version). Bodies are
+// random, so nothing compresses on the way.
 #include <fmt/format.h>
 
 #include <cstdint>
@@ -93,7 +96,12 @@ private:
     std::uint64_t bytes_ = 0;
 };
 
-std::size_t asset_size(std::size_t i, Random& r) {
+std::size_t asset_size(std::size_t i, Random& r, bool small) {
+    if (small) {
+        if (i % 50 == 0) return r.between(50 << 10, 400 << 10);
+        if (i % 10 == 1) return r.between(8 << 10, 40 << 10);
+        return r.between(300, 6 << 10);
+    }
     if (i % 20 == 0) return r.between(100 << 10, 1 << 20);
     if (i % 5 == 1) return r.between(20 << 10, 100 << 10);
     return r.between(1 << 10, 20 << 10);
@@ -106,14 +114,14 @@ std::size_t library_size(std::size_t i) {
     return static_cast<std::size_t>(size);
 }
 
-int run(const fs::path& out, const std::string& base, std::size_t assets) {
+int run(const fs::path& out, const std::string& base, std::size_t assets, bool small) {
     fs::remove_all(out / "served");
     Writer w(out, base);
     Random r(42);
 
     Json objects = Json::object();
     for (std::size_t i = 0; i < assets; ++i) {
-        const std::string bytes = r.bytes(asset_size(i, r));
+        const std::string bytes = r.bytes(asset_size(i, r, small));
         const std::string hash = sha1_hex(bytes);
         w.serve(fmt::format("/resources/{}/{}", hash.substr(0, 2), hash), bytes);
         objects[fmt::format("minecraft/sounds/bench/{}.ogg", i)] = {{"hash", hash},
@@ -180,13 +188,24 @@ int run(const fs::path& out, const std::string& base, std::size_t assets) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--assets")) {
-        std::fputs("usage: install_fixture OUT BASE [--assets N]\n", stderr);
+    std::size_t assets = 4000;
+    bool small = false;
+    bool usage = argc < 3;
+    for (int i = 3; i < argc && !usage; ++i) {
+        const std::string option = argv[i];
+        if (option == "--assets" && i + 1 < argc)
+            assets = std::strtoul(argv[++i], nullptr, 10);
+        else if (option == "--small")
+            small = true;
+        else
+            usage = true;
+    }
+    if (usage) {
+        std::fputs("usage: install_fixture OUT BASE [--assets N] [--small]\n", stderr);
         return 2;
     }
-    const std::size_t assets = argc == 5 ? std::strtoul(argv[4], nullptr, 10) : 4000;
     try {
-        return run(argv[1], argv[2], assets);
+        return run(argv[1], argv[2], assets, small);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "install_fixture: %s\n", e.what());
         return 1;

@@ -91,6 +91,9 @@ public:
         if (batch.entries.size() >= kWritersFrom && concurrency_ > 1) {
             const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
             writers_ = HashWriters::start(std::min(kWriterThreads, cores), kWaitingBytes);
+            // A transfer whose last pieces are still being written waits beside the loop, which
+            // a writer wakes from its socket wait once those pieces are done.
+            if (writers_) writers_->on_drained([multi] { curl_multi_wakeup(multi); });
         }
     }
 
@@ -102,12 +105,19 @@ public:
         while (has_work()) {
             if (!fill()) return cancel_rest();
             if (!resume_waiting()) return cancel_rest();
-            if (running_.empty() && waiting_.empty()) continue;
-            int still = 0;
-            curl_multi_perform(multi_, &still);
-            if (!collect()) return cancel_rest();
+            if (!running_.empty()) {
+                int still = 0;
+                curl_multi_perform(multi_, &still);
+                if (!collect()) return cancel_rest();
+            }
+            if (!settle()) return cancel_rest();
             if (stop_.stop_requested() && has_work()) return cancel_rest();
-            if (has_work()) curl_multi_poll(multi_, nullptr, 0, poll_millis(), nullptr);
+            // A slot that a finished transfer freed is filled at once: a wait on the sockets
+            // first would sit out the whole poll whenever the transfers in flight all ended in
+            // one round, as a batch of small files does round after round.
+            if (!has_work() || can_start()) continue;
+            handler_.on_wait(in_flight(), batch_.entries.size() - next_);
+            curl_multi_poll(multi_, nullptr, 0, poll_millis(), nullptr);
         }
         return result(saw_cancel_);
     }
@@ -124,10 +134,19 @@ private:
         Clock::time_point due;
         Running run;
     };
+    // A transfer whose handle is done while the writers still hash and write its last pieces.
+    struct Settling {
+        CURLcode code;
+        Running run;
+    };
 
     bool has_work() const {
-        return next_ < batch_.entries.size() || !running_.empty() || !waiting_.empty();
+        return next_ < batch_.entries.size() || !running_.empty() || !waiting_.empty() ||
+               !settling_.empty();
     }
+    // A settling transfer keeps its slot: what waits for the writers stays bounded.
+    std::size_t in_flight() const { return running_.size() + settling_.size(); }
+    bool can_start() const { return in_flight() < concurrency_ && next_ < batch_.entries.size(); }
 
     // The socket wait ends in time for the first waiting transfer that falls due.
     int poll_millis() const {
@@ -165,7 +184,7 @@ private:
 
     // Starts entries until the limit is reached; false when the handler asked to stop.
     bool fill() {
-        while (running_.size() < concurrency_ && next_ < batch_.entries.size()) {
+        while (can_start()) {
             const std::size_t index = next_++;
             const DownloadEntry& entry = batch_.entries[index];
             auto planned = plan(entry);
@@ -177,8 +196,9 @@ private:
                 if (!done(index, keep_existing(entry))) return false;
                 continue;
             }
-            auto transfer = std::make_unique<Transfer>(
-                entry, index, std::move(planned->conditional), sweep_, handler_, stop_, writers_.get());
+            auto transfer =
+                std::make_unique<Transfer>(entry, index, std::move(planned->conditional), sweep_,
+                                           handler_, stop_, writers_.get());
             if (auto started = start(*transfer, entry); !started) {
                 if (!done(index, std::unexpected(std::move(started).error()))) return false;
                 continue;
@@ -199,7 +219,8 @@ private:
         return {};
     }
 
-    // Takes the finished transfers off the multi: each is placed, failed, or tried again.
+    // Takes the finished transfers off the multi: each is placed, failed, or tried again, or
+    // set aside while the writers finish its body.
     bool collect() {
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
@@ -211,43 +232,70 @@ private:
             });
             if (it == running_.end()) continue;
             curl_multi_remove_handle(multi_, easy);
-            Transfer& transfer = *it->transfer;
-            const std::size_t index = it->index;
-            const DownloadEntry& entry = batch_.entries[index];
-            auto finished = transfer.finish(code);
-            if (!finished && finished.error().refetch && !refetched_.contains(index)) {
-                // Once only: a second body that does not read is the answer.
-                refetched_.insert(index);
-                transfer.drop_conditional();
-                if (auto again = start(transfer, entry); again) continue;
-            }
-            if (!finished && finished.error().retryable && transfer.attempts() <= entry.retries) {
-                const auto pause = handler_.pause_before_retry(
-                    index, transfer.attempts(), entry.retry_pause * transfer.attempts());
-                if (pause.count() > 0) {
-                    waiting_.push_back(Waiting{Clock::now() + pause, std::move(*it)});
-                    running_.erase(it);
-                    continue;
-                }
-                // A cancel seen during the handler's own wait ends the batch before a request.
-                if (stop_.stop_requested()) {
-                    waiting_.push_back(Waiting{Clock::now(), std::move(*it)});
-                    running_.erase(it);
-                    return false;
-                }
-                if (auto again = start(transfer, entry); again) continue;
-            }
-            std::unique_ptr<Transfer> owned = std::move(it->transfer);
+            Running run = std::move(*it);
             running_.erase(it);
-            if (!finished && finished.error().error.kind == EntryErrorKind::Cancelled)
-                saw_cancel_ = true;
-            EntryResult outcome =
-                finished ? EntryResult(std::move(*finished))
-                         : EntryResult(std::unexpected(std::move(finished).error().error));
-            owned.reset();
-            if (!done(index, std::move(outcome))) return false;
+            if (!run.transfer->settled()) {
+                settling_.push_back(Settling{code, std::move(run)});
+                continue;
+            }
+            if (!conclude(std::move(run), code)) return false;
         }
         return true;
+    }
+
+    // Concludes the set-aside transfers whose bodies the writers have finished.
+    bool settle() {
+        for (auto it = settling_.begin(); it != settling_.end();) {
+            if (!it->run.transfer->settled()) {
+                ++it;
+                continue;
+            }
+            Settling settled = std::move(*it);
+            it = settling_.erase(it);
+            if (!conclude(std::move(settled.run), settled.code)) return false;
+        }
+        return true;
+    }
+
+    // A transfer whose handle ended with `code`: placed, failed, or started again.
+    bool conclude(Running run, CURLcode code) {
+        Transfer& transfer = *run.transfer;
+        const std::size_t index = run.index;
+        const DownloadEntry& entry = batch_.entries[index];
+        auto finished = transfer.finish(code);
+        if (!finished && finished.error().refetch && !refetched_.contains(index)) {
+            // Once only: a second body that does not read is the answer.
+            refetched_.insert(index);
+            transfer.drop_conditional();
+            if (auto again = start(transfer, entry); again) {
+                running_.push_back(std::move(run));
+                return true;
+            }
+        }
+        if (!finished && finished.error().retryable && transfer.attempts() <= entry.retries) {
+            const auto pause = handler_.pause_before_retry(index, transfer.attempts(),
+                                                           entry.retry_pause * transfer.attempts());
+            if (pause.count() > 0) {
+                waiting_.push_back(Waiting{Clock::now() + pause, std::move(run)});
+                return true;
+            }
+            // A cancel seen during the handler's own wait ends the batch before a request.
+            if (stop_.stop_requested()) {
+                waiting_.push_back(Waiting{Clock::now(), std::move(run)});
+                return false;
+            }
+            if (auto again = start(transfer, entry); again) {
+                running_.push_back(std::move(run));
+                return true;
+            }
+        }
+        if (!finished && finished.error().error.kind == EntryErrorKind::Cancelled)
+            saw_cancel_ = true;
+        EntryResult outcome = finished
+                                  ? EntryResult(std::move(*finished))
+                                  : EntryResult(std::unexpected(std::move(finished).error().error));
+        run.transfer.reset();
+        return done(index, std::move(outcome));
     }
 
     // Records an entry's outcome and reports it; false when the handler asks to stop.
@@ -267,6 +315,12 @@ private:
             results_[r.index] = std::unexpected(cancelled(batch_.entries[r.index]));
         }
         running_.clear();
+        for (auto& settling : settling_) {
+            settling.run.transfer->abandon();
+            results_[settling.run.index] =
+                std::unexpected(cancelled(batch_.entries[settling.run.index]));
+        }
+        settling_.clear();
         for (auto& w : waiting_) {
             w.run.transfer->abandon();
             results_[w.run.index] = std::unexpected(cancelled(batch_.entries[w.run.index]));
@@ -300,6 +354,7 @@ private:
     std::set<std::size_t> refetched_;
     bool saw_cancel_ = false;  // a transfer stopped itself for the handler's cancel
     std::list<Waiting> waiting_;
+    std::list<Settling> settling_;
     DownloadProgress progress_;
     std::size_t next_ = 0;
     std::list<Running> running_;

@@ -50,6 +50,8 @@ public:
 
     // A failure of an earlier piece on the writers' threads may show only here or at finish.
     std::expected<void, std::error_code> write(const char* data, std::size_t size);
+    // Every piece written so far is hashed and written: finish will not wait. Never waits.
+    bool settled() const { return !strand_ || writers_->drained(*strand_); }
     // Call once, after the last write: every piece is hashed and written then.
     std::expected<const DigestSet*, std::error_code> finish();
     // The part file open for reading from its start, on a descriptor of its own.

@@ -131,6 +131,9 @@ public:
     // Bytes of entry `index`'s running attempt; `total` is its size, the announced length or 0.
     virtual void on_bytes(std::size_t /*index*/, std::uint64_t /*received*/,
                           std::uint64_t /*total*/) {}
+    // Before the batch waits for its sockets: `running` transfers in flight, `not_started`
+    // entries not begun. The batch waits only when every slot is taken or none is left to start.
+    virtual void on_wait(std::size_t /*running*/, std::size_t /*not_started*/) {}
     // Before further attempt `attempt` (1, 2, ...) of entry `index`, which wants to wait
     // `wanted`: how long the batch waits for it without holding up the other transfers. A
     // handler may wait itself, holding up the batch, and answer zero.

@@ -51,6 +51,11 @@ std::optional<std::error_code> HashWriters::submit(Strand& strand, std::string_v
     return std::nullopt;
 }
 
+bool HashWriters::drained(Strand& strand) {
+    const std::lock_guard lock(mutex_);
+    return !strand.queued_;
+}
+
 std::optional<std::error_code> HashWriters::drain(Strand& strand) {
     std::unique_lock lock(mutex_);
     room_changed_.wait(lock, [&] { return !strand.queued_; });
@@ -80,6 +85,7 @@ void HashWriters::work() {
         }
         strand->queued_ = false;
         room_changed_.notify_all();
+        if (wake_) wake_();
     }
 }
 

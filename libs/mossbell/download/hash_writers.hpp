@@ -33,6 +33,11 @@ public:
     ~HashWriters();
 
     std::unique_ptr<Strand> strand(Work work);
+    // Called on a writer's thread each time a strand's last queued piece is done, so that a
+    // loop waiting on something else can look again. Set before the first strand.
+    void on_drained(std::function<void()> wake) { wake_ = std::move(wake); }
+    // The strand has no piece queued or being worked on; never waits.
+    bool drained(Strand& strand);
     // Queues a copy of the piece, waiting while too much is queued; the strand's first failure
     // so far, when there is one (then nothing is queued).
     std::optional<std::error_code> submit(Strand& strand, std::string_view piece);
@@ -51,6 +56,7 @@ private:
     std::size_t waiting_ = 0;  // bytes queued in every strand
     bool stopping_ = false;
     std::vector<std::thread> threads_;
+    std::function<void()> wake_;
 };
 
 class HashWriters::Strand {

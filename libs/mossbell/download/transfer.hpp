@@ -48,6 +48,8 @@ public:
     // Further attempts go without the cache record's validators.
     void drop_conditional() { conditional_.clear(); }
 
+    // The body's pieces are all hashed and written, so finish will not wait for the writers.
+    bool settled() const { return !part_ || part_->settled(); }
     // The attempt's handle is done with `code`: the file placed, or why not.
     std::expected<EntrySuccess, TransferFailure> finish(CURLcode code);
     // Drops the attempt and what it wrote.

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "mossbell/download/cache_meta.hpp"
 #include "test_kit/files.hpp"
@@ -213,6 +215,39 @@ TEST(DownloadEngine, BatchFetchesOnceAndKeepsWhatIsOnDisk) {
     EXPECT_EQ(server.hits("/f/8"), 2);
     EXPECT_EQ(contents(batch.entries[same_length].file), generated(same_length));
     EXPECT_EQ(contents(batch.entries[cut].file), generated(cut));
+}
+
+// Thousands of small files, as an asset index holds: their transfers often all end in one
+// round. A freed slot is filled before the batch waits on its sockets, so it never waits with a
+// slot free and an entry still to start, which would sit out the whole poll round after round
+// with nothing in flight.
+TEST(DownloadEngine, FreedSlotsAreFilledBeforeTheBatchWaits) {
+    test_kit::TempHome home{"mossbell-engine"};
+    FileServer server;
+    serve_generated(server);
+    const fs::path dir = home.root() / "files";
+    const int n = 2000;
+    DownloadBatch batch;
+    for (int i = 0; i < n; ++i) push_generated(batch, server, dir, i);
+
+    struct Waits : DownloadHandler {
+        int waits = 0;
+        std::vector<std::pair<std::size_t, std::size_t>> with_free_slot;
+        void on_wait(std::size_t running, std::size_t not_started) override {
+            ++waits;
+            if (running < 40 && not_started > 0) with_free_slot.emplace_back(running, not_started);
+        }
+    } handler;
+    auto r = sync_download_batch(batch, mossbell_http_client(), 40, handler);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->errors, 0u) << r->debug();
+    EXPECT_EQ(server.total(), n);
+    EXPECT_GT(handler.waits, 0);
+    ASSERT_TRUE(handler.with_free_slot.empty())
+        << handler.with_free_slot.size() << " waits, the first with "
+        << handler.with_free_slot.front().first << " running and "
+        << handler.with_free_slot.front().second << " to start";
+    for (int i = 0; i < n; i += 97) EXPECT_EQ(contents(batch.entries[i].file), generated(i)) << i;
 }
 
 TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {

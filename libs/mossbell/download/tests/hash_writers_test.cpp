@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -44,6 +46,36 @@ TEST(HashWriters, EachStrandKeepsItsOrderAndItsFirstFailure) {
     EXPECT_EQ(seen[2], (std::vector<std::string>{"0", "1", "2", "3", "4"}));
     EXPECT_EQ(writers->submit(*strands[2], "again"),
               std::make_error_code(std::errc::no_space_on_device));
+}
+
+// A strand whose pieces are all done wakes whoever waits on something else (the batch's loop
+// on its sockets), and reads as drained from then on without a wait.
+TEST(HashWriters, ADrainedStrandWakesTheLoop) {
+    auto writers = HashWriters::start(2, 1 << 20);
+    ASSERT_TRUE(writers);
+    std::mutex mutex;
+    std::condition_variable woken;
+    int wakes = 0;
+    writers->on_drained([&] {
+        const std::lock_guard lock(mutex);
+        ++wakes;
+        woken.notify_all();
+    });
+    std::mutex gate;
+    std::unique_lock held(gate);  // the strand's work waits here until released
+    auto strand = writers->strand([&](std::string_view) -> std::optional<std::error_code> {
+        const std::lock_guard pass(gate);
+        return std::nullopt;
+    });
+    EXPECT_TRUE(writers->drained(*strand));
+    EXPECT_FALSE(writers->submit(*strand, "piece"));
+    EXPECT_FALSE(writers->drained(*strand));
+    held.unlock();
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(woken.wait_for(lock, std::chrono::seconds(30), [&] { return wakes > 0; }));
+    lock.unlock();
+    EXPECT_TRUE(writers->drained(*strand));
+    EXPECT_FALSE(writers->drain(*strand));
 }
 
 }  // namespace
