@@ -6,10 +6,11 @@
 # For each: the time to its first screen (the median of three starts, timed by screen_settle.c:
 # from the start until the screen looks as it does when settled), then, on the third start, the
 # proportional set size (PSS, /proc/PID/smaps_rollup) of the process and of each WebKit process
-# it started (with the anonymous part), and their sum, at 25 s, at the fifth minute and at the
-# end. Last, ours against the floor: the start-up and the PSS at the fifth minute as ratios.
-# Where the launcher has its web process paint on the CPU (as it does on software GL), the floor
-# is then also timed and measured at 25 s with that painting, for a like-for-like figure.
+# it started (with the anonymous part), and their sum, at 25 s, 60 s, the fifth minute and the
+# end. Last, ours against the floor: the start-up and the PSS at 60 s and at the fifth minute as
+# ratios. Where the launcher has its web process paint on the CPU (as it does on software GL),
+# the floor is then also timed (three starts) and measured at 25 and 60 s with that painting,
+# for the like-for-like ratios.
 # Builds the two small C programs (needs cc and the GTK 3 and WebKitGTK development files), and
 # nothing else: give it a Release build's bin folder.
 #
@@ -98,8 +99,8 @@ stop() {
     # Its WebKit processes end when their parent's channel closes.
     for _ in $(seq 1 100); do pgrep -f WebKit >/dev/null || break; sleep 0.05; done
 }
-# measure NAME COMMAND...: sets $paint (seconds, median of three starts) and $fifth (KB at 300 s,
-# or at the end when shorter)
+# measure NAME COMMAND...: sets $paint (seconds, median of three starts), $early, $minute and
+# $fifth (KB at 25 s, 60 s and 300 s; each at the end when that is sooner)
 measure() {
     local name=$1 times=() run mark last=0 begin
     shift
@@ -116,7 +117,7 @@ measure() {
     paint=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p)
     echo "  first screen ${paint} s (starts: ${times[*]})"
     begin=$((SECONDS - 15))
-    for mark in 25 300 "$duration"; do
+    for mark in 25 60 300 "$duration"; do
         ((mark <= duration && mark > last)) || continue
         last=$mark
         while ((SECONDS - begin < mark)); do
@@ -124,16 +125,17 @@ measure() {
             sleep 1
         done
         report "${mark}s" "$name"
-        ((mark == 25)) && early=$sum_kb
+        ((mark <= 25)) && early=$sum_kb
+        ((mark <= 60)) && minute=$sum_kb
         ((mark <= 300)) && fifth=$sum_kb
     done
 }
 
 measure floor "$t/tools/bare_window"
-floor_paint=$paint floor_kb=$fifth
+floor_paint=$paint floor_kb=$fifth floor_minute=$minute
 stop
 measure launcher "$bin/vexora"
-ours_early=${early:-0}
+ours_early=${early:-0} ours_minute=$minute
 # What was measured, for a look: the screen at the end.
 if [[ -n ${WINDOW_MEMORY_SCREENSHOT:-} ]]; then
     import -window root "$WINDOW_MEMORY_SCREENSHOT" && echo "screen at the end: $WINDOW_MEMORY_SCREENSHOT"
@@ -144,18 +146,24 @@ for pid in $(pgrep -P "$launcher" || true); do
 done
 stop
 at=$((duration < 300 ? duration : 300))
-awk -v a="$paint" -v b="$floor_paint" -v c="$fifth" -v d="$floor_kb" -v at="$at" 'BEGIN {
+minute_at=$((duration < 60 ? duration : 60))
+awk -v a="$paint" -v b="$floor_paint" -v c="$fifth" -v d="$floor_kb" -v at="$at" \
+    -v e="$ours_minute" -v f="$floor_minute" -v m="$minute_at" 'BEGIN {
     printf "first screen: ours %.2f s, floor %.2f s, ratio %.2f\n", a, b, a / b
-    printf "PSS at %d s: ours %d MB, floor %d MB, ratio %.2f\n", at, c / 1024, d / 1024, c / d
+    printf "PSS at %d s: ours %d MB, floor %d MB, ratio %.2f\n", m, e / 1024, f / 1024, e / f
+    if (at > m) printf "PSS at %d s: ours %d MB, floor %d MB, ratio %.2f\n", at, c / 1024, d / 1024, c / d
 }'
 if [[ -n $cpu_painting && $duration -ge 25 ]]; then
     ours_paint=$paint
     # A cache folder of its own, so that its first start is as cold as the others' were.
     mkdir -p "$t/cache-cpu"
-    duration=25 measure "floor, painting on the CPU as ours does" \
+    duration=$minute_at measure "floor, painting on the CPU as ours does" \
         env XDG_CACHE_HOME="$t/cache-cpu" WEBKIT_SKIA_ENABLE_CPU_RENDERING=1 "$t/tools/bare_window"
     stop
-    awk -v a="$ours_paint" -v b="$paint" -v c="$ours_early" -v d="$early" 'BEGIN {
-        printf "like for like: first screen ratio %.2f, PSS at 25 s ours %d MB, floor %d MB, ratio %.2f\n", a / b, c / 1024, d / 1024, c / d
+    awk -v a="$ours_paint" -v b="$paint" -v c="$ours_early" -v d="$early" -v e="$ours_minute" \
+        -v f="$minute" -v m="$minute_at" 'BEGIN {
+        printf "like for like: first screen ratio %.2f; PSS at 25 s ours %d MB, floor %d MB, ratio %.2f", a / b, c / 1024, d / 1024, c / d
+        if (m > 25) printf "; at %d s ours %d MB, floor %d MB, ratio %.2f", m, e / 1024, f / 1024, e / f
+        printf "\n"
     }'
 fi
