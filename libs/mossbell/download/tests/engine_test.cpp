@@ -698,23 +698,26 @@ TEST(DownloadEngine, CancelStopsRunningTransfersAndMarksTheRest) {
     test_kit::TempHome home{"mossbell-engine"};
     FileServer server;
     serve_generated(server);
-    std::atomic<bool> release{false};
-    const std::string body(64 * 1024, 'h');
-    server.on("/hang", [&release, &body](const httplib::Request&, httplib::Response& response) {
+    // Shared with the server's threads, which may still send after the test is done with them.
+    const auto release = std::make_shared<std::atomic<bool>>(false);
+    const auto body = std::make_shared<const std::string>(64 * 1024, 'h');
+    server.on("/hang", [release, body](const httplib::Request&, httplib::Response& response) {
         response.set_content_provider(
-            body.size(), "application/octet-stream",
-            [&release, &body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                if (offset == 0) return sink.write(body.data(), body.size() / 2);
-                while (!release && sink.is_writable())
+            body->size(), "application/octet-stream",
+            [release, body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                if (offset == 0) return sink.write(body->data(), body->size() / 2);
+                while (!*release && sink.is_writable())
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 return false;
             });
     });
     const fs::path dir = home.root() / "cancel";
     DownloadBatch batch;
-    auto& hang = batch_push(batch, server.url("/hang"), dir / "hang.bin");
-    hang.size = static_cast<std::uint32_t>(body.size());
+    batch_push(batch, server.url("/hang"), dir / "hang.bin").size =
+        static_cast<std::uint32_t>(body->size());
     for (int i = 1; i <= 40; ++i) push_generated(batch, server, dir, i);
+    // Taken once the batch has all its entries: pushing moves them.
+    const DownloadEntry& hang = batch.entries.front();
 
     // Stops once some entries are done and the hanging one has begun its part file.
     Recorder handler;
@@ -722,7 +725,7 @@ TEST(DownloadEngine, CancelStopsRunningTransfersAndMarksTheRest) {
         return self.events.size() >= 6 && !part_files(dir).empty();
     };
     auto r = sync_download_batch(batch, mossbell_http_client(), 4, handler, handler.stop.get_token());
-    release = true;
+    *release = true;
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->cancelled);
     ASSERT_EQ(r->entries.size(), batch.entries.size());
