@@ -633,7 +633,10 @@ TEST(DownloadEngine, PartFilesOfEndedRunsGoWhenTheirFolderIsWrittenAgain) {
     const fs::path dead = dir / fmt::format("abcdef.part.{}.3", child);
     const fs::path live = dir / fmt::format("abcd00.part.{}.7", ::getpid());
     const fs::path untouched = other / fmt::format("cdef.part.{}.1", child);
-    for (const auto& f : {dead, live, untouched, dir / "notes.txt"}) write_file(f, "left over");
+    // A user's own file whose name only looks like a dead run's part file: no entry names it.
+    const fs::path users = dir / fmt::format("notes.part.{}.2", child);
+    for (const auto& f : {dead, live, untouched, users, dir / "notes.txt"})
+        write_file(f, "left over");
 
     DownloadBatch batch;
     batch_push(batch, server.url("/f/4"), dir / "abcdef");
@@ -644,6 +647,7 @@ TEST(DownloadEngine, PartFilesOfEndedRunsGoWhenTheirFolderIsWrittenAgain) {
     EXPECT_FALSE(fs::exists(dead));
     EXPECT_TRUE(fs::exists(live));  // its writer still runs
     EXPECT_TRUE(fs::exists(dir / "notes.txt"));
+    EXPECT_TRUE(fs::exists(users));
     EXPECT_TRUE(fs::exists(untouched));  // nothing was written in that folder
 }
 
