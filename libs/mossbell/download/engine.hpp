@@ -25,8 +25,13 @@
 
 namespace mossbell {
 
-// The engine's own client: User-Agent "mossbell/0.9.2", connect time-out 30 s, no overall
-// time-out.
+// A transfer slower than kStallSpeed bytes a second for kStallTime has stalled: it fails as a
+// transport failure and is asked again as one.
+inline constexpr std::chrono::seconds kStallTime{60};
+inline constexpr std::uint32_t kStallSpeed = 100;
+
+// The engine's own client: User-Agent "mossbell/0.9.2", connect time-out 30 s, the stall
+// above, no overall time-out. A test may lower the stall's time in a copy of its options.
 platform::HttpClient mossbell_http_client();
 
 // Tells why a stored document cannot serve, or nothing when it reads as what it is meant to be.

@@ -150,6 +150,47 @@ DownloadEntry& push_generated(DownloadBatch& batch, const FileServer& server, co
     return entry;
 }
 
+// The engine's client with its stall time lowered, so that a stalled body fails within seconds.
+platform::HttpClient quick_stall_client() {
+    platform::HttpClientOptions options = mossbell_http_client().options();
+    options.stall_timeout = std::chrono::seconds(1);
+    return platform::HttpClient(std::move(options));
+}
+
+// Waits while the client is still there, for at most a few minutes should it never go.
+void wait_while_connected(httplib::DataSink& sink, std::chrono::milliseconds at_most) {
+    const auto until = std::chrono::steady_clock::now() + at_most;
+    while (sink.is_writable() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// Announces the whole body, sends its first quarter, then nothing until the client goes.
+httplib::Server::Handler stalls_after_a_quarter(std::string body) {
+    return [body = std::make_shared<const std::string>(std::move(body))](
+               const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(
+            body->size(), "application/octet-stream",
+            [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                if (offset == 0) return sink.write(body->data(), body->size() / 4);
+                wait_while_connected(sink, std::chrono::minutes(5));
+                return false;
+            });
+    };
+}
+
+// Announces the whole body and sends it one byte a second.
+httplib::Server::Handler trickles(std::string body) {
+    return [body = std::make_shared<const std::string>(std::move(body))](
+               const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(
+            body->size(), "application/octet-stream",
+            [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                wait_while_connected(sink, std::chrono::seconds(1));
+                return sink.is_writable() && sink.write(body->data() + offset, 1);
+            });
+    };
+}
+
 TEST(DownloadEngine, BatchFetchesOnceAndKeepsWhatIsOnDisk) {
     test_kit::TempHome home{"mossbell-engine"};
     FileServer server;
@@ -295,12 +336,15 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
     server.on("/moved", [&server](const httplib::Request&, httplib::Response& response) {
         response.set_redirect(server.url("/target"));
     });
+    server.on("/stalled", stalls_after_a_quarter(good));
+    server.on("/trickle", trickles(good));
 
     struct Case {
         const char* path;
         std::optional<EntryErrorKind> kind;  // none: the download succeeds
         long status;
         int requests;
+        const char* text = "";  // part of the error's message
     };
     const Case cases[] = {
         {"/ok", std::nullopt, 0, 1},
@@ -312,6 +356,9 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
         {"/busy", EntryErrorKind::InvalidStatus, 429, 3},
         {"/missing", EntryErrorKind::InvalidStatus, 404, 1},
         {"/moved", std::nullopt, 0, 1},
+        // Stalls fail as transport failures and are asked again as such.
+        {"/stalled", EntryErrorKind::Transport, 0, 3, "too slow"},
+        {"/trickle", EntryErrorKind::Transport, 0, 3, "too slow"},
     };
     const fs::path dir = home.root() / "faults";
     DownloadBatch batch;
@@ -328,7 +375,7 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
     batch_push(batch, server.url("/f/3"), dir / "blocker" / "x.bin");
 
     Recorder handler;
-    auto r = sync_download_batch(batch, mossbell_http_client(), 4, handler);
+    auto r = sync_download_batch(batch, quick_stall_client(), 4, handler);
     ASSERT_TRUE(r);
     ASSERT_EQ(r->entries.size(), std::size(cases) + 1);
     std::size_t failures = 0;
@@ -346,6 +393,7 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
         EXPECT_EQ(got.error().kind, *c.kind) << c.path << ": " << got.error().debug();
         EXPECT_EQ(got.error().status, c.status) << c.path;
         EXPECT_EQ(got.error().url, batch.entries[i].url);
+        EXPECT_NE(got.error().message.find(c.text), std::string::npos) << got.error().message;
         EXPECT_EQ(contents(batch.entries[i].file), old) << c.path;
     }
     const EntryResult& blocked = r->entries.back();
@@ -355,6 +403,45 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
     EXPECT_EQ(r->errors, failures + 1);
     EXPECT_FALSE(r->cancelled);
     EXPECT_TRUE(part_files(dir).empty());
+}
+
+// A cancel during a stall ends the batch at once, not when the stall's time is up.
+TEST(DownloadEngine, CancelDuringAStallEndsAtOnce) {
+    test_kit::TempHome home{"mossbell-engine"};
+    FileServer server;
+    const std::string body(4096, 's');
+    server.on("/stalled", stalls_after_a_quarter(body));
+    DownloadBatch batch;
+    auto& entry = batch_push(batch, server.url("/stalled"), home.root() / "stall" / "client.jar");
+    entry.size = static_cast<std::uint32_t>(body.size());
+    entry.sha1 = sha1_of(body);
+
+    // Stops a few socket waits after the quarter came, so that the batch is inside the stall.
+    struct StopInTheStall : DownloadHandler {
+        runtime::StopSource stop;
+        std::uint64_t quarter = 0;
+        std::uint64_t received = 0;
+        int waits = 0;
+        void on_bytes(std::size_t, std::uint64_t bytes, std::uint64_t) override {
+            received = bytes;
+        }
+        void on_wait(std::size_t, std::size_t) override {
+            if (received == quarter && ++waits == 3) stop.request_stop();
+        }
+    } handler;
+    handler.quarter = body.size() / 4;
+    const auto started = std::chrono::steady_clock::now();
+    auto r =
+        sync_download_batch(batch, mossbell_http_client(), 4, handler, handler.stop.get_token());
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->cancelled);
+    ASSERT_FALSE(r->entries[0]);
+    EXPECT_EQ(r->entries[0].error().kind, EntryErrorKind::Cancelled) << r->debug();
+    EXPECT_LT(took, kStallTime);
+    EXPECT_EQ(server.hits("/stalled"), 1);
+    EXPECT_FALSE(fs::exists(entry.file));
+    EXPECT_TRUE(part_files(home.root() / "stall").empty());
 }
 
 TEST(DownloadEngine, CachedEntriesAskWithTheirRecord) {
