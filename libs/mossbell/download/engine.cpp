@@ -88,6 +88,7 @@ DownloadEntry cache_file_for_url(std::string_view url) {
     entry.url = std::string(url);
     entry.file = download_cache_dir() / digest.to_hex();
     entry.cached = true;
+    entry.limit = platform::kDefaultBodyLimit;
     return entry;
 }
 

@@ -338,6 +338,13 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
     });
     server.on("/stalled", stalls_after_a_quarter(good));
     server.on("/trickle", trickles(good));
+    server.on("/endless", [](const httplib::Request&, httplib::Response& response) {
+        const auto chunk = std::make_shared<const std::string>(64 * 1024, 'e');
+        response.set_content_provider("application/json",
+                                      [chunk](std::size_t, httplib::DataSink& sink) {
+                                          return sink.write(chunk->data(), chunk->size());
+                                      });
+    });
 
     struct Case {
         const char* path;
@@ -345,6 +352,7 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
         long status;
         int requests;
         const char* text = "";  // part of the error's message
+        bool document = false;  // a cached document without size or digest, not a sized file
     };
     const Case cases[] = {
         {"/ok", std::nullopt, 0, 1},
@@ -359,10 +367,17 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
         // Stalls fail as transport failures and are asked again as such.
         {"/stalled", EntryErrorKind::Transport, 0, 3, "too slow"},
         {"/trickle", EntryErrorKind::Transport, 0, 3, "too slow"},
+        // A document is held to the bound of every document, and nothing of it is kept.
+        {"/endless", EntryErrorKind::Size, 0, 1, "the body exceeds the limit of 16777216 bytes",
+         true},
     };
     const fs::path dir = home.root() / "faults";
     DownloadBatch batch;
     for (const Case& c : cases) {
+        if (c.document) {
+            write_file(batch_push_cached(batch, server.url(c.path)).file, old);
+            continue;
+        }
         auto& entry =
             batch_push(batch, server.url(c.path), dir / (std::string(c.path + 1) + ".jar"));
         entry.size = static_cast<std::uint32_t>(good.size());
@@ -403,6 +418,7 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
     EXPECT_EQ(r->errors, failures + 1);
     EXPECT_FALSE(r->cancelled);
     EXPECT_TRUE(part_files(dir).empty());
+    EXPECT_TRUE(part_files(download_cache_dir()).empty());
 }
 
 // A cancel during a stall ends the batch at once, not when the stall's time is up.
@@ -674,7 +690,7 @@ TEST(DownloadEngine, MemoryLimitsAndDigests) {
         entry.url = server.base() + c.path;
         entry.file = dir / (std::string(c.name) + ".bin");
         entry.in_memory = c.in_memory;
-        entry.limit = c.limit;
+        if (c.limit) entry.limit = *c.limit;
         entry.digests = c.digests;
         entry.reported = {DigestKind::Sha512};
         entry.retry_pause = std::chrono::milliseconds(5);
