@@ -12,7 +12,8 @@ namespace nbt {
 bool looks_gzipped(std::string_view bytes);
 
 // Inflates one gzip stream. Fails on bytes that are not gzip, a damaged or cut stream, and when
-// the output would pass `limit` bytes. Bytes after the stream's end are ignored.
+// the output would pass `limit` bytes. Bytes after the stream's end are ignored. The output's
+// buffer is sized once and never passes the limit, so a refusal costs no more than the limit.
 std::expected<std::string, std::string> gunzip(std::string_view bytes, std::size_t limit);
 
 }  // namespace nbt

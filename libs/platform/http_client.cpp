@@ -306,7 +306,8 @@ void HttpClient::configure(void* easy, std::string_view url) const {
                          static_cast<long>(options.total_timeout.count()));
     }
     if (options.stall_timeout.count() > 0) {
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT,
+                         static_cast<long>(std::max<std::uint32_t>(options.stall_speed, 1)));
         curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
                          static_cast<long>(options.stall_timeout.count()));
     }

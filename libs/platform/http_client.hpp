@@ -26,9 +26,11 @@ struct HttpClientOptions {
     std::chrono::milliseconds connect_timeout{0};              // 0: the library's own
     std::chrono::milliseconds total_timeout{0};                // a whole request; 0: none
     std::vector<std::pair<std::string, std::string>> headers;  // sent on every request
-    // Gives up once no byte has arrived for this long (whole seconds, libcurl's low-speed
-    // check); 0: never. Bounds a server that accepts and then stays silent.
+    // Gives up once fewer than stall_speed bytes a second have arrived for this long (whole
+    // seconds, libcurl's low-speed check); 0: never. Bounds a server that accepts and then
+    // stays silent, or trickles. At a stall_speed of 1, only silence stalls.
     std::chrono::seconds stall_timeout{0};
+    std::uint32_t stall_speed = 1;
     long max_redirects = 10;  // redirects followed before the request fails
     // The most body bytes send() collects (see HttpRequest::body_limit).
     std::uint64_t body_limit = kDefaultBodyLimit;

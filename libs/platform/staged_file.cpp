@@ -115,7 +115,14 @@ std::expected<void, std::error_code> write_staged(const std::filesystem::path& t
     return atomic_replace(target, bytes, options);
 }
 
-std::optional<pid_t> staged_file_writer(std::string_view name) {
+namespace {
+
+struct StagedParts {
+    std::string_view target;
+    pid_t writer = 0;
+};
+
+std::optional<StagedParts> read_staged_name(std::string_view name) {
     const auto last_dot = name.rfind('.');
     if (last_dot == std::string_view::npos || !detail::all_digits(name.substr(last_dot + 1)))
         return std::nullopt;
@@ -129,12 +136,30 @@ std::optional<pid_t> staged_file_writer(std::string_view name) {
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
     if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0)
         return std::nullopt;
-    return pid;
+    return StagedParts{head.substr(0, at), pid};
+}
+
+}  // namespace
+
+std::optional<pid_t> staged_file_writer(std::string_view name) {
+    auto parts = read_staged_name(name);
+    if (!parts) return std::nullopt;
+    return parts->writer;
 }
 
 std::expected<std::size_t, std::error_code> remove_stale_part_files(
     const std::filesystem::path& folder) {
     return detail::remove_files_of_dead_writers(folder, &staged_file_writer);
+}
+
+std::expected<std::size_t, std::error_code> remove_stale_part_files_of(
+    const std::filesystem::path& folder, const std::set<std::string, std::less<>>& targets) {
+    return detail::remove_files_of_dead_writers(
+        folder, [&targets](std::string_view name) -> std::optional<pid_t> {
+            auto parts = read_staged_name(name);
+            if (!parts || !targets.contains(parts->target)) return std::nullopt;
+            return parts->writer;
+        });
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -66,5 +67,9 @@ std::optional<pid_t> staged_file_writer(std::string_view name);
 // only when the folder cannot be listed.
 std::expected<std::size_t, std::error_code> remove_stale_part_files(
     const std::filesystem::path& folder);
+// The same, of the staged files whose target is one of `targets` (file names in `folder`)
+// only: where users keep files of their own, a name that looks staged may still be theirs.
+std::expected<std::size_t, std::error_code> remove_stale_part_files_of(
+    const std::filesystem::path& folder, const std::set<std::string, std::less<>>& targets);
 
 }  // namespace platform

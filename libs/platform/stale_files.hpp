@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -18,6 +19,7 @@ bool all_digits(std::string_view text);
 // Removes the regular files directly in `folder` (never through a link, never a folder) for
 // which `writer_of` gives a pid that names no running process.
 std::expected<std::size_t, std::error_code> remove_files_of_dead_writers(
-    const std::filesystem::path& folder, std::optional<pid_t> (*writer_of)(std::string_view));
+    const std::filesystem::path& folder,
+    const std::function<std::optional<pid_t>(std::string_view)>& writer_of);
 
 }  // namespace platform::detail

@@ -68,6 +68,14 @@ std::expected<Plan, EntryError> plan(const DownloadEntry& entry) {
     return out;
 }
 
+// Where the batch's entries write: only part files of these are swept.
+std::vector<std::filesystem::path> file_targets(const DownloadBatch& batch) {
+    std::vector<std::filesystem::path> out;
+    for (const auto& entry : batch.entries)
+        if (!entry.in_memory) out.push_back(entry.file);
+    return out;
+}
+
 EntryError cancelled(const DownloadEntry& entry) {
     return entry_error(entry, EntryErrorKind::Cancelled, "the download was cancelled");
 }
@@ -83,6 +91,7 @@ public:
           handler_(handler),
           stop_(std::move(stop)),
           multi_(multi),
+          sweep_(file_targets(batch)),
           results_(batch.entries.size()) {
         progress_.total_count = static_cast<std::uint32_t>(batch.entries.size());
         for (const auto& entry : batch.entries) progress_.total_size += entry.size.value_or(0);

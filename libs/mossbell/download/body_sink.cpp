@@ -9,11 +9,18 @@
 
 namespace mossbell {
 
+PartSweep::PartSweep(const std::vector<std::filesystem::path>& targets) {
+    for (const auto& target : targets)
+        targets_[target.parent_path()].insert(target.filename().string());
+}
+
 void PartSweep::before_writing(const std::filesystem::path& target) {
     std::filesystem::path folder = target.parent_path();
     if (!swept_.insert(folder).second) return;
+    auto names = targets_.find(folder);
+    if (names == targets_.end()) return;
     // A folder that cannot be listed has nothing to sweep; writing there reports its own error.
-    (void)platform::remove_stale_part_files(folder.empty() ? "." : folder);
+    (void)platform::remove_stale_part_files_of(folder.empty() ? "." : folder, names->second);
 }
 
 BodySink::BodySink(std::optional<platform::StagedFile> staged, DigestSet digests)

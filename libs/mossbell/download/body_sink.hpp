@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <expected>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,13 +22,17 @@
 
 namespace mossbell {
 
-// Removes the part files that dead runs left in the folders a batch writes to, each folder
-// once per batch, before the batch's first part file there.
+// Removes the part files that dead runs left of the batch's own targets, each folder once per
+// batch, before the batch's first part file there. A killed run's leftovers are of files the
+// next run writes again; any other name that looks like a part file may be a user's own.
 class PartSweep {
 public:
+    explicit PartSweep(const std::vector<std::filesystem::path>& targets);
     void before_writing(const std::filesystem::path& target);
 
 private:
+    // The targets' file names by folder.
+    std::map<std::filesystem::path, std::set<std::string, std::less<>>> targets_;
     std::set<std::filesystem::path> swept_;
 };
 

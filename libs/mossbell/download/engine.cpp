@@ -57,6 +57,8 @@ platform::HttpClient mossbell_http_client() {
     platform::HttpClientOptions options;
     options.user_agent = fmt::format("mossbell/{}", vexora::build::kVersion);
     options.connect_timeout = std::chrono::seconds(30);
+    options.stall_timeout = kStallTime;
+    options.stall_speed = kStallSpeed;
     return platform::HttpClient(std::move(options));
 }
 
@@ -86,6 +88,7 @@ DownloadEntry cache_file_for_url(std::string_view url) {
     entry.url = std::string(url);
     entry.file = download_cache_dir() / digest.to_hex();
     entry.cached = true;
+    entry.limit = platform::kDefaultBodyLimit;
     return entry;
 }
 

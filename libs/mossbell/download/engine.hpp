@@ -25,8 +25,18 @@
 
 namespace mossbell {
 
-// The engine's own client: User-Agent "mossbell/0.9.2", connect time-out 30 s, no overall
-// time-out.
+// A transfer slower than kStallSpeed bytes a second for kStallTime has stalled: it fails as a
+// transport failure and is asked again as one.
+inline constexpr std::chrono::seconds kStallTime{60};
+inline constexpr std::uint32_t kStallSpeed = 100;
+
+// The most bytes an entry without a size takes unless it says otherwise: far above any game
+// file or installer a version or loader lists without its size. Documents take less (see
+// cache_file_for_url).
+inline constexpr std::uint64_t kUnsizedFileLimit = std::uint64_t{1} << 30;
+
+// The engine's own client: User-Agent "mossbell/0.9.2", connect time-out 30 s, the stall
+// above, no overall time-out. A test may lower the stall's time in a copy of its options.
 platform::HttpClient mossbell_http_client();
 
 // Tells why a stored document cannot serve, or nothing when it reads as what it is meant to be.
@@ -39,8 +49,9 @@ struct DownloadEntry {
     std::optional<json::Sha1> sha1;
     std::vector<Digest> digests;       // further digests the body must have
     std::vector<DigestKind> reported;  // further digests handed back with the result
-    // Without a size, the most bytes taken: one more fails the entry, as bytes arrive.
-    std::optional<std::uint64_t> limit;
+    // Without a size, the most bytes taken: one more fails the entry, as bytes arrive, and
+    // nothing of it is kept.
+    std::uint64_t limit = kUnsizedFileLimit;
     bool in_memory = false;     // the body is handed back in EntrySuccess::bytes, not written
     bool refuse_empty = false;  // an empty body is a failure worth another attempt
     // The file lives in the download cache. Without a sha1 it is refreshed by a conditional
@@ -67,6 +78,8 @@ struct DownloadBatch {
 DownloadEntry& batch_push(DownloadBatch& batch, std::string url, std::filesystem::path file);
 // Appends an entry whose file is the download cache file of the URL.
 DownloadEntry& batch_push_cached(DownloadBatch& batch, std::string_view url);
+// A cached entry holds a document the launcher reads: without a size it takes at most
+// platform::kDefaultBodyLimit bytes, as every other document does.
 DownloadEntry cache_file_for_url(std::string_view url);
 // $XDG_CACHE_HOME/VexoraLauncher/download-cache (~/.cache when unset).
 std::filesystem::path download_cache_dir();

@@ -187,10 +187,10 @@ size_t Transfer::on_body(char* data, size_t size, size_t count, void* self) {
                              fmt::format("expected {} bytes, received more", *t.entry_.size), true);
         return CURL_WRITEFUNC_ERROR;
     }
-    if (!t.entry_.size && t.entry_.limit && t.part_->bytes() + n > *t.entry_.limit) {
-        t.fault_ = t.failure(EntryErrorKind::Size,
-                             fmt::format("the body exceeds the limit of {} bytes", *t.entry_.limit),
-                             false);
+    if (!t.entry_.size && t.part_->bytes() + n > t.entry_.limit) {
+        t.fault_ =
+            t.failure(EntryErrorKind::Size,
+                      fmt::format("the body exceeds the limit of {} bytes", t.entry_.limit), false);
         return CURL_WRITEFUNC_ERROR;
     }
     if (auto written = t.part_->write(data, n); !written) {

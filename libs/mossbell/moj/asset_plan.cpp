@@ -38,6 +38,7 @@ std::expected<void, BaseError> ensure_index(InstallContext& ctx, const std::stri
     entry.file = file;
     entry.size = declared->download.size;
     entry.sha1 = declared->download.sha1;
+    entry.limit = platform::kDefaultBodyLimit;  // a document, should its size be missing
     InstallDownloadHandler progress(ctx.handler);
     auto fetched = sync_download_single(ctx.client, entry, progress, ctx.stop);
     if (!fetched) return std::unexpected(single_download_error(std::move(fetched.error())));

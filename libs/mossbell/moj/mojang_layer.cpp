@@ -95,6 +95,7 @@ private:
         download.file = file;
         download.size = entry.download.size;
         download.sha1 = entry.download.sha1;
+        download.limit = platform::kDefaultBodyLimit;  // a document, whose size is seldom listed
         InstallDownloadHandler progress(*this);
         auto fetched = sync_download_single(client_, download, progress, stop_.token());
         if (!fetched) {

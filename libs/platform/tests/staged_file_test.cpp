@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,21 @@ TEST(StagedFile, StalePartFilesOfEndedWritersOnly) {
     EXPECT_EQ(names(temp.path()), kept);
     EXPECT_EQ(remove_stale_part_files(temp.path()), 0u);
     EXPECT_FALSE(remove_stale_part_files(temp.path() / "missing"));
+}
+
+// Told the targets it writes, the sweep leaves a look-alike that is no part file of theirs.
+TEST(StagedFile, StalePartFilesOfNamedTargetsOnly) {
+    TempDir temp;
+    const std::string dead = std::to_string(test_kit::ended_pid());
+    for (const auto& name :
+         {"client.jar.part." + dead + ".0", "x.part.1.jar.part." + dead + ".17",
+          "notes.part." + dead + ".2", "client.jar.part." + std::to_string(::getpid()) + ".1"})
+        write_file(temp.path() / name, "partial");
+    const std::set<std::string, std::less<>> targets = {"client.jar", "x.part.1.jar", "notes.txt"};
+    EXPECT_EQ(remove_stale_part_files_of(temp.path(), targets), 2u);
+    EXPECT_EQ(names(temp.path()),
+              (std::vector<std::string>{"client.jar.part." + std::to_string(::getpid()) + ".1",
+                                        "notes.part." + dead + ".2"}));
 }
 
 }  // namespace

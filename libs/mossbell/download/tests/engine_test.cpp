@@ -150,6 +150,47 @@ DownloadEntry& push_generated(DownloadBatch& batch, const FileServer& server, co
     return entry;
 }
 
+// The engine's client with its stall time lowered, so that a stalled body fails within seconds.
+platform::HttpClient quick_stall_client() {
+    platform::HttpClientOptions options = mossbell_http_client().options();
+    options.stall_timeout = std::chrono::seconds(1);
+    return platform::HttpClient(std::move(options));
+}
+
+// Waits while the client is still there, for at most a few minutes should it never go.
+void wait_while_connected(httplib::DataSink& sink, std::chrono::milliseconds at_most) {
+    const auto until = std::chrono::steady_clock::now() + at_most;
+    while (sink.is_writable() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// Announces the whole body, sends its first quarter, then nothing until the client goes.
+httplib::Server::Handler stalls_after_a_quarter(std::string body) {
+    return [body = std::make_shared<const std::string>(std::move(body))](
+               const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(
+            body->size(), "application/octet-stream",
+            [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                if (offset == 0) return sink.write(body->data(), body->size() / 4);
+                wait_while_connected(sink, std::chrono::minutes(5));
+                return false;
+            });
+    };
+}
+
+// Announces the whole body and sends it one byte a second.
+httplib::Server::Handler trickles(std::string body) {
+    return [body = std::make_shared<const std::string>(std::move(body))](
+               const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(
+            body->size(), "application/octet-stream",
+            [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                wait_while_connected(sink, std::chrono::seconds(1));
+                return sink.is_writable() && sink.write(body->data() + offset, 1);
+            });
+    };
+}
+
 TEST(DownloadEngine, BatchFetchesOnceAndKeepsWhatIsOnDisk) {
     test_kit::TempHome home{"mossbell-engine"};
     FileServer server;
@@ -295,12 +336,23 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
     server.on("/moved", [&server](const httplib::Request&, httplib::Response& response) {
         response.set_redirect(server.url("/target"));
     });
+    server.on("/stalled", stalls_after_a_quarter(good));
+    server.on("/trickle", trickles(good));
+    server.on("/endless", [](const httplib::Request&, httplib::Response& response) {
+        const auto chunk = std::make_shared<const std::string>(64 * 1024, 'e');
+        response.set_content_provider("application/json",
+                                      [chunk](std::size_t, httplib::DataSink& sink) {
+                                          return sink.write(chunk->data(), chunk->size());
+                                      });
+    });
 
     struct Case {
         const char* path;
         std::optional<EntryErrorKind> kind;  // none: the download succeeds
         long status;
         int requests;
+        const char* text = "";  // part of the error's message
+        bool document = false;  // a cached document without size or digest, not a sized file
     };
     const Case cases[] = {
         {"/ok", std::nullopt, 0, 1},
@@ -312,10 +364,20 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
         {"/busy", EntryErrorKind::InvalidStatus, 429, 3},
         {"/missing", EntryErrorKind::InvalidStatus, 404, 1},
         {"/moved", std::nullopt, 0, 1},
+        // Stalls fail as transport failures and are asked again as such.
+        {"/stalled", EntryErrorKind::Transport, 0, 3, "too slow"},
+        {"/trickle", EntryErrorKind::Transport, 0, 3, "too slow"},
+        // A document is held to the bound of every document, and nothing of it is kept.
+        {"/endless", EntryErrorKind::Size, 0, 1, "the body exceeds the limit of 16777216 bytes",
+         true},
     };
     const fs::path dir = home.root() / "faults";
     DownloadBatch batch;
     for (const Case& c : cases) {
+        if (c.document) {
+            write_file(batch_push_cached(batch, server.url(c.path)).file, old);
+            continue;
+        }
         auto& entry =
             batch_push(batch, server.url(c.path), dir / (std::string(c.path + 1) + ".jar"));
         entry.size = static_cast<std::uint32_t>(good.size());
@@ -328,7 +390,7 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
     batch_push(batch, server.url("/f/3"), dir / "blocker" / "x.bin");
 
     Recorder handler;
-    auto r = sync_download_batch(batch, mossbell_http_client(), 4, handler);
+    auto r = sync_download_batch(batch, quick_stall_client(), 4, handler);
     ASSERT_TRUE(r);
     ASSERT_EQ(r->entries.size(), std::size(cases) + 1);
     std::size_t failures = 0;
@@ -346,6 +408,7 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
         EXPECT_EQ(got.error().kind, *c.kind) << c.path << ": " << got.error().debug();
         EXPECT_EQ(got.error().status, c.status) << c.path;
         EXPECT_EQ(got.error().url, batch.entries[i].url);
+        EXPECT_NE(got.error().message.find(c.text), std::string::npos) << got.error().message;
         EXPECT_EQ(contents(batch.entries[i].file), old) << c.path;
     }
     const EntryResult& blocked = r->entries.back();
@@ -355,6 +418,46 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
     EXPECT_EQ(r->errors, failures + 1);
     EXPECT_FALSE(r->cancelled);
     EXPECT_TRUE(part_files(dir).empty());
+    EXPECT_TRUE(part_files(download_cache_dir()).empty());
+}
+
+// A cancel during a stall ends the batch at once, not when the stall's time is up.
+TEST(DownloadEngine, CancelDuringAStallEndsAtOnce) {
+    test_kit::TempHome home{"mossbell-engine"};
+    FileServer server;
+    const std::string body(4096, 's');
+    server.on("/stalled", stalls_after_a_quarter(body));
+    DownloadBatch batch;
+    auto& entry = batch_push(batch, server.url("/stalled"), home.root() / "stall" / "client.jar");
+    entry.size = static_cast<std::uint32_t>(body.size());
+    entry.sha1 = sha1_of(body);
+
+    // Stops a few socket waits after the quarter came, so that the batch is inside the stall.
+    struct StopInTheStall : DownloadHandler {
+        runtime::StopSource stop;
+        std::uint64_t quarter = 0;
+        std::uint64_t received = 0;
+        int waits = 0;
+        void on_bytes(std::size_t, std::uint64_t bytes, std::uint64_t) override {
+            received = bytes;
+        }
+        void on_wait(std::size_t, std::size_t) override {
+            if (received == quarter && ++waits == 3) stop.request_stop();
+        }
+    } handler;
+    handler.quarter = body.size() / 4;
+    const auto started = std::chrono::steady_clock::now();
+    auto r =
+        sync_download_batch(batch, mossbell_http_client(), 4, handler, handler.stop.get_token());
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->cancelled);
+    ASSERT_FALSE(r->entries[0]);
+    EXPECT_EQ(r->entries[0].error().kind, EntryErrorKind::Cancelled) << r->debug();
+    EXPECT_LT(took, kStallTime);
+    EXPECT_EQ(server.hits("/stalled"), 1);
+    EXPECT_FALSE(fs::exists(entry.file));
+    EXPECT_TRUE(part_files(home.root() / "stall").empty());
 }
 
 TEST(DownloadEngine, CachedEntriesAskWithTheirRecord) {
@@ -587,7 +690,7 @@ TEST(DownloadEngine, MemoryLimitsAndDigests) {
         entry.url = server.base() + c.path;
         entry.file = dir / (std::string(c.name) + ".bin");
         entry.in_memory = c.in_memory;
-        entry.limit = c.limit;
+        if (c.limit) entry.limit = *c.limit;
         entry.digests = c.digests;
         entry.reported = {DigestKind::Sha512};
         entry.retry_pause = std::chrono::milliseconds(5);
@@ -633,7 +736,10 @@ TEST(DownloadEngine, PartFilesOfEndedRunsGoWhenTheirFolderIsWrittenAgain) {
     const fs::path dead = dir / fmt::format("abcdef.part.{}.3", child);
     const fs::path live = dir / fmt::format("abcd00.part.{}.7", ::getpid());
     const fs::path untouched = other / fmt::format("cdef.part.{}.1", child);
-    for (const auto& f : {dead, live, untouched, dir / "notes.txt"}) write_file(f, "left over");
+    // A user's own file whose name only looks like a dead run's part file: no entry names it.
+    const fs::path users = dir / fmt::format("notes.part.{}.2", child);
+    for (const auto& f : {dead, live, untouched, users, dir / "notes.txt"})
+        write_file(f, "left over");
 
     DownloadBatch batch;
     batch_push(batch, server.url("/f/4"), dir / "abcdef");
@@ -644,6 +750,7 @@ TEST(DownloadEngine, PartFilesOfEndedRunsGoWhenTheirFolderIsWrittenAgain) {
     EXPECT_FALSE(fs::exists(dead));
     EXPECT_TRUE(fs::exists(live));  // its writer still runs
     EXPECT_TRUE(fs::exists(dir / "notes.txt"));
+    EXPECT_TRUE(fs::exists(users));
     EXPECT_TRUE(fs::exists(untouched));  // nothing was written in that folder
 }
 
@@ -698,23 +805,26 @@ TEST(DownloadEngine, CancelStopsRunningTransfersAndMarksTheRest) {
     test_kit::TempHome home{"mossbell-engine"};
     FileServer server;
     serve_generated(server);
-    std::atomic<bool> release{false};
-    const std::string body(64 * 1024, 'h');
-    server.on("/hang", [&release, &body](const httplib::Request&, httplib::Response& response) {
+    // Shared with the server's threads, which may still send after the test is done with them.
+    const auto release = std::make_shared<std::atomic<bool>>(false);
+    const auto body = std::make_shared<const std::string>(64 * 1024, 'h');
+    server.on("/hang", [release, body](const httplib::Request&, httplib::Response& response) {
         response.set_content_provider(
-            body.size(), "application/octet-stream",
-            [&release, &body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                if (offset == 0) return sink.write(body.data(), body.size() / 2);
-                while (!release && sink.is_writable())
+            body->size(), "application/octet-stream",
+            [release, body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                if (offset == 0) return sink.write(body->data(), body->size() / 2);
+                while (!*release && sink.is_writable())
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 return false;
             });
     });
     const fs::path dir = home.root() / "cancel";
     DownloadBatch batch;
-    auto& hang = batch_push(batch, server.url("/hang"), dir / "hang.bin");
-    hang.size = static_cast<std::uint32_t>(body.size());
+    batch_push(batch, server.url("/hang"), dir / "hang.bin").size =
+        static_cast<std::uint32_t>(body->size());
     for (int i = 1; i <= 40; ++i) push_generated(batch, server, dir, i);
+    // Taken once the batch has all its entries: pushing moves them.
+    const DownloadEntry& hang = batch.entries.front();
 
     // Stops once some entries are done and the hanging one has begun its part file.
     Recorder handler;
@@ -722,7 +832,7 @@ TEST(DownloadEngine, CancelStopsRunningTransfersAndMarksTheRest) {
         return self.events.size() >= 6 && !part_files(dir).empty();
     };
     auto r = sync_download_batch(batch, mossbell_http_client(), 4, handler, handler.stop.get_token());
-    release = true;
+    *release = true;
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->cancelled);
     ASSERT_EQ(r->entries.size(), batch.entries.size());

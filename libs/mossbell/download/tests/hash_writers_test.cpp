@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace mossbell {
@@ -76,6 +79,46 @@ TEST(HashWriters, ADrainedStrandWakesTheLoop) {
     lock.unlock();
     EXPECT_TRUE(writers->drained(*strand));
     EXPECT_FALSE(writers->drain(*strand));
+}
+
+// Bodies wait for the threads up to the bound and no further: while a writer is held up, the
+// loop that submits waits too, so what a batch holds stays at the bound however fast bytes
+// arrive.
+TEST(HashWriters, SubmittingWaitsOnceTheBoundIsQueued) {
+    constexpr std::size_t kChunk = 1000;
+    constexpr int kRoom = 4;  // chunks the bound holds, the one being written among them
+    auto writers = HashWriters::start(1, kRoom * kChunk);
+    ASSERT_TRUE(writers);
+    std::mutex gate;
+    std::unique_lock held(gate);  // the first chunk's work waits here until released
+    bool first = true;
+    auto strand = writers->strand([&](std::string_view) -> std::optional<std::error_code> {
+        if (std::exchange(first, false)) {
+            const std::lock_guard pass(gate);
+        }
+        return std::nullopt;
+    });
+    std::atomic<int> submitted{0};
+    std::thread loop([&] {
+        for (int i = 0; i < 5 * kRoom; ++i) {
+            EXPECT_FALSE(writers->submit(*strand, std::string(kChunk, 'p')));
+            ++submitted;
+        }
+    });
+    const auto waited_until = [&](int count, std::chrono::milliseconds at_most) {
+        const auto until = std::chrono::steady_clock::now() + at_most;
+        while (submitted < count && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return submitted >= count;
+    };
+    EXPECT_TRUE(waited_until(kRoom, std::chrono::seconds(30)));
+    // Unbounded, the loop would go on at once; bounded, it cannot while the gate stays shut.
+    EXPECT_FALSE(waited_until(kRoom + 1, std::chrono::milliseconds(500)));
+    EXPECT_EQ(submitted, kRoom);
+    held.unlock();
+    loop.join();
+    EXPECT_FALSE(writers->drain(*strand));
+    EXPECT_EQ(submitted, 5 * kRoom);
 }
 
 }  // namespace
