@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "commands.hpp"
+#include "json/found.hpp"
 #include "json/value.hpp"
 #include "json/writer.hpp"
 #include "app/frame/app_state.hpp"
@@ -230,6 +231,19 @@ int dispatch_command(const std::vector<std::string>& args) {
             if (!request || request->kind() != json::Value::Kind::Object) {
                 std::fprintf(stderr, "vexora-harness: skipped a line that is not a JSON object: %s\n",
                              request ? "" : request.error().to_string().c_str());
+                continue;
+            }
+            // Refused before any work, as a repeated key inside `args` is: answered when the id
+            // is one, else skipped like any line without an id.
+            if (const std::string* repeated = json::repeated_key(*request)) {
+                const json::Value* id = request->find("id");
+                if (*repeated == "id" || id == nullptr) {
+                    std::fprintf(stderr, "vexora-harness: skipped a line with a repeated key: %s\n",
+                                 json::msg::duplicate_field(*repeated).c_str());
+                } else {
+                    protocol.line(reply_line(json::to_compact(*id),
+                                             {false, json::msg::duplicate_field(*repeated)}));
+                }
                 continue;
             }
             if (const json::Value* wait = request->find("wait_event")) {
