@@ -66,8 +66,11 @@ TEST(PageChannel, StringLiteralsArePlainAscii) {
     EXPECT_EQ(js_string_literal("\xed\xa0\x80"), R"("\ufffd\ufffd\ufffd")");     // an encoded surrogate
     EXPECT_EQ(js_string_literal("\xc0\xaf"), R"("\ufffd\ufffd")");               // overlong
     EXPECT_EQ(js_string_literal("\xe0\x9f\xbf"),
+              R"("\ufffd\ufffd\ufffd")");  // overlong, three bytes
     EXPECT_EQ(js_string_literal("\xf0\x8f\xbf\xbf"),
+              R"("\ufffd\ufffd\ufffd\ufffd")");  // overlong, four bytes
     EXPECT_EQ(js_string_literal("\xe0\xa0\x80\xf0\x90\x80\x80"),
+              R"("\u0800\ud800\udc00")");  // the first of each
 }
 
 // Runs one of our scripts against receivers that record what they get, as JSON.
