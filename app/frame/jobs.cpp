@@ -44,15 +44,16 @@ std::expected<void, std::string> start_job(const JobHost& host, JobPlan plan, Jo
     if (!claimed) return std::unexpected(std::move(claimed).error());
     const std::string name = plan.name;
     try {
-        host.workers->start([host, name, flag = claimed->flag, release = claimed->release,
-                             work = std::move(work)] {
-            std::optional<JobEvent> last;
-            {
-                Job job(host, name, flag, release);
-                last = work(job);
-            }
-            detail::send_last(host, last);
-        });
+        host.workers->start(
+            [host, name, flag = claimed->flag, release = claimed->release, work = std::move(work)] {
+                std::optional<JobEvent> last;
+                {
+                    Job job(host, name, flag, release);
+                    last = work(job);
+                }
+                detail::send_last(host, last);
+            },
+            plan.what);
     } catch (const std::system_error& e) {
         Job undo(host, name, claimed->flag, claimed->release);
         undo.finish();

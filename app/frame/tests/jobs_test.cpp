@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <set>
@@ -103,6 +104,24 @@ TEST_F(Jobs, RunOnTheCallingThreadAnswersAndSendsTheLastEvent) {
     EXPECT_FALSE(flag_left());
 }
 
+TEST_F(Jobs, AJobWhoseThreadCannotStartGivesBackItsClaimAndFlag) {
+    Workers failing(
+        [](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; });
+    JobHost host{&failing, &events_, flags_};
+    bool ran = false;
+    auto started = start_job(host, plan(), [&](Job&) -> std::optional<JobEvent> {
+        ran = true;
+        return std::nullopt;
+    });
+    ASSERT_FALSE(started);
+    EXPECT_TRUE(started.error().starts_with("could not start the test job of 'job': "))
+        << started.error();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(flag_left());
+    EXPECT_FALSE(claims_->with([](const auto& set) { return set.contains("job"); }));
+    EXPECT_TRUE(failing.wait_idle(0ms));
+}
+
 TEST(Workers, AThreadMayOutliveItsWorkersObject) {
     std::promise<void> go;
     std::promise<void> ended;
@@ -124,6 +143,7 @@ TEST(Workers, FinishedThreadsAreJoinedAndTokensCount) {
     for (int i = 0; i < 50; ++i) workers.start([&] { ++runs; });
     EXPECT_TRUE(workers.wait_idle(10s));
     EXPECT_EQ(runs, 50);
+    EXPECT_EQ(workers.unjoined(), 0u);  // the wait joined every thread that had ended
     {
         Workers::Token held = workers.token();
         EXPECT_FALSE(workers.wait_idle(0ms));
