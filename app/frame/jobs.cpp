@@ -62,4 +62,16 @@ std::expected<void, std::string> start_job(const JobHost& host, JobPlan plan, Jo
     return {};
 }
 
+std::vector<std::string> quit_jobs(Workers& workers, CancelFlags& flags,
+                                   std::chrono::milliseconds wait) {
+    flags.with([](auto& map) {
+        for (auto& [name, flag] : map) flag.request_stop();
+    });
+    if (workers.wait_idle(wait)) return {};
+    std::vector<std::string> left = workers.running();
+    // Work on a caller's thread (run_job) is counted but has no thread here to name.
+    if (left.empty()) left.emplace_back("a job run on a command's own thread");
+    return left;
+}
+
 }  // namespace app

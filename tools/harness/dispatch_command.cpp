@@ -23,6 +23,7 @@
 #include "app/frame/app_state.hpp"
 #include "app/commands/command_table.hpp"
 #include "app/frame/dispatcher.hpp"
+#include "app/frame/jobs.hpp"
 #include "app/frame/login_window.hpp"
 #include "app/frame/setup.hpp"
 #include "runtime/runtime.hpp"
@@ -285,9 +286,11 @@ int dispatch_command(const std::vector<std::string>& args) {
         }
         if (exit_code == 0) outstanding.wait_none();
         end_games(state);
-        // The jobs report last; the protocol must outlive them.
-        if (!workers.wait_idle(app::kJobsQuitWait))
-            std::fputs("vexora-harness: worker threads still running at the end\n", stderr);
+        // The jobs are asked to stop as the quitting application asks them, and report last; the
+        // protocol must outlive them.
+        for (const std::string& job :
+             app::quit_jobs(workers, *state.cancel_flags, app::kJobsQuitWait))
+            std::fprintf(stderr, "vexora-harness: still running at the end: %s\n", job.c_str());
         main.close();
     });
 

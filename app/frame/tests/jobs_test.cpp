@@ -9,6 +9,7 @@
 #include <chrono>
 #include <future>
 #include <set>
+#include <thread>
 
 #include "app/testing/test_doubles.hpp"
 
@@ -120,6 +121,29 @@ TEST_F(Jobs, AJobWhoseThreadCannotStartGivesBackItsClaimAndFlag) {
     EXPECT_FALSE(flag_left());
     EXPECT_FALSE(claims_->with([](const auto& set) { return set.contains("job"); }));
     EXPECT_TRUE(failing.wait_idle(0ms));
+}
+
+TEST_F(Jobs, AQuitStopsTheCancellableJobsAndNamesWhatIsLeft) {
+    // One job ends only on its stop; the other cannot be cancelled and waits for the test.
+    ASSERT_TRUE(start_job(host_, plan(), [](Job& job) -> std::optional<JobEvent> {
+        while (!job.cancelled()) std::this_thread::sleep_for(1ms);
+        return JobEvent{"test://done", "cancelled"};
+    }));
+    std::promise<void> go;
+    JobPlan stubborn;
+    stubborn.name = "other";
+    stubborn.what = "stubborn job";
+    ASSERT_TRUE(start_job(host_, stubborn,
+                          [gate = go.get_future().share()](Job&) -> std::optional<JobEvent> {
+                              gate.wait();
+                              return std::nullopt;
+                          }));
+    std::future<std::string> seen = events_.seen.get_future();
+    EXPECT_EQ(seen.wait_for(0ms), std::future_status::timeout);
+    EXPECT_EQ(quit_jobs(workers_, *flags_, 200ms), std::vector<std::string>{"stubborn job"});
+    EXPECT_EQ(seen.get(), "test://done cancelled");
+    go.set_value();
+    EXPECT_TRUE(quit_jobs(workers_, *flags_, 10s).empty());
 }
 
 TEST(Workers, AThreadMayOutliveItsWorkersObject) {
