@@ -19,6 +19,7 @@
 #include "vexora-core/accounts/store.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
+#include "vexora-core/core/data_lock.hpp"
 
 namespace app {
 
@@ -81,6 +82,8 @@ CoreError auth_failure(const mossbell::AuthError& error) { return CoreError::aut
 // selected. Nothing here makes a request.
 vexora::CoreResult<vexora::Account> save_signed_in(const SignIn& s, const vexora::MsaAccount& session) {
     std::lock_guard lock(*s.core.accounts_lock);
+    auto folder = vexora::lock_data_folder(s.core.data_dir);  // both files, across processes
+    if (!folder) return std::unexpected(folder.error());
     mossbell::DatabaseDataAccount record{session.app_id,   session.refresh_token, session.access_token,
                                          session.uuid,     session.username,      session.xuid};
     if (auto stored = mossbell::store_database_account(s.core.data_dir / "msa_accounts.json", record); !stored)

@@ -44,21 +44,34 @@ std::expected<void, std::string> start_job(const JobHost& host, JobPlan plan, Jo
     if (!claimed) return std::unexpected(std::move(claimed).error());
     const std::string name = plan.name;
     try {
-        host.workers->start([host, name, flag = claimed->flag, release = claimed->release,
-                             work = std::move(work)] {
-            std::optional<JobEvent> last;
-            {
-                Job job(host, name, flag, release);
-                last = work(job);
-            }
-            detail::send_last(host, last);
-        });
+        host.workers->start(
+            [host, name, flag = claimed->flag, release = claimed->release, work = std::move(work)] {
+                std::optional<JobEvent> last;
+                {
+                    Job job(host, name, flag, release);
+                    last = work(job);
+                }
+                detail::send_last(host, last);
+            },
+            plan.what);
     } catch (const std::system_error& e) {
         Job undo(host, name, claimed->flag, claimed->release);
         undo.finish();
         return std::unexpected(fmt::format("could not start the {}: {}", plan.what, e.what()));
     }
     return {};
+}
+
+std::vector<std::string> quit_jobs(Workers& workers, CancelFlags& flags,
+                                   std::chrono::milliseconds wait) {
+    flags.with([](auto& map) {
+        for (auto& [name, flag] : map) flag.request_stop();
+    });
+    if (workers.wait_idle(wait)) return {};
+    std::vector<std::string> left = workers.running();
+    // Work on a caller's thread (run_job) is counted but has no thread here to name.
+    if (left.empty()) left.emplace_back("a job run on a command's own thread");
+    return left;
 }
 
 }  // namespace app

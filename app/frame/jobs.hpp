@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/frame/app_state.hpp"
 #include "app/frame/events.hpp"
@@ -89,6 +90,12 @@ std::expected<void, std::string> start_job(const JobHost& host, JobPlan plan, Jo
 inline std::expected<void, std::string> start_job(Services& services, JobPlan plan, JobWork work) {
     return start_job(job_host(services), std::move(plan), std::move(work));
 }
+
+// The quit: every registered job asked to stop, as cancel_op asks one (a game already running
+// is not stopped by that), then up to `wait` for every job to end. Answers what is still
+// running after the wait, by the jobs' start descriptions.
+std::vector<std::string> quit_jobs(Workers& workers, CancelFlags& flags,
+                                   std::chrono::milliseconds wait);
 
 // What a job run on the calling thread ends with: the caller's answer and the last event.
 template <class R>

@@ -23,6 +23,11 @@ JobPlan instance_job(Services& services, const std::string& instance_id, std::st
     return plan;
 }
 
+// What every modpack job reaches the services through: the endpoints its command read.
+platform::Endpoints command_endpoints(const Services& services) {
+    return platform::load_endpoints(services.state.core.data_dir);
+}
+
 // An install into a new instance: no claim, the flag under "__install__".
 JobPlan install_plan() {
     JobPlan plan;
@@ -38,10 +43,11 @@ std::expected<void, std::string> spawn_modpack_worker(Services& services,
                                                       const std::string& instance_id,
                                                       ModpackWorkerMode mode) {
     return start_job(services, instance_job(services, instance_id, "modpack job"),
-                     [core = services.state.core, mode](Job& job) -> std::optional<JobEvent> {
-                         auto outcome = vexora::run_modpack_job(
-                             core, platform::load_endpoints(core.data_dir), job.name(), mode,
-                             job.stop(), modpack_progress_sink(job.events()));
+                     [core = services.state.core, endpoints = command_endpoints(services),
+                      mode](Job& job) -> std::optional<JobEvent> {
+                         auto outcome =
+                             vexora::run_modpack_job(core, endpoints, job.name(), mode, job.stop(),
+                                                     modpack_progress_sink(job.events()));
                          return job_event("modpack://done", modpack_done(job.name(), outcome));
                      });
 }
@@ -50,12 +56,12 @@ std::expected<void, std::string> spawn_update_worker(Services& services,
                                                      const std::string& instance_id,
                                                      std::optional<std::string> version_id) {
     return start_job(services, instance_job(services, instance_id, "modpack update"),
-                     [core = services.state.core,
+                     [core = services.state.core, endpoints = command_endpoints(services),
                       version_id = std::move(version_id)](Job& job) -> std::optional<JobEvent> {
                          EventSink& events = job.events();
                          const std::string id = job.name();
                          auto outcome = vexora::update_instance_modpack(
-                             core, platform::load_endpoints(core.data_dir), id, version_id, job.stop(),
+                             core, endpoints, id, version_id, job.stop(),
                              [&events, id](const modplatform::PackProgress& p) {
                                  (void)emit_pack_progress(events, "modpack://progress", id, p);
                              });
@@ -83,11 +89,11 @@ vexora::PackJob install_job(const Job& job) {
 std::expected<void, std::string> spawn_install_worker(Services& services, vexora::CatalogPack pack,
                                                       vexora::PackChoices choices) {
     return start_job(services, install_plan(),
-                     [core = services.state.core, pack = std::move(pack),
+                     [core = services.state.core, endpoints = command_endpoints(services),
+                      pack = std::move(pack),
                       choices = std::move(choices)](Job& job) -> std::optional<JobEvent> {
-                         auto outcome =
-                             vexora::create_instance_from_modpack(
-                             core, platform::load_endpoints(core.data_dir), pack, choices, install_job(job));
+                         auto outcome = vexora::create_instance_from_modpack(
+                             core, endpoints, pack, choices, install_job(job));
                          return job_event("pack://done", pack_done(outcome));
                      });
 }
@@ -97,7 +103,8 @@ std::expected<void, std::string> spawn_install_file_worker(Services& services,
                                                            modplatform::Provider provider,
                                                            vexora::PackChoices choices) {
     return start_job(services, install_plan(),
-                     [core = services.state.core, file_path = std::move(file_path), provider,
+                     [core = services.state.core, endpoints = command_endpoints(services),
+                      file_path = std::move(file_path), provider,
                       choices = std::move(choices)](Job& job) -> std::optional<JobEvent> {
                          auto outcome = [&]() -> vexora::CoreResult<vexora::Instance> {
                              auto bytes = vexora::read_pack_file(file_path);
@@ -106,7 +113,8 @@ std::expected<void, std::string> spawn_install_file_worker(Services& services,
                              named.name =
                                  vexora::install_file_display_name(choices.name, file_path);
                              return vexora::create_instance_from_pack_file(
-                                 core, platform::load_endpoints(core.data_dir), std::move(*bytes), provider, named, install_job(job));
+                                 core, endpoints, std::move(*bytes), provider, named,
+                                 install_job(job));
                          }();
                          return job_event("pack://done", pack_done(outcome));
                      });

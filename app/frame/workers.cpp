@@ -53,15 +53,16 @@ void* Workers::run(void* raw) {
     return nullptr;
 }
 
-void Workers::start(std::function<void()> work) {
+void Workers::start(std::function<void()> work, std::string name) {
     std::function<void()> dropped;  // destroyed outside the lock: it may hold a token
     std::unique_lock lock(state_->mutex);
     reap(*state_);
     Thread& thread = state_->threads.emplace_back();
     thread.work = std::move(work);
+    thread.name = std::move(name);
     auto start = std::make_unique<Start<State, Thread>>(Start<State, Thread>{state_, &thread});
     ++state_->count;
-    if (int failed = pthread_create(&thread.id, nullptr, &Workers::run, start.get()); failed != 0) {
+    if (int failed = spawn_(&thread.id, nullptr, &Workers::run, start.get()); failed != 0) {
         --state_->count;
         dropped = std::move(thread.work);
         state_->threads.pop_back();
@@ -76,6 +77,19 @@ bool Workers::wait_idle(std::chrono::milliseconds timeout) {
     const bool idle = state_->idle.wait_for(lock, timeout, [&] { return state_->count == 0; });
     reap(*state_);
     return idle;
+}
+
+std::vector<std::string> Workers::running() const {
+    std::lock_guard lock(state_->mutex);
+    std::vector<std::string> names;
+    for (const Thread& thread : state_->threads)
+        if (!thread.ended) names.push_back(thread.name);
+    return names;
+}
+
+std::size_t Workers::unjoined() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->threads.size();
 }
 
 Workers::~Workers() {

@@ -1,8 +1,9 @@
 #pragma once
 // The threads of the application's jobs (launches, sign-in, modpack jobs, presence, reports):
 // every one is started here, counted from its start until its work has returned, and joined
-// once it has ended. The harness and the quitting application wait a bounded time until none
-// is left; one still running past that is left to the end of the process, which takes it down.
+// once it has ended. The harness and the quitting application ask the jobs to stop and wait a
+// bounded time until none is left (quit_jobs); one still running past that is named in the log
+// and left to the end of the process, which takes it down.
 
 #include <pthread.h>
 
@@ -13,6 +14,8 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace app {
 
@@ -39,22 +42,33 @@ public:
         std::shared_ptr<State> state_;
     };
 
+    // How a thread is made: pthread_create, or a stand-in that fails for tests of that path.
+    using Spawn = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+
     Workers() = default;
+    explicit Workers(Spawn spawn) : spawn_(spawn) {}
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
     ~Workers();
 
     Token token() { return Token(*this); }
-    // Runs `work` on a thread of its own, counted until `work` has returned and been destroyed.
-    // Throws std::system_error when no thread can start; the work is then dropped unrun.
-    void start(std::function<void()> work);
+    // Runs `work` on a thread of its own, counted until `work` has returned and been destroyed;
+    // `name` says what it is in the quit's log. Throws std::system_error when no thread can
+    // start; the work is then dropped unrun.
+    void start(std::function<void()> work, std::string name = {});
     // True when every worker has finished within the timeout.
     bool wait_idle(std::chrono::milliseconds timeout);
+    // The names of the threads whose work has not returned, in start order.
+    std::vector<std::string> running() const;
+    // Threads started and not yet joined: those still running and those ended since the last
+    // start or wait.
+    std::size_t unjoined() const;
 
 private:
     struct Thread {
         pthread_t id{};
         std::function<void()> work;
+        std::string name;
         bool ended = false;
     };
     // Shared with the running threads, so that one outliving this object still has its counter.
@@ -72,6 +86,7 @@ private:
     static void reap(State& state);
 
     std::shared_ptr<State> state_ = std::make_shared<State>();
+    Spawn spawn_ = &pthread_create;
 };
 
 }  // namespace app

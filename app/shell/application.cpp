@@ -20,6 +20,7 @@
 #include "app/shell/shell.hpp"
 #include "app/shell/shell_trace.hpp"
 #include "app/shell/tray.hpp"
+#include "app/frame/jobs.hpp"
 #include "app/frame/workers.hpp"
 #include "platform/process.hpp"
 #include "runtime/runtime.hpp"
@@ -258,7 +259,10 @@ int run_application(const AppConfig& config, const std::vector<std::string>& arg
     app->tray.reset();
     if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
     release_single_instance(*app);
-    (void)app->workers.wait_idle(kJobsQuitWait);
+    // Asked to stop as cancel_op asks, so that each cleans up as on a cancel; games keep running.
+    for (const std::string& job : quit_jobs(app->workers, *app->state.cancel_flags, kJobsQuitWait))
+        std::fprintf(stderr, "quit: still running after %lld s: %s\n",
+                     static_cast<long long>(kJobsQuitWait.count()), job.c_str());
     if (app->restart_requested) return start_new_copy(*app);
     return app->exit_code;
 }

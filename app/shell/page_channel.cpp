@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "json/found.hpp"
+
 namespace app::shell {
 
 namespace {
@@ -55,6 +57,9 @@ std::expected<PageCall, std::string> read_page_call(std::string_view json_text) 
     auto message = json::parse_arguments(json_text);
     if (!message) return std::unexpected("unreadable message: " + message.error().to_string());
     if (message->kind() != json::Value::Kind::Object) return std::unexpected(std::string("the message is not an object"));
+    // Refused whole: which of the repeats counts would be the reader's guess, not the sender's.
+    if (const std::string* repeated = json::repeated_key(*message))
+        return std::unexpected(json::msg::duplicate_field(*repeated));
     const json::Value* id = message->find("id");
     if (id == nullptr || (id->kind() != json::Value::Kind::Unsigned && id->kind() != json::Value::Kind::String))
         return std::unexpected(std::string("the message has no id"));

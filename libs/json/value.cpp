@@ -428,6 +428,14 @@ ReadResult<Value> parse_arguments(std::string_view text) {
     });
 }
 
+const std::string* repeated_key(const Value& object) {
+    if (object.kind() != Value::Kind::Object) return nullptr;
+    auto members = object.members();
+    for (std::size_t i = 1; i < members.size(); ++i)
+        if (members[i].key == members[i - 1].key) return &members[i].key;
+    return nullptr;
+}
+
 std::string to_compact(const Value& v) {
     std::string out;
     Writer w(out, Layout::Compact);

@@ -105,6 +105,10 @@ ReadResult<Value> parse_value(std::string_view text);
 // record readers refuse it ("duplicate field `{}`") as they do in a file, and find() answers
 // the last.
 ReadResult<Value> parse_arguments(std::string_view text);
+// The first key an object of parse_arguments holds more than once (its repeats sit side by
+// side there), for refusing a message whose own keys repeat as the record readers refuse them
+// inside it. Null when none repeats or the value is not an object.
+const std::string* repeated_key(const Value& object);
 
 // Compact JSON text of a value, keys in the value's own order.
 std::string to_compact(const Value& v);

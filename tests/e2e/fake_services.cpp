@@ -44,9 +44,9 @@ void FakeServices::clear_faults() {
     faults_.clear();
 }
 
-bool FakeServices::wait_held(std::chrono::milliseconds timeout) {
+bool FakeServices::wait_held(std::chrono::milliseconds timeout, std::size_t count) {
     std::unique_lock lock(mutex_);
-    return hold_changed_.wait_for(lock, timeout, [&] { return held_; });
+    return hold_changed_.wait_for(lock, timeout, [&] { return held_ >= count; });
 }
 
 void FakeServices::release() {
@@ -63,7 +63,7 @@ void FakeServices::answer(const httplib::Request& req, httplib::Response& res) {
     const std::optional<Fault> fault =
         found != faults_.end() ? std::optional(found->second) : std::nullopt;
     if (fault == Fault::Hold && !released_) {
-        held_ = true;
+        ++held_;
         hold_changed_.notify_all();
         // The wait lets go of the lock: the other requests are answered meanwhile.
         hold_changed_.wait_for(lock, kLongestHold, [&] { return released_; });
@@ -97,6 +97,17 @@ void FakeServices::answer(const httplib::Request& req, httplib::Response& res) {
                 if (offset > 0) return false;  // the connection closes: the body's end
                 return sink.write(half->data(), half->size());
             });
+        } else if (fault == Fault::StallMidBody) {
+            res.set_content_provider(
+                bytes.size(), type,
+                [this, bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    if (offset == 0) return sink.write(bytes.data(), bytes.size() / 2);
+                    std::unique_lock held(mutex_);
+                    ++held_;
+                    hold_changed_.notify_all();
+                    hold_changed_.wait_for(held, kLongestHold, [&] { return released_; });
+                    return false;  // the rest never comes
+                });
         } else if (fault == Fault::ResetMidBody) {
             res.set_content_provider(
                 bytes.size(), type,

@@ -26,6 +26,9 @@ enum class Fault {
     // so the body looks whole to the client; then the body.
     CutOnceClosed,
     Hold,  // no answer until release(), then the body
+    // The length announced and half the body sent, then nothing until release(), when the
+    // connection closes short: a transfer that stalls with a part file begun.
+    StallMidBody,
 };
 
 // Serves bodies by path, the manifest with an ETag that a matching If-None-Match turns into a
@@ -44,8 +47,9 @@ public:
     void fault(const std::string& path, Fault fault);
     void clear_faults();
 
-    // Waits until a request with Fault::Hold has arrived; false when none came in time.
-    bool wait_held(std::chrono::milliseconds timeout);
+    // Waits until `count` requests with Fault::Hold or StallMidBody are being held; false when
+    // they did not come in time.
+    bool wait_held(std::chrono::milliseconds timeout, std::size_t count = 1);
     // Answers the held requests and every later one at once.
     void release();
 
@@ -60,7 +64,7 @@ private:
     bool started_ = false;
     std::mutex mutex_;
     std::condition_variable hold_changed_;
-    bool held_ = false;
+    std::size_t held_ = 0;
     bool released_ = false;
     std::map<std::string, std::string> bodies_;
     std::string manifest_path_;

@@ -21,6 +21,7 @@
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/tar_archives.hpp"
+#include "vexora-core/modpack/tests/modpack_fixture.hpp"
 
 namespace e2e {
 namespace {
@@ -253,6 +254,53 @@ TEST_F(Launch, CancelDuringTheDownloadsEndsTheLaunchBeforeTheGame) {
     server_.release();
     const LaunchEvents next = launch(id);
     EXPECT_EQ(next.exited, exited(id, 0, std::nullopt, false, true));
+}
+
+TEST_F(Launch, AQuitStopsAStalledPackInstallAndAStalledLaunchAsACancelDoes) {
+    // Both transfers stall with half their body written; only the quit can end them in time.
+    namespace mp = vexora::fixture;
+    mp::MrpackSpec spec;
+    mp::MrpackFile mod;
+    mod.path = "mods/stalled.jar";
+    mod.bytes = std::string(256 * 1024, 'm');
+    spec.files.push_back(mod);
+    serve({{mp::file_path(mod.path), mod.bytes}});
+    server_.fault(mp::file_path(mod.path), Fault::StallMidBody);
+    // The largest asset object, so that half of it is a part file begun.
+    const std::string object = *std::ranges::max_element(
+        fixture_.objects, {},
+        [&](const std::string& path) { return fixture_.served.at(path).size(); });
+    server_.fault(object, Fault::StallMidBody);
+    const std::filesystem::path pack = root_ / "stalled.mrpack";
+    test_kit::write_file(pack, mp::build_mrpack(spec, server_.base()));
+
+    Dispatch& d = dispatch();
+    d.ok("add_offline_account", {{"username", "Steve"}});
+    const std::string id = make_instance("Quit", [](Json&) {});
+    ASSERT_FALSE(id.empty());
+    const std::size_t from = d.mark();
+    EXPECT_EQ(d.ok("install_modpack_file",
+                   {{"filePath", pack.string()}, {"source", "modrinth"}, {"name", "Stalled"}}),
+              nullptr);
+    ASSERT_TRUE(server_.wait_held(kLaunchTimeout, 1)) << d.transcript();
+    begin_launch(id);
+    ASSERT_TRUE(server_.wait_held(kLaunchTimeout, 2)) << d.transcript();
+
+    d.finish();  // the quit: standard input ends
+    const auto started = d.wait_event("pack://started", "", from, 0ms);
+    ASSERT_TRUE(started) << d.transcript();
+    const std::string made = d.parsed(*started)["payload"].value("id", "");
+    const auto done = d.wait_event("pack://done", "", from, 0ms);
+    ASSERT_TRUE(done) << d.transcript();
+    EXPECT_EQ(
+        d.raw(*done),
+        R"({"event":"pack://done","payload":{"instance":null,"error":null,"cancelled":true}})");
+    EXPECT_EQ(end_launch(id, from).exited, exited(id, std::nullopt, std::nullopt, true, false));
+    EXPECT_FALSE(std::filesystem::exists(sandbox_.data_dir() / "instances" / made)) << made;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox_.data_dir()))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos)
+            << entry.path();
+    EXPECT_EQ(d.transcript().find("still running at the end"), std::string::npos) << d.transcript();
 }
 
 TEST_F(Launch, WithoutAnAccountTheLaunchEndsBeforeTheInstallAndTheHooksStillRun) {

@@ -300,6 +300,40 @@ TEST_F(ModpackJobs, PackwizJobsReportOnlyPackwizStages) {
     }
 }
 
+TEST_F(ModpackJobs, SyncAndRepairFetchFromTheMirrorsOfEndpointsJson) {
+    // A CurseForge-hosted mod has no address of its own: the job builds it on curseforge_cdn,
+    // which only endpoints.json points at the fake.
+    packwiz::fixture::PackSpec spec;
+    spec.minecraft = "1.20.4";
+    spec.entries = {
+        packwiz::fixture::curseforge_mod("mods/cf.pw.toml", "cf.jar", "cf bytes", 300, 4567)};
+    const auto pack = packwiz::fixture::generate_pack(spec, base());
+    for (const auto& [rel, bytes] : pack.pack_files)
+        web().answer("/packs/mirror/" + rel, test_kit::Answer::json(bytes));
+    std::string mirrored;
+    for (const auto& [path, bytes] : pack.downloads) {
+        ASSERT_TRUE(path.starts_with("/cdn/")) << path;
+        mirrored = std::string(kCurseforgeCdn) + path.substr(4);
+        web().answer(mirrored, test_kit::Answer::json(bytes));
+    }
+    const std::string id = make_instance("Mirror", [&](Json& i) {
+        i["pack"] = {
+            {"kind", "packwiz"}, {"url", base() + "/packs/mirror/pack.toml"}, {"unsup", false}};
+    });
+    const fs::path jar = game_dir(id) / "mods" / "cf.jar";
+    for (const char* command : {"sync_modpack", "repair_modpack"}) {
+        SCOPED_TRACE(command);
+        std::error_code ec;
+        fs::remove(jar, ec);  // the repair must bring it back
+        const std::size_t from = dispatch().mark();
+        EXPECT_EQ(call(command, {{"instanceId", id}}), (Json{{"ok", nullptr}}));
+        EXPECT_EQ(done_of(job_events(from, id)),
+                  (Json{{"instance_id", id}, {"error", nullptr}, {"cancelled", false}}));
+        EXPECT_EQ(test_kit::contents(jar), "cf bytes");
+    }
+    EXPECT_EQ(web().count(mirrored), 2);
+}
+
 TEST_F(ModpackJobs, UnknownInstanceEndsWithNotFoundAndWritesNothing) {
     for (const char* command : {"sync_modpack", "repair_modpack", "reinstall_modpack"}) {
         SCOPED_TRACE(command);

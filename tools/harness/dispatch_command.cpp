@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "commands.hpp"
+#include "json/found.hpp"
 #include "json/value.hpp"
 #include "json/writer.hpp"
 #include "app/frame/app_state.hpp"
 #include "app/commands/command_table.hpp"
 #include "app/frame/dispatcher.hpp"
+#include "app/frame/jobs.hpp"
 #include "app/frame/login_window.hpp"
 #include "app/frame/setup.hpp"
 #include "runtime/runtime.hpp"
@@ -232,6 +234,19 @@ int dispatch_command(const std::vector<std::string>& args) {
                              request ? "" : request.error().to_string().c_str());
                 continue;
             }
+            // Refused before any work, as a repeated key inside `args` is: answered when the id
+            // is one, else skipped like any line without an id.
+            if (const std::string* repeated = json::repeated_key(*request)) {
+                const json::Value* id = request->find("id");
+                if (*repeated == "id" || id == nullptr) {
+                    std::fprintf(stderr, "vexora-harness: skipped a line with a repeated key: %s\n",
+                                 json::msg::duplicate_field(*repeated).c_str());
+                } else {
+                    protocol.line(reply_line(json::to_compact(*id),
+                                             {false, json::msg::duplicate_field(*repeated)}));
+                }
+                continue;
+            }
             if (const json::Value* wait = request->find("wait_event")) {
                 const json::Value* timeout = request->find("timeout_ms");
                 if (wait->kind() != json::Value::Kind::String || timeout == nullptr ||
@@ -271,9 +286,11 @@ int dispatch_command(const std::vector<std::string>& args) {
         }
         if (exit_code == 0) outstanding.wait_none();
         end_games(state);
-        // The jobs report last; the protocol must outlive them.
-        if (!workers.wait_idle(app::kJobsQuitWait))
-            std::fputs("vexora-harness: worker threads still running at the end\n", stderr);
+        // The jobs are asked to stop as the quitting application asks them, and report last; the
+        // protocol must outlive them.
+        for (const std::string& job :
+             app::quit_jobs(workers, *state.cancel_flags, app::kJobsQuitWait))
+            std::fprintf(stderr, "vexora-harness: still running at the end: %s\n", job.c_str());
         main.close();
     });
 

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <set>
+#include <thread>
 
 #include "app/testing/test_doubles.hpp"
 
@@ -103,6 +105,47 @@ TEST_F(Jobs, RunOnTheCallingThreadAnswersAndSendsTheLastEvent) {
     EXPECT_FALSE(flag_left());
 }
 
+TEST_F(Jobs, AJobWhoseThreadCannotStartGivesBackItsClaimAndFlag) {
+    Workers failing(
+        [](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; });
+    JobHost host{&failing, &events_, flags_};
+    bool ran = false;
+    auto started = start_job(host, plan(), [&](Job&) -> std::optional<JobEvent> {
+        ran = true;
+        return std::nullopt;
+    });
+    ASSERT_FALSE(started);
+    EXPECT_TRUE(started.error().starts_with("could not start the test job of 'job': "))
+        << started.error();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(flag_left());
+    EXPECT_FALSE(claims_->with([](const auto& set) { return set.contains("job"); }));
+    EXPECT_TRUE(failing.wait_idle(0ms));
+}
+
+TEST_F(Jobs, AQuitStopsTheCancellableJobsAndNamesWhatIsLeft) {
+    // One job ends only on its stop; the other cannot be cancelled and waits for the test.
+    ASSERT_TRUE(start_job(host_, plan(), [](Job& job) -> std::optional<JobEvent> {
+        while (!job.cancelled()) std::this_thread::sleep_for(1ms);
+        return JobEvent{"test://done", "cancelled"};
+    }));
+    std::promise<void> go;
+    JobPlan stubborn;
+    stubborn.name = "other";
+    stubborn.what = "stubborn job";
+    ASSERT_TRUE(start_job(host_, stubborn,
+                          [gate = go.get_future().share()](Job&) -> std::optional<JobEvent> {
+                              gate.wait();
+                              return std::nullopt;
+                          }));
+    std::future<std::string> seen = events_.seen.get_future();
+    EXPECT_EQ(seen.wait_for(0ms), std::future_status::timeout);
+    EXPECT_EQ(quit_jobs(workers_, *flags_, 200ms), std::vector<std::string>{"stubborn job"});
+    EXPECT_EQ(seen.get(), "test://done cancelled");
+    go.set_value();
+    EXPECT_TRUE(quit_jobs(workers_, *flags_, 10s).empty());
+}
+
 TEST(Workers, AThreadMayOutliveItsWorkersObject) {
     std::promise<void> go;
     std::promise<void> ended;
@@ -124,6 +167,7 @@ TEST(Workers, FinishedThreadsAreJoinedAndTokensCount) {
     for (int i = 0; i < 50; ++i) workers.start([&] { ++runs; });
     EXPECT_TRUE(workers.wait_idle(10s));
     EXPECT_EQ(runs, 50);
+    EXPECT_EQ(workers.unjoined(), 0u);  // the wait joined every thread that had ended
     {
         Workers::Token held = workers.token();
         EXPECT_FALSE(workers.wait_idle(0ms));

@@ -31,6 +31,17 @@ TEST(PageChannel, RefusesMalformedCalls) {
         EXPECT_FALSE(read_page_call(text)) << text;
 }
 
+TEST(PageChannel, RefusesARepeatedTopLevelKeyWithTheReadersText) {
+    for (auto [text, key] :
+         {std::pair{R"({"id":6,"cmd":"get_instances","cmd":"delete_instance","args":{}})", "cmd"},
+          std::pair{R"({"id":6,"cmd":"x","args":{},"args":{"instanceId":"a"}})", "args"},
+          std::pair{R"({"id":6,"id":7,"cmd":"x"})", "id"}}) {
+        auto call = read_page_call(text);
+        ASSERT_FALSE(call) << text;
+        EXPECT_EQ(call.error(), std::string("duplicate field `") + key + "`");
+    }
+}
+
 TEST(PageChannel, OwnPagesOnly) {
     for (std::string_view uri : {"vexora-app://localhost/index.html", "vexora-app://localhost", "vexora-app://localhost/"})
         EXPECT_TRUE(is_own_page(uri)) << uri;
@@ -54,6 +65,12 @@ TEST(PageChannel, StringLiteralsArePlainAscii) {
     EXPECT_EQ(js_string_literal("\xff\xc3"), R"("\ufffd\ufffd")");               // invalid and truncated
     EXPECT_EQ(js_string_literal("\xed\xa0\x80"), R"("\ufffd\ufffd\ufffd")");     // an encoded surrogate
     EXPECT_EQ(js_string_literal("\xc0\xaf"), R"("\ufffd\ufffd")");               // overlong
+    EXPECT_EQ(js_string_literal("\xe0\x9f\xbf"),
+              R"("\ufffd\ufffd\ufffd")");  // overlong, three bytes
+    EXPECT_EQ(js_string_literal("\xf0\x8f\xbf\xbf"),
+              R"("\ufffd\ufffd\ufffd\ufffd")");  // overlong, four bytes
+    EXPECT_EQ(js_string_literal("\xe0\xa0\x80\xf0\x90\x80\x80"),
+              R"("\u0800\ud800\udc00")");  // the first of each
 }
 
 // Runs one of our scripts against receivers that record what they get, as JSON.

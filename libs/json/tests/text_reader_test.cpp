@@ -1,6 +1,9 @@
 // Syntax messages and their positions, through the plain value parser and the skipper.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "json/text_reader.hpp"
 #include "json/value.hpp"
 
@@ -137,6 +140,24 @@ TEST(TextReader, StringsDecodeEscapesAndPairs) {
     auto v = parse_value(R"("a\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00")");
     ASSERT_TRUE(v);
     EXPECT_EQ(v->as_string(), "a\"\\/\b\f\n\r\t\xC3\xA9\xF0\x9F\x98\x80");
+}
+
+TEST(TextReader, RawTextMustBeShortestFormUtf8) {
+    // The overlong three- and four-byte forms differ from the shortest only in the second byte
+    // (E0 80-9F, F0 80-8F); surrogates and code points past U+10FFFF are refused alike.
+    for (std::string_view bytes :
+         {"\xE0\x80\xAF", "\xE0\x9F\xBF", "\xF0\x80\x80\xAF", "\xF0\x8F\xBF\xBF", "\xC1\xBF",
+          "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
+        EXPECT_FALSE(valid_utf8(bytes)) << bytes;
+        auto v = parse_value("\"" + std::string(bytes) + "\"");
+        ASSERT_FALSE(v) << bytes;
+        EXPECT_TRUE(v.error().to_string().starts_with("invalid unicode code point"))
+            << v.error().to_string();
+    }
+    for (std::string_view bytes : {"\xE0\xA0\x80", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF"}) {
+        EXPECT_TRUE(valid_utf8(bytes)) << bytes;
+        EXPECT_TRUE(parse_value("\"" + std::string(bytes) + "\"")) << bytes;
+    }
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ TomlValue TomlValue::of_bool(bool b) {
     return v;
 }
 
+TomlValue TomlValue::array() { return array(std::vector<TomlValue>{}); }
+
 TomlValue TomlValue::array(std::vector<TomlValue> items) {
     TomlValue v;
     v.kind = Kind::Array;

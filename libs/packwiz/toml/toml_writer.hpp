@@ -35,7 +35,10 @@ struct TomlValue {
     static TomlValue string(std::string s);
     static TomlValue of_integer(std::int64_t v);
     static TomlValue of_bool(bool b);
-    static TomlValue array(std::vector<TomlValue> items = {});
+    // Two overloads, not a `= {}` default: the default would name a vector of this class while
+    // the class is still incomplete, which clang refuses.
+    static TomlValue array();
+    static TomlValue array(std::vector<TomlValue> items);
     static TomlValue table();
     static TomlValue strings(const std::vector<std::string>& list);  // an array of strings
 

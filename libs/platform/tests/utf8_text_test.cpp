@@ -21,6 +21,13 @@ TEST(Utf8Text, EachIllFormedSubpartBecomesOneReplacementCharacter) {
         {"a\xF0\x9F\x98", std::string("a") + kR},
         // Overlong forms, surrogates and code points above U+10FFFF: every byte on its own.
         {"\xC0\xAF", std::string(kR) + kR},
+        // The overlong three- and four-byte forms are told apart from the shortest by the
+        // second byte alone: E0 80-9F and F0 80-8F. The first shortest forms pass.
+        {"\xE0\x80\xAF", std::string(kR) + kR + kR},
+        {"\xE0\x9F\xBF", std::string(kR) + kR + kR},
+        {"\xF0\x80\x80\xAF", std::string(kR) + kR + kR + kR},
+        {"\xF0\x8F\xBF\xBF", std::string(kR) + kR + kR + kR},
+        {"\xE0\xA0\x80 \xF0\x90\x80\x80", "\xE0\xA0\x80 \xF0\x90\x80\x80"},
         {"\xED\xA0\x80", std::string(kR) + kR + kR},
         {"\xF4\x90\x80\x80", std::string(kR) + kR + kR + kR},
         {"\xFF\xFE", std::string(kR) + kR},

@@ -1,6 +1,7 @@
 #include "vexora-core/accounts/operations.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <system_error>
 
 #include "mossbell/msa/database.hpp"
@@ -12,45 +13,45 @@ namespace vexora {
 
 namespace {
 
-// The saved session goes with its account; nothing here may fail the removal.
+// The saved session goes with its account; nothing here may fail the removal. Under the data
+// folder's lock, which the caller holds.
 void forget_session(const CoreContext& core, const uuid::Uuid& id) {
-    std::lock_guard hold(*core.accounts_lock);
-    std::error_code ec;
-    std::filesystem::create_directories(core.data_dir, ec);
-    if (!ec) (void)mossbell::remove_database_account(core.data_dir / "msa_accounts.json", id);
+    (void)mossbell::remove_database_account(msa_accounts_path(core.data_dir), id);
     core.session_cache->with([&](auto& cache) { cache.erase(id.to_string()); });
 }
 
 }  // namespace
 
 CoreResult<AccountStore> select_account(const path& data_dir, std::string_view id) {
-    auto store = load_account_store(data_dir);
-    if (!store || !find_account(*store, id)) return store;
-    store->selected = std::string(id);
-    if (auto saved = save_account_store(data_dir, *store); !saved) return std::unexpected(saved.error());
-    return store;
+    return modify_account_store(data_dir, [&](AccountStore& store) {
+        if (!find_account(store, id)) return false;
+        store.selected = std::string(id);
+        return true;
+    });
 }
 
 CoreResult<AccountStore> add_offline_account(const path& data_dir, std::string_view username) {
-    auto store = load_account_store(data_dir);
-    if (!store) return store;
-    std::string id = offline_player_uuid(username);
-    upsert_select_account(*store, {id, std::string(username), id, AccountKind::Offline});
-    if (auto saved = save_account_store(data_dir, *store); !saved) return std::unexpected(saved.error());
-    return store;
+    return modify_account_store(data_dir, [&](AccountStore& store) {
+        std::string id = offline_player_uuid(username);
+        upsert_select_account(store, {id, std::string(username), id, AccountKind::Offline});
+        return true;
+    });
 }
 
 CoreResult<AccountStore> remove_account(const CoreContext& core, std::string_view id) {
-    auto store = load_account_store(core.data_dir);
-    if (!store) return store;
-    if (const Account* account = find_account(*store, id); account && account->kind == AccountKind::Microsoft) {
-        if (auto player = uuid::parse(account->uuid)) forget_session(core, *player);
-    }
-    std::erase_if(store->accounts, [&](const Account& a) { return a.id == id; });
-    if (store->selected == id)
-        store->selected = store->accounts.empty() ? std::nullopt : std::optional(store->accounts.front().id);
-    if (auto saved = save_account_store(core.data_dir, *store); !saved) return std::unexpected(saved.error());
-    return store;
+    // The in-process lock first, as every user of the session files takes it before the folder's.
+    std::lock_guard hold(*core.accounts_lock);
+    return modify_account_store(core.data_dir, [&](AccountStore& store) {
+        if (const Account* account = find_account(store, id);
+            account && account->kind == AccountKind::Microsoft) {
+            if (auto player = uuid::parse(account->uuid)) forget_session(core, *player);
+        }
+        std::erase_if(store.accounts, [&](const Account& a) { return a.id == id; });
+        if (store.selected == id)
+            store.selected =
+                store.accounts.empty() ? std::nullopt : std::optional(store.accounts.front().id);
+        return true;
+    });
 }
 
 std::string account_status(const CoreContext& core, const platform::Endpoints& endpoints,

@@ -11,6 +11,7 @@
 #include "mossbell/msa/database.hpp"
 #include "mossbell/msa/refresh.hpp"
 #include "platform/endpoints.hpp"
+#include "vexora-core/core/data_lock.hpp"
 
 namespace vexora {
 
@@ -103,9 +104,17 @@ CoreResult<MsaAccount> load_msa_session(const CoreContext& core, const uuid::Uui
 
     auto session = renew(std::move(**record), deps);
     if (!session) return session;
-    if (auto stored = mossbell::store_database_account(database, *session); !stored)
-        return std::unexpected(CoreError::auth(fmt::format(
-            "Couldn't save the refreshed Microsoft session ({})", stored.error().to_string())));
+    // The folder's lock around the write only: the renewal above is a request.
+    auto stored = [&]() -> std::expected<void, std::string> {
+        auto lock = lock_data_folder(core.data_dir);
+        if (!lock) return std::unexpected(lock.error().message());
+        if (auto written = mossbell::store_database_account(database, *session); !written)
+            return std::unexpected(written.error().to_string());
+        return {};
+    }();
+    if (!stored)
+        return std::unexpected(CoreError::auth(
+            fmt::format("Couldn't save the refreshed Microsoft session ({})", stored.error())));
     put_cached(core, account, *session, deps.now());
     return session;
 }

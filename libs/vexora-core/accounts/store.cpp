@@ -4,6 +4,7 @@
 
 #include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
+#include "vexora-core/core/data_lock.hpp"
 
 namespace vexora {
 
@@ -45,6 +46,17 @@ CoreResult<void> save_account_store(const path& data_dir, const AccountStore& st
     if (auto written = platform::atomic_replace(file, serialize_AccountStore_pretty(store)); !written)
         return std::unexpected(CoreError::io(file, written.error()));
     return {};
+}
+
+CoreResult<AccountStore> modify_account_store(const path& data_dir,
+                                              const std::function<bool(AccountStore&)>& change) {
+    auto lock = lock_data_folder(data_dir);
+    if (!lock) return std::unexpected(lock.error());
+    auto store = load_account_store(data_dir);
+    if (!store || !change(*store)) return store;
+    if (auto saved = save_account_store(data_dir, *store); !saved)
+        return std::unexpected(saved.error());
+    return store;
 }
 
 }  // namespace vexora

@@ -6,6 +6,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/dir_lock.hpp"
 #include "platform/protection.hpp"
+#include "vexora-core/core/data_lock.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora/build_config.hpp"
 
@@ -46,12 +47,7 @@ namespace {
 
 // The lock of the data folder itself, which guards settings.json across threads and processes.
 CoreResult<platform::DirLock> lock_settings(const path& data_dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(data_dir, ec);
-    if (ec) return std::unexpected(CoreError::io(data_dir, ec));
-    auto lock = platform::DirLock::acquire(data_dir);
-    if (!lock) return std::unexpected(CoreError::io(data_dir, lock.error()));
-    return std::move(*lock);
+    return lock_data_folder(data_dir);
 }
 
 // Under the settings' lock.

@@ -14,6 +14,7 @@
 #include "uuid/uuid.hpp"
 #include "vexora-core/accounts/session.hpp"
 #include "vexora-core/accounts/store.hpp"
+#include "vexora-core/core/data_lock.hpp"
 
 namespace vexora {
 
@@ -51,7 +52,8 @@ CoreResult<T> with_saved_session(const CoreContext& core, const std::string& acc
     if (auto renewed = deps.refresh(session); !renewed)
         return std::unexpected(err_session_expired_relogin(renewed.error()));
     // A renewal that cannot be written back still serves the retry.
-    (void)mossbell::store_database_account(database, session);
+    if (auto lock = lock_data_folder(core.data_dir))
+        (void)mossbell::store_database_account(database, session);
     return action(session.access_token);
 }
 

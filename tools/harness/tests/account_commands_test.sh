@@ -35,5 +35,46 @@ printf '{}' >"$data/accounts.json"
 out=$(printf '%s\n' '{"id":1,"cmd":"get_accounts"}' | run)
 has "bad file" "$out" '{"id":1,"err":"failed to (de)serialize accounts: '
 
+# Two processes on one data folder, each adding accounts and removing every third it added:
+# none lost, none back.
+rm -f "$data/accounts.json"
+python3 - "$t" <<'PY'
+import hashlib, json, sys, uuid
+def offline(name):
+    h = bytearray(hashlib.md5(b"OfflinePlayer:" + name.encode()).digest())
+    h[6] = h[6] & 0x0F | 0x30
+    h[8] = h[8] & 0x3F | 0x80
+    return str(uuid.UUID(bytes=bytes(h)))
+for side in "ab":
+    lines, kept, gone = [], [], []
+    for i in range(120):
+        name = f"{side}{i}"
+        lines.append({"id": len(lines), "cmd": "add_offline_account", "args": {"username": name}})
+        if i % 3 == 2:
+            lines.append({"id": len(lines), "cmd": "remove_account", "args": {"id": offline(name)}})
+            gone.append(name)
+        else:
+            kept.append(name)
+    open(f"{sys.argv[1]}/requests-{side}", "w").write("".join(json.dumps(l) + "\n" for l in lines))
+    open(f"{sys.argv[1]}/kept-{side}", "w").write("\n".join(kept) + "\n")
+    open(f"{sys.argv[1]}/gone-{side}", "w").write("\n".join(gone) + "\n")
+PY
+"$harness" dispatch <"$t/requests-a" >"$t/out-a" 2>"$t/err-a" &
+first=$!
+"$harness" dispatch <"$t/requests-b" >"$t/out-b" 2>"$t/err-b"
+wait "$first"
+if grep -q '"err"' "$t/out-a" "$t/out-b"; then fail "a change failed: $(grep -h '"err"' "$t/out-a" "$t/out-b" | head -3)"; else pass; fi
+python3 - "$t" "$data/accounts.json" <<'PY' && pass || fail "two processes: accounts lost or back"
+import json, sys
+t, file = sys.argv[1], sys.argv[2]
+names = {a["username"] for a in json.load(open(file))["accounts"]}
+kept = set(open(f"{t}/kept-a").read().split()) | set(open(f"{t}/kept-b").read().split())
+gone = set(open(f"{t}/gone-a").read().split()) | set(open(f"{t}/gone-b").read().split())
+lost, back = sorted(kept - names), sorted(names & gone)
+if lost or back:
+    print(f"lost {len(lost)}: {lost[:5]}; back {len(back)}: {back[:5]}")
+    sys.exit(1)
+PY
+
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]

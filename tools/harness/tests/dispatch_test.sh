@@ -56,6 +56,16 @@ printf '%s\n' '{"id":1,"cmd":"stop "}' '{"id":"two","cmd":"cancel_op","args":{"i
 {"id":3,"ok":[]}'
 if [[ $(grep -c . "$t/err") == 2 ]]; then echo x >>"$t/passes"; else echo "FAIL: want two lines on standard error"; cat "$t/err"; echo x >>"$t/failures"; fi
 
+# A repeated key at the top is refused before any work, with the readers' text; a repeated id
+# leaves nobody to answer.
+printf '%s\n' '{"id":6,"cmd":"get_running","cmd":"delete_instance","args":{"instanceId":"a"}}' \
+    '{"id":7,"cmd":"get_running","args":{},"args":{"instanceId":"a"}}' '{"id":8,"id":9,"cmd":"get_running"}' \
+    '{"id":10,"cmd":"get_running"}' |
+    expect "repeated top-level keys" 0 '{"id":6,"err":"duplicate field `cmd`"}
+{"id":7,"err":"duplicate field `args`"}
+{"id":10,"ok":[]}'
+if grep -q 'repeated key: duplicate field `id`' "$t/err"; then echo x >>"$t/passes"; else echo "FAIL: want the repeated id on standard error"; cat "$t/err"; echo x >>"$t/failures"; fi
+
 printf '%s\n' '{"id":1,"cmd":"launch","args":{"instanceId":"nope"}}' \
     '{"wait_event":"launch://exited","timeout_ms":20000}' '{"id":2,"cmd":"get_running"}' |
     expect_any_order "launch reports in its exit event" 0 '{"id":1,"ok":null}
