@@ -1,8 +1,10 @@
 # Builds the front end for one build tree, with npm's output in logs beside it:
 #
-#   cmake -DNPM=<npm> -DSOURCE_DIR=<frontend> -DDIST_DIR=<output folder> -DLOG_DIR=<folder>
-#         -DSTAMP=<file touched on success> [-DPAGE_SETTINGS=<file>] -P npm_build.cmake
+#   cmake -DNPM=<npm> -DNODE_DIR=<folder of its node> -DSOURCE_DIR=<frontend>
+#         -DDIST_DIR=<output folder> -DLOG_DIR=<folder> -DSTAMP=<file touched on success>
+#         [-DPAGE_SETTINGS=<file>] -P npm_build.cmake
 #
+# NODE_DIR goes first on PATH: npm's launcher finds its node through PATH.
 # PAGE_SETTINGS, when given, sets the VITE_VEXORA_* variables that the build's settings take
 # from the CMake cache (the schematic sites).
 #
@@ -10,11 +12,19 @@
 # left in node_modules: every build tree shares that install, and none needs the network again
 # once it exists. The front end's own build then writes into the build tree.
 
-foreach(required NPM SOURCE_DIR DIST_DIR LOG_DIR STAMP)
+foreach(required NPM NODE_DIR SOURCE_DIR DIST_DIR LOG_DIR STAMP)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "npm_build: ${required} is not set")
   endif()
 endforeach()
+
+set(ENV{PATH} "${NODE_DIR}:$ENV{PATH}")
+# A Node.js from outside Debian trusts only its own bundled authorities; the system's store
+# (a TLS-inspecting proxy's authority among them) is added, as Debian's own tools trust it.
+set(system_ca /etc/ssl/certs/ca-certificates.crt)
+if(NOT DEFINED ENV{NODE_EXTRA_CA_CERTS} AND EXISTS ${system_ca})
+  set(ENV{NODE_EXTRA_CA_CERTS} ${system_ca})
+endif()
 
 # Build trees that build at the same time must not install under each other's feet.
 file(LOCK "${SOURCE_DIR}/.npm-build.lock" GUARD PROCESS TIMEOUT 1800 RESULT_VARIABLE locked)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/bootstrap on a machine whose Node.js is Debian 12's 18: it provides one new enough in
-# build-tools/node/ of the tree, the scripts' PATH puts that one first, and the front end builds
+# build-tools/node/ of the tree, the scripts' PATH puts that one first with the system's
+# certificate store, and the front end builds and runs its tests (a unit test, a browser test)
 # with it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -37,7 +38,22 @@ vexora_node_new_enough node || fail "the tree's Node.js is too old: $(node --ver
 [[ $(command -v npm) == "$root/build-tools/node/bin/npm" ]] || fail "npm is not the tree's: $(command -v npm)"
 echo "node $(node --version), npm $(npm --version)"
 
+system_ca=/etc/ssl/certs/ca-certificates.crt
+if [[ -r $system_ca ]]; then
+  [[ ${NODE_EXTRA_CA_CERTS:-} == "$system_ca" ]] ||
+    fail "NODE_EXTRA_CA_CERTS is '${NODE_EXTRA_CA_CERTS:-}', not the system's store"
+  # Node.js says nothing when the file is unreadable as certificates: count what it added.
+  extra=$(node -p "require('tls').getCACertificates?.('extra').length ?? -1")
+  [[ $extra != 0 ]] || fail "the tree's Node.js loaded no certificate of the system's store"
+fi
+
 (cd frontend && npm run build -- --outDir "$work/dist" --emptyOutDir) >"$work/build.log" 2>&1 ||
   { tail -n 60 "$work/build.log" >&2; fail "the front end does not build with the tree's Node.js"; }
 [[ -f $work/dist/index.html ]] || fail "the front-end build wrote no index.html"
 echo "the front end builds with it"
+
+(cd frontend && npm test -- tests/unit/play_rules.test.ts) >"$work/unit.log" 2>&1 ||
+  { tail -n 60 "$work/unit.log" >&2; fail "a unit test does not run on the tree's Node.js"; }
+(cd frontend && VEXORA_DIST_DIR=$work/dist node --test tests/browser/root.test.mjs) >"$work/browser.log" 2>&1 ||
+  { tail -n 60 "$work/browser.log" >&2; fail "a browser test does not run on the tree's Node.js"; }
+echo "a unit test and a browser test pass on it"
