@@ -14,7 +14,8 @@ namespace {
 using app::shell::AppConfig;
 
 struct ConfigJob {
-    std::expected<AppConfig, std::string> result = std::unexpected(std::string("the thread did not run"));
+    std::expected<AppConfig, std::string> result =
+        std::unexpected(std::string("the thread did not run"));
 };
 
 void* build_config(void* job) {
@@ -37,7 +38,9 @@ std::expected<AppConfig, std::string> config_from_own_thread() {
     if (!started) return std::unexpected(std::string("unable to create thread with 8MiB stack"));
     pthread_join(thread, nullptr);
     if (!job.result)
-        return std::unexpected("the generated application configuration failed during its creation: " + job.result.error());
+        return std::unexpected(
+            "the generated application configuration failed during its creation: " +
+            job.result.error());
     return job.result;
 }
 

@@ -63,7 +63,8 @@ public:
         std::string out(n, '\0');
         for (std::size_t i = 0; i < n; i += 8) {
             const std::uint64_t v = next();
-            for (std::size_t k = 0; k < 8 && i + k < n; ++k) out[i + k] = static_cast<char>(v >> (8 * k));
+            for (std::size_t k = 0; k < 8 && i + k < n; ++k)
+                out[i + k] = static_cast<char>(v >> (8 * k));
         }
         return out;
     }
@@ -76,20 +77,28 @@ private:
 // well as real configuration files do.
 std::string config_text(Random& random, std::size_t size) {
     static const char* const words[] = {
-        "render", "distance", "enabled", "chunk",   "biome",  "spawn",   "limit",   "color",
-        "shadow", "quality",  "sound",   "volume",  "mob",    "entity",  "particle", "cache",
-        "thread", "count",    "world",   "border",  "light",  "level",   "tick",    "rate",
-        "block",  "item",     "loot",    "weight",  "max",    "min",     "scale",   "offset"};
+        "render", "distance", "enabled", "chunk",  "biome", "spawn",  "limit",    "color",
+        "shadow", "quality",  "sound",   "volume", "mob",   "entity", "particle", "cache",
+        "thread", "count",    "world",   "border", "light", "level",  "tick",     "rate",
+        "block",  "item",     "loot",    "weight", "max",   "min",    "scale",    "offset"};
     std::string out;
     out.reserve(size + 64);
     while (out.size() < size) {
         const char* a = words[random.next() % std::size(words)];
         const char* b = words[random.next() % std::size(words)];
         switch (random.next() % 4) {
-        case 0: out += fmt::format("{}_{} = {}\n", a, b, random.next() % 10000); break;
-        case 1: out += fmt::format("{}.{} = {}\n", a, b, random.next() % 2 ? "true" : "false"); break;
-        case 2: out += fmt::format("# {} {} {}\n", a, b, words[random.next() % std::size(words)]); break;
-        default: out += fmt::format("{}_{} = \"{}-{}\"\n", a, b, b, random.next() % 100); break;
+            case 0:
+                out += fmt::format("{}_{} = {}\n", a, b, random.next() % 10000);
+                break;
+            case 1:
+                out += fmt::format("{}.{} = {}\n", a, b, random.next() % 2 ? "true" : "false");
+                break;
+            case 2:
+                out += fmt::format("# {} {} {}\n", a, b, words[random.next() % std::size(words)]);
+                break;
+            default:
+                out += fmt::format("{}_{} = \"{}-{}\"\n", a, b, b, random.next() % 100);
+                break;
         }
     }
     out.resize(size);
@@ -109,7 +118,8 @@ vexora::UserItem modrinth_item(const std::string& file, std::size_t n) {
     return item;
 }
 
-Json version_answer(const vexora::UserItem& item, const std::string& bytes, const std::string& base) {
+Json version_answer(const vexora::UserItem& item, const std::string& bytes,
+                    const std::string& base) {
     return {{"id", *item.modrinth_version},
             {"project_id", *item.modrinth_id},
             {"version_number", "1.0"},
@@ -127,13 +137,15 @@ Json version_answer(const vexora::UserItem& item, const std::string& bytes, cons
 }
 
 Json export_request(const std::string& format, const Json& mods) {
-    return {{"id", 1},
-            {"cmd", "export_modpack_selected"},
-            {"args",
-             {{"instanceId", kInstance},
-              {"format", format},
-              {"selection", {{"mods", mods}, {"files", {"config"}}}},
-              {"meta", {{"name", "Export Bench"}, {"version", "1.0.0"}, {"mc_version", ""}, {"loader", ""}}}}}};
+    return {
+        {"id", 1},
+        {"cmd", "export_modpack_selected"},
+        {"args",
+         {{"instanceId", kInstance},
+          {"format", format},
+          {"selection", {{"mods", mods}, {"files", {"config"}}}},
+          {"meta",
+           {{"name", "Export Bench"}, {"version", "1.0.0"}, {"mc_version", ""}, {"loader", ""}}}}}};
 }
 
 int make(const fs::path& work, const std::string& base) {
@@ -154,8 +166,9 @@ int make(const fs::path& work, const std::string& base) {
     const fs::path game = folder / "minecraft";
 
     Json endpoints = Json::object();
-    for (const char* name : {"modrinth_api", "modrinth_site", "curseforge_api", "curseforge_proxy", "curseforge_cdn",
-                             "curseforge_web", "github_api", "github_raw", "github_web"})
+    for (const char* name :
+         {"modrinth_api", "modrinth_site", "curseforge_api", "curseforge_proxy", "curseforge_cdn",
+          "curseforge_web", "github_api", "github_raw", "github_web"})
         endpoints[name] = base;
     write_file(data_dir / "endpoints.json", endpoints.dump());
 
@@ -166,7 +179,8 @@ int make(const fs::path& work, const std::string& base) {
     for (std::size_t n = 0; n < kMods; ++n) {
         // Every third mod is a Modrinth item, spread through the folder's order.
         const bool modrinth = n % 3 == 0;
-        const std::string file = modrinth ? fmt::format("modrinth-{:03}.jar", n / 3) : fmt::format("local-{:03}.jar", n);
+        const std::string file =
+            modrinth ? fmt::format("modrinth-{:03}.jar", n / 3) : fmt::format("local-{:03}.jar", n);
         std::string bytes = random.bytes(random.between(64u << 10, 2u << 20));
         bytes.replace(0, 4, "PK\3\4");
         write_file(game / "mods" / file, bytes);
@@ -189,8 +203,9 @@ int make(const fs::path& work, const std::string& base) {
     std::uint64_t config_bytes = 0;
     for (std::size_t n = 0; n < kConfigFiles; ++n) {
         const auto size = static_cast<std::size_t>(weights[n] / total * kConfigBytes);
-        const fs::path rel = fs::path(fmt::format("mod-{:03}", n % 250)) / fmt::format("part-{}", (n / 250) % 4) /
-                             fmt::format("setting-{:04}.{}", n, extensions[n % std::size(extensions)]);
+        const fs::path rel =
+            fs::path(fmt::format("mod-{:03}", n % 250)) / fmt::format("part-{}", (n / 250) % 4) /
+            fmt::format("setting-{:04}.{}", n, extensions[n % std::size(extensions)]);
         const std::string text = config_text(random, size);
         write_file(game / "config" / rel, text);
         config_bytes += text.size();
@@ -198,8 +213,9 @@ int make(const fs::path& work, const std::string& base) {
 
     write_file(work / "mrpack.request", export_request("mrpack", mods).dump() + "\n");
     write_file(work / "curseforge.request", export_request("curseforge", mods).dump() + "\n");
-    std::printf("mods %zu bytes %llu config %zu bytes %llu\n", kMods, static_cast<unsigned long long>(mod_bytes),
-                kConfigFiles, static_cast<unsigned long long>(config_bytes));
+    std::printf("mods %zu bytes %llu config %zu bytes %llu\n", kMods,
+                static_cast<unsigned long long>(mod_bytes), kConfigFiles,
+                static_cast<unsigned long long>(config_bytes));
     return 0;
 }
 
@@ -217,7 +233,8 @@ int serve(const std::string& dir, int delay_ms) {
     server.set_pre_routing_handler([delay_ms](const httplib::Request& request, httplib::Response&) {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         std::fprintf(stderr, "%lld %s\n",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()),
+                     static_cast<long long>(
+                         std::chrono::duration_cast<std::chrono::milliseconds>(now).count()),
                      request.path.c_str());
         std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
         return httplib::Server::HandlerResponse::Unhandled;
@@ -233,7 +250,8 @@ int serve(const std::string& dir, int delay_ms) {
     }
     std::atomic<bool> finished{false};
     auto wait_running = [&] {
-        while (!server.is_running() && !finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!server.is_running() && !finished)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return !finished.load();
     };
     std::thread stopper([&] {
@@ -265,6 +283,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "export_fixture: %s\n", e.what());
         return 1;
     }
-    std::fputs("usage: export_fixture make WORK BASE | export_fixture serve DIR DELAY_MS\n", stderr);
+    std::fputs("usage: export_fixture make WORK BASE | export_fixture serve DIR DELAY_MS\n",
+               stderr);
     return 2;
 }

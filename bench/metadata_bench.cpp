@@ -67,14 +67,16 @@ std::string version_text() {
     std::string libs;
     for (int k = 0; k < 80; ++k) {
         if (k) libs += ",";
-        std::string rules = k % 4 == 0 ? R"(,"rules":[{"action":"allow","os":{"name":"linux"}}])" : "";
+        std::string rules =
+            k % 4 == 0 ? R"(,"rules":[{"action":"allow","os":{"name":"linux"}}])" : "";
         libs += fmt::format(
             R"({{"downloads":{{"artifact":{{"path":"org/example/lib{0}/1.{0}/lib{0}-1.{0}.jar","sha1":"{1:040x}","size":{2},)"
             R"("url":"https://libraries.example.invalid/org/example/lib{0}/1.{0}/lib{0}-1.{0}.jar"}}}},)"
             R"("name":"org.example:lib{0}:1.{0}"{3}}})",
             k, static_cast<unsigned long long>(k) * 0x9E3779B97F4A7C15ull, 10000 + k, rules);
     }
-    return std::string(R"({"arguments":{"game":["--username","${auth_player_name}","--version","${version_name}",)") +
+    return std::string(
+               R"({"arguments":{"game":["--username","${auth_player_name}","--version","${version_name}",)") +
            R"({"rules":[{"action":"allow","features":{"is_demo_user":true}}],"value":"--demo"},)" +
            R"({"rules":[{"action":"allow","features":{"has_custom_resolution":true}}],"value":["--width","${resolution_width}","--height","${resolution_height}"]}],)" +
            R"("jvm":[{"rules":[{"action":"allow","os":{"name":"osx"}}],"value":["-XstartOnFirstThread"]},)" +
@@ -82,7 +84,8 @@ std::string version_text() {
            R"("-Djava.library.path=${natives_directory}","-cp","${classpath}"]},)" +
            R"("assetIndex":{"id":"5","sha1":"e2c5c2a2a4a4d1f5b2e3c4d5e6f708192a3b4c5d","size":412000,"totalSize":620000000,"url":"https://example.invalid/5.json"},)" +
            R"("assets":"5","complianceLevel":1,"downloads":{"client":{"sha1":"0c3ec587af28e5a785c0b4a7b8a30f9a8f78f838","size":23028225,"url":"https://example.invalid/client.jar"}},)" +
-           R"("id":"1.20.1","javaVersion":{"component":"java-runtime-gamma","majorVersion":17},"libraries":[)" + libs +
+           R"("id":"1.20.1","javaVersion":{"component":"java-runtime-gamma","majorVersion":17},"libraries":[)" +
+           libs +
            R"(],"logging":{"client":{"argument":"-Dlog4j.configurationFile=${path}","file":{"id":"client-1.12.xml","sha1":"bd65e7d2e3c237be76cfbef4c2405033d7f91521","size":888,"url":"https://example.invalid/client-1.12.xml"},"type":"log4j2-xml"}},)" +
            R"("mainClass":"net.minecraft.client.main.Main","minimumLauncherVersion":21,"releaseTime":"2023-06-12T13:25:51+00:00","time":"2023-06-12T13:25:51+00:00","type":"release"})";
 }

@@ -48,8 +48,9 @@ Fixture generate(const std::string& base) {
     Fixture f;
     std::mt19937_64 random(20261228);
     std::uniform_int_distribution<std::size_t> size(kSmallest, kLargest);
-    std::string index = R"({"formatVersion":1,"game":"minecraft","versionId":"1.0.0","name":"Bench",)"
-                        R"("dependencies":{"minecraft":"1.20.1","fabric-loader":"0.15.0"},"files":[)";
+    std::string index =
+        R"({"formatVersion":1,"game":"minecraft","versionId":"1.0.0","name":"Bench",)"
+        R"("dependencies":{"minecraft":"1.20.1","fabric-loader":"0.15.0"},"files":[)";
     for (int i = 0; i < kFiles; ++i) {
         std::string body(size(random), '\0');
         for (auto& c : body) c = static_cast<char>(random());
@@ -68,8 +69,8 @@ Fixture generate(const std::string& base) {
 }
 
 void report(const char* what, double seconds, std::uint64_t bytes) {
-    std::printf("  %-34s %8.1f ms  %7.1f files/s  %7.1f MB/s\n", what, seconds * 1000, kFiles / seconds,
-                static_cast<double>(bytes) / 1e6 / seconds);
+    std::printf("  %-34s %8.1f ms  %7.1f files/s  %7.1f MB/s\n", what, seconds * 1000,
+                kFiles / seconds, static_cast<double>(bytes) / 1e6 / seconds);
 }
 
 }  // namespace
@@ -78,7 +79,8 @@ void report(const char* what, double seconds, std::uint64_t bytes) {
 int install(const std::filesystem::path& data_dir, const std::filesystem::path& mrpack,
             const std::string& modrinth_base) {
     std::ifstream in(mrpack, std::ios::binary);
-    const std::string archive((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string archive((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     platform::Endpoints endpoints = platform::default_endpoints();
     endpoints.modrinth_api = modrinth_base;  // the source lookup finds nothing: sources "local"
     modplatform::ModrinthClient client{data_dir / "modrinth-cache",
@@ -105,7 +107,8 @@ std::pair<double, int> timed(const std::string& command) {
 }
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string_view(argv[1]) == "--install") return install(argv[2], argv[3], argv[4]);
+    if (argc == 5 && std::string_view(argv[1]) == "--install")
+        return install(argv[2], argv[3], argv[4]);
 
     test_kit::LocalServer server(64);
     Fixture fixture;
@@ -131,24 +134,26 @@ int main(int argc, char** argv) {
         std::ofstream config(dir.path() / "curl.cfg");
         for (const auto& [path, bytes] : fixture.files) {
             config << "url = \"" << server.base() << path << "\"\n";
-            config << "output = \"" << (curl_dir / std::filesystem::path(path).filename()).string() << "\"\n";
+            config << "output = \"" << (curl_dir / std::filesystem::path(path).filename()).string()
+                   << "\"\n";
         }
     }
-    const std::string curl = "curl --silent --no-progress-meter --fail --parallel --parallel-max " + std::to_string(kConcurrency) +
-                             " --config " + (dir.path() / "curl.cfg").string();
+    const std::string curl = "curl --silent --no-progress-meter --fail --parallel --parallel-max " +
+                             std::to_string(kConcurrency) + " --config " +
+                             (dir.path() / "curl.cfg").string();
     const auto [curl_seconds, curl_status] = timed(curl);
 
     const std::filesystem::path data_dir = dir.path() / "data";
     const std::filesystem::path mrpack = dir.path() / "bench.mrpack";
     std::ofstream(mrpack, std::ios::binary) << fixture.mrpack;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string install_command =
-        "'" + self + "' --install '" + data_dir.string() + "' '" + mrpack.string() + "' " + server.base();
+    const std::string install_command = "'" + self + "' --install '" + data_dir.string() + "' '" +
+                                        mrpack.string() + "' " + server.base();
     const auto [cold_seconds, cold_status] = timed(install_command);
     int placed = 0;
     std::error_code ec;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(data_dir / "instances" / "bench" / "minecraft" / "mods", ec))
+    for (const auto& entry : std::filesystem::directory_iterator(
+             data_dir / "instances" / "bench" / "minecraft" / "mods", ec))
         placed += entry.is_regular_file() ? 1 : 0;
     const auto [warm_seconds, warm_status] = timed(install_command);
 
@@ -162,7 +167,8 @@ int main(int argc, char** argv) {
     }
     report("install_mrpack into an empty instance", cold_seconds, fixture.bytes);
     if (placed != kFiles) std::printf("  only %d of %d files were placed\n", placed, kFiles);
-    std::printf("  ratio of files/s against curl: %.2f (target at least 0.80)\n", curl_seconds / cold_seconds);
+    std::printf("  ratio of files/s against curl: %.2f (target at least 0.80)\n",
+                curl_seconds / cold_seconds);
     if (warm_status == 0) report("again, every file present", warm_seconds, fixture.bytes);
     return 0;
 }

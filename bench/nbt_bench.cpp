@@ -21,8 +21,8 @@
 #include "nbt/tree_reader.hpp"
 #include "nbt/writer.hpp"
 #include "platform/atomic_file.hpp"
-#include "vexora-core/world/level_data.hpp"
 #include "test_kit/archives.hpp"
+#include "vexora-core/world/level_data.hpp"
 
 extern char** environ;
 

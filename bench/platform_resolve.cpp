@@ -46,16 +46,19 @@ std::pair<double, int> run_parallel(int n, const std::function<bool(int)>& job) 
 
 std::string version_json(int i) {
     return "{\"id\":\"v" + std::to_string(i) + "\",\"version_number\":\"1.0." + std::to_string(i) +
-           "\",\"game_versions\":[\"1.20.1\"],\"loaders\":[\"fabric\"],\"files\":[{\"url\":\"https://cdn/" +
+           "\",\"game_versions\":[\"1.20.1\"],\"loaders\":[\"fabric\"],\"files\":[{\"url\":\"https:"
+           "//cdn/" +
            std::to_string(i) + ".jar\",\"filename\":\"m" + std::to_string(i) +
            ".jar\",\"primary\":true,\"hashes\":{\"sha1\":\"00\"}}],\"dependencies\":[]}";
 }
 
 std::string file_json(int i) {
-    return "{\"data\":{\"id\":" + std::to_string(5000 + i) + ",\"modId\":" + std::to_string(100 + i) +
-           ",\"displayName\":\"Mod " + std::to_string(i) + "\",\"fileName\":\"m" + std::to_string(i) +
-           ".jar\",\"downloadUrl\":\"https://cdn/m" + std::to_string(i) +
-           ".jar\",\"gameVersions\":[\"1.20.1\",\"Fabric\"],\"hashes\":[{\"value\":\"00\",\"algo\":1}]}}";
+    return "{\"data\":{\"id\":" + std::to_string(5000 + i) +
+           ",\"modId\":" + std::to_string(100 + i) + ",\"displayName\":\"Mod " + std::to_string(i) +
+           "\",\"fileName\":\"m" + std::to_string(i) + ".jar\",\"downloadUrl\":\"https://cdn/m" +
+           std::to_string(i) +
+           ".jar\",\"gameVersions\":[\"1.20.1\",\"Fabric\"],\"hashes\":[{\"value\":\"00\",\"algo\":"
+           "1}]}}";
 }
 
 }  // namespace
@@ -85,18 +88,21 @@ int main() {
         auto r = modplatform::modrinth_resolve_version(modrinth, "v" + std::to_string(i));
         return r.has_value() && r->has_value();
     };
-    const double ideal = ((kVersions + kThreads - 1) / kThreads) * static_cast<double>(kAnswerDelay.count());
+    const double ideal =
+        ((kVersions + kThreads - 1) / kThreads) * static_cast<double>(kAnswerDelay.count());
     auto [cold, cold_failed] = run_parallel(kVersions, resolve);
     const int cold_requests = static_cast<int>(server.requests().size());
     server.clear_log();
     auto [warm, warm_failed] = run_parallel(kVersions, resolve);
     const int warm_requests = static_cast<int>(server.requests().size());
-    std::printf("modrinth resolve, %d versions from %d threads, %lld ms per answer:\n", kVersions, kThreads,
-                static_cast<long long>(kAnswerDelay.count()));
-    std::printf("  cold  %8.1f ms  (ideal %.0f ms, ratio %.2f; target within 1.30)  requests %d  failed %d\n",
-                cold, ideal, cold / ideal, cold_requests, cold_failed);
-    std::printf("  warm  %8.1f ms  (target under 30 ms)  requests %d  failed %d\n", warm, warm_requests,
-                warm_failed);
+    std::printf("modrinth resolve, %d versions from %d threads, %lld ms per answer:\n", kVersions,
+                kThreads, static_cast<long long>(kAnswerDelay.count()));
+    std::printf(
+        "  cold  %8.1f ms  (ideal %.0f ms, ratio %.2f; target within 1.30)  requests %d  failed "
+        "%d\n",
+        cold, ideal, cold / ideal, cold_requests, cold_failed);
+    std::printf("  warm  %8.1f ms  (target under 30 ms)  requests %d  failed %d\n", warm,
+                warm_requests, warm_failed);
 
     server.clear_log();
     modplatform::CurseforgeClient curseforge{dir.path() / "curseforge-cache", "bench-key", web,
@@ -117,8 +123,11 @@ int main() {
     const int cf_warm_requests = static_cast<int>(server.requests().size());
     std::printf("curseforge resolve, %d files from %d threads, paced at %lld ms:\n", kFiles,
                 kThreads, static_cast<long long>(modplatform::CurseforgePacer::kSpacing.count()));
-    std::printf("  cold  %8.1f ms  (pacing floor %.0f ms, ratio %.3f; target within 1.05)  requests %d  failed %d\n",
-                cf_cold, floor, cf_cold / floor, cf_cold_requests, cf_cold_failed);
-    std::printf("  warm  %8.1f ms  requests %d  failed %d\n", cf_warm, cf_warm_requests, cf_warm_failed);
+    std::printf(
+        "  cold  %8.1f ms  (pacing floor %.0f ms, ratio %.3f; target within 1.05)  requests %d  "
+        "failed %d\n",
+        cf_cold, floor, cf_cold / floor, cf_cold_requests, cf_cold_failed);
+    std::printf("  warm  %8.1f ms  requests %d  failed %d\n", cf_warm, cf_warm_requests,
+                cf_warm_failed);
     return cold_failed + warm_failed + cf_cold_failed + cf_warm_failed == 0 ? 0 : 1;
 }

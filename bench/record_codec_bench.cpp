@@ -1,7 +1,6 @@
 // Reading and writing records through the codec: a whole instance, and a large map of small
 // records the size of a game version's asset index.
 #include <benchmark/benchmark.h>
-
 #include <fmt/format.h>
 
 #include "json/codec.hpp"
@@ -19,8 +18,8 @@ struct Asset {
 template <>
 struct json::Record<Asset> {
     static constexpr std::string_view name = "Asset";
-    static constexpr auto fields =
-        std::tuple{field("hash", &Asset::hash, Presence::Required), field("size", &Asset::size, Presence::Required)};
+    static constexpr auto fields = std::tuple{field("hash", &Asset::hash, Presence::Required),
+                                              field("size", &Asset::size, Presence::Required)};
 };
 
 namespace {
@@ -44,7 +43,8 @@ std::string asset_index_text(int n) {
     std::string s = "{";
     for (int k = 0; k < n; ++k) {
         if (k) s += ',';
-        s += fmt::format(R"("minecraft/sounds/entity/sound{}.ogg":{{"hash":"{:040x}","size":{}}})", k, k * 7919, k * 31);
+        s += fmt::format(R"("minecraft/sounds/entity/sound{}.ogg":{{"hash":"{:040x}","size":{}}})",
+                         k, k * 7919, k * 31);
     }
     return s + "}";
 }
@@ -64,7 +64,8 @@ BENCHMARK(BM_InstanceWritePretty);
 
 void BM_AssetIndexRead(benchmark::State& state) {
     std::string text = asset_index_text(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(json::read_text<std::map<std::string, Asset>>(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(json::read_text<std::map<std::string, Asset>>(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_AssetIndexRead)->Arg(4000);

@@ -38,10 +38,12 @@ CommandResult add_offline_account_command(const Args& args, Services& services) 
     auto read = args.read(key<std::string>("username"));
     if (!read) return fail(read.error());
     auto& [username] = *read;
-    return respond_AccountStore(vexora::add_offline_account(services.state.core.data_dir, username));
+    return respond_AccountStore(
+        vexora::add_offline_account(services.state.core.data_dir, username));
 }
 
-std::expected<BlockingWork, std::string> account_status_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> account_status_command(const Args& args,
+                                                                Services& services) {
     auto read = args.read(key<std::string>("id"));
     if (!read) return std::unexpected(read.error());
     auto& [id] = *read;

@@ -10,6 +10,7 @@ CommandResult get_accounts_command(const Args& args, Services& services);
 CommandResult select_account_command(const Args& args, Services& services);
 CommandResult remove_account_command(const Args& args, Services& services);
 CommandResult add_offline_account_command(const Args& args, Services& services);
-std::expected<BlockingWork, std::string> account_status_command(const Args& args, Services& services);
+std::expected<BlockingWork, std::string> account_status_command(const Args& args,
+                                                                Services& services);
 
 }  // namespace app

@@ -26,10 +26,10 @@
 #include "app/commands/screenshots.hpp"
 #include "app/commands/servers.hpp"
 #include "app/commands/settings.hpp"
-#include "app/commands/share_links.hpp"
-#include "app/commands/share_forge.hpp"
-#include "app/commands/share_params.hpp"
 #include "app/commands/share_compare.hpp"
+#include "app/commands/share_forge.hpp"
+#include "app/commands/share_links.hpp"
+#include "app/commands/share_params.hpp"
 #include "app/commands/share_publish.hpp"
 #include "app/commands/share_relink.hpp"
 #include "app/commands/share_repo.hpp"
@@ -43,9 +43,15 @@ namespace app {
 
 namespace {
 
-Command inline_command(std::string name, SyncHandler handler) { return {std::move(name), CommandKind::Inline, std::move(handler), {}}; }
-Command sync(std::string name, SyncHandler handler = {}) { return {std::move(name), CommandKind::Synchronous, std::move(handler), {}}; }
-Command async(std::string name, AsyncHandler handler = {}) { return {std::move(name), CommandKind::Asynchronous, {}, std::move(handler)}; }
+Command inline_command(std::string name, SyncHandler handler) {
+    return {std::move(name), CommandKind::Inline, std::move(handler), {}};
+}
+Command sync(std::string name, SyncHandler handler = {}) {
+    return {std::move(name), CommandKind::Synchronous, std::move(handler), {}};
+}
+Command async(std::string name, AsyncHandler handler = {}) {
+    return {std::move(name), CommandKind::Asynchronous, {}, std::move(handler)};
+}
 
 }  // namespace
 

@@ -44,12 +44,10 @@ std::expected<BlockingWork, std::string> install_content_command(const Args& arg
     if (!read) return std::unexpected(read.error());
     auto& [id, project, type, source, filters, operation] = *read;
     std::string op_key = vexora::content_operation_key(operation, id, project);
-    vexora::ContentInstall request{std::move(id),
-                                   std::move(project),
-                                   std::move(type),
-                                   modplatform::requested_source(std::move(source)),
-                                   std::move(filters),
-                                   op_key};
+    vexora::ContentInstall request{
+        std::move(id),      std::move(project),
+        std::move(type),    modplatform::requested_source(std::move(source)),
+        std::move(filters), op_key};
     return install_work(services, std::move(op_key), std::move(request),
                         [](const auto&... a) { return vexora::install_content(a...); });
 }
@@ -63,10 +61,10 @@ std::expected<BlockingWork, std::string> install_content_version_command(const A
     if (!read) return std::unexpected(read.error());
     auto& [id, project, version, type, source, filters, operation] = *read;
     std::string op_key = vexora::content_operation_key(operation, id, project);
-    vexora::ContentVersionInstall request{{std::move(id), std::move(project), std::move(type),
-                                           modplatform::requested_source(std::move(source)),
-                                           std::move(filters), op_key},
-                                          std::move(version)};
+    vexora::ContentVersionInstall request{
+        {std::move(id), std::move(project), std::move(type),
+         modplatform::requested_source(std::move(source)), std::move(filters), op_key},
+        std::move(version)};
     return install_work(services, std::move(op_key), std::move(request),
                         [](const auto&... a) { return vexora::install_content_version(a...); });
 }

@@ -32,12 +32,9 @@ std::expected<BlockingWork, std::string> install_datapack_command(const Args& ar
     if (!read) return std::unexpected(read.error());
     auto& [id, world, source, project, version, operation] = *read;
     std::string op_key = vexora::datapack_operation_key(operation, id, project);
-    vexora::DatapackInstall request{std::move(id),
-                                    std::move(world),
-                                    modplatform::requested_source(std::move(source)),
-                                    std::move(project),
-                                    std::move(version),
-                                    op_key};
+    vexora::DatapackInstall request{
+        std::move(id),      std::move(world),   modplatform::requested_source(std::move(source)),
+        std::move(project), std::move(version), op_key};
     // Refused names register nothing and start no work.
     if (auto checked = vexora::check_datapack_install(services.state.core, request); !checked)
         return std::unexpected(checked.error().message());

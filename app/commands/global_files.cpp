@@ -4,7 +4,8 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> sync_global_files_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> sync_global_files_command(const Args& args,
+                                                                   Services& services) {
     auto read = args.read(key<std::string>("instanceId"));
     if (!read) return std::unexpected(read.error());
     return [data_dir = services.state.core.data_dir, id = std::move(std::get<0>(*read))]() {
@@ -12,8 +13,10 @@ std::expected<BlockingWork, std::string> sync_global_files_command(const Args& a
     };
 }
 
-std::expected<BlockingWork, std::string> save_global_files_profile_command(const Args& args, Services& services) {
-    auto read = args.read(key<vexora::GlobalFileProfile>("profile"), key<std::string>("sourceInstanceId"));
+std::expected<BlockingWork, std::string> save_global_files_profile_command(const Args& args,
+                                                                           Services& services) {
+    auto read =
+        args.read(key<vexora::GlobalFileProfile>("profile"), key<std::string>("sourceInstanceId"));
     if (!read) return std::unexpected(read.error());
     auto& [profile, source] = *read;
     vexora::CoreContext core = services.state.core;
@@ -22,7 +25,8 @@ std::expected<BlockingWork, std::string> save_global_files_profile_command(const
     };
 }
 
-std::expected<BlockingWork, std::string> delete_global_files_profile_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> delete_global_files_profile_command(const Args& args,
+                                                                             Services& services) {
     auto read = args.read(key<std::string>("profileId"));
     if (!read) return std::unexpected(read.error());
     return [data_dir = services.state.core.data_dir, id = std::move(std::get<0>(*read))]() {
@@ -30,8 +34,10 @@ std::expected<BlockingWork, std::string> delete_global_files_profile_command(con
     };
 }
 
-std::expected<BlockingWork, std::string> set_instance_global_files_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<bool>("enabled"), optional_key<std::string>("profileId"));
+std::expected<BlockingWork, std::string> set_instance_global_files_command(const Args& args,
+                                                                           Services& services) {
+    auto read = args.read(key<std::string>("instanceId"), key<bool>("enabled"),
+                          optional_key<std::string>("profileId"));
     if (!read) return std::unexpected(read.error());
     auto& [id, enabled, profile] = *read;
     return [data_dir = services.state.core.data_dir, id = std::move(id), enabled = enabled,

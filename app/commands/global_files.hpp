@@ -6,10 +6,14 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> sync_global_files_command(const Args& args, Services& services);
-std::expected<BlockingWork, std::string> save_global_files_profile_command(const Args& args, Services& services);
-std::expected<BlockingWork, std::string> delete_global_files_profile_command(const Args& args, Services& services);
-std::expected<BlockingWork, std::string> set_instance_global_files_command(const Args& args, Services& services);
+std::expected<BlockingWork, std::string> sync_global_files_command(const Args& args,
+                                                                   Services& services);
+std::expected<BlockingWork, std::string> save_global_files_profile_command(const Args& args,
+                                                                           Services& services);
+std::expected<BlockingWork, std::string> delete_global_files_profile_command(const Args& args,
+                                                                             Services& services);
+std::expected<BlockingWork, std::string> set_instance_global_files_command(const Args& args,
+                                                                           Services& services);
 
 CommandResult global_files_config_command(const Args& args, Services& services);
 CommandResult global_files_symlink_support_command(const Args& args, Services& services);

@@ -47,14 +47,16 @@ CommandResult set_active_instance_command(const Args& args, Services& services) 
     auto read = args.read(key<std::string>("instanceId"));
     if (!read) return fail(read.error());
     auto& [id] = *read;
-    auto changed = vexora::modify_settings(services.state.core,
-                                           [&](vexora::LauncherSettings& settings) { settings.selected_instance = id; });
+    auto changed = vexora::modify_settings(
+        services.state.core,
+        [&](vexora::LauncherSettings& settings) { settings.selected_instance = id; });
     if (!changed) return fail(changed.error());
     return ok_null();
 }
 
 CommandResult import_instance_branding_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("kind"), key<std::string>("srcPath"));
+    auto read = args.read(key<std::string>("instanceId"), key<std::string>("kind"),
+                          key<std::string>("srcPath"));
     if (!read) return fail(read.error());
     auto& [id, kind, src] = *read;
     return answer(vexora::import_instance_branding(data_dir(services), id, kind, src));
@@ -79,12 +81,14 @@ CommandResult reinstall_loader_command(const Args& args, Services& services) {
     auto read = args.read(key<std::string>("instanceId"));
     if (!read) return fail(read.error());
     auto& [id] = *read;
-    return answer(vexora::reinstall_loader_files(vexora::instance_context(services.state.core, id)));
+    return answer(
+        vexora::reinstall_loader_files(vexora::instance_context(services.state.core, id)));
 }
 
-std::expected<BlockingWork, std::string> create_custom_instance_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("name"), key<std::string>("minecraftVersion"), key<std::string>("loader"),
-                          key<std::string>("loaderVersion"));
+std::expected<BlockingWork, std::string> create_custom_instance_command(const Args& args,
+                                                                        Services& services) {
+    auto read = args.read(key<std::string>("name"), key<std::string>("minecraftVersion"),
+                          key<std::string>("loader"), key<std::string>("loaderVersion"));
     if (!read) return std::unexpected(read.error());
     vexora::CoreContext core = services.state.core;
     return [core, values = std::move(*read)]() {
@@ -95,7 +99,8 @@ std::expected<BlockingWork, std::string> create_custom_instance_command(const Ar
     };
 }
 
-std::expected<BlockingWork, std::string> uninstall_game_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> uninstall_game_command(const Args& args,
+                                                                Services& services) {
     auto read = args.read(key<std::string>("instanceId"));
     if (!read) return std::unexpected(read.error());
     auto& [id] = *read;
@@ -106,8 +111,10 @@ std::expected<BlockingWork, std::string> uninstall_game_command(const Args& args
     return [core, id = std::move(id)]() { return answer(vexora::uninstall_game_files(core, id)); };
 }
 
-std::expected<BlockingWork, std::string> set_integration_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("key"), optional_key<bool>("value"));
+std::expected<BlockingWork, std::string> set_integration_command(const Args& args,
+                                                                 Services& services) {
+    auto read = args.read(key<std::string>("instanceId"), key<std::string>("key"),
+                          optional_key<bool>("value"));
     if (!read) return std::unexpected(read.error());
     vexora::CoreContext core = services.state.core;
     return [core, values = std::move(*read)]() {

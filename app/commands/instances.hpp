@@ -14,8 +14,11 @@ CommandResult import_instance_branding_command(const Args& args, Services& servi
 CommandResult read_log_command(const Args& args, Services& services);
 CommandResult tail_log_command(const Args& args, Services& services);
 CommandResult reinstall_loader_command(const Args& args, Services& services);
-std::expected<BlockingWork, std::string> create_custom_instance_command(const Args& args, Services& services);
-std::expected<BlockingWork, std::string> uninstall_game_command(const Args& args, Services& services);
-std::expected<BlockingWork, std::string> set_integration_command(const Args& args, Services& services);
+std::expected<BlockingWork, std::string> create_custom_instance_command(const Args& args,
+                                                                        Services& services);
+std::expected<BlockingWork, std::string> uninstall_game_command(const Args& args,
+                                                                Services& services);
+std::expected<BlockingWork, std::string> set_integration_command(const Args& args,
+                                                                 Services& services);
 
 }  // namespace app

@@ -33,7 +33,8 @@ CommandResult cancel_op_command(const Args& args, Services& services) {
 }
 
 CommandResult get_running_command(const Args&, Services& services) {
-    auto ids = services.state.running->with([](const auto& set) { return std::vector<std::string>(set.begin(), set.end()); });
+    auto ids = services.state.running->with(
+        [](const auto& set) { return std::vector<std::string>(set.begin(), set.end()); });
     return ok(ids);
 }
 

@@ -40,7 +40,8 @@ struct SignIn {
 };
 
 // The event payloads: compact, `phase` first, the other keys in their fixed order.
-std::string code_event(std::string_view user_code, std::string_view verification_uri, std::string_view message) {
+std::string code_event(std::string_view user_code, std::string_view verification_uri,
+                       std::string_view message) {
     std::string out;
     json::Writer w(out, json::Layout::Compact);
     w.begin_object();
@@ -73,20 +74,26 @@ std::string error_event(const CoreError& error) {
 }
 
 // Failures to deliver are dropped: nothing is retried.
-void emit_microsoft_auth(const SignIn& s, std::string payload) { (void)s.events->emit(kEvent, std::move(payload)); }
+void emit_microsoft_auth(const SignIn& s, std::string payload) {
+    (void)s.events->emit(kEvent, std::move(payload));
+}
 
 // "authentication failed: " and the step's failure in its debug form, which names no token.
 CoreError auth_failure(const mossbell::AuthError& error) { return CoreError::auth(error.debug()); }
 
 // Steps 7 to 12, under accounts_lock: the session saved, cached, and its account added and
 // selected. Nothing here makes a request.
-vexora::CoreResult<vexora::Account> save_signed_in(const SignIn& s, const vexora::MsaAccount& session) {
+vexora::CoreResult<vexora::Account> save_signed_in(const SignIn& s,
+                                                   const vexora::MsaAccount& session) {
     std::lock_guard lock(*s.core.accounts_lock);
     auto folder = vexora::lock_data_folder(s.core.data_dir);  // both files, across processes
     if (!folder) return std::unexpected(folder.error());
-    mossbell::DatabaseDataAccount record{session.app_id,   session.refresh_token, session.access_token,
-                                         session.uuid,     session.username,      session.xuid};
-    if (auto stored = mossbell::store_database_account(s.core.data_dir / "msa_accounts.json", record); !stored)
+    mossbell::DatabaseDataAccount record{session.app_id,       session.refresh_token,
+                                         session.access_token, session.uuid,
+                                         session.username,     session.xuid};
+    if (auto stored =
+            mossbell::store_database_account(s.core.data_dir / "msa_accounts.json", record);
+        !stored)
         return std::unexpected(CoreError::auth(stored.error().to_string()));
     vexora::remember_session(s.core, session, std::chrono::steady_clock::now());
 
@@ -95,21 +102,26 @@ vexora::CoreResult<vexora::Account> save_signed_in(const SignIn& s, const vexora
     auto store = vexora::load_account_store(s.core.data_dir);
     if (!store) return std::unexpected(store.error());
     vexora::upsert_select_account(*store, account);
-    if (auto saved = vexora::save_account_store(s.core.data_dir, *store); !saved) return std::unexpected(saved.error());
+    if (auto saved = vexora::save_account_store(s.core.data_dir, *store); !saved)
+        return std::unexpected(saved.error());
     return account;
 }
 
 vexora::CoreResult<vexora::Account> microsoft_login_flow(const SignIn& s) {
     // A build without a registration sends nothing: Microsoft would refuse it with a bare 400.
-    if (s.client_id.empty()) return std::unexpected(CoreError::auth(std::string(mossbell::kMsaNotConfigured)));
+    if (s.client_id.empty())
+        return std::unexpected(CoreError::auth(std::string(mossbell::kMsaNotConfigured)));
     const platform::Endpoints endpoints = platform::load_endpoints(s.core.data_dir);
 
-    auto flow = mossbell::request_device_code(mossbell::MsaAuth{s.client_id, std::nullopt}, endpoints);
+    auto flow =
+        mossbell::request_device_code(mossbell::MsaAuth{s.client_id, std::nullopt}, endpoints);
     if (!flow) return std::unexpected(auth_failure(flow.error()));
     const mossbell::MsDeviceAuthSuccess& reply = flow->reply;
     // The window task is posted before the code event, and not waited for.
     if (LoginWindow* window = s.window) {
-        s.main->post([window, uri = reply.verification_uri, code = reply.user_code] { window->open(uri, code); });
+        s.main->post([window, uri = reply.verification_uri, code = reply.user_code] {
+            window->open(uri, code);
+        });
     }
     emit_microsoft_auth(s, code_event(reply.user_code, reply.verification_uri, reply.message));
 
@@ -119,7 +131,8 @@ vexora::CoreResult<vexora::Account> microsoft_login_flow(const SignIn& s) {
     // The profile's current name when it can be had, else the one the polling brought.
     {
         const platform::HttpClient client = mossbell::sign_in_http_client();
-        if (auto profile = mossbell::request_minecraft_profile(client, endpoints, session->access_token))
+        if (auto profile =
+                mossbell::request_minecraft_profile(client, endpoints, session->access_token))
             session->username = profile->name;
     }
     return save_signed_in(s, *session);
@@ -140,8 +153,8 @@ JobEvent ms_login_worker(const SignIn& s) {
 }  // namespace
 
 CommandResult start_microsoft_login_command(const Args&, Services& services) {
-    SignIn sign_in{services.state.core, services.state.msa_client_id, &services.events, &services.main,
-                   services.login_window};
+    SignIn sign_in{services.state.core, services.state.msa_client_id, &services.events,
+                   &services.main, services.login_window};
     JobPlan plan;
     plan.name = "microsoft-login";
     plan.what = "Microsoft sign-in";
@@ -161,9 +174,13 @@ std::expected<void, std::string> clear_ms_login_cookies(LoginWindow* window) {
     if (!dir) return {};
     std::error_code ec;
     // Metadata that cannot be read, a missing folder above all, leaves nothing to clear.
-    if (std::filesystem::symlink_status(*dir, ec).type() == std::filesystem::file_type::not_found || ec) return {};
+    if (std::filesystem::symlink_status(*dir, ec).type() == std::filesystem::file_type::not_found ||
+        ec)
+        return {};
     std::filesystem::remove_all(*dir, ec);
-    if (ec) return std::unexpected(fmt::format("could not remove {}: {}", vexora::display_path(*dir), ec.message()));
+    if (ec)
+        return std::unexpected(
+            fmt::format("could not remove {}: {}", vexora::display_path(*dir), ec.message()));
     return {};
 }
 

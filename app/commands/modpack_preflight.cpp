@@ -18,8 +18,10 @@ constexpr const char* kPreflightKey = "__preflight__";
 
 }  // namespace
 
-std::expected<BlockingWork, std::string> preflight_modpack_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("source"), key<std::string>("projectId"), key<std::string>("versionId"));
+std::expected<BlockingWork, std::string> preflight_modpack_command(const Args& args,
+                                                                   Services& services) {
+    auto read = args.read(key<std::string>("source"), key<std::string>("projectId"),
+                          key<std::string>("versionId"));
     if (!read) return std::unexpected(read.error());
     auto& [source, project, version] = *read;
     auto flag = std::make_shared<OperationFlag>(services.state.cancel_flags, kPreflightKey);
@@ -36,18 +38,20 @@ std::expected<BlockingWork, std::string> preflight_modpack_command(const Args& a
     };
 }
 
-std::expected<BlockingWork, std::string> preflight_modpack_file_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> preflight_modpack_file_command(const Args& args,
+                                                                        Services& services) {
     auto read = args.read(key<std::string>("filePath"), key<std::string>("source"));
     if (!read) return std::unexpected(read.error());
     return [core = services.state.core, path = std::move(std::get<0>(*read)),
             provider = modplatform::provider_of_source(std::get<1>(*read))]() {
-        return answer(
-            vexora::preflight_modpack_file(core, platform::load_endpoints(core.data_dir), path, provider));
+        return answer(vexora::preflight_modpack_file(core, platform::load_endpoints(core.data_dir),
+                                                     path, provider));
     };
 }
 
 std::expected<BlockingWork, std::string> scan_manual_mods_command(const Args& args, Services&) {
-    auto read = args.read(key<std::vector<std::string>>("folders"), key<std::vector<vexora::ManualWant>>("wanted"));
+    auto read = args.read(key<std::vector<std::string>>("folders"),
+                          key<std::vector<vexora::ManualWant>>("wanted"));
     if (!read) return std::unexpected(read.error());
     return [folders = std::move(std::get<0>(*read)), wanted = std::move(std::get<1>(*read))]() {
         return ok(vexora::scan_manual_mods(folders, wanted));

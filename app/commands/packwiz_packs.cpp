@@ -10,7 +10,8 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> inspect_packwiz_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> inspect_packwiz_command(const Args& args,
+                                                                 Services& services) {
     auto read = args.read(key<std::string>("url"));
     if (!read) return std::unexpected(read.error());
     vexora::CoreContext core = services.state.core;
@@ -19,7 +20,8 @@ std::expected<BlockingWork, std::string> inspect_packwiz_command(const Args& arg
     };
 }
 
-std::expected<BlockingWork, std::string> inspect_packwiz_flavors_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> inspect_packwiz_flavors_command(const Args& args,
+                                                                         Services& services) {
     auto read = args.read(key<std::string>("url"));
     if (!read) return std::unexpected(read.error());
     vexora::CoreContext core = services.state.core;
@@ -28,7 +30,8 @@ std::expected<BlockingWork, std::string> inspect_packwiz_flavors_command(const A
     };
 }
 
-std::expected<BlockingWork, std::string> set_packwiz_flavors_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> set_packwiz_flavors_command(const Args& args,
+                                                                     Services& services) {
     auto read = args.read(key<std::string>("id"), key<std::vector<std::string>>("flavors"));
     if (!read) return std::unexpected(read.error());
     vexora::CoreContext core = services.state.core;
@@ -38,7 +41,8 @@ std::expected<BlockingWork, std::string> set_packwiz_flavors_command(const Args&
     };
 }
 
-std::expected<BlockingWork, std::string> switch_packwiz_branch_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> switch_packwiz_branch_command(const Args& args,
+                                                                       Services& services) {
     auto read = args.read(key<std::string>("id"), key<std::string>("url"));
     if (!read) return std::unexpected(read.error());
     vexora::CoreContext core = services.state.core;
@@ -48,12 +52,14 @@ std::expected<BlockingWork, std::string> switch_packwiz_branch_command(const Arg
     };
 }
 
-std::expected<BlockingWork, std::string> list_packwiz_branches_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> list_packwiz_branches_command(const Args& args,
+                                                                       Services& services) {
     auto read = args.read(key<std::string>("repo"));
     if (!read) return std::unexpected(read.error());
     vexora::CoreContext core = services.state.core;
     return [core, repo = std::move(std::get<0>(*read))]() {
-        return answer(vexora::list_github_pack_branches(platform::load_endpoints(core.data_dir), repo));
+        return answer(
+            vexora::list_github_pack_branches(platform::load_endpoints(core.data_dir), repo));
     };
 }
 

@@ -29,9 +29,10 @@ vexora::SchematicEventSink event_sink(Services& services) {
     };
 }
 
-vexora::SchematicDetailLookup detail_lookup(const vexora::CoreContext& core,
-                                            std::shared_ptr<const vexora::SchematicSources> sources) {
-    return vexora::schematic_detail_lookup(std::move(sources), platform::load_endpoints(core.data_dir));
+vexora::SchematicDetailLookup detail_lookup(
+    const vexora::CoreContext& core, std::shared_ptr<const vexora::SchematicSources> sources) {
+    return vexora::schematic_detail_lookup(std::move(sources),
+                                           platform::load_endpoints(core.data_dir));
 }
 
 }  // namespace
@@ -80,11 +81,10 @@ std::expected<BlockingWork, std::string> scan_schematic_downloads_command(const 
 
 std::expected<BlockingWork, std::string> import_schematic_command(const Args& args,
                                                                   Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("path"),
-                          optional_key<std::string>("targetFormat"),
-                          optional_key<std::string>("provider"),
-                          optional_key<std::string>("projectId"),
-                          optional_key<std::string>("operationId"));
+    auto read =
+        args.read(key<std::string>("instanceId"), key<std::string>("path"),
+                  optional_key<std::string>("targetFormat"), optional_key<std::string>("provider"),
+                  optional_key<std::string>("projectId"), optional_key<std::string>("operationId"));
     if (!read) return std::unexpected(read.error());
     auto& [id, path, target, provider, project, operation] = *read;
     auto flag = std::make_shared<OperationFlag>(services.state.cancel_flags,
@@ -114,9 +114,8 @@ std::expected<BlockingWork, std::string> convert_schematic_command(const Args& a
             progress = std::move(progress), id = std::move(id), path = std::move(path),
             format = std::move(format)]() -> CommandResult {
         return flag->run([&](const auto&) {
-            return answer_text(vexora::run_convert_schematic(core, id, path, format, flag->token(),
-                                                             progress,
-                                                             detail_lookup(core, sources)));
+            return answer_text(vexora::run_convert_schematic(
+                core, id, path, format, flag->token(), progress, detail_lookup(core, sources)));
         });
     };
 }

@@ -17,7 +17,8 @@ CommandResult save_settings_command(const Args& args, Services& services) {
     auto& [settings] = *read;
     auto previous = vexora::load_settings(services.state.core.data_dir);
     bool was_on = previous ? previous->discord_rpc : true;
-    if (auto stored = vexora::store_settings(services.state.core, settings); !stored) return fail(stored.error());
+    if (auto stored = vexora::store_settings(services.state.core, settings); !stored)
+        return fail(stored.error());
     if (settings.discord_rpc != was_on) {
         std::expected<void, std::string> started;
         if (settings.discord_rpc) {
@@ -35,6 +36,8 @@ CommandResult default_settings_command(const Args&, Services&) {
     return vexora::serialize_LauncherSettings(vexora::default_launcher_settings());
 }
 
-CommandResult default_download_dir_command(const Args&, Services&) { return ok(vexora::downloads_folder()); }
+CommandResult default_download_dir_command(const Args&, Services&) {
+    return ok(vexora::downloads_folder());
+}
 
 }  // namespace app

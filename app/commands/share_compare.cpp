@@ -8,7 +8,8 @@ namespace {
 
 // Each comparison takes the instance id alone and runs wholly on the blocking pool.
 template <class Work>
-std::expected<BlockingWork, std::string> instance_work(const Args& args, Services& services, Work work) {
+std::expected<BlockingWork, std::string> instance_work(const Args& args, Services& services,
+                                                       Work work) {
     auto read = args.read(key<std::string>("instanceId"));
     if (!read) return std::unexpected(read.error());
     return [core = services.state.core, id = std::move(std::get<0>(*read)), work]() {
@@ -22,11 +23,13 @@ std::expected<BlockingWork, std::string> share_diff_command(const Args& args, Se
     return instance_work(args, services, vexora::share_diff);
 }
 
-std::expected<BlockingWork, std::string> share_pending_changes_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> share_pending_changes_command(const Args& args,
+                                                                       Services& services) {
     return instance_work(args, services, vexora::share_pending_changes);
 }
 
-std::expected<BlockingWork, std::string> share_repo_info_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> share_repo_info_command(const Args& args,
+                                                                 Services& services) {
     return instance_work(args, services, vexora::share_repo_info);
 }
 

@@ -6,7 +6,9 @@
 namespace app {
 
 std::expected<BlockingWork, std::string> share_diff_command(const Args& args, Services& services);
-std::expected<BlockingWork, std::string> share_pending_changes_command(const Args& args, Services& services);
-std::expected<BlockingWork, std::string> share_repo_info_command(const Args& args, Services& services);
+std::expected<BlockingWork, std::string> share_pending_changes_command(const Args& args,
+                                                                       Services& services);
+std::expected<BlockingWork, std::string> share_repo_info_command(const Args& args,
+                                                                 Services& services);
 
 }  // namespace app

@@ -14,20 +14,24 @@ namespace app {
 std::expected<BlockingWork, std::string> share_link_command(const Args& args, Services& services) {
     auto read = args.read(key<std::string>("instanceId"));
     if (!read) return std::unexpected(read.error());
-    return [data_dir = services.state.core.data_dir, id = std::move(std::get<0>(*read))]() -> CommandResult {
+    return [data_dir = services.state.core.data_dir,
+            id = std::move(std::get<0>(*read))]() -> CommandResult {
         auto instance = vexora::load_instance(data_dir, id);
         if (!instance) return fail(instance.error());
         auto share = vexora::share_descriptor_of_instance(data_dir, id, *instance);
         if (!share) return fail(share.error());
-        const auto page = vexora::install_page_address(platform::load_endpoints(data_dir).maker_site);
+        const auto page =
+            vexora::install_page_address(platform::load_endpoints(data_dir).maker_site);
         return answer(vexora::share_install_link(*share, page));
     };
 }
 
-std::expected<BlockingWork, std::string> write_share_file_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> write_share_file_command(const Args& args,
+                                                                  Services& services) {
     auto read = args.read(key<std::string>("instanceId"));
     if (!read) return std::unexpected(read.error());
-    return [data_dir = services.state.core.data_dir, id = std::move(std::get<0>(*read))]() -> CommandResult {
+    return [data_dir = services.state.core.data_dir,
+            id = std::move(std::get<0>(*read))]() -> CommandResult {
         auto instance = vexora::load_instance(data_dir, id);
         if (!instance) return fail(instance.error());
         auto share = vexora::share_descriptor_of_instance(data_dir, id, *instance);

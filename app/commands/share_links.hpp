@@ -7,7 +7,8 @@
 namespace app {
 
 std::expected<BlockingWork, std::string> share_link_command(const Args& args, Services& services);
-std::expected<BlockingWork, std::string> write_share_file_command(const Args& args, Services& services);
+std::expected<BlockingWork, std::string> write_share_file_command(const Args& args,
+                                                                  Services& services);
 CommandResult resolve_packwiz_share_command(const Args& args, Services& services);
 
 }  // namespace app

@@ -4,7 +4,8 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> disconnect_share_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> disconnect_share_command(const Args& args,
+                                                                  Services& services) {
     auto read = args.read(key<std::string>("instanceId"));
     if (!read) return std::unexpected(read.error());
     return [core = services.state.core, id = std::move(std::get<0>(*read))]() {

@@ -5,6 +5,7 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> disconnect_share_command(const Args& args, Services& services);
+std::expected<BlockingWork, std::string> disconnect_share_command(const Args& args,
+                                                                  Services& services);
 
 }  // namespace app

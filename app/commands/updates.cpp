@@ -19,7 +19,8 @@ constexpr const char* kProgressEvent = "updater://progress";
 
 self_update::UpdaterConfig updater_config(const AppState& state) {
     self_update::UpdaterConfig config;
-    config.endpoints = {platform::load_endpoints(state.core.data_dir).maker_site + "/launcher/latest.json"};
+    config.endpoints = {platform::load_endpoints(state.core.data_dir).maker_site +
+                        "/launcher/latest.json"};
     config.pubkey = std::string(vexora::build::kUpdatePubkey);
     config.current_version = std::string(vexora::build::kVersion);
     config.target = std::string(vexora::build::kUpdateTarget);
@@ -41,27 +42,32 @@ CommandResult run_install_update(self_update::UpdaterConfig config, const std::s
     plan.name = operation_id;
     plan.what = fmt::format("launcher update '{}'", operation_id);
     plan.cancellable = true;
-    auto run = run_job<CommandResult>(host, std::move(plan), [&](Job& job) -> JobEnd<CommandResult> {
-        EventSink& events = job.events();
-        auto emit = [&](const self_update::UpdaterProgress& progress) {
-            (void)events.emit(kProgressEvent, json::to_text(progress, json::Layout::Compact));
-        };
-        auto installed = self_update::download_and_install(std::move(config), operation_id, job.stop(), emit);
-        // Whatever flag the entry holds by now: a later run under the same id loses it too.
-        host.cancel_flags->with([&](auto& map) { map.erase(operation_id); });
-        if (!installed) return {fail(std::move(installed).error()), std::nullopt};
+    auto run =
+        run_job<CommandResult>(host, std::move(plan), [&](Job& job) -> JobEnd<CommandResult> {
+            EventSink& events = job.events();
+            auto emit = [&](const self_update::UpdaterProgress& progress) {
+                (void)events.emit(kProgressEvent, json::to_text(progress, json::Layout::Compact));
+            };
+            auto installed = self_update::download_and_install(std::move(config), operation_id,
+                                                               job.stop(), emit);
+            // Whatever flag the entry holds by now: a later run under the same id loses it too.
+            host.cancel_flags->with([&](auto& map) { map.erase(operation_id); });
+            if (!installed) return {fail(std::move(installed).error()), std::nullopt};
 
-        if (auto* control = dynamic_cast<AppControl*>(&main)) {
-            main.post([control] { control->restart(); });
-            return {ok_null(), std::nullopt};
-        }
-        return {ok_null(), job_event(kProgressEvent, self_update::UpdaterProgress{operation_id, 0, std::nullopt, true, false})};
-    });
+            if (auto* control = dynamic_cast<AppControl*>(&main)) {
+                main.post([control] { control->restart(); });
+                return {ok_null(), std::nullopt};
+            }
+            return {ok_null(),
+                    job_event(kProgressEvent, self_update::UpdaterProgress{
+                                                  operation_id, 0, std::nullopt, true, false})};
+        });
     if (!run) return fail(std::move(run).error());
     return std::move(*run);
 }
 
-std::expected<BlockingWork, std::string> install_update_command(const Args& args, Services& services) {
+std::expected<BlockingWork, std::string> install_update_command(const Args& args,
+                                                                Services& services) {
     auto read = args.read(optional_key<std::string>("operationId"));
     if (!read) return std::unexpected(read.error());
     std::string operation_id = std::get<0>(*read).value_or(kDefaultOperation);

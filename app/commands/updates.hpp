@@ -13,12 +13,14 @@ namespace app {
 self_update::UpdaterConfig updater_config(const AppState& state);
 
 // Answers the UpdateInfo record.
-std::expected<BlockingWork, std::string> check_for_update_command(const Args& args, Services& services);
+std::expected<BlockingWork, std::string> check_for_update_command(const Args& args,
+                                                                  Services& services);
 
 // `operationId` (optional, "launcher-update" by default) names the run in the cancel-flag table
 // and in every `updater://progress` event. Once the executable is replaced the application
 // restarts where it can; without a window the run reports `done` and answers null.
-std::expected<BlockingWork, std::string> install_update_command(const Args& args, Services& services);
+std::expected<BlockingWork, std::string> install_update_command(const Args& args,
+                                                                Services& services);
 
 // The work of install_update with a given configuration: a job run on the calling thread.
 CommandResult run_install_update(self_update::UpdaterConfig config, const std::string& operation_id,

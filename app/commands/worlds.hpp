@@ -11,14 +11,17 @@ CommandResult world_icon_command(const Args& args, Services& services);
 CommandResult delete_world_command(const Args& args, Services& services);
 
 std::expected<BlockingWork, std::string> backup_world_command(const Args& args, Services& services);
-std::expected<BlockingWork, std::string> list_world_backups_command(const Args& args, Services& services);
+std::expected<BlockingWork, std::string> list_world_backups_command(const Args& args,
+                                                                    Services& services);
 std::expected<BlockingWork, std::string> export_world_command(const Args& args, Services& services);
 CommandResult toggle_star_command(const Args& args, Services& services);
 CommandResult list_screenshots_command(const Args& args, Services& services);
 CommandResult delete_screenshot_command(const Args& args, Services& services);
 
-std::expected<BlockingWork, std::string> list_datapacks_command(const Args& args, Services& services);
-std::expected<BlockingWork, std::string> install_datapack_command(const Args& args, Services& services);
+std::expected<BlockingWork, std::string> list_datapacks_command(const Args& args,
+                                                                Services& services);
+std::expected<BlockingWork, std::string> install_datapack_command(const Args& args,
+                                                                  Services& services);
 CommandResult set_datapack_enabled_command(const Args& args, Services& services);
 CommandResult remove_datapack_command(const Args& args, Services& services);
 

@@ -56,7 +56,8 @@ struct AppState {
     std::shared_ptr<Locked<std::shared_ptr<PresenceClient>>> presence =
         std::make_shared<Locked<std::shared_ptr<PresenceClient>>>();
     // What a launch reaches of the features above it, filled at set-up.
-    std::shared_ptr<const vexora::LaunchHooks> launch_hooks = std::make_shared<const vexora::LaunchHooks>();
+    std::shared_ptr<const vexora::LaunchHooks> launch_hooks =
+        std::make_shared<const vexora::LaunchHooks>();
     // What the schematic commands reach of the schematic web sources, filled at set-up; as
     // constructed, every source answers that it is not available.
     std::shared_ptr<const vexora::SchematicSources> schematic_sources =

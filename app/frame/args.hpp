@@ -88,19 +88,24 @@ private:
     template <class T>
     bool read_one(const Key<T>& k, T& out, std::string& failure) const {
         auto r = required<T>(k.name);
-        if (!r) failure = std::move(r.error());
-        else out = std::move(*r);
+        if (!r)
+            failure = std::move(r.error());
+        else
+            out = std::move(*r);
         return r.has_value();
     }
     template <class T>
     bool read_one(const OptionalKey<T>& k, std::optional<T>& out, std::string& failure) const {
         auto r = optional<T>(k.name);
-        if (!r) failure = std::move(r.error());
-        else out = std::move(*r);
+        if (!r)
+            failure = std::move(r.error());
+        else
+            out = std::move(*r);
         return r.has_value();
     }
     template <class Tuple, std::size_t... I, class... K>
-    bool read_each(Tuple& values, std::string& failure, std::index_sequence<I...>, const K&... keys) const {
+    bool read_each(Tuple& values, std::string& failure, std::index_sequence<I...>,
+                   const K&... keys) const {
         return (read_one(keys, std::get<I>(values), failure) && ...);
     }
 

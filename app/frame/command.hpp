@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "json/codec.hpp"
 #include "app/frame/app_state.hpp"
 #include "app/frame/args.hpp"
 #include "app/frame/events.hpp"
 #include "app/frame/login_window.hpp"
 #include "app/frame/main_thread.hpp"
 #include "app/frame/workers.hpp"
+#include "json/codec.hpp"
 #include "vexora-core/core/core_error.hpp"
 
 namespace app {
@@ -35,7 +35,8 @@ struct Services {
 using CommandResult = std::expected<std::string, std::string>;
 using SyncHandler = std::function<CommandResult(const Args&, Services&)>;
 using BlockingWork = std::function<CommandResult()>;
-using AsyncHandler = std::function<std::expected<BlockingWork, std::string>(const Args&, Services&)>;
+using AsyncHandler =
+    std::function<std::expected<BlockingWork, std::string>(const Args&, Services&)>;
 
 struct Command {
     std::string name;
@@ -53,7 +54,9 @@ CommandResult ok(const T& value) {
     return json::to_text(value, json::Layout::Compact);
 }
 
-inline CommandResult fail(const vexora::CoreError& error) { return std::unexpected(error.message()); }
+inline CommandResult fail(const vexora::CoreError& error) {
+    return std::unexpected(error.message());
+}
 inline CommandResult fail(std::string text) { return std::unexpected(std::move(text)); }
 
 // A feature's result as the command's answer: its value in compact JSON (null for none), or

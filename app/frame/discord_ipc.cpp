@@ -91,7 +91,8 @@ int open_socket(const std::string& path, bool check_peer) {
         // A shared temporary folder lets another user plant a socket there.
         ucred cred{};
         socklen_t len = sizeof cred;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::getuid()) rc = -1;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::getuid())
+            rc = -1;
     }
     if (rc != 0) {
         ::close(fd);
@@ -134,7 +135,8 @@ std::unique_ptr<PresenceClient> PresenceClient::connect(std::string_view app_id)
         for (int i = 0; i < 10; ++i) {
             int fd = open_socket(dir.path + "/discord-ipc-" + std::to_string(i), dir.check_peer);
             if (fd < 0) continue;
-            if (handshake(fd, app_id)) return std::unique_ptr<PresenceClient>(new PresenceClient(fd));
+            if (handshake(fd, app_id))
+                return std::unique_ptr<PresenceClient>(new PresenceClient(fd));
             ::close(fd);
         }
     }

@@ -42,7 +42,9 @@ std::string not_available(std::string_view command) {
     return fmt::format("command {} is not available in this build", command);
 }
 
-std::string command_not_found(std::string_view name) { return fmt::format("Command {} not found", name); }
+std::string command_not_found(std::string_view name) {
+    return fmt::format("Command {} not found", name);
+}
 
 std::string panic_text(std::string_view message) {
     if (message.empty() || message == runtime::kUnknownExceptionText) return "task panicked";
@@ -101,16 +103,22 @@ void Dispatcher::run_async(const Command& command, Invocation invocation) {
         }
         auto respond = call->respond;
         bool taken = runtime::run_blocking<CommandResult>(
-            rt->blocking(), std::move(*work), [respond](std::expected<CommandResult, std::string> done) {
+            rt->blocking(), std::move(*work),
+            [respond](std::expected<CommandResult, std::string> done) {
                 if (!done) {
                     respond({false, panic_text(done.error())});
                 } else {
                     answer(respond, *done);
                 }
             });
-        if (!taken) respond({false, fmt::format("command {} could not start: no worker thread is free", c->name)});
+        if (!taken)
+            respond({false,
+                     fmt::format("command {} could not start: no worker thread is free", c->name)});
     });
-    if (!posted) call->respond({false, fmt::format("command {} could not start: the launcher is shutting down", c->name)});
+    if (!posted)
+        call->respond(
+            {false,
+             fmt::format("command {} could not start: the launcher is shutting down", c->name)});
 }
 
 }  // namespace app

@@ -69,8 +69,9 @@ std::shared_ptr<const vexora::LaunchHooks> launch_hooks() {
         return {};
     };
     // What the sync linked is not shown by the launch; only a failure ends it.
-    hooks.sync_instance_global_files = [](const std::filesystem::path& data_dir,
-                                          const vexora::Instance& instance) -> vexora::CoreResult<void> {
+    hooks.sync_instance_global_files =
+        [](const std::filesystem::path& data_dir,
+           const vexora::Instance& instance) -> vexora::CoreResult<void> {
         auto linked = vexora::sync_global_files_locked(data_dir, instance);
         if (!linked) return std::unexpected(linked.error());
         return {};

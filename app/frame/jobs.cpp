@@ -13,7 +13,10 @@ JobHost job_host(Services& services) {
 }
 
 Job::Job(JobHost host, std::string name, CancelFlag flag, std::function<void()> release)
-    : host_(std::move(host)), name_(std::move(name)), flag_(std::move(flag)), release_(std::move(release)) {}
+    : host_(std::move(host)),
+      name_(std::move(name)),
+      flag_(std::move(flag)),
+      release_(std::move(release)) {}
 
 void Job::finish() {
     if (finished_) return;
@@ -26,7 +29,8 @@ namespace detail {
 
 std::expected<Claimed, std::string> claim_job(const JobHost& host, const JobPlan& plan) {
     if (plan.claim)
-        if (auto claimed = plan.claim(); !claimed) return std::unexpected(std::move(claimed).error());
+        if (auto claimed = plan.claim(); !claimed)
+            return std::unexpected(std::move(claimed).error());
     Claimed out{CancelFlag(std::nostopstate), plan.release};
     if (plan.cancellable) out.flag = register_cancel_flag(*host.cancel_flags, plan.name);
     return out;

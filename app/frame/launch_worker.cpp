@@ -36,7 +36,8 @@ using vexora::CoreError;
 using vexora::CoreResult;
 
 // The hook text of the instance when it is not blank, else the settings' under the same test.
-std::optional<std::string> hook_text(const std::optional<std::string>& own, const std::optional<std::string>& fallback) {
+std::optional<std::string> hook_text(const std::optional<std::string>& own,
+                                     const std::optional<std::string>& fallback) {
     if (own && !vexora::is_blank(*own)) return own;
     if (fallback && !vexora::is_blank(*fallback)) return fallback;
     return std::nullopt;
@@ -94,15 +95,18 @@ CoreResult<vexora::MsaAccount> launch_session(const LaunchJob& job,
     auto id = uuid::parse(account.uuid);
     if (!id)
         return std::unexpected(CoreError::auth(
-            fmt::format("invalid account uuid: '{}' is not 32 hexadecimal digits in a UUID form", account.uuid)));
-    if (!job.hooks || !job.hooks->load_msa_session) return std::unexpected(vexora::msa_session_unavailable());
+            fmt::format("invalid account uuid: '{}' is not 32 hexadecimal digits in a UUID form",
+                        account.uuid)));
+    if (!job.hooks || !job.hooks->load_msa_session)
+        return std::unexpected(vexora::msa_session_unavailable());
     return job.hooks->load_msa_session(job.core, endpoints, *id);
 }
 
 // The records the launch uses, the account and its session, then the flow; the game process or
 // the failure. `chosen` is the account played with.
 CoreResult<vexora::GameProcess> start_game(const LaunchJob& job, const Job& handle,
-                                           const platform::Endpoints& endpoints, vexora::Account& chosen) {
+                                           const platform::Endpoints& endpoints,
+                                           vexora::Account& chosen) {
     const auto& data = job.core.data_dir;
     auto instance = vexora::load_instance(data, job.instance_id);
     if (!instance) return std::unexpected(instance.error());
@@ -119,8 +123,9 @@ CoreResult<vexora::GameProcess> start_game(const LaunchJob& job, const Job& hand
         if (!loaded) return std::unexpected(loaded.error());
         session = std::move(*loaded);
     }
-    vexora::LaunchContext context{job.quick_play, data,      std::move(*instance), chosen, std::move(*settings),
-                                  std::move(session), endpoints};
+    vexora::LaunchContext context{
+        job.quick_play,     data,     std::move(*instance), chosen, std::move(*settings),
+        std::move(session), endpoints};
     static const vexora::LaunchHooks kNoHooks;
     return job.flow(context, job.core, job.hooks ? *job.hooks : kNoHooks, handle.stop(),
                     emit_launch_progress(handle.events()));
@@ -128,8 +133,8 @@ CoreResult<vexora::GameProcess> start_game(const LaunchJob& job, const Job& hand
 
 // The featured server's play report, for a Microsoft account of a featured pack with a server
 // of its own. Every failure drops it.
-void start_server_play_report(const LaunchJob& job, const Job& handle, const platform::Endpoints& endpoints,
-                              const vexora::Account& chosen) {
+void start_server_play_report(const LaunchJob& job, const Job& handle,
+                              const platform::Endpoints& endpoints, const vexora::Account& chosen) {
     if (chosen.kind != vexora::AccountKind::Microsoft) return;
     auto instance = vexora::load_instance(job.core.data_dir, job.instance_id);
     if (!instance || !instance->featured) return;
@@ -146,7 +151,8 @@ void start_server_play_report(const LaunchJob& job, const Job& handle, const pla
     std::string token;
     {
         std::unique_lock lock(*job.core.accounts_lock);
-        auto saved = mossbell::load_database_account(vexora::msa_accounts_path(job.core.data_dir), *id);
+        auto saved =
+            mossbell::load_database_account(vexora::msa_accounts_path(job.core.data_dir), *id);
         if (!saved || !*saved || (*saved)->access_token.empty()) return;
         token = (*saved)->access_token;
     }
@@ -162,20 +168,26 @@ void start_server_play_report(const LaunchJob& job, const Job& handle, const pla
                     });
 }
 
-void add_play_time(const std::filesystem::path& data, const std::string& id, std::uint64_t seconds) {
+void add_play_time(const std::filesystem::path& data, const std::string& id,
+                   std::uint64_t seconds) {
     (void)vexora::modify_instance(data, id, [&](vexora::Instance& instance) {
-        const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - instance.playtime_seconds;
+        const std::uint64_t room =
+            std::numeric_limits<std::uint64_t>::max() - instance.playtime_seconds;
         instance.playtime_seconds += std::min(seconds, room);
     });
 }
 
 }  // namespace
 
-std::string serialize_LaunchExited(const LaunchExited& exited) { return json::to_text(exited, json::Layout::Compact); }
+std::string serialize_LaunchExited(const LaunchExited& exited) {
+    return json::to_text(exited, json::Layout::Compact);
+}
 
-const vexora::Account* choose_launch_account(const vexora::AccountStore& store, const vexora::Instance& instance) {
+const vexora::Account* choose_launch_account(const vexora::AccountStore& store,
+                                             const vexora::Instance& instance) {
     if (instance.account_override)
-        if (const auto* account = vexora::find_account(store, *instance.account_override)) return account;
+        if (const auto* account = vexora::find_account(store, *instance.account_override))
+            return account;
     if (const auto* account = vexora::selected_account(store)) return account;
     return store.accounts.empty() ? nullptr : &store.accounts.front();
 }
@@ -208,16 +220,20 @@ JobEvent launch_worker(const LaunchJob& job, Job& handle) {
     const platform::Endpoints endpoints = platform::load_endpoints(data);
 
     // The start records decide the hooks, the presence and the play-time record.
-    vexora::LauncherSettings start_settings = vexora::load_settings(data).value_or(vexora::default_launcher_settings());
+    vexora::LauncherSettings start_settings =
+        vexora::load_settings(data).value_or(vexora::default_launcher_settings());
     std::optional<vexora::Instance> start_instance;
     if (auto loaded = vexora::load_instance(data, id)) start_instance = std::move(*loaded);
-    const auto pre_launch = hook_text(start_instance ? start_instance->pre_launch_command : std::nullopt,
-                                      start_settings.pre_launch_command);
-    const auto post_exit = hook_text(start_instance ? start_instance->post_exit_command : std::nullopt,
-                                     start_settings.post_exit_command);
+    const auto pre_launch =
+        hook_text(start_instance ? start_instance->pre_launch_command : std::nullopt,
+                  start_settings.pre_launch_command);
+    const auto post_exit =
+        hook_text(start_instance ? start_instance->post_exit_command : std::nullopt,
+                  start_settings.post_exit_command);
     if (pre_launch) vexora::run_hook_command(*pre_launch);
 
-    if (job.hooks && job.hooks->sync_instance_from_pack) (void)job.hooks->sync_instance_from_pack(job.core, id);
+    if (job.hooks && job.hooks->sync_instance_from_pack)
+        (void)job.hooks->sync_instance_from_pack(job.core, id);
 
     vexora::Account chosen;
     auto game = start_game(job, handle, endpoints, chosen);
@@ -226,9 +242,12 @@ JobEvent launch_worker(const LaunchJob& job, Job& handle) {
     if (game) {
         // Reloaded and changed under the instance's lock: saving the record loaded before the
         // launch would undo what the launch changed (a pack update).
-        (void)vexora::modify_instance(data, id, [](vexora::Instance& i) { i.last_played = json::utc_now(); });
+        (void)vexora::modify_instance(data, id,
+                                      [](vexora::Instance& i) { i.last_played = json::utc_now(); });
         start_server_play_report(job, handle, endpoints, chosen);
-        job.processes->with([&](auto& map) { map.insert_or_assign(id, GameProcess{std::move(*game), false}); });
+        job.processes->with([&](auto& map) {
+            map.insert_or_assign(id, GameProcess{std::move(*game), false});
+        });
         (void)handle.events().emit("launch://started", json::to_text(id, json::Layout::Compact));
         if (start_settings.discord_rpc && job.presence)
             set_game_presence(*job.presence, start_instance ? &*start_instance : nullptr, endpoints,
@@ -236,8 +255,11 @@ JobEvent launch_worker(const LaunchJob& job, Job& handle) {
 
         const auto started = std::chrono::steady_clock::now();
         auto code = wait_for_exit(*job.processes, id);
-        auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
-        if (seconds >= 1 && start_settings.record_playtime) add_play_time(data, id, static_cast<std::uint64_t>(seconds));
+        auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::steady_clock::now() - started)
+                           .count();
+        if (seconds >= 1 && start_settings.record_playtime)
+            add_play_time(data, id, static_cast<std::uint64_t>(seconds));
         outcome = {id, code, std::nullopt, false, false, true};
     } else {
         outcome = failed(id, game.error());
@@ -245,9 +267,11 @@ JobEvent launch_worker(const LaunchJob& job, Job& handle) {
 
     // Clean-up, one lock at a time.
     job.processes->with([&](auto& map) { map.erase(id); });
-    handle.finish();  // the id leaves `running` and its flag goes, before the idle presence and the hook
+    handle.finish();  // the id leaves `running` and its flag goes, before the idle presence and the
+                      // hook
 
-    if (start_settings.discord_rpc && job.presence) set_idle_presence(*job.presence, job.discord_app_id);
+    if (start_settings.discord_rpc && job.presence)
+        set_idle_presence(*job.presence, job.discord_app_id);
     if (post_exit) vexora::run_hook_command(*post_exit);
     return {"launch://exited", serialize_LaunchExited(outcome)};
 }

@@ -11,12 +11,12 @@
 #include <string>
 #include <tuple>
 
-#include "json/record.hpp"
 #include "app/frame/app_state.hpp"
 #include "app/frame/events.hpp"
 #include "app/frame/jobs.hpp"
 #include "app/frame/presence.hpp"
 #include "app/frame/progress.hpp"
+#include "json/record.hpp"
 #include "runtime/progress.hpp"
 #include "vexora-core/accounts/account.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -29,8 +29,8 @@ namespace app {
 // Installs what is missing and starts the game; answers the game process. The shipped one is
 // vexora::launch_flow; tests put others in its place.
 using LaunchFlow = std::function<vexora::CoreResult<vexora::GameProcess>(
-    const vexora::LaunchContext&, const vexora::CoreContext&, const vexora::LaunchHooks&, const runtime::StopToken&,
-    const runtime::ProgressSink<vexora::InstanceProgress>&)>;
+    const vexora::LaunchContext&, const vexora::CoreContext&, const vexora::LaunchHooks&,
+    const runtime::StopToken&, const runtime::ProgressSink<vexora::InstanceProgress>&)>;
 
 // What a launch takes along; its claim of the id and its cancel flag belong to its Job.
 struct LaunchJob {
@@ -58,7 +58,8 @@ std::string serialize_LaunchExited(const LaunchExited& exited);
 
 // The account a launch plays with: the instance's override, else the selected one, else the
 // first; a name that matches no account falls through. None for an empty store.
-const vexora::Account* choose_launch_account(const vexora::AccountStore& store, const vexora::Instance& instance);
+const vexora::Account* choose_launch_account(const vexora::AccountStore& store,
+                                             const vexora::Instance& instance);
 
 // The launch's claim: the id entered into `running` first, then checked against the modpack jobs,
 // so that a modpack job starting meanwhile sees the launch; its cancel flag under the id.
@@ -74,8 +75,10 @@ template <>
 struct json::Record<app::LaunchExited> {
     using T = app::LaunchExited;
     static constexpr std::string_view name = "LaunchExited";
-    static constexpr auto fields =
-        std::tuple{field("instance_id", &T::instance_id), field("code", &T::code), field("error", &T::error),
-                   field("needs_relogin", &T::needs_relogin), field("cancelled", &T::cancelled),
-                   field("started", &T::started)};
+    static constexpr auto fields = std::tuple{field("instance_id", &T::instance_id),
+                                              field("code", &T::code),
+                                              field("error", &T::error),
+                                              field("needs_relogin", &T::needs_relogin),
+                                              field("cancelled", &T::cancelled),
+                                              field("started", &T::started)};
 };

@@ -6,10 +6,13 @@ namespace app {
 
 namespace {
 
-bool is_cancel(const vexora::CoreError& e) { return e.kind() == vexora::CoreError::Kind::Cancelled; }
+bool is_cancel(const vexora::CoreError& e) {
+    return e.kind() == vexora::CoreError::Kind::Cancelled;
+}
 
 template <class T>
-std::expected<void, std::string> emit_record(EventSink& events, std::string_view name, const T& record) {
+std::expected<void, std::string> emit_record(EventSink& events, std::string_view name,
+                                             const T& record) {
     return events.emit(name, json::to_text(record, json::Layout::Compact));
 }
 
@@ -18,24 +21,30 @@ std::expected<void, std::string> emit_record(EventSink& events, std::string_view
 ModpackDone modpack_done(std::string instance_id, const vexora::CoreResult<void>& outcome) {
     ModpackDone done{std::move(instance_id), std::nullopt, false};
     if (!outcome) {
-        if (is_cancel(outcome.error())) done.cancelled = true;
-        else done.error = outcome.error().message();
+        if (is_cancel(outcome.error()))
+            done.cancelled = true;
+        else
+            done.error = outcome.error().message();
     }
     return done;
 }
 
 PackDone pack_done(const vexora::CoreResult<vexora::Instance>& outcome) {
     PackDone done;
-    if (outcome) done.instance = *outcome;
-    else if (is_cancel(outcome.error())) done.cancelled = true;
-    else done.error = outcome.error().message();
+    if (outcome)
+        done.instance = *outcome;
+    else if (is_cancel(outcome.error()))
+        done.cancelled = true;
+    else
+        done.error = outcome.error().message();
     return done;
 }
 
 std::expected<void, std::string> emit_pack_progress(EventSink& events, std::string_view name,
                                                     std::string instance_id,
                                                     const modplatform::PackProgress& progress) {
-    return emit_instance_progress(events, name, from_pack_progress(std::move(instance_id), progress));
+    return emit_instance_progress(events, name,
+                                  from_pack_progress(std::move(instance_id), progress));
 }
 
 std::expected<void, std::string> emit_modpack_done(EventSink& events, const ModpackDone& done) {
@@ -46,7 +55,8 @@ std::expected<void, std::string> emit_pack_done(EventSink& events, const PackDon
     return emit_record(events, "pack://done", done);
 }
 
-std::expected<void, std::string> emit_pack_started(EventSink& events, const vexora::Instance& instance) {
+std::expected<void, std::string> emit_pack_started(EventSink& events,
+                                                   const vexora::Instance& instance) {
     return emit_record(events, "pack://started", instance);
 }
 

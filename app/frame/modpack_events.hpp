@@ -49,7 +49,8 @@ std::expected<void, std::string> emit_pack_progress(EventSink& events, std::stri
                                                     const modplatform::PackProgress& progress);
 std::expected<void, std::string> emit_modpack_done(EventSink& events, const ModpackDone& done);
 std::expected<void, std::string> emit_pack_done(EventSink& events, const PackDone& done);
-std::expected<void, std::string> emit_pack_started(EventSink& events, const vexora::Instance& instance);
+std::expected<void, std::string> emit_pack_started(EventSink& events,
+                                                   const vexora::Instance& instance);
 std::expected<void, std::string> emit_pack_preflight(EventSink& events,
                                                      const modplatform::PackProgress& progress);
 
@@ -80,6 +81,6 @@ template <>
 struct json::Record<app::PreflightProgress> {
     using T = app::PreflightProgress;
     static constexpr std::string_view name = "PreflightProgress";
-    static constexpr auto fields = std::tuple{field("stage", &T::stage), field("current", &T::current),
-                                              field("total", &T::total)};
+    static constexpr auto fields = std::tuple{
+        field("stage", &T::stage), field("current", &T::current), field("total", &T::total)};
 };

@@ -18,8 +18,12 @@ JobPlan instance_job(Services& services, const std::string& instance_id, std::st
     plan.name = instance_id;
     plan.what = fmt::format("{} of '{}'", what, instance_id);
     plan.cancellable = true;
-    plan.claim = [&state = services.state, instance_id] { return claim_modpack_job(state, instance_id); };
-    plan.release = [jobs = services.state.modpack_jobs, instance_id] { release_modpack_job(*jobs, instance_id); };
+    plan.claim = [&state = services.state, instance_id] {
+        return claim_modpack_job(state, instance_id);
+    };
+    plan.release = [jobs = services.state.modpack_jobs, instance_id] {
+        release_modpack_job(*jobs, instance_id);
+    };
     return plan;
 }
 
@@ -102,22 +106,21 @@ std::expected<void, std::string> spawn_install_file_worker(Services& services,
                                                            std::string file_path,
                                                            modplatform::Provider provider,
                                                            vexora::PackChoices choices) {
-    return start_job(services, install_plan(),
-                     [core = services.state.core, endpoints = command_endpoints(services),
-                      file_path = std::move(file_path), provider,
-                      choices = std::move(choices)](Job& job) -> std::optional<JobEvent> {
-                         auto outcome = [&]() -> vexora::CoreResult<vexora::Instance> {
-                             auto bytes = vexora::read_pack_file(file_path);
-                             if (!bytes) return std::unexpected(bytes.error());
-                             vexora::PackChoices named = choices;
-                             named.name =
-                                 vexora::install_file_display_name(choices.name, file_path);
-                             return vexora::create_instance_from_pack_file(
-                                 core, endpoints, std::move(*bytes), provider, named,
-                                 install_job(job));
-                         }();
-                         return job_event("pack://done", pack_done(outcome));
-                     });
+    return start_job(
+        services, install_plan(),
+        [core = services.state.core, endpoints = command_endpoints(services),
+         file_path = std::move(file_path), provider,
+         choices = std::move(choices)](Job& job) -> std::optional<JobEvent> {
+            auto outcome = [&]() -> vexora::CoreResult<vexora::Instance> {
+                auto bytes = vexora::read_pack_file(file_path);
+                if (!bytes) return std::unexpected(bytes.error());
+                vexora::PackChoices named = choices;
+                named.name = vexora::install_file_display_name(choices.name, file_path);
+                return vexora::create_instance_from_pack_file(core, endpoints, std::move(*bytes),
+                                                              provider, named, install_job(job));
+            }();
+            return job_event("pack://done", pack_done(outcome));
+        });
 }
 
 }  // namespace app

@@ -15,7 +15,9 @@ namespace app {
 class OperationFlag {
 public:
     OperationFlag(std::shared_ptr<CancelFlags> flags, std::string key)
-        : flags_(std::move(flags)), key_(std::move(key)), flag_(register_cancel_flag(*flags_, key_)) {}
+        : flags_(std::move(flags)),
+          key_(std::move(key)),
+          flag_(register_cancel_flag(*flags_, key_)) {}
     OperationFlag(const OperationFlag&) = delete;
     OperationFlag& operator=(const OperationFlag&) = delete;
     ~OperationFlag() { release(); }

@@ -1,8 +1,8 @@
 #include "app/frame/presence.hpp"
 
 #include <chrono>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -57,7 +57,8 @@ std::string to_json(const Activity& a) {
     w.end_object();
     w.key("buttons");
     w.begin_array();
-    for (const auto& [label, url] : {a.first_button, std::pair<std::string, std::string>("Discord", discord_invite())}) {
+    for (const auto& [label, url] :
+         {a.first_button, std::pair<std::string, std::string>("Discord", discord_invite())}) {
         w.begin_object();
         w.key("label");
         w.string(label);
@@ -80,9 +81,11 @@ std::pair<std::string, std::string> pack_button(const vexora::Instance* instance
             using S = std::decay_t<decltype(source)>;
             if constexpr (std::is_same_v<S, vexora::PackSource::Modrinth>) {
                 if (source.project_id)
-                    return {"View modpack", endpoints.modrinth_site + "/modpack/" + *source.project_id};
+                    return {"View modpack",
+                            endpoints.modrinth_site + "/modpack/" + *source.project_id};
             } else if constexpr (std::is_same_v<S, vexora::PackSource::Curseforge>) {
-                return {"View modpack", endpoints.curseforge_web + "/projects/" + source.project_id};
+                return {"View modpack",
+                        endpoints.curseforge_web + "/projects/" + source.project_id};
             }
             return site;
         },
@@ -106,21 +109,24 @@ std::string idle_activity_json() {
 
 std::string game_activity_json(const vexora::Instance* instance, std::uint64_t now_seconds,
                                const platform::Endpoints& endpoints) {
-    Activity a{"Playing " + (instance ? instance->name : std::string("Minecraft")), "In game", now_seconds,
-               std::nullopt, pack_button(instance, endpoints)};
-    if (instance && instance->icon && instance->icon->size() >= 4 && instance->icon->starts_with("http"))
+    Activity a{"Playing " + (instance ? instance->name : std::string("Minecraft")), "In game",
+               now_seconds, std::nullopt, pack_button(instance, endpoints)};
+    if (instance && instance->icon && instance->icon->size() >= 4 &&
+        instance->icon->starts_with("http"))
         a.small = {{*instance->icon, instance->name}};
     return to_json(a);
 }
 
-void set_idle_presence(PresenceSlot& slot, std::string_view app_id) { update(slot, app_id, idle_activity_json()); }
+void set_idle_presence(PresenceSlot& slot, std::string_view app_id) {
+    update(slot, app_id, idle_activity_json());
+}
 
-void set_game_presence(PresenceSlot& slot, const vexora::Instance* instance, const platform::Endpoints& endpoints,
-                       std::string_view app_id) {
+void set_game_presence(PresenceSlot& slot, const vexora::Instance* instance,
+                       const platform::Endpoints& endpoints, std::string_view app_id) {
     auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
-    std::string activity =
-        game_activity_json(instance, seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0, endpoints);
+    std::string activity = game_activity_json(
+        instance, seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0, endpoints);
     update(slot, app_id, activity);
 }
 
@@ -149,7 +155,8 @@ std::expected<void, std::string> start_presence_job(Workers& workers, std::strin
 }  // namespace
 
 std::expected<void, std::string> start_idle_presence(AppState& state, Workers& workers) {
-    return start_presence_job(workers, "idle Discord presence", [slot = state.presence] { set_idle_presence(*slot); });
+    return start_presence_job(workers, "idle Discord presence",
+                              [slot = state.presence] { set_idle_presence(*slot); });
 }
 
 std::expected<void, std::string> start_clear_presence(AppState& state, Workers& workers) {

@@ -14,7 +14,9 @@ std::expected<void, std::string> emit_instance_progress(EventSink& events, std::
 }
 
 runtime::ProgressSink<InstanceProgress> emit_launch_progress(EventSink& events) {
-    return [&events](const InstanceProgress& p) { (void)emit_instance_progress(events, "launch://progress", p); };
+    return [&events](const InstanceProgress& p) {
+        (void)emit_instance_progress(events, "launch://progress", p);
+    };
 }
 
 InstanceProgress from_pack_progress(std::string id, const modplatform::PackProgress& progress) {

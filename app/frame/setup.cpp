@@ -140,7 +140,8 @@ std::expected<void, std::string> setup_data(AppState& state, Workers& workers,
     // Unreadable settings mean the default, which shows the presence.
     auto settings = vexora::load_settings(*data_dir);
     if (!settings || settings->discord_rpc) {
-        if (!start_idle_presence(state, workers)) return std::unexpected(std::string("failed to spawn thread"));
+        if (!start_idle_presence(state, workers))
+            return std::unexpected(std::string("failed to spawn thread"));
     }
 
     SecondStart start = parse_second_start(args);

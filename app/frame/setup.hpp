@@ -40,7 +40,8 @@ SecondStart parse_second_start(const std::vector<std::string>& args);
 // temporary files of killed writes from the data folder and the instance folders. Starts the
 // idle presence when the settings ask for it (or cannot be read) as a job counted by `workers`,
 // and keeps this start's link or, failing that, its command line for cli_ready.
-std::expected<void, std::string> setup_data(AppState& state, Workers& workers, const std::vector<std::string>& args);
+std::expected<void, std::string> setup_data(AppState& state, Workers& workers,
+                                            const std::vector<std::string>& args);
 
 // Registers `executable` as the handler of vexora:// links for the current user: vexora.desktop
 // in $XDG_DATA_HOME/applications, then xdg-mime and update-desktop-database where installed

@@ -24,7 +24,8 @@ void Workers::enter(State& state) {
 void Workers::leave(State& state) {
     std::lock_guard lock(state.mutex);
     --state.count;
-    state.idle.notify_all();  // under the lock: a waiter may go on to end the process once it sees 0
+    state.idle
+        .notify_all();  // under the lock: a waiter may go on to end the process once it sees 0
 }
 
 void Workers::reap(State& state) {

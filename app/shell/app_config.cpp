@@ -44,8 +44,10 @@ std::expected<AppConfig, std::string> generated_app_config() {
 
     config.content_security_policy = std::string(frontend::content_security_policy());
     if (config.content_security_policy.empty())
-        return std::unexpected(std::string("the embedded front end has no content-security policy"));
-    if (!config.assets.get(window.page)) return std::unexpected("the embedded front end has no " + window.page);
+        return std::unexpected(
+            std::string("the embedded front end has no content-security policy"));
+    if (!config.assets.get(window.page))
+        return std::unexpected("the embedded front end has no " + window.page);
     return config;
 }
 

@@ -12,8 +12,8 @@ GdkPixbuf* load_app_icon(std::string_view path, int size) {
     auto asset = frontend::find_embedded_asset(path);
     if (!asset) return nullptr;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    const bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(asset->bytes.data()),
-                                                 asset->bytes.size(), nullptr);
+    const bool written = gdk_pixbuf_loader_write(
+        loader, reinterpret_cast<const guchar*>(asset->bytes.data()), asset->bytes.size(), nullptr);
     const bool closed = gdk_pixbuf_loader_close(loader, nullptr);  // also after a failed write
     GdkPixbuf* scaled = nullptr;
     if (GdkPixbuf* full = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr)
@@ -22,11 +22,13 @@ GdkPixbuf* load_app_icon(std::string_view path, int size) {
     return scaled;
 }
 
-std::expected<std::filesystem::path, std::string> write_tray_icon(std::string_view path, std::string_view name) {
+std::expected<std::filesystem::path, std::string> write_tray_icon(std::string_view path,
+                                                                  std::string_view name) {
     auto asset = frontend::find_embedded_asset(path);
     if (!asset) return std::unexpected("the embedded front end has no " + std::string(path));
     auto local = platform::local_data_dir();
-    if (!local) return std::unexpected(std::string("no local application-data folder for the tray icon"));
+    if (!local)
+        return std::unexpected(std::string("no local application-data folder for the tray icon"));
     std::filesystem::path folder = *local / "VexoraLauncher" / "tray";
     std::filesystem::path file = folder / (std::string(name) + ".png");
     if (auto current = platform::read_file(file); current && *current == asset->bytes) return file;

@@ -8,10 +8,11 @@
 #include <memory>
 #include <optional>
 
-#include "json/writer.hpp"
 #include "app/commands/command_table.hpp"
 #include "app/frame/dispatcher.hpp"
+#include "app/frame/jobs.hpp"
 #include "app/frame/setup.hpp"
+#include "app/frame/workers.hpp"
 #include "app/shell/glib_main_thread.hpp"
 #include "app/shell/login_window.hpp"
 #include "app/shell/main_window.hpp"
@@ -20,8 +21,7 @@
 #include "app/shell/shell.hpp"
 #include "app/shell/shell_trace.hpp"
 #include "app/shell/tray.hpp"
-#include "app/frame/jobs.hpp"
-#include "app/frame/workers.hpp"
+#include "json/writer.hpp"
 #include "platform/process.hpp"
 #include "runtime/runtime.hpp"
 #include "vexora-core/settings/store.hpp"
@@ -91,11 +91,13 @@ void on_tray_item(Application& app, std::string_view id) {
 
 // The set-up step: everything but the window, which exists already; fails with its text.
 std::expected<void, std::string> set_up(Application& app) {
-    if (auto data = setup_data(app.state, app.workers, app.args); !data) return std::unexpected(data.error());
+    if (auto data = setup_data(app.state, app.workers, app.args); !data)
+        return std::unexpected(data.error());
 
     app.runtime = std::make_unique<runtime::Runtime>();
-    app.dispatcher = std::make_unique<Dispatcher>(shipped_command_table(),
-                                                  Services{app.state, *app.bridge, app.main, app.workers, &app.login_window}, *app.runtime);
+    app.dispatcher = std::make_unique<Dispatcher>(
+        shipped_command_table(),
+        Services{app.state, *app.bridge, app.main, app.workers, &app.login_window}, *app.runtime);
     app.bridge->attach(*app.dispatcher);
     app.state_ready = true;
 
@@ -104,14 +106,18 @@ std::expected<void, std::string> set_up(Application& app) {
     app.tray.emplace(std::move(*tray));
 
     // A start without a registered link scheme still runs; links just do not reach it. Off the
-    // main thread: its two helper programs would hold back the page, whose files this thread serves.
+    // main thread: its two helper programs would hold back the page, whose files this thread
+    // serves.
     const auto& executable = app.state.executable;
     auto executable_path = executable;
-    const bool queued = app.runtime->blocking().submit([&app, executable_path = std::move(executable_path)] {
-        auto registered = executable_path ? register_link_scheme(*executable_path)
-                                          : std::unexpected(executable_path.error());
-        if (!registered) app.main.post([&app, text = registered.error()] { app.trace.line("link-scheme", text); });
-    });
+    const bool queued =
+        app.runtime->blocking().submit([&app, executable_path = std::move(executable_path)] {
+            auto registered = executable_path ? register_link_scheme(*executable_path)
+                                              : std::unexpected(executable_path.error());
+            if (!registered)
+                app.main.post(
+                    [&app, text = registered.error()] { app.trace.line("link-scheme", text); });
+        });
     if (!queued) app.trace.line("link-scheme", "no thread for the link scheme's registration");
 
     app.window->set_close_handler([&app] {
@@ -136,8 +142,8 @@ void on_activate(GApplication*, gpointer data) {
         if (!app.state_ready) return std::nullopt;
         return app.state.core.data_dir;
     };
-    app.window = std::make_unique<MainWindow>(app.gtk, app.config, std::move(data_dir), std::move(handlers),
-                                              app.trace.enabled());
+    app.window = std::make_unique<MainWindow>(app.gtk, app.config, std::move(data_dir),
+                                              std::move(handlers), app.trace.enabled());
     app.bridge = std::make_unique<PageBridge>(app.config, *app.window, app.main, app.trace);
     if (auto done = set_up(app); !done) fatal(app, "Failed to setup app: " + done.error());
 }
@@ -172,8 +178,9 @@ bool forward_to_running_copy(Application& app, GError** error) {
     std::vector<const gchar*> strings;
     for (const std::string& a : app.args) strings.push_back(a.c_str());
     strings.push_back(nullptr);
-    g_action_group_activate_action(G_ACTION_GROUP(app.gtk), kForwardAction,
-                                   g_variant_new_bytestring_array(strings.data(), static_cast<gssize>(app.args.size())));
+    g_action_group_activate_action(
+        G_ACTION_GROUP(app.gtk), kForwardAction,
+        g_variant_new_bytestring_array(strings.data(), static_cast<gssize>(app.args.size())));
     GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app.gtk));
     return bus == nullptr || g_dbus_connection_flush_sync(bus, nullptr, error);
 }
@@ -183,9 +190,9 @@ bool forward_to_running_copy(Application& app, GError** error) {
 void release_single_instance(Application& app) {
     if (app.bus == nullptr) return;
     GVariant* reply = g_dbus_connection_call_sync(
-        app.bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
-        g_variant_new("(s)", app.config.identifier.c_str()), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
-        nullptr, nullptr);
+        app.bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "ReleaseName", g_variant_new("(s)", app.config.identifier.c_str()), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     if (reply != nullptr) g_variant_unref(reply);
 }
 
@@ -217,7 +224,8 @@ int run_application(const AppConfig& config, const std::vector<std::string>& arg
     g_set_application_name(config.product_name.c_str());
     // No arguments for GTK: the command line belongs to the launcher, unchanged.
     if (!gtk_init_check(nullptr, nullptr)) {
-        std::fprintf(stderr, "error while building %s: cannot open the display\n", config.product_name.c_str());
+        std::fprintf(stderr, "error while building %s: cannot open the display\n",
+                     config.product_name.c_str());
         return kExitFatal;
     }
 
@@ -233,13 +241,15 @@ int run_application(const AppConfig& config, const std::vector<std::string>& arg
 
     GError* error = nullptr;
     if (!g_application_register(G_APPLICATION(app->gtk), nullptr, &error)) {
-        std::fprintf(stderr, "error while building %s: %s\n", config.product_name.c_str(), error->message);
+        std::fprintf(stderr, "error while building %s: %s\n", config.product_name.c_str(),
+                     error->message);
         g_error_free(error);
         return kExitFatal;
     }
     if (g_application_get_is_remote(G_APPLICATION(app->gtk))) {
         if (!forward_to_running_copy(*app, &error)) {
-            std::fprintf(stderr, "error while building %s: %s\n", config.product_name.c_str(), error->message);
+            std::fprintf(stderr, "error while building %s: %s\n", config.product_name.c_str(),
+                         error->message);
             g_error_free(error);
             return kExitFatal;
         }

@@ -13,7 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 4> kScopeFolders = {"instances", "shared/skins", "thumbnails", "image-cache"};
+constexpr std::array<std::string_view, 4> kScopeFolders = {"instances", "shared/skins",
+                                                           "thumbnails", "image-cache"};
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -66,7 +67,8 @@ bool in_resolved_scope(const fs::path& target, const fs::path& data_dir) {
 
 }  // namespace
 
-std::expected<fs::path, std::string> asset_file(std::string_view request_path, const fs::path& data_dir) {
+std::expected<fs::path, std::string> asset_file(std::string_view request_path,
+                                                const fs::path& data_dir) {
     // The path after the host: "/" and the file's path, usually encoded whole ("%2Fhome%2F...").
     if (request_path.starts_with('/')) request_path.remove_prefix(1);
     auto decoded = percent_decode(request_path);
@@ -87,7 +89,8 @@ std::expected<fs::path, std::string> asset_file(std::string_view request_path, c
 
 std::string_view content_type_for(const fs::path& file) {
     std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kTypes = {{
         {".png", "image/png"},
         {".jpg", "image/jpeg"},

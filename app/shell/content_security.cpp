@@ -4,7 +4,8 @@
 
 namespace app::shell {
 
-std::string policy_with_script_hashes(std::string_view policy, std::span<const std::string> hashes) {
+std::string policy_with_script_hashes(std::string_view policy,
+                                      std::span<const std::string> hashes) {
     std::string out;
     bool found = false;
     std::size_t start = 0;
@@ -18,7 +19,8 @@ std::string policy_with_script_hashes(std::string_view policy, std::span<const s
         const std::size_t name_at = directive.find_first_not_of(" \t");
         std::string name;
         if (name_at != std::string_view::npos)
-            for (std::size_t i = name_at; i < directive.size() && directive[i] != ' ' && directive[i] != '\t'; ++i)
+            for (std::size_t i = name_at;
+                 i < directive.size() && directive[i] != ' ' && directive[i] != '\t'; ++i)
                 name += static_cast<char>(std::tolower(static_cast<unsigned char>(directive[i])));
         if (!found && name == "script-src") {
             found = true;

@@ -17,7 +17,8 @@ void release(gpointer data) { delete static_cast<std::function<void()>*>(data); 
 
 void GlibMainThread::post(std::function<void()> work) {
     // Safe from any thread. At idle priority, input and redraws of the window go first.
-    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, run_once, new std::function<void()>(std::move(work)), release);
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, run_once, new std::function<void()>(std::move(work)),
+                    release);
 }
 
 }  // namespace app::shell

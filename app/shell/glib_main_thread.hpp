@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "app/frame/main_thread.hpp"
 #include "app/frame/app_control.hpp"
+#include "app/frame/main_thread.hpp"
 
 namespace app::shell {
 

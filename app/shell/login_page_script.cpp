@@ -69,7 +69,8 @@ constexpr std::string_view kScript = R"JS((() => {
 
 // Replaces the marker at or after `from` and answers where the search goes on, so that a value
 // holding another marker's text is never searched again.
-std::size_t replace_marker(std::string& script, std::size_t from, std::string_view marker, const std::string& value) {
+std::size_t replace_marker(std::string& script, std::size_t from, std::string_view marker,
+                           const std::string& value) {
     auto at = script.find(marker, from);
     if (at == std::string::npos) return from;
     script.replace(at, marker.size(), value);

@@ -42,8 +42,10 @@ struct Clearing {
 void cleared(GObject* manager, GAsyncResult* result, gpointer data) {
     std::unique_ptr<std::shared_ptr<Clearing>> state(static_cast<std::shared_ptr<Clearing>*>(data));
     GError* error = nullptr;
-    if (!webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, &error)) {
-        (*state)->error = error != nullptr ? error->message : "the web view's data could not be cleared";
+    if (!webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result,
+                                                  &error)) {
+        (*state)->error =
+            error != nullptr ? error->message : "the web view's data could not be cleared";
     }
     if (error != nullptr) g_error_free(error);
     (*state)->done = true;
@@ -75,11 +77,11 @@ WebKitWebContext* GtkLoginWindow::context() {
     WebKitWebsiteDataManager* manager = nullptr;
     if (dir) {
         make_private_folder(*dir);
-        manager = webkit_website_data_manager_new("base-data-directory", dir->c_str(), "base-cache-directory",
-                                                  dir->c_str(), nullptr);
-        webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
-                                                     (*dir / "cookies.sqlite").c_str(),
-                                                     WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+        manager = webkit_website_data_manager_new("base-data-directory", dir->c_str(),
+                                                  "base-cache-directory", dir->c_str(), nullptr);
+        webkit_cookie_manager_set_persistent_storage(
+            webkit_website_data_manager_get_cookie_manager(manager),
+            (*dir / "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     } else {
         manager = webkit_website_data_manager_new(nullptr);
     }
@@ -94,12 +96,13 @@ void GtkLoginWindow::open(const std::string& verification_uri, const std::string
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     std::string source = login_page_script(clean_user_code(user_code), app_name_);
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
-    GtkWidget* view =
-        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "user-content-manager", content, nullptr));
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(),
+                                              "user-content-manager", content, nullptr));
     g_object_unref(content);
 
     // Not one of the application's windows: an open sign-in keeps no quit from happening.
@@ -136,12 +139,14 @@ std::optional<std::expected<void, std::string>> GtkLoginWindow::clear_open_windo
     webkit_website_data_manager_clear(manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, cleared,
                                       new std::shared_ptr<Clearing>(state));
     // The command waits for its answer on the main thread, which has to run for WebKit's reply.
-    guint timer = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(kClearTimeout / std::chrono::milliseconds(1)),
-                                     clear_timed_out, new std::shared_ptr<Clearing>(state), release_clearing);
+    guint timer = g_timeout_add_full(
+        G_PRIORITY_DEFAULT, static_cast<guint>(kClearTimeout / std::chrono::milliseconds(1)),
+        clear_timed_out, new std::shared_ptr<Clearing>(state), release_clearing);
     while (!state->done && !state->timed_out) g_main_context_iteration(nullptr, TRUE);
     if (!state->timed_out) g_source_remove(timer);
     g_object_unref(manager);
-    if (!state->done) return std::unexpected(std::string("clearing the sign-in window's data timed out"));
+    if (!state->done)
+        return std::unexpected(std::string("clearing the sign-in window's data timed out"));
     if (!state->error.empty()) return std::unexpected(state->error);
     return std::expected<void, std::string>{};
 }

@@ -5,11 +5,11 @@
 // script, and it has no message handler, none of the launcher's URI schemes and no page
 // services: the pages it shows are outside ones, which must never reach the launcher.
 
-#include <string>
-#include <vector>
-
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include <string>
+#include <vector>
 
 #include "app/frame/login_window.hpp"
 

@@ -20,7 +20,8 @@ WebKitWebContext* page_context() {
     webkit_memory_pressure_settings_set_memory_limit(pressure, kWebProcessMemoryLimitMb);
     // The network process only ever serves this page's few requests.
     webkit_website_data_manager_set_memory_pressure_settings(pressure);
-    auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", pressure, nullptr));
+    auto* context = WEBKIT_WEB_CONTEXT(
+        g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", pressure, nullptr));
     webkit_memory_pressure_settings_free(pressure);
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     return context;
@@ -33,7 +34,8 @@ struct Evaluation {
 void evaluated(GObject* view, GAsyncResult* result, gpointer data) {
     std::unique_ptr<Evaluation> evaluation(static_cast<Evaluation*>(data));
     GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    JSCValue* value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
     std::optional<bool> answer;
     if (value != nullptr) {
         if (jsc_value_is_boolean(value)) answer = jsc_value_to_boolean(value);
@@ -57,8 +59,8 @@ bool editing_action(WebKitContextMenuAction action) {
 
 }  // namespace
 
-MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, DataDirSource data_dir, Handlers handlers,
-                       bool console_to_stdout)
+MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, DataDirSource data_dir,
+                       Handlers handlers, bool console_to_stdout)
     : label_(config.main_window.label), handlers_(std::move(handlers)) {
     const WindowConfig& wc = config.main_window;
     WebKitWebContext* context = page_context();
@@ -84,14 +86,14 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, DataDirSour
         "javascript-can-access-clipboard", TRUE, "enable-page-cache", FALSE,
         "enable-write-console-messages-to-stdout", console_to_stdout ? TRUE : FALSE, nullptr);
     const std::string policy = page_content_security_policy(config, wc.page);
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
-                                         "settings", settings, "default-content-security-policy", policy.c_str(),
-                                         nullptr));
+    view_ = WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings",
+        settings, "default-content-security-policy", policy.c_str(), nullptr));
     g_object_unref(settings);
     g_object_unref(content);
     g_object_unref(context);  // the view holds it from here
-    const GdkRGBA background{wc.background_rgb[0] / 255.0, wc.background_rgb[1] / 255.0, wc.background_rgb[2] / 255.0,
-                             1.0};
+    const GdkRGBA background{wc.background_rgb[0] / 255.0, wc.background_rgb[1] / 255.0,
+                             wc.background_rgb[2] / 255.0, 1.0};
     webkit_web_view_set_background_color(view_, &background);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
     g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
@@ -137,13 +139,15 @@ void MainWindow::request_close() {
     if (exists()) gtk_window_close(window_);
 }
 
-void MainWindow::evaluate(const std::string& script, std::function<void(std::optional<bool>)> done) {
+void MainWindow::evaluate(const std::string& script,
+                          std::function<void(std::optional<bool>)> done) {
     if (!exists()) {
         if (done) done(std::nullopt);
         return;
     }
-    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, evaluated, new Evaluation{std::move(done)});
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()),
+                                        nullptr, nullptr, nullptr, evaluated,
+                                        new Evaluation{std::move(done)});
 }
 
 gboolean MainWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -161,7 +165,8 @@ void MainWindow::on_destroy(GtkWidget*, gpointer data) {
     self->view_ = nullptr;
 }
 
-void MainWindow::on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+void MainWindow::on_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                            gpointer data) {
     auto* self = static_cast<MainWindow*>(data);
     // Every frame that can post is our own origin: the navigation policy refuses all others and
     // the page's policy admits no foreign frame. The top frame is checked here at each message.
@@ -182,14 +187,16 @@ void MainWindow::on_message(WebKitUserContentManager*, WebKitJavascriptResult* r
     if (self->handlers_.message) self->handlers_.message(std::move(text));
 }
 
-gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                      gpointer) {
+gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                      WebKitPolicyDecisionType type, gpointer) {
     switch (type) {
         case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
             // In any frame: only our own pages. Outside links reach the system through the opener.
             WebKitNavigationAction* action =
-                webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-            const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+                webkit_navigation_policy_decision_get_navigation_action(
+                    WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+            const char* uri =
+                webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
             if (uri != nullptr && is_own_page(uri)) {
                 webkit_policy_decision_use(decision);
             } else {
@@ -214,13 +221,14 @@ void MainWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpo
     }
 }
 
-gboolean MainWindow::on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
-                                     gpointer) {
+gboolean MainWindow::on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                     WebKitHitTestResult*, gpointer) {
     GList* items = webkit_context_menu_get_items(menu);
     GList* drop = nullptr;
     for (GList* it = items; it != nullptr; it = it->next) {
         auto* item = static_cast<WebKitContextMenuItem*>(it->data);
-        if (!editing_action(webkit_context_menu_item_get_stock_action(item))) drop = g_list_prepend(drop, item);
+        if (!editing_action(webkit_context_menu_item_get_stock_action(item)))
+            drop = g_list_prepend(drop, item);
     }
     for (GList* it = drop; it != nullptr; it = it->next)
         webkit_context_menu_remove(menu, static_cast<WebKitContextMenuItem*>(it->data));
@@ -233,7 +241,8 @@ void MainWindow::on_download(WebKitWebContext*, WebKitDownload* download, gpoint
     webkit_download_cancel(download);
 }
 
-void MainWindow::on_web_process_gone(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
+void MainWindow::on_web_process_gone(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                     gpointer) {
     // A crashed page would leave the window blank for the rest of the run: load it again.
     if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) webkit_web_view_reload(view);
 }

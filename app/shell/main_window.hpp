@@ -3,13 +3,13 @@
 // loads only our own pages, takes messages only from them, and may be hidden to the tray
 // instead of closing.
 
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 
 #include "app/shell/app_config.hpp"
 #include "app/shell/uri_schemes.hpp"
@@ -19,12 +19,12 @@ namespace app::shell {
 class MainWindow {
 public:
     struct Handlers {
-        std::function<void(std::string json)> message;  // posted by our own page, as JSON text
+        std::function<void(std::string json)> message;       // posted by our own page, as JSON text
         std::function<void(const std::string& uri)> loaded;  // a page finished loading
     };
 
-    MainWindow(GtkApplication* app, const AppConfig& config, DataDirSource data_dir, Handlers handlers,
-               bool console_to_stdout);
+    MainWindow(GtkApplication* app, const AppConfig& config, DataDirSource data_dir,
+               Handlers handlers, bool console_to_stdout);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -40,7 +40,9 @@ public:
     void request_close();
 
     // Asked at every close request; true keeps the window open and hides it instead.
-    void set_close_handler(std::function<bool()> hide_instead) { hide_instead_ = std::move(hide_instead); }
+    void set_close_handler(std::function<bool()> hide_instead) {
+        hide_instead_ = std::move(hide_instead);
+    }
 
     // Counts the pages loaded so far: an answer meant for an earlier page is dropped.
     std::uint64_t page_generation() const { return generation_; }
@@ -51,12 +53,16 @@ public:
 private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
-    static void on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
-    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer);
+    static void on_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                           gpointer self);
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*,
+                                     WebKitPolicyDecisionType, gpointer);
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
-    static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer);
+    static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                    WebKitHitTestResult*, gpointer);
     static void on_download(WebKitWebContext*, WebKitDownload* download, gpointer);
-    static void on_web_process_gone(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer);
+    static void on_web_process_gone(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                    gpointer);
 
     std::string label_;
     Handlers handlers_;

@@ -19,12 +19,14 @@ void box_response(GtkDialog* dialog, gint response, gpointer data) {
     if (answer->done) answer->done(response == GTK_RESPONSE_OK);
 }
 
-void show_box(GtkWindow* parent, const MessageBox& box, GtkButtonsType buttons, std::function<void(bool)> done) {
+void show_box(GtkWindow* parent, const MessageBox& box, GtkButtonsType buttons,
+              std::function<void(bool)> done) {
     const GtkMessageType type = box.kind == MessageKind::Error     ? GTK_MESSAGE_ERROR
                                 : box.kind == MessageKind::Warning ? GTK_MESSAGE_WARNING
                                                                    : GTK_MESSAGE_INFO;
-    GtkWidget* dialog = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                               type, buttons, "%s", box.message.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(
+        parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+        type, buttons, "%s", box.message.c_str());
     if (!box.title.empty()) gtk_window_set_title(GTK_WINDOW(dialog), box.title.c_str());
     // One handler answers once: the response signal comes for OK, Cancel and closing the box.
     g_signal_connect(dialog, "response", G_CALLBACK(box_response), new BoxAnswer{std::move(done)});
@@ -82,12 +84,13 @@ void show_confirm(GtkWindow* parent, const MessageBox& box, std::function<void(b
     show_box(parent, box, GTK_BUTTONS_OK_CANCEL, std::move(done));
 }
 
-void show_file_dialog(GtkWindow* parent, const FileDialog& request, std::function<void(std::vector<std::string>)> done) {
+void show_file_dialog(GtkWindow* parent, const FileDialog& request,
+                      std::function<void(std::vector<std::string>)> done) {
     const GtkFileChooserAction action = request.save        ? GTK_FILE_CHOOSER_ACTION_SAVE
                                         : request.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
-                                                         : GTK_FILE_CHOOSER_ACTION_OPEN;
-    GtkFileChooserNative* dialog =
-        gtk_file_chooser_native_new(request.title.empty() ? nullptr : request.title.c_str(), parent, action, nullptr, nullptr);
+                                                            : GTK_FILE_CHOOSER_ACTION_OPEN;
+    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+        request.title.empty() ? nullptr : request.title.c_str(), parent, action, nullptr, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_select_multiple(chooser, request.multiple && !request.save ? TRUE : FALSE);
     if (request.save) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
@@ -95,7 +98,8 @@ void show_file_dialog(GtkWindow* parent, const FileDialog& request, std::functio
         GtkFileFilter* filter = gtk_file_filter_new();
         gtk_file_filter_set_name(filter, f.name.c_str());
         for (const std::string& extension : f.extensions)
-            gtk_file_filter_add_pattern(filter, extension == "*" ? "*" : any_case_pattern(extension).c_str());
+            gtk_file_filter_add_pattern(
+                filter, extension == "*" ? "*" : any_case_pattern(extension).c_str());
         gtk_file_chooser_add_filter(chooser, filter);  // takes the filter
     }
     if (request.default_path && !request.default_path->empty()) {
@@ -106,10 +110,12 @@ void show_file_dialog(GtkWindow* parent, const FileDialog& request, std::functio
         } else {
             if (path.has_parent_path() && std::filesystem::is_directory(path.parent_path(), error))
                 gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
-            if (request.save && path.has_filename()) gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+            if (request.save && path.has_filename())
+                gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
         }
     }
-    g_signal_connect(dialog, "response", G_CALLBACK(file_response), new FileAnswer{std::move(done)});
+    g_signal_connect(dialog, "response", G_CALLBACK(file_response),
+                     new FileAnswer{std::move(done)});
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }

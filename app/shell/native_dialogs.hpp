@@ -3,12 +3,12 @@
 // pickers. Each shows at once and answers through its callback when the user is done; the page
 // keeps running meanwhile.
 
+#include <gtk/gtk.h>
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtk/gtk.h>
 
 namespace app::shell {
 
@@ -39,6 +39,7 @@ void show_message(GtkWindow* parent, const MessageBox& box, std::function<void()
 // Answers true for OK, false for Cancel or a box closed any other way.
 void show_confirm(GtkWindow* parent, const MessageBox& box, std::function<void(bool)> done);
 // Answers the chosen paths; empty when the dialog was cancelled.
-void show_file_dialog(GtkWindow* parent, const FileDialog& dialog, std::function<void(std::vector<std::string>)> done);
+void show_file_dialog(GtkWindow* parent, const FileDialog& dialog,
+                      std::function<void(std::vector<std::string>)> done);
 
 }  // namespace app::shell

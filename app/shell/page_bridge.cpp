@@ -20,12 +20,14 @@ void PageBridge::receive(const std::string& json) {
     Responder respond = responder_for(call->id);
     if (call->command.starts_with("plugin:")) {
         if (!plugin_command_allowed(window_.label(), call->command))
-            return respond({false, fmt::format("{} not allowed on window {}", call->command, window_.label())});
+            return respond({false, fmt::format("{} not allowed on window {}", call->command,
+                                               window_.label())});
         return plugins_.run(call->command, call->args, respond);
     }
     if (dispatcher_ == nullptr) return respond({false, "the launcher is not ready yet"});
     std::string name = call->command;
-    if (!dispatcher_->dispatch_command(Invocation{std::move(call->command), std::move(call->args), false, respond}))
+    if (!dispatcher_->dispatch_command(
+            Invocation{std::move(call->command), std::move(call->args), false, respond}))
         respond({false, command_not_found(name)});
 }
 
@@ -34,17 +36,21 @@ Responder PageBridge::responder_for(std::string id) {
     // from the loop, and only if it is still the page that asked.
     const std::uint64_t generation = window_.page_generation();
     return [this, generation, id = std::move(id)](Reply reply) {
-        main_.post([this, generation, id, reply = std::move(reply)] { deliver_reply(generation, id, reply); });
+        main_.post([this, generation, id, reply = std::move(reply)] {
+            deliver_reply(generation, id, reply);
+        });
     };
 }
 
-void PageBridge::deliver_reply(std::uint64_t generation, const std::string& id, const Reply& reply) {
+void PageBridge::deliver_reply(std::uint64_t generation, const std::string& id,
+                               const Reply& reply) {
     if (generation != window_.page_generation()) return;
     window_.evaluate(reply_script(id, reply.ok, reply.body), nullptr);
 }
 
 std::expected<void, std::string> PageBridge::deliver(std::string_view name, std::string payload) {
-    if (!valid_event_name(name)) return std::unexpected(fmt::format("invalid event name `{}`", name));
+    if (!valid_event_name(name))
+        return std::unexpected(fmt::format("invalid event name `{}`", name));
     main_.post([this, name = std::string(name), payload = std::move(payload)] {
         if (!window_.exists()) return;
         std::function<void(std::optional<bool>)> traced;

@@ -21,7 +21,10 @@ void append_u16(std::string& out, std::uint32_t unit) {
 std::uint32_t next_code_point(std::string_view s, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char lead = byte(i);
-    std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 0;
+    std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                         : lead >= 0xE0                 ? 3
+                         : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                        : 0;
     if (length == 0 || i + length > s.size()) {
         ++i;
         return 0xFFFD;
@@ -56,18 +59,21 @@ bool is_own_page(std::string_view uri) {
 std::expected<PageCall, std::string> read_page_call(std::string_view json_text) {
     auto message = json::parse_arguments(json_text);
     if (!message) return std::unexpected("unreadable message: " + message.error().to_string());
-    if (message->kind() != json::Value::Kind::Object) return std::unexpected(std::string("the message is not an object"));
+    if (message->kind() != json::Value::Kind::Object)
+        return std::unexpected(std::string("the message is not an object"));
     // Refused whole: which of the repeats counts would be the reader's guess, not the sender's.
     if (const std::string* repeated = json::repeated_key(*message))
         return std::unexpected(json::msg::duplicate_field(*repeated));
     const json::Value* id = message->find("id");
-    if (id == nullptr || (id->kind() != json::Value::Kind::Unsigned && id->kind() != json::Value::Kind::String))
+    if (id == nullptr ||
+        (id->kind() != json::Value::Kind::Unsigned && id->kind() != json::Value::Kind::String))
         return std::unexpected(std::string("the message has no id"));
     const json::Value* cmd = message->find("cmd");
     if (cmd == nullptr || cmd->kind() != json::Value::Kind::String || cmd->as_string().empty())
         return std::unexpected(std::string("the message names no command"));
-    std::string id_literal = id->kind() == json::Value::Kind::String ? js_string_literal(id->as_string())
-                                                                      : std::to_string(id->as_unsigned());
+    std::string id_literal = id->kind() == json::Value::Kind::String
+                                 ? js_string_literal(id->as_string())
+                                 : std::to_string(id->as_unsigned());
     PageCall call{std::move(id_literal), cmd->as_string(), json::Value::object()};
     if (const json::Value* args = message->find("args"); args != nullptr && !args->is_null()) {
         if (args->kind() != json::Value::Kind::Object)
@@ -80,7 +86,8 @@ std::expected<PageCall, std::string> read_page_call(std::string_view json_text) 
 bool valid_event_name(std::string_view name) {
     if (name.empty()) return false;
     for (char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!plain && c != '_' && c != '-' && c != '.' && c != ':' && c != '/') return false;
     }
     return true;
@@ -118,15 +125,18 @@ std::string js_string_literal(std::string_view text) {
 
 std::string reply_script(std::string_view id, bool ok, std::string_view body) {
     // Numbered calls are the front end's; the shell's own page scripts number theirs as strings.
-    const std::string receiver = id.starts_with('"') ? "window.__vexora_shell_reply" : "window.__vexora_reply";
-    std::string value = ok ? "JSON.parse(" + js_string_literal(body) + ")" : js_string_literal(body);
-    return "if (typeof " + receiver + " === \"function\") " + receiver + "(" + std::string(id) + ", " +
-           (ok ? "true" : "false") + ", " + value + ");";
+    const std::string receiver =
+        id.starts_with('"') ? "window.__vexora_shell_reply" : "window.__vexora_reply";
+    std::string value =
+        ok ? "JSON.parse(" + js_string_literal(body) + ")" : js_string_literal(body);
+    return "if (typeof " + receiver + " === \"function\") " + receiver + "(" + std::string(id) +
+           ", " + (ok ? "true" : "false") + ", " + value + ");";
 }
 
 std::string event_script(std::string_view name, std::string_view payload) {
-    return "(typeof window.__vexora_event === \"function\") ? (window.__vexora_event(" + js_string_literal(name) +
-           ", JSON.parse(" + js_string_literal(payload) + ")), true) : false;";
+    return "(typeof window.__vexora_event === \"function\") ? (window.__vexora_event(" +
+           js_string_literal(name) + ", JSON.parse(" + js_string_literal(payload) +
+           ")), true) : false;";
 }
 
 }  // namespace app::shell

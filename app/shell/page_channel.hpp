@@ -36,8 +36,8 @@ bool valid_event_name(std::string_view name);
 
 // The script that answers call `id` (a PageCall's literal) through window.__vexora_reply, or
 // window.__vexora_shell_reply for the string ids of the shell's own page scripts: on success
-// `body` is the command's compact JSON answer, on failure the failure text. Every outside text reaches the page as a string literal that is
-// decoded there, never as code.
+// `body` is the command's compact JSON answer, on failure the failure text. Every outside text
+// reaches the page as a string literal that is decoded there, never as code.
 std::string reply_script(std::string_view id, bool ok, std::string_view body);
 // The script that hands an event with its compact JSON payload to the page. It evaluates to
 // true when the page had a receiver for it.

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "json/writer.hpp"
 #include "app/shell/native_dialogs.hpp"
 #include "app/shell/permissions.hpp"
+#include "json/writer.hpp"
 #include "platform/opener.hpp"
 #include "vexora-core/core/arg_error.hpp"
 
@@ -36,7 +36,9 @@ Reply missing(std::string_view command, std::string_view key) {
     return failure(vexora::invalid_args(key, command, vexora::missing_key(command, key)));
 }
 
-Reply not_provided(std::string_view key) { return failure(fmt::format("{} is not available in this shell", key)); }
+Reply not_provided(std::string_view key) {
+    return failure(fmt::format("{} is not available in this shell", key));
+}
 
 std::optional<std::string> string_arg(const json::Value& args, std::string_view key) {
     const json::Value* v = args.kind() == json::Value::Kind::Object ? args.find(key) : nullptr;
@@ -54,7 +56,9 @@ MessageBox message_box(const json::Value& args) {
     box.message = string_arg(args, "message").value_or("");
     box.title = string_arg(args, "title").value_or("");
     const std::string kind = string_arg(args, "kind").value_or("info");
-    box.kind = kind == "error" ? MessageKind::Error : kind == "warning" ? MessageKind::Warning : MessageKind::Info;
+    box.kind = kind == "error"     ? MessageKind::Error
+               : kind == "warning" ? MessageKind::Warning
+                                   : MessageKind::Info;
     return box;
 }
 
@@ -67,11 +71,13 @@ FileDialog file_dialog(const json::Value& args, bool save) {
     dialog.multiple = !save && bool_arg(options, "multiple");
     dialog.title = string_arg(options, "title").value_or("");
     dialog.default_path = string_arg(options, "defaultPath");
-    const json::Value* filters = options.kind() == json::Value::Kind::Object ? options.find("filters") : nullptr;
+    const json::Value* filters =
+        options.kind() == json::Value::Kind::Object ? options.find("filters") : nullptr;
     if (filters != nullptr && filters->kind() == json::Value::Kind::Array) {
         for (const json::Value& f : filters->items()) {
             FileFilter filter{string_arg(f, "name").value_or(""), {}};
-            const json::Value* extensions = f.kind() == json::Value::Kind::Object ? f.find("extensions") : nullptr;
+            const json::Value* extensions =
+                f.kind() == json::Value::Kind::Object ? f.find("extensions") : nullptr;
             if (extensions != nullptr && extensions->kind() == json::Value::Kind::Array)
                 for (const json::Value& e : extensions->items())
                     if (e.kind() == json::Value::Kind::String && !e.as_string().empty())
@@ -117,10 +123,11 @@ std::optional<Reply> PluginCommands::app(std::string_view command) const {
     if (command == "name") return string_answer(config_.product_name);
     if (command == "identifier") return string_answer(config_.identifier);
     if (command == "shell_version")
-        return string_answer(fmt::format("{}.{}.{}", webkit_get_major_version(), webkit_get_minor_version(),
-                                         webkit_get_micro_version()));
+        return string_answer(fmt::format("{}.{}.{}", webkit_get_major_version(),
+                                         webkit_get_minor_version(), webkit_get_micro_version()));
     if (command == "supports_multiple_windows") return bool_answer(false);
-    if (command == "bundle_type" || command == "register_listener" || command == "remove_listener") return null_answer();
+    if (command == "bundle_type" || command == "register_listener" || command == "remove_listener")
+        return null_answer();
     return std::nullopt;
 }
 
@@ -142,29 +149,47 @@ std::optional<Reply> PluginCommands::window(std::string_view command) {
     GtkWindow* w = window_.gtk_window();
     if (w == nullptr) return failure("window " + window_.label() + " is closed");
     const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w));
-    if (command == "minimize") gtk_window_iconify(w);
-    else if (command == "unminimize") gtk_window_deiconify(w);
-    else if (command == "maximize") gtk_window_maximize(w);
-    else if (command == "unmaximize") gtk_window_unmaximize(w);
+    if (command == "minimize")
+        gtk_window_iconify(w);
+    else if (command == "unminimize")
+        gtk_window_deiconify(w);
+    else if (command == "maximize")
+        gtk_window_maximize(w);
+    else if (command == "unmaximize")
+        gtk_window_unmaximize(w);
     else if (command == "toggle_maximize" || command == "internal_toggle_maximize")
         gtk_window_is_maximized(w) ? gtk_window_unmaximize(w) : gtk_window_maximize(w);
-    else if (command == "close") window_.request_close();
-    else if (command == "destroy") gtk_widget_destroy(GTK_WIDGET(w));
-    else if (command == "set_focus") window_.show_and_focus();
-    else if (command == "start_dragging") start_dragging(w);
-    else if (command == "is_maximized") return bool_answer(gtk_window_is_maximized(w));
-    else if (command == "is_minimized") return bool_answer(has_state(w, GDK_WINDOW_STATE_ICONIFIED));
-    else if (command == "is_fullscreen") return bool_answer(has_state(w, GDK_WINDOW_STATE_FULLSCREEN));
-    else if (command == "is_visible") return bool_answer(gtk_widget_get_visible(GTK_WIDGET(w)));
-    else if (command == "is_focused") return bool_answer(gtk_window_is_active(w));
-    else if (command == "is_decorated") return bool_answer(gtk_window_get_decorated(w));
-    else if (command == "is_resizable") return bool_answer(gtk_window_get_resizable(w));
-    else if (command == "is_always_on_top") return bool_answer(false);
-    else if (command == "is_maximizable" || command == "is_minimizable" || command == "is_closable" ||
-             command == "is_enabled")
+    else if (command == "close")
+        window_.request_close();
+    else if (command == "destroy")
+        gtk_widget_destroy(GTK_WIDGET(w));
+    else if (command == "set_focus")
+        window_.show_and_focus();
+    else if (command == "start_dragging")
+        start_dragging(w);
+    else if (command == "is_maximized")
+        return bool_answer(gtk_window_is_maximized(w));
+    else if (command == "is_minimized")
+        return bool_answer(has_state(w, GDK_WINDOW_STATE_ICONIFIED));
+    else if (command == "is_fullscreen")
+        return bool_answer(has_state(w, GDK_WINDOW_STATE_FULLSCREEN));
+    else if (command == "is_visible")
+        return bool_answer(gtk_widget_get_visible(GTK_WIDGET(w)));
+    else if (command == "is_focused")
+        return bool_answer(gtk_window_is_active(w));
+    else if (command == "is_decorated")
+        return bool_answer(gtk_window_get_decorated(w));
+    else if (command == "is_resizable")
+        return bool_answer(gtk_window_get_resizable(w));
+    else if (command == "is_always_on_top")
+        return bool_answer(false);
+    else if (command == "is_maximizable" || command == "is_minimizable" ||
+             command == "is_closable" || command == "is_enabled")
         return bool_answer(true);
-    else if (command == "title") return string_answer(gtk_window_get_title(w) != nullptr ? gtk_window_get_title(w) : "");
-    else if (command == "scale_factor") return answer(std::to_string(scale));
+    else if (command == "title")
+        return string_answer(gtk_window_get_title(w) != nullptr ? gtk_window_get_title(w) : "");
+    else if (command == "scale_factor")
+        return answer(std::to_string(scale));
     else if (command == "inner_size" || command == "outer_size") {
         gint width = 0, height = 0;
         gtk_window_get_size(w, &width, &height);
@@ -178,7 +203,8 @@ std::optional<Reply> PluginCommands::window(std::string_view command) {
     return null_answer();
 }
 
-std::optional<Reply> PluginCommands::opener(std::string_view command, const json::Value& args) const {
+std::optional<Reply> PluginCommands::opener(std::string_view command,
+                                            const json::Value& args) const {
     if (command == "open_url") {
         auto url = string_arg(args, "url");
         if (!url) return missing(command, "url");
@@ -192,7 +218,8 @@ std::optional<Reply> PluginCommands::opener(std::string_view command, const json
     if (command == "reveal_item_in_dir") {
         std::vector<std::string> paths;
         if (auto path = string_arg(args, "path")) paths.push_back(*path);
-        if (const json::Value* many = args.find("paths"); many != nullptr && many->kind() == json::Value::Kind::Array)
+        if (const json::Value* many = args.find("paths");
+            many != nullptr && many->kind() == json::Value::Kind::Array)
             for (const json::Value& p : many->items())
                 if (p.kind() == json::Value::Kind::String) paths.push_back(p.as_string());
         if (paths.empty()) return missing(command, "path");
@@ -209,7 +236,8 @@ std::optional<Reply> PluginCommands::opener(std::string_view command, const json
     return std::nullopt;
 }
 
-void PluginCommands::dialog(std::string_view command, const json::Value& args, const Responder& respond) {
+void PluginCommands::dialog(std::string_view command, const json::Value& args,
+                            const Responder& respond) {
     GtkWindow* parent = window_.gtk_window();
     if (command == "message") {
         show_message(parent, message_box(args), [respond] { respond(null_answer()); });

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string_view>
 
-#include "json/value.hpp"
 #include "app/frame/events.hpp"
 #include "app/frame/invocation.hpp"
 #include "app/shell/app_config.hpp"
 #include "app/shell/main_window.hpp"
+#include "json/value.hpp"
 
 namespace app::shell {
 

@@ -18,16 +18,20 @@ struct Borders {
     bool hidden = false;
 };
 
-Borders* borders_of(GtkWidget* window) { return static_cast<Borders*>(g_object_get_data(G_OBJECT(window), "vexora-resize-borders")); }
+Borders* borders_of(GtkWidget* window) {
+    return static_cast<Borders*>(g_object_get_data(G_OBJECT(window), "vexora-resize-borders"));
+}
 
 bool is_border(Borders* borders, GdkWindow* window) {
-    return borders != nullptr && std::find(borders->sides.begin(), borders->sides.end(), window) != borders->sides.end();
+    return borders != nullptr &&
+           std::find(borders->sides.begin(), borders->sides.end(), window) != borders->sides.end();
 }
 
 void place(GtkWidget* window) {
     Borders* borders = borders_of(window);
     if (borders == nullptr || borders->sides[0] == nullptr) return;
-    const int w = gtk_widget_get_allocated_width(window), h = gtk_widget_get_allocated_height(window);
+    const int w = gtk_widget_get_allocated_width(window),
+              h = gtk_widget_get_allocated_height(window);
     const std::array<GdkRectangle, 4> areas{{{0, 0, w, kResizeBorder},
                                              {0, h - kResizeBorder, w, kResizeBorder},
                                              {0, 0, kResizeBorder, h},
@@ -76,10 +80,12 @@ gboolean on_mapped(GtkWidget* window, GdkEvent*, gpointer) {
 }
 
 // The edge under an event on one of the borders, from its place in the whole window.
-std::optional<GdkWindowEdge> event_edge(GtkWidget* window, GdkWindow* event_window, double x_root, double y_root) {
+std::optional<GdkWindowEdge> event_edge(GtkWidget* window, GdkWindow* event_window, double x_root,
+                                        double y_root) {
     Borders* borders = borders_of(window);
     GdkWindow* surface = gtk_widget_get_window(window);
-    if (!is_border(borders, event_window) || borders->hidden || surface == nullptr) return std::nullopt;
+    if (!is_border(borders, event_window) || borders->hidden || surface == nullptr)
+        return std::nullopt;
     int left = 0, top = 0;
     gdk_window_get_origin(surface, &left, &top);
     return resize_edge_at(x_root - left, y_root - top, gtk_widget_get_allocated_width(window),
@@ -90,7 +96,8 @@ gboolean on_motion(GtkWidget* window, GdkEventMotion* event, gpointer) {
     if (!is_border(borders_of(window), event->window)) return FALSE;
     auto edge = event_edge(window, event->window, event->x_root, event->y_root);
     GdkCursor* cursor =
-        edge ? gdk_cursor_new_from_name(gtk_widget_get_display(window), resize_cursor_name(*edge)) : nullptr;
+        edge ? gdk_cursor_new_from_name(gtk_widget_get_display(window), resize_cursor_name(*edge))
+             : nullptr;
     gdk_window_set_cursor(event->window, cursor);
     if (cursor != nullptr) g_object_unref(cursor);
     return TRUE;
@@ -117,7 +124,8 @@ gboolean on_state(GtkWidget* window, GdkEventWindowState* event, gpointer) {
 }  // namespace
 
 std::optional<GdkWindowEdge> resize_edge_at(double x, double y, int width, int height) {
-    if (width <= 0 || height <= 0 || x < 0 || y < 0 || x >= width || y >= height) return std::nullopt;
+    if (width <= 0 || height <= 0 || x < 0 || y < 0 || x >= width || y >= height)
+        return std::nullopt;
     const bool left = x < kResizeBorder, right = x >= width - kResizeBorder;
     const bool top = y < kResizeBorder, bottom = y >= height - kResizeBorder;
     if (!left && !right && !top && !bottom) return std::nullopt;
@@ -135,14 +143,22 @@ std::optional<GdkWindowEdge> resize_edge_at(double x, double y, int width, int h
 
 const char* resize_cursor_name(GdkWindowEdge edge) {
     switch (edge) {
-        case GDK_WINDOW_EDGE_NORTH_WEST: return "nw-resize";
-        case GDK_WINDOW_EDGE_NORTH: return "n-resize";
-        case GDK_WINDOW_EDGE_NORTH_EAST: return "ne-resize";
-        case GDK_WINDOW_EDGE_WEST: return "w-resize";
-        case GDK_WINDOW_EDGE_EAST: return "e-resize";
-        case GDK_WINDOW_EDGE_SOUTH_WEST: return "sw-resize";
-        case GDK_WINDOW_EDGE_SOUTH: return "s-resize";
-        case GDK_WINDOW_EDGE_SOUTH_EAST: return "se-resize";
+        case GDK_WINDOW_EDGE_NORTH_WEST:
+            return "nw-resize";
+        case GDK_WINDOW_EDGE_NORTH:
+            return "n-resize";
+        case GDK_WINDOW_EDGE_NORTH_EAST:
+            return "ne-resize";
+        case GDK_WINDOW_EDGE_WEST:
+            return "w-resize";
+        case GDK_WINDOW_EDGE_EAST:
+            return "e-resize";
+        case GDK_WINDOW_EDGE_SOUTH_WEST:
+            return "sw-resize";
+        case GDK_WINDOW_EDGE_SOUTH:
+            return "s-resize";
+        case GDK_WINDOW_EDGE_SOUTH_EAST:
+            return "se-resize";
     }
     return "default";
 }

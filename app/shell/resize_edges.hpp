@@ -4,9 +4,9 @@
 // window manager's, or GDK's own where there is none). A maximised, full-screen or tiled window
 // has no borders.
 
-#include <optional>
-
 #include <gtk/gtk.h>
+
+#include <optional>
 
 namespace app::shell {
 

@@ -15,8 +15,8 @@ ShellTrace::~ShellTrace() {
 
 void ShellTrace::line(std::string_view kind, std::string_view detail) {
     if (file_ == nullptr) return;
-    std::fprintf(file_, "%.*s %.*s\n", static_cast<int>(kind.size()), kind.data(), static_cast<int>(detail.size()),
-                 detail.data());
+    std::fprintf(file_, "%.*s %.*s\n", static_cast<int>(kind.size()), kind.data(),
+                 static_cast<int>(detail.size()), detail.data());
     std::fflush(file_);
 }
 

@@ -17,7 +17,8 @@ using TrayMenuHandler = std::function<void(std::string_view item_id)>;
 class Tray {
 public:
     // Fails with the shell's error when the icon or its menu cannot be made.
-    static std::expected<Tray, std::string> create(const AppConfig& config, TrayMenuHandler on_item);
+    static std::expected<Tray, std::string> create(const AppConfig& config,
+                                                   TrayMenuHandler on_item);
 
     Tray(Tray&&) noexcept;
     Tray& operator=(Tray&&) = delete;

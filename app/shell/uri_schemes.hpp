@@ -2,11 +2,11 @@
 // The two schemes the web view loads from the shell itself: the embedded front end
 // (vexora-app://localhost/...) and local images of the asset scope (asset://localhost/...).
 
+#include <webkit2/webkit2.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
-
-#include <webkit2/webkit2.h>
 
 #include "app/shell/app_config.hpp"
 
@@ -15,6 +15,7 @@ namespace app::shell {
 // The data folder once the set-up step has made it; none before, when assets are refused.
 using DataDirSource = std::function<std::optional<std::filesystem::path>()>;
 
-void register_uri_schemes(WebKitWebContext* context, const AppConfig& config, DataDirSource data_dir);
+void register_uri_schemes(WebKitWebContext* context, const AppConfig& config,
+                          DataDirSource data_dir);
 
 }  // namespace app::shell

@@ -23,7 +23,8 @@ public:
         return {};
     }
     // The payload of the first event of that name, waiting for it up to the timeout.
-    std::optional<std::string> wait_for(const std::string& name, std::chrono::seconds timeout = std::chrono::seconds(20)) {
+    std::optional<std::string> wait_for(const std::string& name,
+                                        std::chrono::seconds timeout = std::chrono::seconds(20)) {
         std::unique_lock lock(mutex_);
         std::optional<std::string> found;
         changed_.wait_for(lock, timeout, [&] {

@@ -44,11 +44,12 @@ long peak_rss_kib() {
 void deflate_level6(const std::string& bytes) {
     uLongf bound = compressBound(static_cast<uLong>(bytes.size()));
     std::string out(bound, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &bound, reinterpret_cast<const Bytef*>(bytes.data()),
-              static_cast<uLong>(bytes.size()), 6);
+    compress2(reinterpret_cast<Bytef*>(out.data()), &bound,
+              reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()), 6);
 }
 
-vexora::CoreResult<vexora::SchematicData> read_model(const std::string& from, const nbt::Compound& root) {
+vexora::CoreResult<vexora::SchematicData> read_model(const std::string& from,
+                                                     const nbt::Compound& root) {
     if (from == "nbt") return vexora::read_structure_nbt(root);
     if (from == "schem") return vexora::read_sponge_schem(root);
     if (from == "litematic") return vexora::read_litematic(root);
@@ -102,8 +103,10 @@ int main(int argc, char** argv) {
     deflate_level6(*raw_out);
     const double floor = seconds_since(floor_start);
 
-    std::printf("%s -> %s: %.3f s, %.1f Mcells/s, %.1f M non-air/s, peak %.0f MiB, floor %.3f s (%.2fx)\n",
-                from.c_str(), to.c_str(), wall, static_cast<double>(cells) / wall / 1e6,
-                static_cast<double>(non_air) / wall / 1e6, static_cast<double>(rss) / 1024.0, floor, wall / floor);
+    std::printf(
+        "%s -> %s: %.3f s, %.1f Mcells/s, %.1f M non-air/s, peak %.0f MiB, floor %.3f s (%.2fx)\n",
+        from.c_str(), to.c_str(), wall, static_cast<double>(cells) / wall / 1e6,
+        static_cast<double>(non_air) / wall / 1e6, static_cast<double>(rss) / 1024.0, floor,
+        wall / floor);
     return 0;
 }

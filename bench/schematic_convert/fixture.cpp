@@ -28,7 +28,8 @@ std::vector<BlockState> legacy_pool(std::size_t limit) {
     std::map<std::string, bool> seen;
     for (int id = 1; id < 256 && pool.size() < limit; ++id)
         for (int data = 0; data < 16 && pool.size() < limit; ++data) {
-            auto state = legacy_state({static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(data)});
+            auto state =
+                legacy_state({static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(data)});
             if (!state || state->name == "minecraft:air") continue;
             if (seen.emplace(block_state_text(*state), true).second) pool.push_back(*state);
         }
@@ -79,15 +80,19 @@ SchematicData build(std::uint32_t size) {
                     const bool wall = inside && (tx == 1 || tx == 10 || tz == 1 || tz == 10);
                     const bool roof = inside && level == 6;
                     if (y < ground + size / 2 && (wall || roof))
-                        state = ((x / 12) * 31 + (z / 12) * 17 + (y - ground) / 7 * 13 + (roof ? 5 : 0)) % states;
+                        state = ((x / 12) * 31 + (z / 12) * 17 + (y - ground) / 7 * 13 +
+                                 (roof ? 5 : 0)) %
+                                states;
                 }
                 if (cell % 2000 == 1999) {
                     state = chest_index;
                     data.block_entities.push_back({chest_data(), static_cast<std::int32_t>(x),
-                                                   static_cast<std::int32_t>(y), static_cast<std::int32_t>(z)});
+                                                   static_cast<std::int32_t>(y),
+                                                   static_cast<std::int32_t>(z)});
                 }
                 if (cell % 10000 == 9999)
-                    data.entities.push_back({"minecraft:armor_stand", armour_stand(), {x + 0.5, y + 0.0, z + 0.5}});
+                    data.entities.push_back(
+                        {"minecraft:armor_stand", armour_stand(), {x + 0.5, y + 0.0, z + 0.5}});
                 data.blocks[cell] = state;
             }
     return data;

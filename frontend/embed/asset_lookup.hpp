@@ -11,6 +11,7 @@
 namespace frontend {
 
 // Binary search by exact path in a table sorted byte for byte, then a fresh decode.
-std::optional<EmbeddedFile> look_up_asset(std::span<const assets::TableEntry> table, std::string_view path);
+std::optional<EmbeddedFile> look_up_asset(std::span<const assets::TableEntry> table,
+                                          std::string_view path);
 
 }  // namespace frontend

@@ -19,8 +19,8 @@ std::optional<std::string> decode_brotli(std::string_view stream, std::size_t ex
     for (;;) {
         std::size_t available_out = out.size() - produced;
         auto next_out = reinterpret_cast<uint8_t*>(out.data() + produced);
-        const BrotliDecoderResult result =
-            BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
+        const BrotliDecoderResult result = BrotliDecoderDecompressStream(
+            decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
         produced = out.size() - available_out;
         switch (result) {
             case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
@@ -30,7 +30,8 @@ std::optional<std::string> decode_brotli(std::string_view stream, std::size_t ex
                 if (available_in != 0) return std::nullopt;  // bytes after the stream's end
                 out.resize(produced);
                 return out;
-            case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:  // all input given: the stream is cut short
+            case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:  // all input given: the stream is cut
+                                                          // short
             case BROTLI_DECODER_RESULT_ERROR:
                 return std::nullopt;
         }

@@ -8,7 +8,8 @@
 
 namespace frontend {
 
-std::optional<EmbeddedFile> look_up_asset(std::span<const assets::TableEntry> table, std::string_view path) {
+std::optional<EmbeddedFile> look_up_asset(std::span<const assets::TableEntry> table,
+                                          std::string_view path) {
     const auto found = std::ranges::lower_bound(table, path, {}, &assets::TableEntry::path);
     if (found == table.end() || found->path != path) return std::nullopt;
     auto bytes = decode_brotli(found->stored, found->size);
@@ -16,7 +17,9 @@ std::optional<EmbeddedFile> look_up_asset(std::span<const assets::TableEntry> ta
     return EmbeddedFile{found->mime, std::move(*bytes)};
 }
 
-std::optional<EmbeddedFile> find_embedded_asset(std::string_view path) { return look_up_asset(assets::table(), path); }
+std::optional<EmbeddedFile> find_embedded_asset(std::string_view path) {
+    return look_up_asset(assets::table(), path);
+}
 
 std::vector<StoredFile> embedded_asset_files() {
     std::vector<StoredFile> files;

@@ -38,7 +38,9 @@ class AssetProvider {
 public:
     explicit AssetProvider(std::vector<std::string> global_script_hashes = {});
 
-    std::optional<EmbeddedFile> get(std::string_view path) const { return find_embedded_asset(path); }
+    std::optional<EmbeddedFile> get(std::string_view path) const {
+        return find_embedded_asset(path);
+    }
     std::vector<StoredFile> iterate() const { return embedded_asset_files(); }
     // The global hashes, then the page's own inline-script hashes (none for a path that is not
     // an embedded page).

@@ -41,7 +41,8 @@ std::optional<CapturedOutput> run_captured(const std::vector<std::string>& argv,
     if (!child) return std::nullopt;
 
     CapturedOutput output;
-    if (!platform::drain_pipes(out->read.get(), err->read.get(), output.out, output.err, deadline)) {
+    if (!platform::drain_pipes(out->read.get(), err->read.get(), output.out, output.err,
+                               deadline)) {
         give_up(*child);
         return std::nullopt;
     }

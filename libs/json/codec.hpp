@@ -44,12 +44,14 @@ ReadResult<void> nested(S& src, Push&& push, F&& read) {
 
 template <class S, class F>
 ReadResult<void> at_key(S& src, std::string_view key, F&& read) {
-    return nested(src, [&] { src.push_key(key); }, std::forward<F>(read));
+    return nested(
+        src, [&] { src.push_key(key); }, std::forward<F>(read));
 }
 
 template <class S, class F>
 ReadResult<void> at_index(S& src, std::size_t i, F&& read) {
-    return nested(src, [&] { src.push_index(i); }, std::forward<F>(read));
+    return nested(
+        src, [&] { src.push_index(i); }, std::forward<F>(read));
 }
 
 // The next element of an array form, or "invalid length {i}, expected ..." when the array
@@ -111,14 +113,15 @@ struct UnsignedCodec {
                 }
                 [[fallthrough]];
             case Number::Kind::Signed:
-            case Number::Kind::Big: return std::unexpected(src.here(msg::invalid_value(n->found(), Name)));
-            case Number::Kind::Float: break;
+            case Number::Kind::Big:
+                return std::unexpected(src.here(msg::invalid_value(n->found(), Name)));
+            case Number::Kind::Float:
+                break;
         }
         return std::unexpected(src.here(msg::invalid_type(n->found(), Name)));
     }
     static void write(Writer& w, U v) { w.integer(v); }
 };
-
 
 template <>
 struct Codec<std::uint8_t> : UnsignedCodec<std::uint8_t, kU8> {};
@@ -137,11 +140,13 @@ struct SignedCodec {
         if (src.peek() != Peek::Number) return std::unexpected(src.invalid_type(Name));
         auto n = src.number();
         if (!n) return std::unexpected(n.error());
-        if (n->kind == Number::Kind::Float) return std::unexpected(src.here(msg::invalid_type(n->found(), Name)));
+        if (n->kind == Number::Kind::Float)
+            return std::unexpected(src.here(msg::invalid_type(n->found(), Name)));
         constexpr auto max = std::numeric_limits<I>::max();
         constexpr auto min = std::numeric_limits<I>::min();
-        bool fits = (n->kind == Number::Kind::Unsigned && n->u <= static_cast<std::uint64_t>(max)) ||
-                    (n->kind == Number::Kind::Signed && n->i >= min);
+        bool fits =
+            (n->kind == Number::Kind::Unsigned && n->u <= static_cast<std::uint64_t>(max)) ||
+            (n->kind == Number::Kind::Signed && n->i >= min);
         if (!fits) return std::unexpected(src.here(msg::invalid_value(n->found(), Name)));
         out = n->kind == Number::Kind::Unsigned ? static_cast<I>(n->u) : static_cast<I>(n->i);
         return {};
@@ -165,10 +170,18 @@ struct Codec<double> {
         auto n = src.number();
         if (!n) return std::unexpected(n.error());
         switch (n->kind) {
-            case Number::Kind::Unsigned: out = static_cast<double>(n->u); break;
-            case Number::Kind::Signed: out = static_cast<double>(n->i); break;
-            case Number::Kind::Float: out = n->f; break;
-            case Number::Kind::Big: out = std::strtod(n->big.c_str(), nullptr); break;
+            case Number::Kind::Unsigned:
+                out = static_cast<double>(n->u);
+                break;
+            case Number::Kind::Signed:
+                out = static_cast<double>(n->i);
+                break;
+            case Number::Kind::Float:
+                out = n->f;
+                break;
+            case Number::Kind::Big:
+                out = std::strtod(n->big.c_str(), nullptr);
+                break;
         }
         return {};
     }
@@ -314,12 +327,14 @@ ReadResult<std::size_t> read_identifier(S& src, std::span<const std::string_view
 inline ReadResult<std::size_t> read_enum_object(const Value& v, std::size_t count,
                                                 std::span<const std::string_view> names) {
     if (count != 1)
-        return std::unexpected(JsonReadError::bare(msg::invalid_value(Found::map(), "map with a single key")));
+        return std::unexpected(
+            JsonReadError::bare(msg::invalid_value(Found::map(), "map with a single key")));
     const Member& m = v.members().front();
     std::size_t index = names.size();
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == m.key) index = i;
-    if (index == names.size()) return std::unexpected(JsonReadError::bare(msg::unknown_variant(m.key, names)));
+    if (index == names.size())
+        return std::unexpected(JsonReadError::bare(msg::unknown_variant(m.key, names)));
     if (!m.value.is_null())
         return std::unexpected(JsonReadError::bare(msg::invalid_type(m.value.found(), "unit")));
     return index;
@@ -330,7 +345,8 @@ inline ReadResult<std::size_t> read_enum_object(const Value& v, std::size_t coun
 template <class S>
 ReadResult<std::size_t> read_enum_index(S& src, std::span<const std::string_view> names) {
     switch (src.peek()) {
-        case Peek::String: return read_identifier(src, names);
+        case Peek::String:
+            return read_identifier(src, names);
         case Peek::Object: {
             if constexpr (S::kText) {
                 // Only the first member matters, and of its value only the kind: the rest is
@@ -346,7 +362,8 @@ ReadResult<std::size_t> read_enum_index(S& src, std::span<const std::string_view
                 return read_enum_object(v, v.members().size(), names);
             }
         }
-        default: return std::unexpected(src.invalid_type("string or map"));
+        default:
+            return std::unexpected(src.invalid_type("string or map"));
     }
 }
 
@@ -370,7 +387,8 @@ ReadResult<std::size_t> read_strict_enum_index(S& src, std::span<const std::stri
         std::size_t index = names.size();
         for (std::size_t i = 0; i < names.size(); ++i)
             if (names[i] == key) index = i;
-        if (index == names.size()) return std::unexpected(src.here(msg::unknown_variant(key, names)));
+        if (index == names.size())
+            return std::unexpected(src.here(msg::unknown_variant(key, names)));
         if (auto r = src.enter_value(); !r) return std::unexpected(r.error());
         if (src.peek() != Peek::Null) return std::unexpected(src.invalid_type("unit"));
         if (auto r = src.null(); !r) return std::unexpected(r.error());
@@ -399,7 +417,8 @@ struct Codec<T> {
     template <class S>
     static ReadResult<void> read(S& src, T& out) {
         auto names = std::span<const std::string_view>(Enum<T>::names);
-        auto i = strict_text_enum<T>() ? read_strict_enum_index(src, names) : read_enum_index(src, names);
+        auto i = strict_text_enum<T>() ? read_strict_enum_index(src, names)
+                                       : read_enum_index(src, names);
         if (!i) return std::unexpected(i.error());
         out = static_cast<T>(*i);
         return {};
@@ -447,7 +466,8 @@ constexpr bool counts_elements_present() {
 
 template <class T>
 std::string record_expecting() {
-    return std::string(is_variant_record<T>() ? "struct variant " : "struct ") + std::string(Record<T>::name);
+    return std::string(is_variant_record<T>() ? "struct variant " : "struct ") +
+           std::string(Record<T>::name);
 }
 
 template <class T>
@@ -555,7 +575,8 @@ ReadResult<void> read_record_object(S& src, T& out) {
         }
         if (seen[static_cast<std::size_t>(idx)]) {
             src.settle();
-            return std::unexpected(src.here(msg::duplicate_field(Info::keys[static_cast<std::size_t>(idx)])));
+            return std::unexpected(
+                src.here(msg::duplicate_field(Info::keys[static_cast<std::size_t>(idx)])));
         }
         seen.set(static_cast<std::size_t>(idx));
         if (auto r = src.enter_value(); !r) return r;
@@ -569,7 +590,8 @@ ReadResult<void> read_record_object(S& src, T& out) {
     }
     if constexpr (Flattening<T>) {
         ValueSource held(kept, Origin::Buffered);
-        if (auto r = read_record_object(held, out.*(Record<T>::flatten)); !r) return std::unexpected(src.fix(r.error()));
+        if (auto r = read_record_object(held, out.*(Record<T>::flatten)); !r)
+            return std::unexpected(src.fix(r.error()));
     }
     finish_record(out, seen);
     return {};
@@ -593,11 +615,12 @@ ReadResult<void> read_record_array(S& src, T& out) {
             if (Info::presences[i] == Presence::Defaulted) continue;
             src.settle();
             std::size_t len = counts_elements_present<T>() ? present : i;
-            return std::unexpected(
-                src.here(msg::invalid_length(len, msg::with_elements(record_expecting<T>(), Info::N))));
+            return std::unexpected(src.here(
+                msg::invalid_length(len, msg::with_elements(record_expecting<T>(), Info::N))));
         }
         seen.set(i);
-        if (auto r = at_index(src, i, [&] { return Info::template readers<S>[i](src, out); }); !r) return r;
+        if (auto r = at_index(src, i, [&] { return Info::template readers<S>[i](src, out); }); !r)
+            return r;
     }
     if (auto r = src.end_seq(); !r) return r;
     finish_record(out, seen);
@@ -608,7 +631,8 @@ template <class T, class S>
 ReadResult<void> read_record(S& src, T& out) {
     Peek p = src.peek();
     if (p == Peek::Object) return read_record_object(src, out);
-    if (p == Peek::Array && !is_object_only<T>() && !Flattening<T>) return read_record_array(src, out);
+    if (p == Peek::Array && !is_object_only<T>() && !Flattening<T>)
+        return read_record_array(src, out);
     return std::unexpected(src.invalid_type(record_expecting<T>()));
 }
 
@@ -625,7 +649,8 @@ template <class T>
 void write_record_fields(Writer& w, const T& v) {
     // Brings in RecordInfo, whose check of the table's names then holds for writers too.
     static_cast<void>(RecordInfo<T>::repeated);
-    std::apply([&](const auto&... f) { (write_field(w, f, v.*(f.member)), ...); }, Record<T>::fields);
+    std::apply([&](const auto&... f) { (write_field(w, f, v.*(f.member)), ...); },
+               Record<T>::fields);
     if constexpr (Flattening<T>) write_record_fields(w, v.*(Record<T>::flatten));
 }
 
@@ -659,7 +684,8 @@ struct TaggedCodec {
     template <class S>
     static ReadResult<void> read(S& src, T& out) {
         Peek p = src.peek();
-        if (p != Peek::Object && p != Peek::Array) return std::unexpected(src.invalid_type(expecting()));
+        if (p != Peek::Object && p != Peek::Array)
+            return std::unexpected(src.invalid_type(expecting()));
         if constexpr (S::kText && Info::whole_first) {
             // Held whole, but for what no variant reads: members of other keys, and elements
             // beyond the longest variant, which are only counted.
@@ -694,7 +720,9 @@ struct TaggedCodec {
     }
 
 private:
-    static std::span<const std::string_view> names() { return std::span<const std::string_view>(Info::names); }
+    static std::span<const std::string_view> names() {
+        return std::span<const std::string_view>(Info::names);
+    }
 
     // The game's formats name the variant as any of their enumerations (`strict_text`).
     template <class S>
@@ -753,8 +781,8 @@ private:
     static ReadResult<void> read_tagged(S& src, T& out, std::size_t extra) {
         std::optional<std::size_t> variant;
         Value rest;
-        std::size_t fields = 0;     // the array form: the elements the variant reads
-        std::size_t elements = 0;   // the array form: all elements after the tag
+        std::size_t fields = 0;    // the array form: the elements the variant reads
+        std::size_t elements = 0;  // the array form: all elements after the tag
         if (src.peek() == Peek::Object) {
             rest = Value::object();
             if (auto r = src.begin_map(); !r) return r;
@@ -775,8 +803,8 @@ private:
                     continue;
                 }
                 if (auto r = src.enter_value(); !r) return r;
-                bool read = variant ? knows(*variant, key, std::make_index_sequence<N>{})
-                                    : known_key(key);
+                bool read =
+                    variant ? knows(*variant, key, std::make_index_sequence<N>{}) : known_key(key);
                 if (!read) {
                     if (auto r = src.drop(); !r) return r;
                     continue;
@@ -826,7 +854,8 @@ private:
     }
 
     template <std::size_t... I>
-    static ReadResult<void> read_variant(ValueSource& src, std::size_t index, T& out, std::index_sequence<I...>) {
+    static ReadResult<void> read_variant(ValueSource& src, std::size_t index, T& out,
+                                         std::index_sequence<I...>) {
         ReadResult<void> result;
         ((index == I ? (result = read_alternative<I>(src, out), true) : false) || ...);
         return result;
@@ -886,11 +915,13 @@ ReadResult<T> read_file(std::FILE* file, TextOptions options = {}) {
     try {
         T out{};
         auto r = C::read(src, out);
-        if (!reader.io_error().empty()) return std::unexpected(JsonReadError::bare(reader.io_error()));
+        if (!reader.io_error().empty())
+            return std::unexpected(JsonReadError::bare(reader.io_error()));
         if (!r) return std::unexpected(src.fix(r.error()));
         if (!options.ignore_trailing) {
             auto end = reader.end_of_document();
-            if (!reader.io_error().empty()) return std::unexpected(JsonReadError::bare(reader.io_error()));
+            if (!reader.io_error().empty())
+                return std::unexpected(JsonReadError::bare(reader.io_error()));
             if (!end) return std::unexpected(end.error());
         }
         return out;

@@ -18,7 +18,9 @@ constexpr std::int64_t kSaturated = 1'000'000'000'000'000;
 constexpr std::string_view kSpace = " \t\n\v\f\r";
 constexpr std::string_view kMinusSign = "\xE2\x88\x92";  // U+2212 in UTF-8
 
-constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    return a / b - (a % b < 0 ? 1 : 0);
+}
 constexpr std::int64_t floor_mod(std::int64_t a, std::int64_t b) {
     const std::int64_t r = a % b;
     return r < 0 ? r + b : r;
@@ -97,7 +99,8 @@ public:
         return true;
     }
     bool accept_any(std::string_view chars) {
-        if (error_ || rest_.empty() || chars.find(rest_.front()) == std::string_view::npos) return false;
+        if (error_ || rest_.empty() || chars.find(rest_.front()) == std::string_view::npos)
+            return false;
         rest_.remove_prefix(1);
         return true;
     }
@@ -239,18 +242,21 @@ std::expected<Fields, DateError> scan_relaxed(std::string_view text) {
 }
 
 std::expected<DateTime, DateError> to_date_time(const Fields& f) {
-    const bool in_range = f.year >= -kMaxYear && f.year <= kMaxYear && f.month >= 1 && f.month <= 12 &&
-                          f.day >= 1 && f.day <= 31 && f.hour <= 23 && f.minute <= 59 && f.second <= 60 &&
-                          f.offset_hours <= 23 && f.offset_minutes <= 59;
+    const bool in_range = f.year >= -kMaxYear && f.year <= kMaxYear && f.month >= 1 &&
+                          f.month <= 12 && f.day >= 1 && f.day <= 31 && f.hour <= 23 &&
+                          f.minute <= 59 && f.second <= 60 && f.offset_hours <= 23 &&
+                          f.offset_minutes <= 59;
     if (!in_range) return std::unexpected(DateError::OutOfRange);
     if (f.day > days_in_month(f.year, f.month)) return std::unexpected(DateError::Impossible);
 
     const bool leap_second = f.second == 60;
     const std::int64_t offset = f.offset_sign * (f.offset_hours * 3600 + f.offset_minutes * 60);
     const std::int64_t local =
-        days_from_civil(f.year, static_cast<unsigned>(f.month), static_cast<unsigned>(f.day)) * kSecondsPerDay +
+        days_from_civil(f.year, static_cast<unsigned>(f.month), static_cast<unsigned>(f.day)) *
+            kSecondsPerDay +
         f.hour * 3600 + f.minute * 60 + (leap_second ? 59 : f.second);
-    return DateTime{local - offset, f.nanos + (leap_second ? kNanosPerSecond : 0), static_cast<std::int32_t>(offset)};
+    return DateTime{local - offset, f.nanos + (leap_second ? kNanosPerSecond : 0),
+                    static_cast<std::int32_t>(offset)};
 }
 
 void append_padded(std::string& out, std::uint64_t value, int width) {
@@ -289,13 +295,20 @@ void append_civil(std::string& out, const Civil& c, unsigned second, std::uint32
 
 std::string_view date_error_text(DateError e) {
     switch (e) {
-        case DateError::OutOfRange: return "input is out of range";
-        case DateError::Impossible: return "no possible date and time matching input";
-        case DateError::NotEnough: return "input is not enough for unique date and time";
-        case DateError::Invalid: return "input contains invalid characters";
-        case DateError::TooShort: return "premature end of input";
-        case DateError::TooLong: return "trailing input";
-        case DateError::BadFormat: return "bad or unsupported format string";
+        case DateError::OutOfRange:
+            return "input is out of range";
+        case DateError::Impossible:
+            return "no possible date and time matching input";
+        case DateError::NotEnough:
+            return "input is not enough for unique date and time";
+        case DateError::Invalid:
+            return "input contains invalid characters";
+        case DateError::TooShort:
+            return "premature end of input";
+        case DateError::TooLong:
+            return "trailing input";
+        case DateError::BadFormat:
+            return "bad or unsupported format string";
     }
     return "bad or unsupported format string";
 }
@@ -318,8 +331,10 @@ std::expected<DateTime, DateError> parse_lenient(std::string_view text) {
         const std::size_t sign = text.find_last_of("+-");
         if (sign == std::string_view::npos || text.size() - sign != 5) return first;
         const std::string_view tail = text.substr(sign + 1);
-        if (!std::ranges::all_of(tail, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return first;
-        repaired = std::string(text.substr(0, text.size() - 2)) + ':' + std::string(text.substr(text.size() - 2));
+        if (!std::ranges::all_of(tail, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return first;
+        repaired = std::string(text.substr(0, text.size() - 2)) + ':' +
+                   std::string(text.substr(text.size() - 2));
     } else {
         return first;
     }
@@ -337,7 +352,8 @@ std::string format_with_offset(const DateTime& t) {
     const std::int64_t offset_minutes = t.offset_seconds / 60;
     const Civil local = civil_at(t.utc_seconds, offset_minutes * 60);
     std::string out;
-    append_civil(out, local, t.nanos >= kNanosPerSecond ? 60 : local.second, t.nanos % kNanosPerSecond);
+    append_civil(out, local, t.nanos >= kNanosPerSecond ? 60 : local.second,
+                 t.nanos % kNanosPerSecond);
     if (offset_minutes == 0) {
         out += 'Z';
         return out;
@@ -377,7 +393,8 @@ UtcInstant utc_now() {
     using namespace std::chrono;
     const auto since_epoch = system_clock::now().time_since_epoch();
     const auto whole = floor<seconds>(since_epoch);
-    return {whole.count(), static_cast<std::uint32_t>(duration_cast<nanoseconds>(since_epoch - whole).count())};
+    return {whole.count(),
+            static_cast<std::uint32_t>(duration_cast<nanoseconds>(since_epoch - whole).count())};
 }
 
 }  // namespace json

@@ -29,7 +29,7 @@ std::string_view date_error_text(DateError);
 // A point in time with the offset its text stated. nanos may reach 1'999'999'999 for a
 // leap second (second 60).
 struct DateTime {
-    std::int64_t utc_seconds = 0;    // seconds since 1970-01-01T00:00:00Z
+    std::int64_t utc_seconds = 0;  // seconds since 1970-01-01T00:00:00Z
     std::uint32_t nanos = 0;
     std::int32_t offset_seconds = 0;  // the stated offset from UTC
     friend bool operator==(const DateTime&, const DateTime&) = default;

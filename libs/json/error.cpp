@@ -13,10 +13,16 @@ std::string render_path(const JsonPath& path) {
         const auto& s = path[i];
         if (i > 0 && s.kind != PathSegment::Kind::Index) out += '.';
         switch (s.kind) {
-            case PathSegment::Kind::Index: out += fmt::format("[{}]", s.index); break;
+            case PathSegment::Kind::Index:
+                out += fmt::format("[{}]", s.index);
+                break;
             case PathSegment::Kind::Key:
-            case PathSegment::Kind::Variant: out += s.name; break;
-            case PathSegment::Kind::Unknown: out += '?'; break;
+            case PathSegment::Kind::Variant:
+                out += s.name;
+                break;
+            case PathSegment::Kind::Unknown:
+                out += '?';
+                break;
         }
     }
     return out;

@@ -1,9 +1,10 @@
 #include "json/found.hpp"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fmt/format.h>
 
 namespace json {
 
@@ -20,11 +21,21 @@ void append_debug_escaped(std::string& out, std::string_view s) {
             len = 2;
         }
         switch (cp) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
                     out += fmt::format("\\u{{{:x}}}", cp);
@@ -76,20 +87,28 @@ std::string format_float(double v) {
 
 std::string Found::describe() const {
     switch (kind) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return fmt::format("boolean `{}`", boolean ? "true" : "false");
-        case Kind::Unsigned: return fmt::format("integer `{}`", u);
-        case Kind::Signed: return fmt::format("integer `{}`", i);
-        case Kind::BigInt: return fmt::format("integer `{}`", text);
-        case Kind::Float: return fmt::format("floating point `{}`", format_float(f));
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return fmt::format("boolean `{}`", boolean ? "true" : "false");
+        case Kind::Unsigned:
+            return fmt::format("integer `{}`", u);
+        case Kind::Signed:
+            return fmt::format("integer `{}`", i);
+        case Kind::BigInt:
+            return fmt::format("integer `{}`", text);
+        case Kind::Float:
+            return fmt::format("floating point `{}`", format_float(f));
         case Kind::String: {
             std::string out = "string \"";
             append_debug_escaped(out, text);
             out += '"';
             return out;
         }
-        case Kind::Seq: return "sequence";
-        case Kind::Map: return "map";
+        case Kind::Seq:
+            return "sequence";
+        case Kind::Map:
+            return "map";
     }
     return {};
 }

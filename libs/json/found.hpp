@@ -21,13 +21,16 @@ struct Found {
     static Found of_bool(bool b) { return {Kind::Bool, b, 0, 0, 0, {}}; }
     static Found of_unsigned(std::uint64_t v) { return {Kind::Unsigned, false, v, 0, 0, {}}; }
     static Found of_signed(std::int64_t v) { return {Kind::Signed, false, 0, v, 0, {}}; }
-    static Found of_big(std::string digits) { return {Kind::BigInt, false, 0, 0, 0, std::move(digits)}; }
+    static Found of_big(std::string digits) {
+        return {Kind::BigInt, false, 0, 0, 0, std::move(digits)};
+    }
     static Found of_float(double v) { return {Kind::Float, false, 0, 0, v, {}}; }
     static Found of_string(std::string s) { return {Kind::String, false, 0, 0, 0, std::move(s)}; }
     static Found seq() { return {Kind::Seq, false, 0, 0, 0, {}}; }
     static Found map() { return {Kind::Map, false, 0, 0, 0, {}}; }
 
-    // "null", "boolean `true`", "integer `-1`", "floating point `1.5`", "string \"x\"", "sequence", "map"
+    // "null", "boolean `true`", "integer `-1`", "floating point `1.5`", "string \"x\"", "sequence",
+    // "map"
     std::string describe() const;
 };
 

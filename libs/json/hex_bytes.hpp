@@ -49,11 +49,14 @@ struct Codec<HexBytes<N>> {
         // The texts are made only on failure: digests are read by the thousand.
         auto chars = [] { return std::to_string(2 * N); };
         if (src.peek() != Peek::String)
-            return std::unexpected(src.invalid_type("a bytes string (" + chars() + " hex characters)"));
+            return std::unexpected(
+                src.invalid_type("a bytes string (" + chars() + " hex characters)"));
         auto s = src.string();
         if (!s) return std::unexpected(s.error());
         auto parsed = HexBytes<N>::from_hex(*s);
-        if (!parsed) return std::unexpected(src.here("invalid bytes string (" + chars() + " hex characters)"));
+        if (!parsed)
+            return std::unexpected(
+                src.here("invalid bytes string (" + chars() + " hex characters)"));
         out = *parsed;
         return {};
     }

@@ -82,25 +82,34 @@ bool valid_utf8(std::string_view s) {
 
 Found Number::found() const {
     switch (kind) {
-        case Kind::Unsigned: return Found::of_unsigned(u);
-        case Kind::Signed: return Found::of_signed(i);
-        case Kind::Float: return Found::of_float(f);
-        case Kind::Big: return Found::of_big(big);
+        case Kind::Unsigned:
+            return Found::of_unsigned(u);
+        case Kind::Signed:
+            return Found::of_signed(i);
+        case Kind::Float:
+            return Found::of_float(f);
+        case Kind::Big:
+            return Found::of_big(big);
     }
     return {};
 }
 
 Value Number::to_value() const {
     switch (kind) {
-        case Kind::Unsigned: return Value::of_unsigned(u);
-        case Kind::Signed: return Value::of_signed(i);
-        case Kind::Float: return Value::of_float(f);
-        case Kind::Big: return Value::of_big(big);
+        case Kind::Unsigned:
+            return Value::of_unsigned(u);
+        case Kind::Signed:
+            return Value::of_signed(i);
+        case Kind::Float:
+            return Value::of_float(f);
+        case Kind::Big:
+            return Value::of_big(big);
     }
     return {};
 }
 
-TextReader::TextReader(std::string_view text) : cur_(text.data()), end_(text.data() + text.size()) {}
+TextReader::TextReader(std::string_view text)
+    : cur_(text.data()), end_(text.data() + text.size()) {}
 
 // The buffer is made on the first read, inside the reader's guard against running out of memory.
 TextReader::TextReader(std::FILE* file) : file_(file) {}
@@ -151,22 +160,42 @@ ReadResult<std::uint32_t> TextReader::hex4() {
 ReadResult<void> TextReader::parse_escape(std::string& out) {
     int c = next();
     switch (c) {
-        case -1: return std::unexpected(error("EOF while parsing a string"));
-        case '"': out += '"'; return {};
-        case '\\': out += '\\'; return {};
-        case '/': out += '/'; return {};
-        case 'b': out += '\b'; return {};
-        case 'f': out += '\f'; return {};
-        case 'n': out += '\n'; return {};
-        case 'r': out += '\r'; return {};
-        case 't': out += '\t'; return {};
-        case 'u': break;
-        default: return std::unexpected(error("invalid escape"));
+        case -1:
+            return std::unexpected(error("EOF while parsing a string"));
+        case '"':
+            out += '"';
+            return {};
+        case '\\':
+            out += '\\';
+            return {};
+        case '/':
+            out += '/';
+            return {};
+        case 'b':
+            out += '\b';
+            return {};
+        case 'f':
+            out += '\f';
+            return {};
+        case 'n':
+            out += '\n';
+            return {};
+        case 'r':
+            out += '\r';
+            return {};
+        case 't':
+            out += '\t';
+            return {};
+        case 'u':
+            break;
+        default:
+            return std::unexpected(error("invalid escape"));
     }
     auto n = hex4();
     if (!n) return std::unexpected(n.error());
     std::uint32_t cp = *n;
-    if (cp >= 0xDC00 && cp <= 0xDFFF) return std::unexpected(error("lone leading surrogate in hex escape"));
+    if (cp >= 0xDC00 && cp <= 0xDFFF)
+        return std::unexpected(error("lone leading surrogate in hex escape"));
     for (;;) {
         if (cp < 0xD800 || cp > 0xDBFF) {
             append_utf8(out, cp);
@@ -183,7 +212,8 @@ ReadResult<void> TextReader::parse_escape(std::string& out) {
         if (u != 'u') return std::unexpected(error("unexpected end of hex escape"));
         auto n2 = hex4();
         if (!n2) return std::unexpected(n2.error());
-        if (*n2 < 0xDC00 || *n2 > 0xDFFF) return std::unexpected(error("lone leading surrogate in hex escape"));
+        if (*n2 < 0xDC00 || *n2 > 0xDFFF)
+            return std::unexpected(error("lone leading surrogate in hex escape"));
         append_utf8(out, (((cp - 0xD800) << 10) | (*n2 - 0xDC00)) + 0x10000);
         return {};
     }
@@ -214,7 +244,8 @@ ReadResult<void> TextReader::parse_string(std::string& out) {
             if (auto r = parse_escape(out); !r) return r;
             continue;
         }
-        return std::unexpected(error("control character (\\u0000-\\u001F) found while parsing a string"));
+        return std::unexpected(
+            error("control character (\\u0000-\\u001F) found while parsing a string"));
     }
     if ((high & 0x80) != 0 && !valid_utf8(std::string_view(out).substr(start)))
         return std::unexpected(error("invalid unicode code point"));
@@ -230,15 +261,26 @@ ReadResult<void> TextReader::ignore_string() {
         if (c == '\\') {
             int e = next();
             switch (e) {
-                case -1: return std::unexpected(error("EOF while parsing a string"));
-                case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': break;
+                case -1:
+                    return std::unexpected(error("EOF while parsing a string"));
+                case '"':
+                case '\\':
+                case '/':
+                case 'b':
+                case 'f':
+                case 'n':
+                case 'r':
+                case 't':
+                    break;
                 case 'u':
                     if (auto r = hex4(); !r) return std::unexpected(r.error());
                     break;
-                default: return std::unexpected(error("invalid escape"));
+                default:
+                    return std::unexpected(error("invalid escape"));
             }
         } else if (c < 0x20) {
-            return std::unexpected(error("control character (\\u0000-\\u001F) found while parsing a string"));
+            return std::unexpected(
+                error("control character (\\u0000-\\u001F) found while parsing a string"));
         }
     }
 }
@@ -372,7 +414,8 @@ ReadResult<void> TextReader::parse_ident(std::string_view rest) {
     for (char expected : rest) {
         int c = next();
         if (c < 0) return std::unexpected(error("EOF while parsing a value"));
-        if (c != static_cast<unsigned char>(expected)) return std::unexpected(error("expected ident"));
+        if (c != static_cast<unsigned char>(expected))
+            return std::unexpected(error("expected ident"));
     }
     return {};
 }
@@ -460,11 +503,24 @@ ReadResult<void> TextReader::skip_value() {
     for (;;) {
         int c = skip_ws();
         switch (c) {
-            case -1: return std::unexpected(peek_error("EOF while parsing a value"));
-            case 'n': eat(); if (auto r = parse_ident("ull"); !r) return r; break;
-            case 't': eat(); if (auto r = parse_ident("rue"); !r) return r; break;
-            case 'f': eat(); if (auto r = parse_ident("alse"); !r) return r; break;
-            case '"': eat(); if (auto r = ignore_string(); !r) return r; break;
+            case -1:
+                return std::unexpected(peek_error("EOF while parsing a value"));
+            case 'n':
+                eat();
+                if (auto r = parse_ident("ull"); !r) return r;
+                break;
+            case 't':
+                eat();
+                if (auto r = parse_ident("rue"); !r) return r;
+                break;
+            case 'f':
+                eat();
+                if (auto r = parse_ident("alse"); !r) return r;
+                break;
+            case '"':
+                eat();
+                if (auto r = ignore_string(); !r) return r;
+                break;
             case '[':
             case '{':
                 eat();
@@ -499,8 +555,11 @@ ReadResult<void> TextReader::skip_value() {
                 open.pop_back();
                 continue;
             }
-            if (d < 0) return std::unexpected(peek_error(frame == '[' ? "EOF while parsing a list" : "EOF while parsing an object"));
-            return std::unexpected(peek_error(frame == '[' ? "expected `,` or `]`" : "expected `,` or `}`"));
+            if (d < 0)
+                return std::unexpected(peek_error(frame == '[' ? "EOF while parsing a list"
+                                                               : "EOF while parsing an object"));
+            return std::unexpected(
+                peek_error(frame == '[' ? "expected `,` or `]`" : "expected `,` or `}`"));
         }
         if (open.back() == '{') {
             int d = skip_ws();
@@ -561,8 +620,12 @@ ReadResult<void> TextReader::walk(Value* root, int* remaining_depth, Origin orig
     for (;;) {
         int c = skip_ws();
         switch (c) {
-            case -1: return std::unexpected(peek_error("EOF while parsing a value"));
-            case 'n': eat(); if (auto r = parse_ident("ull"); !r) return r; break;
+            case -1:
+                return std::unexpected(peek_error("EOF while parsing a value"));
+            case 'n':
+                eat();
+                if (auto r = parse_ident("ull"); !r) return r;
+                break;
             case 't':
                 eat();
                 if (auto r = parse_ident("rue"); !r) return r;

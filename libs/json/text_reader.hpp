@@ -75,8 +75,12 @@ public:
 
     Position position() const { return {line_, offset_ - line_start_}; }
     Position peek_position();
-    JsonReadError error(std::string message) const { return JsonReadError::at(std::move(message), position()); }
-    JsonReadError peek_error(std::string message) { return JsonReadError::at(std::move(message), peek_position()); }
+    JsonReadError error(std::string message) const {
+        return JsonReadError::at(std::move(message), position());
+    }
+    JsonReadError peek_error(std::string message) {
+        return JsonReadError::at(std::move(message), peek_position());
+    }
 
     // A failure to read the file itself; empty while reading goes well.
     const std::string& io_error() const { return io_error_; }

@@ -23,7 +23,17 @@ struct Member;
 
 class Value {
 public:
-    enum class Kind : std::uint8_t { Null, Bool, Unsigned, Signed, BigInt, Float, String, Array, Object };
+    enum class Kind : std::uint8_t {
+        Null,
+        Bool,
+        Unsigned,
+        Signed,
+        BigInt,
+        Float,
+        String,
+        Array,
+        Object
+    };
 
     Value() noexcept : kind_(Kind::Null), u_(0) {}
     ~Value();
@@ -34,7 +44,7 @@ public:
 
     static Value of_bool(bool b);
     static Value of_unsigned(std::uint64_t u);
-    static Value of_signed(std::int64_t i);  // negative integers
+    static Value of_signed(std::int64_t i);   // negative integers
     static Value of_big(std::string digits);  // integers beyond 64 bits, digits with their sign
     static Value of_float(double f);
     static Value of_string(std::string s);

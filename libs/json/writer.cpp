@@ -1,7 +1,8 @@
 #include "json/writer.hpp"
 
-#include <cerrno>
 #include <fmt/format.h>
+
+#include <cerrno>
 
 #include "json/found.hpp"
 #include "json/value.hpp"
@@ -20,13 +21,27 @@ void write_escaped(std::string& out, std::string_view s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         const char* esc = nullptr;
         switch (c) {
-            case '"': esc = "\\\""; break;
-            case '\\': esc = "\\\\"; break;
-            case '\b': esc = "\\b"; break;
-            case '\t': esc = "\\t"; break;
-            case '\n': esc = "\\n"; break;
-            case '\f': esc = "\\f"; break;
-            case '\r': esc = "\\r"; break;
+            case '"':
+                esc = "\\\"";
+                break;
+            case '\\':
+                esc = "\\\\";
+                break;
+            case '\b':
+                esc = "\\b";
+                break;
+            case '\t':
+                esc = "\\t";
+                break;
+            case '\n':
+                esc = "\\n";
+                break;
+            case '\f':
+                esc = "\\f";
+                break;
+            case '\r':
+                esc = "\\r";
+                break;
             default:
                 if (c >= 0x20) continue;
         }
@@ -159,17 +174,29 @@ void Writer::string(std::string_view s) {
 
 void write_value(Writer& w, const Value& v) {
     switch (v.kind()) {
-        case Value::Kind::Null: w.null(); break;
-        case Value::Kind::Bool: w.boolean(v.as_bool()); break;
-        case Value::Kind::Unsigned: w.integer(v.as_unsigned()); break;
-        case Value::Kind::Signed: w.signed_integer(v.as_signed()); break;
-        case Value::Kind::BigInt: w.number_text(v.as_string()); break;
+        case Value::Kind::Null:
+            w.null();
+            break;
+        case Value::Kind::Bool:
+            w.boolean(v.as_bool());
+            break;
+        case Value::Kind::Unsigned:
+            w.integer(v.as_unsigned());
+            break;
+        case Value::Kind::Signed:
+            w.signed_integer(v.as_signed());
+            break;
+        case Value::Kind::BigInt:
+            w.number_text(v.as_string());
+            break;
         case Value::Kind::Float: {
             std::string t = format_float(v.as_float());
             w.number_text(t);
             break;
         }
-        case Value::Kind::String: w.string(v.as_string()); break;
+        case Value::Kind::String:
+            w.string(v.as_string());
+            break;
         case Value::Kind::Array:
             w.begin_array();
             for (const auto& e : v.items()) write_value(w, e);

@@ -118,9 +118,9 @@ struct Value {
 
     Value() = default;
     template <class T>
-    requires std::is_constructible_v<Data, T&&> &&
-        (!std::is_same_v<std::remove_cvref_t<T>, Value>)Value(T&& value)
-        : data(std::forward<T>(value)) {}
+        requires std::is_constructible_v<Data, T&&> &&
+                 (!std::is_same_v<std::remove_cvref_t<T>, Value>)
+    Value(T&& value) : data(std::forward<T>(value)) {}
 
     Kind kind() const { return static_cast<Kind>(data.index() + 1); }
     template <class T>

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "nbt/expected_map.hpp"
-
 #include <type_traits>
+
+#include "nbt/expected_map.hpp"
 
 namespace nbt {
 

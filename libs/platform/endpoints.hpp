@@ -51,7 +51,7 @@ struct Endpoints {
     std::string github_raw;  // GitHub's raw-content host: /<owner>/<repo>/<branch>/<path>
     std::string gitlab_api;  // the GitLab REST API with its /api/v4 path: /user, /projects/...
     std::string gitlab_web;  // GitLab's web pages: repository, raw-file and clone addresses
-    std::string doh;           // the DNS-over-HTTPS JSON resolver: /dns-query
+    std::string doh;         // the DNS-over-HTTPS JSON resolver: /dns-query
     // The schematic metadata cache service: /api/... and /providers/...; empty when the build
     // names none.
     std::string schematic_cache;

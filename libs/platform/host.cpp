@@ -6,7 +6,8 @@ namespace platform {
 
 std::string format_arch(std::string_view machine) {
     if (machine == "x86_64" || machine == "amd64") return "x86_64";
-    if (machine == "i386" || machine == "i486" || machine == "i586" || machine == "i686" || machine == "x86")
+    if (machine == "i386" || machine == "i486" || machine == "i586" || machine == "i686" ||
+        machine == "x86")
         return "x86";
     if (machine == "aarch64" || machine == "arm64") return "arm64";
     return std::string(machine);

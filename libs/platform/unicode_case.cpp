@@ -10,11 +10,13 @@ namespace platform {
 namespace {
 
 std::string mapped(std::string_view utf8, bool upper) {
-    icu::UnicodeString text =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<std::int32_t>(utf8.size())));
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<std::int32_t>(utf8.size())));
     // The root locale: no language's special rules, the same result on every machine.
-    if (upper) text.toUpper(icu::Locale::getRoot());
-    else text.toLower(icu::Locale::getRoot());
+    if (upper)
+        text.toUpper(icu::Locale::getRoot());
+    else
+        text.toLower(icu::Locale::getRoot());
     std::string out;
     text.toUTF8String(out);
     return out;

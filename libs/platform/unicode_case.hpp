@@ -1,7 +1,7 @@
 #pragma once
-// The launcher's one Unicode case mapping, for comparison, sorting, slugs and display names: the full mappings
-// (one character may become several, as capital I with dot above does), with the final
-// sigma rule. Invalid UTF-8 becomes U+FFFD.
+// The launcher's one Unicode case mapping, for comparison, sorting, slugs and display names: the
+// full mappings (one character may become several, as capital I with dot above does), with the
+// final sigma rule. Invalid UTF-8 becomes U+FFFD.
 
 #include <string>
 #include <string_view>

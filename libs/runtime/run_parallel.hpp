@@ -47,9 +47,10 @@ std::expected<void, std::string> run_batch(std::size_t items, std::size_t at_mos
 template <std::ranges::contiguous_range Items, class Job>
 auto run_parallel(const Items& items, std::size_t at_most, Job&& job, const ItemDone& on_done = {},
                   const StopToken& stop = {})
-    -> std::expected<std::vector<std::invoke_result_t<
-                         Job&, std::size_t, const std::ranges::range_value_t<Items>&, const StopToken&>>,
-                     std::string> {
+    -> std::expected<
+        std::vector<std::invoke_result_t<
+            Job&, std::size_t, const std::ranges::range_value_t<Items>&, const StopToken&>>,
+        std::string> {
     using Item = std::ranges::range_value_t<Items>;
     using Result = std::invoke_result_t<Job&, std::size_t, const Item&, const StopToken&>;
     struct Slot {

@@ -30,8 +30,9 @@ struct json::Record<self_update::PlatformPackage> {
     using T = self_update::PlatformPackage;
     static constexpr std::string_view name = "PlatformPackage";
     static constexpr bool object_only = true;
-    static constexpr auto fields = std::tuple{field("url", &T::url, Presence::Required),
-                                              field("signature", &T::signature, Presence::Required)};
+    static constexpr auto fields =
+        std::tuple{field("url", &T::url, Presence::Required),
+                   field("signature", &T::signature, Presence::Required)};
 };
 
 template <>
@@ -39,8 +40,9 @@ struct json::Record<self_update::UpdateManifest> {
     using T = self_update::UpdateManifest;
     static constexpr std::string_view name = "UpdateManifest";
     static constexpr bool object_only = true;
-    static constexpr auto fields = std::tuple{field("version", &T::version, Presence::Required),
-                                              field("notes", &T::notes, Presence::Optional),
-                                              field("pub_date", &T::pub_date, Presence::Optional),
-                                              field("platforms", &T::platforms, Presence::Required)};
+    static constexpr auto fields =
+        std::tuple{field("version", &T::version, Presence::Required),
+                   field("notes", &T::notes, Presence::Optional),
+                   field("pub_date", &T::pub_date, Presence::Optional),
+                   field("platforms", &T::platforms, Presence::Required)};
 };

@@ -1,13 +1,12 @@
 #include "self_update/minisign.hpp"
 
+#include <fmt/format.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "platform/base64.hpp"
 
@@ -35,13 +34,15 @@ std::vector<std::string_view> lines(std::string_view text) {
 bool ed25519_verify(const std::array<unsigned char, 32>& public_key, std::string_view signature,
                     std::string_view message) {
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, public_key.data(), public_key.size()),
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, public_key.data(),
+                                    public_key.size()),
         &EVP_PKEY_free);
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (!pkey || !ctx) return false;
     if (EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1) return false;
     return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-                            signature.size(), reinterpret_cast<const unsigned char*>(message.data()),
+                            signature.size(),
+                            reinterpret_cast<const unsigned char*>(message.data()),
                             message.size()) == 1;
 }
 
@@ -68,10 +69,12 @@ std::expected<MinisignKey, std::string> read_minisign_key(std::string_view encod
     if (!file) return std::unexpected(std::string("the update signing key is not base64"));
     auto rows = lines(*file);
     if (!rows.empty() && rows.front().starts_with(kUntrusted)) rows.erase(rows.begin());
-    if (rows.size() != 1) return std::unexpected(std::string("the update signing key is not a minisign public key"));
+    if (rows.size() != 1)
+        return std::unexpected(std::string("the update signing key is not a minisign public key"));
     const auto bytes = platform::decode_base64(rows.front());
     if (!bytes || bytes->size() != 42 || !bytes->starts_with("Ed"))
-        return std::unexpected(std::string("the update signing key is not a minisign Ed25519 public key"));
+        return std::unexpected(
+            std::string("the update signing key is not a minisign Ed25519 public key"));
     MinisignKey key;
     std::copy_n(bytes->begin() + 2, 8, key.key_id.begin());
     std::copy_n(bytes->begin() + 10, 32, key.public_key.begin());
@@ -94,8 +97,9 @@ std::expected<void, std::string> verify_minisign(const MinisignKey& key, std::st
     std::array<unsigned char, 8> key_id{};
     std::copy_n(line->begin() + 2, 8, key_id.begin());
     if (key_id != key.key_id)
-        return std::unexpected(fmt::format("the package was signed with key {}, not with the build's key {}",
-                                           key_id_text(key_id), key_id_text(key.key_id)));
+        return std::unexpected(
+            fmt::format("the package was signed with key {}, not with the build's key {}",
+                        key_id_text(key_id), key_id_text(key.key_id)));
     const std::string_view signature = std::string_view(*line).substr(10);
 
     std::optional<std::string> digest;

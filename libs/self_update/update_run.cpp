@@ -12,10 +12,9 @@ std::expected<UpdateInfo, std::string> check_for_update(UpdaterConfig config) {
     return UpdateInfo{true, std::move((*found)->version), current, std::move((*found)->notes)};
 }
 
-std::expected<void, std::string> download_and_install(UpdaterConfig config,
-                                                      const std::string& operation_id,
-                                                      const runtime::StopToken& stop,
-                                                      const runtime::ProgressSink<UpdaterProgress>& progress) {
+std::expected<void, std::string> download_and_install(
+    UpdaterConfig config, const std::string& operation_id, const runtime::StopToken& stop,
+    const runtime::ProgressSink<UpdaterProgress>& progress) {
     auto updater = Updater::build(std::move(config));
     if (!updater) return std::unexpected(std::move(updater).error());
     auto found = updater->check();

@@ -40,10 +40,9 @@ inline constexpr const char* kCancelledText = "the operation was cancelled";
 // Builds the updater, checks, downloads with one progress report per chunk (the stop looked at
 // every tick), looks at the stop once more, reports `installing` and installs. Returns once the
 // executable is replaced; the `done` report is the caller's, which may restart instead.
-std::expected<void, std::string> download_and_install(UpdaterConfig config,
-                                                      const std::string& operation_id,
-                                                      const runtime::StopToken& stop,
-                                                      const runtime::ProgressSink<UpdaterProgress>& progress);
+std::expected<void, std::string> download_and_install(
+    UpdaterConfig config, const std::string& operation_id, const runtime::StopToken& stop,
+    const runtime::ProgressSink<UpdaterProgress>& progress);
 
 }  // namespace self_update
 
@@ -51,19 +50,20 @@ template <>
 struct json::Record<self_update::UpdateInfo> {
     using T = self_update::UpdateInfo;
     static constexpr std::string_view name = "UpdateInfo";
-    static constexpr auto fields = std::tuple{field("available", &T::available, Presence::Required),
-                                              field("version", &T::version, Presence::Required),
-                                              field("current_version", &T::current_version, Presence::Required),
-                                              field("notes", &T::notes, Presence::Optional)};
+    static constexpr auto fields =
+        std::tuple{field("available", &T::available, Presence::Required),
+                   field("version", &T::version, Presence::Required),
+                   field("current_version", &T::current_version, Presence::Required),
+                   field("notes", &T::notes, Presence::Optional)};
 };
 
 template <>
 struct json::Record<self_update::UpdaterProgress> {
     using T = self_update::UpdaterProgress;
     static constexpr std::string_view name = "UpdaterProgress";
-    static constexpr auto fields = std::tuple{field("operation_id", &T::operation_id, Presence::Required),
-                                              field("downloaded", &T::downloaded, Presence::Required),
-                                              field("total", &T::total, Presence::Optional),
-                                              field("done", &T::done, Presence::Required),
-                                              field("installing", &T::installing, Presence::Required)};
+    static constexpr auto fields = std::tuple{
+        field("operation_id", &T::operation_id, Presence::Required),
+        field("downloaded", &T::downloaded, Presence::Required),
+        field("total", &T::total, Presence::Optional), field("done", &T::done, Presence::Required),
+        field("installing", &T::installing, Presence::Required)};
 };

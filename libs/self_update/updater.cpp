@@ -1,12 +1,11 @@
 #include "self_update/updater.hpp"
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <memory>
-
-#include <fmt/format.h>
 
 #include "json/codec.hpp"
 #include "json/reader_kind.hpp"
@@ -33,7 +32,6 @@ platform::HttpClient updater_client(const UpdaterConfig& config) {
     return platform::HttpClient(std::move(options));
 }
 
-
 // One package transfer on an easy handle: the body of a 2xx answer held to the size cap.
 struct PackageTransfer {
     CURL* easy = nullptr;
@@ -47,7 +45,8 @@ struct PackageTransfer {
         const size_t length = size * count;
         long status = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-        if (!platform::is_success_status(status)) return length;  // a refusal's page: reported by its status
+        if (!platform::is_success_status(status))
+            return length;  // a refusal's page: reported by its status
         curl_off_t announced = -1;
         curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         if ((announced >= 0 && static_cast<std::uint64_t>(announced) > t.cap) ||
@@ -80,14 +79,16 @@ std::expected<Updater, std::string> Updater::build(UpdaterConfig config) {
                                            config.endpoints.size()));
     const std::string& endpoint = config.endpoints.front();
     if (!endpoint.starts_with("https://") && !endpoint.starts_with("http://"))
-        return std::unexpected(fmt::format("the updater's endpoint {:?} is not an http or https address", endpoint));
+        return std::unexpected(
+            fmt::format("the updater's endpoint {:?} is not an http or https address", endpoint));
     auto key = read_minisign_key(config.pubkey);
     if (!key) return std::unexpected(std::move(key).error());
     auto current = parse_semantic_version(config.current_version);
     if (!current)
         return std::unexpected(fmt::format("the running version {:?} is not a semantic version",
                                            config.current_version));
-    if (config.target.empty()) return std::unexpected(std::string("the updater has no platform target"));
+    if (config.target.empty())
+        return std::unexpected(std::string("the updater has no platform target"));
     return Updater(std::move(config), *key, std::move(*current));
 }
 
@@ -102,27 +103,27 @@ std::expected<std::optional<Update>, std::string> Updater::check() const {
     if (!platform::is_success_status(response->status))
         return std::unexpected(fmt::format("could not fetch the update manifest: {} -> {}", url,
                                            platform::status_text(response->status)));
-    auto manifest = json::read_text<UpdateManifest>(response->body,
-                                                    json::text_options(json::ReaderKind::Body));
+    auto manifest =
+        json::read_text<UpdateManifest>(response->body, json::text_options(json::ReaderKind::Body));
     if (!manifest)
         return std::unexpected(fmt::format("the update manifest {} is unreadable: {}", url,
                                            manifest.error().to_string()));
     auto version = parse_semantic_version(manifest->version);
     if (!version)
-        return std::unexpected(fmt::format("the update manifest's version {:?} is not a semantic version",
-                                           manifest->version));
+        return std::unexpected(fmt::format(
+            "the update manifest's version {:?} is not a semantic version", manifest->version));
     if (precedence(*version, current_) != std::strong_ordering::greater) return std::nullopt;
     auto package = manifest->platforms.find(config_.target);
     if (package == manifest->platforms.end())
-        return std::unexpected(fmt::format("the update manifest has no package for {}", config_.target));
+        return std::unexpected(
+            fmt::format("the update manifest has no package for {}", config_.target));
     return Update{std::move(manifest->version), std::move(manifest->notes),
                   std::move(manifest->pub_date), std::move(package->second.url),
                   std::move(package->second.signature)};
 }
 
-std::expected<std::string, DownloadFailure> Updater::download(const Update& update,
-                                                              const ChunkCallback& on_chunk,
-                                                              const runtime::StopToken& stop) const {
+std::expected<std::string, DownloadFailure> Updater::download(
+    const Update& update, const ChunkCallback& on_chunk, const runtime::StopToken& stop) const {
     const platform::HttpClient client = updater_client(config_);
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
@@ -155,8 +156,10 @@ std::expected<std::string, DownloadFailure> Updater::download(const Update& upda
             next_tick += std::chrono::milliseconds(kCancelTickMillis);
             if (next_tick <= now) next_tick = now + std::chrono::milliseconds(kCancelTickMillis);
         }
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next_tick - Clock::now());
-        curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(std::max<long>(wait.count(), 1)), nullptr);
+        const auto wait =
+            std::chrono::duration_cast<std::chrono::milliseconds>(next_tick - Clock::now());
+        curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(std::max<long>(wait.count(), 1)),
+                        nullptr);
     }
 
     CURLcode code = CURLE_OK;
@@ -166,8 +169,9 @@ std::expected<std::string, DownloadFailure> Updater::download(const Update& upda
     curl_multi_remove_handle(multi.get(), easy.get());
 
     if (transfer.too_large)
-        return std::unexpected(failed(fmt::format("the update package {} is larger than the limit of {} bytes",
-                                                  update.url, config_.size_cap)));
+        return std::unexpected(
+            failed(fmt::format("the update package {} is larger than the limit of {} bytes",
+                               update.url, config_.size_cap)));
     if (code != CURLE_OK) {
         std::string reason = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
         // The error buffer only says the pre-request callback stopped it; name the address.
@@ -178,11 +182,11 @@ std::expected<std::string, DownloadFailure> Updater::download(const Update& upda
     long status = 0;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
     if (!platform::is_success_status(status))
-        return std::unexpected(failed(fmt::format("the update download failed: {} -> {}", update.url,
-                                                  platform::status_text(status))));
+        return std::unexpected(failed(fmt::format("the update download failed: {} -> {}",
+                                                  update.url, platform::status_text(status))));
     if (auto verified = verify_minisign(key_, transfer.body, update.signature); !verified)
-        return std::unexpected(failed(fmt::format("the update package's signature does not verify: {}",
-                                                  verified.error())));
+        return std::unexpected(failed(
+            fmt::format("the update package's signature does not verify: {}", verified.error())));
     return std::move(transfer.body);
 }
 
@@ -191,8 +195,9 @@ std::expected<void, std::string> Updater::install(const std::string& package) co
     const std::filesystem::path& target = *config_.executable;
     struct stat info {};
     if (::stat(target.c_str(), &info) != 0)
-        return std::unexpected(fmt::format("could not replace the launcher's executable {}: {}",
-                                           target.string(), std::error_code(errno, std::generic_category()).message()));
+        return std::unexpected(
+            fmt::format("could not replace the launcher's executable {}: {}", target.string(),
+                        std::error_code(errno, std::generic_category()).message()));
     platform::AtomicOptions options;
     options.mode = info.st_mode & 07777;
     if (auto replaced = platform::atomic_replace(target, package, options); !replaced)

@@ -18,7 +18,8 @@ public:
     // `threads`: how many requests are answered at once (0: the server library's default).
     explicit LocalServer(std::size_t threads = 0) {
         http.set_tcp_nodelay(true);
-        if (threads > 0) http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+        if (threads > 0)
+            http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
         http.set_socket_options([this](int socket) {
             listen_socket_ = socket;
             httplib::default_socket_options(socket);

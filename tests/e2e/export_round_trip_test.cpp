@@ -43,7 +43,8 @@ Files files_under(const fs::path& root) {
     Files out;
     if (!fs::is_directory(root)) return out;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (e.is_regular_file()) out[fs::relative(e.path(), root).generic_string()] = test_kit::contents(e.path());
+        if (e.is_regular_file())
+            out[fs::relative(e.path(), root).generic_string()] = test_kit::contents(e.path());
     }
     return out;
 }
@@ -99,49 +100,56 @@ protected:
 
         const std::string file_path = "/files/fast-render.jar";
         web().answer(file_path, Answer::json(modrinth_jar));
-        const Json version = {
-            {"id", "fr-v1"},
-            {"project_id", "fastrender"},
-            {"version_number", "1.0"},
-            {"game_versions", {"1.21.1"}},
-            {"loaders", {"fabric"}},
-            {"files",
-             {{{"url", base() + file_path},
-               {"filename", "fast-render.jar"},
-               {"primary", true},
-               {"size", modrinth_jar.size()},
-               {"hashes", {{"sha1", mp::sha1_hex(modrinth_jar)}, {"sha512", mp::sha512_hex(modrinth_jar)}}}}}},
-            {"dependencies", Json::array()}};
+        const Json version = {{"id", "fr-v1"},
+                              {"project_id", "fastrender"},
+                              {"version_number", "1.0"},
+                              {"game_versions", {"1.21.1"}},
+                              {"loaders", {"fabric"}},
+                              {"files",
+                               {{{"url", base() + file_path},
+                                 {"filename", "fast-render.jar"},
+                                 {"primary", true},
+                                 {"size", modrinth_jar.size()},
+                                 {"hashes",
+                                  {{"sha1", mp::sha1_hex(modrinth_jar)},
+                                   {"sha512", mp::sha512_hex(modrinth_jar)}}}}}},
+                              {"dependencies", Json::array()}};
         web().answer(std::string(kModrinth) + "/v2/version/fr-v1", Answer::json(version.dump()));
         return id;
     }
 
     // export_modpack_selected of everything exported_ holds; answers the pack's path.
-    fs::path export_pack(const std::string& id, const std::string& format, Json signing = Json::object()) {
-        Json args = {{"instanceId", id},
-                     {"format", format},
-                     {"selection", {{"mods", {kModrinthJar, kLooseJar}}, {"files", {"config", "options.txt"}}}},
-                     {"meta", {{"name", "Round Trip"}, {"version", "2.0"}, {"mc_version", ""}, {"loader", ""}}}};
+    fs::path export_pack(const std::string& id, const std::string& format,
+                         Json signing = Json::object()) {
+        Json args = {
+            {"instanceId", id},
+            {"format", format},
+            {"selection",
+             {{"mods", {kModrinthJar, kLooseJar}}, {"files", {"config", "options.txt"}}}},
+            {"meta",
+             {{"name", "Round Trip"}, {"version", "2.0"}, {"mc_version", ""}, {"loader", ""}}}};
         for (const auto& [k, v] : signing.items()) args[k] = v;
         const Json path = dispatch().ok("export_modpack_selected", args);
         EXPECT_TRUE(path.is_string()) << path.dump();
         return path.is_string() ? fs::path(path.get<std::string>()) : fs::path();
     }
 
-    // Every file of the unpacked packwiz zip served under /packs/{tag}/; answers the pack.toml address.
+    // Every file of the unpacked packwiz zip served under /packs/{tag}/; answers the pack.toml
+    // address.
     std::string host_packwiz_zip(const fs::path& zip, const std::string& tag) {
         const Json url = dispatch().ok("extract_packwiz_pack", {{"path", zip.string()}});
         EXPECT_TRUE(url.is_string() && url.get<std::string>().starts_with("file://")) << url.dump();
         if (!url.is_string()) return "";
         const fs::path folder = fs::path(url.get<std::string>().substr(7)).parent_path();
         hosted_ = files_under(folder);
-        for (const auto& [path, bytes] : hosted_) web().answer("/packs/" + tag + "/" + path, Answer::json(bytes));
+        for (const auto& [path, bytes] : hosted_)
+            web().answer("/packs/" + tag + "/" + path, Answer::json(bytes));
         return base() + "/packs/" + tag + "/pack.toml";
     }
 
     // The modpack://done payload of a sync of a new packwiz instance following `url`.
-    Json sync_new_packwiz_instance(const std::string& name, const std::string& url, const std::string& key,
-                                   std::string& id) {
+    Json sync_new_packwiz_instance(const std::string& name, const std::string& url,
+                                   const std::string& key, std::string& id) {
         id = make_instance(name, [&](Json& i) {
             i["pack"] = {{"kind", "packwiz"}, {"url", url}, {"unsup", true}};
             i["unsup_public_key"] = key;
@@ -163,7 +171,8 @@ TEST_F(ExportRoundTrip, MrpackInstallsTheExportedFilesByteForByte) {
     web().clear_log();
 
     const std::size_t from = dispatch().mark();
-    dispatch().ok("install_modpack_file", {{"filePath", pack.string()}, {"source", "modrinth"}, {"name", "Installed"}});
+    dispatch().ok("install_modpack_file",
+                  {{"filePath", pack.string()}, {"source", "modrinth"}, {"name", "Installed"}});
     const auto events = events_until(from, "pack://done");
     ASSERT_FALSE(events.empty());
     const Json done = events.back().payload;
@@ -181,11 +190,13 @@ TEST_F(ExportRoundTrip, SignedPackwizZipInstallsWithTheExportedKeyInEachForm) {
     const std::string id = source_instance();
     for (const std::string form : {"signify", "ed25519"}) {
         SCOPED_TRACE(form);
-        const fs::path zip = export_pack(id, "packwiz", {{"unsup", true}, {"sign", true}, {"signFormat", form}});
+        const fs::path zip =
+            export_pack(id, "packwiz", {{"unsup", true}, {"sign", true}, {"signFormat", form}});
         ASSERT_EQ(zip.extension(), ".zip");
         // Asked after the export: the key that signed it, made by that first signed export.
         const Json key = dispatch().ok("unsup_public_key", {{"instanceId", id}, {"format", form}});
-        ASSERT_TRUE(key.is_string() && key.get<std::string>().starts_with(form + " ")) << key.dump();
+        ASSERT_TRUE(key.is_string() && key.get<std::string>().starts_with(form + " "))
+            << key.dump();
 
         const std::string url = host_packwiz_zip(zip, form);
         // The Modrinth mod travels as a metafile pointing at its download address.
@@ -195,14 +206,16 @@ TEST_F(ExportRoundTrip, SignedPackwizZipInstallsWithTheExportedKeyInEachForm) {
         const Json done = sync_new_packwiz_instance("Pw " + form, url, key, installed);
         EXPECT_EQ(done["error"], nullptr) << done.dump();
         EXPECT_EQ(web().count("/packs/" + form + "/unsup.sig"), 1) << "the signature was checked";
-        EXPECT_EQ(within(files_under(game_dir(installed)), {"mods/", "config/", "options.txt"}), exported_);
+        EXPECT_EQ(within(files_under(game_dir(installed)), {"mods/", "config/", "options.txt"}),
+                  exported_);
         EXPECT_FALSE(fs::exists(game_dir(installed) / "logs"));
     }
 }
 
 TEST_F(ExportRoundTrip, PackwizInstallRefusesAPackTomlChangedByOneByte) {
     const std::string id = source_instance();
-    const fs::path zip = export_pack(id, "packwiz", {{"unsup", true}, {"sign", true}, {"signFormat", "ed25519"}});
+    const fs::path zip =
+        export_pack(id, "packwiz", {{"unsup", true}, {"sign", true}, {"signFormat", "ed25519"}});
     const Json key = dispatch().ok("unsup_public_key", {{"instanceId", id}, {"format", "ed25519"}});
     ASSERT_TRUE(key.is_string()) << key.dump();
     const std::string url = host_packwiz_zip(zip, "tampered");
@@ -217,8 +230,10 @@ TEST_F(ExportRoundTrip, PackwizInstallRefusesAPackTomlChangedByOneByte) {
     std::string installed;
     const Json done = sync_new_packwiz_instance("Tampered", url, key, installed);
     ASSERT_TRUE(done["error"].is_string()) << done.dump();
-    EXPECT_NE(done["error"].get<std::string>().find("refusing to install"), std::string::npos) << done.dump();
-    EXPECT_TRUE(within(files_under(game_dir(installed)), {"mods/", "config/", "options.txt"}).empty());
+    EXPECT_NE(done["error"].get<std::string>().find("refusing to install"), std::string::npos)
+        << done.dump();
+    EXPECT_TRUE(
+        within(files_under(game_dir(installed)), {"mods/", "config/", "options.txt"}).empty());
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ void json_answer(httplib::Response& res, int status, const Json& body) {
 std::uint64_t folder_bytes(const fs::path& folder) {
     std::uint64_t total = 0;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it); it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it);
+         it.increment(ec))
         if (it->is_regular_file(ec)) total += it->file_size(ec);
     return total;
 }
@@ -67,7 +68,8 @@ std::vector<FakeGitHost::RestCall> FakeGitHost::rest_calls() const {
     return rest_calls_;
 }
 
-std::string FakeGitHost::repo_json(const std::string& host, const std::string& owner, const std::string& repo) {
+std::string FakeGitHost::repo_json(const std::string& host, const std::string& owner,
+                                   const std::string& repo) {
     const fs::path bare = repo_path(host, owner, repo);
     std::string branch = "main";
     try {
@@ -82,9 +84,14 @@ std::string FakeGitHost::repo_json(const std::string& host, const std::string& o
     const std::string web = fmt::format("{}/{}/{}/{}", base(), host, owner, repo);
     Json j;
     if (host == "github") {
-        j = {{"name", repo},         {"owner", {{"login", owner}}}, {"html_url", web},
-             {"default_branch", branch}, {"size", folder_bytes(bare) / 1024}, {"private", false},
-             {"stargazers_count", 0}, {"forks_count", 0}};
+        j = {{"name", repo},
+             {"owner", {{"login", owner}}},
+             {"html_url", web},
+             {"default_branch", branch},
+             {"size", folder_bytes(bare) / 1024},
+             {"private", false},
+             {"stargazers_count", 0},
+             {"forks_count", 0}};
         if (!pushed.empty()) j["pushed_at"] = pushed;
     } else {
         j = {{"id", 1},
@@ -133,16 +140,17 @@ bool FakeGitHost::serve_rest(const httplib::Request& req, httplib::Response& res
         const std::string tail = rest.substr(cut + 7);
         const auto branch_end = tail.find('/');
         if (branch_end == std::string::npos) return false;
-        serve_raw("gitlab", project.substr(0, slash), project.substr(slash + 1), tail.substr(0, branch_end),
-                  tail.substr(branch_end + 1), res);
+        serve_raw("gitlab", project.substr(0, slash), project.substr(slash + 1),
+                  tail.substr(0, branch_end), tail.substr(branch_end + 1), res);
         log(req, res.status);
         return true;
     }
     return false;
 }
 
-bool FakeGitHost::serve_raw(const std::string& host, const std::string& owner, const std::string& repo,
-                            const std::string& branch, const std::string& path, httplib::Response& res) {
+bool FakeGitHost::serve_raw(const std::string& host, const std::string& owner,
+                            const std::string& repo, const std::string& branch,
+                            const std::string& path, httplib::Response& res) {
     const fs::path bare = repo_path(host, owner, repo);
     try {
         if (!fs::exists(bare)) throw std::runtime_error("no repository");
@@ -156,7 +164,8 @@ bool FakeGitHost::serve_raw(const std::string& host, const std::string& owner, c
     }
 }
 
-void FakeGitHost::serve_github_api(const std::string& path, const httplib::Request& req, httplib::Response& res) {
+void FakeGitHost::serve_github_api(const std::string& path, const httplib::Request& req,
+                                   httplib::Response& res) {
     const std::string auth = req.get_header_value("Authorization");
     {
         std::lock_guard lock(mutex_);
@@ -164,7 +173,8 @@ void FakeGitHost::serve_github_api(const std::string& path, const httplib::Reque
     }
     if (auth != "Bearer " + token_) return json_answer(res, 401, {{"message", "Bad credentials"}});
     const std::string user = login("github");
-    if (req.method == "GET" && path == "/user") return json_answer(res, 200, {{"login", user}, {"id", 1}});
+    if (req.method == "GET" && path == "/user")
+        return json_answer(res, 200, {{"login", user}, {"id", 1}});
     if (req.method == "POST" && path == "/user/repos") {
         Json body = Json::parse(req.body, nullptr, false);
         if (!body.is_object() || !body.contains("name") || !body["name"].is_string())
@@ -188,7 +198,8 @@ void FakeGitHost::serve_github_api(const std::string& path, const httplib::Reque
     json_answer(res, 404, {{"message", "Not Found"}});
 }
 
-void FakeGitHost::serve_gitlab_api(const std::string& path, const httplib::Request& req, httplib::Response& res) {
+void FakeGitHost::serve_gitlab_api(const std::string& path, const httplib::Request& req,
+                                   httplib::Response& res) {
     const std::string auth = req.get_header_value("PRIVATE-TOKEN");
     {
         std::lock_guard lock(mutex_);
@@ -196,7 +207,8 @@ void FakeGitHost::serve_gitlab_api(const std::string& path, const httplib::Reque
     }
     if (auth != token_) return json_answer(res, 401, {{"message", "401 Unauthorized"}});
     const std::string user = login("gitlab");
-    if (req.method == "GET" && path == "/user") return json_answer(res, 200, {{"username", user}, {"id", 2}});
+    if (req.method == "GET" && path == "/user")
+        return json_answer(res, 200, {{"username", user}, {"id", 2}});
     if (req.method == "POST" && path == "/projects") {
         Json body = Json::parse(req.body, nullptr, false);
         if (!body.is_object() || !body.contains("path") || !body["path"].is_string())
@@ -216,8 +228,9 @@ void FakeGitHost::serve_gitlab_api(const std::string& path, const httplib::Reque
         if (slash != std::string::npos &&
             fs::exists(repo_path("gitlab", project.substr(0, slash), project.substr(slash + 1)))) {
             res.status = 200;
-            res.set_content(repo_json("gitlab", project.substr(0, slash), project.substr(slash + 1)),
-                            "application/json");
+            res.set_content(
+                repo_json("gitlab", project.substr(0, slash), project.substr(slash + 1)),
+                "application/json");
             return;
         }
     }

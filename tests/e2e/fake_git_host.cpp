@@ -122,7 +122,8 @@ fs::path FakeGitHost::repo_path(const std::string& host, const std::string& owne
     return root_ / host / owner / (repo + ".git");
 }
 
-std::string FakeGitHost::git_bytes(const fs::path& repo, const std::vector<std::string>& args) const {
+std::string FakeGitHost::git_bytes(const fs::path& repo,
+                                   const std::vector<std::string>& args) const {
     std::vector<std::string> full{"-C", repo.string()};
     full.insert(full.end(), args.begin(), args.end());
     return checked(run_git(root_, full), full).out;

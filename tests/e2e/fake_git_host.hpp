@@ -58,7 +58,8 @@ public:
     // throws when git fails.
     std::string git(const std::filesystem::path& repo, const std::vector<std::string>& args) const;
     // The same with the output exactly as git wrote it.
-    std::string git_bytes(const std::filesystem::path& repo, const std::vector<std::string>& args) const;
+    std::string git_bytes(const std::filesystem::path& repo,
+                          const std::vector<std::string>& args) const;
 
     // Requests seen for the git service: "GET /github/o/r.git/info/refs 401" and so on.
     std::vector<std::string> requests() const;
@@ -94,11 +95,14 @@ private:
                    const httplib::Request& req, httplib::Response& res);
     void log(const httplib::Request& req, int status);
     bool serve_rest(const httplib::Request& req, httplib::Response& res);
-    void serve_github_api(const std::string& path, const httplib::Request& req, httplib::Response& res);
-    void serve_gitlab_api(const std::string& path, const httplib::Request& req, httplib::Response& res);
+    void serve_github_api(const std::string& path, const httplib::Request& req,
+                          httplib::Response& res);
+    void serve_gitlab_api(const std::string& path, const httplib::Request& req,
+                          httplib::Response& res);
     bool serve_raw(const std::string& host, const std::string& owner, const std::string& repo,
                    const std::string& branch, const std::string& path, httplib::Response& res);
-    std::string repo_json(const std::string& host, const std::string& owner, const std::string& repo);
+    std::string repo_json(const std::string& host, const std::string& owner,
+                          const std::string& repo);
 
     std::filesystem::path root_;
     std::string token_;

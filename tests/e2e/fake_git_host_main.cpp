@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no port could be bound\n");
         return 1;
     }
-    for (const auto& [name, address] : host.endpoints()) std::printf("%s %s\n", name.c_str(), address.c_str());
+    for (const auto& [name, address] : host.endpoints())
+        std::printf("%s %s\n", name.c_str(), address.c_str());
     std::fflush(stdout);
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -12,7 +12,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::string base64url(std::string_view bytes) {
-    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
     std::string out;
     unsigned bits = 0;
     int count = 0;
@@ -49,8 +50,10 @@ Json xbl_reply(const std::string& token, int n) {
 }  // namespace
 
 FakeMicrosoft::FakeMicrosoft() {
-    server_.http.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
-    server_.http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
+    server_.http.Post(
+        ".*", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
+    server_.http.Get(
+        ".*", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
     started_ = server_.start();
 }
 
@@ -67,8 +70,12 @@ void FakeMicrosoft::script(const Script& s) {
     script_ = s;
 }
 
-std::string FakeMicrosoft::profile_id(int n) { return fmt::format("00000000000040008000{:012x}", n); }
-std::string FakeMicrosoft::player_uuid(int n) { return fmt::format("00000000-0000-4000-8000-{:012x}", n); }
+std::string FakeMicrosoft::profile_id(int n) {
+    return fmt::format("00000000000040008000{:012x}", n);
+}
+std::string FakeMicrosoft::player_uuid(int n) {
+    return fmt::format("00000000-0000-4000-8000-{:012x}", n);
+}
 
 std::string FakeMicrosoft::game_token(int n, int player) {
     // Far in the future: the harness checks `exp` against its own clock.
@@ -84,7 +91,8 @@ std::string FakeMicrosoft::game_token(int n) const {
 }
 
 std::vector<std::string> FakeMicrosoft::tokens(int n) const {
-    return {ms_access(n), refresh_token(n), xbl_token(n), xsts_token(n), game_token(n), device_code(n)};
+    return {ms_access(n),  refresh_token(n), xbl_token(n),
+            xsts_token(n), game_token(n),    device_code(n)};
 }
 
 std::map<std::string, std::vector<std::string>> FakeMicrosoft::bodies() const {
@@ -101,7 +109,8 @@ int FakeMicrosoft::requests() const {
 
 void FakeMicrosoft::answer(const httplib::Request& req, httplib::Response& res) {
     std::unique_lock lock(mutex_);
-    bodies_[req.path].push_back(req.path == "/game/minecraft/profile" ? req.get_header_value("Authorization") : req.body);
+    bodies_[req.path].push_back(
+        req.path == "/game/minecraft/profile" ? req.get_header_value("Authorization") : req.body);
     // The sign-in whose token the request carries.
     auto sign_in = [&](auto token_of) {
         for (int n = 1; n <= codes_; ++n)
@@ -125,7 +134,8 @@ void FakeMicrosoft::answer(const httplib::Request& req, httplib::Response& res) 
                         {"verification_uri", base() + "/verify"},
                         {"expires_in", 900},
                         {"interval", 0},
-                        {"message", fmt::format("To sign in, open {}/verify and enter the code {}.", base(), user_code(n))}});
+                        {"message", fmt::format("To sign in, open {}/verify and enter the code {}.",
+                                                base(), user_code(n))}});
         return;
     }
     if (req.path == "/ms/consumers/oauth2/v2.0/token") {
@@ -133,16 +143,25 @@ void FakeMicrosoft::answer(const httplib::Request& req, httplib::Response& res) 
         const bool refresh = n == 0;
         if (refresh) n = sign_in(refresh_token);
         if (n == 0) {
-            json_reply(res, 400, {{"error", "invalid_grant"}, {"error_description", "unknown grant"}, {"trace_id", "t"}, {"correlation_id", "c"}});
+            json_reply(res, 400,
+                       {{"error", "invalid_grant"},
+                        {"error_description", "unknown grant"},
+                        {"trace_id", "t"},
+                        {"correlation_id", "c"}});
             return;
         }
         auto refuse = [&](const std::string& code) {
-            json_reply(res, 400, {{"error", code}, {"error_description", code + " for this code"}, {"trace_id", "t"}, {"correlation_id", "c"}});
+            json_reply(res, 400,
+                       {{"error", code},
+                        {"error_description", code + " for this code"},
+                        {"trace_id", "t"},
+                        {"correlation_id", "c"}});
         };
         if (!refresh) {
             if (codes_ < script_.wait_for_codes) {
                 lock.unlock();
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the polls come with no interval
+                std::this_thread::sleep_for(
+                    std::chrono::milliseconds(20));  // the polls come with no interval
                 refuse("authorization_pending");
                 return;
             }
@@ -169,12 +188,13 @@ void FakeMicrosoft::answer(const httplib::Request& req, httplib::Response& res) 
         if (int n = sign_in(xbl_token)) return json_reply(res, 200, xbl_reply(xsts_token(n), n));
     } else if (req.path == "/game/authentication/login_with_xbox") {
         if (int n = sign_in(xsts_token)) {
-            return json_reply(res, 200,
-                              Json{{"username", "00000000-0000-0000-0000-00000000000" + n_text(n % 10)},
-                                   {"roles", Json::array()},
-                                   {"access_token", game_token(n, players_[n])},
-                                   {"token_type", "Bearer"},
-                                   {"expires_in", 86400}});
+            return json_reply(
+                res, 200,
+                Json{{"username", "00000000-0000-0000-0000-00000000000" + n_text(n % 10)},
+                     {"roles", Json::array()},
+                     {"access_token", game_token(n, players_[n])},
+                     {"token_type", "Bearer"},
+                     {"expires_in", 86400}});
         }
     } else if (req.path == "/game/minecraft/profile") {
         if (int n = sign_in([&](int i) { return game_token(i, players_[i]); })) {

@@ -25,12 +25,16 @@ protected:
 
     fs::path global_dir() const { return data_dir() / "shared" / "global-files"; }
     fs::path profile_dir(const std::string& id) const { return global_dir() / id; }
-    fs::path backups_dir(const std::string& id) const { return instance_dir(id) / "global-files-backups"; }
+    fs::path backups_dir(const std::string& id) const {
+        return instance_dir(id) / "global-files-backups";
+    }
     std::string config_text() const { return contents(data_dir() / "global-files.json"); }
     Json config() const { return Json::parse(config_text(), nullptr, false); }
 
     Json call(const std::string& cmd, const Json& args) { return dispatch().call(cmd, args); }
-    std::string err(const std::string& cmd, const Json& args) { return call(cmd, args).value("err", "<none>"); }
+    std::string err(const std::string& cmd, const Json& args) {
+        return call(cmd, args).value("err", "<none>");
+    }
     // The compact answer of a command that must succeed.
     std::string answer(const std::string& cmd, const Json& args) {
         const Json reply = call(cmd, args);
@@ -38,7 +42,8 @@ protected:
         return reply.contains("ok") ? reply["ok"].dump() : reply.dump();
     }
     Json save(const Json& profile, const std::string& source) {
-        return call("save_global_files_profile", {{"profile", profile}, {"sourceInstanceId", source}});
+        return call("save_global_files_profile",
+                    {{"profile", profile}, {"sourceInstanceId", source}});
     }
     Json set(const std::string& id, bool enabled, const Json& profile = nullptr) {
         Json args = {{"instanceId", id}, {"enabled", enabled}};
@@ -60,11 +65,13 @@ protected:
         return !ec && !fs::is_symlink(status) && fs::exists(status);
     }
     // The backup of `rel` for instance `id`: <instance>/global-files-backups/<ms>/<rel>.
-    bool is_backup_of(const std::string& backup, const std::string& id, const std::string& rel) const {
+    bool is_backup_of(const std::string& backup, const std::string& id,
+                      const std::string& rel) const {
         const fs::path p(backup);
         const std::string prefix = backups_dir(id).string() + "/";
         if (!backup.starts_with(prefix) || !backup.ends_with("/" + rel)) return false;
-        const std::string ms = backup.substr(prefix.size(), backup.size() - prefix.size() - rel.size() - 1);
+        const std::string ms =
+            backup.substr(prefix.size(), backup.size() - prefix.size() - rel.size() - 1);
         return !ms.empty() && ms.find_first_not_of("0123456789") == std::string::npos;
     }
 };
@@ -73,17 +80,20 @@ TEST_F(GlobalFiles, WithTheSettingOffEveryCommandFailsBeforeAnyWork) {
     const std::vector<std::pair<std::string, Json>> commands = {
         {"sync_global_files", {{"instanceId", "nobody"}}},
         {"save_global_files_profile",
-         {{"profile", {{"id", "x"}, {"name", "X"}, {"paths", {"options.txt"}}}}, {"sourceInstanceId", "nobody"}}},
+         {{"profile", {{"id", "x"}, {"name", "X"}, {"paths", {"options.txt"}}}},
+          {"sourceInstanceId", "nobody"}}},
         {"delete_global_files_profile", {{"profileId", "Not An Id"}}},
-        {"set_instance_global_files", {{"instanceId", "nobody"}, {"enabled", true}, {"profileId", "nope"}}},
+        {"set_instance_global_files",
+         {{"instanceId", "nobody"}, {"enabled", true}, {"profileId", "nope"}}},
     };
     for (const auto& [cmd, args] : commands) EXPECT_EQ(err(cmd, args), kDisabled) << cmd;
     EXPECT_FALSE(fs::exists(data_dir() / "global-files.json"));
     EXPECT_FALSE(fs::exists(global_dir()));
 
     // Arguments are read first, whatever the setting.
-    EXPECT_TRUE(err("save_global_files_profile", {{"profile", {{"id", "x"}}}, {"sourceInstanceId", "a"}})
-                    .starts_with("invalid args `profile` for command `save_global_files_profile`"));
+    EXPECT_TRUE(
+        err("save_global_files_profile", {{"profile", {{"id", "x"}}}, {"sourceInstanceId", "a"}})
+            .starts_with("invalid args `profile` for command `save_global_files_profile`"));
     EXPECT_TRUE(err("set_instance_global_files", {{"instanceId", "a"}, {"enabled", "yes"}})
                     .starts_with("invalid args `enabled` for command `set_instance_global_files`"));
 }
@@ -93,14 +103,15 @@ TEST_F(GlobalFiles, SaveNormalisesTheProfileAndRefusesWhatItMust) {
     const std::string a = make_instance("a");
     write_file(game_dir(a) / "options.txt", "from a");
 
-    EXPECT_EQ(answer("save_global_files_profile",
-                     {{"profile", {{"id", " Shared Stuff "}, {"name", "\u3000 Shared stuff  "}, {"paths", {"options.txt\\"}}}},
-                      {"sourceInstanceId", a}}),
+    EXPECT_EQ(answer("save_global_files_profile", {{"profile",
+                                                    {{"id", " Shared Stuff "},
+                                                     {"name", "\u3000 Shared stuff  "},
+                                                     {"paths", {"options.txt\\"}}}},
+                                                   {"sourceInstanceId", a}}),
               R"({"linked":0,"detached":0,"backups":[]})");
     // The array form of the record; an empty id becomes "profile".
     EXPECT_TRUE(save(Json::array({"", "Other", Json::array()}), a).contains("ok"));
-    EXPECT_EQ(config()["profiles"],
-              Json::parse(R"([{"id":"default","name":"Default","paths":[]},
+    EXPECT_EQ(config()["profiles"], Json::parse(R"([{"id":"default","name":"Default","paths":[]},
                               {"id":"shared-stuff","name":"Shared stuff","paths":["options.txt"]},
                               {"id":"profile","name":"Other","paths":[]}])"));
     EXPECT_EQ(contents(profile_dir("shared-stuff") / "options.txt"), "from a");
@@ -114,11 +125,17 @@ TEST_F(GlobalFiles, SaveNormalisesTheProfileAndRefusesWhatItMust) {
     const std::vector<Refused> refused = {
         {{{"id", "x"}, {"name", " "}}, "missing", "instance 'missing' was not found"},
         {{{"id", "x"}, {"name", " \t "}}, a, "modpack error: profile name cannot be empty"},
-        {{{"id", "x"}, {"name", "X"}, {"paths", {"../x"}}}, a, "modpack error: invalid global file path: ../x"},
-        {{{"id", "new"}, {"name", "DEFAULT"}}, a, "modpack error: a global-files profile with that name already exists"},
-        {{{"id", "new"}, {"name", "shared STUFF"}}, a,
+        {{{"id", "x"}, {"name", "X"}, {"paths", {"../x"}}},
+         a,
+         "modpack error: invalid global file path: ../x"},
+        {{{"id", "new"}, {"name", "DEFAULT"}},
+         a,
          "modpack error: a global-files profile with that name already exists"},
-        {{{"id", "x"}, {"name", "X"}, {"paths", {"nothing.txt"}}}, a,
+        {{{"id", "new"}, {"name", "shared STUFF"}},
+         a,
+         "modpack error: a global-files profile with that name already exists"},
+        {{{"id", "x"}, {"name", "X"}, {"paths", {"nothing.txt"}}},
+         a,
          "modpack error: nothing.txt does not exist in the source instance"},
     };
     for (const Refused& r : refused) {
@@ -128,14 +145,17 @@ TEST_F(GlobalFiles, SaveNormalisesTheProfileAndRefusesWhatItMust) {
 
     // The profile being updated may change the case of its own name; the default one too.
     EXPECT_TRUE(save({{"id", "default"}, {"name", "DEFAULT"}}, a).contains("ok"));
-    EXPECT_TRUE(save({{"id", "shared-stuff"}, {"name", "SHARED STUFF"}, {"paths", {"options.txt"}}}, a).contains("ok"));
+    EXPECT_TRUE(
+        save({{"id", "shared-stuff"}, {"name", "SHARED STUFF"}, {"paths", {"options.txt"}}}, a)
+            .contains("ok"));
     // Case beyond ASCII is not folded: these are two names.
     EXPECT_TRUE(save({{"id", "upper"}, {"name", "\u00c4pfel"}}, a).contains("ok"));
     EXPECT_TRUE(save({{"id", "lower"}, {"name", "\u00e4pfel"}}, a).contains("ok"));
     std::vector<std::string> names;
     const Json saved = config();
     for (const Json& p : saved["profiles"]) names.push_back(p["name"]);
-    EXPECT_EQ(names, (std::vector<std::string>{"DEFAULT", "SHARED STUFF", "Other", "\u00c4pfel", "\u00e4pfel"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"DEFAULT", "SHARED STUFF", "Other", "\u00c4pfel",
+                                               "\u00e4pfel"}));
 }
 
 TEST_F(GlobalFiles, UpdatingAProfilesPathsDetachesTheRemovedOnesAndLinksTheNew) {
@@ -148,18 +168,22 @@ TEST_F(GlobalFiles, UpdatingAProfilesPathsDetachesTheRemovedOnesAndLinksTheNew) 
     write_file(game_dir(b) / "mods" / "own.jar", "own");
     write_file(instance_dir(b) / "user_content.json", R"({"items":[]})");
 
-    ASSERT_TRUE(save({{"id", "shared"}, {"name", "Shared"}, {"paths", {"config", "options.txt"}}}, a).contains("ok"));
+    ASSERT_TRUE(
+        save({{"id", "shared"}, {"name", "Shared"}, {"paths", {"config", "options.txt"}}}, a)
+            .contains("ok"));
     const Json linked = set(b, true, "shared");
     ASSERT_EQ(linked["ok"].value("linked", 0), 2) << linked.dump();
 
-    const Json updated = save({{"id", "shared"}, {"name", "Shared"}, {"paths", {"mods", "options.txt"}}}, a);
+    const Json updated =
+        save({{"id", "shared"}, {"name", "Shared"}, {"paths", {"mods", "options.txt"}}}, a);
     ASSERT_TRUE(updated.contains("ok")) << updated.dump();
     const Json& result = updated["ok"];
     EXPECT_EQ(result["detached"], 1);
     EXPECT_EQ(result["linked"], 2);  // mods and user_content.json
     ASSERT_EQ(result["backups"].size(), 2u) << result.dump();
     EXPECT_TRUE(is_backup_of(result["backups"][0], b, "mods")) << result.dump();
-    EXPECT_TRUE(is_backup_of(result["backups"][1], b, ".launcher-metadata/user_content.json")) << result.dump();
+    EXPECT_TRUE(is_backup_of(result["backups"][1], b, ".launcher-metadata/user_content.json"))
+        << result.dump();
 
     EXPECT_TRUE(is_plain(game_dir(b) / "config"));
     EXPECT_EQ(contents(game_dir(b) / "config" / "a.cfg"), "a config");
@@ -179,8 +203,10 @@ TEST_F(GlobalFiles, DeletingAProfileGivesItsInstancesCopiesAndTheDefaultProfile)
     const std::string a = make_instance("a");
     write_file(game_dir(a) / "options.txt", "a options");
     write_file(game_dir(a) / "config" / "a.cfg", "a config");
-    ASSERT_TRUE(save({{"id", "default"}, {"name", "Default"}, {"paths", {"options.txt"}}}, a).contains("ok"));
-    ASSERT_TRUE(save({{"id", "shared"}, {"name", "Shared"}, {"paths", {"config"}}}, a).contains("ok"));
+    ASSERT_TRUE(save({{"id", "default"}, {"name", "Default"}, {"paths", {"options.txt"}}}, a)
+                    .contains("ok"));
+    ASSERT_TRUE(
+        save({{"id", "shared"}, {"name", "Shared"}, {"paths", {"config"}}}, a).contains("ok"));
     // Made after the saves, so that saving "default" has not linked them.
     const std::string b = make_instance("b");
     const std::string c = make_instance("c");
@@ -235,8 +261,10 @@ TEST_F(GlobalFiles, SettingAnInstancesProfileDetachesTheOneBefore) {
     const std::string a = make_instance("a");
     write_file(game_dir(a) / "config" / "a.cfg", "a config");
     write_file(game_dir(a) / "options.txt", "a options");
-    ASSERT_TRUE(save({{"id", "default"}, {"name", "Default"}, {"paths", {"options.txt"}}}, a).contains("ok"));
-    ASSERT_TRUE(save({{"id", "shared"}, {"name", "Shared"}, {"paths", {"config"}}}, a).contains("ok"));
+    ASSERT_TRUE(save({{"id", "default"}, {"name", "Default"}, {"paths", {"options.txt"}}}, a)
+                    .contains("ok"));
+    ASSERT_TRUE(
+        save({{"id", "shared"}, {"name", "Shared"}, {"paths", {"config"}}}, a).contains("ok"));
     const std::string b = make_instance("b");  // after the saves: linked to nothing yet
     const fs::path config_link = game_dir(b) / "config";
     ASSERT_TRUE(set(b, true, "shared").contains("ok"));
@@ -249,7 +277,8 @@ TEST_F(GlobalFiles, SettingAnInstancesProfileDetachesTheOneBefore) {
     EXPECT_EQ(again["ok"]["linked"], 1);
     ASSERT_EQ(again["ok"]["backups"].size(), 1u);
     EXPECT_TRUE(is_backup_of(again["ok"]["backups"][0], b, "config"));
-    EXPECT_EQ(contents(fs::path(again["ok"]["backups"][0].get<std::string>()) / "a.cfg"), "a config");
+    EXPECT_EQ(contents(fs::path(again["ok"]["backups"][0].get<std::string>()) / "a.cfg"),
+              "a config");
     EXPECT_TRUE(links_to(config_link, profile_dir("shared") / "config"));
 
     // No profileId: the default profile, stored as none.
@@ -264,14 +293,16 @@ TEST_F(GlobalFiles, SettingAnInstancesProfileDetachesTheOneBefore) {
     EXPECT_EQ(read_instance_json(b)["global_files_enabled"], true);
 
     // An unknown id (ids are not normalised here) fails after the current profile was detached.
-    EXPECT_EQ(set(b, false, "Default").value("err", ""), "modpack error: global-files profile not found");
+    EXPECT_EQ(set(b, false, "Default").value("err", ""),
+              "modpack error: global-files profile not found");
     EXPECT_TRUE(is_plain(game_dir(b) / "options.txt"));
     EXPECT_EQ(contents(game_dir(b) / "options.txt"), "a options");
     EXPECT_EQ(read_instance_json(b)["global_files_enabled"], true);
 
     // Switched off: detached only, the choice kept.
     ASSERT_TRUE(set(b, true, "shared").contains("ok"));
-    EXPECT_EQ(answer("set_instance_global_files", {{"instanceId", b}, {"enabled", false}, {"profileId", "shared"}}),
+    EXPECT_EQ(answer("set_instance_global_files",
+                     {{"instanceId", b}, {"enabled", false}, {"profileId", "shared"}}),
               R"({"linked":0,"detached":1,"backups":[]})");
     EXPECT_EQ(read_instance_json(b)["global_files_enabled"], false);
     EXPECT_EQ(profile_of(b), "shared");
@@ -281,25 +312,31 @@ TEST_F(GlobalFiles, SettingAnInstancesProfileDetachesTheOneBefore) {
 TEST_F(GlobalFiles, SyncLinksOneInstanceAndSkipsOneSwitchedOff) {
     enable();
     const std::string a = make_instance("a");
-    const std::string off = make_instance("off", [](Json& i) { i["global_files_enabled"] = false; });
+    const std::string off =
+        make_instance("off", [](Json& i) { i["global_files_enabled"] = false; });
     write_file(data_dir() / "global-files.json",
                R"({"profiles":[{"id":"default","name":"Default","paths":["options.txt"]}]})");
     write_file(profile_dir("default") / "options.txt", "shared");
     write_file(game_dir(off) / "options.txt", "own");
 
-    EXPECT_EQ(answer("sync_global_files", {{"instanceId", a}}), R"({"linked":1,"detached":0,"backups":[]})");
-    EXPECT_EQ(answer("sync_global_files", {{"instanceId", a}}), R"({"linked":0,"detached":0,"backups":[]})");
-    EXPECT_EQ(answer("sync_global_files", {{"instanceId", off}}), R"({"linked":0,"detached":0,"backups":[]})");
+    EXPECT_EQ(answer("sync_global_files", {{"instanceId", a}}),
+              R"({"linked":1,"detached":0,"backups":[]})");
+    EXPECT_EQ(answer("sync_global_files", {{"instanceId", a}}),
+              R"({"linked":0,"detached":0,"backups":[]})");
+    EXPECT_EQ(answer("sync_global_files", {{"instanceId", off}}),
+              R"({"linked":0,"detached":0,"backups":[]})");
     EXPECT_TRUE(is_plain(game_dir(off) / "options.txt"));
     EXPECT_EQ(err("sync_global_files", {{"instanceId", "../a"}}), "instance '../a' was not found");
 }
 
 TEST_F(GlobalFiles, TheLauncherSwitchLinksAndDetachesAndAFailedDetachKeepsItOn) {
     const std::string a = make_instance("a");
-    const std::string off = make_instance("off", [](Json& i) { i["global_files_enabled"] = false; });
+    const std::string off =
+        make_instance("off", [](Json& i) { i["global_files_enabled"] = false; });
     // A file name so long that the detach's temporary name beside it cannot exist.
     const std::string lengthy(240, 'l');
-    const std::string z = make_instance("z", [](Json& i) { i["global_files_profile"] = "lengthy"; });
+    const std::string z =
+        make_instance("z", [](Json& i) { i["global_files_profile"] = "lengthy"; });
     write_file(data_dir() / "global-files.json",
                Json({{"profiles",
                       {{{"id", "default"}, {"name", "Default"}, {"paths", {"options.txt"}}},
@@ -340,10 +377,13 @@ TEST_F(GlobalFiles, LinkedInstancesDoNotReachThroughTheirLinks) {
     write_file(game_dir(a) / "mods" / "x.jar", "x");
     write_file(game_dir(a) / "mods" / "y.jar", "y");
     write_file(game_dir(a) / "options.txt", "options");
-    const std::string item = R"({"name":"X","filename":"x.jar","path":"mods/x.jar","category":"mods","source":"modrinth"})";
-    const std::string other = R"({"name":"Y","filename":"y.jar","path":"mods/y.jar","category":"mods","source":"modrinth"})";
+    const std::string item =
+        R"({"name":"X","filename":"x.jar","path":"mods/x.jar","category":"mods","source":"modrinth"})";
+    const std::string other =
+        R"({"name":"Y","filename":"y.jar","path":"mods/y.jar","category":"mods","source":"modrinth"})";
     write_file(instance_dir(b) / "user_content.json", R"({"items":[)" + item + "," + other + "]}");
-    ASSERT_TRUE(save({{"id", "shared"}, {"name", "Shared"}, {"paths", {"mods", "options.txt"}}}, a).contains("ok"));
+    ASSERT_TRUE(save({{"id", "shared"}, {"name", "Shared"}, {"paths", {"mods", "options.txt"}}}, a)
+                    .contains("ok"));
     ASSERT_TRUE(set(a, true, "shared").contains("ok"));
     ASSERT_TRUE(set(b, true, "shared").contains("ok"));
     const fs::path shared_index = profile_dir("shared") / ".vexora-metadata" / "user_content.json";
@@ -376,16 +416,19 @@ TEST_F(GlobalFiles, ShareOneFileBetweenTwoInstancesThenDeleteTheProfile) {
     write_file(game_dir(a) / "options.txt", "a's options");
     write_file(game_dir(b) / "options.txt", "b's options");
 
-    EXPECT_EQ(answer("save_global_files_profile",
-                     {{"profile", {{"id", "Shared"}, {"name", "Shared"}, {"paths", {"options.txt"}}}},
-                      {"sourceInstanceId", "a"}}),
-              R"({"linked":0,"detached":0,"backups":[]})");
+    EXPECT_EQ(
+        answer("save_global_files_profile",
+               {{"profile", {{"id", "Shared"}, {"name", "Shared"}, {"paths", {"options.txt"}}}},
+                {"sourceInstanceId", "a"}}),
+        R"({"linked":0,"detached":0,"backups":[]})");
 
-    const Json linked = call("set_instance_global_files", {{"instanceId", "b"}, {"enabled", true}, {"profileId", "shared"}});
+    const Json linked = call("set_instance_global_files",
+                             {{"instanceId", "b"}, {"enabled", true}, {"profileId", "shared"}});
     ASSERT_TRUE(linked.contains("ok")) << linked.dump();
     ASSERT_EQ(linked["ok"]["backups"].size(), 1u) << linked.dump();
     const std::string backup = linked["ok"]["backups"][0];
-    EXPECT_EQ(linked["ok"].dump(), Json({{"linked", 1}, {"detached", 0}, {"backups", {backup}}}).dump());
+    EXPECT_EQ(linked["ok"].dump(),
+              Json({{"linked", 1}, {"detached", 0}, {"backups", {backup}}}).dump());
     EXPECT_TRUE(is_backup_of(backup, "b", "options.txt")) << backup;
     EXPECT_EQ(contents(backup), "b's options");
     EXPECT_TRUE(links_to(game_dir("b") / "options.txt", profile_dir("shared") / "options.txt"));

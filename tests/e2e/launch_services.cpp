@@ -37,10 +37,12 @@ int main(int argc, char** argv) {
         std::fputs("launch_services: no port on 127.0.0.1\n", stderr);
         return 1;
     }
-    const e2e::VersionFixture fixture = e2e::make_version_fixture(server.base(), {.client_jar = game});
+    const e2e::VersionFixture fixture =
+        e2e::make_version_fixture(server.base(), {.client_jar = game});
     server.serve(fixture.served, fixture.manifest_path);
     std::filesystem::create_directories(data_dir);
-    if (!platform::atomic_replace(data_dir / "endpoints.json", e2e::endpoints_json(server.base())) ||
+    if (!platform::atomic_replace(data_dir / "endpoints.json",
+                                  e2e::endpoints_json(server.base())) ||
         !platform::atomic_replace(argv[3], fixture.child_id)) {
         std::fputs("launch_services: cannot write the data folder\n", stderr);
         return 1;

@@ -3,8 +3,8 @@
 // 127.0.0.1, and a small Java program as the game, which reports the arguments it was started
 // with. Everything runs in a HOME/XDG sandbox of its own.
 #include <fmt/format.h>
-#include <openssl/evp.h>
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -329,15 +329,15 @@ TEST_F(Launch, GlobalFilesAreLinkedBeforeTheGameAndTheirFailureEndsTheLaunch) {
     d.ok("add_offline_account", {{"username", "Steve"}});
     const fs::path data = sandbox_.data_dir();
     const fs::path profile = data / "shared" / "global-files" / "default";
-    test_kit::write_file(data / "global-files.json",
-                         R"({"profiles":[{"id":"default","name":"Default","paths":["options.txt","config/shared.cfg"]}]})");
+    test_kit::write_file(
+        data / "global-files.json",
+        R"({"profiles":[{"id":"default","name":"Default","paths":["options.txt","config/shared.cfg"]}]})");
     test_kit::write_file(profile / "options.txt", "shared\n");
     test_kit::write_file(profile / "config" / "shared.cfg", "cfg");
 
     // The game appends to options.txt in its folder: through the link, when the link came first.
-    const std::string id = make_instance("Shared Files", [](Json& i) {
-        i["extra_jvm_args"] = {"-Dfixture.trail=options.txt"};
-    });
+    const std::string id = make_instance(
+        "Shared Files", [](Json& i) { i["extra_jvm_args"] = {"-Dfixture.trail=options.txt"}; });
     ASSERT_FALSE(id.empty());
     const LaunchEvents events = launch(id);
     EXPECT_EQ(events.exited, exited(id, 0, std::nullopt, false, true));
@@ -346,7 +346,8 @@ TEST_F(Launch, GlobalFilesAreLinkedBeforeTheGameAndTheirFailureEndsTheLaunch) {
     ASSERT_NE(repair, messages.end());
     EXPECT_LT(repair, std::ranges::find(messages, "Starting Minecraft"));
     EXPECT_EQ(fs::read_symlink(game_dir(id) / "options.txt"), profile / "options.txt");
-    EXPECT_EQ(fs::read_symlink(game_dir(id) / "config" / "shared.cfg"), profile / "config" / "shared.cfg");
+    EXPECT_EQ(fs::read_symlink(game_dir(id) / "config" / "shared.cfg"),
+              profile / "config" / "shared.cfg");
     EXPECT_EQ(contents(profile / "options.txt"), "shared\ngame\n");
 
     // A plain file where the shared path needs a folder: the launch ends with the link's error.
@@ -356,7 +357,8 @@ TEST_F(Launch, GlobalFilesAreLinkedBeforeTheGameAndTheirFailureEndsTheLaunch) {
     const LaunchEvents failed = launch(blocked);
     const Json payload = Json::parse(failed.exited, nullptr, false);
     EXPECT_EQ(payload.value("started", true), false) << failed.exited;
-    EXPECT_TRUE(payload.value("error", "").starts_with("i/o error on " + (game_dir(blocked) / "config").string()))
+    EXPECT_TRUE(payload.value("error", "")
+                    .starts_with("i/o error on " + (game_dir(blocked) / "config").string()))
         << failed.exited;
     EXPECT_EQ(std::ranges::count(failed.names, "launch://started"), 0);
     EXPECT_EQ(contents(game_dir(blocked) / "config"), "a file");

@@ -24,7 +24,8 @@ protected:
         LaunchFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(microsoft_.started());
-        sandbox_.env.emplace_back("VEXORA_HARNESS_MSA_CLIENT_ID", "00000000-0000-4000-8000-00000000c1d0");
+        sandbox_.env.emplace_back("VEXORA_HARNESS_MSA_CLIENT_ID",
+                                  "00000000-0000-4000-8000-00000000c1d0");
         fixture_ = make_version_fixture(server_.base(), {.client_jar = game_jar_});
         const std::string base = microsoft_.base();
         serve({}, {{"microsoft_login", base + "/ms"},
@@ -68,9 +69,11 @@ TEST_F(MicrosoftLaunch, SignedInPlayerLaunchesWithItsSessionAndIsRenewedAfterARe
     Json accounts = d.ok("get_accounts");
     EXPECT_EQ(accounts["selected"], account_id) << accounts.dump();
 
-    const std::string id = create_instance("Signed In", fixture_.child_id, "vanilla", "", [](Json&) {});
+    const std::string id =
+        create_instance("Signed In", fixture_.child_id, "vanilla", "", [](Json&) {});
     const LaunchEvents events = launch(id);
-    ASSERT_NE(events.exited.find(R"("started":true)"), std::string::npos) << events.exited << d.transcript();
+    ASSERT_NE(events.exited.find(R"("started":true)"), std::string::npos)
+        << events.exited << d.transcript();
     const GameOutput game = game_output(id);
     auto value_of = [&](const std::string& flag) -> std::string {
         for (std::size_t i = 0; i + 1 < game.args.size(); ++i)
@@ -89,7 +92,8 @@ TEST_F(MicrosoftLaunch, SignedInPlayerLaunchesWithItsSessionAndIsRenewedAfterARe
     EXPECT_GT(microsoft_.requests(), before);
     const auto refreshes = microsoft_.bodies()["/ms/consumers/oauth2/v2.0/token"];
     ASSERT_FALSE(refreshes.empty());
-    EXPECT_NE(refreshes.back().find("grant_type=refresh_token"), std::string::npos) << refreshes.back();
+    EXPECT_NE(refreshes.back().find("grant_type=refresh_token"), std::string::npos)
+        << refreshes.back();
     dispatch().finish();
     expect_no_clear_token();
 }

@@ -38,7 +38,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(find_harness(harness_));
         ASSERT_TRUE(fake_.started());
         fs::create_directories(sandbox_.data_dir());
-        ASSERT_TRUE(platform::atomic_replace(sandbox_.data_dir() / "endpoints.json", fake_.endpoints_json()));
+        ASSERT_TRUE(platform::atomic_replace(sandbox_.data_dir() / "endpoints.json",
+                                             fake_.endpoints_json()));
     }
     void TearDown() override {
         if (dispatch_) dispatch_->finish();
@@ -47,7 +48,8 @@ protected:
     Dispatch& dispatch(bool with_client_id = true) {
         if (!dispatch_) {
             Sandbox sandbox = sandbox_;
-            sandbox.env.emplace_back("VEXORA_HARNESS_MSA_CLIENT_ID", with_client_id ? kClientId : "");
+            sandbox.env.emplace_back("VEXORA_HARNESS_MSA_CLIENT_ID",
+                                     with_client_id ? kClientId : "");
             dispatch_.emplace(harness_, sandbox);
             EXPECT_EQ(dispatch_->error(), "");
         }
@@ -96,20 +98,25 @@ protected:
                     {"kind", "microsoft"}};
     }
     Json accounts_file() const {
-        return Json::parse(test_kit::contents(sandbox_.data_dir() / "accounts.json"), nullptr, false);
+        return Json::parse(test_kit::contents(sandbox_.data_dir() / "accounts.json"), nullptr,
+                           false);
     }
     Json database() const {
-        return Json::parse(test_kit::contents(sandbox_.data_dir() / "msa_accounts.json"), nullptr, false);
+        return Json::parse(test_kit::contents(sandbox_.data_dir() / "msa_accounts.json"), nullptr,
+                           false);
     }
 
     // The one saved record of player p, from sign-in n, holds its identifiers in clear and its
     // tokens protected under the sandbox's key.
     void expect_saved(int n, int p, const std::string& name) {
         Json db = database();
-        ASSERT_TRUE(db.is_object()) << test_kit::contents(sandbox_.data_dir() / "msa_accounts.json");
+        ASSERT_TRUE(db.is_object())
+            << test_kit::contents(sandbox_.data_dir() / "msa_accounts.json");
         std::vector<Json> mine;
         for (const Json& r : db["accounts"])
-            if (r["uuid"] == FakeMicrosoft::player_uuid(p) || r["uuid"] == FakeMicrosoft::profile_id(p)) mine.push_back(r);
+            if (r["uuid"] == FakeMicrosoft::player_uuid(p) ||
+                r["uuid"] == FakeMicrosoft::profile_id(p))
+                mine.push_back(r);
         ASSERT_EQ(mine.size(), 1u) << db.dump();
         const Json& r = mine[0];
         EXPECT_EQ(r["app_id"], kClientId);
@@ -117,8 +124,9 @@ protected:
         EXPECT_EQ(r["xuid"], FakeMicrosoft::xuid(p));
         test_kit::ScopedEnv env;
         env.set("XDG_CONFIG_HOME", (sandbox_.root / "config").string());
-        for (const auto& [field, clear] : {std::pair{"refresh_token", FakeMicrosoft::refresh_token(n)},
-                                           std::pair{"access_token", fake_.game_token(n)}}) {
+        for (const auto& [field, clear] :
+             {std::pair{"refresh_token", FakeMicrosoft::refresh_token(n)},
+              std::pair{"access_token", fake_.game_token(n)}}) {
             const std::string stored = r[field];
             EXPECT_TRUE(platform::is_protected(stored)) << field;
             auto unprotected = platform::unprotect(stored);
@@ -137,11 +145,13 @@ protected:
         }
         for (const char* folder : {"data", "cache", "config", "home", "state"}) {
             const fs::path root = sandbox_.root / folder;
-            for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+            for (auto it = fs::recursive_directory_iterator(root);
+                 it != fs::recursive_directory_iterator(); ++it) {
                 if (!it->is_regular_file()) continue;
                 const std::string bytes = test_kit::contents(it->path());
                 for (const std::string& token : tokens)
-                    EXPECT_EQ(bytes.find(token), std::string::npos) << token << " in " << it->path();
+                    EXPECT_EQ(bytes.find(token), std::string::npos)
+                        << token << " in " << it->path();
             }
         }
         Dispatch& d = *dispatch_;
@@ -163,7 +173,9 @@ TEST_F(MicrosoftLogin, SignsInSavesTheSessionAndAddsAndSelectsTheAccount) {
     const Json me = account(1, FakeMicrosoft::profile_name(1));
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0], expected_code(1));
-    EXPECT_EQ(events[1], (Json{{"phase", "done"}, {"store", {{"accounts", Json::array({me})}, {"selected", me["id"]}}}}));
+    EXPECT_EQ(events[1],
+              (Json{{"phase", "done"},
+                    {"store", {{"accounts", Json::array({me})}, {"selected", me["id"]}}}}));
     EXPECT_EQ(accounts_file()["accounts"], Json::array({me}));  // made by the sign-in
     EXPECT_EQ(accounts_file()["selected"], me["id"]);
     expect_saved(1, 1, FakeMicrosoft::profile_name(1));
@@ -171,9 +183,11 @@ TEST_F(MicrosoftLogin, SignsInSavesTheSessionAndAddsAndSelectsTheAccount) {
     // Every service was asked under its own name, with this run's client id.
     auto bodies = fake_.bodies();
     EXPECT_EQ(bodies["/ms/consumers/oauth2/v2.0/devicecode"].size(), 1u);
-    EXPECT_NE(bodies["/ms/consumers/oauth2/v2.0/devicecode"].at(0).find(std::string("client_id=") + kClientId),
+    EXPECT_NE(bodies["/ms/consumers/oauth2/v2.0/devicecode"].at(0).find(std::string("client_id=") +
+                                                                        kClientId),
               std::string::npos);
-    EXPECT_EQ(bodies["/ms/consumers/oauth2/v2.0/token"].size(), 4u);  // three pending, then the tokens
+    EXPECT_EQ(bodies["/ms/consumers/oauth2/v2.0/token"].size(),
+              4u);  // three pending, then the tokens
     EXPECT_EQ(bodies["/xbl/user/authenticate"].size(), 1u);
     EXPECT_EQ(bodies["/xsts/xsts/authorize"].size(), 1u);
     EXPECT_EQ(bodies["/game/authentication/login_with_xbox"].size(), 1u);
@@ -223,7 +237,8 @@ TEST_F(MicrosoftLogin, AnAccountsFileThatDoesNotReadEndsTheSignInAfterTheSession
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0]["phase"], "code");
     EXPECT_EQ(events[1]["phase"], "error");
-    EXPECT_TRUE(events[1]["message"].get<std::string>().starts_with("failed to (de)serialize accounts: "))
+    EXPECT_TRUE(
+        events[1]["message"].get<std::string>().starts_with("failed to (de)serialize accounts: "))
         << events[1].dump();
     EXPECT_EQ(test_kit::contents(sandbox_.data_dir() / "accounts.json"), "{\"accounts\": [oops");
     expect_saved(1, 1, FakeMicrosoft::profile_name(1));
@@ -268,26 +283,30 @@ TEST_F(MicrosoftLogin, ASessionThatCannotBeSavedLeavesTheAccountsAlone) {
     auto events = sign_in();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1]["phase"], "error");
-    EXPECT_TRUE(events[1]["message"].get<std::string>().starts_with("authentication failed: Io(")) << events[1].dump();
+    EXPECT_TRUE(events[1]["message"].get<std::string>().starts_with("authentication failed: Io("))
+        << events[1].dump();
     EXPECT_FALSE(fs::exists(sandbox_.data_dir() / "accounts.json"));
     expect_no_clear_tokens(1);
 }
 
 TEST_F(MicrosoftLogin, TwoSignInsAtOnceEachEndAndBothAccountsAreKept) {
-    fake_.script({.pending_polls = 1, .wait_for_codes = 2});  // neither ends before both have a code
+    fake_.script(
+        {.pending_polls = 1, .wait_for_codes = 2});  // neither ends before both have a code
     auto events = sign_in(2);
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0]["phase"], "code");
     EXPECT_EQ(events[1]["phase"], "code");
     std::vector<std::string> codes{events[0]["user_code"], events[1]["user_code"]};
     std::sort(codes.begin(), codes.end());
-    EXPECT_EQ(codes, (std::vector<std::string>{FakeMicrosoft::user_code(1), FakeMicrosoft::user_code(2)}));
+    EXPECT_EQ(codes,
+              (std::vector<std::string>{FakeMicrosoft::user_code(1), FakeMicrosoft::user_code(2)}));
     EXPECT_EQ(events[2]["phase"], "done");
     EXPECT_EQ(events[3]["phase"], "done");
     // The last to finish read back both accounts, one of them selected.
     const Json store = events[3]["store"];
     ASSERT_EQ(store["accounts"].size(), 2u) << store.dump();
-    EXPECT_TRUE(store["selected"] == FakeMicrosoft::player_uuid(1) || store["selected"] == FakeMicrosoft::player_uuid(2));
+    EXPECT_TRUE(store["selected"] == FakeMicrosoft::player_uuid(1) ||
+                store["selected"] == FakeMicrosoft::player_uuid(2));
     EXPECT_EQ(accounts_file(), store);
     expect_saved(1, 1, FakeMicrosoft::profile_name(1));
     expect_saved(2, 2, FakeMicrosoft::profile_name(2));
@@ -297,10 +316,12 @@ TEST_F(MicrosoftLogin, TwoSignInsAtOnceEachEndAndBothAccountsAreKept) {
 TEST_F(MicrosoftLogin, WithoutAClientIdNothingIsSent) {
     dispatch(false);
     auto events = sign_in();
-    EXPECT_EQ(events, (std::vector<Json>{{{"phase", "error"},
-                                           {"message",
-                                            "authentication failed: Microsoft sign-in is not configured in this build "
-                                            "(no OAuth client id)"}}}));
+    EXPECT_EQ(events,
+              (std::vector<Json>{
+                  {{"phase", "error"},
+                   {"message",
+                    "authentication failed: Microsoft sign-in is not configured in this build "
+                    "(no OAuth client id)"}}}));
     EXPECT_EQ(fake_.requests(), 0);
 }
 

@@ -27,7 +27,9 @@ fs::path ModpackFixture::instance_dir(const std::string& id) const {
     return data_dir() / "instances" / id;
 }
 
-fs::path ModpackFixture::game_dir(const std::string& id) const { return instance_dir(id) / "minecraft"; }
+fs::path ModpackFixture::game_dir(const std::string& id) const {
+    return instance_dir(id) / "minecraft";
+}
 
 void ModpackFixture::write_endpoints(const std::map<std::string, std::string>& extra) {
     Json names = {
@@ -80,8 +82,8 @@ std::string ModpackFixture::make_instance(const std::string& name,
     return instance.value("id", "");
 }
 
-std::string ModpackFixture::make_packwiz_instance(const std::string& name, const std::string& pack_url,
-                                                  bool unsup) {
+std::string ModpackFixture::make_packwiz_instance(const std::string& name,
+                                                  const std::string& pack_url, bool unsup) {
     return make_instance(name, [&](Json& i) {
         i["pack"] = {{"kind", "packwiz"}, {"url", pack_url}, {"unsup", unsup}};
     });
@@ -96,7 +98,9 @@ std::vector<SeenEvent> ModpackFixture::events_until(std::size_t from, const std:
                                                     std::chrono::milliseconds timeout) {
     std::vector<SeenEvent> out;
     auto end = dispatch().wait_event(last_name, instance, from, timeout);
-    if (!end) ADD_FAILURE() << "no " << last_name << " for '" << instance << "'\n" << dispatch().transcript();
+    if (!end)
+        ADD_FAILURE() << "no " << last_name << " for '" << instance << "'\n"
+                      << dispatch().transcript();
     const std::size_t last = end ? *end : dispatch().mark();
     for (std::size_t i = from; i < last + (end ? 1 : 0); ++i) {
         const Json line = dispatch().parsed(i);
@@ -105,12 +109,14 @@ std::vector<SeenEvent> ModpackFixture::events_until(std::size_t from, const std:
         // The line is {"event":NAME,"payload":PAYLOAD}.
         const std::string raw = dispatch().raw(i);
         const std::string prefix = R"({"event":")" + name + R"(","payload":)";
-        out.push_back({name, line["payload"], raw.substr(prefix.size(), raw.size() - prefix.size() - 1)});
+        out.push_back(
+            {name, line["payload"], raw.substr(prefix.size(), raw.size() - prefix.size() - 1)});
     }
     return out;
 }
 
-std::vector<SeenEvent> ModpackFixture::only(const std::vector<SeenEvent>& events, const std::string& name) {
+std::vector<SeenEvent> ModpackFixture::only(const std::vector<SeenEvent>& events,
+                                            const std::string& name) {
     std::vector<SeenEvent> out;
     for (const auto& e : events)
         if (e.name == name) out.push_back(e);

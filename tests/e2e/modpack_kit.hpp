@@ -37,15 +37,15 @@ protected:
     void TearDown() override;
 
     // Path prefixes of the fake, one per service; endpoints.json names base() + prefix.
-    static constexpr const char* kModrinth = "/modrinth";            // modrinth_api
-    static constexpr const char* kModrinthSite = "/modrinth-site";   // modrinth_site
-    static constexpr const char* kCurseforge = "/cf";                // curseforge_api
-    static constexpr const char* kCurseforgeProxy = "/cf-proxy";     // curseforge_proxy
-    static constexpr const char* kCurseforgeCdn = "/cf-cdn";         // curseforge_cdn
-    static constexpr const char* kCurseforgeWeb = "/cf-web";         // curseforge_web
-    static constexpr const char* kGithubApi = "/gh-api";             // github_api
-    static constexpr const char* kGithubRaw = "/gh-raw";             // github_raw
-    static constexpr const char* kGithubWeb = "/gh-web";             // github_web
+    static constexpr const char* kModrinth = "/modrinth";           // modrinth_api
+    static constexpr const char* kModrinthSite = "/modrinth-site";  // modrinth_site
+    static constexpr const char* kCurseforge = "/cf";               // curseforge_api
+    static constexpr const char* kCurseforgeProxy = "/cf-proxy";    // curseforge_proxy
+    static constexpr const char* kCurseforgeCdn = "/cf-cdn";        // curseforge_cdn
+    static constexpr const char* kCurseforgeWeb = "/cf-web";        // curseforge_web
+    static constexpr const char* kGithubApi = "/gh-api";            // github_api
+    static constexpr const char* kGithubRaw = "/gh-raw";            // github_raw
+    static constexpr const char* kGithubWeb = "/gh-web";            // github_web
     // Any other path is free for pack hosts: base() + "/packs/...".
 
     test_kit::ScriptedServer& web() { return web_; }
@@ -68,8 +68,7 @@ protected:
 
     // A stored instance: create_custom_instance (vanilla 1.21.1 unless `edit` changes it), the
     // record edited and saved with update_instance. Answers the id.
-    std::string make_instance(const std::string& name,
-                              const std::function<void(Json&)>& edit = {});
+    std::string make_instance(const std::string& name, const std::function<void(Json&)>& edit = {});
     // A packwiz instance following `pack_url`.
     std::string make_packwiz_instance(const std::string& name, const std::string& pack_url,
                                       bool unsup = false);
@@ -77,11 +76,12 @@ protected:
 
     // The events from `from` up to and including the first `last_name` (for `instance` when
     // not empty), waiting up to `timeout`. A failure is reported and the events so far answered.
-    std::vector<SeenEvent> events_until(std::size_t from, const std::string& last_name,
-                                        const std::string& instance = "",
-                                        std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    std::vector<SeenEvent> events_until(
+        std::size_t from, const std::string& last_name, const std::string& instance = "",
+        std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // Only the events named `name` of a list.
-    static std::vector<SeenEvent> only(const std::vector<SeenEvent>& events, const std::string& name);
+    static std::vector<SeenEvent> only(const std::vector<SeenEvent>& events,
+                                       const std::string& name);
 
 private:
     test_kit::TempDir temp_{"vexora-modpack"};

@@ -1,10 +1,9 @@
 // The pack preview and the manual-download commands through `vexora-harness dispatch`: the
 // preview's events, its cache file and pruning, its cancel, and finding hand-downloaded files.
 #include <fcntl.h>
-#include <sys/stat.h>
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -29,9 +28,13 @@ namespace fixture = vexora::fixture;
 // A .mrpack with one client-only optional file and one required file.
 std::string demo_mrpack(const std::string& base, std::size_t padding = 300 * 1024) {
     fixture::MrpackSpec spec;
-    spec.files = {{.path = "mods/extra-1.0.jar", .bytes = "extra", .client = "optional", .server = "unsupported"},
+    spec.files = {{.path = "mods/extra-1.0.jar",
+                   .bytes = "extra",
+                   .client = "optional",
+                   .server = "unsupported"},
                   {.path = "mods/core.jar", .bytes = "core"}};
-    spec.extra = {fixture::file_entry("overrides/padding.bin", fixture::incompressible_bytes(padding))};
+    spec.extra = {
+        fixture::file_entry("overrides/padding.bin", fixture::incompressible_bytes(padding))};
     return fixture::build_mrpack(spec, base);
 }
 
@@ -41,7 +44,8 @@ constexpr const char* kDemoPreview =
 
 void set_age(const fs::path& path, std::chrono::hours age) {
     const auto when = std::chrono::system_clock::now() - age;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
     const timespec times[2] = {{seconds, 0}, {seconds, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
@@ -53,17 +57,19 @@ protected:
     // The Modrinth version `id` (as the request path spells it) downloads `answer` from /packs/.
     void serve_version(const std::string& id, test_kit::Answer answer) {
         const std::string file = "/packs/" + std::to_string(served_++) + ".mrpack";
-        web().answer(std::string(kModrinth) + "/v2/version/" + id,
-                     test_kit::Answer::json(fmt::format(
-                         R"({{"id":"{}","project_id":"p","version_number":"1","game_versions":["1.20.1"],)"
-                         R"("loaders":["fabric"],"files":[{{"url":"{}","filename":"pack.mrpack","primary":true,)"
-                         R"("hashes":{{}}}}],"dependencies":[]}})",
-                         "v", base() + file)));
+        web().answer(
+            std::string(kModrinth) + "/v2/version/" + id,
+            test_kit::Answer::json(fmt::format(
+                R"({{"id":"{}","project_id":"p","version_number":"1","game_versions":["1.20.1"],)"
+                R"("loaders":["fabric"],"files":[{{"url":"{}","filename":"pack.mrpack","primary":true,)"
+                R"("hashes":{{}}}}],"dependencies":[]}})",
+                "v", base() + file)));
         web().answer(file, std::move(answer));
     }
 
     Json preflight(const std::string& source, const std::string& version) {
-        return dispatch().call("preflight_modpack", {{"source", source}, {"projectId", ""}, {"versionId", version}});
+        return dispatch().call("preflight_modpack",
+                               {{"source", source}, {"projectId", ""}, {"versionId", version}});
     }
 
 private:
@@ -76,7 +82,8 @@ std::vector<std::string> preflight_events(e2e::Dispatch& d, std::size_t from) {
     for (std::size_t i = from; i < d.mark(); ++i) {
         const std::string raw = d.raw(i);
         const std::string prefix = R"({"event":"pack://preflight","payload":)";
-        if (raw.starts_with(prefix)) out.push_back(raw.substr(prefix.size(), raw.size() - prefix.size() - 1));
+        if (raw.starts_with(prefix))
+            out.push_back(raw.substr(prefix.size(), raw.size() - prefix.size() - 1));
     }
     return out;
 }
@@ -86,7 +93,8 @@ bool wait_download_start(e2e::Dispatch& d, std::size_t from) {
     for (std::size_t next = from;;) {
         auto at = d.wait_event("pack://preflight", "", next, 20s);
         if (!at) return false;
-        if (d.raw(*at).ends_with(R"("payload":{"stage":"download","current":0,"total":0}})")) return true;
+        if (d.raw(*at).ends_with(R"("payload":{"stage":"download","current":0,"total":0}})"))
+            return true;
         next = *at + 1;
     }
 }
@@ -104,9 +112,11 @@ TEST_F(PreviewTest, ModrinthPreviewReportsStepsCachesUnderThePlatformNameAndPrun
 
     // A preview of a file on disk prunes nothing and caches nothing.
     test_kit::write_file(scratch() / "demo.mrpack", archive);
-    Json from_file = dispatch().call("preflight_modpack_file",
-                                     {{"filePath", (scratch() / "demo.mrpack").string()}, {"source", "modrinth"}});
-    EXPECT_EQ(from_file.value("ok", Json()).dump(), Json::parse(kDemoPreview).dump()) << from_file.dump();
+    Json from_file = dispatch().call(
+        "preflight_modpack_file",
+        {{"filePath", (scratch() / "demo.mrpack").string()}, {"source", "modrinth"}});
+    EXPECT_EQ(from_file.value("ok", Json()).dump(), Json::parse(kDemoPreview).dump())
+        << from_file.dump();
     EXPECT_TRUE(fs::exists(cache_dir() / "modrinth-old.zip"));
 
     const std::size_t from = dispatch().mark();
@@ -191,36 +201,49 @@ TEST_F(PreviewTest, PreviewFailures) {
     fixture::CfPackSpec cf;
     test_kit::write_file(scratch() / "cf.zip", fixture::build_curseforge_zip(cf));
     test_kit::write_file(scratch() / "pack.mrpack", demo_mrpack(base(), 10));
-    web().answer(std::string(kModrinth) + "/v2/version/nofile",
-                 test_kit::Answer::json(R"({"id":"nofile","project_id":"p","version_number":"1",)"
-                                        R"("game_versions":[],"loaders":[],"files":[],"dependencies":[]})"));
+    web().answer(
+        std::string(kModrinth) + "/v2/version/nofile",
+        test_kit::Answer::json(R"({"id":"nofile","project_id":"p","version_number":"1",)"
+                               R"("game_versions":[],"loaders":[],"files":[],"dependencies":[]})"));
     struct Case {
         std::string cmd;
         Json args;
         std::string error;
     };
     const std::vector<Case> cases{
-        {"preflight_modpack_file", {{"filePath", (scratch() / "cf.zip").string()}, {"source", "modrinth"}},
+        {"preflight_modpack_file",
+         {{"filePath", (scratch() / "cf.zip").string()}, {"source", "modrinth"}},
          "modpack error: modpack is missing modrinth.index.json"},
-        {"preflight_modpack_file", {{"filePath", (scratch() / "pack.mrpack").string()}, {"source", "curseforge"}},
+        {"preflight_modpack_file",
+         {{"filePath", (scratch() / "pack.mrpack").string()}, {"source", "curseforge"}},
          "modpack error: modpack is missing manifest.json"},
-        {"preflight_modpack_file", {{"filePath", "no/such.mrpack"}, {"source", "modrinth"}},
+        {"preflight_modpack_file",
+         {{"filePath", "no/such.mrpack"}, {"source", "modrinth"}},
          "i/o error on no/such.mrpack: No such file or directory (os error 2)"},
-        {"preflight_modpack", {{"source", "modrinth"}, {"projectId", ""}, {"versionId", "nofile"}},
+        {"preflight_modpack",
+         {{"source", "modrinth"}, {"projectId", ""}, {"versionId", "nofile"}},
          "modpack error: Modpack version not found"},
-        {"preflight_modpack", {{"source", "modrinth"}, {"projectId", ""}},
-         "invalid args `versionId` for command `preflight_modpack`: command preflight_modpack missing required key "
+        {"preflight_modpack",
+         {{"source", "modrinth"}, {"projectId", ""}},
+         "invalid args `versionId` for command `preflight_modpack`: command preflight_modpack "
+         "missing required key "
          "versionId"},
-        {"scan_manual_mods", {{"folders", Json::array()}, {"wanted", {{{"sha1", "ab"}}}}},
+        {"scan_manual_mods",
+         {{"folders", Json::array()}, {"wanted", {{{"sha1", "ab"}}}}},
          "invalid args `wanted` for command `scan_manual_mods`: missing field `filename`"},
-        {"scan_manual_mods", {{"folders", "dl"}, {"wanted", Json::array()}},
-         "invalid args `folders` for command `scan_manual_mods`: invalid type: string \"dl\", expected a sequence"},
-        {"validate_manual_mod", {{"sha1", "ab"}},
-         "invalid args `path` for command `validate_manual_mod`: command validate_manual_mod missing required key path"},
+        {"scan_manual_mods",
+         {{"folders", "dl"}, {"wanted", Json::array()}},
+         "invalid args `folders` for command `scan_manual_mods`: invalid type: string \"dl\", "
+         "expected a sequence"},
+        {"validate_manual_mod",
+         {{"sha1", "ab"}},
+         "invalid args `path` for command `validate_manual_mod`: command validate_manual_mod "
+         "missing required key path"},
     };
     for (const Case& c : cases) {
         Json reply = dispatch().call(c.cmd, c.args);
-        EXPECT_EQ(reply.value("err", ""), c.error) << c.cmd << " " << c.args.dump() << " -> " << reply.dump();
+        EXPECT_EQ(reply.value("err", ""), c.error)
+            << c.cmd << " " << c.args.dump() << " -> " << reply.dump();
     }
     EXPECT_FALSE(fs::exists(cache_dir() / "modrinth-nofile.zip"));
 }
@@ -260,9 +283,10 @@ TEST_F(PreviewTest, ScanFindsHandDownloadedFiles) {
         std::optional<fs::path> found;  // the path answered, none when not found
     };
     const std::vector<Case> cases{
-        {{{"filename", "mod-a.jar"}}, one / "Mod-A.JAR"},  // letter case: the disk's spelling in the path
-        {{{"filename", "inner.jar"}}, std::nullopt},       // only in a subfolder
-        {{{"filename", "folder.jar"}}, std::nullopt},      // a folder of that name
+        {{{"filename", "mod-a.jar"}},
+         one / "Mod-A.JAR"},  // letter case: the disk's spelling in the path
+        {{{"filename", "inner.jar"}}, std::nullopt},   // only in a subfolder
+        {{{"filename", "folder.jar"}}, std::nullopt},  // a folder of that name
         {{{"filename", "twice.jar"}, {"sha1", sha}}, two / "twice.jar"},
         {{{"filename", "first.jar"}}, one / "first.jar"},
         {{{"filename", "empty.txt"}}, std::nullopt},
@@ -271,7 +295,8 @@ TEST_F(PreviewTest, ScanFindsHandDownloadedFiles) {
         {{{"filename", "page.jar"}}, std::nullopt},
         {{{"filename", "page.txt"}, {"sha1", nullptr}}, one / "page.txt"},
         {{{"filename", "nosha.jar"}, {"sha1", ""}, {"size", 3}}, one / "nosha.jar"},
-        {{{"filename", "Dup.jar"}, {"sha1", fixture::sha1_hex("x")}}, std::nullopt},  // replaced by the next
+        {{{"filename", "Dup.jar"}, {"sha1", fixture::sha1_hex("x")}},
+         std::nullopt},  // replaced by the next
         {{{"filename", "DUP.jar"}}, one / "dup.jar"},
         {{{"filename", "caf\xef\xbf\xbd.jar"}}, scratch() / "dl one" / "caf\xef\xbf\xbd.jar"},
         {{{"filename", "link.jar"}}, one / "link.jar"},
@@ -301,8 +326,10 @@ TEST_F(PreviewTest, ScanFindsHandDownloadedFiles) {
     }
     EXPECT_EQ(got["twice.jar"], two.string() + "/twice.jar");
 
-    EXPECT_EQ(dispatch().ok("scan_manual_mods", {{"folders", Json::array()}, {"wanted", wanted}}), Json::array());
-    EXPECT_EQ(dispatch().ok("scan_manual_mods", {{"folders", folders}, {"wanted", Json::array()}}), Json::array());
+    EXPECT_EQ(dispatch().ok("scan_manual_mods", {{"folders", Json::array()}, {"wanted", wanted}}),
+              Json::array());
+    EXPECT_EQ(dispatch().ok("scan_manual_mods", {{"folders", folders}, {"wanted", Json::array()}}),
+              Json::array());
 }
 
 TEST_F(PreviewTest, ValidateChecksOneFile) {
@@ -318,16 +345,17 @@ TEST_F(PreviewTest, ValidateChecksOneFile) {
         bool ok;
     };
     const std::vector<Case> cases{
-        {"mod.jar", sha, true},          {"mod.jar", "", true},
-        {"mod.jar", nullptr, true},      {"mod.jar", sha.substr(1), false},
-        {"page.jar", nullptr, false},    {"page.txt", nullptr, true},
-        {"empty.jar", nullptr, false},   {"missing.jar", nullptr, false},
+        {"mod.jar", sha, true},        {"mod.jar", "", true},
+        {"mod.jar", nullptr, true},    {"mod.jar", sha.substr(1), false},
+        {"page.jar", nullptr, false},  {"page.txt", nullptr, true},
+        {"empty.jar", nullptr, false}, {"missing.jar", nullptr, false},
         {"", nullptr, false},  // the scratch folder itself
     };
     for (const Case& c : cases) {
         Json args = {{"path", (scratch() / c.path).string()}};
         if (!c.sha1.is_null()) args["sha1"] = c.sha1;
-        EXPECT_EQ(dispatch().ok("validate_manual_mod", args), c.ok) << c.path << " " << c.sha1.dump();
+        EXPECT_EQ(dispatch().ok("validate_manual_mod", args), c.ok)
+            << c.path << " " << c.sha1.dump();
     }
 }
 

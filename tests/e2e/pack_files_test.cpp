@@ -472,10 +472,11 @@ TEST_F(PackFilesCommands, CreatePackwizInstanceFailures) {
         EXPECT_TRUE(error.starts_with(c.error)) << c.label << ": " << error;
     }
     // A key given twice inside meta, which a JSON value cannot hold.
-    EXPECT_EQ(reply_error(dispatch().call_text(
-                  "create_packwiz_instance",
-                  R"({"name":"X","url":")" + url + R"(","meta":{"banner":"a","banner":"b"}})")),
-              "invalid args `meta` for command `create_packwiz_instance`: duplicate field `banner`");
+    EXPECT_EQ(
+        reply_error(dispatch().call_text(
+            "create_packwiz_instance",
+            R"({"name":"X","url":")" + url + R"(","meta":{"banner":"a","banner":"b"}})")),
+        "invalid args `meta` for command `create_packwiz_instance`: duplicate field `banner`");
     EXPECT_EQ(web().requests().size(), 0u) << "nothing is fetched after an argument failure";
 
     const std::string missing = reply_error(dispatch().call(

@@ -46,7 +46,8 @@ protected:
     // Every file of the pack served under /packs/<name>/; answers its pack.toml address.
     std::string host_pack(const std::string& name, const packwiz::fixture::PackSpec& layout) {
         const auto pack = packwiz::fixture::generate_pack(layout, base());
-        for (const auto& [path, bytes] : pack.pack_files) web().answer("/packs/" + name + "/" + path, Answer::json(bytes));
+        for (const auto& [path, bytes] : pack.pack_files)
+            web().answer("/packs/" + name + "/" + path, Answer::json(bytes));
         return base() + "/packs/" + name + "/pack.toml";
     }
     std::string serve_pack_toml(const std::string& name, const std::string& text) {
@@ -58,31 +59,37 @@ protected:
         EXPECT_TRUE(reply.contains("err")) << cmd << ": " << reply.dump();
         return reply.contains("err") ? reply["err"].get<std::string>() : "";
     }
-    std::string instance_text(const std::string& id) const { return test_kit::contents(instance_dir(id) / "instance.json"); }
+    std::string instance_text(const std::string& id) const {
+        return test_kit::contents(instance_dir(id) / "instance.json");
+    }
 };
 
 TEST_F(PackwizCommands, InspectPackwizReadsAFilePackAndReportsTheFirstFailingMetafile) {
     packwiz::fixture::PackSpec layout;
     layout.entries = {
-        meta("mods/with space.pw.toml", metafile("Spaced", "with space.jar", "side = \"client\"\n" + std::string(kOptional) +
-                                                                            "default = true\ndescription = \" d \"\n")),
+        meta("mods/with space.pw.toml", metafile("Spaced", "with space.jar",
+                                                 "side = \"client\"\n" + std::string(kOptional) +
+                                                     "default = true\ndescription = \" d \"\n")),
         meta("mods/plain.pw.toml", metafile("Plain", "plain.jar", "")),
-        meta("mods/server.pw.toml", metafile("Server", "s.jar", "side = \"server\"\n" + std::string(kOptional))),
+        meta("mods/server.pw.toml",
+             metafile("Server", "s.jar", "side = \"server\"\n" + std::string(kOptional))),
         meta("shaderpacks/x.pw.toml", metafile("X", "x.zip", kOptional)),
     };
     const fs::path folder = scratch() / "my pack";
     packwiz::fixture::write_pack(packwiz::fixture::generate_pack(layout, base()), folder);
     const std::string url = "file://" + (folder / "pack.toml").string();
 
-    EXPECT_EQ(dispatch().ok("inspect_packwiz", {{"url", url}}).dump(),
-              R"([{"id":"mods/with space.pw.toml","name":"Spaced","description":" d ","default":true,"side":"client","category":"mods"},)"
-              R"({"id":"shaderpacks/x.pw.toml","name":"X","description":null,"default":false,"side":"both","category":"shaderpacks"}])");
+    EXPECT_EQ(
+        dispatch().ok("inspect_packwiz", {{"url", url}}).dump(),
+        R"([{"id":"mods/with space.pw.toml","name":"Spaced","description":" d ","default":true,"side":"client","category":"mods"},)"
+        R"({"id":"shaderpacks/x.pw.toml","name":"X","description":null,"default":false,"side":"both","category":"shaderpacks"}])");
 
     // Over HTTP: the metafile that answers 404 is named, the others were read.
     const std::string hosted = host_pack("a", layout);
     web().answer("/packs/a/mods/plain.pw.toml", Answer::status_only(404));
     EXPECT_EQ(err("inspect_packwiz", {{"url", hosted}}),
-              "modpack error: network error: GET " + base() + "/packs/a/mods/plain.pw.toml -> 404 Not Found");
+              "modpack error: network error: GET " + base() +
+                  "/packs/a/mods/plain.pw.toml -> 404 Not Found");
     EXPECT_EQ(web().count("/packs/a/shaderpacks/x.pw.toml"), 1);
     EXPECT_EQ(web().count("/packs/a/mods/with space.pw.toml"), 1);
 
@@ -92,7 +99,8 @@ TEST_F(PackwizCommands, InspectPackwizReadsAFilePackAndReportsTheFirstFailingMet
         EXPECT_EQ(dispatch().ok("inspect_packwiz_flavors", {{"url", blank}}), Json::array());
     }
     EXPECT_TRUE(web().requests().empty());
-    EXPECT_TRUE(err("inspect_packwiz", {{"url", nullptr}}).starts_with("invalid args `url` for command `inspect_packwiz`"));
+    EXPECT_TRUE(err("inspect_packwiz", {{"url", nullptr}})
+                    .starts_with("invalid args `url` for command `inspect_packwiz`"));
 }
 
 TEST_F(PackwizCommands, APackTomlThatIsNotUtf8IsAReadErrorAndEveryAnswerStaysUtf8) {
@@ -104,32 +112,39 @@ TEST_F(PackwizCommands, APackTomlThatIsNotUtf8IsAReadErrorAndEveryAnswerStaysUtf
     // Every line of the harness is parsed as JSON, which takes valid UTF-8: a reply line that is
     // not would leave its call without an answer.
     const std::string io = "modpack error: i/o error on " + (folder / "pack.toml").string() + ": ";
-    for (const char* cmd : {"inspect_packwiz", "inspect_packwiz_flavors", "create_packwiz_instance"}) {
+    for (const char* cmd :
+         {"inspect_packwiz", "inspect_packwiz_flavors", "create_packwiz_instance"}) {
         SCOPED_TRACE(cmd);
         const std::string error = err(cmd, {{"name", "L"}, {"url", file}});
         EXPECT_TRUE(error.starts_with(io)) << error;
     }
     // A web body is read with the byte replaced: the pack reads, and the missing index is next.
-    EXPECT_EQ(err("inspect_packwiz", {{"url", hosted}}),
-              "modpack error: network error: GET " + base() + "/packs/latin/index.toml -> 404 Not Found");
+    EXPECT_EQ(
+        err("inspect_packwiz", {{"url", hosted}}),
+        "modpack error: network error: GET " + base() + "/packs/latin/index.toml -> 404 Not Found");
     const Json made = dispatch().ok("create_packwiz_instance", {{"name", "  "}, {"url", hosted}});
     EXPECT_EQ(made["name"], "\xEF\xBF\xBD");
 }
 
 TEST_F(PackwizCommands, InspectPackwizFlavorsListsDeclaredGroupsThenOnOffGroups) {
     packwiz::fixture::PackSpec layout;
-    layout.unsup_toml = "[flavor_groups.shaders]\nchoices = [\"fancy\"]\n[flavor_groups.Looks]\nside = \"client\"\n"
-                      "choices = [{ id = \"dark\", name = \"Dark\" }]\n[metafile.'/mods/bound.pw.toml']\nflavors = \"fancy\"\n";
+    layout.unsup_toml =
+        "[flavor_groups.shaders]\nchoices = [\"fancy\"]\n[flavor_groups.Looks]\nside = \"client\"\n"
+        "choices = [{ id = \"dark\", name = \"Dark\" }]\n[metafile.'/mods/bound.pw.toml']\nflavors "
+        "= \"fancy\"\n";
     layout.entries = {
         meta("mods/bound.pw.toml", metafile("Bound", "b.jar", kOptional)),
-        meta("mods/perf/sodium.pw.toml", metafile("Sodium", "s.jar", "side = \"client\"\n" + std::string(kOptional) + "default = true\n")),
+        meta("mods/perf/sodium.pw.toml",
+             metafile("Sodium", "s.jar",
+                      "side = \"client\"\n" + std::string(kOptional) + "default = true\n")),
     };
     auto pack = packwiz::fixture::generate_pack(layout, base());
     pack.pack_files["pack.toml"] += "unsup = \"0.2\"\n";
     const fs::path folder = scratch() / "unsup pack";
     packwiz::fixture::write_pack(pack, folder);
 
-    const Json groups = dispatch().ok("inspect_packwiz_flavors", {{"url", "file://" + (folder / "pack.toml").string()}});
+    const Json groups = dispatch().ok("inspect_packwiz_flavors",
+                                      {{"url", "file://" + (folder / "pack.toml").string()}});
     ASSERT_TRUE(groups.is_array()) << groups.dump();
     std::vector<std::string> ids;
     for (const auto& g : groups) ids.push_back(g["id"]);
@@ -146,13 +161,15 @@ TEST_F(PackwizCommands, ListPackwizBranchesProbesEachBranch) {
     web().answer(std::string(kGithubRaw) + "/alice/pack/main/pack/pack.toml", Answer::json("x"));
     web().answer(std::string(kGithubRaw) + "/alice/pack/1.20/pack/pack.toml", Answer::json("x"));
     const std::string raw = base() + kGithubRaw;
-    const Json want = Json::array({{{"name", "main"}, {"pack_url", raw + "/alice/pack/main/pack/pack.toml"}},
-                                   {{"name", "1.20"}, {"pack_url", raw + "/alice/pack/1.20/pack/pack.toml"}}});
+    const Json want =
+        Json::array({{{"name", "main"}, {"pack_url", raw + "/alice/pack/main/pack/pack.toml"}},
+                     {{"name", "1.20"}, {"pack_url", raw + "/alice/pack/1.20/pack/pack.toml"}}});
 
     const std::string web_base = base() + kGithubWeb;
     const std::string host_alone = web_base.substr(web_base.find("://") + 3);
-    for (const std::string& repo : {" " + web_base + "/alice/pack.git/tree/main/pack ", host_alone + "/alice/pack/blob/dev/pack/pack.toml",
-                                   raw + "/alice/pack/1.20/pack/pack.toml"}) {
+    for (const std::string& repo : {" " + web_base + "/alice/pack.git/tree/main/pack ",
+                                    host_alone + "/alice/pack/blob/dev/pack/pack.toml",
+                                    raw + "/alice/pack/1.20/pack/pack.toml"}) {
         SCOPED_TRACE(repo);
         EXPECT_EQ(dispatch().ok("list_packwiz_branches", {{"repo", repo}}), want);
     }
@@ -169,7 +186,8 @@ TEST_F(PackwizCommands, ListPackwizBranchesProbesEachBranch) {
 }
 
 TEST_F(PackwizCommands, SwitchPackwizBranchTakesThePacksVersionsAndIcon) {
-    const std::string old_url = serve_pack_toml("old", "name = \"Old\"\n[index]\nfile = \"index.toml\"\n");
+    const std::string old_url =
+        serve_pack_toml("old", "name = \"Old\"\n[index]\nfile = \"index.toml\"\n");
     const std::string id = make_instance("Branchy", [&](Json& i) {
         i["pack"] = {{"kind", "packwiz"}, {"url", old_url}, {"unsup", true}};
         i["icon"] = "old-icon.png";
@@ -189,18 +207,35 @@ TEST_F(PackwizCommands, SwitchPackwizBranchTakesThePacksVersionsAndIcon) {
         bool icon_changes;
     };
     const std::vector<Case> cases = {
-        {"neoforge wins over fabric, png icon", "minecraft = \"1.20.4\"\nneoforge = \"21.0.1\"\nfabric = \"0.16.0\"\n",
-         typed("png", "image/png"), "1.20.4", "neo_forge", {{"channel", "exact"}, {"value", "21.0.1"}}, true},
-        {"no minecraft, no loader, no icon", "", std::nullopt, "1.21.1", "vanilla", {{"channel", "stable"}}, false},
-        {"empty minecraft, icon as html", "minecraft = \"\"\nfabric = \"0.16.0\"\n", typed("<html>", "text/html"), "",
-         "fabric", {{"channel", "exact"}, {"value", "0.16.0"}}, false},
+        {"neoforge wins over fabric, png icon",
+         "minecraft = \"1.20.4\"\nneoforge = \"21.0.1\"\nfabric = \"0.16.0\"\n",
+         typed("png", "image/png"),
+         "1.20.4",
+         "neo_forge",
+         {{"channel", "exact"}, {"value", "21.0.1"}},
+         true},
+        {"no minecraft, no loader, no icon",
+         "",
+         std::nullopt,
+         "1.21.1",
+         "vanilla",
+         {{"channel", "stable"}},
+         false},
+        {"empty minecraft, icon as html",
+         "minecraft = \"\"\nfabric = \"0.16.0\"\n",
+         typed("<html>", "text/html"),
+         "",
+         "fabric",
+         {{"channel", "exact"}, {"value", "0.16.0"}},
+         false},
     };
     std::string icon = "old-icon.png";
     for (std::size_t n = 0; n < cases.size(); ++n) {
         const Case& c = cases[n];
         SCOPED_TRACE(c.name);
         const std::string name = "b" + std::to_string(n);
-        const std::string url = serve_pack_toml(name, "name = \"B\"\n[index]\nfile = \"index.toml\"\n[versions]\n" + c.versions);
+        const std::string url = serve_pack_toml(
+            name, "name = \"B\"\n[index]\nfile = \"index.toml\"\n[versions]\n" + c.versions);
         if (c.icon) web().answer("/packs/" + name + "/icon.png", *c.icon);
         if (c.icon_changes) icon = base() + "/packs/" + name + "/icon.png";
 
@@ -221,9 +256,11 @@ TEST_F(PackwizCommands, SwitchPackwizBranchTakesThePacksVersionsAndIcon) {
 }
 
 TEST_F(PackwizCommands, SwitchPackwizBranchRefusesInOrder) {
-    const std::string readable = serve_pack_toml("ok", "name = \"Ok\"\n[index]\nfile = \"index.toml\"\n");
+    const std::string readable =
+        serve_pack_toml("ok", "name = \"Ok\"\n[index]\nfile = \"index.toml\"\n");
     const std::string missing = base() + "/packs/none/pack.toml";
-    const std::string fetch_failure = "modpack error: network error: GET " + missing + " -> 404 Not Found";
+    const std::string fetch_failure =
+        "modpack error: network error: GET " + missing + " -> 404 Not Found";
     const std::string modrinth = make_instance("Mr", [](Json& i) {
         i["pack"] = {{"kind", "modrinth"}, {"project_id", "p"}, {"version_id", "v"}};
     });
@@ -276,7 +313,8 @@ TEST_F(PackwizCommands, SetPackwizFlavorsStoresTheListAsSent) {
         EXPECT_TRUE(err("set_packwiz_flavors", {{"id", id}, {"flavors", flavors}})
                         .starts_with("invalid args `flavors` for command `set_packwiz_flavors`"));
     }
-    EXPECT_TRUE(err("set_packwiz_flavors", {{"id", "nope"}, {"flavors", nullptr}}).starts_with("invalid args `flavors`"));
+    EXPECT_TRUE(err("set_packwiz_flavors", {{"id", "nope"}, {"flavors", nullptr}})
+                    .starts_with("invalid args `flavors`"));
     EXPECT_EQ(instance_text(id), before);
 
     const std::string modrinth = make_instance("Mr", [](Json& i) {
@@ -286,7 +324,8 @@ TEST_F(PackwizCommands, SetPackwizFlavorsStoresTheListAsSent) {
     EXPECT_EQ(err("set_packwiz_flavors", {{"id", modrinth}, {"flavors", Json::array({"a"})}}),
               "modpack error: instance is not a packwiz pack");
     EXPECT_EQ(instance_text(modrinth), before_modrinth);
-    EXPECT_EQ(err("set_packwiz_flavors", {{"id", "nope"}, {"flavors", Json::array()}}), "instance 'nope' was not found");
+    EXPECT_EQ(err("set_packwiz_flavors", {{"id", "nope"}, {"flavors", Json::array()}}),
+              "instance 'nope' was not found");
 }
 
 }  // namespace

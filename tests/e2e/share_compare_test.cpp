@@ -34,7 +34,9 @@ constexpr const char* kConfigId = "share-cfg";
 constexpr std::int64_t kPublishedSeconds = 4070908800;
 constexpr const char* kPublished = "2099-01-01T00:00:00.123456789Z";
 
-Json entry(const std::string& path, const std::string& status) { return {{"path", path}, {"status", status}}; }
+Json entry(const std::string& path, const std::string& status) {
+    return {{"path", path}, {"status", status}};
+}
 
 // Sets a file's (or, with `link`, a symbolic link's own) modification time.
 void set_mtime(const fs::path& file, std::int64_t seconds, long nanos, bool link = false) {
@@ -57,7 +59,8 @@ protected:
     }
 
     void connect(const std::string& provider = "github") {
-        dispatch().ok("forge_connect", {{"provider", provider}, {"token", kToken}, {"remember", false}});
+        dispatch().ok("forge_connect",
+                      {{"provider", provider}, {"token", kToken}, {"remember", false}});
     }
 
     // An instance shared to octo/pack on the fake GitHub; `share` keys replace the defaults.
@@ -82,10 +85,16 @@ protected:
     }
     // The share's export configuration: the files of `config` as extra files, version 1.0.0.
     void save_share_config(const std::string& id) {
-        const Json config = {{"id", kConfigId},         {"name", "Pack (shared)"}, {"format", "packwiz"},
-                             {"pack_name", "Pack"},     {"author", "ann"},         {"version", "1.0.0"},
-                             {"selection", {{"files", {"config"}}}}, {"unsup", false},
-                             {"sign", false},           {"sign_format", ""}};
+        const Json config = {{"id", kConfigId},
+                             {"name", "Pack (shared)"},
+                             {"format", "packwiz"},
+                             {"pack_name", "Pack"},
+                             {"author", "ann"},
+                             {"version", "1.0.0"},
+                             {"selection", {{"files", {"config"}}}},
+                             {"unsup", false},
+                             {"sign", false},
+                             {"sign_format", ""}};
         dispatch().ok("save_export_config", {{"instanceId", id}, {"config", config}});
     }
 
@@ -109,7 +118,8 @@ protected:
     // Commits every pack file but the share files, as a publish would leave the branch.
     void commit_pack(const std::vector<vexora::ShareFile>& files) {
         for (const auto& file : files)
-            if (!vexora::is_share_meta_file(file.path)) host_->commit_file("github", "octo", "pack", "main", file.path, file.bytes);
+            if (!vexora::is_share_meta_file(file.path))
+                host_->commit_file("github", "octo", "pack", "main", file.path, file.bytes);
     }
 
     std::string error_of(const std::string& command, const std::string& id) {
@@ -142,7 +152,8 @@ TEST_F(ShareCompare, DiffListsWhatAPublishWouldChange) {
 
     // A branch holding what a publish would write, share files whatever their contents aside.
     commit_pack(files);
-    for (const char* meta : {"README.md", "SHARE-LINK.txt", "vexora.share.json", "Pack.packwiz", "old/x.packwiz"})
+    for (const char* meta :
+         {"README.md", "SHARE-LINK.txt", "vexora.share.json", "Pack.packwiz", "old/x.packwiz"})
         host_->commit_file("github", "octo", "pack", "main", meta, "edited on the host\n");
     EXPECT_EQ(dispatch().ok("share_diff", {{"instanceId", id}}), Json::array());
 
@@ -161,7 +172,8 @@ TEST_F(ShareCompare, DiffListsWhatAPublishWouldChange) {
                            entry("pack.toml", "modified"), entry("readme.md", "removed")}));
     // The working copy is at the branch tip, untouched by the comparison.
     const fs::path copy = instance_dir(id) / "share-repo";
-    EXPECT_EQ(host_->git(copy, {"rev-parse", "HEAD"}), host_->git(host_->repo_path("github", "octo", "pack"), {"rev-parse", "main"}));
+    EXPECT_EQ(host_->git(copy, {"rev-parse", "HEAD"}),
+              host_->git(host_->repo_path("github", "octo", "pack"), {"rev-parse", "main"}));
     EXPECT_EQ(host_->git(copy, {"status", "--porcelain"}), "");
 }
 
@@ -173,27 +185,35 @@ TEST_F(ShareCompare, DiffFailuresComeInTheirOrder) {
 
     // Without any token, the missing share is still named first.
     EXPECT_EQ(error_of("share_diff", plain), "modpack error: this instance is not shared");
-    EXPECT_EQ(error_of("share_diff", github), "authentication failed: connect a GitHub account first");
-    EXPECT_EQ(error_of("share_diff", gitlab), "authentication failed: connect a GitLab account first");
+    EXPECT_EQ(error_of("share_diff", github),
+              "authentication failed: connect a GitHub account first");
+    EXPECT_EQ(error_of("share_diff", gitlab),
+              "authentication failed: connect a GitLab account first");
     EXPECT_FALSE(fs::exists(instance_dir(gitlab) / "share-repo"));
 
     connect();
     EXPECT_EQ(error_of("share_diff", github), "modpack error: share config not found");
     EXPECT_EQ(error_of("share_diff", "nope"), "instance 'nope' was not found");
     EXPECT_EQ(dispatch().call("share_diff", {{"instanceId", 7}})["err"],
-              "invalid args `instanceId` for command `share_diff`: invalid type: integer `7`, expected a string");
+              "invalid args `instanceId` for command `share_diff`: invalid type: integer `7`, "
+              "expected a string");
     // None of them reached git.
-    for (const auto& request : host_->requests()) EXPECT_EQ(request.find(".git/"), std::string::npos) << request;
+    for (const auto& request : host_->requests())
+        EXPECT_EQ(request.find(".git/"), std::string::npos) << request;
 }
 
 TEST_F(ShareCompare, PendingChangesByFingerprint) {
-    EXPECT_EQ(dispatch().ok("share_pending_changes", {{"instanceId", make_instance("Plain")}}), false);
-    EXPECT_EQ(dispatch().ok("share_pending_changes", {{"instanceId", shared_instance("Unpublished")}}), true);
+    EXPECT_EQ(dispatch().ok("share_pending_changes", {{"instanceId", make_instance("Plain")}}),
+              false);
+    EXPECT_EQ(
+        dispatch().ok("share_pending_changes", {{"instanceId", shared_instance("Unpublished")}}),
+        true);
 
     const std::string id = shared_instance("Pack", {{"last_published", "2020-01-01T00:00:00Z"}});
     test_kit::write_file(game_dir(id) / "config" / "a.cfg", "a = 1\n");
     save_share_config(id);
-    const std::string signature = vexora::share_content_fingerprint(pack_files(id), vexora::SharePackParams{});
+    const std::string signature =
+        vexora::share_content_fingerprint(pack_files(id), vexora::SharePackParams{});
     edit_share(id, {{"published_signature", signature}});
     EXPECT_EQ(dispatch().ok("share_pending_changes", {{"instanceId", id}}), false);
 
@@ -259,8 +279,10 @@ TEST_F(ShareCompare, PendingChangesByFileTimes) {
 
 TEST_F(ShareCompare, RepoInfo) {
     const std::string id = shared_instance("Pack");
-    EXPECT_EQ(error_of("share_repo_info", make_instance("Plain")), "modpack error: this instance is not shared");
-    EXPECT_EQ(error_of("share_repo_info", id), "authentication failed: connect a GitHub account first");
+    EXPECT_EQ(error_of("share_repo_info", make_instance("Plain")),
+              "modpack error: this instance is not shared");
+    EXPECT_EQ(error_of("share_repo_info", id),
+              "authentication failed: connect a GitHub account first");
     connect();
 
     // No working copy yet: the host's facts, no files.
@@ -269,8 +291,8 @@ TEST_F(ShareCompare, RepoInfo) {
     ASSERT_TRUE(before.is_object()) << before.dump();
     std::vector<std::string> keys;
     for (const auto& item : before.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"size_kb", "pushed_at", "html_url", "default_branch", "private",
-                                              "stargazers", "forks", "file_count"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"size_kb", "pushed_at", "html_url", "default_branch",
+                                              "private", "stargazers", "forks", "file_count"}));
     EXPECT_EQ(before["html_url"], host_->github_base() + "/octo/pack");
     EXPECT_EQ(before["default_branch"], "main");
     EXPECT_EQ(before["pushed_at"], host_->git(bare, {"log", "-1", "--format=%cI", "main"}));
@@ -295,8 +317,9 @@ TEST_F(ShareCompare, NothingToCompareRightAfterAPublish) {
     const std::string id = make_instance("Fresh Pack");
     test_kit::write_file(game_dir(id) / "config" / "a.cfg", "a = 1\n");
     connect();
-    const Json outcome = dispatch().ok("publish_pack", {{"instanceId", id}, {"configId", ""},
-                                                        {"confirmEmbedded", false}, {"provider", "github"}});
+    const Json outcome = dispatch().ok(
+        "publish_pack",
+        {{"instanceId", id}, {"configId", ""}, {"confirmEmbedded", false}, {"provider", "github"}});
     ASSERT_EQ(outcome["needs_confirm"], false) << outcome.dump();
     ASSERT_TRUE(outcome["share"].is_object()) << outcome.dump();
 

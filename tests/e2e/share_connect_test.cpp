@@ -262,12 +262,16 @@ TEST_F(ShareConnect, DisconnectShareRemovesTheRecordItsConfigurationAndTheCopy) 
         instance["modpack_locked"] = true;  // a locked instance can be disconnected
     });
     const std::string plain = make_instance("Plain");
-    const Json config = {{"id", "share-config"}, {"name", "Share"}, {"format", "packwiz"},
-                         {"pack_name", "Shared"}, {"version", "1.0.0"}, {"selection", Json::object()}};
-    const Json other = {{"id", "other"}, {"name", "Other"}, {"format", "modrinth"},
-                        {"pack_name", "Other"}, {"version", "1.0.0"}, {"selection", Json::object()}};
-    test_kit::write_file(instance_dir(shared) / "export_configs.json", Json::array({config, other}).dump());
-    test_kit::write_file(instance_dir(shared) / "share-repo" / ".git" / "HEAD", "ref: refs/heads/main\n");
+    const Json config = {{"id", "share-config"}, {"name", "Share"},
+                         {"format", "packwiz"},  {"pack_name", "Shared"},
+                         {"version", "1.0.0"},   {"selection", Json::object()}};
+    const Json other = {{"id", "other"},        {"name", "Other"},
+                        {"format", "modrinth"}, {"pack_name", "Other"},
+                        {"version", "1.0.0"},   {"selection", Json::object()}};
+    test_kit::write_file(instance_dir(shared) / "export_configs.json",
+                         Json::array({config, other}).dump());
+    test_kit::write_file(instance_dir(shared) / "share-repo" / ".git" / "HEAD",
+                         "ref: refs/heads/main\n");
     test_kit::write_file(game_dir(shared) / "options.txt", "keep");
 
     EXPECT_EQ(dispatch().ok("disconnect_share", {{"instanceId", shared}}), nullptr);
@@ -275,7 +279,9 @@ TEST_F(ShareConnect, DisconnectShareRemovesTheRecordItsConfigurationAndTheCopy) 
     EXPECT_FALSE(record.contains("share") && !record["share"].is_null()) << record.dump();
     EXPECT_EQ(record["name"], "Shared");
     EXPECT_FALSE(fs::exists(instance_dir(shared) / "share-repo"));
-    EXPECT_EQ(Json::parse(test_kit::contents(instance_dir(shared) / "export_configs.json"))[0]["id"], "other");
+    EXPECT_EQ(
+        Json::parse(test_kit::contents(instance_dir(shared) / "export_configs.json"))[0]["id"],
+        "other");
     EXPECT_EQ(test_kit::contents(game_dir(shared) / "options.txt"), "keep");
 
     // An instance without a share, or disconnected twice, answers null all the same.
@@ -283,8 +289,10 @@ TEST_F(ShareConnect, DisconnectShareRemovesTheRecordItsConfigurationAndTheCopy) 
     EXPECT_EQ(dispatch().ok("disconnect_share", {{"instanceId", shared}}), nullptr);
     EXPECT_EQ(dispatch().call("disconnect_share", {{"instanceId", "nope"}}).value("err", ""),
               "instance 'nope' was not found");
-    EXPECT_TRUE(dispatch().call("disconnect_share", Json::object()).value("err", "").starts_with(
-        "invalid args `instanceId` for command `disconnect_share`"));
+    EXPECT_TRUE(dispatch()
+                    .call("disconnect_share", Json::object())
+                    .value("err", "")
+                    .starts_with("invalid args `instanceId` for command `disconnect_share`"));
 }
 
 constexpr const char* kPackToml = R"(name = "Shared Pack"

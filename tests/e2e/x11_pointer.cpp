@@ -32,8 +32,8 @@ Window find(Display* display, Window under, const char* title) {
     Window found = 0;
     for (unsigned int i = 0; i < count && found == 0; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
-            named(display, children[i], title))
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable && named(display, children[i], title))
             found = children[i];
         else
             found = find(display, children[i], title);
@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "geometry") {
         rc = geometry(display, argv[2]);
     } else if (argc == 6 && std::string(argv[1]) == "drag") {
-        rc = drag(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+        rc = drag(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                  std::atoi(argv[5]));
     } else {
         std::fprintf(stderr, "usage: x11_pointer geometry TITLE | drag X1 Y1 X2 Y2\n");
     }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto* r : {&strict, &lenient, &relaxed})
         if (!*r) (void)json::date_error_text(r->error());
     if (strict) {
-        fuzz::require(lenient && *lenient == *strict, "the lenient reading takes a strict text alike");
+        fuzz::require(lenient && *lenient == *strict,
+                      "the lenient reading takes a strict text alike");
         auto back = json::parse_rfc3339(json::format_with_offset(*strict));
         fuzz::require(back && *back == *strict, "a written date-time reads back the same");
     }

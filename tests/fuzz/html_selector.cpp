@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto input = fuzz::text_of(data, size);
     auto line_end = input.find('\n');
     auto selector_text = input.substr(0, line_end);
-    auto page = line_end == std::string_view::npos ? std::string_view{} : input.substr(line_end + 1);
+    auto page =
+        line_end == std::string_view::npos ? std::string_view{} : input.substr(line_end + 1);
 
     auto selector = html::Selector::compile(selector_text);
     const html::ParseBudget budget{.max_bytes = 64u << 20, .max_time = std::chrono::seconds(1)};
@@ -24,8 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto all = html::select_all(root, *selector);
         for (auto node : all) fuzz::require(selector->matches(node), "a selected element matches");
         auto first = html::select_first(root, *selector);
-        fuzz::require(first.has_value() != all.empty(), "select_first finds an element when select_all does");
-        if (first) fuzz::require(*first == all.front(), "select_first answers the first of select_all");
+        fuzz::require(first.has_value() != all.empty(),
+                      "select_first finds an element when select_all does");
+        if (first)
+            fuzz::require(*first == all.front(), "select_first answers the first of select_all");
     }
     return 0;
 }

@@ -1,8 +1,9 @@
 // modrinth.index.json from a downloaded .mrpack: any bytes, then what the install asks of
 // each file of an index that reads.
 
-#include "fuzz_input.hpp"
 #include "vexora-core/modpack/mrpack_index.hpp"
+
+#include "fuzz_input.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto index = vexora::read_mrpack_index(fuzz::text_of(data, size));

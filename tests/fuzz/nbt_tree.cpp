@@ -34,9 +34,11 @@ std::expected<void, nbt::Error> walk(std::string_view bytes, Payload payload) {
 void check_raw(std::string_view bytes) {
     auto root = nbt::read_tree(bytes, kLimits);
     auto checked = walk(bytes, [](nbt::Cursor& c, nbt::Kind k) { return c.check_value(k); });
-    fuzz::require(checked.has_value() == root.has_value(), "the checking walk fails where the reader fails");
+    fuzz::require(checked.has_value() == root.has_value(),
+                  "the checking walk fails where the reader fails");
     if (!root) {
-        fuzz::require(checked.error() == root.error(), "the checking walk fails as the reader fails");
+        fuzz::require(checked.error() == root.error(),
+                      "the checking walk fails as the reader fails");
         return;
     }
     auto skipped = walk(bytes, [](nbt::Cursor& c, nbt::Kind k) { return c.skip(k); });
@@ -47,7 +49,8 @@ void check_raw(std::string_view bytes) {
     auto again = nbt::read_tree(*written, kLimits);
     fuzz::require(again.has_value(), "written bytes read");
     auto rewritten = nbt::write_tree(again->name, again->compound);
-    fuzz::require(rewritten && *rewritten == *written, "written bytes read and write to the same bytes");
+    fuzz::require(rewritten && *rewritten == *written,
+                  "written bytes read and write to the same bytes");
 }
 
 }  // namespace

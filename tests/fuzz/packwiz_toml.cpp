@@ -22,7 +22,8 @@ void round_trip(std::string_view text, Parse parse, Write write) {
     auto again = parse(*written);
     fuzz::require(again.has_value(), "a written packwiz file reads");
     auto rewritten = write(*again);
-    fuzz::require(rewritten && *rewritten == *written, "a written packwiz file writes again the same");
+    fuzz::require(rewritten && *rewritten == *written,
+                  "a written packwiz file writes again the same");
 }
 
 }  // namespace

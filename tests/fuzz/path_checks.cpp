@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path base = "game";
     auto joined = platform::checked_join(base, path);
     fuzz::require(joined.has_value() == plain, "checked_join takes exactly the plain components");
-    if (joined) fuzz::require(joined->parent_path() == base, "a checked join stays one level below its base");
+    if (joined)
+        fuzz::require(joined->parent_path() == base,
+                      "a checked join stays one level below its base");
     return 0;
 }

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto entry = mossbell::deserialize_VersionMetadata_zip(text);
     if (!entry) (void)entry.error().to_string();
     if (body) {
-        fuzz::require(entry.has_value(), "a version body that reads also reads as an archive entry");
+        fuzz::require(entry.has_value(),
+                      "a version body that reads also reads as an archive entry");
         fuzz::require(*entry == *body, "a version body reads the same as an archive entry");
     }
     return 0;

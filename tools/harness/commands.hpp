@@ -23,7 +23,8 @@ int install_command(const std::vector<std::string>& args);
 int platform_command(const std::vector<std::string>& args);
 // packwiz-install --pack URL --instance ID [options]: the packwiz installer on one instance
 int packwiz_install_command(const std::vector<std::string>& args);
-// pack-create (--file PATH [--source S] | --catalog S PROJECT VERSION) [...]: a new instance from a pack
+// pack-create (--file PATH [--source S] | --catalog S PROJECT VERSION) [...]: a new instance from a
+// pack
 int pack_create_command(const std::vector<std::string>& args);
 // pack-install ID [--file PATH [--source S]] [...]: a pack into an existing instance
 int pack_install_command(const std::vector<std::string>& args);

@@ -1,7 +1,8 @@
+#include "vexora-core/core/data_dir.hpp"
+
 #include <cstdio>
 
 #include "commands.hpp"
-#include "vexora-core/core/data_dir.hpp"
 
 namespace harness {
 

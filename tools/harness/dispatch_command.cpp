@@ -16,16 +16,16 @@
 #include <thread>
 #include <vector>
 
-#include "commands.hpp"
-#include "json/found.hpp"
-#include "json/value.hpp"
-#include "json/writer.hpp"
-#include "app/frame/app_state.hpp"
 #include "app/commands/command_table.hpp"
+#include "app/frame/app_state.hpp"
 #include "app/frame/dispatcher.hpp"
 #include "app/frame/jobs.hpp"
 #include "app/frame/login_window.hpp"
 #include "app/frame/setup.hpp"
+#include "commands.hpp"
+#include "json/found.hpp"
+#include "json/value.hpp"
+#include "json/writer.hpp"
 #include "runtime/runtime.hpp"
 
 namespace harness {
@@ -73,7 +73,8 @@ public:
                     return true;
                 }
             }
-            if (changed_.wait_until(lock, deadline) == std::cv_status::timeout && cursor_ == seen_.size())
+            if (changed_.wait_until(lock, deadline) == std::cv_status::timeout &&
+                cursor_ == seen_.size())
                 return false;
         }
     }
@@ -105,7 +106,9 @@ class NoLoginWindow : public app::LoginWindow {
 public:
     void open(const std::string&, const std::string&) override {}
     void close() override {}
-    std::optional<std::expected<void, std::string>> clear_open_window_data() override { return std::nullopt; }
+    std::optional<std::expected<void, std::string>> clear_open_window_data() override {
+        return std::nullopt;
+    }
 };
 
 // The main thread's queue: dispatch and everything posted to the main thread run here.
@@ -207,8 +210,10 @@ int dispatch_command(const std::vector<std::string>& args) {
         std::fprintf(stderr, "vexora-harness: %s\n", ready.error().c_str());
         return 1;
     }
-    // The build's client id is empty; tests sign in against their fake services with one of their own.
-    if (const char* client_id = std::getenv("VEXORA_HARNESS_MSA_CLIENT_ID")) state.msa_client_id = client_id;
+    // The build's client id is empty; tests sign in against their fake services with one of their
+    // own.
+    if (const char* client_id = std::getenv("VEXORA_HARNESS_MSA_CLIENT_ID"))
+        state.msa_client_id = client_id;
     Protocol protocol;
     if (!protocol.open()) {
         std::perror("vexora-harness: standard output");
@@ -219,8 +224,8 @@ int dispatch_command(const std::vector<std::string>& args) {
     MainQueue main;
     runtime::Runtime rt;
     NoLoginWindow login_window;
-    app::Dispatcher dispatcher(app::shipped_command_table(), app::Services{state, events, main, workers, &login_window},
-                               rt);
+    app::Dispatcher dispatcher(app::shipped_command_table(),
+                               app::Services{state, events, main, workers, &login_window}, rt);
     Outstanding outstanding;
     int exit_code = 0;
 
@@ -230,7 +235,8 @@ int dispatch_command(const std::vector<std::string>& args) {
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
             auto request = json::parse_arguments(line);
             if (!request || request->kind() != json::Value::Kind::Object) {
-                std::fprintf(stderr, "vexora-harness: skipped a line that is not a JSON object: %s\n",
+                std::fprintf(stderr,
+                             "vexora-harness: skipped a line that is not a JSON object: %s\n",
                              request ? "" : request.error().to_string().c_str());
                 continue;
             }
@@ -251,10 +257,13 @@ int dispatch_command(const std::vector<std::string>& args) {
                 const json::Value* timeout = request->find("timeout_ms");
                 if (wait->kind() != json::Value::Kind::String || timeout == nullptr ||
                     timeout->kind() != json::Value::Kind::Unsigned) {
-                    std::fputs("vexora-harness: skipped a wait_event line without a name and timeout_ms\n", stderr);
+                    std::fputs(
+                        "vexora-harness: skipped a wait_event line without a name and timeout_ms\n",
+                        stderr);
                     continue;
                 }
-                if (!protocol.wait_event(wait->as_string(), std::chrono::milliseconds(timeout->as_unsigned()))) {
+                if (!protocol.wait_event(wait->as_string(),
+                                         std::chrono::milliseconds(timeout->as_unsigned()))) {
                     std::string text = R"({"wait_timeout":)";
                     json::write_escaped(text, wait->as_string());
                     protocol.line(text + "}");
@@ -266,23 +275,26 @@ int dispatch_command(const std::vector<std::string>& args) {
             const json::Value* id = request->find("id");
             const json::Value* cmd = request->find("cmd");
             if (id == nullptr || cmd == nullptr || cmd->kind() != json::Value::Kind::String) {
-                std::fputs("vexora-harness: skipped a request without an id and a cmd name\n", stderr);
+                std::fputs("vexora-harness: skipped a request without an id and a cmd name\n",
+                           stderr);
                 continue;
             }
             const json::Value* given = request->find("args");
-            app::Invocation call{cmd->as_string(), given ? *given : json::Value::object(), false, {}};
+            app::Invocation call{
+                cmd->as_string(), given ? *given : json::Value::object(), false, {}};
             std::string id_text = json::to_compact(*id);
             outstanding.add();
             call.respond = [&protocol, &outstanding, id_text](app::Reply reply) {
                 protocol.line(reply_line(id_text, reply));
                 outstanding.done();
             };
-            main.post([&dispatcher, call = std::make_shared<app::Invocation>(std::move(call))]() mutable {
-                auto respond = call->respond;
-                std::string name = call->command;
-                if (!dispatcher.dispatch_command(std::move(*call)))
-                    respond({false, app::command_not_found(name)});
-            });
+            main.post(
+                [&dispatcher, call = std::make_shared<app::Invocation>(std::move(call))]() mutable {
+                    auto respond = call->respond;
+                    std::string name = call->command;
+                    if (!dispatcher.dispatch_command(std::move(*call)))
+                        respond({false, app::command_not_found(name)});
+                });
         }
         if (exit_code == 0) outstanding.wait_none();
         end_games(state);

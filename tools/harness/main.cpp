@@ -14,7 +14,8 @@ constexpr const char* kUsage =
     "       vexora-harness install-version ID --java PATH [--progress]\n"
     "       vexora-harness platform OP [JSON]\n"
     "       vexora-harness packwiz-install --pack URL --instance ID [OPTIONS...]\n"
-    "       vexora-harness pack-create (--file PATH [--source SOURCE] | --catalog SOURCE PROJECT VERSION) [OPTIONS...]\n"
+    "       vexora-harness pack-create (--file PATH [--source SOURCE] | --catalog SOURCE PROJECT "
+    "VERSION) [OPTIONS...]\n"
     "       vexora-harness pack-install ID [--file PATH [--source SOURCE]] [OPTIONS...]\n"
     "       vexora-harness pack-sync ID [--force] [--cancel-after N]\n";
 

@@ -211,14 +211,16 @@ int pack_create_command(const std::vector<std::string>& args) {
         [&](const modplatform::PackProgress& p) { lines.progress(p); }};
     vexora::CoreResult<vexora::Instance> made = std::unexpected(vexora::CoreError::other(""));
     if (catalog) {
-        made = vexora::create_instance_from_modpack(state->core, platform::load_endpoints(state->core.data_dir), *catalog, choices, job);
+        made = vexora::create_instance_from_modpack(
+            state->core, platform::load_endpoints(state->core.data_dir), *catalog, choices, job);
     } else {
         auto bytes = read_whole(*common.file);
         if (!bytes)
             return failed(
                 vexora::CoreError::io(*common.file, std::string("cannot read the file")).message());
-        made = vexora::create_instance_from_pack_file(state->core, platform::load_endpoints(state->core.data_dir), std::move(*bytes), common.provider,
-                                                      choices, job);
+        made = vexora::create_instance_from_pack_file(
+            state->core, platform::load_endpoints(state->core.data_dir), std::move(*bytes),
+            common.provider, choices, job);
     }
     if (!made) return failed(made.error().message());
     line("ok", vexora::serialize_Instance(*made));
@@ -253,9 +255,8 @@ int pack_install_command(const std::vector<std::string>& args) {
 
     Lines lines(common.cancel_after);
     const runtime::StopToken cancel = lines.stop();
-    const runtime::ProgressSink<modplatform::PackProgress> progress = [&](const modplatform::PackProgress& p) {
-        lines.progress(p);
-    };
+    const runtime::ProgressSink<modplatform::PackProgress> progress =
+        [&](const modplatform::PackProgress& p) { lines.progress(p); };
     vexora::CoreResult<vexora::InstalledPackInfo> installed =
         std::unexpected(vexora::CoreError::other(""));
     if (common.file) {

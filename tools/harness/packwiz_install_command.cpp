@@ -156,8 +156,8 @@ int packwiz_install_command(const std::vector<std::string>& args) {
         }
     };
 
-    auto installed = packwiz::install_packwiz_pack(client, request, call->force, stop.get_token(),
-                                                    progress);
+    auto installed =
+        packwiz::install_packwiz_pack(client, request, call->force, stop.get_token(), progress);
     if (!installed) {
         std::fprintf(stderr, "%s\n", installed.error().message().c_str());
         return 1;

@@ -13,7 +13,8 @@ namespace {
 
 using vexora::CoreResult;
 using vexora::path;
-using Fn = std::function<CoreResult<std::optional<path>>(const path&, const std::vector<std::string>&)>;
+using Fn =
+    std::function<CoreResult<std::optional<path>>(const path&, const std::vector<std::string>&)>;
 
 struct Row {
     std::string_view name;
@@ -23,11 +24,12 @@ struct Row {
 
 template <class F>
 Fn by_id(F f) {
-    return [f](const path& d, const std::vector<std::string>& a) -> CoreResult<std::optional<path>> {
-        auto p = f(d, a[0]);
-        if (!p) return std::unexpected(p.error());
-        return std::optional<path>(*p);
-    };
+    return
+        [f](const path& d, const std::vector<std::string>& a) -> CoreResult<std::optional<path>> {
+            auto p = f(d, a[0]);
+            if (!p) return std::unexpected(p.error());
+            return std::optional<path>(*p);
+        };
 }
 
 template <class F>
@@ -94,7 +96,8 @@ int path_command(const std::vector<std::string>& args) {
     }
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (rest.size() != row->arity) {
-        std::fprintf(stderr, "vexora-harness: %s takes %zu argument(s)\n", args[0].c_str(), row->arity);
+        std::fprintf(stderr, "vexora-harness: %s takes %zu argument(s)\n", args[0].c_str(),
+                     row->arity);
         return 2;
     }
     auto data_dir = vexora::resolve_data_dir();

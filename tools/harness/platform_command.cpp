@@ -58,7 +58,8 @@ public:
         if (v == nullptr) return std::nullopt;
         auto read = json::read_value<T>(*v);
         if (!read) {
-            std::fprintf(stderr, "%s: %s\n", std::string(key).c_str(), read.error().to_string().c_str());
+            std::fprintf(stderr, "%s: %s\n", std::string(key).c_str(),
+                         read.error().to_string().c_str());
             throw BadCall{};
         }
         return std::move(*read);
@@ -185,7 +186,8 @@ const std::vector<std::pair<std::string_view, Op>>& operations() {
         {"curseforge_resolve_file",
          [](Clients& c, const json::Value& o) {
              Args a(o);
-             return printed(curseforge_resolve_file(c.curseforge, a.text("projectId"), a.text("fileId")));
+             return printed(
+                 curseforge_resolve_file(c.curseforge, a.text("projectId"), a.text("fileId")));
          }},
         {"curseforge_filter_options",
          [](Clients& c, const json::Value& o) -> Result {
@@ -244,7 +246,8 @@ int platform_command(const std::vector<std::string>& args) {
         if (name == args[0]) op = &fn;
     auto object = json::parse_value(args.size() == 2 ? args[1] : "{}");
     if (op == nullptr || !object || object->kind() != json::Value::Kind::Object) {
-        if (object.has_value() == false) std::fprintf(stderr, "%s\n", object.error().to_string().c_str());
+        if (object.has_value() == false)
+            std::fprintf(stderr, "%s\n", object.error().to_string().c_str());
         std::fputs(kUsage, stderr);
         return 2;
     }

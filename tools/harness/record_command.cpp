@@ -86,7 +86,8 @@ const std::vector<Row>& record_table() {
         // it.
         {"VersionMetadata",
          [](std::string_view text) -> json::ReadResult<std::string> {
-             auto r = json::read_text<mossbell::VersionMetadata>(text, json::text_options(json::ReaderKind::File));
+             auto r = json::read_text<mossbell::VersionMetadata>(
+                 text, json::text_options(json::ReaderKind::File));
              if (!r) return std::unexpected(r.error());
              auto out = mossbell::version_metadata_json(*r);
              if (!out) return std::unexpected(json::JsonReadError::bare(out.error().to_string()));
@@ -96,16 +97,20 @@ const std::vector<Row>& record_table() {
              return json::read_text<mossbell::Rule>(t, json::text_options(json::ReaderKind::File));
          })},
         {"RuleOs", compact_after(+[](std::string_view t) {
-             return json::read_text<mossbell::RuleOs>(t, json::text_options(json::ReaderKind::File));
+             return json::read_text<mossbell::RuleOs>(t,
+                                                      json::text_options(json::ReaderKind::File));
          })},
         {"VersionArguments", compact_after(+[](std::string_view t) {
-             return json::read_text<mossbell::VersionArguments>(t, json::text_options(json::ReaderKind::File));
+             return json::read_text<mossbell::VersionArguments>(
+                 t, json::text_options(json::ReaderKind::File));
          })},
         {"VersionLibrary", compact_after(+[](std::string_view t) {
-             return json::read_text<mossbell::VersionLibrary>(t, json::text_options(json::ReaderKind::File));
+             return json::read_text<mossbell::VersionLibrary>(
+                 t, json::text_options(json::ReaderKind::File));
          })},
         {"Download", compact_after(+[](std::string_view t) {
-             return json::read_text<mossbell::Download>(t, json::text_options(json::ReaderKind::File));
+             return json::read_text<mossbell::Download>(t,
+                                                        json::text_options(json::ReaderKind::File));
          })},
         // The mod platforms' records, as their caches and replies hold them.
         {"ResolvedVersion", compact_after(&modplatform::deserialize_ResolvedVersion)},
@@ -133,7 +138,8 @@ int record_command(const std::vector<std::string>& args) {
     }
     auto bytes = platform::read_file(args[2]);
     if (!bytes) {
-        std::fprintf(stderr, "vexora-harness: cannot read %s: %s\n", args[2].c_str(), bytes.error().message().c_str());
+        std::fprintf(stderr, "vexora-harness: cannot read %s: %s\n", args[2].c_str(),
+                     bytes.error().message().c_str());
         return 2;
     }
     auto out = row->read(*bytes);

@@ -38,7 +38,10 @@ int main(int argc, char** argv) {
     bool present = read_file(argv[2], current);
     if (present && current == module) return 0;
     if (mode == "--check") {
-        std::fprintf(stderr, "%s is not the module the field tables give: build the record_types_ts target and commit it\n", argv[2]);
+        std::fprintf(stderr,
+                     "%s is not the module the field tables give: build the record_types_ts target "
+                     "and commit it\n",
+                     argv[2]);
         return 1;
     }
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);

@@ -9,7 +9,8 @@ bool TsModule::claim(std::string_view name, const void* key) {
     for (const auto& d : declarations_) {
         if (d.name != name) continue;
         if (d.key == key) return false;
-        std::fprintf(stderr, "record_types: two types are both named %.*s\n", static_cast<int>(name.size()), name.data());
+        std::fprintf(stderr, "record_types: two types are both named %.*s\n",
+                     static_cast<int>(name.size()), name.data());
         std::exit(2);
     }
     declarations_.push_back({std::string(name), key, {}});

@@ -87,7 +87,8 @@ std::string object_body(TsModule& m, std::string_view lead, std::string_view ind
     field_lines<T>(m, lines);
     std::string out = "{";
     if (indent.empty()) {
-        for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "; " : " ") + lines[i].substr(0, lines[i].size() - 1);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            out += (i ? "; " : " ") + lines[i].substr(0, lines[i].size() - 1);
         return out + " }";
     }
     for (const auto& l : lines) out += "\n" + std::string(indent) + l;
@@ -98,7 +99,8 @@ template <HasFields T>
 struct TsType<T> {
     static std::string text(TsModule& m) {
         auto name = ts_name(json::Record<T>::name);
-        if (m.claim(name, type_key<T>())) m.define(name, "export interface " + name + " " + object_body<T>(m, {}, "  ") + "\n");
+        if (m.claim(name, type_key<T>()))
+            m.define(name, "export interface " + name + " " + object_body<T>(m, {}, "  ") + "\n");
         return name;
     }
 };
@@ -125,14 +127,17 @@ struct TsType<T> {
     template <class A>
     static std::string alternative(TsModule& m, std::string_view tag_value) {
         auto lead = std::string(Info::tag) + ": " + quoted(tag_value) + ";";
-        if constexpr (HasFields<A>) return object_body<A>(m, lead, {});
-        else return "{ " + lead.substr(0, lead.size() - 1) + " }";
+        if constexpr (HasFields<A>)
+            return object_body<A>(m, lead, {});
+        else
+            return "{ " + lead.substr(0, lead.size() - 1) + " }";
     }
     static std::string text(TsModule& m) {
         auto name = ts_name(Info::name);
         if (m.claim(name, type_key<T>())) {
             std::string out = "export type " + name + " =";
-            for (const auto& a : alternatives(m, std::make_index_sequence<std::variant_size_v<Alternatives>>{}))
+            for (const auto& a :
+                 alternatives(m, std::make_index_sequence<std::variant_size_v<Alternatives>>{}))
                 out += "\n  | " + a;
             m.define(name, out + ";\n");
         }
@@ -172,7 +177,9 @@ struct TsType<std::map<std::string, T>> {
 };
 template <class A, class B>
 struct TsType<std::pair<A, B>> {
-    static std::string text(TsModule& m) { return "[" + ts_type<A>(m) + ", " + ts_type<B>(m) + "]"; }
+    static std::string text(TsModule& m) {
+        return "[" + ts_type<A>(m) + ", " + ts_type<B>(m) + "]";
+    }
 };
 
 }  // namespace record_types

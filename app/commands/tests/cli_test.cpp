@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 
 #include "app/frame/setup.hpp"
-#include "platform/process.hpp"
 #include "app/testing/scratch_home.hpp"
 #include "app/testing/test_doubles.hpp"
+#include "platform/process.hpp"
 
 namespace app {
 namespace {

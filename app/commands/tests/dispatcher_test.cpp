@@ -1,4 +1,6 @@
 // The frames of the dispatcher and the run-control commands.
+#include "app/frame/dispatcher.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +9,6 @@
 #include <thread>
 
 #include "app/commands/command_table.hpp"
-#include "app/frame/dispatcher.hpp"
 #include "app/testing/test_doubles.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scoped_env.hpp"
@@ -22,14 +23,16 @@ protected:
     // clear_ms_login_cookies removes the sign-in's web data: never the user's own.
     void SetUp() override { env_.set("XDG_CACHE_HOME", cache_.path().string()); }
     void use(CommandTable table) {
-        dispatcher_ = std::make_unique<Dispatcher>(std::move(table), Services{state_, events_, main_, workers_}, runtime_);
+        dispatcher_ = std::make_unique<Dispatcher>(
+            std::move(table), Services{state_, events_, main_, workers_}, runtime_);
     }
     // Dispatches and waits for the reply; "not handled" when no command has the name.
     std::string call(const std::string& command, std::string_view args = "{}") {
         int id = next_id_++;
         auto value = json::parse_arguments(args);
         EXPECT_TRUE(value);
-        if (!dispatcher_->dispatch_command({command, *value, false, replies_.responder(id)})) return "not handled";
+        if (!dispatcher_->dispatch_command({command, *value, false, replies_.responder(id)}))
+            return "not handled";
         auto reply = replies_.wait_for(id);
         if (!reply) return "no reply";
         return (reply->ok ? "ok " : "err ") + reply->body;
@@ -37,7 +40,8 @@ protected:
     int start(const std::string& command, std::string_view args = "{}") {
         int id = next_id_++;
         auto value = json::parse_arguments(args);
-        EXPECT_TRUE(dispatcher_->dispatch_command({command, *value, false, replies_.responder(id)}));
+        EXPECT_TRUE(
+            dispatcher_->dispatch_command({command, *value, false, replies_.responder(id)}));
         return id;
     }
     bool running(const std::string& id) {
@@ -68,9 +72,12 @@ TEST_F(DispatcherTest, NamesMatchExactly) {
 
 TEST_F(DispatcherTest, RunControlAnswers) {
     use(shipped_command_table());
-    EXPECT_EQ(call("stop"), "err invalid args `instanceId` for command `stop`: command stop missing required key instanceId");
+    EXPECT_EQ(call("stop"),
+              "err invalid args `instanceId` for command `stop`: command stop missing required key "
+              "instanceId");
     EXPECT_EQ(call("stop", R"({"instanceId":5})"),
-              "err invalid args `instanceId` for command `stop`: invalid type: integer `5`, expected a string");
+              "err invalid args `instanceId` for command `stop`: invalid type: integer `5`, "
+              "expected a string");
     EXPECT_EQ(call("stop", R"({"instanceId":"a","instanceId":"b"})"),
               "err invalid args `instanceId` for command `stop`: duplicate field `instanceId`");
     EXPECT_EQ(call("cancel_op", R"({"instanceId":"unknown","extra":[1,2]})"), "ok null");
@@ -80,7 +87,8 @@ TEST_F(DispatcherTest, RunControlAnswers) {
     EXPECT_EQ(call("clear_ms_login_cookies"), "ok null");
     EXPECT_EQ(call("restart_app"), "err command restart_app is not available in this build");
     EXPECT_EQ(call("list_schematics"),
-              "err invalid args `instanceId` for command `list_schematics`: command list_schematics missing required key instanceId");
+              "err invalid args `instanceId` for command `list_schematics`: command "
+              "list_schematics missing required key instanceId");
 }
 
 TEST_F(DispatcherTest, MicrosoftLoginReportsThroughItsEvent) {
@@ -90,8 +98,9 @@ TEST_F(DispatcherTest, MicrosoftLoginReportsThroughItsEvent) {
     auto payload = events_.wait_for("auth://microsoft");
     ASSERT_TRUE(payload);
     // Without an OAuth client id the sign-in ends at once.
-    EXPECT_EQ(*payload,
-              R"x({"phase":"error","message":"authentication failed: Microsoft sign-in is not configured in this build (no OAuth client id)"})x");
+    EXPECT_EQ(
+        *payload,
+        R"x({"phase":"error","message":"authentication failed: Microsoft sign-in is not configured in this build (no OAuth client id)"})x");
 }
 
 TEST_F(DispatcherTest, AsynchronousCommandsOverlapAndAnswerInTheirOwnOrder) {
@@ -103,21 +112,33 @@ TEST_F(DispatcherTest, AsynchronousCommandsOverlapAndAnswerInTheirOwnOrder) {
     auto fast_id_future = fast_id->get_future().share();
     std::atomic<bool> work_ran{false};
     CommandTable table = {
-        {"slow", CommandKind::Asynchronous, {}, [this, fast_future, fast_id_future](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
+        {"slow",
+         CommandKind::Asynchronous,
+         {},
+         [this, fast_future, fast_id_future](
+             const Args&, Services&) -> std::expected<BlockingWork, std::string> {
              return [this, fast_future, fast_id_future]() -> CommandResult {
-                 if (fast_future.wait_for(20s) != std::future_status::ready) return std::unexpected(std::string("fast never ran"));
-                 if (fast_id_future.wait_for(20s) != std::future_status::ready || !replies_.wait_for(fast_id_future.get()))
+                 if (fast_future.wait_for(20s) != std::future_status::ready)
+                     return std::unexpected(std::string("fast never ran"));
+                 if (fast_id_future.wait_for(20s) != std::future_status::ready ||
+                     !replies_.wait_for(fast_id_future.get()))
                      return std::unexpected(std::string("fast never answered"));
                  return std::string(R"("slow")");
              };
          }},
-        {"fast", CommandKind::Asynchronous, {}, [fast_done](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
+        {"fast",
+         CommandKind::Asynchronous,
+         {},
+         [fast_done](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
              return [fast_done]() -> CommandResult {
                  fast_done->set_value();
                  return std::string(R"("fast")");
              };
          }},
-        {"needs_key", CommandKind::Asynchronous, {}, [&work_ran](const Args& args, Services&) -> std::expected<BlockingWork, std::string> {
+        {"needs_key",
+         CommandKind::Asynchronous,
+         {},
+         [&work_ran](const Args& args, Services&) -> std::expected<BlockingWork, std::string> {
              auto read = args.read(key<std::string>("operationId"));
              if (!read) return std::unexpected(read.error());
              return [&work_ran]() -> CommandResult {
@@ -125,8 +146,14 @@ TEST_F(DispatcherTest, AsynchronousCommandsOverlapAndAnswerInTheirOwnOrder) {
                  return ok_null();
              };
          }},
-        {"throws", CommandKind::Synchronous, [](const Args&, Services&) -> CommandResult { throw std::runtime_error("boom"); }, {}},
-        {"work_throws", CommandKind::Asynchronous, {}, [](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
+        {"throws",
+         CommandKind::Synchronous,
+         [](const Args&, Services&) -> CommandResult { throw std::runtime_error("boom"); },
+         {}},
+        {"work_throws",
+         CommandKind::Asynchronous,
+         {},
+         [](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
              return []() -> CommandResult { throw std::logic_error("bad state"); };
          }},
     };
@@ -140,7 +167,8 @@ TEST_F(DispatcherTest, AsynchronousCommandsOverlapAndAnswerInTheirOwnOrder) {
     EXPECT_EQ(replies_.order(), (std::vector<int>{fast, slow}));
 
     EXPECT_EQ(call("needs_key", R"({"other":1})"),
-              "err invalid args `operationId` for command `needs_key`: command needs_key missing required key operationId");
+              "err invalid args `operationId` for command `needs_key`: command needs_key missing "
+              "required key operationId");
     EXPECT_FALSE(work_ran);
     EXPECT_EQ(call("throws"), "err task panicked with message \"boom\"");
     EXPECT_EQ(call("work_throws"), "err task panicked with message \"bad state\"");
@@ -151,17 +179,29 @@ TEST_F(DispatcherTest, AnswersAndEventsLeaveAsUtf8) {
     const std::string raw = "expected \"\x82\" or \xE2\x82";
     const std::string replaced = "expected \"\xEF\xBF\xBD\" or \xEF\xBF\xBD";
     CommandTable table = {
-        {"sync_fails", CommandKind::Synchronous, [&](const Args&, Services&) { return fail(raw); }, {}},
-        {"async_fails", CommandKind::Asynchronous, {}, [&](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
+        {"sync_fails",
+         CommandKind::Synchronous,
+         [&](const Args&, Services&) { return fail(raw); },
+         {}},
+        {"async_fails",
+         CommandKind::Asynchronous,
+         {},
+         [&](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
              return [raw]() { return fail(raw); };
          }},
-        {"refuses", CommandKind::Asynchronous, {}, [&](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
+        {"refuses",
+         CommandKind::Asynchronous,
+         {},
+         [&](const Args&, Services&) -> std::expected<BlockingWork, std::string> {
              return std::unexpected(raw);
          }},
-        {"answers", CommandKind::Synchronous, [&](const Args&, Services& services) -> CommandResult {
+        {"answers",
+         CommandKind::Synchronous,
+         [&](const Args&, Services& services) -> CommandResult {
              (void)services.events.emit("test://done", json::to_text(raw, json::Layout::Compact));
              return json::to_text(raw, json::Layout::Compact);
-         }, {}},
+         },
+         {}},
     };
     use(std::move(table));
     EXPECT_EQ(call("sync_fails"), "err " + replaced);
@@ -176,7 +216,8 @@ TEST(CancelFlags, AnEndingJobKeepsANewerRegistration) {
     CancelFlag first = register_cancel_flag(flags, "a");
     CancelFlag second = register_cancel_flag(flags, "a");
     remove_cancel_flag(flags, "a", first);
-    EXPECT_TRUE(flags.with([&](const auto& m) { return m.count("a") == 1 && m.at("a") == second; }));
+    EXPECT_TRUE(
+        flags.with([&](const auto& m) { return m.count("a") == 1 && m.at("a") == second; }));
     remove_cancel_flag(flags, "a", second);
     EXPECT_TRUE(flags.with([](const auto& m) { return m.empty(); }));
 }

@@ -29,8 +29,10 @@ struct Recorded {
     std::vector<vexora::LaunchContext> contexts;
 };
 LaunchFlow game(std::vector<std::string> argv, std::shared_ptr<Recorded> seen = nullptr) {
-    return [argv, seen](const vexora::LaunchContext& context, const vexora::CoreContext&, const vexora::LaunchHooks&,
-                        const runtime::StopToken&, const runtime::ProgressSink<vexora::InstanceProgress>&) -> vexora::CoreResult<vexora::GameProcess> {
+    return [argv, seen](const vexora::LaunchContext& context, const vexora::CoreContext&,
+                        const vexora::LaunchHooks&, const runtime::StopToken&,
+                        const runtime::ProgressSink<vexora::InstanceProgress>&)
+               -> vexora::CoreResult<vexora::GameProcess> {
         if (seen) {
             std::lock_guard lock(seen->mutex);
             seen->contexts.push_back(context);
@@ -52,19 +54,21 @@ protected:
         TempHome::TearDown();
     }
     void use(LaunchFlow flow) {
-        dispatcher_ = std::make_unique<Dispatcher>(command_table(std::move(flow)),
-                                                   Services{state_, events_, main_, workers_}, runtime_);
+        dispatcher_ = std::make_unique<Dispatcher>(
+            command_table(std::move(flow)), Services{state_, events_, main_, workers_}, runtime_);
     }
     std::string call(const std::string& command, std::string_view args = "{}") {
         int id = next_id_++;
         auto value = json::parse_value(args);
         EXPECT_TRUE(value);
-        if (!dispatcher_->dispatch_command({command, *value, false, replies_.responder(id)})) return "not handled";
+        if (!dispatcher_->dispatch_command({command, *value, false, replies_.responder(id)}))
+            return "not handled";
         auto reply = replies_.wait_for(id);
         if (!reply) return "no reply";
         return (reply->ok ? "ok " : "err ") + reply->body;
     }
-    vexora::Instance instance(const std::string& id, const std::function<void(vexora::Instance&)>& change = {}) {
+    vexora::Instance instance(const std::string& id,
+                              const std::function<void(vexora::Instance&)>& change = {}) {
         vexora::Instance i;
         i.id = id;
         i.name = id;
@@ -101,8 +105,9 @@ TEST_F(LaunchTest, UnknownInstanceRunsTheSettingsHooksAndReportsItsFailure) {
     ASSERT_TRUE(vexora::store_settings(state_.core, settings));
     use(game({"true"}));
     EXPECT_EQ(call("launch", R"({"instanceId":"nope"})"), "ok null");
-    EXPECT_EQ(exited(), R"({"instance_id":"nope","code":null,"error":"instance 'nope' was not found",)"
-                        R"("needs_relogin":false,"cancelled":false,"started":false})");
+    EXPECT_EQ(exited(),
+              R"({"instance_id":"nope","code":null,"error":"instance 'nope' was not found",)"
+              R"("needs_relogin":false,"cancelled":false,"started":false})");
     EXPECT_EQ(test_kit::contents(root_ / "hooks"), "pre\npost\n");
     EXPECT_FALSE(events_.wait_for("launch://started", 0s));
     EXPECT_FALSE(running("nope"));
@@ -113,8 +118,10 @@ TEST_F(LaunchTest, AccountFailuresComeBeforeTheFlow) {
     instance("a");
     use(game({"true"}));
     EXPECT_EQ(call("launch", R"({"instanceId":"a"})"), "ok null");
-    EXPECT_EQ(exited(), R"({"instance_id":"a","code":null,"error":"no account is configured; add an account before )"
-                        R"(launching","needs_relogin":false,"cancelled":false,"started":false})");
+    EXPECT_EQ(
+        exited(),
+        R"({"instance_id":"a","code":null,"error":"no account is configured; add an account before )"
+        R"(launching","needs_relogin":false,"cancelled":false,"started":false})");
 
     // A Microsoft account without a saved session asks for a new sign-in; a broken uuid does not.
     struct Case {
@@ -127,7 +134,8 @@ TEST_F(LaunchTest, AccountFailuresComeBeforeTheFlow) {
     };
     for (const Case& c : cases) {
         events_.clear();
-        ASSERT_TRUE(vexora::save_account_store(data_, {{{"ms", "Alex", c.uuid, vexora::AccountKind::Microsoft}}, "ms"}));
+        ASSERT_TRUE(vexora::save_account_store(
+            data_, {{{"ms", "Alex", c.uuid, vexora::AccountKind::Microsoft}}, "ms"}));
         EXPECT_EQ(call("launch", R"({"instanceId":"a"})"), "ok null");
         std::string out = exited();
         EXPECT_NE(out.find(c.payload), std::string::npos) << out;
@@ -141,14 +149,18 @@ TEST_F(LaunchTest, TheFlowGetsTheChosenAccountAndTheRecordsAfterThePackSync) {
     offline("Second");  // selected
     auto seen = std::make_shared<Recorded>();
     auto hooks = std::make_shared<vexora::LaunchHooks>();
-    hooks->sync_instance_from_pack = [](const vexora::CoreContext& core, const std::string& id) -> vexora::CoreResult<void> {
-        auto changed = vexora::modify_instance(core.data_dir, id, [](vexora::Instance& i) { i.minecraft_version = "1.21"; });
+    hooks->sync_instance_from_pack = [](const vexora::CoreContext& core,
+                                        const std::string& id) -> vexora::CoreResult<void> {
+        auto changed = vexora::modify_instance(
+            core.data_dir, id, [](vexora::Instance& i) { i.minecraft_version = "1.21"; });
         if (!changed) return std::unexpected(changed.error());
         return {};
     };
     state_.launch_hooks = hooks;
     use(game({"true"}, seen));
-    EXPECT_EQ(call("launch", R"({"instanceId":"a","quickPlay":{"kind":"world","folder":"New World"}})"), "ok null");
+    EXPECT_EQ(
+        call("launch", R"({"instanceId":"a","quickPlay":{"kind":"world","folder":"New World"}})"),
+        "ok null");
     EXPECT_NE(exited().find(R"("code":0,)"), std::string::npos);
     ASSERT_EQ(seen->contexts.size(), 1u);
     const vexora::LaunchContext& c = seen->contexts[0];
@@ -158,7 +170,8 @@ TEST_F(LaunchTest, TheFlowGetsTheChosenAccountAndTheRecordsAfterThePackSync) {
     EXPECT_FALSE(c.session);
     EXPECT_EQ(c.data_dir, data_);
 
-    vexora::AccountStore store{{{"x", "X", "", vexora::AccountKind::Offline}, {"y", "Y", "", vexora::AccountKind::Offline}},
+    vexora::AccountStore store{{{"x", "X", "", vexora::AccountKind::Offline},
+                                {"y", "Y", "", vexora::AccountKind::Offline}},
                                std::nullopt};
     vexora::Instance i;
     EXPECT_EQ(choose_launch_account(store, i)->id, "x");
@@ -183,8 +196,11 @@ TEST_F(LaunchTest, ExitCodesOfAGameThatEndsByItself) {
         events_.clear();
         use(game(argv));
         EXPECT_EQ(call("launch", R"({"instanceId":"g"})"), "ok null");
-        EXPECT_EQ(exited(), R"({"instance_id":"g",)" + code + R"("error":null,"needs_relogin":false,"cancelled":false,"started":true})");
-        EXPECT_EQ(events_.all().front(), (std::pair<std::string, std::string>{"launch://started", R"("g")"}));
+        EXPECT_EQ(exited(),
+                  R"({"instance_id":"g",)" + code +
+                      R"("error":null,"needs_relogin":false,"cancelled":false,"started":true})");
+        EXPECT_EQ(events_.all().front(),
+                  (std::pair<std::string, std::string>{"launch://started", R"("g")"}));
     }
     EXPECT_TRUE(stored("g").last_played);
     EXPECT_EQ(stored("g").playtime_seconds, 0u);  // under a second each
@@ -200,7 +216,9 @@ TEST_F(LaunchTest, SecondLaunchIsRefusedAndStopEndsTheGameWithCodeOne) {
     EXPECT_EQ(call("get_running"), R"(ok ["g"])");
     std::this_thread::sleep_for(1200ms);
     EXPECT_EQ(call("stop", R"({"instanceId":"g"})"), "ok null");
-    EXPECT_EQ(exited(), R"({"instance_id":"g","code":1,"error":null,"needs_relogin":false,"cancelled":false,"started":true})");
+    EXPECT_EQ(
+        exited(),
+        R"({"instance_id":"g","code":1,"error":null,"needs_relogin":false,"cancelled":false,"started":true})");
     EXPECT_FALSE(running("g"));
     EXPECT_EQ(call("get_running"), "ok []");
     EXPECT_GE(stored("g").playtime_seconds, 1u);
@@ -212,10 +230,14 @@ TEST_F(LaunchTest, PlayTimeAndLastPlayedReloadTheRecordTheLaunchChanged) {
     instance("g", [](vexora::Instance& i) { i.playtime_seconds = 10; });
     offline("Steve");
     const std::filesystem::path end_game = root_ / "end-game";
-    LaunchFlow updating = [end_game](const vexora::LaunchContext& c, const vexora::CoreContext& core, const vexora::LaunchHooks& h,
-                                     const runtime::StopToken& t, const runtime::ProgressSink<vexora::InstanceProgress>& p) {
-        (void)vexora::modify_instance(c.data_dir, c.instance.id, [](vexora::Instance& i) { i.minecraft_version = "1.21.4"; });
-        return game({"sh", "-c", R"(while [ ! -e "$0" ]; do sleep 0.05; done)", end_game.string()})(c, core, h, t, p);
+    LaunchFlow updating = [end_game](const vexora::LaunchContext& c,
+                                     const vexora::CoreContext& core, const vexora::LaunchHooks& h,
+                                     const runtime::StopToken& t,
+                                     const runtime::ProgressSink<vexora::InstanceProgress>& p) {
+        (void)vexora::modify_instance(c.data_dir, c.instance.id,
+                                      [](vexora::Instance& i) { i.minecraft_version = "1.21.4"; });
+        return game({"sh", "-c", R"(while [ ! -e "$0" ]; do sleep 0.05; done)", end_game.string()})(
+            c, core, h, t, p);
     };
     use(updating);
     // The launch's whole seconds as the test saw them; the worker's own measure lies within.
@@ -228,7 +250,9 @@ TEST_F(LaunchTest, PlayTimeAndLastPlayedReloadTheRecordTheLaunchChanged) {
         std::this_thread::sleep_for(1500ms);
         test_kit::write_file(end_game, "");
         EXPECT_NE(exited().find(R"("code":0,)"), std::string::npos);
-        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - asked).count();
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                                asked)
+            .count();
     };
 
     const auto seen = static_cast<std::uint64_t>(play());
@@ -240,14 +264,16 @@ TEST_F(LaunchTest, PlayTimeAndLastPlayedReloadTheRecordTheLaunchChanged) {
 
     // Play time saturates instead of wrapping around.
     constexpr auto most = std::numeric_limits<std::uint64_t>::max();
-    ASSERT_TRUE(vexora::modify_instance(data_, "g", [](vexora::Instance& i) { i.playtime_seconds = most; }));
+    ASSERT_TRUE(vexora::modify_instance(data_, "g",
+                                        [](vexora::Instance& i) { i.playtime_seconds = most; }));
     play();
     EXPECT_EQ(stored("g").playtime_seconds, most);
 
     auto settings = vexora::default_launcher_settings();
     settings.record_playtime = false;
     ASSERT_TRUE(vexora::store_settings(state_.core, settings));
-    ASSERT_TRUE(vexora::modify_instance(data_, "g", [](vexora::Instance& i) { i.playtime_seconds = 11; }));
+    ASSERT_TRUE(
+        vexora::modify_instance(data_, "g", [](vexora::Instance& i) { i.playtime_seconds = 11; }));
     play();
     EXPECT_EQ(stored("g").playtime_seconds, 11u);
 }
@@ -255,27 +281,35 @@ TEST_F(LaunchTest, PlayTimeAndLastPlayedReloadTheRecordTheLaunchChanged) {
 TEST_F(LaunchTest, CancelReachesTheFlowThroughItsFlag) {
     instance("c");
     offline("Steve");
-    LaunchFlow waits = [](const vexora::LaunchContext& c, const vexora::CoreContext&, const vexora::LaunchHooks&,
-                          const runtime::StopToken& cancelled,
-                          const runtime::ProgressSink<vexora::InstanceProgress>& progress) -> vexora::CoreResult<vexora::GameProcess> {
+    LaunchFlow waits = [](const vexora::LaunchContext& c, const vexora::CoreContext&,
+                          const vexora::LaunchHooks&, const runtime::StopToken& cancelled,
+                          const runtime::ProgressSink<vexora::InstanceProgress>& progress)
+        -> vexora::CoreResult<vexora::GameProcess> {
         progress({c.instance.id, vexora::ProgressStage::Downloading, "waiting", 0, 1});
-        for (int i = 0; i < 2000 && !cancelled.stop_requested(); ++i) std::this_thread::sleep_for(10ms);
-        return std::unexpected(cancelled.stop_requested() ? vexora::CoreError::cancelled() : vexora::CoreError::other("never cancelled"));
+        for (int i = 0; i < 2000 && !cancelled.stop_requested(); ++i)
+            std::this_thread::sleep_for(10ms);
+        return std::unexpected(cancelled.stop_requested()
+                                   ? vexora::CoreError::cancelled()
+                                   : vexora::CoreError::other("never cancelled"));
     };
     use(waits);
     EXPECT_EQ(call("launch", R"({"instanceId":"c"})"), "ok null");
     ASSERT_TRUE(events_.wait_for("launch://progress"));
     EXPECT_EQ(call("cancel_op", R"({"instanceId":"c"})"), "ok null");
-    EXPECT_EQ(exited(), R"({"instance_id":"c","code":null,"error":null,"needs_relogin":false,"cancelled":true,"started":false})");
+    EXPECT_EQ(
+        exited(),
+        R"({"instance_id":"c","code":null,"error":null,"needs_relogin":false,"cancelled":true,"started":false})");
 }
 
 TEST_F(LaunchTest, ABadQuickPlayTargetIsRefusedBeforeAnythingRuns) {
     use(game({"true"}));
     EXPECT_EQ(call("launch", R"({"instanceId":"g","quickPlay":{"kind":"lan"}})"),
-              "err invalid args `quickPlay` for command `launch`: unknown variant `lan`, expected `server` or `world`");
+              "err invalid args `quickPlay` for command `launch`: unknown variant `lan`, expected "
+              "`server` or `world`");
     EXPECT_FALSE(running("g"));
     EXPECT_EQ(call("launch", R"({"quickPlay":"x"})"),
-              "err invalid args `instanceId` for command `launch`: command launch missing required key instanceId");
+              "err invalid args `instanceId` for command `launch`: command launch missing required "
+              "key instanceId");
 }
 
 TEST_F(LaunchTest, PresenceShowsTheGameThenIdle) {
@@ -285,7 +319,8 @@ TEST_F(LaunchTest, PresenceShowsTheGameThenIdle) {
         i.pack.value = vexora::PackSource::Modrinth{"abc", "v"};
     });
     // The pack's page is on the Modrinth site the endpoints name.
-    test_kit::write_file(state_.core.data_dir / "endpoints.json", R"({"modrinth_site": "http://127.0.0.1:9/mr"})");
+    test_kit::write_file(state_.core.data_dir / "endpoints.json",
+                         R"({"modrinth_site": "http://127.0.0.1:9/mr"})");
     offline("Steve");
     for (bool rpc : {false, true}) {
         auto settings = vexora::default_launcher_settings();
@@ -299,14 +334,18 @@ TEST_F(LaunchTest, PresenceShowsTheGameThenIdle) {
         job.hooks = state_.launch_hooks;
         job.flow = game({"true"});
         job.discord_app_id = "1234567890123456789";
-        Job handle(JobHost{&workers_, &events_, state_.cancel_flags}, "g", CancelFlag(std::nostopstate), {});
+        Job handle(JobHost{&workers_, &events_, state_.cancel_flags}, "g",
+                   CancelFlag(std::nostopstate), {});
         (void)launch_worker(job, handle);
     }
     clear_presence(*state_.presence);
     const auto& frames = discord.finish();
-    ASSERT_EQ(frames.size(), 4u);  // handshake, game, idle, clear: nothing from the launch without the setting
+    ASSERT_EQ(frames.size(),
+              4u);  // handshake, game, idle, clear: nothing from the launch without the setting
     EXPECT_NE(frames[1].body.find("Playing Sky Pack"), std::string::npos) << frames[1].body;
-    EXPECT_NE(frames[1].body.find(R"("url":"http://127.0.0.1:9/mr/modpack/abc")"), std::string::npos) << frames[1].body;
+    EXPECT_NE(frames[1].body.find(R"("url":"http://127.0.0.1:9/mr/modpack/abc")"),
+              std::string::npos)
+        << frames[1].body;
     EXPECT_NE(frames[2].body.find(R"("state":"Idle")"), std::string::npos) << frames[2].body;
 }
 

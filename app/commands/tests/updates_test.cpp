@@ -36,28 +36,32 @@ class UpdateCommands : public testing::ScratchHome {
 protected:
     void SetUp() override {
         ScratchHome::SetUp();
-        server_.http.Get("/launcher/latest.json", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(manifest_, "application/json");
-        });
+        server_.http.Get("/launcher/latest.json",
+                         [this](const httplib::Request&, httplib::Response& res) {
+                             res.set_content(manifest_, "application/json");
+                         });
         server_.http.Get("/pkg", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(package_, "application/octet-stream");
         });
         server_.http.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
-                if (offset > 4000000) return false;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                return sink.write(std::string(1000, 's').data(), 1000);
-            });
+            res.set_chunked_content_provider(
+                "application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                    if (offset > 4000000) return false;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    return sink.write(std::string(1000, 's').data(), 1000);
+                });
         });
         ASSERT_TRUE(server_.start());
-        test_kit::write_file(data_ / "endpoints.json", "{\"maker_site\": " + json_text(server_.base()) + "}");
+        test_kit::write_file(data_ / "endpoints.json",
+                             "{\"maker_site\": " + json_text(server_.base()) + "}");
         executable_ = root_ / "app" / "vexora";
         test_kit::write_file(executable_, "old launcher");
         state_.executable = executable_;
     }
 
     void serve(const std::string& version, const std::string& path, const std::string& signature) {
-        manifest_ = "{\"version\":" + json_text(version) + ",\"notes\":\"Notes.\",\"platforms\":{\"linux-x86_64\":{\"url\":" +
+        manifest_ = "{\"version\":" + json_text(version) +
+                    ",\"notes\":\"Notes.\",\"platforms\":{\"linux-x86_64\":{\"url\":" +
                     json_text(server_.url(path)) + ",\"signature\":" + json_text(signature) + "}}}";
     }
 
@@ -99,8 +103,9 @@ protected:
 
 TEST_F(UpdateCommands, CheckReportsTheNewerVersionBesideTheRunningOne) {
     serve("0.9.7", "/pkg", "x");
-    EXPECT_EQ(call("check_for_update", "{}"),
-              R"(ok {"available":true,"version":"0.9.7","current_version":"0.9.2","notes":"Notes."})");
+    EXPECT_EQ(
+        call("check_for_update", "{}"),
+        R"(ok {"available":true,"version":"0.9.7","current_version":"0.9.2","notes":"Notes."})");
     serve("0.9.2", "/pkg", "x");
     EXPECT_EQ(call("check_for_update", "{}"),
               R"(ok {"available":false,"version":"0.9.2","current_version":"0.9.2","notes":null})");
@@ -121,8 +126,11 @@ TEST_F(UpdateCommands, APackageNotSignedWithTheBuildsKeyIsNeverInstalled) {
     EXPECT_EQ(test_kit::contents(executable_), "old launcher");
     const auto events = progress_events();
     ASSERT_FALSE(events.empty());
-    for (const auto& e : events) EXPECT_NE(e.find(R"("operation_id":"u1")"), std::string::npos) << e;
-    EXPECT_EQ(events.back(), R"({"operation_id":"u1","downloaded":200000,"total":200000,"done":false,"installing":false})");
+    for (const auto& e : events)
+        EXPECT_NE(e.find(R"("operation_id":"u1")"), std::string::npos) << e;
+    EXPECT_EQ(
+        events.back(),
+        R"({"operation_id":"u1","downloaded":200000,"total":200000,"done":false,"installing":false})");
     EXPECT_FALSE(registered("u1"));
 }
 
@@ -138,7 +146,9 @@ TEST_F(UpdateCommands, CancelOpUnderTheDefaultIdCancelsTheDownload) {
     run.join();
     EXPECT_EQ(answer, "err the operation was cancelled");
     for (const auto& e : progress_events())
-        EXPECT_TRUE(e.starts_with(R"({"operation_id":"launcher-update","downloaded":)") && e.ends_with(R"(,"total":null,"done":false,"installing":false})")) << e;
+        EXPECT_TRUE(e.starts_with(R"({"operation_id":"launcher-update","downloaded":)") &&
+                    e.ends_with(R"(,"total":null,"done":false,"installing":false})"))
+            << e;
     EXPECT_FALSE(registered("launcher-update"));
     EXPECT_EQ(test_kit::contents(executable_), "old launcher");
 }
@@ -152,8 +162,12 @@ TEST_F(UpdateCommands, AnInstallThatReturnsReportsDoneOrRestarts) {
     EXPECT_EQ(test_kit::contents(executable_), package_);
     auto events = progress_events();
     ASSERT_GE(events.size(), 2u);
-    EXPECT_EQ(events[events.size() - 2], R"({"operation_id":"op","downloaded":200000,"total":200000,"done":false,"installing":true})");
-    EXPECT_EQ(events.back(), R"({"operation_id":"op","downloaded":0,"total":null,"done":true,"installing":false})");
+    EXPECT_EQ(
+        events[events.size() - 2],
+        R"({"operation_id":"op","downloaded":200000,"total":200000,"done":false,"installing":true})");
+    EXPECT_EQ(
+        events.back(),
+        R"({"operation_id":"op","downloaded":0,"total":null,"done":true,"installing":false})");
 
     // Where the application can restart, it does so in place of the done report.
     events_.clear();

@@ -21,7 +21,8 @@ using namespace std::chrono_literals;
 // Records, at each delivery, whether the job's flag and claim were still held.
 class WitnessEvents : public EventSink {
 public:
-    WitnessEvents(std::shared_ptr<CancelFlags> flags, std::shared_ptr<Locked<std::set<std::string>>> claims)
+    WitnessEvents(std::shared_ptr<CancelFlags> flags,
+                  std::shared_ptr<Locked<std::set<std::string>>> claims)
         : flags_(std::move(flags)), claims_(std::move(claims)) {}
     std::promise<std::string> seen;
 
@@ -29,7 +30,8 @@ protected:
     std::expected<void, std::string> deliver(std::string_view name, std::string payload) override {
         const bool flag = flags_->with([](const auto& m) { return m.contains("job"); });
         const bool claim = claims_->with([](const auto& s) { return s.contains("job"); });
-        seen.set_value(std::string(name) + " " + payload + (flag ? " flag" : "") + (claim ? " claim" : ""));
+        seen.set_value(std::string(name) + " " + payload + (flag ? " flag" : "") +
+                       (claim ? " claim" : ""));
         return {};
     }
 
@@ -46,16 +48,20 @@ protected:
         s.what = "test job of 'job'";
         s.cancellable = true;
         s.claim = [claims = claims_]() -> std::expected<void, std::string> {
-            if (!claims->with([](auto& set) { return set.insert("job").second; })) return std::unexpected("taken");
+            if (!claims->with([](auto& set) { return set.insert("job").second; }))
+                return std::unexpected("taken");
             return {};
         };
         s.release = [claims = claims_] { claims->with([](auto& set) { set.erase("job"); }); };
         return s;
     }
-    bool flag_left() { return flags_->with([](const auto& m) { return m.contains("job"); }); }
+    bool flag_left() {
+        return flags_->with([](const auto& m) { return m.contains("job"); });
+    }
 
     std::shared_ptr<CancelFlags> flags_ = std::make_shared<CancelFlags>();
-    std::shared_ptr<Locked<std::set<std::string>>> claims_ = std::make_shared<Locked<std::set<std::string>>>();
+    std::shared_ptr<Locked<std::set<std::string>>> claims_ =
+        std::make_shared<Locked<std::set<std::string>>>();
     WitnessEvents events_{flags_, claims_};
     Workers workers_;
     JobHost host_{&workers_, &events_, flags_};
@@ -71,7 +77,8 @@ TEST_F(Jobs, TheLastEventFollowsTheReleaseAndTheCountFollowsTheEvent) {
         return JobEvent{"test://done", job.name()};
     }));
     // A second start under the held name is refused and leaves the first one's flag alone.
-    auto second = start_job(host_, plan(), [](Job&) -> std::optional<JobEvent> { return std::nullopt; });
+    auto second =
+        start_job(host_, plan(), [](Job&) -> std::optional<JobEvent> { return std::nullopt; });
     ASSERT_FALSE(second);
     EXPECT_EQ(second.error(), "taken");
     ASSERT_TRUE(flag_left());
@@ -89,7 +96,7 @@ TEST_F(Jobs, RunOnTheCallingThreadAnswersAndSendsTheLastEvent) {
     auto answer = run_job<int>(host_, plan(), [&](Job& job) -> JobEnd<int> {
         EXPECT_TRUE(flag_left());
         EXPECT_FALSE(workers_.wait_idle(0ms));  // counted while it runs
-        job.finish();  // early: what follows runs without the claim
+        job.finish();                           // early: what follows runs without the claim
         EXPECT_FALSE(flag_left());
         return {7, JobEvent{"test://end", "x"}};
     });
@@ -99,7 +106,9 @@ TEST_F(Jobs, RunOnTheCallingThreadAnswersAndSendsTheLastEvent) {
     EXPECT_TRUE(workers_.wait_idle(0ms));
 
     claims_->with([](auto& set) { set.insert("job"); });
-    auto refused = run_job<int>(host_, plan(), [](Job&) -> JobEnd<int> { return {1, std::nullopt}; });
+    auto refused = run_job<int>(host_, plan(), [](Job&) -> JobEnd<int> {
+        return {1, std::nullopt};
+    });
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), "taken");
     EXPECT_FALSE(flag_left());

@@ -1,6 +1,7 @@
+#include "app/frame/modpack_events.hpp"
+
 #include <gtest/gtest.h>
 
-#include "app/frame/modpack_events.hpp"
 #include "app/testing/test_doubles.hpp"
 
 namespace app {
@@ -12,7 +13,8 @@ TEST(ModpackEvents, OutcomeRuleAndPayloads) {
     testing::RecordingEvents events;
     (void)emit_modpack_done(events, modpack_done("a", {}));
     (void)emit_modpack_done(events, modpack_done("a", std::unexpected(CoreError::cancelled())));
-    (void)emit_modpack_done(events, modpack_done("a", std::unexpected(CoreError::modpack("say \"no\""))));
+    (void)emit_modpack_done(events,
+                            modpack_done("a", std::unexpected(CoreError::modpack("say \"no\""))));
     (void)emit_pack_done(events, pack_done(std::unexpected(CoreError::cancelled())));
     (void)emit_pack_done(events, pack_done(std::unexpected(CoreError::modpack("x"))));
     (void)emit_pack_preflight(events, {"download", 5, 10, 0});
@@ -20,7 +22,8 @@ TEST(ModpackEvents, OutcomeRuleAndPayloads) {
     const std::vector<std::pair<std::string, std::string>> want = {
         {"modpack://done", R"({"instance_id":"a","error":null,"cancelled":false})"},
         {"modpack://done", R"({"instance_id":"a","error":null,"cancelled":true})"},
-        {"modpack://done", R"({"instance_id":"a","error":"modpack error: say \"no\"","cancelled":false})"},
+        {"modpack://done",
+         R"({"instance_id":"a","error":"modpack error: say \"no\"","cancelled":false})"},
         {"pack://done", R"({"instance":null,"error":null,"cancelled":true})"},
         {"pack://done", R"({"instance":null,"error":"modpack error: x","cancelled":false})"},
         {"pack://preflight", R"({"stage":"download","current":5,"total":10})"},

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "json/value.hpp"
 #include "app/testing/fake_discord.hpp"
+#include "json/value.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scoped_env.hpp"
 
@@ -58,7 +58,8 @@ TEST(Presence, HandshakeThenActivitiesThenClearWithoutActivity) {
         EXPECT_EQ(frames[i].opcode, 1u);
         json::Value request = parsed(frames[i].body);
         EXPECT_EQ(at(request, {"cmd"}).as_string(), "SET_ACTIVITY");
-        EXPECT_EQ(at(request, {"args", "pid"}).as_unsigned(), static_cast<std::uint64_t>(::getpid()));
+        EXPECT_EQ(at(request, {"args", "pid"}).as_unsigned(),
+                  static_cast<std::uint64_t>(::getpid()));
         EXPECT_EQ(at(request, {"nonce"}).kind(), json::Value::Kind::String);
     }
     EXPECT_NE(at(parsed(frames[1].body), {"nonce"}), at(parsed(frames[2].body), {"nonce"}));
@@ -71,11 +72,13 @@ TEST(Presence, HandshakeThenActivitiesThenClearWithoutActivity) {
 }
 
 TEST(Presence, ActivitiesFollowTheInstance) {
-    EXPECT_EQ(parsed(idle_activity_json()),
-              parsed(std::string(R"({"state":"Idle","details":"In the launcher",)") +
-                     R"("assets":{"large_image":"logo","large_text":"Vexorane Launcher"},"buttons":[)" +
-                     R"({"label":"Website","url":")" + std::string(vexora::build::kProjectUrl) + R"("},)" +
-                     R"({"label":"Discord","url":")" + std::string(vexora::build::kProjectUrl) + R"(/discord"}]})"));
+    EXPECT_EQ(
+        parsed(idle_activity_json()),
+        parsed(std::string(R"({"state":"Idle","details":"In the launcher",)") +
+               R"("assets":{"large_image":"logo","large_text":"Vexorane Launcher"},"buttons":[)" +
+               R"({"label":"Website","url":")" + std::string(vexora::build::kProjectUrl) +
+               R"("},)" + R"({"label":"Discord","url":")" +
+               std::string(vexora::build::kProjectUrl) + R"(/discord"}]})"));
 
     // The pack sites are settings: what endpoints.json names, else the real sites.
     platform::Endpoints endpoints = platform::default_endpoints();
@@ -96,10 +99,16 @@ TEST(Presence, ActivitiesFollowTheInstance) {
     };
     std::string site(vexora::build::kProjectUrl);
     std::vector<Case> cases = {
-        {{vexora::PackSource::Modrinth{"abc", "v"}}, "/home/u/icon.png", "View modpack", "http://127.0.0.1:9/mr/modpack/abc",
+        {{vexora::PackSource::Modrinth{"abc", "v"}},
+         "/home/u/icon.png",
+         "View modpack",
+         "http://127.0.0.1:9/mr/modpack/abc",
          false},
         {{vexora::PackSource::Modrinth{}}, "http", "Website", site, true},
-        {{vexora::PackSource::Curseforge{"99", "1"}}, "HTTPS://x", "View modpack", "http://127.0.0.1:9/cf/projects/99",
+        {{vexora::PackSource::Curseforge{"99", "1"}},
+         "HTTPS://x",
+         "View modpack",
+         "http://127.0.0.1:9/cf/projects/99",
          false},
         {{vexora::PackSource::Packwiz{}}, "htt", "Website", site, false},
         {{vexora::PackSource::None{}}, std::nullopt, "Website", site, false},

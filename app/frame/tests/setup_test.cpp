@@ -9,8 +9,8 @@
 #include <chrono>
 #include <span>
 
-#include "platform/atomic_file.hpp"
 #include "app/testing/scratch_home.hpp"
+#include "platform/atomic_file.hpp"
 #include "vexora-core/instance/store.hpp"
 
 namespace app {

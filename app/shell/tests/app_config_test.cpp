@@ -28,14 +28,19 @@ TEST(ContentSecurity, HashesGoIntoScriptSrcOnly) {
     };
     const Case cases[] = {
         {"default-src 'self'; style-src 'self' 'unsafe-inline'; script-src 'self'", two,
-         "default-src 'self'; style-src 'self' 'unsafe-inline'; script-src 'self' 'sha256-A' 'sha256-B'"},
-        {"script-src 'self' ; img-src https:", two, "script-src 'self' 'sha256-A' 'sha256-B'; img-src https:"},
+         "default-src 'self'; style-src 'self' 'unsafe-inline'; script-src 'self' 'sha256-A' "
+         "'sha256-B'"},
+        {"script-src 'self' ; img-src https:", two,
+         "script-src 'self' 'sha256-A' 'sha256-B'; img-src https:"},
         // Only the first of a repeated directive counts; names are case-insensitive.
-        {"Script-Src 'self'; script-src 'none'", two, "Script-Src 'self' 'sha256-A' 'sha256-B'; script-src 'none'"},
-        {"default-src 'self'; script-src-elem 'self'", two, "default-src 'self'; script-src-elem 'self'"},
+        {"Script-Src 'self'; script-src 'none'", two,
+         "Script-Src 'self' 'sha256-A' 'sha256-B'; script-src 'none'"},
+        {"default-src 'self'; script-src-elem 'self'", two,
+         "default-src 'self'; script-src-elem 'self'"},
         {"default-src 'self'; script-src 'self'", {}, "default-src 'self'; script-src 'self'"},
     };
-    for (const auto& c : cases) EXPECT_EQ(policy_with_script_hashes(c.policy, c.hashes), c.expected) << c.policy;
+    for (const auto& c : cases)
+        EXPECT_EQ(policy_with_script_hashes(c.policy, c.hashes), c.expected) << c.policy;
 }
 
 TEST(AppConfig, EveryPageAdmitsTheShellsOwnScriptByItsHash) {
@@ -47,7 +52,8 @@ TEST(AppConfig, EveryPageAdmitsTheShellsOwnScriptByItsHash) {
     EXPECT_THAT(config->assets.content_security_hashes("/index.html"), testing::ElementsAre(hash));
     const std::string expected =
         "default-src 'self'; img-src 'self' data: https: asset: http://asset.localhost; "
-        "style-src 'self' 'unsafe-inline'; script-src 'self' '" + hash + "'";
+        "style-src 'self' 'unsafe-inline'; script-src 'self' '" +
+        hash + "'";
     EXPECT_EQ(app::shell::page_content_security_policy(*config, "/index.html"), expected);
     EXPECT_EQ(app::shell::page_content_security_policy(*config, "/elsewhere.html"), expected);
 }

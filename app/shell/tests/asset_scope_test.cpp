@@ -1,12 +1,12 @@
 // Which local files the page may show through the asset protocol, on a real data folder.
+#include "app/shell/asset_scope.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "app/shell/asset_scope.hpp"
 
 namespace app::shell {
 namespace {
@@ -34,12 +34,14 @@ protected:
         char tmpl[] = "/tmp/vexora-assets-XXXXXX";
         root_ = mkdtemp(tmpl);
         data_ = root_ / "VexoraLauncher";
-        for (const char* folder : {"instances/a/minecraft/screenshots", "shared/skins", "shared/global-files/p",
-                                   "thumbnails", "image-cache", "shared/versions"})
+        for (const char* folder :
+             {"instances/a/minecraft/screenshots", "shared/skins", "shared/global-files/p",
+              "thumbnails", "image-cache", "shared/versions"})
             fs::create_directories(data_ / folder);
-        for (const char* file : {"instances/a/minecraft/screenshots/shot 1.png", "shared/skins/steve.png",
-                                 "thumbnails/t.jpg", "image-cache/ab.webp", "shared/versions/v.json",
-                                 "shared/global-files/p/shared.png", "settings.json"})
+        for (const char* file :
+             {"instances/a/minecraft/screenshots/shot 1.png", "shared/skins/steve.png",
+              "thumbnails/t.jpg", "image-cache/ab.webp", "shared/versions/v.json",
+              "shared/global-files/p/shared.png", "settings.json"})
             std::ofstream(data_ / file) << "x";
         std::ofstream(root_ / "outside.png") << "x";
     }
@@ -61,12 +63,12 @@ TEST_F(AssetScope, ServesTheFoldersOfTheScopeOnly) {
     EXPECT_FALSE(allowed(encoded(data_ / "settings.json")));
     EXPECT_FALSE(allowed(encoded(data_ / "shared/versions/v.json")));
     EXPECT_FALSE(allowed(encoded(root_ / "outside.png")));
-    EXPECT_FALSE(allowed(encoded(data_ / "thumbnails")));                        // a folder
+    EXPECT_FALSE(allowed(encoded(data_ / "thumbnails")));  // a folder
     EXPECT_FALSE(allowed(encoded(data_ / "thumbnails/missing.png")));
-    EXPECT_FALSE(allowed(encoded(data_ / "thumbnails/../settings.json")));     // climbs out
-    EXPECT_FALSE(allowed(encoded(data_ / "shared/skins-evil/x.png")));          // a lookalike folder
-    EXPECT_FALSE(allowed(encoded("VexoraLauncher/thumbnails/t.jpg")));          // relative: from the root
-    EXPECT_FALSE(allowed("/%2Ftmp%2"));                                           // cut short
+    EXPECT_FALSE(allowed(encoded(data_ / "thumbnails/../settings.json")));  // climbs out
+    EXPECT_FALSE(allowed(encoded(data_ / "shared/skins-evil/x.png")));      // a lookalike folder
+    EXPECT_FALSE(allowed(encoded("VexoraLauncher/thumbnails/t.jpg")));  // relative: from the root
+    EXPECT_FALSE(allowed("/%2Ftmp%2"));                                 // cut short
     EXPECT_FALSE(allowed("/%2Ftmp%00x"));
 }
 

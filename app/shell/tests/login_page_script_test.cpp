@@ -1,12 +1,12 @@
 // The sign-in window's page script in a bare JavaScript engine, with a stand-in document and
 // timers that the test advances itself: the counts and times of its attempts, exactly. The
 // real window runs it on real pages in login_window_test.cpp.
+#include "app/shell/login_page_script.hpp"
+
 #include <gtest/gtest.h>
 #include <jsc/jsc.h>
 
 #include <string>
-
-#include "app/shell/login_page_script.hpp"
 
 namespace app::shell {
 namespace {
@@ -56,7 +56,8 @@ protected:
         ASSERT_EQ(run(login_page_script(clean_user_code(code), app_name)), "undefined");
     }
     std::string run(const std::string& script) {
-        JSCValue* value = jsc_context_evaluate(context_, script.c_str(), static_cast<gssize>(script.size()));
+        JSCValue* value =
+            jsc_context_evaluate(context_, script.c_str(), static_cast<gssize>(script.size()));
         JSCException* exception = jsc_context_get_exception(context_);
         std::string out;
         if (exception != nullptr) {
@@ -123,7 +124,8 @@ TEST_F(LoginPageScript, ValuesThatLookLikeScriptStayValues) {
     // A carriage return survives the cleaning, a marker's text in the code is no marker, and
     // the name is matched as plain text.
     const std::string name = "A \"quoted\" \\ </script> @PRODUCT@ \xe2\x80\xa8";
-    run(R"(byId.otc = field("otc"); document.title = "Sign in to )" + std::string("A \\\"quoted\\\" \\\\ </script> @PRODUCT@ \\u2028") + R"(!")");
+    run(R"(byId.otc = field("otc"); document.title = "Sign in to )" +
+        std::string("A \\\"quoted\\\" \\\\ </script> @PRODUCT@ \\u2028") + R"(!")");
     start("X@APP_NAME@\rY", name);
     run("advance(250)");
     EXPECT_EQ(run("log[0]"), "set otc X@APP_NAME@\rY");

@@ -1,6 +1,8 @@
 // The sign-in window for real: WebKit on a virtual display (run through on_display.sh) shows
 // verification pages that a server on 127.0.0.1 serves. The pages post what they see to the
 // server, numbered, so the test reads the order in which things happened in the page.
+#include "app/shell/login_window.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "app/commands/microsoft_login.hpp"
-#include "app/shell/login_window.hpp"
 #include "test_kit/local_server.hpp"
 #include "test_kit/scoped_env.hpp"
 
@@ -87,7 +88,8 @@ constexpr char kNamesPage[] = R"HTML(<!doctype html>
 </script></body></html>)HTML";
 
 std::string fill(std::string page, std::string_view marker, std::string_view value) {
-    for (auto at = page.find(marker); at != std::string::npos; at = page.find(marker, at + value.size()))
+    for (auto at = page.find(marker); at != std::string::npos;
+         at = page.find(marker, at + value.size()))
         page.replace(at, marker.size(), value);
     return page;
 }
@@ -102,26 +104,32 @@ protected:
             res.set_content(fill(kFillPage, "@RECORDER@", kRecorder), "text/html");
         });
         server_.http.Get("/names", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(fill(fill(kNamesPage, "@RECORDER@", kRecorder), "@NAME@", kAppName), "text/html");
+            res.set_content(fill(fill(kNamesPage, "@RECORDER@", kRecorder), "@NAME@", kAppName),
+                            "text/html");
         });
         server_.http.Get("/frame", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(fill("<!doctype html><body>Framed @NAME@</body>", "@NAME@", kAppName), "text/html");
+            res.set_content(fill("<!doctype html><body>Framed @NAME@</body>", "@NAME@", kAppName),
+                            "text/html");
         });
         // Reports the cookie the request came with, then sets one that lasts an hour. The page
         // reports to /record/loaded once it runs: by then WebKit has taken the response and
         // stored its cookie, which the request alone does not tell.
         server_.http.Get("/cookie", [this](const httplib::Request& req, httplib::Response& res) {
-            add("cookie", "0 " + (req.has_header("Cookie") ? req.get_header_value("Cookie") : std::string("none")));
+            add("cookie", "0 " + (req.has_header("Cookie") ? req.get_header_value("Cookie")
+                                                           : std::string("none")));
             res.set_header("Set-Cookie", "signin=remembered; Max-Age=3600; Path=/");
-            res.set_content("<!doctype html><title>cookie</title><body>cookie"
-                            "<script>fetch(\"/record/loaded\", { method: \"POST\", body: \"0 loaded\" });</script>"
-                            "</body>",
-                            "text/html");
+            res.set_content(
+                "<!doctype html><title>cookie</title><body>cookie"
+                "<script>fetch(\"/record/loaded\", { method: \"POST\", body: \"0 loaded\" "
+                "});</script>"
+                "</body>",
+                "text/html");
         });
-        server_.http.Post(R"(/record/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
-            add(req.matches[1], req.body);
-            res.set_content("", "text/plain");
-        });
+        server_.http.Post(R"(/record/(\w+))",
+                          [this](const httplib::Request& req, httplib::Response& res) {
+                              add(req.matches[1], req.body);
+                              res.set_content("", "text/plain");
+                          });
         ASSERT_TRUE(server_.start());
     }
 
@@ -183,7 +191,9 @@ protected:
         return out;
     }
 
-    std::filesystem::path data_dir() const { return home_.root() / "cache" / "win.quorvant.vexora" / "ms-login-webview"; }
+    std::filesystem::path data_dir() const {
+        return home_.root() / "cache" / "win.quorvant.vexora" / "ms-login-webview";
+    }
 
     // Opens the cookie page and answers the cookie its request carried, once the page has
     // loaded: a response still on its way would store its cookie after whatever the caller
@@ -212,11 +222,13 @@ protected:
 
 TEST_F(LoginWindowTest, TypesTheCleanedCodeInThroughThePrototypeAndClicksOnceAfterALateButton) {
     window_.open(server_.url("/fill"), "AB\"C<D\\E\nF-12");
-    ASSERT_TRUE(pump_until([&] { return !starting("fill", "click").empty(); }, 30s)) << testing::PrintToString(lines("fill"));
+    ASSERT_TRUE(pump_until([&] { return !starting("fill", "click").empty(); }, 30s))
+        << testing::PrintToString(lines("fill"));
     pump_for(1500ms);  // long enough for a second click or a fill after the first click
 
     auto all = lines("fill");
-    auto button = std::find_if(all.begin(), all.end(), [](auto& l) { return l.starts_with("button"); });
+    auto button =
+        std::find_if(all.begin(), all.end(), [](auto& l) { return l.starts_with("button"); });
     ASSERT_NE(button, all.end());
     // Before the button: fills every 250 ms, each an input then a change event, both bubbling.
     std::vector<std::string> before(all.begin(), button);
@@ -274,8 +286,10 @@ TEST_F(LoginWindowTest, AnEmptyApplicationNameReplacesNothing) {
     GtkLoginWindow unnamed("");
     unnamed.open(server_.url("/names"), "CODE");
     ASSERT_TRUE(pump_until([&] { return lines("names").size() >= 9; }, 30s));
-    EXPECT_EQ(starting("names", "title"), std::vector<std::string>{"title Sign in to Contoso Sign-in (Contoso Sign-in)"});
-    EXPECT_EQ(starting("names", "later"), std::vector<std::string>{"later Continue to Contoso Sign-in"});
+    EXPECT_EQ(starting("names", "title"),
+              std::vector<std::string>{"title Sign in to Contoso Sign-in (Contoso Sign-in)"});
+    EXPECT_EQ(starting("names", "later"),
+              std::vector<std::string>{"later Continue to Contoso Sign-in"});
 }
 
 TEST_F(LoginWindowTest, ASecondOpenReplacesTheWindowAndAnAddressThatDoesNotParseOpensNone) {
@@ -289,7 +303,8 @@ TEST_F(LoginWindowTest, ASecondOpenReplacesTheWindowAndAnAddressThatDoesNotParse
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_NE(windows[0], first);
     ASSERT_FALSE(starting("fill2", "input").empty());
-    for (auto& line : starting("fill2", "input")) EXPECT_TRUE(line.starts_with("input SECOND ")) << line;
+    for (auto& line : starting("fill2", "input"))
+        EXPECT_TRUE(line.starts_with("input SECOND ")) << line;
 
     window_.open("not an address", "THIRD");
     EXPECT_TRUE(pump_until([&] { return login_windows().empty(); }, 10s));

@@ -1,11 +1,12 @@
 // The page channel's messages, and the scripts that carry answers and events into the page,
 // run in a real JavaScript engine to see what the page receives.
+#include "app/shell/page_channel.hpp"
+
 #include <gtest/gtest.h>
 #include <jsc/jsc.h>
 
 #include <string>
 
-#include "app/shell/page_channel.hpp"
 #include "app/shell/page_scripts.hpp"
 
 namespace app::shell {
@@ -25,9 +26,10 @@ TEST(PageChannel, ReadsCalls) {
 }
 
 TEST(PageChannel, RefusesMalformedCalls) {
-    for (std::string_view text : {R"([1,2])", R"({"cmd":"x"})", R"({"id":-1,"cmd":"x"})", R"({"id":1.5,"cmd":"x"})",
-                                  R"({"id":{},"cmd":"x"})", R"({"id":1})", R"({"id":1,"cmd":""})",
-                                  R"({"id":1,"cmd":5})", R"({"id":1,"cmd":"x","args":[1]})", "{", ""})
+    for (std::string_view text :
+         {R"([1,2])", R"({"cmd":"x"})", R"({"id":-1,"cmd":"x"})", R"({"id":1.5,"cmd":"x"})",
+          R"({"id":{},"cmd":"x"})", R"({"id":1})", R"({"id":1,"cmd":""})", R"({"id":1,"cmd":5})",
+          R"({"id":1,"cmd":"x","args":[1]})", "{", ""})
         EXPECT_FALSE(read_page_call(text)) << text;
 }
 
@@ -43,11 +45,13 @@ TEST(PageChannel, RefusesARepeatedTopLevelKeyWithTheReadersText) {
 }
 
 TEST(PageChannel, OwnPagesOnly) {
-    for (std::string_view uri : {"vexora-app://localhost/index.html", "vexora-app://localhost", "vexora-app://localhost/"})
+    for (std::string_view uri :
+         {"vexora-app://localhost/index.html", "vexora-app://localhost", "vexora-app://localhost/"})
         EXPECT_TRUE(is_own_page(uri)) << uri;
-    for (std::string_view uri : {"vexora-app://localhost.example.com/index.html", "vexora-app://localhost:1/x",
-                                 "vexora-app://other/index.html", "https://localhost/index.html", "about:blank",
-                                 "asset://localhost/%2Ftmp%2Fx.png", "VEXORA-APP://localhost/x", ""})
+    for (std::string_view uri :
+         {"vexora-app://localhost.example.com/index.html", "vexora-app://localhost:1/x",
+          "vexora-app://other/index.html", "https://localhost/index.html", "about:blank",
+          "asset://localhost/%2Ftmp%2Fx.png", "VEXORA-APP://localhost/x", ""})
         EXPECT_FALSE(is_own_page(uri)) << uri;
     EXPECT_EQ(page_url("/index.html"), "vexora-app://localhost/index.html");
 }
@@ -55,16 +59,18 @@ TEST(PageChannel, OwnPagesOnly) {
 TEST(PageChannel, EventNames) {
     EXPECT_TRUE(valid_event_name("packwiz://open"));
     EXPECT_TRUE(valid_event_name("launch://progress"));
-    for (std::string_view name : {"", "a b", "x\"y", "a\nb", "é://x", "a);b"}) EXPECT_FALSE(valid_event_name(name)) << name;
+    for (std::string_view name : {"", "a b", "x\"y", "a\nb", "é://x", "a);b"})
+        EXPECT_FALSE(valid_event_name(name)) << name;
 }
 
 TEST(PageChannel, StringLiteralsArePlainAscii) {
     EXPECT_EQ(js_string_literal("a\"b\\c\n\x7f"), R"("a\"b\\c\u000a\u007f")");
-    EXPECT_EQ(js_string_literal("\xe2\x80\xa8"), R"("\u2028")");                  // a line break in older engines
-    EXPECT_EQ(js_string_literal("\xf0\x9f\x98\x80"), R"("\ud83d\ude00")");        // a surrogate pair
-    EXPECT_EQ(js_string_literal("\xff\xc3"), R"("\ufffd\ufffd")");               // invalid and truncated
-    EXPECT_EQ(js_string_literal("\xed\xa0\x80"), R"("\ufffd\ufffd\ufffd")");     // an encoded surrogate
-    EXPECT_EQ(js_string_literal("\xc0\xaf"), R"("\ufffd\ufffd")");               // overlong
+    EXPECT_EQ(js_string_literal("\xe2\x80\xa8"), R"("\u2028")");  // a line break in older engines
+    EXPECT_EQ(js_string_literal("\xf0\x9f\x98\x80"), R"("\ud83d\ude00")");  // a surrogate pair
+    EXPECT_EQ(js_string_literal("\xff\xc3"), R"("\ufffd\ufffd")");          // invalid and truncated
+    EXPECT_EQ(js_string_literal("\xed\xa0\x80"),
+              R"("\ufffd\ufffd\ufffd")");                           // an encoded surrogate
+    EXPECT_EQ(js_string_literal("\xc0\xaf"), R"("\ufffd\ufffd")");  // overlong
     EXPECT_EQ(js_string_literal("\xe0\x9f\xbf"),
               R"("\ufffd\ufffd\ufffd")");  // overlong, three bytes
     EXPECT_EQ(js_string_literal("\xf0\x8f\xbf\xbf"),
@@ -87,9 +93,11 @@ protected:
     void TearDown() override { g_object_unref(context_); }
 
     std::string run(const std::string& script) {
-        JSCValue* value = jsc_context_evaluate(context_, script.c_str(), static_cast<gssize>(script.size()));
+        JSCValue* value =
+            jsc_context_evaluate(context_, script.c_str(), static_cast<gssize>(script.size()));
         JSCException* exception = jsc_context_get_exception(context_);
-        std::string out = exception != nullptr ? std::string("exception: ") + jsc_exception_get_message(exception)
+        std::string out = exception != nullptr
+                              ? std::string("exception: ") + jsc_exception_get_message(exception)
                           : jsc_value_is_undefined(value) ? "undefined"
                                                           : to_string(value);
         jsc_context_clear_exception(context_);
@@ -120,7 +128,8 @@ TEST_F(PageScripts, RepliesArriveDecoded) {
 }
 
 TEST_F(PageScripts, EventsArriveDecodedAndReportWhetherThePageListened) {
-    EXPECT_EQ(run(event_script("packwiz://open", R"("vexora://open?x=1\"); throw 1; (\"")")), "true");
+    EXPECT_EQ(run(event_script("packwiz://open", R"("vexora://open?x=1\"); throw 1; (\"")")),
+              "true");
     EXPECT_EQ(got(), R"(["packwiz://open","vexora://open?x=1\"); throw 1; (\""])");
     // A payload that is not JSON fails in the page, where it does no harm.
     EXPECT_TRUE(run(event_script("cli://command", "not json")).starts_with("exception: "));

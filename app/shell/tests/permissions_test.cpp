@@ -1,10 +1,10 @@
 // The grants of window main and the opener's scope.
+#include "app/shell/permissions.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "app/shell/permissions.hpp"
 
 namespace app::shell {
 namespace {
@@ -46,15 +46,18 @@ TEST(Permissions, WhatThePageMayAndMayNotCall) {
         {"ms-login", "plugin:window|minimize", false},
         {"ms-login", "plugin:dialog|confirm", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(plugin_command_allowed(c.window, c.key), c.allowed) << c.window << " " << c.key;
+    for (const auto& c : cases)
+        EXPECT_EQ(plugin_command_allowed(c.window, c.key), c.allowed) << c.window << " " << c.key;
 }
 
 TEST(Permissions, OpenerScope) {
-    for (std::string_view url : {"https://modrinth.com/mod/x", "http://127.0.0.1:8080/", "HTTPS://EXAMPLE.COM",
-                                 "mailto:someone@example.com", "tel:+551100000000"})
+    for (std::string_view url :
+         {"https://modrinth.com/mod/x", "http://127.0.0.1:8080/", "HTTPS://EXAMPLE.COM",
+          "mailto:someone@example.com", "tel:+551100000000"})
         EXPECT_TRUE(opener_url_allowed(url)) << url;
-    for (std::string_view url : {"file:///etc/passwd", "https:example.com", "javascript:alert(1)", "vexora://open",
-                                 "-https://x", "", "ftp://example.com", "data:text/html,x", " https://x"})
+    for (std::string_view url :
+         {"file:///etc/passwd", "https:example.com", "javascript:alert(1)", "vexora://open",
+          "-https://x", "", "ftp://example.com", "data:text/html,x", " https://x"})
         EXPECT_FALSE(opener_url_allowed(url)) << url;
 }
 

@@ -34,7 +34,8 @@ TEST(ResizeEdges, EdgesAndCornersOfTheBorder) {
         {800, 300, std::nullopt},
         {400, 600, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(resize_edge_at(c.x, c.y, 800, 600), c.edge) << c.x << "," << c.y;
+    for (const auto& c : cases)
+        EXPECT_EQ(resize_edge_at(c.x, c.y, 800, 600), c.edge) << c.x << "," << c.y;
     EXPECT_EQ(resize_edge_at(0, 0, 0, 0), std::nullopt);
 }
 

@@ -9,14 +9,16 @@ namespace frontend::embed_generator {
 namespace {
 
 std::size_t find_folded(std::string_view text, std::string_view lower_needle, std::size_t from) {
-    const auto it = std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(),
-                                lower_needle.begin(), lower_needle.end(), [](char a, char b) {
-                                    return std::tolower(static_cast<unsigned char>(a)) == b;
-                                });
+    const auto it = std::search(
+        text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(),
+        lower_needle.begin(), lower_needle.end(),
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
 }
 
-bool ends_tag_name(char c) { return c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c)); }
+bool ends_tag_name(char c) {
+    return c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c));
+}
 
 }  // namespace
 

@@ -24,8 +24,8 @@
 #include "platform/atomic_file.hpp"
 
 namespace fs = std::filesystem;
-using frontend::embed_generator::inline_scripts;
 using frontend::script_hash;
+using frontend::embed_generator::inline_scripts;
 
 namespace {
 
@@ -43,7 +43,8 @@ struct Entry {
 
 std::string read_file(const fs::path& file) {
     auto bytes = platform::read_file(file);
-    if (!bytes) throw std::runtime_error("cannot read " + file.string() + ": " + bytes.error().message());
+    if (!bytes)
+        throw std::runtime_error("cannot read " + file.string() + ": " + bytes.error().message());
     return std::move(*bytes);
 }
 
@@ -51,12 +52,12 @@ std::string read_file(const fs::path& file) {
 // the web view refuses to run them as modules.
 std::string mime_type_of(const std::string& path) {
     static const std::pair<std::string_view, std::string_view> kTypes[] = {
-        {".html", "text/html"},         {".js", "text/javascript"},   {".mjs", "text/javascript"},
-        {".css", "text/css"},           {".txt", "text/plain"},       {".json", "application/json"},
-        {".map", "application/json"},   {".svg", "image/svg+xml"},    {".png", "image/png"},
-        {".jpg", "image/jpeg"},         {".jpeg", "image/jpeg"},      {".gif", "image/gif"},
-        {".webp", "image/webp"},        {".ico", "image/x-icon"},     {".woff2", "font/woff2"},
-        {".woff", "font/woff"},         {".ttf", "font/ttf"},         {".wasm", "application/wasm"},
+        {".html", "text/html"},       {".js", "text/javascript"}, {".mjs", "text/javascript"},
+        {".css", "text/css"},         {".txt", "text/plain"},     {".json", "application/json"},
+        {".map", "application/json"}, {".svg", "image/svg+xml"},  {".png", "image/png"},
+        {".jpg", "image/jpeg"},       {".jpeg", "image/jpeg"},    {".gif", "image/gif"},
+        {".webp", "image/webp"},      {".ico", "image/x-icon"},   {".woff2", "font/woff2"},
+        {".woff", "font/woff"},       {".ttf", "font/ttf"},       {".wasm", "application/wasm"},
     };
     std::string extension = fs::path(path).extension().string();
     std::ranges::transform(extension, extension.begin(),
@@ -72,7 +73,8 @@ std::string mime_type_of(const std::string& path) {
 
 BrotliEncoderMode mode_of(const std::string& mime) {
     if (mime.starts_with("font/")) return BROTLI_MODE_FONT;
-    if (mime.starts_with("text/") || mime.starts_with("application/json") || mime == "image/svg+xml")
+    if (mime.starts_with("text/") || mime.starts_with("application/json") ||
+        mime == "image/svg+xml")
         return BROTLI_MODE_TEXT;
     return BROTLI_MODE_GENERIC;
 }
@@ -80,10 +82,9 @@ BrotliEncoderMode mode_of(const std::string& mime) {
 std::string compress(const std::string& bytes, BrotliEncoderMode mode, const std::string& path) {
     std::string out(BrotliEncoderMaxCompressedSize(bytes.size()), '\0');
     std::size_t size = out.size();
-    if (out.empty() ||
-        !BrotliEncoderCompress(kQuality, BROTLI_DEFAULT_WINDOW, mode, bytes.size(),
-                               reinterpret_cast<const uint8_t*>(bytes.data()), &size,
-                               reinterpret_cast<uint8_t*>(out.data())))
+    if (out.empty() || !BrotliEncoderCompress(kQuality, BROTLI_DEFAULT_WINDOW, mode, bytes.size(),
+                                              reinterpret_cast<const uint8_t*>(bytes.data()), &size,
+                                              reinterpret_cast<uint8_t*>(out.data())))
         throw std::runtime_error("cannot compress " + path);
     out.resize(size);
     return out;
@@ -118,14 +119,16 @@ std::vector<Entry> read_folder(const fs::path& folder) {
     for (const auto& item : fs::recursive_directory_iterator(folder)) {
         if (!item.is_regular_file()) continue;
         const std::string relative = item.path().lexically_relative(folder).generic_string();
-        if (std::ranges::any_of(relative, [](unsigned char c) { return c < 0x20 || c == 0x7f || c == '\\'; }))
+        if (std::ranges::any_of(relative,
+                                [](unsigned char c) { return c < 0x20 || c == 0x7f || c == '\\'; }))
             throw std::runtime_error("unusable file name " + relative);
         Entry entry;
         entry.path = "/" + relative;
         entry.mime = mime_type_of(relative);
         entry.bytes = read_file(item.path());
         if (entry.mime.starts_with("text/html"))
-            for (const auto& script : inline_scripts(entry.bytes)) entry.script_hashes.push_back(script_hash(script));
+            for (const auto& script : inline_scripts(entry.bytes))
+                entry.script_hashes.push_back(script_hash(script));
         entries.push_back(std::move(entry));
     }
     // Byte order, the order in which the lookup searches.
@@ -141,8 +144,9 @@ std::string generated_source(const std::vector<Entry>& entries, std::string_view
         data += "// " + entry.path + "\nconstexpr char " + name + "[] =\n";
         append_literal(data, entry.stored);
         data += ";\n\n";
-        table += "    {" + text_literal(entry.path) + ", " + text_literal(entry.mime) + ", {" + name + ", sizeof " + name +
-                 " - 1}, " + std::to_string(entry.bytes.size()) + "},\n";
+        table += "    {" + text_literal(entry.path) + ", " + text_literal(entry.mime) + ", {" +
+                 name + ", sizeof " + name + " - 1}, " + std::to_string(entry.bytes.size()) +
+                 "},\n";
         if (!entry.mime.starts_with("text/html")) continue;
         std::string list = "{}";
         if (!entry.script_hashes.empty()) {
@@ -169,7 +173,8 @@ std::string generated_source(const std::vector<Entry>& entries, std::string_view
 void write_if_changed(const fs::path& output, const std::string& text) {
     if (auto old = platform::read_file(output); old && *old == text) return;
     if (auto written = platform::atomic_replace(output, text); !written)
-        throw std::runtime_error("cannot write " + output.string() + ": " + written.error().message());
+        throw std::runtime_error("cannot write " + output.string() + ": " +
+                                 written.error().message());
 }
 
 std::string stripped(std::string text) {
@@ -191,7 +196,8 @@ int main(int argc, char** argv) {
         if (!fs::is_regular_file(folder / "index.html"))
             throw std::runtime_error(folder.string() + " has no index.html");
         std::vector<Entry> entries = read_folder(folder);
-        // One stream per file, compressed side by side: the main script alone takes most of the time.
+        // One stream per file, compressed side by side: the main script alone takes most of the
+        // time.
         std::vector<std::future<std::string>> compressed;
         for (const Entry& entry : entries)
             compressed.push_back(std::async(std::launch::async, [&entry] {

@@ -72,7 +72,8 @@ TEST(EmbeddedAssets, FindsExactPathsOnly) {
 
 TEST(EmbeddedAssets, ADamagedStreamIsNotFound) {
     const auto stored = frontend::embedded_asset_files();
-    const auto index = std::ranges::find(stored, std::string_view("/index.html"), &frontend::StoredFile::path);
+    const auto index =
+        std::ranges::find(stored, std::string_view("/index.html"), &frontend::StoredFile::path);
     ASSERT_NE(index, stored.end());
     const std::size_t size = page().size();
     const std::string_view whole = index->stored;
@@ -125,10 +126,13 @@ TEST(EmbeddedAssets, EveryFileThePageNamesIsThereWithItsType) {
 TEST(EmbeddedAssets, PagesWithoutInlineScriptsGetTheGlobalHashesOnly) {
     const frontend::AssetProvider provider({"sha256-one", "sha256-two"});
     for (const auto page : {"/index.html", "/not-a-page.html", "/assets/missing.js", ""}) {
-        EXPECT_THAT(provider.content_security_hashes(page), testing::ElementsAre("sha256-one", "sha256-two")) << page;
+        EXPECT_THAT(provider.content_security_hashes(page),
+                    testing::ElementsAre("sha256-one", "sha256-two"))
+            << page;
     }
     const auto pages = frontend::assets::page_scripts();
-    const auto index = std::ranges::find(pages, std::string_view("/index.html"), &frontend::assets::PageScripts::page);
+    const auto index = std::ranges::find(pages, std::string_view("/index.html"),
+                                         &frontend::assets::PageScripts::page);
     ASSERT_NE(index, pages.end());
     EXPECT_TRUE(index->hashes.empty());
 }

@@ -12,19 +12,21 @@ namespace {
 
 using Result = std::expected<DateTime, DateError>;
 
-constexpr std::int64_t kT0 = 1'262'401'445;        // 2010-01-02T03:04:05Z
-constexpr std::int64_t kLeapEve = 1'483'228'799;   // 2016-12-31T23:59:59Z
-constexpr std::int64_t kYear0 = -62'167'219'200;   // 0000-01-01T00:00:00Z
+constexpr std::int64_t kT0 = 1'262'401'445;             // 2010-01-02T03:04:05Z
+constexpr std::int64_t kLeapEve = 1'483'228'799;        // 2016-12-31T23:59:59Z
+constexpr std::int64_t kYear0 = -62'167'219'200;        // 0000-01-01T00:00:00Z
 constexpr std::int64_t kYear9999End = 253'402'300'799;  // 9999-12-31T23:59:59Z
 
-Result at(std::int64_t utc, std::uint32_t nanos = 0, std::int32_t offset = 0) { return DateTime{utc, nanos, offset}; }
+Result at(std::int64_t utc, std::uint32_t nanos = 0, std::int32_t offset = 0) {
+    return DateTime{utc, nanos, offset};
+}
 Result fails(DateError e) { return std::unexpected(e); }
 
 // Readable failures: gtest cannot print std::expected.
 std::string show(const Result& r) {
     if (!r) return "error: " + std::string(date_error_text(r.error()));
-    return "utc " + std::to_string(r->utc_seconds) + " nanos " + std::to_string(r->nanos) + " offset " +
-           std::to_string(r->offset_seconds);
+    return "utc " + std::to_string(r->utc_seconds) + " nanos " + std::to_string(r->nanos) +
+           " offset " + std::to_string(r->offset_seconds);
 }
 
 struct Case {
@@ -115,7 +117,8 @@ TEST(LenientParse, RepairsAColonlessOrMissingOffsetAndKeepsTheFirstKind) {
         {"2010-01-02 03:04:05.5", at(kT0, 500'000'000)},
         {"2010-01-02T03:04:05+ab:c", fails(DateError::Invalid)},  // repaired to +ab::c, fails again
         {"2010/01/02T03:04:05Z", fails(DateError::Invalid)},      // no sign at all
-        {"2010-01-02X03:04:05Z", fails(DateError::Invalid)},      // last sign followed by more than four bytes
+        {"2010-01-02X03:04:05Z",
+         fails(DateError::Invalid)},  // last sign followed by more than four bytes
         {"2010-01-02T03:04:05+010", fails(DateError::Invalid)},
         // A failed repair reports the first reading's kind, not the repaired text's.
         {"2010-02-30T03:04:05", fails(DateError::TooShort)},
@@ -136,7 +139,9 @@ TEST(RelaxedParse, AcceptsLooseSpacingCaseAndOffsetForms) {
         {"2010-01-02T03:04:05z", at(kT0)},
         {" \t2010 -01- 02T 03: 04 :05.5 Z \n", at(kT0, 500'000'000)},
         {"2010-1-2T3:4:5Z", at(kT0)},
-        {"2010-01-02T03:04:05\xE2\x88\x92" "05:30", at(kT0 + 19'800, 0, -19'800)},
+        {"2010-01-02T03:04:05\xE2\x88\x92"
+         "05:30",
+         at(kT0 + 19'800, 0, -19'800)},
         {"2010-01-02T03:04:05+05 : :30", at(kT0 - 19'800, 0, 19'800)},
         {"2010-01-02T03:04:05-23:59", at(kT0 + 86'340, 0, -86'340)},
         {"+2010-01-02T03:04:05Z", at(kT0)},
@@ -162,7 +167,8 @@ TEST(RelaxedParse, ReportsTheKindOfEachFault) {
         {"2010-01-02T03:04:05+01:0x", fails(DateError::Invalid)},
         {"2010-01-02T03:04:05+ 01:00", fails(DateError::Invalid)},
         {"2010-01-02X03:04:05Z", fails(DateError::Invalid)},
-        {"2010-01-02 T03:04:05Z", fails(DateError::Invalid)},  // the separator takes no white space before it
+        {"2010-01-02 T03:04:05Z",
+         fails(DateError::Invalid)},  // the separator takes no white space before it
         {"2010-01-02T03:04:05 .5Z", fails(DateError::Invalid)},
         {"2010-01-02T03:04:05Z!", fails(DateError::TooLong)},
         {"2010-01-02T03:04:05Z UTC", fails(DateError::TooLong)},
@@ -212,8 +218,9 @@ TEST(FormatWithOffset, WritesBackWhatTheLenientReadingFound) {
 }
 
 TEST(FormatWithOffset, EveryWrittenTextReadsBackToTheSameValue) {
-    const std::int64_t seconds[] = {kYear0 - 86'400 * 400, kYear0, -1, 0, kT0, 951'782'400, kYear9999End,
-                                    kYear9999End + 86'400 * 800};
+    const std::int64_t seconds[] = {
+        kYear0 - 86'400 * 400,      kYear0, -1, 0, kT0, 951'782'400, kYear9999End,
+        kYear9999End + 86'400 * 800};
     const std::uint32_t nanos[] = {0, 1, 120'000'000, 123'400'000, 999'999'999};
     const std::int32_t offsets[] = {0, 7200, -19'800, 86'340, -86'340};
     for (auto s : seconds)
@@ -257,9 +264,11 @@ TEST(UtcInstant, WritesTheFewestFractionDigitsThatHoldTheNanoseconds) {
 
 TEST(UtcInstant, RefusesUtcYearsTheWriterCannotWrite) {
     EXPECT_EQ(parse_utc_instant("0000-01-01T00:00:00Z"), (UtcInstant{kYear0, 0}));
-    EXPECT_EQ(parse_utc_instant("9999-12-31T23:59:59.999999999Z"), (UtcInstant{kYear9999End, 999'999'999}));
-    for (std::string_view text : {"10000-01-01T00:00:00Z", "-0001-12-31T23:59:59Z", "0000-01-01T00:30:00+01:00",
-                                  "9999-12-31T23:30:00-01:00", "9999-12-31T23:59:60Z"}) {
+    EXPECT_EQ(parse_utc_instant("9999-12-31T23:59:59.999999999Z"),
+              (UtcInstant{kYear9999End, 999'999'999}));
+    for (std::string_view text :
+         {"10000-01-01T00:00:00Z", "-0001-12-31T23:59:59Z", "0000-01-01T00:30:00+01:00",
+          "9999-12-31T23:30:00-01:00", "9999-12-31T23:59:60Z"}) {
         const auto parsed = parse_utc_instant(text);
         ASSERT_FALSE(parsed) << text;
         EXPECT_EQ(parsed.error(), DateError::OutOfRange) << text;

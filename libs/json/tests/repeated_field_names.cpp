@@ -14,16 +14,16 @@ struct Pair {
 template <>
 struct json::Record<Pair> {
     static constexpr std::string_view name = "Pair";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = std::tuple {
         field("first", &Pair::first, Presence::Defaulted, "one"),
 #if defined(REPEATED_KEY)
-        field("first", &Pair::second),
+            field("first", &Pair::second),
 #elif defined(REPEATED_ALIAS)
-        field("second", &Pair::second, Presence::Defaulted, "one"),
+            field("second", &Pair::second, Presence::Defaulted, "one"),
 #elif defined(ALIAS_OF_A_KEY)
-        field("second", &Pair::second, Presence::Defaulted, "first"),
+            field("second", &Pair::second, Presence::Defaulted, "first"),
 #else
-        field("second", &Pair::second, Presence::Defaulted, "two"),
+            field("second", &Pair::second, Presence::Defaulted, "two"),
 #endif
     };
 };

@@ -59,8 +59,9 @@ struct json::Enum<json_test::Colour> {
 template <>
 struct json::Record<json_test::Inner> {
     static constexpr std::string_view name = "Inner";
-    static constexpr auto fields = std::tuple{json::field("name", &json_test::Inner::name, Presence::Required),
-                                              json::field("flag", &json_test::Inner::flag)};
+    static constexpr auto fields =
+        std::tuple{json::field("name", &json_test::Inner::name, Presence::Required),
+                   json::field("flag", &json_test::Inner::flag)};
 };
 
 template <>
@@ -84,8 +85,9 @@ template <>
 struct json::Record<json_test::Choice::Link> {
     static constexpr std::string_view name = "Choice::Link";
     static constexpr bool variant = true;
-    static constexpr auto fields = std::tuple{json::field("url", &json_test::Choice::Link::url, Presence::Required),
-                                              json::field("fast", &json_test::Choice::Link::fast)};
+    static constexpr auto fields =
+        std::tuple{json::field("url", &json_test::Choice::Link::url, Presence::Required),
+                   json::field("fast", &json_test::Choice::Link::fast)};
 };
 
 template <>
@@ -134,14 +136,16 @@ struct Counted {
 template <>
 struct json::Record<json_test::Positional> {
     static constexpr std::string_view name = "Positional";
-    static constexpr auto fields = std::tuple{json::field("label", &json_test::Positional::label),
-                                              json::field("id", &json_test::Positional::id, Presence::Required)};
+    static constexpr auto fields =
+        std::tuple{json::field("label", &json_test::Positional::label),
+                   json::field("id", &json_test::Positional::id, Presence::Required)};
 };
 
 template <>
 struct json::Record<json_test::Counted> {
     static constexpr std::string_view name = "Counted";
     static constexpr bool length_counts_present = true;
-    static constexpr auto fields = std::tuple{json::field("label", &json_test::Counted::label),
-                                              json::field("id", &json_test::Counted::id, Presence::Required)};
+    static constexpr auto fields =
+        std::tuple{json::field("label", &json_test::Counted::label),
+                   json::field("id", &json_test::Counted::id, Presence::Required)};
 };

@@ -1,10 +1,11 @@
 // Syntax messages and their positions, through the plain value parser and the skipper.
+#include "json/text_reader.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "json/text_reader.hpp"
 #include "json/value.hpp"
 
 namespace json {
@@ -43,7 +44,8 @@ TEST(TextReader, SyntaxErrorsArePlacedAtTheOffendingByte) {
         {"1e+x", "invalid number at line 1 column 4"},
         {"1e400", "number out of range at line 1 column 5"},
         {"\"\xFF\"", "invalid unicode code point at line 1 column 3"},
-        {"\"a\x01\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+        {"\"a\x01\"",
+         "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
         {"\"\\udc00\"", "lone leading surrogate in hex escape at line 1 column 7"},
         {"\"\\ud800x\"", "unexpected end of hex escape at line 1 column 8"},
         {"\"\\ud800\\u0041\"", "lone leading surrogate in hex escape at line 1 column 13"},

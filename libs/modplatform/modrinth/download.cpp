@@ -31,8 +31,7 @@ PackResult<std::string> download_bytes_with_retry(const ModrinthClient& client,
                                                   const runtime::ProgressSink<>& on_progress) {
     PackDownload download = modrinth_download(url);
     download.limit = kLargestPackBodyInMemory;
-    auto got =
-        pack_download(client.web_client, download, {client.pause, stop, on_progress});
+    auto got = pack_download(client.web_client, download, {client.pause, stop, on_progress});
     if (!got) return std::unexpected(std::move(got.error()));
     return std::move(got->bytes);
 }

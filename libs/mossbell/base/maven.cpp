@@ -12,8 +12,8 @@ namespace {
 constexpr std::size_t kMaxText = 65535;
 
 bool allowed(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '*' || c == '+' ||
-           c == '-' || c == '.' || c == ':' || c == '@' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '*' ||
+           c == '+' || c == '-' || c == '.' || c == ':' || c == '@' || c == '_';
 }
 
 bool valid_characters(std::string_view s) {
@@ -81,7 +81,8 @@ std::optional<Gav> parse_Gav(std::string text) {
         if (colon == std::string_view::npos) break;
         start = colon + 1;
     }
-    if (count < 3 || parts[0] == 0 || parts[1] == 0 || parts[2] == 0 || (count == 4 && parts[3] == 0))
+    if (count < 3 || parts[0] == 0 || parts[1] == 0 || parts[2] == 0 ||
+        (count == 4 && parts[3] == 0))
         return std::nullopt;
     Gav gav;
     gav.group_ = static_cast<std::uint16_t>(parts[0]);
@@ -93,8 +94,9 @@ std::optional<Gav> parse_Gav(std::string text) {
     return gav;
 }
 
-std::optional<Gav> gav_new(std::string_view group, std::string_view artifact, std::string_view version,
-                           std::optional<std::string_view> classifier, std::optional<std::string_view> extension) {
+std::optional<Gav> gav_new(std::string_view group, std::string_view artifact,
+                           std::string_view version, std::optional<std::string_view> classifier,
+                           std::optional<std::string_view> extension) {
     std::string text(group);
     text += ':';
     text += artifact;
@@ -113,19 +115,23 @@ std::optional<Gav> gav_new(std::string_view group, std::string_view artifact, st
         }
     }
     auto gav = parse_Gav(std::move(text));
-    if (!gav || gav_group(*gav) != group || gav_artifact(*gav) != artifact || gav_version(*gav) != version ||
-        gav_classifier(*gav) != classifier || (extension && gav_extension(*gav) != *extension))
+    if (!gav || gav_group(*gav) != group || gav_artifact(*gav) != artifact ||
+        gav_version(*gav) != version || gav_classifier(*gav) != classifier ||
+        (extension && gav_extension(*gav) != *extension))
         return std::nullopt;
     return gav;
 }
 
 std::optional<Gav> gav_with_classifier(const Gav& gav, std::string_view classifier) {
-    return gav_new(gav_group(gav), gav_artifact(gav), gav_version(gav), classifier, gav_extension(gav));
+    return gav_new(gav_group(gav), gav_artifact(gav), gav_version(gav), classifier,
+                   gav_extension(gav));
 }
 
 std::string_view gav_group(const Gav& gav) { return part(gav.text_, 0, gav.group_); }
 
-std::string_view gav_artifact(const Gav& gav) { return part(gav.text_, gav.group_ + 1u, gav.artifact_); }
+std::string_view gav_artifact(const Gav& gav) {
+    return part(gav.text_, gav.group_ + 1u, gav.artifact_);
+}
 
 std::string_view gav_version(const Gav& gav) {
     return part(gav.text_, gav.group_ + gav.artifact_ + 2u, gav.version_);
@@ -171,11 +177,14 @@ namespace json {
 template <class S>
 ReadResult<void> Codec<mossbell::Gav>::read(S& src, mossbell::Gav& out) {
     if (src.peek() != Peek::String)
-        return std::unexpected(src.invalid_type("a string gav (group:artifact:version[:classifier][@extension])"));
+        return std::unexpected(
+            src.invalid_type("a string gav (group:artifact:version[:classifier][@extension])"));
     auto s = src.string();
     if (!s) return std::unexpected(s.error());
     auto gav = mossbell::parse_Gav(std::move(*s));
-    if (!gav) return std::unexpected(src.here("invalid string gav (group:artifact:version[:classifier][@extension])"));
+    if (!gav)
+        return std::unexpected(
+            src.here("invalid string gav (group:artifact:version[:classifier][@extension])"));
     out = std::move(*gav);
     return {};
 }

@@ -54,7 +54,8 @@ std::optional<Gav> parse_Gav(std::string text);
 // group:artifact:version, then ":classifier" and "@extension" when given (an extension "jar"
 // is left out). Nothing when the text fails parse_Gav or when a part holds ':' or '@' and so
 // would not read back as the same part.
-std::optional<Gav> gav_new(std::string_view group, std::string_view artifact, std::string_view version,
+std::optional<Gav> gav_new(std::string_view group, std::string_view artifact,
+                           std::string_view version,
                            std::optional<std::string_view> classifier = std::nullopt,
                            std::optional<std::string_view> extension = std::nullopt);
 

@@ -6,9 +6,8 @@
 
 namespace mossbell {
 
-std::expected<BatchResult, std::string> download_batch_ForgeHandler(DownloadBatch& batch,
-                                                                    InstallHandler& handler,
-                                                                    const runtime::StopToken& stop) {
+std::expected<BatchResult, std::string> download_batch_ForgeHandler(
+    DownloadBatch& batch, InstallHandler& handler, const runtime::StopToken& stop) {
     const DownloadBatch taken{std::exchange(batch.entries, {})};
     const platform::HttpClient client = mossbell_http_client();
     InstallDownloadHandler progress(handler);

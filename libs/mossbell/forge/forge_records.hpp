@@ -19,10 +19,10 @@ enum class ForgeClientCheck : std::int8_t {
 };
 
 struct ResolvedForgeLoader {
-    std::string game_version;  // e.g. 1.20.1, 1.21 or 26.1
+    std::string game_version;    // e.g. 1.20.1, 1.21 or 26.1
     std::string_view id_prefix;  // "forge" or "neoforge"
     Gav gav;                     // no classifier, extension jar
-    std::string repository;  // the Maven base address (an endpoint), no final '/'
+    std::string repository;      // the Maven base address (an endpoint), no final '/'
     bool legacy_profile = false;
     bool check_processor_outputs = false;
     ForgeClientCheck client_check = ForgeClientCheck::NoFileTest;

@@ -216,12 +216,9 @@ Result<void> place_libraries(InstallHandler& handler, const InstallerJar& jar,
 
 }  // namespace
 
-std::expected<void, ForgeError> run_forge_installer(InstallHandler& handler,
-                                                    MojangInstaller& installer,
-                                                    const ResolvedForgeLoader& loader,
-                                                    const std::string& version_id,
-                                                    ForgeInstallReason reason,
-                                                    const runtime::StopToken& stop) {
+std::expected<void, ForgeError> run_forge_installer(
+    InstallHandler& handler, MojangInstaller& installer, const ResolvedForgeLoader& loader,
+    const std::string& version_id, ForgeInstallReason reason, const runtime::StopToken& stop) {
     emit(handler, LoaderEvents::Installing{reason});
     auto folder = installer_folder(version_id);
     if (!folder) return std::unexpected(base_failure(std::move(folder).error()));

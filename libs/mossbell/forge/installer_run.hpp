@@ -14,9 +14,8 @@ namespace mossbell {
 
 // Every loader event and every event of the nested installs goes to `handler`. Sets the
 // installer's version without restoring it.
-std::expected<void, ForgeError> run_forge_installer(InstallHandler& handler, MojangInstaller& installer,
-                                                    const ResolvedForgeLoader& loader,
-                                                    const std::string& version_id, ForgeInstallReason reason,
-                                                    const runtime::StopToken& stop);
+std::expected<void, ForgeError> run_forge_installer(
+    InstallHandler& handler, MojangInstaller& installer, const ResolvedForgeLoader& loader,
+    const std::string& version_id, ForgeInstallReason reason, const runtime::StopToken& stop);
 
 }  // namespace mossbell

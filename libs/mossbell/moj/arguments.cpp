@@ -46,7 +46,8 @@ ReadResult<void> Codec<mossbell::VersionArgument>::read(S& src, mossbell::Versio
     }
     auto conditional = read_value<mossbell::VersionConditionalArgument>(*whole, Origin::Buffered);
     if (!conditional)
-        return std::unexpected(src.here("data did not match any variant of untagged enum VersionArgument"));
+        return std::unexpected(
+            src.here("data did not match any variant of untagged enum VersionArgument"));
     out.value = std::move(*conditional);
     return {};
 }
@@ -55,13 +56,16 @@ void Codec<mossbell::VersionArgument>::write(Writer& w, const mossbell::VersionA
     if (const auto* plain = std::get_if<std::string>(&v.value)) {
         w.string(*plain);
     } else {
-        Codec<mossbell::VersionConditionalArgument>::write(w, std::get<mossbell::VersionConditionalArgument>(v.value));
+        Codec<mossbell::VersionConditionalArgument>::write(
+            w, std::get<mossbell::VersionConditionalArgument>(v.value));
     }
 }
 
 template ReadResult<void> Codec<mossbell::SingleOrVec>::read(TextSource&, mossbell::SingleOrVec&);
 template ReadResult<void> Codec<mossbell::SingleOrVec>::read(ValueSource&, mossbell::SingleOrVec&);
-template ReadResult<void> Codec<mossbell::VersionArgument>::read(TextSource&, mossbell::VersionArgument&);
-template ReadResult<void> Codec<mossbell::VersionArgument>::read(ValueSource&, mossbell::VersionArgument&);
+template ReadResult<void> Codec<mossbell::VersionArgument>::read(TextSource&,
+                                                                 mossbell::VersionArgument&);
+template ReadResult<void> Codec<mossbell::VersionArgument>::read(ValueSource&,
+                                                                 mossbell::VersionArgument&);
 
 }  // namespace json

@@ -27,7 +27,8 @@ struct SingleOrVec {
 struct VersionConditionalArgument {
     SingleOrVec value;
     std::optional<RuleList> rules;
-    friend bool operator==(const VersionConditionalArgument&, const VersionConditionalArgument&) = default;
+    friend bool operator==(const VersionConditionalArgument&,
+                           const VersionConditionalArgument&) = default;
 };
 
 struct VersionArgument {
@@ -63,14 +64,14 @@ template <>
 struct json::Record<mossbell::VersionConditionalArgument> {
     using T = mossbell::VersionConditionalArgument;
     static constexpr std::string_view name = "VersionConditionalArgument";
-    static constexpr auto fields =
-        std::tuple{field("value", &T::value, Presence::Required), field("rules", &T::rules, Presence::Optional)};
+    static constexpr auto fields = std::tuple{field("value", &T::value, Presence::Required),
+                                              field("rules", &T::rules, Presence::Optional)};
 };
 
 template <>
 struct json::Record<mossbell::VersionArguments> {
     using T = mossbell::VersionArguments;
     static constexpr std::string_view name = "VersionArguments";
-    static constexpr auto fields =
-        std::tuple{field("game", &T::game).skip_if(json::empty), field("jvm", &T::jvm).skip_if(json::empty)};
+    static constexpr auto fields = std::tuple{field("game", &T::game).skip_if(json::empty),
+                                              field("jvm", &T::jvm).skip_if(json::empty)};
 };

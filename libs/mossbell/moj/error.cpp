@@ -23,7 +23,9 @@ struct BaseRender {
     std::string operator()(const BaseError::JvmNotFound& v) const {
         return fmt::format("JvmNotFound {{ major_version: {} }}", v.major_version);
     }
-    std::string operator()(const BaseError::MainClassNotFound&) const { return "MainClassNotFound"; }
+    std::string operator()(const BaseError::MainClassNotFound&) const {
+        return "MainClassNotFound";
+    }
     std::string operator()(const BaseError::DownloadResourcesCancelled&) const {
         return "DownloadResourcesCancelled";
     }
@@ -31,7 +33,8 @@ struct BaseRender {
         return fmt::format("Download {{ batch: {} }}", v.batch.debug());
     }
     std::string operator()(const BaseError::Internal& v) const {
-        return fmt::format("Internal {{ error: {}, origin: {} }}", v.error.debug(), debug_quoted(v.origin));
+        return fmt::format("Internal {{ error: {}, origin: {} }}", v.error.debug(),
+                           debug_quoted(v.origin));
     }
 };
 
@@ -48,8 +51,10 @@ BaseError internal_error(std::string error, std::string origin) {
 }
 
 std::string MojangError::debug() const {
-    if (const auto* base = std::get_if<BaseError>(&value)) return fmt::format("Base({})", base->debug());
-    return fmt::format("LwjglFixNotFound {{ version: {} }}", debug_quoted(std::get<LwjglFixNotFound>(value).version));
+    if (const auto* base = std::get_if<BaseError>(&value))
+        return fmt::format("Base({})", base->debug());
+    return fmt::format("LwjglFixNotFound {{ version: {} }}",
+                       debug_quoted(std::get<LwjglFixNotFound>(value).version));
 }
 
 }  // namespace mossbell

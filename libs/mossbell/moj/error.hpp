@@ -44,8 +44,8 @@ struct BaseError {
         AnyError error;
         std::string origin;
     };
-    std::variant<HierarchyLoop, VersionNotFound, AssetsNotFound, ClientNotFound, LibraryNotFound, JvmNotFound,
-                 MainClassNotFound, DownloadResourcesCancelled, Download, Internal>
+    std::variant<HierarchyLoop, VersionNotFound, AssetsNotFound, ClientNotFound, LibraryNotFound,
+                 JvmNotFound, MainClassNotFound, DownloadResourcesCancelled, Download, Internal>
         value;
 
     // Internal { error: Os { code: 2, message: "..." }, origin: "/x/y.json" }

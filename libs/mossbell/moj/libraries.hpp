@@ -12,8 +12,8 @@
 #include "json/date_codecs.hpp"
 #include "json/error.hpp"
 #include "json/record.hpp"
-#include "mossbell/download/download.hpp"
 #include "mossbell/base/maven.hpp"
+#include "mossbell/download/download.hpp"
 #include "mossbell/moj/rules.hpp"
 
 namespace mossbell {
@@ -27,7 +27,8 @@ struct VersionLibraryDownload {
 struct VersionLibraryDownloads {
     std::optional<VersionLibraryDownload> artifact;
     std::map<std::string, VersionLibraryDownload> classifiers;
-    friend bool operator==(const VersionLibraryDownloads&, const VersionLibraryDownloads&) = default;
+    friend bool operator==(const VersionLibraryDownloads&,
+                           const VersionLibraryDownloads&) = default;
 };
 
 struct VersionLibrary {
@@ -47,7 +48,9 @@ struct PathString {
     static void write(json::Writer& w, const std::filesystem::path& v);
 };
 
-inline bool no_library_downloads(const VersionLibraryDownloads& d) { return !d.artifact && d.classifiers.empty(); }
+inline bool no_library_downloads(const VersionLibraryDownloads& d) {
+    return !d.artifact && d.classifiers.empty();
+}
 
 }  // namespace mossbell
 
@@ -57,8 +60,8 @@ struct json::Record<mossbell::VersionLibraryDownload> {
     static constexpr std::string_view name = "VersionLibraryDownload";
     static constexpr bool object_only = true;
     static constexpr auto flatten = &T::download;
-    static constexpr auto fields =
-        std::tuple{field<json::OptionalOf<mossbell::PathString>>("path", &T::path, Presence::Optional)};
+    static constexpr auto fields = std::tuple{
+        field<json::OptionalOf<mossbell::PathString>>("path", &T::path, Presence::Optional)};
 };
 
 template <>

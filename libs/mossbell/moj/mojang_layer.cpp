@@ -41,7 +41,8 @@ public:
     const LoadedManifest* manifest() {
         if (!manifest_tried_) {
             manifest_tried_ = true;
-            auto loaded = load_version_manifest(client_, installer_.base.endpoints, *this, stop_.token());
+            auto loaded =
+                load_version_manifest(client_, installer_.base.endpoints, *this, stop_.token());
             if (loaded) {
                 manifest_ = std::move(*loaded);
                 if (manifest_->offline) notify_unavailable(manifest_->problem, true);
@@ -164,9 +165,8 @@ std::expected<GameCommand, MojangError> mojang_install(MojangInstaller& installe
     MojangHandler mojang(installer, handler, client, stop);
     auto id = choose_version(installer.version, mojang);
     if (!id) return std::unexpected(id.error());
-    auto command =
-        base_install(installer.base, *id, installer.strict_libraries_check, mojang, client,
-                     mojang.stop_token());
+    auto command = base_install(installer.base, *id, installer.strict_libraries_check, mojang,
+                                client, mojang.stop_token());
     if (mojang.failure()) return std::unexpected(*mojang.failure());
     if (!command) return std::unexpected(MojangError{std::move(command.error())});
     return std::move(*command);

@@ -17,10 +17,12 @@ std::expected<Regex, std::string> Regex::compile(std::string source) {
 }
 
 bool Regex::search(std::string_view text) const {
-    return compiled != nullptr && re2::RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), *compiled);
+    return compiled != nullptr &&
+           re2::RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), *compiled);
 }
 
-bool rule_matches(const Rule& rule, const platform::HostIdentity& host, const FeatureSet& features) {
+bool rule_matches(const Rule& rule, const platform::HostIdentity& host,
+                  const FeatureSet& features) {
     if (rule.os.name && *rule.os.name != host.os_name) return false;
     if (rule.os.arch && *rule.os.arch != host.arch) return false;
     if (rule.os.version && !rule.os.version->search(host.os_version)) return false;

@@ -10,7 +10,8 @@ json::ReadResult<VersionMetadata> deserialize_VersionMetadata_file(std::FILE* fi
 }
 
 json::ReadResult<VersionMetadata> deserialize_VersionMetadata_zip(std::string_view entry) {
-    return json::read_text<VersionMetadata>(entry, json::text_options(json::ReaderKind::ArchiveEntry));
+    return json::read_text<VersionMetadata>(entry,
+                                            json::text_options(json::ReaderKind::ArchiveEntry));
 }
 
 json::ReadResult<VersionMetadata> deserialize_VersionMetadata_body(std::string_view body) {

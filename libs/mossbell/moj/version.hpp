@@ -85,7 +85,8 @@ json::ReadResult<VersionMetadata> deserialize_VersionMetadata_body(std::string_v
 
 template <>
 struct json::Enum<mossbell::VersionType> {
-    static constexpr std::array<std::string_view, 4> names{"release", "snapshot", "old_beta", "old_alpha"};
+    static constexpr std::array<std::string_view, 4> names{"release", "snapshot", "old_beta",
+                                                           "old_alpha"};
     static constexpr bool strict_text = true;
 };
 
@@ -99,8 +100,9 @@ template <>
 struct json::Record<mossbell::VersionJavaVersion> {
     using T = mossbell::VersionJavaVersion;
     static constexpr std::string_view name = "VersionJavaVersion";
-    static constexpr auto fields = std::tuple{field("component", &T::component, Presence::Optional),
-                                              field("majorVersion", &T::major_version, Presence::Required)};
+    static constexpr auto fields =
+        std::tuple{field("component", &T::component, Presence::Optional),
+                   field("majorVersion", &T::major_version, Presence::Required)};
 };
 
 template <>
@@ -109,8 +111,9 @@ struct json::Record<mossbell::VersionAssetIndex> {
     static constexpr std::string_view name = "VersionAssetIndex";
     static constexpr bool object_only = true;
     static constexpr auto flatten = &T::download;
-    static constexpr auto fields = std::tuple{field("id", &T::id, Presence::Required),
-                                              field("totalSize", &T::total_size, Presence::Required)};
+    static constexpr auto fields =
+        std::tuple{field("id", &T::id, Presence::Required),
+                   field("totalSize", &T::total_size, Presence::Required)};
 };
 
 template <>
@@ -126,8 +129,9 @@ template <>
 struct json::Record<mossbell::VersionLogging> {
     using T = mossbell::VersionLogging;
     static constexpr std::string_view name = "VersionLogging";
-    static constexpr auto fields = std::tuple{field("type", &T::type), field("argument", &T::argument, Presence::Required),
-                                              field("file", &T::file, Presence::Required)};
+    static constexpr auto fields =
+        std::tuple{field("type", &T::type), field("argument", &T::argument, Presence::Required),
+                   field("file", &T::file, Presence::Required)};
 };
 
 // The writer's rule for the top level: absent values and empty collections are left out.
@@ -142,7 +146,8 @@ struct json::Record<mossbell::VersionMetadata> {
         field<Date>("time", &T::time, Presence::Optional).skip_if(json::absent),
         field<Date>("releaseTime", &T::release_time, Presence::Optional).skip_if(json::absent),
         field("inheritsFrom", &T::inherits_from, Presence::Optional).skip_if(json::absent),
-        field("minimumLauncherVersion", &T::minimum_launcher_version, Presence::Optional).skip_if(json::absent),
+        field("minimumLauncherVersion", &T::minimum_launcher_version, Presence::Optional)
+            .skip_if(json::absent),
         field("javaVersion", &T::java_version, Presence::Optional).skip_if(json::absent),
         field("assetIndex", &T::asset_index, Presence::Optional).skip_if(json::absent),
         field("assets", &T::assets, Presence::Optional).skip_if(json::absent),
@@ -150,7 +155,8 @@ struct json::Record<mossbell::VersionMetadata> {
         field("downloads", &T::downloads).skip_if(json::empty),
         field("libraries", &T::libraries).skip_if(json::empty),
         field("mainClass", &T::main_class, Presence::Optional).skip_if(json::absent),
-        field("minecraftArguments", &T::minecraft_arguments, Presence::Optional).skip_if(json::absent),
+        field("minecraftArguments", &T::minecraft_arguments, Presence::Optional)
+            .skip_if(json::absent),
         field("arguments", &T::arguments, Presence::Optional).skip_if(json::absent),
         field("logging", &T::logging).skip_if(json::empty),
     };

@@ -1,14 +1,13 @@
 #include "mossbell/moj/writer.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <type_traits>
-
-#include <fmt/format.h>
 
 #include "json/codec.hpp"
 #include "json/text_reader.hpp"
@@ -56,15 +55,17 @@ private:
     json::JsonPath path_;
 };
 
-bool bad_path(const std::optional<std::filesystem::path>& p) { return p && !json::valid_utf8(p->native()); }
+bool bad_path(const std::optional<std::filesystem::path>& p) {
+    return p && !json::valid_utf8(p->native());
+}
 
 // The records whose keys the writer tracks one by one; every other value is written whole and
 // a failure inside it is reported at its key.
 template <class T>
-constexpr bool tracked_record = std::is_same_v<T, Download> || std::is_same_v<T, VersionLogging> ||
-                                std::is_same_v<T, VersionLoggingFile> || std::is_same_v<T, VersionLibrary> ||
-                                std::is_same_v<T, VersionLibraryDownloads> ||
-                                std::is_same_v<T, VersionLibraryDownload>;
+constexpr bool tracked_record =
+    std::is_same_v<T, Download> || std::is_same_v<T, VersionLogging> ||
+    std::is_same_v<T, VersionLoggingFile> || std::is_same_v<T, VersionLibrary> ||
+    std::is_same_v<T, VersionLibraryDownloads> || std::is_same_v<T, VersionLibraryDownload>;
 
 template <class T>
 struct TrackedMap : std::false_type {};
@@ -155,7 +156,8 @@ std::string temp_name(const std::filesystem::path& file) {
     auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
-    return file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(nanos);
+    return file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+           std::to_string(nanos);
 }
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
@@ -184,7 +186,8 @@ std::expected<std::string, JsonWriteError> version_metadata_json(const VersionMe
 
 std::expected<void, BaseError> write_version_metadata(const std::filesystem::path& file,
                                                       const VersionMetadata& metadata) {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return std::unexpected(internal(AnyError(ec), folder));

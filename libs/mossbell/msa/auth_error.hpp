@@ -29,8 +29,8 @@ struct AuthError {
     struct Internal {
         AnyError error;
     };
-    std::variant<Declined, TimedOut, OutdatedToken, DoesNotOwnGame, InvalidStatus, RefreshRejected, Unknown,
-                 Internal>
+    std::variant<Declined, TimedOut, OutdatedToken, DoesNotOwnGame, InvalidStatus, RefreshRejected,
+                 Unknown, Internal>
         value;
 
     // "declined", "invalid status: 503", "refresh token rejected: …", "internal: …"

@@ -4,8 +4,8 @@
 
 #include "mossbell/msa/ms_token.hpp"
 #include "mossbell/msa/requests.hpp"
-#include "platform/url_encoding.hpp"
 #include "mossbell/msa/xbox_login.hpp"
+#include "platform/url_encoding.hpp"
 
 namespace mossbell {
 

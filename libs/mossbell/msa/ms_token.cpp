@@ -17,23 +17,23 @@ struct Overload : F... {
 }  // namespace
 
 std::string token_form(const MsTokenRequest& grant) {
-    return std::visit(Overload{
-                          [](const DeviceCodeGrant& g) {
-                              return platform::form_urlencoded({{"grant_type", kDeviceCodeGrantType},
-                                                      {"client_id", g.client_id},
-                                                      {"device_code", g.device_code}});
-                          },
-                          [](const RefreshTokenGrant& g) {
-                              std::vector<std::pair<std::string_view, std::string_view>> pairs{
-                                  {"grant_type", "refresh_token"}, {"client_id", g.client_id}};
-                              if (g.scope) pairs.emplace_back("scope", *g.scope);
-                              pairs.emplace_back("refresh_token", g.refresh_token);
-                              if (g.client_secret)
-                                  pairs.emplace_back("client_secret", *g.client_secret);
-                              return platform::form_urlencoded(pairs);
-                          },
-                      },
-                      grant);
+    return std::visit(
+        Overload{
+            [](const DeviceCodeGrant& g) {
+                return platform::form_urlencoded({{"grant_type", kDeviceCodeGrantType},
+                                                  {"client_id", g.client_id},
+                                                  {"device_code", g.device_code}});
+            },
+            [](const RefreshTokenGrant& g) {
+                std::vector<std::pair<std::string_view, std::string_view>> pairs{
+                    {"grant_type", "refresh_token"}, {"client_id", g.client_id}};
+                if (g.scope) pairs.emplace_back("scope", *g.scope);
+                pairs.emplace_back("refresh_token", g.refresh_token);
+                if (g.client_secret) pairs.emplace_back("client_secret", *g.client_secret);
+                return platform::form_urlencoded(pairs);
+            },
+        },
+        grant);
 }
 
 std::expected<MsTokenOutcome, AuthError> request_ms_token(const platform::HttpClient& client,

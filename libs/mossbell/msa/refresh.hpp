@@ -12,6 +12,7 @@ namespace mossbell {
 // One renewal attempt on the calling thread: new Microsoft tokens from the refresh token, then
 // a new game session. On success `account` holds the renewed tokens and identifiers; on any
 // failure it is unchanged. RefreshRejected when the token endpoint refuses the refresh token.
-std::expected<void, AuthError> sync_refresh_account(MsaAccount& account, const platform::Endpoints& endpoints);
+std::expected<void, AuthError> sync_refresh_account(MsaAccount& account,
+                                                    const platform::Endpoints& endpoints);
 
 }  // namespace mossbell

@@ -46,7 +46,6 @@ std::string without_values(std::string_view message) {
     return out;
 }
 
-
 namespace {
 
 std::expected<platform::HttpResponse, AuthError> send(const platform::HttpClient& client,

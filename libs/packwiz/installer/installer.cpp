@@ -55,12 +55,12 @@ std::optional<fs::path> target_of(const fs::path& game_dir, std::string_view pat
 }
 
 // Checks the signature over the pack.toml bytes this run parsed, then the index below it.
-modplatform::PackResult<bool> verify_signature(const modplatform::PackwizClient& client,
-                                               const InstallRequest& request,
-                                               const FetchedPack& fetched, std::string_view base,
-                                               std::string_view index_text,
-                                               const runtime::ProgressSink<modplatform::PackProgress>& report) {
-    if (!request.public_key || platform::trim_unicode_space(*request.public_key).empty()) return false;
+modplatform::PackResult<bool> verify_signature(
+    const modplatform::PackwizClient& client, const InstallRequest& request,
+    const FetchedPack& fetched, std::string_view base, std::string_view index_text,
+    const runtime::ProgressSink<modplatform::PackProgress>& report) {
+    if (!request.public_key || platform::trim_unicode_space(*request.public_key).empty())
+        return false;
     report({"Verifying signature", 0, 0, 0});
     auto key = parse_public_key(*request.public_key);
     if (!key) return std::unexpected(std::move(key.error()));
@@ -196,7 +196,8 @@ Manifest next_state(const Pack& pack, std::string index_hash, const Manifest& pr
 
 // Deletes the files of paths that left the pack; folders and unsafe paths stay.
 void remove_old_files(const Manifest& previous, const std::set<std::string>& planned,
-                      const fs::path& game_dir, const runtime::ProgressSink<modplatform::PackProgress>& report) {
+                      const fs::path& game_dir,
+                      const runtime::ProgressSink<modplatform::PackProgress>& report) {
     std::vector<fs::path> old;
     for (const auto& [path, record] : previous.files) {
         if (planned.contains(path)) continue;
@@ -215,11 +216,13 @@ void remove_old_files(const Manifest& previous, const std::set<std::string>& pla
 
 modplatform::PackResult<Manifest> install_packwiz_pack(
     const modplatform::PackwizClient& client, const InstallRequest& request, bool force,
-    const runtime::StopToken& stop, const runtime::ProgressSink<modplatform::PackProgress>& progress) {
+    const runtime::StopToken& stop,
+    const runtime::ProgressSink<modplatform::PackProgress>& progress) {
     // The caller may leave either callback empty.
-    const runtime::ProgressSink<modplatform::PackProgress> report = [&](const modplatform::PackProgress& p) {
-        if (progress) progress(p);
-    };
+    const runtime::ProgressSink<modplatform::PackProgress> report =
+        [&](const modplatform::PackProgress& p) {
+            if (progress) progress(p);
+        };
 
     auto previous = load_manifest(request.state_path);
     if (!previous) return std::unexpected(std::move(previous.error()));
@@ -272,8 +275,8 @@ modplatform::PackResult<Manifest> install_packwiz_pack(
     std::map<std::string, std::vector<std::string>> assignments;
     if (request.unsup) assignments = flavor_assignments(*index, *metafiles, unsup);
 
-    auto plan = plan_install(PlanInput{request, *index, base, assignments}, std::move(*metafiles),
-                             stop);
+    auto plan =
+        plan_install(PlanInput{request, *index, base, assignments}, std::move(*metafiles), stop);
     if (!plan) return std::unexpected(std::move(plan.error()));
 
     std::vector<PlannedFile> accepted;
@@ -299,8 +302,7 @@ modplatform::PackResult<Manifest> install_packwiz_pack(
 
     DownloadContext context{client, request, accepted};
     context.require_digests = signed_pack;
-    auto results =
-        download_files_parallel(downloads, client.concurrency, stop, context, report);
+    auto results = download_files_parallel(downloads, client.concurrency, stop, context, report);
     if (!results) return std::unexpected(std::move(results.error()));
     for (std::size_t k = 0; k < downloads.size(); ++k) {
         const DownloadOutcome& r = (*results)[k];

@@ -19,6 +19,7 @@ namespace packwiz {
 // Gives the new state, or the previous one unchanged when the pack is up to date.
 modplatform::PackResult<Manifest> install_packwiz_pack(
     const modplatform::PackwizClient& client, const InstallRequest& request, bool force,
-    const runtime::StopToken& stop, const runtime::ProgressSink<modplatform::PackProgress>& progress);
+    const runtime::StopToken& stop,
+    const runtime::ProgressSink<modplatform::PackProgress>& progress);
 
 }  // namespace packwiz

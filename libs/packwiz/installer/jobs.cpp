@@ -192,8 +192,8 @@ DownloadOutcome job_download_file(const DownloadContext& context, std::size_t in
 }
 
 modplatform::PackResult<std::vector<DownloadOutcome>> download_files_parallel(
-    std::span<const std::size_t> indices, std::size_t concurrency,
-    const runtime::StopToken& stop, const DownloadContext& context,
+    std::span<const std::size_t> indices, std::size_t concurrency, const runtime::StopToken& stop,
+    const DownloadContext& context,
     const runtime::ProgressSink<modplatform::PackProgress>& progress) {
     std::uint64_t finished = 0;
     const auto on_done = [&](std::size_t position) {

@@ -137,8 +137,8 @@ DownloadOutcome job_download_file(const DownloadContext& context, std::size_t in
 // On the calling thread, as each file finishes: progress {"Downloading {file name}", k
 // finished so far, indices.size(), phase 2}. Every job sees `stop`.
 modplatform::PackResult<std::vector<DownloadOutcome>> download_files_parallel(
-    std::span<const std::size_t> indices, std::size_t concurrency,
-    const runtime::StopToken& stop, const DownloadContext& context,
+    std::span<const std::size_t> indices, std::size_t concurrency, const runtime::StopToken& stop,
+    const DownloadContext& context,
     const runtime::ProgressSink<modplatform::PackProgress>& progress);
 
 }  // namespace packwiz

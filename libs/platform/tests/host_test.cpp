@@ -13,9 +13,9 @@ TEST(HostIdentity, MapsMachinesToTheFormatsNames) {
         const char* java_platform;
     };
     const Case cases[] = {
-        {"x86_64", "x86_64", "linux"},     {"amd64", "x86_64", "linux"},  {"i686", "x86", "linux-i386"},
-        {"i386", "x86", "linux-i386"},     {"aarch64", "arm64", "linux-arm64"},
-        {"riscv64", "riscv64", "linux-riscv64"},
+        {"x86_64", "x86_64", "linux"},       {"amd64", "x86_64", "linux"},
+        {"i686", "x86", "linux-i386"},       {"i386", "x86", "linux-i386"},
+        {"aarch64", "arm64", "linux-arm64"}, {"riscv64", "riscv64", "linux-riscv64"},
     };
     for (const auto& c : cases) {
         HostIdentity id = linux_identity(c.machine, "6.1.0-18-amd64");

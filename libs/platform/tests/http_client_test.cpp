@@ -1,6 +1,4 @@
 #include "platform/http_client.hpp"
-#include "test_kit/local_server.hpp"
-#include "test_kit/scripted_server.hpp"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -18,6 +16,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "test_kit/local_server.hpp"
+#include "test_kit/scripted_server.hpp"
 
 namespace platform {
 namespace {
@@ -423,9 +424,9 @@ TEST(HttpClient, ParallelRequestsKeepTheirConnections) {
 TEST(HttpClient, ARequestCarriesNothingOfTheOneBefore) {
     FakeServer server;
     const auto echo = [](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(request.method + "|" + header_of(request, "X-Extra") + "|" +
-                                 request.body,
-                             "text/plain");
+        response.set_content(
+            request.method + "|" + header_of(request, "X-Extra") + "|" + request.body,
+            "text/plain");
     };
     server.http.Post("/echo", echo);
     server.http.Get("/echo", echo);

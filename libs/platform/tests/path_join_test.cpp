@@ -35,10 +35,11 @@ namespace {
 
 TEST(CheckRelativePath, AcceptsPlainComponentsOnly) {
     using namespace std::literals;
-    for (std::string_view ok : {"a.jar", "net/example/lib/1.2/lib-1.2.jar", "..a/b...", ".hidden/x"})
+    for (std::string_view ok :
+         {"a.jar", "net/example/lib/1.2/lib-1.2.jar", "..a/b...", ".hidden/x"})
         EXPECT_TRUE(check_relative_path(ok)) << ok;
-    for (std::string_view bad : {""sv, "/"sv, "/abs/x.jar"sv, "a//b"sv, "a/"sv, "./a"sv, "a/../b"sv, ".."sv,
-                                 "a\\b"sv, "C:/x"sv, "C:\\x"sv, "a/b\0c"sv})
+    for (std::string_view bad : {""sv, "/"sv, "/abs/x.jar"sv, "a//b"sv, "a/"sv, "./a"sv, "a/../b"sv,
+                                 ".."sv, "a\\b"sv, "C:/x"sv, "C:\\x"sv, "a/b\0c"sv})
         EXPECT_FALSE(check_relative_path(bad)) << bad;
 }
 

@@ -6,8 +6,9 @@ namespace platform {
 namespace {
 
 TEST(FormUrlencoded, KeepsOrderAndEncodesAsFormsDo) {
-    EXPECT_EQ(form_urlencoded(QueryPairs{{"game_versions", "[\"1.20.1\"]"}, {"q", "a b+c"}, {"e", ""}}),
-              "game_versions=%5B%221.20.1%22%5D&q=a+b%2Bc&e=");
+    EXPECT_EQ(
+        form_urlencoded(QueryPairs{{"game_versions", "[\"1.20.1\"]"}, {"q", "a b+c"}, {"e", ""}}),
+        "game_versions=%5B%221.20.1%22%5D&q=a+b%2Bc&e=");
     EXPECT_EQ(form_urlencoded(QueryPairs{{"k", "*-._~é"}}), "k=*-._%7E%C3%A9");
     EXPECT_EQ(with_query("http://h/x", {}), "http://h/x");
     EXPECT_EQ(with_query("http://h/x", {{"a", "1"}, {"b", "2"}}), "http://h/x?a=1&b=2");

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <numeric>
@@ -92,12 +92,11 @@ TEST(RunParallel, RequestedZeroRunsEveryItemInOrderOnOneWorker) {
     const auto items = numbers(5);
     std::vector<int> order;  // one worker: no lock needed, and a second one would show here
     std::set<std::thread::id> threads;
-    auto results =
-        run_parallel(items, 0, [&](std::size_t, const int& item, const StopToken&) {
-            order.push_back(item);
-            threads.insert(std::this_thread::get_id());
-            return item;
-        });
+    auto results = run_parallel(items, 0, [&](std::size_t, const int& item, const StopToken&) {
+        order.push_back(item);
+        threads.insert(std::this_thread::get_id());
+        return item;
+    });
     ASSERT_TRUE(results);
     EXPECT_EQ(order, items);
     EXPECT_EQ(threads.size(), 1u);
@@ -111,18 +110,17 @@ std::set<std::thread::id> threads_used(std::size_t requested, int items, int mee
     Gate gate;
     std::mutex lock;
     std::set<std::thread::id> threads;
-    auto results =
-        run_parallel(list, requested, [&](std::size_t i, const int&, const StopToken&) {
-            {
-                const std::lock_guard guard(lock);
-                threads.insert(std::this_thread::get_id());
-            }
-            if (static_cast<int>(i) < meet) {
-                gate.arrive();
-                EXPECT_TRUE(gate.wait_for_count(meet));
-            }
-            return 0;
-        });
+    auto results = run_parallel(list, requested, [&](std::size_t i, const int&, const StopToken&) {
+        {
+            const std::lock_guard guard(lock);
+            threads.insert(std::this_thread::get_id());
+        }
+        if (static_cast<int>(i) < meet) {
+            gate.arrive();
+            EXPECT_TRUE(gate.wait_for_count(meet));
+        }
+        return 0;
+    });
     EXPECT_TRUE(results);
     return threads;
 }
@@ -151,8 +149,9 @@ TEST(RunParallel, JobsSeeTheCallersStopAndEveryItemStillRuns) {
 
 TEST(RunParallel, ADefaultTokenNeverStops) {
     const auto items = numbers(6);
-    auto results = run_parallel(
-        items, 2, [](std::size_t, const int&, const StopToken& stop) { return stop.stop_requested(); });
+    auto results = run_parallel(items, 2, [](std::size_t, const int&, const StopToken& stop) {
+        return stop.stop_requested();
+    });
     ASSERT_TRUE(results);
     EXPECT_EQ(*results, std::vector<bool>(6, false));
 }

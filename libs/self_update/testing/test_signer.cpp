@@ -19,16 +19,19 @@ std::string quoted(const std::filesystem::path& path) { return "'" + path.string
 }  // namespace
 
 TestSigner::TestSigner() {
-    run("minisign -G -W -p " + quoted(dir_.path() / "key.pub") + " -s " + quoted(dir_.path() / "key.sec"));
+    run("minisign -G -W -p " + quoted(dir_.path() / "key.pub") + " -s " +
+        quoted(dir_.path() / "key.sec"));
     pubkey_ = platform::encode_base64(test_kit::contents(dir_.path() / "key.pub"));
 }
 
-std::string TestSigner::sign(std::string_view message, bool legacy, std::string_view trusted_comment) const {
+std::string TestSigner::sign(std::string_view message, bool legacy,
+                             std::string_view trusted_comment) const {
     const auto file = dir_.path() / "message";
     const auto signature = dir_.path() / "message.minisig";
     test_kit::write_file(file, message);
-    run("minisign -S " + std::string(legacy ? "-l " : "") + "-s " + quoted(dir_.path() / "key.sec") + " -m " +
-        quoted(file) + " -x " + quoted(signature) + " -t '" + std::string(trusted_comment) + "'");
+    run("minisign -S " + std::string(legacy ? "-l " : "") + "-s " +
+        quoted(dir_.path() / "key.sec") + " -m " + quoted(file) + " -x " + quoted(signature) +
+        " -t '" + std::string(trusted_comment) + "'");
     return platform::encode_base64(test_kit::contents(signature));
 }
 

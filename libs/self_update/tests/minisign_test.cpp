@@ -40,9 +40,11 @@ TEST(Minisign, ReadsTheKeyThatMinisignWrote) {
 
 TEST(Minisign, RefusesWhatIsNoKey) {
     for (const std::string& text :
-         {std::string(""), std::string("not base64!"), platform::encode_base64("untrusted comment: x\n"),
+         {std::string(""), std::string("not base64!"),
+          platform::encode_base64("untrusted comment: x\n"),
           platform::encode_base64("untrusted comment: x\nRWQ=\n"),
-          platform::encode_base64("untrusted comment: x\n" + platform::encode_base64(std::string(42, 'x')) + "\n")}) {
+          platform::encode_base64("untrusted comment: x\n" +
+                                  platform::encode_base64(std::string(42, 'x')) + "\n")}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(read_minisign_key(text));
     }
@@ -69,7 +71,8 @@ TEST(Minisign, VerifiesHashedAndLegacySignaturesAndRefusesEveryAlteration) {
         {"the trusted comment", package, with_line(hashed, 2, "trusted comment: timestamp:1"),
          "the signature's trusted comment does not verify"},
         {"another key", package, stranger.sign(package), "not with the build's key"},
-        {"no signature file", package, platform::encode_base64("hello"), "not a minisign signature file"},
+        {"no signature file", package, platform::encode_base64("hello"),
+         "not a minisign signature file"},
         {"not base64", package, "%%%", "the signature is not base64"},
     };
     for (const auto& c : cases) {

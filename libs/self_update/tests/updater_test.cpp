@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "json/writer.hpp"
+#include "self_update/testing/test_signer.hpp"
 #include "self_update/update_run.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/local_server.hpp"
-#include "self_update/testing/test_signer.hpp"
 
 namespace self_update {
 namespace {
@@ -31,32 +31,35 @@ class UpdaterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         package_ = std::string(300000, 'P') + "new launcher";
-        server_.http.Get("/launcher/latest.json", [this](const httplib::Request&, httplib::Response& res) {
-            std::lock_guard lock(mutex_);
-            res.status = manifest_status_;
-            res.set_content(manifest_, "application/json");
-        });
+        server_.http.Get("/launcher/latest.json",
+                         [this](const httplib::Request&, httplib::Response& res) {
+                             std::lock_guard lock(mutex_);
+                             res.status = manifest_status_;
+                             res.set_content(manifest_, "application/json");
+                         });
         server_.http.Get("/pkg", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(package_, "application/octet-stream");
         });
         // No announced length: sent in pieces.
         server_.http.Get("/chunked", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
-                if (offset >= package_.size()) {
-                    sink.done();
-                    return true;
-                }
-                const std::size_t n = std::min<std::size_t>(65536, package_.size() - offset);
-                return sink.write(package_.data() + offset, n);
-            });
+            res.set_chunked_content_provider(
+                "application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= package_.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    const std::size_t n = std::min<std::size_t>(65536, package_.size() - offset);
+                    return sink.write(package_.data() + offset, n);
+                });
         });
         // A piece every 20 ms, far more than a test waits for.
         server_.http.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
-                if (offset > 4000000) return false;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                return sink.write(std::string(1000, 's').data(), 1000);
-            });
+            res.set_chunked_content_provider(
+                "application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                    if (offset > 4000000) return false;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    return sink.write(std::string(1000, 's').data(), 1000);
+                });
         });
         ASSERT_TRUE(server_.start());
         executable_ = dir_.path() / "vexora";
@@ -64,14 +67,16 @@ protected:
         fs::permissions(executable_, fs::perms(0755));
     }
 
-    void serve_manifest(const std::string& version, const std::string& path, const std::string& signature,
-                        const std::string& notes_json = "null", const std::string& target = "linux-x86_64") {
+    void serve_manifest(const std::string& version, const std::string& path,
+                        const std::string& signature, const std::string& notes_json = "null",
+                        const std::string& target = "linux-x86_64") {
         std::lock_guard lock(mutex_);
-        manifest_ = "{\"version\":" + json_text(version) + ",\"notes\":" + notes_json +
-                    ",\"pub_date\":\"2026-12-01T10:00:00Z\",\"platforms\":{" + json_text(target) +
-                    ":{\"url\":" + json_text(server_.url(path)) + ",\"signature\":" + json_text(signature) +
-                    "},\"windows-x86_64\":{\"url\":\"https://example.invalid/x.exe\",\"signature\":\"x\"}},"
-                    "\"extra\":[1,2]}";
+        manifest_ =
+            "{\"version\":" + json_text(version) + ",\"notes\":" + notes_json +
+            ",\"pub_date\":\"2026-12-01T10:00:00Z\",\"platforms\":{" + json_text(target) +
+            ":{\"url\":" + json_text(server_.url(path)) + ",\"signature\":" + json_text(signature) +
+            "},\"windows-x86_64\":{\"url\":\"https://example.invalid/x.exe\",\"signature\":\"x\"}},"
+            "\"extra\":[1,2]}";
     }
 
     UpdaterConfig config() const {
@@ -91,10 +96,11 @@ protected:
 
     Run install(UpdaterConfig c, const runtime::ProgressSink<UpdaterProgress>& also = {}) {
         Run run{{}, {}};
-        run.result = download_and_install(std::move(c), "op", cancel_.get_token(), [&](const UpdaterProgress& p) {
-            run.events.push_back(p);
-            if (also) also(p);
-        });
+        run.result = download_and_install(std::move(c), "op", cancel_.get_token(),
+                                          [&](const UpdaterProgress& p) {
+                                              run.events.push_back(p);
+                                              if (also) also(p);
+                                          });
         return run;
     }
 
@@ -146,19 +152,21 @@ TEST_F(UpdaterTest, CheckAndBuildFailuresSayWhat) {
         std::lock_guard lock(mutex_);
         manifest_ = "{\"version\": 3, \"platforms\": {}}";
     }
-    EXPECT_NE(failure(config()).find("the update manifest " + server_.url("/launcher/latest.json") + " is unreadable: "),
+    EXPECT_NE(failure(config()).find("the update manifest " + server_.url("/launcher/latest.json") +
+                                     " is unreadable: "),
               std::string::npos);
     {
         std::lock_guard lock(mutex_);
         manifest_ = R"({"version": "latest", "platforms": {}})";
     }
-    EXPECT_EQ(failure(config()), "the update manifest's version \"latest\" is not a semantic version");
+    EXPECT_EQ(failure(config()),
+              "the update manifest's version \"latest\" is not a semantic version");
     {
         std::lock_guard lock(mutex_);
         manifest_status_ = 404;
     }
-    EXPECT_EQ(failure(config()),
-              "could not fetch the update manifest: " + server_.url("/launcher/latest.json") + " -> 404 Not Found");
+    EXPECT_EQ(failure(config()), "could not fetch the update manifest: " +
+                                     server_.url("/launcher/latest.json") + " -> 404 Not Found");
 
     UpdaterConfig none = config();
     none.endpoints.clear();
@@ -192,7 +200,8 @@ TEST_F(UpdaterTest, InstallReportsEachChunkThenReplacesTheExecutable) {
             previous = e.downloaded;
         }
         EXPECT_EQ(previous, package_.size());
-        EXPECT_EQ(run.events.back(), (UpdaterProgress{"op", package_.size(), package_.size(), false, true}));
+        EXPECT_EQ(run.events.back(),
+                  (UpdaterProgress{"op", package_.size(), package_.size(), false, true}));
         // Nothing is left beside the executable.
         EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
     }
@@ -206,11 +215,17 @@ TEST_F(UpdaterTest, RefusedPackagesLeaveTheExecutableUntouched) {
         std::string name, path, signature, error;
         std::uint64_t cap = kPackageSizeCap;
     } cases[] = {
-        {"tampered package", "/pkg", signer_.sign(tampered), "the update package's signature does not verify: the signature does not match the package"},
-        {"another key", "/pkg", stranger.sign(package_), "the update package's signature does not verify: the package was signed with key"},
-        {"missing package", "/none", signer_.sign(package_), "the update download failed: " + server_.url("/none") + " -> 404 Not Found"},
-        {"over the size cap", "/pkg", signer_.sign(package_), "is larger than the limit of 1000 bytes", 1000},
-        {"over the cap, no length announced", "/chunked", signer_.sign(package_), "is larger than the limit of 1000 bytes", 1000},
+        {"tampered package", "/pkg", signer_.sign(tampered),
+         "the update package's signature does not verify: the signature does not match the "
+         "package"},
+        {"another key", "/pkg", stranger.sign(package_),
+         "the update package's signature does not verify: the package was signed with key"},
+        {"missing package", "/none", signer_.sign(package_),
+         "the update download failed: " + server_.url("/none") + " -> 404 Not Found"},
+        {"over the size cap", "/pkg", signer_.sign(package_),
+         "is larger than the limit of 1000 bytes", 1000},
+        {"over the cap, no length announced", "/chunked", signer_.sign(package_),
+         "is larger than the limit of 1000 bytes", 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,7 +277,8 @@ TEST_F(UpdaterTest, AnExecutableThatCannotBeReplacedFailsTheInstall) {
     c.executable = dir_.path() / "gone" / "vexora";
     Run run = install(c);
     ASSERT_FALSE(run.result);
-    EXPECT_NE(run.result.error().find("could not replace the launcher's executable"), std::string::npos)
+    EXPECT_NE(run.result.error().find("could not replace the launcher's executable"),
+              std::string::npos)
         << run.result.error();
     c.executable = std::unexpected(std::string("cannot find the running executable"));
     run = install(c);

@@ -7,9 +7,9 @@ namespace {
 
 TEST(VersionOrder, OrdersBySemanticPrecedence) {
     // Each version ranks below the next.
-    const char* ascending[] = {"0.9.1",       "0.9.2-alpha",  "0.9.2-alpha.1", "0.9.2-alpha.beta",
-                               "0.9.2-beta",  "0.9.2-beta.2", "0.9.2-beta.11", "0.9.2-rc.1",
-                               "0.9.2",       "0.9.10",       "0.10.0",        "1.0.0",
+    const char* ascending[] = {"0.9.1",      "0.9.2-alpha",  "0.9.2-alpha.1", "0.9.2-alpha.beta",
+                               "0.9.2-beta", "0.9.2-beta.2", "0.9.2-beta.11", "0.9.2-rc.1",
+                               "0.9.2",      "0.9.10",       "0.10.0",        "1.0.0",
                                "10.0.0"};
     for (std::size_t i = 0; i + 1 < std::size(ascending); ++i) {
         SCOPED_TRACE(std::string(ascending[i]) + " < " + ascending[i + 1]);
@@ -31,8 +31,9 @@ TEST(VersionOrder, BuildDataAndTagLetterDoNotCount) {
 }
 
 TEST(VersionOrder, RefusesWhatIsNoSemanticVersion) {
-    for (const char* text : {"", "0.9", "0.9.2.1", "00.9.2", "0.09.2", "0.9.2-", "0.9.2-01", "0.9.2-a..b",
-                             "0.9.2+", "0.9.2-a_b", "V0.9.2", " 0.9.2", "0.9.x", "99999999999999999999.0.0"}) {
+    for (const char* text :
+         {"", "0.9", "0.9.2.1", "00.9.2", "0.09.2", "0.9.2-", "0.9.2-01", "0.9.2-a..b", "0.9.2+",
+          "0.9.2-a_b", "V0.9.2", " 0.9.2", "0.9.x", "99999999999999999999.0.0"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(parse_semantic_version(text));
     }

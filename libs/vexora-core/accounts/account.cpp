@@ -38,7 +38,9 @@ json::ReadResult<AccountStore> deserialize_AccountStore(std::string_view text) {
     return json::read_text<AccountStore>(text);
 }
 
-std::string serialize_AccountStore(const AccountStore& store) { return json::to_text(store, json::Layout::Compact); }
+std::string serialize_AccountStore(const AccountStore& store) {
+    return json::to_text(store, json::Layout::Compact);
+}
 
 std::string serialize_AccountStore_pretty(const AccountStore& store) {
     return json::to_text(store, json::Layout::Pretty);

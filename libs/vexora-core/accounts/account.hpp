@@ -59,14 +59,15 @@ struct json::Record<vexora::Account> {
     using T = vexora::Account;
     static constexpr std::string_view name = "Account";
     static constexpr auto fields =
-        std::tuple{field("id", &T::id, Presence::Required), field("username", &T::username, Presence::Required),
-                   field("uuid", &T::uuid), field("kind", &T::kind, Presence::Required)};
+        std::tuple{field("id", &T::id, Presence::Required),
+                   field("username", &T::username, Presence::Required), field("uuid", &T::uuid),
+                   field("kind", &T::kind, Presence::Required)};
 };
 
 template <>
 struct json::Record<vexora::AccountStore> {
     using T = vexora::AccountStore;
     static constexpr std::string_view name = "AccountStore";
-    static constexpr auto fields =
-        std::tuple{field("accounts", &T::accounts, Presence::Required), field("selected", &T::selected)};
+    static constexpr auto fields = std::tuple{field("accounts", &T::accounts, Presence::Required),
+                                              field("selected", &T::selected)};
 };

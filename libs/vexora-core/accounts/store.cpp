@@ -31,7 +31,8 @@ CoreResult<AccountStore> load_account_store(const path& data_dir) {
     }
     // Text that is not UTF-8 is a failure to read the file, not a fault of the record in it.
     if (!json::valid_utf8(*text))
-        return std::unexpected(CoreError::io(file, std::string("stream did not contain valid UTF-8")));
+        return std::unexpected(
+            CoreError::io(file, std::string("stream did not contain valid UTF-8")));
     auto store = deserialize_AccountStore(*text);
     if (!store) return std::unexpected(CoreError::serialization("accounts", store.error()));
     repair(*store);
@@ -43,7 +44,8 @@ CoreResult<void> save_account_store(const path& data_dir, const AccountStore& st
     std::filesystem::create_directories(data_dir, ec);
     if (ec) return std::unexpected(CoreError::io(data_dir, ec));
     path file = accounts_path(data_dir);
-    if (auto written = platform::atomic_replace(file, serialize_AccountStore_pretty(store)); !written)
+    if (auto written = platform::atomic_replace(file, serialize_AccountStore_pretty(store));
+        !written)
         return std::unexpected(CoreError::io(file, written.error()));
     return {};
 }

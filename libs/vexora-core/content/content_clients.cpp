@@ -28,8 +28,8 @@ modplatform::ModrinthClient content_modrinth_client(const InstanceContext& conte
 CoreResult<modplatform::CurseforgeClient> curseforge_client_requiring_key(
     const InstanceContext& context, const platform::Endpoints& endpoints) {
     if (!context.curseforge_api_key)
-        return std::unexpected(
-            CoreError::modpack("Add a CurseForge API key in Settings to browse CurseForge content"));
+        return std::unexpected(CoreError::modpack(
+            "Add a CurseForge API key in Settings to browse CurseForge content"));
     const CoreContext& core = core_of(context);
     return modplatform::CurseforgeClient{
         curseforge_cache_dir(core.data_dir), *context.curseforge_api_key,

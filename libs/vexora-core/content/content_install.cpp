@@ -21,7 +21,8 @@ CoreResult<void> require_plain_instance_id(const CoreContext& core, std::string_
     return {};
 }
 
-runtime::ProgressSink<> progress_under(const runtime::ProgressSink<ContentProgress>& sink, const std::string& key) {
+runtime::ProgressSink<> progress_under(const runtime::ProgressSink<ContentProgress>& sink,
+                                       const std::string& key) {
     return [&sink, &key](const runtime::Progress& p) {
         if (sink) sink(ContentProgress{p.current, key, p.total});
     };
@@ -31,7 +32,8 @@ runtime::ProgressSink<> progress_under(const runtime::ProgressSink<ContentProgre
 CoreResult<InstallContentResult> install_with_dependencies(
     const InstanceContext& context, const platform::Endpoints& endpoints,
     const ContentInstall& request, const modplatform::ResolvedVersion& version,
-    bool disable_managed_copies, const runtime::StopToken& stop, const runtime::ProgressSink<ContentProgress>& sink) {
+    bool disable_managed_copies, const runtime::StopToken& stop,
+    const runtime::ProgressSink<ContentProgress>& sink) {
     const runtime::ProgressSink<> progress = progress_under(sink, request.operation_key);
     auto item =
         install_content_file(context, endpoints, request.source, request.project_id,
@@ -71,11 +73,9 @@ std::string no_suitable_version_text(const InstanceContext& context,
                        suffix);
 }
 
-CoreResult<InstallContentResult> install_content(const CoreContext& core,
-                                                 const platform::Endpoints& endpoints,
-                                                 const ContentInstall& request,
-                                                 const runtime::StopToken& stop,
-                                                 const runtime::ProgressSink<ContentProgress>& sink) {
+CoreResult<InstallContentResult> install_content(
+    const CoreContext& core, const platform::Endpoints& endpoints, const ContentInstall& request,
+    const runtime::StopToken& stop, const runtime::ProgressSink<ContentProgress>& sink) {
     if (auto plain = require_plain_instance_id(core, request.instance_id); !plain)
         return std::unexpected(std::move(plain.error()));
     const InstanceContext context = instance_context(core, request.instance_id);
@@ -88,11 +88,10 @@ CoreResult<InstallContentResult> install_content(const CoreContext& core,
     return install_with_dependencies(context, endpoints, request, **best, true, stop, sink);
 }
 
-CoreResult<InstallContentResult> install_content_version(const CoreContext& core,
-                                                         const platform::Endpoints& endpoints,
-                                                         const ContentVersionInstall& request,
-                                                         const runtime::StopToken& stop,
-                                                         const runtime::ProgressSink<ContentProgress>& sink) {
+CoreResult<InstallContentResult> install_content_version(
+    const CoreContext& core, const platform::Endpoints& endpoints,
+    const ContentVersionInstall& request, const runtime::StopToken& stop,
+    const runtime::ProgressSink<ContentProgress>& sink) {
     const ContentInstall& install = request.install;
     if (auto plain = require_plain_instance_id(core, install.instance_id); !plain)
         return std::unexpected(std::move(plain.error()));

@@ -12,8 +12,8 @@
 
 #include "json/record.hpp"
 #include "modplatform/records/platform_records.hpp"
-#include "runtime/progress.hpp"
 #include "platform/endpoints.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/content/content_installer.hpp"
 #include "vexora-core/content/installed_content.hpp"
@@ -34,7 +34,6 @@ struct ContentProgress {
     std::uint64_t total = 0;
     friend bool operator==(const ContentProgress&, const ContentProgress&) = default;
 };
-
 
 // The given operation id as it stands (the empty text included), else
 // "content-<instance id>-<project id>".
@@ -62,20 +61,17 @@ std::string no_suitable_version_text(const InstanceContext& context, std::string
 // install_content: the best version for the instance under the filters, installed with
 // managed copies of the project disabled, then its dependencies. An id that is not a plain
 // name fails with "instance '{}' was not found" before any work.
-CoreResult<InstallContentResult> install_content(const CoreContext& core,
-                                                 const platform::Endpoints& endpoints,
-                                                 const ContentInstall& request,
-                                                 const runtime::StopToken& stop,
-                                                 const runtime::ProgressSink<ContentProgress>& sink);
+CoreResult<InstallContentResult> install_content(
+    const CoreContext& core, const platform::Endpoints& endpoints, const ContentInstall& request,
+    const runtime::StopToken& stop, const runtime::ProgressSink<ContentProgress>& sink);
 
 // install_content_version: refuses a project the locked modpack manages before any request
 // ("Unlock the modpack to change a modpack mod's version"), "Version not found" for a version
 // without a file; managed copies are disabled only while the modpack is unlocked.
-CoreResult<InstallContentResult> install_content_version(const CoreContext& core,
-                                                         const platform::Endpoints& endpoints,
-                                                         const ContentVersionInstall& request,
-                                                         const runtime::StopToken& stop,
-                                                         const runtime::ProgressSink<ContentProgress>& sink);
+CoreResult<InstallContentResult> install_content_version(
+    const CoreContext& core, const platform::Endpoints& endpoints,
+    const ContentVersionInstall& request, const runtime::StopToken& stop,
+    const runtime::ProgressSink<ContentProgress>& sink);
 
 }  // namespace vexora
 

@@ -219,8 +219,7 @@ CoreResult<InstalledContent> install_content_file(
     const auto modrinth = content_modrinth_client(context, endpoints);
     const std::string folder(content_folder_for(project_type));
 
-    auto bytes = modplatform::download_bytes_with_retry(
-        modrinth, version.url, stop, progress);
+    auto bytes = modplatform::download_bytes_with_retry(modrinth, version.url, stop, progress);
     if (!bytes) return std::unexpected(core_error_from_packwiz(bytes.error()));
     if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
     if (!modplatform::verify_download_hash(version, *bytes))

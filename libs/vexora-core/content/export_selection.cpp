@@ -1,7 +1,7 @@
 #include "vexora-core/content/export_selection.hpp"
 
-#include "platform/atomic_file.hpp"
 #include "modplatform/provider/provider.hpp"
+#include "platform/atomic_file.hpp"
 #include "vexora-core/content/content_switch.hpp"
 #include "vexora-core/core/data_dir.hpp"
 

@@ -25,9 +25,11 @@ CoreResult<T> from_pack(modplatform::PackResult<T> result) {
 }
 
 bool ascii_iequal(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+    auto lower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool passes(const Filter& filter, const std::vector<std::string>& values) {
@@ -96,8 +98,10 @@ CoreResult<Versions> candidates_per_filter(const modplatform::ProviderClient& cl
     const modplatform::ProviderOps& ops = modplatform::provider_ops(client);
     const std::vector<std::string> any_version{std::string()};
     std::vector<std::optional<std::string>> loader_list;
-    if (loaders) loader_list.assign(loaders->begin(), loaders->end());
-    else loader_list.emplace_back();
+    if (loaders)
+        loader_list.assign(loaders->begin(), loaders->end());
+    else
+        loader_list.emplace_back();
     Versions out;
     std::set<std::string> seen;
     for (const std::string& game_version : game_versions ? *game_versions : any_version) {
@@ -122,8 +126,8 @@ std::optional<std::string> default_content_loader(const InstanceContext& context
 }
 
 bool has_version_filters(const SearchFilters& filters) {
-    return !filters.game_versions.empty() || !filters.loaders.empty() || filters.allow_any_version ||
-           filters.allow_any_loader;
+    return !filters.game_versions.empty() || !filters.loaders.empty() ||
+           filters.allow_any_version || filters.allow_any_loader;
 }
 
 CoreResult<std::optional<ResolvedVersion>> latest_content_version(

@@ -32,7 +32,8 @@ struct CachedSession {
 
 struct CoreContext {
     std::filesystem::path data_dir;
-    // Git-host tokens given for this run only ("github", "gitlab"), looked up before the stored ones.
+    // Git-host tokens given for this run only ("github", "gitlab"), looked up before the stored
+    // ones.
     std::shared_ptr<Locked<std::map<std::string, std::string>>> forge_tokens =
         std::make_shared<Locked<std::map<std::string, std::string>>>();
     // Held for the whole read-change-write of the account files.

@@ -37,11 +37,17 @@ public:
     // `what` names the record or file; the source is the JSON reader's or writer's text.
     static CoreError serialization(std::string what, std::string source);
     static CoreError serialization(std::string what, const json::JsonReadError& error);
-    static CoreError instance_not_found(std::string id) { return {Kind::InstanceNotFound, std::move(id)}; }
-    static CoreError instance_exists(std::string id) { return {Kind::InstanceExists, std::move(id)}; }
+    static CoreError instance_not_found(std::string id) {
+        return {Kind::InstanceNotFound, std::move(id)};
+    }
+    static CoreError instance_exists(std::string id) {
+        return {Kind::InstanceExists, std::move(id)};
+    }
     static CoreError no_account() { return {Kind::NoAccount, {}}; }
     static CoreError no_data_dir() { return {Kind::NoDataDir, {}}; }
-    static CoreError already_running(std::string id) { return {Kind::AlreadyRunning, std::move(id)}; }
+    static CoreError already_running(std::string id) {
+        return {Kind::AlreadyRunning, std::move(id)};
+    }
     static CoreError process(std::string text) { return {Kind::Process, std::move(text)}; }
     static CoreError auth(std::string text) { return {Kind::Auth, std::move(text)}; }
     static CoreError other(std::string text) { return {Kind::Other, std::move(text)}; }

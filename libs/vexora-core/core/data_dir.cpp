@@ -43,7 +43,8 @@ CoreResult<void> ensure_data_dirs(const path& data_dir) {
         std::filesystem::create_directories(dir, ec);
         if (ec) return std::unexpected(CoreError::io(dir, ec));
         if (!std::filesystem::is_directory(dir, ec))
-            return std::unexpected(CoreError::io(dir, std::make_error_code(std::errc::not_a_directory)));
+            return std::unexpected(
+                CoreError::io(dir, std::make_error_code(std::errc::not_a_directory)));
     }
     return {};
 }
@@ -54,18 +55,28 @@ CoreResult<path> instance_dir(const path& data_dir, std::string_view id) {
     return *dir;
 }
 
-CoreResult<path> instance_json_path(const path& d, std::string_view id) { return instance_file(d, id, "instance.json"); }
-CoreResult<path> game_dir(const path& d, std::string_view id) { return instance_file(d, id, "minecraft"); }
+CoreResult<path> instance_json_path(const path& d, std::string_view id) {
+    return instance_file(d, id, "instance.json");
+}
+CoreResult<path> game_dir(const path& d, std::string_view id) {
+    return instance_file(d, id, "minecraft");
+}
 CoreResult<path> saves_dir(const path& d, std::string_view id) { return game_file(d, id, "saves"); }
-CoreResult<path> servers_dat_path(const path& d, std::string_view id) { return game_file(d, id, "servers.dat"); }
+CoreResult<path> servers_dat_path(const path& d, std::string_view id) {
+    return game_file(d, id, "servers.dat");
+}
 CoreResult<path> user_content_path(const path& d, std::string_view id) {
     return instance_file(d, id, "user_content.json");
 }
-CoreResult<path> packwiz_state_path(const path& d, std::string_view id) { return instance_file(d, id, "packwiz.json"); }
+CoreResult<path> packwiz_state_path(const path& d, std::string_view id) {
+    return instance_file(d, id, "packwiz.json");
+}
 CoreResult<path> datapacks_index_path(const path& d, std::string_view id) {
     return instance_file(d, id, "datapacks.json");
 }
-CoreResult<path> instance_stars_path(const path& d, std::string_view id) { return instance_file(d, id, "stars.json"); }
+CoreResult<path> instance_stars_path(const path& d, std::string_view id) {
+    return instance_file(d, id, "stars.json");
+}
 CoreResult<path> schematics_index_path(const path& d, std::string_view id) {
     return instance_file(d, id, "schematics.json");
 }
@@ -89,7 +100,8 @@ path modpack_cache_file(const path& d, std::string_view source, std::string_view
     name += '-';
     for (std::size_t i = 0; i < version.size();) {
         unsigned char c = static_cast<unsigned char>(version[i]);
-        bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        bool keep =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
         name += keep ? static_cast<char>(c) : '_';
         i += std::min(sequence_length(c), version.size() - i);
     }

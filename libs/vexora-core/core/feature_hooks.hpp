@@ -32,7 +32,8 @@ struct PublishedBaseline {
 struct FeatureHooks {
     // Links (turned on) or detaches (turned off) the global files of every instance; called by
     // the settings store before a record whose global-files switch changed is written.
-    std::function<CoreResult<void>(const std::filesystem::path& data_dir, bool turned_on)> switch_global_files;
+    std::function<CoreResult<void>(const std::filesystem::path& data_dir, bool turned_on)>
+        switch_global_files;
     // The published baseline of a shared pack, for the share pull after its install; it never
     // fails, a problem leaves members absent.
     std::function<PublishedBaseline(const CoreContext& core, const platform::Endpoints& endpoints,

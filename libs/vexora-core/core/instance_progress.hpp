@@ -46,7 +46,7 @@ template <>
 struct json::Record<vexora::InstanceProgress> {
     using T = vexora::InstanceProgress;
     static constexpr std::string_view name = "InstanceProgress";
-    static constexpr auto fields = std::tuple{field("instance_id", &T::instance_id), field("stage", &T::stage),
-                                              field("message", &T::message), field("current", &T::current),
-                                              field("total", &T::total)};
+    static constexpr auto fields = std::tuple{
+        field("instance_id", &T::instance_id), field("stage", &T::stage),
+        field("message", &T::message), field("current", &T::current), field("total", &T::total)};
 };

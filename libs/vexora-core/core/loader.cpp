@@ -24,7 +24,8 @@ std::string ascii_lower(std::string_view s) {
 template <class S>
 json::ReadResult<void> read_content(S& src, std::size_t channel, vexora::LoaderVersion& out) {
     if (channel == 2) return json::Codec<std::string>::read(src, out.version);
-    if (src.peek() != json::Peek::Null) return std::unexpected(src.invalid_type(kUnitExpecting[channel]));
+    if (src.peek() != json::Peek::Null)
+        return std::unexpected(src.invalid_type(kUnitExpecting[channel]));
     return src.null();
 }
 
@@ -46,12 +47,16 @@ LoaderKind parse_loader(std::string_view text) {
 
 LoaderVersion parse_loader_version(std::string_view text) {
     std::string t = ascii_lower(trim_unicode(text));
-    if (t.empty() || t == "stable" || t == "latest" || t == "recommended") return LoaderVersion::stable();
-    if (t == "unstable" || t == "snapshot" || t == "latest-unstable") return LoaderVersion::unstable();
+    if (t.empty() || t == "stable" || t == "latest" || t == "recommended")
+        return LoaderVersion::stable();
+    if (t == "unstable" || t == "snapshot" || t == "latest-unstable")
+        return LoaderVersion::unstable();
     return LoaderVersion::exact(std::move(t));
 }
 
-json::ReadResult<LoaderKind> deserialize_LoaderKind(std::string_view text) { return read_whole_text<LoaderKind>(text); }
+json::ReadResult<LoaderKind> deserialize_LoaderKind(std::string_view text) {
+    return read_whole_text<LoaderKind>(text);
+}
 json::ReadResult<LoaderKind> deserialize_LoaderKind_from_value(const json::Value& value) {
     return json::read_value<LoaderKind>(value);
 }
@@ -106,7 +111,8 @@ ReadResult<void> Codec<vexora::LoaderVersion>::read(S& src, vexora::LoaderVersio
             channel = *c;
             if (pending) {
                 ValueSource held(*pending, Origin::Buffered);
-                if (auto r = vexora::read_content(held, *channel, v); !r) return std::unexpected(src.fix(r.error()));
+                if (auto r = vexora::read_content(held, *channel, v); !r)
+                    return std::unexpected(src.fix(r.error()));
                 pending.reset();
             }
         } else if (key == "value") {
@@ -148,7 +154,9 @@ void Codec<vexora::LoaderVersion>::write(Writer& w, const vexora::LoaderVersion&
     w.end_object();
 }
 
-template ReadResult<void> Codec<vexora::LoaderVersion>::read<TextSource>(TextSource&, vexora::LoaderVersion&);
-template ReadResult<void> Codec<vexora::LoaderVersion>::read<ValueSource>(ValueSource&, vexora::LoaderVersion&);
+template ReadResult<void> Codec<vexora::LoaderVersion>::read<TextSource>(TextSource&,
+                                                                         vexora::LoaderVersion&);
+template ReadResult<void> Codec<vexora::LoaderVersion>::read<ValueSource>(ValueSource&,
+                                                                          vexora::LoaderVersion&);
 
 }  // namespace json

@@ -44,7 +44,8 @@ json::ReadResult<LoaderVersion> deserialize_LoaderVersion_from_value(const json:
 
 template <>
 struct json::Enum<vexora::LoaderKind> {
-    static constexpr std::array<std::string_view, 5> names{"vanilla", "neo_forge", "forge", "fabric", "quilt"};
+    static constexpr std::array<std::string_view, 5> names{"vanilla", "neo_forge", "forge",
+                                                           "fabric", "quilt"};
 };
 
 // Tagged beside its content: {"channel": "exact", "value": "0.15.7"}, keys in any order.

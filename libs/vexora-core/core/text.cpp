@@ -32,13 +32,20 @@ std::string utf8_lossy(std::string_view s) {
         // forms, surrogates and code points above U+10FFFF.
         std::size_t len = 0;
         unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) len = 2;
-        else if (c == 0xE0) len = 3, lo = 0xA0;
-        else if (c == 0xED) len = 3, hi = 0x9F;
-        else if (c >= 0xE1 && c <= 0xEF) len = 3;
-        else if (c == 0xF0) len = 4, lo = 0x90;
-        else if (c == 0xF4) len = 4, hi = 0x8F;
-        else if (c >= 0xF1 && c <= 0xF3) len = 4;
+        if (c >= 0xC2 && c <= 0xDF)
+            len = 2;
+        else if (c == 0xE0)
+            len = 3, lo = 0xA0;
+        else if (c == 0xED)
+            len = 3, hi = 0x9F;
+        else if (c >= 0xE1 && c <= 0xEF)
+            len = 3;
+        else if (c == 0xF0)
+            len = 4, lo = 0x90;
+        else if (c == 0xF4)
+            len = 4, hi = 0x8F;
+        else if (c >= 0xF1 && c <= 0xF3)
+            len = 4;
         if (len == 0) {
             out += kReplacement;
             ++i;
@@ -49,8 +56,10 @@ std::string utf8_lossy(std::string_view s) {
             unsigned char d = byte(i + k);
             if (k == 1 ? (d < lo || d > hi) : (d < 0x80 || d > 0xBF)) break;
         }
-        if (k == len) out.append(s.substr(i, len));
-        else out += kReplacement;  // the bytes up to the first that cannot continue
+        if (k == len)
+            out.append(s.substr(i, len));
+        else
+            out += kReplacement;  // the bytes up to the first that cannot continue
         i += k;
     }
     return out;
@@ -58,7 +67,8 @@ std::string utf8_lossy(std::string_view s) {
 
 std::string replace_char_pair(std::string_view text, char first, char second, char with) {
     std::string out(text);
-    std::replace_if(out.begin(), out.end(), [&](char c) { return c == first || c == second; }, with);
+    std::replace_if(
+        out.begin(), out.end(), [&](char c) { return c == first || c == second; }, with);
     return out;
 }
 

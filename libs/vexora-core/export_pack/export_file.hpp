@@ -12,7 +12,8 @@ namespace vexora {
 
 // The file is slugify(name) with `ext` as given; `ext` must be one plain name part, else
 // Modpack "invalid file extension: {}" before anything is written. Answers the path as text.
-CoreResult<std::string> write_export_file(const std::filesystem::path& data_dir, std::string_view name,
-                                          std::string_view ext, std::string_view contents);
+CoreResult<std::string> write_export_file(const std::filesystem::path& data_dir,
+                                          std::string_view name, std::string_view ext,
+                                          std::string_view contents);
 
 }  // namespace vexora

@@ -62,9 +62,9 @@ std::string temporary_name(std::string_view final_name) {
 
 }  // namespace
 
-CoreResult<std::string> place_export_output(const fs::path& data_dir, std::string_view stem,
-                                            std::string_view extension,
-                                            const std::function<CoreResult<void>(const fs::path&)>& write) {
+CoreResult<std::string> place_export_output(
+    const fs::path& data_dir, std::string_view stem, std::string_view extension,
+    const std::function<CoreResult<void>(const fs::path&)>& write) {
     const fs::path folder = downloads_or_data_dir(data_dir);
     const std::string dotted = "." + std::string(extension);
     const std::string final_name = std::string(stem) + dotted;

@@ -14,8 +14,8 @@ namespace vexora {
 
 // `write` fills the temporary file at the path it is given; `extension` comes without its dot.
 // Answers the final path as text.
-CoreResult<std::string> place_export_output(const std::filesystem::path& data_dir, std::string_view stem,
-                                            std::string_view extension,
-                                            const std::function<CoreResult<void>(const std::filesystem::path&)>& write);
+CoreResult<std::string> place_export_output(
+    const std::filesystem::path& data_dir, std::string_view stem, std::string_view extension,
+    const std::function<CoreResult<void>(const std::filesystem::path&)>& write);
 
 }  // namespace vexora

@@ -136,8 +136,9 @@ ExportMeta pack_meta_for_export(const fs::path& data_dir, const Instance& instan
     return meta;
 }
 
-CoreResult<UnsupSigner> unsup_signer_for_instance(const fs::path& data_dir, std::string_view instance_id,
-                                                  bool unsup, bool sign, std::string_view sign_format) {
+CoreResult<UnsupSigner> unsup_signer_for_instance(const fs::path& data_dir,
+                                                  std::string_view instance_id, bool unsup,
+                                                  bool sign, std::string_view sign_format) {
     UnsupSigner signer;
     signer.unsup = unsup;
     if (!unsup || !sign) return signer;
@@ -206,7 +207,8 @@ CoreResult<std::string> export_with_selection(const CoreContext& core,
     ExportMeta meta = header ? std::move(*header) : pack_meta_for_export(core.data_dir, *instance);
     // Modrinth and CurseForge packs carry no unsup files and no signature.
     const bool effective_unsup = unsup && *kind == ExportFormat::Packwiz;
-    auto signer = unsup_signer_for_instance(core.data_dir, instance_id, effective_unsup, sign, sign_format);
+    auto signer =
+        unsup_signer_for_instance(core.data_dir, instance_id, effective_unsup, sign, sign_format);
     if (!signer) return std::unexpected(std::move(signer.error()));
     return export_instance_pack(core, endpoints, *instance, *kind, std::move(meta), selection,
                                 *signer);

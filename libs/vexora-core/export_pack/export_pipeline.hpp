@@ -23,9 +23,11 @@ CoreResult<ExportSelection> default_export_selection(const InstanceContext& cont
 
 ExportMeta pack_meta_for_export(const std::filesystem::path& data_dir, const Instance& instance);
 // Fails only when the system's random source gives no new key.
-CoreResult<UnsupSigner> unsup_signer_for_instance(const std::filesystem::path& data_dir, std::string_view instance_id,
-                                                  bool unsup, bool sign, std::string_view sign_format);
-std::optional<std::string> cached_icon_bytes(const std::filesystem::path& data_dir, const Instance& instance);
+CoreResult<UnsupSigner> unsup_signer_for_instance(const std::filesystem::path& data_dir,
+                                                  std::string_view instance_id, bool unsup,
+                                                  bool sign, std::string_view sign_format);
+std::optional<std::string> cached_icon_bytes(const std::filesystem::path& data_dir,
+                                             const Instance& instance);
 
 // The path of the written pack, as text.
 CoreResult<std::string> export_instance_pack(const CoreContext& core,

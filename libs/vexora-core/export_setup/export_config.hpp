@@ -17,21 +17,24 @@
 namespace vexora {
 
 // In file order; empty when the file is missing or does not read.
-std::vector<ExportConfig> load_export_configs(const std::filesystem::path& data_dir, std::string_view instance_id);
+std::vector<ExportConfig> load_export_configs(const std::filesystem::path& data_dir,
+                                              std::string_view instance_id);
 // Writes the whole list (pretty, "[]" when empty), creating the instance folder. A file that
 // exists but does not read is first kept aside as "export_configs.json.unreadable-<ms>".
-CoreResult<void> save_export_configs(const std::filesystem::path& data_dir, std::string_view instance_id,
+CoreResult<void> save_export_configs(const std::filesystem::path& data_dir,
+                                     std::string_view instance_id,
                                      const std::vector<ExportConfig>& configs);
 // Drops every configuration with exactly this id and saves the rest, also when none matched.
-CoreResult<void> remove_export_config(const std::filesystem::path& data_dir, std::string_view instance_id,
-                                      std::string_view config_id);
+CoreResult<void> remove_export_config(const std::filesystem::path& data_dir,
+                                      std::string_view instance_id, std::string_view config_id);
 // Inserts or replaces the configuration by id under the instance's store lock, giving a blank
 // id a fresh "export-<seconds>" form (with "-2", "-3", ... when the list has it) and keeping a
 // stored created_at; answers what was stored.
-CoreResult<ExportConfig> upsert_export_config(const std::filesystem::path& data_dir, std::string_view instance_id,
-                                              ExportConfig config);
+CoreResult<ExportConfig> upsert_export_config(const std::filesystem::path& data_dir,
+                                              std::string_view instance_id, ExportConfig config);
 // The same at a given time, in Unix seconds.
-CoreResult<ExportConfig> upsert_export_config(const std::filesystem::path& data_dir, std::string_view instance_id,
-                                              ExportConfig config, std::uint64_t now_seconds);
+CoreResult<ExportConfig> upsert_export_config(const std::filesystem::path& data_dir,
+                                              std::string_view instance_id, ExportConfig config,
+                                              std::uint64_t now_seconds);
 
 }  // namespace vexora

@@ -120,15 +120,18 @@ CoreResult<ExportConfig> upsert_export_config(const path& data_dir, std::string_
     auto configs = read_configs(locked->file).value_or(std::vector<ExportConfig>{});
 
     if (is_blank(config.id)) config.id = generated_id(configs, now_seconds);
-    auto stored = std::ranges::find_if(configs, [&](const ExportConfig& c) { return c.id == config.id; });
+    auto stored =
+        std::ranges::find_if(configs, [&](const ExportConfig& c) { return c.id == config.id; });
     if (config.created_at == 0)
-        config.created_at = stored != configs.end() && stored->created_at != 0 ? stored->created_at : now_seconds;
+        config.created_at =
+            stored != configs.end() && stored->created_at != 0 ? stored->created_at : now_seconds;
     if (stored != configs.end()) {
         *stored = config;
     } else {
         configs.push_back(config);
     }
-    if (auto written = write_configs(locked->file, configs); !written) return std::unexpected(written.error());
+    if (auto written = write_configs(locked->file, configs); !written)
+        return std::unexpected(written.error());
     return config;
 }
 

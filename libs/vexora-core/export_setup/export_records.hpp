@@ -49,12 +49,13 @@ struct FlavorGroupSpec {
 };
 
 struct ExportSelection {
-    std::vector<std::string> mods;        // content paths
-    std::vector<std::string> files;       // game-folder-relative files and folders
+    std::vector<std::string> mods;   // content paths
+    std::vector<std::string> files;  // game-folder-relative files and folders
     std::vector<std::string> known_mods;
     std::map<std::string, OptionalSpec> optional;  // by content path, byte order
     std::vector<FlavorGroupSpec> flavor_groups;
-    std::map<std::string, std::vector<std::string>> flavor_assignments;  // content path -> choice ids
+    std::map<std::string, std::vector<std::string>>
+        flavor_assignments;  // content path -> choice ids
     friend bool operator==(const ExportSelection&, const ExportSelection&) = default;
 };
 
@@ -132,10 +133,8 @@ struct json::Record<vexora::FlavorGroupSpec> {
     using T = vexora::FlavorGroupSpec;
     static constexpr std::string_view name = "FlavorGroupSpec";
     static constexpr auto fields = std::tuple{
-        field("id", &T::id, Presence::Required),
-        field("name", &T::name),
-        field("description", &T::description),
-        field("side", &T::side),
+        field("id", &T::id, Presence::Required), field("name", &T::name),
+        field("description", &T::description),   field("side", &T::side),
         field("choices", &T::choices),
     };
 };

@@ -33,10 +33,13 @@ struct FileTreeNode {
 std::vector<FileTreeNode> build_export_tree(const std::filesystem::path& root,
                                             const std::set<std::string>& skip_files);
 // One entry with its subtree, or none when the entry is left out.
-std::optional<FileTreeNode> build_tree_node(const std::filesystem::path& root, const std::filesystem::path& entry,
-                                            bool default_selected, const std::set<std::string>& skip_files);
+std::optional<FileTreeNode> build_tree_node(const std::filesystem::path& root,
+                                            const std::filesystem::path& entry,
+                                            bool default_selected,
+                                            const std::set<std::string>& skip_files);
 // Appends the rel_path of every file equal to or below a selected path, once, in tree order.
-void collect_selected_files(const std::vector<FileTreeNode>& tree, const std::vector<std::string>& selected,
+void collect_selected_files(const std::vector<FileTreeNode>& tree,
+                            const std::vector<std::string>& selected,
                             std::vector<std::string>& out);
 // Every character but Unicode letters and digits as "-", "-" trimmed; "modpack" when empty.
 std::string slugify(std::string_view text);

@@ -34,26 +34,33 @@ std::expected<T, std::string> read_parsed(const nlohmann::json& value) {
 
 }  // namespace
 
-std::expected<ExportConfig, std::string> deserialize_ExportConfig_from_value(const nlohmann::json& value) {
+std::expected<ExportConfig, std::string> deserialize_ExportConfig_from_value(
+    const nlohmann::json& value) {
     return read_parsed<ExportConfig>(value);
 }
-std::expected<ExportSelection, std::string> deserialize_ExportSelection_from_value(const nlohmann::json& value) {
+std::expected<ExportSelection, std::string> deserialize_ExportSelection_from_value(
+    const nlohmann::json& value) {
     return read_parsed<ExportSelection>(value);
 }
-std::expected<ExportFormat, std::string> deserialize_ExportFormat_from_value(const nlohmann::json& value) {
+std::expected<ExportFormat, std::string> deserialize_ExportFormat_from_value(
+    const nlohmann::json& value) {
     return read_parsed<ExportFormat>(value);
 }
-std::expected<ExportMeta, std::string> deserialize_ExportMeta_from_value(const nlohmann::json& value) {
+std::expected<ExportMeta, std::string> deserialize_ExportMeta_from_value(
+    const nlohmann::json& value) {
     return read_parsed<ExportMeta>(value);
 }
 
-std::expected<ExportConfig, std::string> deserialize_ExportConfig_from_value(const json::Value& value) {
+std::expected<ExportConfig, std::string> deserialize_ExportConfig_from_value(
+    const json::Value& value) {
     return read_parsed<ExportConfig>(value);
 }
-std::expected<ExportSelection, std::string> deserialize_ExportSelection_from_value(const json::Value& value) {
+std::expected<ExportSelection, std::string> deserialize_ExportSelection_from_value(
+    const json::Value& value) {
     return read_parsed<ExportSelection>(value);
 }
-std::expected<ExportFormat, std::string> deserialize_ExportFormat_from_value(const json::Value& value) {
+std::expected<ExportFormat, std::string> deserialize_ExportFormat_from_value(
+    const json::Value& value) {
     return read_parsed<ExportFormat>(value);
 }
 std::expected<ExportMeta, std::string> deserialize_ExportMeta_from_value(const json::Value& value) {

@@ -14,15 +14,22 @@
 
 namespace vexora {
 
-std::expected<ExportConfig, std::string> deserialize_ExportConfig_from_value(const nlohmann::json& value);
-std::expected<ExportSelection, std::string> deserialize_ExportSelection_from_value(const nlohmann::json& value);
-std::expected<ExportFormat, std::string> deserialize_ExportFormat_from_value(const nlohmann::json& value);
-std::expected<ExportMeta, std::string> deserialize_ExportMeta_from_value(const nlohmann::json& value);
+std::expected<ExportConfig, std::string> deserialize_ExportConfig_from_value(
+    const nlohmann::json& value);
+std::expected<ExportSelection, std::string> deserialize_ExportSelection_from_value(
+    const nlohmann::json& value);
+std::expected<ExportFormat, std::string> deserialize_ExportFormat_from_value(
+    const nlohmann::json& value);
+std::expected<ExportMeta, std::string> deserialize_ExportMeta_from_value(
+    const nlohmann::json& value);
 
 // The same readers over the codec's own value, as the command arguments hold it.
-std::expected<ExportConfig, std::string> deserialize_ExportConfig_from_value(const json::Value& value);
-std::expected<ExportSelection, std::string> deserialize_ExportSelection_from_value(const json::Value& value);
-std::expected<ExportFormat, std::string> deserialize_ExportFormat_from_value(const json::Value& value);
+std::expected<ExportConfig, std::string> deserialize_ExportConfig_from_value(
+    const json::Value& value);
+std::expected<ExportSelection, std::string> deserialize_ExportSelection_from_value(
+    const json::Value& value);
+std::expected<ExportFormat, std::string> deserialize_ExportFormat_from_value(
+    const json::Value& value);
 std::expected<ExportMeta, std::string> deserialize_ExportMeta_from_value(const json::Value& value);
 
 // Appends the one-line object: every member in declaration order, no spaces.

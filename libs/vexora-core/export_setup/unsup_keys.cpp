@@ -39,7 +39,8 @@ struct StoredSeedCodec {
             if (!text) return std::unexpected(text.error());
             // A clear text string was never a stored form; the message leaves the value out.
             if (!platform::is_protected(*text))
-                return std::unexpected(src.here("invalid value: a seed string, expected a protected seed"));
+                return std::unexpected(
+                    src.here("invalid value: a seed string, expected a protected seed"));
             out = std::move(*text);
             return {};
         }
@@ -89,7 +90,9 @@ std::optional<StoredUnsupKey> read_key_file(const fs::path& file) {
 // let anyone sign packs that players trust.
 CoreResult<StoredUnsupKey> new_key() {
     auto made = packwiz::generate_signing_key();
-    if (!made) return std::unexpected(CoreError::other(fmt::format("no signing key: {}", made.error().message())));
+    if (!made)
+        return std::unexpected(
+            CoreError::other(fmt::format("no signing key: {}", made.error().message())));
     return StoredUnsupKey{made->seed, made->key_number};
 }
 
@@ -108,8 +111,8 @@ std::error_code keep_unusable_aside(const fs::path& file) {
 
 // Stores `key` in place of a file that gives none, under the instance's store lock held by the
 // caller. While the old file cannot be moved aside nothing is stored.
-CoreResult<void> store_in_place(const fs::path& data_dir, std::string_view instance_id, const fs::path& file,
-                                const StoredUnsupKey& key) {
+CoreResult<void> store_in_place(const fs::path& data_dir, std::string_view instance_id,
+                                const fs::path& file, const StoredUnsupKey& key) {
     if (!read_key_file(file)) {
         if (auto ec = keep_unusable_aside(file)) return std::unexpected(CoreError::io(file, ec));
     }
@@ -117,7 +120,8 @@ CoreResult<void> store_in_place(const fs::path& data_dir, std::string_view insta
 }
 
 // The instance folder made first, since the lock is taken on it.
-CoreResult<platform::DirLock> lock_key_store(const fs::path& data_dir, std::string_view instance_id) {
+CoreResult<platform::DirLock> lock_key_store(const fs::path& data_dir,
+                                             std::string_view instance_id) {
     auto dir = instance_dir(data_dir, instance_id);
     if (!dir) return std::unexpected(dir.error());
     std::error_code ec;
@@ -128,13 +132,15 @@ CoreResult<platform::DirLock> lock_key_store(const fs::path& data_dir, std::stri
 
 }  // namespace
 
-std::optional<StoredUnsupKey> load_unsup_key(const fs::path& data_dir, std::string_view instance_id) {
+std::optional<StoredUnsupKey> load_unsup_key(const fs::path& data_dir,
+                                             std::string_view instance_id) {
     auto file = unsup_signing_path(data_dir, instance_id);
     if (!file) return std::nullopt;
     return read_key_file(*file);
 }
 
-CoreResult<void> save_unsup_key(const fs::path& data_dir, std::string_view instance_id, const StoredUnsupKey& key) {
+CoreResult<void> save_unsup_key(const fs::path& data_dir, std::string_view instance_id,
+                                const StoredUnsupKey& key) {
     auto file = unsup_signing_path(data_dir, instance_id);
     if (!file) return std::unexpected(file.error());
     std::error_code ec;
@@ -144,8 +150,10 @@ CoreResult<void> save_unsup_key(const fs::path& data_dir, std::string_view insta
     std::string clear = platform::encode_base64(
         std::string_view(reinterpret_cast<const char*>(key.seed.data()), key.seed.size()));
     auto stored = platform::protect(clear);
-    if (!stored) return std::unexpected(CoreError::serialization("unsup signing key", stored.error()));
-    std::string text = json::to_text(UnsupKeyFile{std::move(*stored), key.key_id}, json::Layout::Pretty);
+    if (!stored)
+        return std::unexpected(CoreError::serialization("unsup signing key", stored.error()));
+    std::string text =
+        json::to_text(UnsupKeyFile{std::move(*stored), key.key_id}, json::Layout::Pretty);
 
     platform::AtomicOptions options;
     options.mode = 0600;
@@ -154,7 +162,8 @@ CoreResult<void> save_unsup_key(const fs::path& data_dir, std::string_view insta
     return {};
 }
 
-CoreResult<StoredUnsupKey> ensure_unsup_key(const fs::path& data_dir, std::string_view instance_id) {
+CoreResult<StoredUnsupKey> ensure_unsup_key(const fs::path& data_dir,
+                                            std::string_view instance_id) {
     if (auto key = load_unsup_key(data_dir, instance_id)) return *key;
     // A key that cannot be stored is answered all the same; the next call tries again.
     auto file = unsup_signing_path(data_dir, instance_id);
@@ -181,7 +190,8 @@ CoreResult<std::string> regenerate_unsup_key(const fs::path& data_dir, std::stri
     return packwiz::public_key_text(key->seed, key->key_id, packwiz::is_signify_key_format(format));
 }
 
-CoreResult<std::string> instance_unsup_public_key(const fs::path& data_dir, std::string_view instance_id,
+CoreResult<std::string> instance_unsup_public_key(const fs::path& data_dir,
+                                                  std::string_view instance_id,
                                                   std::string_view format) {
     auto key = ensure_unsup_key(data_dir, instance_id);
     if (!key) return std::unexpected(key.error());

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "json/codec.hpp"
-#include "vexora-core/instance/store.hpp"
 #include "vexora-core/core/loader.hpp"
+#include "vexora-core/instance/store.hpp"
 
 namespace vexora {
 

@@ -13,7 +13,8 @@ constexpr int kMaxRedirects = 10;
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(out, out.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -26,14 +27,17 @@ std::string resolve_location(std::string_view from, std::string_view location) {
     if (location.find("://") != std::string_view::npos) return std::string(location);
     const auto scheme_end = from.find("://");
     if (scheme_end == std::string_view::npos) return {};
-    if (location.starts_with("//")) return std::string(from.substr(0, scheme_end + 1)) + std::string(location);
+    if (location.starts_with("//"))
+        return std::string(from.substr(0, scheme_end + 1)) + std::string(location);
     const auto path_start = from.find_first_of("/?#", scheme_end + 3);
     const std::string_view origin = from.substr(0, path_start);
     if (location.starts_with('/')) return std::string(origin) + std::string(location);
-    std::string_view path = path_start == std::string_view::npos ? std::string_view("/") : from.substr(path_start);
+    std::string_view path =
+        path_start == std::string_view::npos ? std::string_view("/") : from.substr(path_start);
     path = path.substr(0, path.find_first_of("?#"));
     if (!path.starts_with('/')) path = "/";
-    return std::string(origin) + std::string(path.substr(0, path.rfind('/') + 1)) + std::string(location);
+    return std::string(origin) + std::string(path.substr(0, path.rfind('/') + 1)) +
+           std::string(location);
 }
 
 }  // namespace
@@ -86,7 +90,9 @@ std::expected<platform::HttpResponse, platform::HttpError> forge_send(
         if (response->status == 303 || (request.method == "POST" && response->status <= 302)) {
             request.method = "GET";
             request.body.clear();
-            std::erase_if(request.headers, [](const platform::HttpHeader& h) { return lower(h.name) == "content-type"; });
+            std::erase_if(request.headers, [](const platform::HttpHeader& h) {
+                return lower(h.name) == "content-type";
+            });
         }
         request.url = std::move(next);
     }
@@ -94,7 +100,8 @@ std::expected<platform::HttpResponse, platform::HttpError> forge_send(
 
 CoreResult<platform::HttpResponse> forge_request(const platform::HttpClient* client,
                                                  platform::HttpRequest request) {
-    if (client == nullptr) return std::unexpected(CoreError::remote("no HTTP client for the git host"));
+    if (client == nullptr)
+        return std::unexpected(CoreError::remote("no HTTP client for the git host"));
     auto response = forge_send(*client, std::move(request));
     if (!response) return std::unexpected(CoreError::remote(std::move(response.error().message)));
     return std::move(*response);

@@ -22,7 +22,8 @@ std::string_view without_scheme(std::string_view base) {
 // An address literal has no labels to drop: 127.0.0.1 is not a name under "0.0.1".
 bool is_address_literal(std::string_view host) {
     if (host.starts_with('[')) return true;
-    return !host.empty() && std::ranges::all_of(host, [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+    return !host.empty() &&
+           std::ranges::all_of(host, [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
 }
 
 }  // namespace
@@ -64,11 +65,13 @@ std::string github_raw_domain(const platform::Endpoints& endpoints) {
             port = authority.substr(colon);
         }
     }
-    if (is_address_literal(host) || std::ranges::count(host, '.') < 2) return std::string(authority);
+    if (is_address_literal(host) || std::ranges::count(host, '.') < 2)
+        return std::string(authority);
     return std::string(host.substr(host.find('.') + 1)) + std::string(port);
 }
 
-std::optional<ForgeProvider> forge_of_url(const platform::Endpoints& endpoints, std::string_view url) {
+std::optional<ForgeProvider> forge_of_url(const platform::Endpoints& endpoints,
+                                          std::string_view url) {
     if (make_github_forge(endpoints, nullptr)->matches_host(url)) return ForgeProvider::GitHub;
     if (make_gitlab_forge(endpoints, nullptr)->matches_host(url)) return ForgeProvider::GitLab;
     return std::nullopt;

@@ -24,8 +24,8 @@ struct CoreContext;
 
 // What a host says of a repository.
 struct ForgeRepoInfo {
-    std::string html_url;                 // empty when the host did not say
-    std::string default_branch = "main";  // "main" when the host did not say
+    std::string html_url;                  // empty when the host did not say
+    std::string default_branch = "main";   // "main" when the host did not say
     std::optional<std::string> pushed_at;  // as the host wrote it
     std::uint64_t size_kb = 0;
     std::uint64_t stargazers = 0;
@@ -92,7 +92,8 @@ std::expected<ForgeProvider, std::string> parse_forge_provider(std::string_view 
 
 // The host an address mentions, as given (not trimmed): GitHub's web host or raw domain, then
 // GitLab's host; GitHub wins when both occur. Nothing for neither.
-std::optional<ForgeProvider> forge_of_url(const platform::Endpoints& endpoints, std::string_view url);
+std::optional<ForgeProvider> forge_of_url(const platform::Endpoints& endpoints,
+                                          std::string_view url);
 
 // The client of a host on the process's one git-host HTTP client, with the given endpoints.
 std::unique_ptr<GitForge> make_forge(ForgeProvider provider, const CoreContext& context,

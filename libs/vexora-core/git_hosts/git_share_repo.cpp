@@ -238,8 +238,8 @@ CoreResult<GitSignature> launcher_signature() {
     return GitSignature(signature);
 }
 
-void report_publish_stage(const runtime::ProgressSink<PublishProgress>& progress, std::string_view stage,
-                          std::uint64_t total) {
+void report_publish_stage(const runtime::ProgressSink<PublishProgress>& progress,
+                          std::string_view stage, std::uint64_t total) {
     if (progress) progress(PublishProgress{std::string(stage), {}, total, total});
 }
 

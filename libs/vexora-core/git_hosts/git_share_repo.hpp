@@ -99,8 +99,8 @@ CoreResult<GitSignature> launcher_signature();
 // The last libgit2 error as "git: {}" of kind remote.
 CoreError git_error();
 
-void report_publish_stage(const runtime::ProgressSink<PublishProgress>& progress, std::string_view stage,
-                          std::uint64_t total);
+void report_publish_stage(const runtime::ProgressSink<PublishProgress>& progress,
+                          std::string_view stage, std::uint64_t total);
 
 // A plain GET with the user agent "VexoraLauncher"; the body of a 2xx answer.
 CoreResult<std::string> http_get_text(const platform::HttpClient& client, std::string_view address);

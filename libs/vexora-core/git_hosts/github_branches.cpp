@@ -24,7 +24,6 @@ CoreError not_a_repo(std::string_view repo) {
     return network_error(fmt::format("not a GitHub repo URL: {}", repo));
 }
 
-
 // The base with its https scheme turned into http, as users paste old addresses.
 std::string plain_http(std::string_view base) {
     constexpr std::string_view https = "https://";
@@ -43,7 +42,8 @@ std::vector<std::string> split_slash(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const auto slash = text.find('/', start);
-        segments.emplace_back(text.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        segments.emplace_back(
+            text.substr(start, slash == std::string_view::npos ? slash : slash - start));
         if (slash == std::string_view::npos) return segments;
         start = slash + 1;
     }
@@ -65,7 +65,8 @@ std::vector<std::string> branch_names(const json::Value& answer) {
     for (const json::Value& element : elements.first(std::min(elements.size(), kMaxBranches))) {
         if (element.kind() != json::Value::Kind::Object) continue;
         const json::Value* name = element.find("name");
-        if (name != nullptr && name->kind() == json::Value::Kind::String) names.push_back(name->as_string());
+        if (name != nullptr && name->kind() == json::Value::Kind::String)
+            names.push_back(name->as_string());
     }
     return names;
 }
@@ -87,8 +88,10 @@ CoreResult<GithubPackAddress> parse_github_pack_address(const platform::Endpoint
                                                         std::string_view repo) {
     const std::string_view text = platform::trim_unicode_space(repo);
     const std::array<std::string, 5> prefixes{
-        endpoints.github_web + "/",          plain_http(endpoints.github_web) + "/",
-        without_scheme(endpoints.github_web) + "/", endpoints.github_raw + "/",
+        endpoints.github_web + "/",
+        plain_http(endpoints.github_web) + "/",
+        without_scheme(endpoints.github_web) + "/",
+        endpoints.github_raw + "/",
         plain_http(endpoints.github_raw) + "/",
     };
     std::string_view rest;
@@ -110,7 +113,8 @@ CoreResult<GithubPackAddress> parse_github_pack_address(const platform::Endpoint
 
     if (segments.size() > 2) {
         std::size_t first = 2;
-        if ((segments[first] == "tree" || segments[first] == "blob") && segments.size() > first + 1) ++first;
+        if ((segments[first] == "tree" || segments[first] == "blob") && segments.size() > first + 1)
+            ++first;
         std::string tail;
         for (std::size_t i = first; i < segments.size(); ++i) {
             if (i > first) tail += '/';
@@ -131,8 +135,8 @@ std::string pack_path_prefix(const std::optional<std::string>& tail,
     const std::string* longest = nullptr;
     for (const std::string& branch : branches) {
         const bool names_it =
-            path == branch || (path.starts_with(branch) && path.size() > branch.size() &&
-                               path[branch.size()] == '/');
+            path == branch ||
+            (path.starts_with(branch) && path.size() > branch.size() && path[branch.size()] == '/');
         if (names_it && (longest == nullptr || branch.size() > longest->size())) longest = &branch;
     }
     std::string_view sub;
@@ -145,8 +149,8 @@ std::string pack_path_prefix(const std::optional<std::string>& tail,
     return sub.empty() ? std::string() : std::string(sub) + "/";
 }
 
-CoreResult<std::vector<PackBranch>> list_github_pack_branches(
-    const platform::Endpoints& endpoints, std::string_view repo) {
+CoreResult<std::vector<PackBranch>> list_github_pack_branches(const platform::Endpoints& endpoints,
+                                                              std::string_view repo) {
     auto address = parse_github_pack_address(endpoints, repo);
     if (!address) return std::unexpected(address.error());
 
@@ -158,8 +162,8 @@ CoreResult<std::vector<PackBranch>> list_github_pack_branches(
     auto response = client.client.send(request);
     if (!response) return std::unexpected(network_error(std::move(response.error().message)));
     if (!platform::is_success_status(response->status)) {
-        return std::unexpected(network_error(fmt::format(
-            "GitHub branches {} -> {}", request.url, platform::status_text(response->status))));
+        return std::unexpected(network_error(fmt::format("GitHub branches {} -> {}", request.url,
+                                                         platform::status_text(response->status))));
     }
     auto answer = json::parse_value(response->body);
     if (!answer) return std::unexpected(network_error(answer.error().to_string()));

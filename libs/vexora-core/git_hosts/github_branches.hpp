@@ -49,8 +49,8 @@ std::string pack_path_prefix(const std::optional<std::string>& tail,
 // order. Failures are Modpack with the packwiz network text: the address refused, the
 // client's text, or "GitHub branches {address} -> {status}". A probe's failure only leaves its
 // branch out.
-CoreResult<std::vector<PackBranch>> list_github_pack_branches(
-    const platform::Endpoints& endpoints, std::string_view repo);
+CoreResult<std::vector<PackBranch>> list_github_pack_branches(const platform::Endpoints& endpoints,
+                                                              std::string_view repo);
 
 }  // namespace vexora
 

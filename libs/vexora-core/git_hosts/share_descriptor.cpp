@@ -38,8 +38,10 @@ PackwizShare share_descriptor(const std::filesystem::path& data_dir, std::string
     share.name = instance.name;
     share.description = unless_blank(params.description);
     share.unsup = config && config->unsup;
-    if (params.author && !is_blank(*params.author)) share.shared_by = std::string(trim_unicode(*params.author));
-    else share.shared_by = account_name(data_dir);
+    if (params.author && !is_blank(*params.author))
+        share.shared_by = std::string(trim_unicode(*params.author));
+    else
+        share.shared_by = account_name(data_dir);
     // The publish places the instance's icon beside pack.toml.
     if (instance.icon && !instance.icon->empty() && !instance.icon->starts_with("builtin:")) {
         if (const auto slash = pack_url.rfind('/'); slash != std::string_view::npos)
@@ -47,7 +49,8 @@ PackwizShare share_descriptor(const std::filesystem::path& data_dir, std::string
     }
     if (config && config->unsup && config->sign) {
         const std::string format = config->sign_format.empty() ? "signify" : config->sign_format;
-        if (auto key = instance_unsup_public_key(data_dir, instance_id, format)) share.signing_key = std::move(*key);
+        if (auto key = instance_unsup_public_key(data_dir, instance_id, format))
+            share.signing_key = std::move(*key);
     }
     share.news_url = unless_blank(params.news_url);
     share.playercount_url = unless_blank(params.playercount_url);
@@ -58,7 +61,8 @@ PackwizShare share_descriptor(const std::filesystem::path& data_dir, std::string
 }
 
 CoreResult<PackwizShare> share_descriptor_of_instance(const std::filesystem::path& data_dir,
-                                                      std::string_view instance_id, const Instance& instance) {
+                                                      std::string_view instance_id,
+                                                      const Instance& instance) {
     if (!instance.share) return std::unexpected(CoreError::modpack("this instance is not shared"));
     std::optional<ExportConfig> config;
     for (auto& candidate : load_export_configs(data_dir, instance_id)) {

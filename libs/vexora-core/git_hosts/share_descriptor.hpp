@@ -22,6 +22,7 @@ PackwizShare share_descriptor(const std::filesystem::path& data_dir, std::string
 // The descriptor of a shared instance, with the saved configuration its share names;
 // "this instance is not shared" without a share entry.
 CoreResult<PackwizShare> share_descriptor_of_instance(const std::filesystem::path& data_dir,
-                                                      std::string_view instance_id, const Instance& instance);
+                                                      std::string_view instance_id,
+                                                      const Instance& instance);
 
 }  // namespace vexora

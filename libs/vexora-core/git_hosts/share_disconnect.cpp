@@ -13,7 +13,8 @@ namespace vexora {
 
 CoreResult<void> disconnect_share(const CoreContext& core, std::string_view instance_id) {
     const auto& data_dir = core.data_dir;
-    if (auto instance = load_instance(data_dir, instance_id); !instance) return std::unexpected(instance.error());
+    if (auto instance = load_instance(data_dir, instance_id); !instance)
+        return std::unexpected(instance.error());
     // The working copy's one user; taken before the store's lock, which modify_instance takes.
     auto copy_lock = lock_share_repo(core, instance_id);
     std::optional<std::string> config_id;

@@ -15,7 +15,8 @@
 namespace vexora {
 namespace {
 
-constexpr unsigned int kLinkFlags = CURLU_NON_SUPPORT_SCHEME | CURLU_NO_AUTHORITY | CURLU_ALLOW_SPACE;
+constexpr unsigned int kLinkFlags =
+    CURLU_NON_SUPPORT_SCHEME | CURLU_NO_AUTHORITY | CURLU_ALLOW_SPACE;
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -32,8 +33,10 @@ std::string form_decode(std::string_view text) {
         const char c = text[i];
         if (c == '+') {
             bytes.push_back(' ');
-        } else if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-            bytes.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+        } else if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
+                   hex_value(text[i + 2]) >= 0) {
+            bytes.push_back(
+                static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
             i += 2;
         } else {
             bytes.push_back(c);
@@ -73,7 +76,9 @@ std::optional<std::uint32_t> read_u32(std::string_view text) {
 bool equals_ascii_nocase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
@@ -91,9 +96,12 @@ struct CurlText {
 
 std::string url_error_text(CURLUcode code) {
     switch (code) {
-        case CURLUE_BAD_PORT_NUMBER: return "invalid port number";
-        case CURLUE_BAD_HOSTNAME: return "invalid domain character";
-        default: return curl_url_strerror(code);
+        case CURLUE_BAD_PORT_NUMBER:
+            return "invalid port number";
+        case CURLUE_BAD_HOSTNAME:
+            return "invalid domain character";
+        default:
+            return curl_url_strerror(code);
     }
 }
 
@@ -101,7 +109,8 @@ std::expected<UrlHandle, std::string> parse_url(std::string_view text) {
     UrlHandle url(curl_url());
     if (!url) return std::unexpected(std::string("out of memory"));
     const std::string whole(text);
-    if (auto rc = curl_url_set(url.get(), CURLUPART_URL, whole.c_str(), kLinkFlags); rc != CURLUE_OK)
+    if (auto rc = curl_url_set(url.get(), CURLUPART_URL, whole.c_str(), kLinkFlags);
+        rc != CURLUE_OK)
         return std::unexpected(url_error_text(rc));
     return url;
 }
@@ -126,35 +135,50 @@ std::vector<std::pair<std::string, std::string>> parse_form_urlencoded(std::stri
         if (pair_text.empty()) continue;
         const std::size_t eq = pair_text.find('=');
         std::string_view key = pair_text.substr(0, eq);
-        std::string_view value = eq == std::string_view::npos ? std::string_view{} : pair_text.substr(eq + 1);
+        std::string_view value =
+            eq == std::string_view::npos ? std::string_view{} : pair_text.substr(eq + 1);
         pairs.emplace_back(form_decode(key), form_decode(value));
     }
     return pairs;
 }
 
 CoreResult<PackwizShare> require_pack_url(PackwizShare share) {
-    if (is_blank(share.pack_url)) return std::unexpected(CoreError::modpack("packwiz share is missing pack_url"));
+    if (is_blank(share.pack_url))
+        return std::unexpected(CoreError::modpack("packwiz share is missing pack_url"));
     return share;
 }
 
 CoreResult<PackwizShare> parse_share_link_query(std::string_view query) {
     PackwizShare share;
     for (auto& [key, value] : parse_form_urlencoded(query)) {
-        if (key == "pack_url") share.pack_url = std::move(value);
-        else if (key == "name") share.name = std::move(value);
-        else if (key == "description") share.description = std::move(value);
-        else if (key == "icon") share.icon = std::move(value);
-        else if (key == "banner") share.banner = std::move(value);
-        else if (key == "news_url") share.news_url = std::move(value);
-        else if (key == "playercount_url") share.playercount_url = std::move(value);
-        else if (key == "shared_by" || key == "author") share.shared_by = std::move(value);
-        else if (key == "signing_key" || key == "unsup_public_key") share.signing_key = std::move(value);
-        else if (key == "unsup") share.unsup = value == "1" || value == "yes" || value == "true";
-        else if (key == "min_memory_mb") share.min_memory_mb = read_u32(value);
-        else if (key == "max_memory_mb" || key == "ram") share.max_memory_mb = read_u32(value);
+        if (key == "pack_url")
+            share.pack_url = std::move(value);
+        else if (key == "name")
+            share.name = std::move(value);
+        else if (key == "description")
+            share.description = std::move(value);
+        else if (key == "icon")
+            share.icon = std::move(value);
+        else if (key == "banner")
+            share.banner = std::move(value);
+        else if (key == "news_url")
+            share.news_url = std::move(value);
+        else if (key == "playercount_url")
+            share.playercount_url = std::move(value);
+        else if (key == "shared_by" || key == "author")
+            share.shared_by = std::move(value);
+        else if (key == "signing_key" || key == "unsup_public_key")
+            share.signing_key = std::move(value);
+        else if (key == "unsup")
+            share.unsup = value == "1" || value == "yes" || value == "true";
+        else if (key == "min_memory_mb")
+            share.min_memory_mb = read_u32(value);
+        else if (key == "max_memory_mb" || key == "ram")
+            share.max_memory_mb = read_u32(value);
         else if (key == "jvm_args") {
             // A value of white space alone leaves what an earlier pair gave.
-            if (auto parts = split_white_space(value); !parts.empty()) share.jvm_args = std::move(parts);
+            if (auto parts = split_white_space(value); !parts.empty())
+                share.jvm_args = std::move(parts);
         }
     }
     return require_pack_url(std::move(share));
@@ -168,11 +192,14 @@ CoreResult<PackwizShare> read_share_file(const std::filesystem::path& path) {
     return require_pack_url(std::move(*share));
 }
 
-std::string serialize_PackwizShare(const PackwizShare& share) { return json::to_text(share, json::Layout::Pretty); }
+std::string serialize_PackwizShare(const PackwizShare& share) {
+    return json::to_text(share, json::Layout::Pretty);
+}
 
 bool is_share_link(std::string_view input) {
     const std::size_t at = input.find("://");
-    return at != std::string_view::npos && at > 0 && equals_ascii_nocase(input.substr(0, at), "vexora");
+    return at != std::string_view::npos && at > 0 &&
+           equals_ascii_nocase(input.substr(0, at), "vexora");
 }
 
 std::expected<std::string, std::string> share_link_query(std::string_view link) {
@@ -188,16 +215,21 @@ CoreResult<PackwizShare> resolve_packwiz_share(std::string_view input) {
     return parse_share_link_query(*query);
 }
 
-std::string install_page_address(std::string_view maker_site) { return std::string(maker_site) + "/install"; }
+std::string install_page_address(std::string_view maker_site) {
+    return std::string(maker_site) + "/install";
+}
 
-CoreResult<std::string> share_install_link(const PackwizShare& share, std::string_view install_page) {
+CoreResult<std::string> share_install_link(const PackwizShare& share,
+                                           std::string_view install_page) {
     auto url = parse_url(install_page);
     if (!url) return std::unexpected(CoreError::modpack(url.error()));
     auto query = query_of(url->get());
     if (!query) return std::unexpected(CoreError::modpack(query.error()));
 
     platform::QueryPairs pairs;
-    auto pair = [&](std::string_view key, std::string_view value) { pairs.emplace_back(key, value); };
+    auto pair = [&](std::string_view key, std::string_view value) {
+        pairs.emplace_back(key, value);
+    };
     auto text = [&](std::string_view key, const std::optional<std::string>& value) {
         if (value) pair(key, *value);
     };
@@ -231,7 +263,8 @@ CoreResult<std::string> share_install_link(const PackwizShare& share, std::strin
     // The address is put together here: libcurl would lower-case the escapes of a query it
     // writes out, where the serializer's are upper-case.
     CurlText fragment;
-    const bool has_fragment = curl_url_get(url->get(), CURLUPART_FRAGMENT, &fragment.text, 0) == CURLUE_OK;
+    const bool has_fragment =
+        curl_url_get(url->get(), CURLUPART_FRAGMENT, &fragment.text, 0) == CURLUE_OK;
     curl_url_set(url->get(), CURLUPART_QUERY, nullptr, 0);
     curl_url_set(url->get(), CURLUPART_FRAGMENT, nullptr, 0);
     CurlText base;

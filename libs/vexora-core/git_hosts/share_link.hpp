@@ -59,7 +59,8 @@ CoreResult<PackwizShare> resolve_packwiz_share(std::string_view input);
 // The install page of install links: the maker's site followed by "/install".
 std::string install_page_address(std::string_view maker_site);
 // `install_page` with the descriptor's query pairs appended (never `banner`).
-CoreResult<std::string> share_install_link(const PackwizShare& share, std::string_view install_page);
+CoreResult<std::string> share_install_link(const PackwizShare& share,
+                                           std::string_view install_page);
 
 }  // namespace vexora
 

@@ -10,8 +10,9 @@
 namespace vexora {
 
 // `has_icon`: the repository carries icon.png. No value is escaped.
-std::string share_readme(const Instance& instance, std::string_view repo_url, std::string_view pack_url,
-                         std::string_view branch, bool has_icon, const std::optional<std::string>& shared_by,
+std::string share_readme(const Instance& instance, std::string_view repo_url,
+                         std::string_view pack_url, std::string_view branch, bool has_icon,
+                         const std::optional<std::string>& shared_by,
                          std::string_view install_link);
 
 }  // namespace vexora

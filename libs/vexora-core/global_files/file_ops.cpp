@@ -43,8 +43,8 @@ CoreResult<void> create_parents(const fs::path& p) {
 
 namespace {
 
-CoreResult<void> copy_walk(const fs::path& source, const fs::path& destination, ExistingFiles existing,
-                           platform::FolderTrail& trail) {
+CoreResult<void> copy_walk(const fs::path& source, const fs::path& destination,
+                           ExistingFiles existing, platform::FolderTrail& trail) {
     std::error_code ec;
     const fs::file_status status = fs::status(source, ec);
     if (ec) return std::unexpected(CoreError::io(source, ec));
@@ -52,8 +52,9 @@ CoreResult<void> copy_walk(const fs::path& source, const fs::path& destination, 
         if (!fs::is_regular_file(status)) return {};
         if (existing == ExistingFiles::Keep && exists_no_follow(destination)) return {};
         if (auto made = create_parents(destination); !made) return made;
-        const auto options =
-            existing == ExistingFiles::Replace ? fs::copy_options::overwrite_existing : fs::copy_options::none;
+        const auto options = existing == ExistingFiles::Replace
+                                 ? fs::copy_options::overwrite_existing
+                                 : fs::copy_options::none;
         fs::copy_file(source, destination, options, ec);
         if (ec) return std::unexpected(CoreError::io(destination, ec));
         return {};
@@ -67,7 +68,9 @@ CoreResult<void> copy_walk(const fs::path& source, const fs::path& destination, 
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
         const fs::path entry = it->path();
-        if (auto copied = copy_walk(entry, destination / entry.filename(), existing, trail); !copied) return copied;
+        if (auto copied = copy_walk(entry, destination / entry.filename(), existing, trail);
+            !copied)
+            return copied;
     }
     if (ec) return std::unexpected(CoreError::io(source, ec));
     return {};

@@ -24,6 +24,7 @@ enum class ExistingFiles { Replace, Keep };
 // a FIFO would block for good, and a folder already on the current path (a link back up) is
 // passed over. Permission bits go with each file.
 CoreResult<void> copy_tree_following_links(const std::filesystem::path& source,
-                                           const std::filesystem::path& destination, ExistingFiles existing);
+                                           const std::filesystem::path& destination,
+                                           ExistingFiles existing);
 
 }  // namespace vexora::global_files_detail

@@ -162,8 +162,8 @@ CoreResult<void> detach_metadata_file(const path& data_dir, std::string_view ins
 }
 
 CoreResult<void> copy_tree(const path& source, const path& destination) {
-    return global_files_detail::copy_tree_following_links(source, destination,
-                                                          global_files_detail::ExistingFiles::Replace);
+    return global_files_detail::copy_tree_following_links(
+        source, destination, global_files_detail::ExistingFiles::Replace);
 }
 
 CoreResult<std::optional<std::string>> archive_global_profile(const path& data_dir,

@@ -1,10 +1,10 @@
 #include "vexora-core/global_files/global_files_config.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fmt/format.h>
 #include <set>
 #include <system_error>
 #include <unordered_set>
@@ -24,7 +24,9 @@ constexpr std::string_view kContext = "global files config";
 constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
 constexpr std::string_view kDefaultId = "default";
 
-bool ascii_alnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool ascii_alnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -94,7 +96,9 @@ CoreResult<std::vector<std::string>> normalize_global_paths(const std::vector<st
         if (first == std::string::npos) continue;
         std::size_t last = path.find_last_not_of('/');
         path = path.substr(first, last - first + 1);
-        if (!valid_global_path(path)) return std::unexpected(CoreError::modpack(fmt::format("invalid global file path: {}", path)));
+        if (!valid_global_path(path))
+            return std::unexpected(
+                CoreError::modpack(fmt::format("invalid global file path: {}", path)));
         valid.insert(std::move(path));
     }
     std::vector<std::string> kept;
@@ -123,12 +127,15 @@ CoreResult<GlobalFilesConfig> load_global_files_config(const path& data_dir) {
     GlobalFilesConfig stored;
     auto text = platform::read_file(file);
     if (!text) {
-        if (text.error() != std::errc::no_such_file_or_directory) return std::unexpected(CoreError::io(file, text.error()));
+        if (text.error() != std::errc::no_such_file_or_directory)
+            return std::unexpected(CoreError::io(file, text.error()));
         stored = default_global_files_config();
     } else {
-        if (!json::valid_utf8(*text)) return std::unexpected(CoreError::io(file, std::string(kNotUtf8)));
+        if (!json::valid_utf8(*text))
+            return std::unexpected(CoreError::io(file, std::string(kNotUtf8)));
         auto parsed = json::read_text<GlobalFilesConfig>(*text);
-        if (!parsed) return std::unexpected(CoreError::serialization(std::string(kContext), parsed.error()));
+        if (!parsed)
+            return std::unexpected(CoreError::serialization(std::string(kContext), parsed.error()));
         stored = std::move(*parsed);
     }
 
@@ -143,17 +150,20 @@ CoreResult<GlobalFilesConfig> load_global_files_config(const path& data_dir) {
         if (!seen.insert(profile.id).second) continue;
         config.profiles.push_back(std::move(profile));
     }
-    if (!find_profile(config, kDefaultId)) config.profiles.insert(config.profiles.begin(), default_global_profile());
+    if (!find_profile(config, kDefaultId))
+        config.profiles.insert(config.profiles.begin(), default_global_profile());
     return config;
 }
 
-CoreResult<void> save_global_files_config(const path& data_dir, const std::vector<GlobalFileProfile>& profiles) {
+CoreResult<void> save_global_files_config(const path& data_dir,
+                                          const std::vector<GlobalFileProfile>& profiles) {
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
     if (ec) return std::unexpected(CoreError::io(data_dir, ec));
     std::string text = json::to_text(GlobalFilesConfig{profiles}, json::Layout::Pretty);
     path file = global_files_config_path(data_dir);
-    if (auto written = write_in_place(file, text)) return std::unexpected(CoreError::io(file, written));
+    if (auto written = write_in_place(file, text))
+        return std::unexpected(CoreError::io(file, written));
     return {};
 }
 
@@ -166,13 +176,15 @@ CoreResult<void> require_global_files_enabled(const path& data_dir) {
 }
 
 CoreResult<GlobalFilesConfig> global_files_enabled_gate(const path& data_dir) {
-    if (auto enabled = require_global_files_enabled(data_dir); !enabled) return std::unexpected(enabled.error());
+    if (auto enabled = require_global_files_enabled(data_dir); !enabled)
+        return std::unexpected(enabled.error());
     auto config = load_global_files_config(data_dir);
     if (!config) return config;
     std::error_code ec;
     auto status = std::filesystem::status(global_files_config_path(data_dir), ec);
     if (ec || !std::filesystem::exists(status)) {
-        if (auto saved = save_global_files_config(data_dir, config->profiles); !saved) return std::unexpected(saved.error());
+        if (auto saved = save_global_files_config(data_dir, config->profiles); !saved)
+            return std::unexpected(saved.error());
     }
     return config;
 }

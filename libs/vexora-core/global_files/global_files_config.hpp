@@ -35,7 +35,8 @@ path global_files_config_path(const path& data_dir);
 // The file's profiles, normalised; the default profile alone when there is no file. Never writes.
 CoreResult<GlobalFilesConfig> load_global_files_config(const path& data_dir);
 // Writes the profiles in place (no temporary file), pretty, without a trailing newline.
-CoreResult<void> save_global_files_config(const path& data_dir, const std::vector<GlobalFileProfile>& profiles);
+CoreResult<void> save_global_files_config(const path& data_dir,
+                                          const std::vector<GlobalFileProfile>& profiles);
 
 GlobalFileProfile default_global_profile();
 GlobalFilesConfig default_global_files_config();

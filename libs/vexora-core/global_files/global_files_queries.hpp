@@ -28,7 +28,8 @@ SymlinkSupport probe_symlink_support(const path& data_dir);
 
 // Settings check, instance check, the export tree of the game folder without the ten
 // top-level names.
-CoreResult<std::vector<FileTreeNode>> global_files_tree(const path& data_dir, const std::string& instance_id);
+CoreResult<std::vector<FileTreeNode>> global_files_tree(const path& data_dir,
+                                                        const std::string& instance_id);
 
 }  // namespace vexora
 

@@ -4,10 +4,9 @@
 // metadata. Whatever stands in the way goes to the instance's backups; nothing is deleted.
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -20,13 +19,16 @@ namespace vexora {
 
 // An empty result when the instance's own switch is off; else its profile (or "default")
 // linked. The caller checks the launcher setting and holds the global-files lock.
-CoreResult<GlobalFilesSyncResult> sync_instance_global_files(const path& data_dir, const Instance& instance);
-CoreResult<GlobalFilesSyncResult> link_global_profile(const path& data_dir, std::string_view instance_id,
+CoreResult<GlobalFilesSyncResult> sync_instance_global_files(const path& data_dir,
+                                                             const Instance& instance);
+CoreResult<GlobalFilesSyncResult> link_global_profile(const path& data_dir,
+                                                      std::string_view instance_id,
                                                       const GlobalFileProfile& profile);
 
 // <data>/instances/<id>/global-files-backups/<ms>/<rel_path>, the milliseconds raised until
 // nothing exists there, so a move never replaces an earlier backup.
-CoreResult<path> backup_path_for(const path& data_dir, std::string_view instance_id, std::string_view rel_path);
+CoreResult<path> backup_path_for(const path& data_dir, std::string_view instance_id,
+                                 std::string_view rel_path);
 // A symbolic link at `link` to `source`; fails with the Modpack link message.
 CoreResult<void> create_global_link(const path& source, const path& link);
 // `link` is a symbolic link whose target (a relative one joined to its parent) equals

@@ -1,8 +1,9 @@
 #include "vexora-core/global_files/profile_contents.hpp"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cstdint>
-#include <fmt/format.h>
 #include <system_error>
 
 #include "modplatform/provider/provider.hpp"
@@ -16,7 +17,9 @@ using nlohmann::json;
 
 namespace {
 
-json text_or_null(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
+json text_or_null(const std::optional<std::string>& text) {
+    return text ? json(*text) : json(nullptr);
+}
 
 // A CurseForge id as stored by the content listing: decimal text with an optional sign.
 json curseforge_number(const std::optional<std::string>& text) {
@@ -33,7 +36,8 @@ json curseforge_number(const std::optional<std::string>& text) {
     }
     std::string signed_text = negative ? "-" + std::string(digits) : std::string(digits);
     std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(signed_text.data(), signed_text.data() + signed_text.size(), value);
+    auto [end, ec] =
+        std::from_chars(signed_text.data(), signed_text.data() + signed_text.size(), value);
     if (ec != std::errc{} || end != signed_text.data() + signed_text.size()) return nullptr;
     return value;
 }
@@ -66,7 +70,8 @@ std::optional<std::string> rest_below(std::string_view key, const fs::path& game
 
 // Whether a schematics entry belongs to what the profile shares: by its path, or by its file
 // name found at or below one of the profile paths.
-bool schematic_entry_shared(std::string_view key, const fs::path& game, const std::vector<std::string>& paths) {
+bool schematic_entry_shared(std::string_view key, const fs::path& game,
+                            const std::vector<std::string>& paths) {
     if (auto rest = rest_below(key, game); rest && is_under_profile_path(*rest, paths)) return true;
     std::string name = fs::path(key).filename().string();
     if (name.empty()) name = key;
@@ -84,13 +89,14 @@ bool schematic_entry_shared(std::string_view key, const fs::path& game, const st
     return false;
 }
 
-CoreResult<json> incoming_metadata(const fs::path& data_dir, std::string_view instance_id, const fs::path& game,
-                                   const GlobalFileProfile& profile, const std::vector<InstalledContent>& rows,
-                                   MetadataKind kind) {
+CoreResult<json> incoming_metadata(const fs::path& data_dir, std::string_view instance_id,
+                                   const fs::path& game, const GlobalFileProfile& profile,
+                                   const std::vector<InstalledContent>& rows, MetadataKind kind) {
     if (kind == MetadataKind::Content) {
         json items = json::array();
         for (const auto& row : rows) {
-            if (is_under_profile_path(row.path, profile.paths)) items.push_back(user_item_from_row(row));
+            if (is_under_profile_path(row.path, profile.paths))
+                items.push_back(user_item_from_row(row));
         }
         return json{{"items", std::move(items)}};
     }
@@ -138,7 +144,9 @@ CoreResult<void> copy_entry_to_profile(const path& data_dir, const GlobalFilePro
     auto game = game_dir(data_dir, source_instance_id);
     if (!game) return std::unexpected(game.error());
     auto profile_dir = global_files_profile_dir(data_dir, profile.id);
-    if (!profile_dir) return std::unexpected(CoreError::modpack(fmt::format("invalid global files profile id: {}", profile.id)));
+    if (!profile_dir)
+        return std::unexpected(
+            CoreError::modpack(fmt::format("invalid global files profile id: {}", profile.id)));
     std::error_code ec;
     fs::create_directories(*profile_dir, ec);
     if (ec) return std::unexpected(CoreError::io(*profile_dir, ec));
@@ -149,14 +157,17 @@ CoreResult<void> copy_entry_to_profile(const path& data_dir, const GlobalFilePro
         if (exists_following(source)) {
             if (auto copied = copy_missing_tree(source, destination); !copied) return copied;
         } else if (!exists_here(destination)) {
-            return std::unexpected(CoreError::modpack(fmt::format("{} does not exist in the source instance", p)));
+            return std::unexpected(
+                CoreError::modpack(fmt::format("{} does not exist in the source instance", p)));
         }
     }
 
     for (MetadataKind kind : metadata_kinds_for_paths(profile.paths, *game)) {
         auto incoming = incoming_metadata(data_dir, source_instance_id, *game, profile, rows, kind);
         if (!incoming) return std::unexpected(incoming.error());
-        if (auto merged = merge_metadata_file(profile_metadata_path(*profile_dir, kind), *incoming, kind); !merged)
+        if (auto merged =
+                merge_metadata_file(profile_metadata_path(*profile_dir, kind), *incoming, kind);
+            !merged)
             return merged;
     }
     return {};

@@ -2,10 +2,9 @@
 // Filling a profile from an instance: its paths copied into the profile folder without
 // replacing anything, and the instance's records of them merged into the shared metadata.
 
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "vexora-core/content/installed_content.hpp"
 #include "vexora-core/core/core_error.hpp"

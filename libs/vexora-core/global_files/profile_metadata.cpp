@@ -88,7 +88,9 @@ void merge_schematics(json& existing, const json& incoming) {
     if (!existing.is_object() || !incoming.is_object()) return;
     auto into = existing.find("entries");
     auto from = incoming.find("entries");
-    if (into == existing.end() || !into->is_object() || from == incoming.end() || !from->is_object()) return;
+    if (into == existing.end() || !into->is_object() || from == incoming.end() ||
+        !from->is_object())
+        return;
     for (const auto& [key, value] : from->items()) (*into)[key] = value;
 }
 
@@ -96,10 +98,14 @@ void merge_schematics(json& existing, const json& incoming) {
 
 std::string_view metadata_file_name(MetadataKind kind) {
     switch (kind) {
-        case MetadataKind::Content: return "user_content.json";
-        case MetadataKind::Schematics: return "schematics.json";
-        case MetadataKind::Datapacks: return "datapacks.json";
-        case MetadataKind::Starred: return "stars.json";
+        case MetadataKind::Content:
+            return "user_content.json";
+        case MetadataKind::Schematics:
+            return "schematics.json";
+        case MetadataKind::Datapacks:
+            return "datapacks.json";
+        case MetadataKind::Starred:
+            return "stars.json";
     }
     return {};
 }
@@ -108,17 +114,23 @@ fs::path profile_metadata_path(const fs::path& profile_dir, MetadataKind kind) {
     return profile_dir / ".vexora-metadata" / metadata_file_name(kind);
 }
 
-CoreResult<fs::path> instance_metadata_path(const fs::path& data_dir, std::string_view instance_id, MetadataKind kind) {
+CoreResult<fs::path> instance_metadata_path(const fs::path& data_dir, std::string_view instance_id,
+                                            MetadataKind kind) {
     switch (kind) {
-        case MetadataKind::Content: return user_content_path(data_dir, instance_id);
-        case MetadataKind::Schematics: return schematics_index_path(data_dir, instance_id);
-        case MetadataKind::Datapacks: return datapacks_index_path(data_dir, instance_id);
-        case MetadataKind::Starred: return instance_stars_path(data_dir, instance_id);
+        case MetadataKind::Content:
+            return user_content_path(data_dir, instance_id);
+        case MetadataKind::Schematics:
+            return schematics_index_path(data_dir, instance_id);
+        case MetadataKind::Datapacks:
+            return datapacks_index_path(data_dir, instance_id);
+        case MetadataKind::Starred:
+            return instance_stars_path(data_dir, instance_id);
     }
     return user_content_path(data_dir, instance_id);
 }
 
-std::set<MetadataKind> metadata_kinds_for_paths(const std::vector<std::string>& paths, const fs::path& base) {
+std::set<MetadataKind> metadata_kinds_for_paths(const std::vector<std::string>& paths,
+                                                const fs::path& base) {
     std::set<MetadataKind> kinds;
     for (std::string path : paths) {
         for (char& c : path) {
@@ -132,22 +144,29 @@ std::set<MetadataKind> metadata_kinds_for_paths(const std::vector<std::string>& 
             }
             return false;
         };
-        if (first == "mods" || first == "resourcepacks" || first == "shaderpacks") kinds.insert(MetadataKind::Content);
+        if (first == "mods" || first == "resourcepacks" || first == "shaderpacks")
+            kinds.insert(MetadataKind::Content);
         if (has("schematics") || is_schematic_file(path) || contains_schematic_files(base / path))
             kinds.insert(MetadataKind::Schematics);
         if (has("datapacks")) kinds.insert(MetadataKind::Datapacks);
-        if (path == "servers.dat" || first == "screenshots" || first == "saves") kinds.insert(MetadataKind::Starred);
+        if (path == "servers.dat" || first == "screenshots" || first == "saves")
+            kinds.insert(MetadataKind::Starred);
     }
     return kinds;
 }
 
 json default_metadata(MetadataKind kind) {
     switch (kind) {
-        case MetadataKind::Content: return json{{"items", json::array()}};
-        case MetadataKind::Schematics: return json{{"entries", json::object()}};
-        case MetadataKind::Datapacks: return json{{"worlds", json::object()}};
+        case MetadataKind::Content:
+            return json{{"items", json::array()}};
+        case MetadataKind::Schematics:
+            return json{{"entries", json::object()}};
+        case MetadataKind::Datapacks:
+            return json{{"worlds", json::object()}};
         case MetadataKind::Starred:
-            return json{{"worlds", json::array()}, {"servers", json::array()}, {"screenshots", json::array()}};
+            return json{{"worlds", json::array()},
+                        {"servers", json::array()},
+                        {"screenshots", json::array()}};
     }
     return json::object();
 }
@@ -171,7 +190,8 @@ CoreResult<void> write_metadata_file(const fs::path& file, const json& document)
     try {
         text = document.dump(2);
     } catch (const json::exception& e) {
-        return std::unexpected(CoreError::serialization(std::string(kSerializationContext), e.what()));
+        return std::unexpected(
+            CoreError::serialization(std::string(kSerializationContext), e.what()));
     }
     if (auto written = platform::atomic_replace(file, text); !written)
         return std::unexpected(CoreError::io(file, written.error()));
@@ -198,14 +218,17 @@ void merge_items_by_key(json& existing, const json& incoming, std::string_view k
     existing["items"] = std::move(items);
 }
 
-CoreResult<void> merge_metadata_file(const fs::path& file, const json& incoming, MetadataKind kind) {
+CoreResult<void> merge_metadata_file(const fs::path& file, const json& incoming,
+                                     MetadataKind kind) {
     json existing = read_json_file(file).value_or(default_metadata(kind));
     switch (kind) {
         case MetadataKind::Content:
             if (!existing.is_object()) existing = default_metadata(kind);
             merge_items_by_key(existing, incoming, "path");
             break;
-        case MetadataKind::Schematics: merge_schematics(existing, incoming); break;
+        case MetadataKind::Schematics:
+            merge_schematics(existing, incoming);
+            break;
         case MetadataKind::Datapacks:
             if (!existing.is_object()) existing = default_metadata(kind);
             merge_datapacks(existing, incoming);
@@ -222,14 +245,16 @@ CoreResult<void> merge_metadata_file(const fs::path& file, const json& incoming,
 bool is_schematic_file(const fs::path& file) {
     const std::string& text = file.native();
     std::string_view name = text;
-    if (auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    if (auto slash = name.rfind('/'); slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
     auto dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0 || name == "..") return false;
     std::string ext(name.substr(dot + 1));
     for (char& c : ext) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    return ext == "nbt" || ext == "schem" || ext == "schematic" || ext == "litematic" || ext == "mcstructure";
+    return ext == "nbt" || ext == "schem" || ext == "schematic" || ext == "litematic" ||
+           ext == "mcstructure";
 }
 
 bool contains_schematic_files(const fs::path& path) {
@@ -244,10 +269,12 @@ bool dir_contains_file_named(const fs::path& folder, std::string_view name) {
     return folder_has_name(folder, name, trail);
 }
 
-bool is_under_profile_path(std::string_view rel_path, const std::vector<std::string>& profile_paths) {
+bool is_under_profile_path(std::string_view rel_path,
+                           const std::vector<std::string>& profile_paths) {
     for (const auto& p : profile_paths) {
         if (rel_path == p) return true;
-        if (rel_path.size() > p.size() && rel_path.starts_with(p) && rel_path[p.size()] == '/') return true;
+        if (rel_path.size() > p.size() && rel_path.starts_with(p) && rel_path[p.size()] == '/')
+            return true;
     }
     return false;
 }

@@ -17,7 +17,8 @@ namespace vexora {
 namespace {
 
 constexpr std::array<std::string_view, 3> kKinds{"icon", "logo", "banner"};
-constexpr std::array<std::string_view, 7> kExtensions{"png", "jpg", "jpeg", "gif", "webp", "bmp", "svg"};
+constexpr std::array<std::string_view, 7> kExtensions{"png",  "jpg", "jpeg", "gif",
+                                                      "webp", "bmp", "svg"};
 
 // The source's extension when it is a known image type, else "png"; the content is not looked at.
 std::string image_extension(const path& src) {
@@ -47,10 +48,13 @@ void remove_earlier_images(const path& dir, std::string_view kind, const path& k
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().native();
-        if (!json::valid_utf8(name) || !(name.starts_with(hyphen) || name.starts_with(dot))) continue;
+        if (!json::valid_utf8(name) || !(name.starts_with(hyphen) || name.starts_with(dot)))
+            continue;
         if (it->path() == keep) continue;
         std::error_code entry_ec;
-        if (it->symlink_status(entry_ec).type() == std::filesystem::file_type::directory || entry_ec) continue;
+        if (it->symlink_status(entry_ec).type() == std::filesystem::file_type::directory ||
+            entry_ec)
+            continue;
         std::filesystem::remove(it->path(), entry_ec);
     }
 }

@@ -15,7 +15,9 @@ namespace vexora {
 // earlier images of the kind. Answers the new image's full path as display text. Fails with
 // InstanceNotFound, Modpack ("unknown branding kind '...'") or Io; a failed copy keeps the
 // earlier images.
-CoreResult<std::string> import_instance_branding(const std::filesystem::path& data_dir, std::string_view instance_id,
-                                                 std::string_view kind, const std::filesystem::path& src);
+CoreResult<std::string> import_instance_branding(const std::filesystem::path& data_dir,
+                                                 std::string_view instance_id,
+                                                 std::string_view kind,
+                                                 const std::filesystem::path& src);
 
 }  // namespace vexora

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <variant>
 
-#include "vexora/build_config.hpp"
+#include "vexora-core/core/text.hpp"
 #include "vexora-core/instance/instance_manifest.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/settings/store.hpp"
-#include "vexora-core/core/text.hpp"
+#include "vexora/build_config.hpp"
 
 namespace vexora {
 
@@ -22,11 +22,16 @@ std::optional<std::string> unless_blank(std::optional<std::string> text) {
 
 std::optional<std::string> packwiz_loader(LoaderKind kind) {
     switch (kind) {
-        case LoaderKind::NeoForge: return "neoforge";
-        case LoaderKind::Forge: return "forge";
-        case LoaderKind::Fabric: return "fabric";
-        case LoaderKind::Quilt: return "quilt";
-        case LoaderKind::Vanilla: break;
+        case LoaderKind::NeoForge:
+            return "neoforge";
+        case LoaderKind::Forge:
+            return "forge";
+        case LoaderKind::Fabric:
+            return "fabric";
+        case LoaderKind::Quilt:
+            return "quilt";
+        case LoaderKind::Vanilla:
+            break;
     }
     return std::nullopt;
 }
@@ -44,8 +49,8 @@ InstanceContext instance_context(const CoreContext& core, std::string_view id) {
     std::uint64_t concurrency = download_concurrency(core.data_dir);
     auto instance = load_instance(core.data_dir, id);
     InstanceContext context = instance
-        ? instance_context_from_instance(core, *instance, std::move(key))
-        : instance_context_for_url(core, id, build::kDefaultPackUrl);
+                                  ? instance_context_from_instance(core, *instance, std::move(key))
+                                  : instance_context_for_url(core, id, build::kDefaultPackUrl);
     if (!instance) context.curseforge_api_key = unless_blank(std::move(key));
     context.download_concurrency = concurrency;
     return context;
@@ -62,9 +67,11 @@ InstanceContext instance_context_from_instance(const CoreContext& core, const In
     context.curseforge_api_key = unless_blank(std::move(curseforge_api_key));
     context.loader = packwiz_loader(instance.loader);
     context.minecraft_version = instance.minecraft_version;
-    if (instance.unsup_flavors) context.unsup_flavors = {instance.unsup_flavors->begin(), instance.unsup_flavors->end()};
+    if (instance.unsup_flavors)
+        context.unsup_flavors = {instance.unsup_flavors->begin(), instance.unsup_flavors->end()};
     if (instance.optional_mods)
-        context.optional_mods = std::set<std::string>(instance.optional_mods->begin(), instance.optional_mods->end());
+        context.optional_mods =
+            std::set<std::string>(instance.optional_mods->begin(), instance.optional_mods->end());
     context.unsup_public_key = unless_blank(instance.unsup_public_key);
     context.all_flavors = instance.share.has_value();
     context.download_concurrency = kDefaultConcurrency;
@@ -72,7 +79,8 @@ InstanceContext instance_context_from_instance(const CoreContext& core, const In
     return context;
 }
 
-InstanceContext instance_context_for_url(const CoreContext& core, std::string_view id, std::string_view pack_url) {
+InstanceContext instance_context_for_url(const CoreContext& core, std::string_view id,
+                                         std::string_view pack_url) {
     InstanceContext context;
     context.instance_id = std::string(id);
     context.pack_url = std::string(pack_url);

@@ -39,7 +39,8 @@ InstanceContext instance_context(const CoreContext& core, std::string_view id);
 InstanceContext instance_context_from_instance(const CoreContext& core, const Instance& instance,
                                                std::optional<std::string> curseforge_api_key);
 // A bare context for a pack address before any instance exists (pack inspection, fallbacks).
-InstanceContext instance_context_for_url(const CoreContext& core, std::string_view id, std::string_view pack_url);
+InstanceContext instance_context_for_url(const CoreContext& core, std::string_view id,
+                                         std::string_view pack_url);
 // The NeoForge version recorded by the instance's last packwiz install, if any.
 std::optional<std::string> installed_neoforge_version(const InstanceContext& context);
 

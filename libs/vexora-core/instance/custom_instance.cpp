@@ -13,7 +13,8 @@ namespace vexora {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kLoaderNames{"Vanilla", "NeoForge", "Forge", "Fabric", "Quilt"};
+constexpr std::array<std::string_view, 5> kLoaderNames{"Vanilla", "NeoForge", "Forge", "Fabric",
+                                                       "Quilt"};
 
 // A stable request for a mod loader is pinned to the newest stable build, or the newest build
 // when none is stable; when the lookup fails, the channel is kept.
@@ -37,7 +38,9 @@ CoreResult<Instance> create_custom_instance(const path& data_dir,
     LoaderKind loader = parse_loader(loader_text);
     LoaderVersion requested = parse_loader_version(loader_version_text);
     std::string display(trim_unicode(name));
-    if (display.empty()) display = fmt::format("{} {}", kLoaderNames[static_cast<std::size_t>(loader)], minecraft_version);
+    if (display.empty())
+        display =
+            fmt::format("{} {}", kLoaderNames[static_cast<std::size_t>(loader)], minecraft_version);
 
     Instance instance;
     instance.minecraft_version = std::string(minecraft_version);

@@ -21,11 +21,13 @@ namespace {
 bool older_than(const path& file, std::int64_t since) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return true;
-    const std::int64_t written = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    const std::int64_t written =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return written < since;
 }
 
-std::optional<path> log_path(const path& data_dir, std::string_view id, std::optional<std::int64_t> since) {
+std::optional<path> log_path(const path& data_dir, std::string_view id,
+                             std::optional<std::int64_t> since) {
     auto game = game_dir(data_dir, id);
     if (!game) return std::nullopt;
     path latest = *game / "logs" / "latest.log";
@@ -58,7 +60,8 @@ std::optional<std::string> read_to_end(int fd) {
 
 }  // namespace
 
-std::string read_log(const path& data_dir, std::string_view instance_id, std::optional<std::int64_t> since) {
+std::string read_log(const path& data_dir, std::string_view instance_id,
+                     std::optional<std::int64_t> since) {
     auto file = log_path(data_dir, instance_id, since);
     if (!file) return {};
     auto bytes = platform::read_file(*file);
@@ -73,7 +76,8 @@ LogTail tail_log(const path& data_dir, std::string_view instance_id, std::uint64
     if (f.fd < 0) return {{}, 0, offset != 0};
 
     struct stat st {};
-    std::uint64_t length = ::fstat(f.fd, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    std::uint64_t length =
+        ::fstat(f.fd, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     bool reset = offset > length;
     std::uint64_t start = reset ? 0 : offset;
     if (::lseek(f.fd, static_cast<off_t>(start), SEEK_SET) < 0) return {{}, length, true};

@@ -32,8 +32,8 @@ std::string read_log(const std::filesystem::path& data_dir, std::string_view ins
                      std::optional<std::int64_t> since = std::nullopt);
 // The bytes from `offset` to the end; from 0 with `reset` when the log is shorter than
 // `offset` (a new log was started or it was cut).
-LogTail tail_log(const std::filesystem::path& data_dir, std::string_view instance_id, std::uint64_t offset,
-                 std::optional<std::int64_t> since = std::nullopt);
+LogTail tail_log(const std::filesystem::path& data_dir, std::string_view instance_id,
+                 std::uint64_t offset, std::optional<std::int64_t> since = std::nullopt);
 
 }  // namespace vexora
 

@@ -10,7 +10,8 @@
 
 namespace vexora {
 
-CoreResult<void> uninstall_game_files(const CoreContext& core, std::string_view id, RemoveTree remove) {
+CoreResult<void> uninstall_game_files(const CoreContext& core, std::string_view id,
+                                      RemoveTree remove) {
     auto game = game_dir(core.data_dir, id);
     if (!game) return std::unexpected(game.error());
     std::error_code ec;
@@ -27,11 +28,13 @@ CoreResult<void> uninstall_game_files(const CoreContext& core, std::string_view 
     return {};
 }
 
-CoreResult<void> set_instance_integration(const CoreContext& core, std::string_view id, std::string_view key,
-                                          std::optional<bool> value) {
+CoreResult<void> set_instance_integration(const CoreContext& core, std::string_view id,
+                                          std::string_view key, std::optional<bool> value) {
     auto changed = modify_instance(core.data_dir, id, [&](Instance& instance) {
-        if (value) instance.integrations.insert_or_assign(std::string(key), *value);
-        else instance.integrations.erase(std::string(key));
+        if (value)
+            instance.integrations.insert_or_assign(std::string(key), *value);
+        else
+            instance.integrations.erase(std::string(key));
     });
     if (!changed) return std::unexpected(changed.error());
     return {};

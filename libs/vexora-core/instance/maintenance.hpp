@@ -19,7 +19,7 @@ CoreResult<void> uninstall_game_files(const CoreContext& core, std::string_view 
 
 // Sets the integration switch `key` to `value`, or removes it when `value` is absent, and saves
 // the record, also when nothing changed. Concurrent changes of one instance never lose each other.
-CoreResult<void> set_instance_integration(const CoreContext& core, std::string_view id, std::string_view key,
-                                          std::optional<bool> value);
+CoreResult<void> set_instance_integration(const CoreContext& core, std::string_view id,
+                                          std::string_view key, std::optional<bool> value);
 
 }  // namespace vexora

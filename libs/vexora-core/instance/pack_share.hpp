@@ -62,11 +62,13 @@ struct PackShare {
 
 // Readers of the three records and the host value; text readers take one whole document.
 json::ReadResult<std::optional<PackShare>> deserialize_PackShare(std::string_view text);
-json::ReadResult<std::optional<PackShare>> deserialize_PackShare_from_value(const json::Value& value);
+json::ReadResult<std::optional<PackShare>> deserialize_PackShare_from_value(
+    const json::Value& value);
 json::ReadResult<SharePackParams> deserialize_SharePackParams(std::string_view text);
 json::ReadResult<SharePackParams> deserialize_SharePackParams_from_value(const json::Value& value);
 json::ReadResult<std::optional<SharedNews>> deserialize_SharedNews(std::string_view text);
-json::ReadResult<std::optional<SharedNews>> deserialize_SharedNews_from_value(const json::Value& value);
+json::ReadResult<std::optional<SharedNews>> deserialize_SharedNews_from_value(
+    const json::Value& value);
 json::ReadResult<ForgeProvider> deserialize_ForgeProvider(std::string_view text);
 json::ReadResult<ForgeProvider> deserialize_ForgeProvider_from_value(const json::Value& value);
 
@@ -74,7 +76,8 @@ json::ReadResult<ForgeProvider> deserialize_ForgeProvider_from_value(const json:
 std::string serialize_PackShare(const PackShare& share);
 std::string serialize_SharePackParams(const SharePackParams& params);
 // One named entry in a pretty-written object: `"key": { ... }`.
-void serialize_SharePackParams_field(json::Writer& w, std::string_view key, const SharePackParams& params);
+void serialize_SharePackParams_field(json::Writer& w, std::string_view key,
+                                     const SharePackParams& params);
 
 }  // namespace vexora
 

@@ -49,7 +49,8 @@ template <>
 struct json::Tagged<vexora::PackSource> {
     static constexpr std::string_view tag = "kind";
     static constexpr std::string_view name = "PackSource";
-    static constexpr std::array<std::string_view, 4> names{"none", "packwiz", "modrinth", "curseforge"};
+    static constexpr std::array<std::string_view, 4> names{"none", "packwiz", "modrinth",
+                                                           "curseforge"};
     static constexpr bool whole_first = false;  // the kind is checked as soon as it is met
 };
 
@@ -58,7 +59,8 @@ struct json::Record<vexora::PackSource::Packwiz> {
     using T = vexora::PackSource::Packwiz;
     static constexpr std::string_view name = "PackSource::Packwiz";
     static constexpr bool variant = true;
-    static constexpr auto fields = std::tuple{field("url", &T::url, Presence::Required), field("unsup", &T::unsup)};
+    static constexpr auto fields =
+        std::tuple{field("url", &T::url, Presence::Required), field("unsup", &T::unsup)};
 };
 
 template <>
@@ -67,7 +69,8 @@ struct json::Record<vexora::PackSource::Modrinth> {
     static constexpr std::string_view name = "PackSource::Modrinth";
     static constexpr bool variant = true;
     static constexpr auto fields =
-        std::tuple{field("project_id", &T::project_id), field("version_id", &T::version_id, Presence::Required)};
+        std::tuple{field("project_id", &T::project_id),
+                   field("version_id", &T::version_id, Presence::Required)};
 };
 
 template <>
@@ -75,6 +78,7 @@ struct json::Record<vexora::PackSource::Curseforge> {
     using T = vexora::PackSource::Curseforge;
     static constexpr std::string_view name = "PackSource::Curseforge";
     static constexpr bool variant = true;
-    static constexpr auto fields = std::tuple{field("project_id", &T::project_id, Presence::Required),
-                                              field("file_id", &T::file_id, Presence::Required)};
+    static constexpr auto fields =
+        std::tuple{field("project_id", &T::project_id, Presence::Required),
+                   field("file_id", &T::file_id, Presence::Required)};
 };

@@ -52,7 +52,8 @@ template <>
 struct json::Record<vexora::QuickPlay::Server> {
     static constexpr std::string_view name = "QuickPlay::Server";
     static constexpr bool variant = true;
-    static constexpr auto fields = std::tuple{field("ip", &vexora::QuickPlay::Server::ip, Presence::Required)};
+    static constexpr auto fields =
+        std::tuple{field("ip", &vexora::QuickPlay::Server::ip, Presence::Required)};
 };
 
 template <>

@@ -15,12 +15,16 @@ std::string compact(const T& v) {
 
 }  // namespace
 
-json::ReadResult<PackSource> deserialize_PackSource(std::string_view text) { return json::read_text<PackSource>(text); }
+json::ReadResult<PackSource> deserialize_PackSource(std::string_view text) {
+    return json::read_text<PackSource>(text);
+}
 json::ReadResult<PackSource> deserialize_PackSource_from_value(const json::Value& value) {
     return json::read_value<PackSource>(value);
 }
 
-json::ReadResult<QuickPlay> deserialize_QuickPlay(std::string_view text) { return json::read_text<QuickPlay>(text); }
+json::ReadResult<QuickPlay> deserialize_QuickPlay(std::string_view text) {
+    return json::read_text<QuickPlay>(text);
+}
 json::ReadResult<QuickPlay> deserialize_QuickPlay_from_value(const json::Value& value) {
     return json::read_value<QuickPlay>(value);
 }
@@ -37,7 +41,8 @@ std::expected<std::optional<QuickPlay>, std::string> parse_quick_play_arg(const 
 json::ReadResult<std::optional<PackShare>> deserialize_PackShare(std::string_view text) {
     return json::read_text<std::optional<PackShare>>(text);
 }
-json::ReadResult<std::optional<PackShare>> deserialize_PackShare_from_value(const json::Value& value) {
+json::ReadResult<std::optional<PackShare>> deserialize_PackShare_from_value(
+    const json::Value& value) {
     return json::read_value<std::optional<PackShare>>(value);
 }
 json::ReadResult<SharePackParams> deserialize_SharePackParams(std::string_view text) {
@@ -49,7 +54,8 @@ json::ReadResult<SharePackParams> deserialize_SharePackParams_from_value(const j
 json::ReadResult<std::optional<SharedNews>> deserialize_SharedNews(std::string_view text) {
     return json::read_text<std::optional<SharedNews>>(text);
 }
-json::ReadResult<std::optional<SharedNews>> deserialize_SharedNews_from_value(const json::Value& value) {
+json::ReadResult<std::optional<SharedNews>> deserialize_SharedNews_from_value(
+    const json::Value& value) {
     return json::read_value<std::optional<SharedNews>>(value);
 }
 json::ReadResult<ForgeProvider> deserialize_ForgeProvider(std::string_view text) {
@@ -61,12 +67,15 @@ json::ReadResult<ForgeProvider> deserialize_ForgeProvider_from_value(const json:
 
 std::string serialize_PackShare(const PackShare& share) { return compact(share); }
 std::string serialize_SharePackParams(const SharePackParams& params) { return compact(params); }
-void serialize_SharePackParams_field(json::Writer& w, std::string_view key, const SharePackParams& params) {
+void serialize_SharePackParams_field(json::Writer& w, std::string_view key,
+                                     const SharePackParams& params) {
     w.key(key);
     json::Codec<SharePackParams>::write(w, params);
 }
 
-json::ReadResult<Instance> deserialize_Instance(std::string_view text) { return json::read_text<Instance>(text); }
+json::ReadResult<Instance> deserialize_Instance(std::string_view text) {
+    return json::read_text<Instance>(text);
+}
 json::ReadResult<Instance> deserialize_Instance_arg(const json::Value& value) {
     return json::read_value<Instance>(value);
 }

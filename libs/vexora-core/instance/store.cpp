@@ -8,8 +8,8 @@
 #include "platform/atomic_file.hpp"
 #include "platform/dir_lock.hpp"
 #include "platform/path_join.hpp"
-#include "vexora-core/core/text.hpp"
 #include "platform/unicode_case.hpp"
+#include "vexora-core/core/text.hpp"
 
 namespace vexora {
 
@@ -51,7 +51,8 @@ CoreResult<Instance> read_instance_json(const path& data_dir, std::string_view i
     auto text = platform::read_file(*json);
     if (!text) return std::unexpected(CoreError::io(*json, text.error()));
     auto record = deserialize_Instance(*text);
-    if (!record) return std::unexpected(CoreError::serialization(display_path(*json), record.error()));
+    if (!record)
+        return std::unexpected(CoreError::serialization(display_path(*json), record.error()));
     return std::move(*record);
 }
 
@@ -65,7 +66,8 @@ CoreResult<void> write_instance_json(const path& data_dir, const Instance& insta
     std::filesystem::create_directories(game, ec);
     if (ec) return std::unexpected(CoreError::io(game, ec));
     path json = *dir / "instance.json";
-    if (auto written = platform::atomic_replace(json, serialize_Instance_pretty(instance)); !written)
+    if (auto written = platform::atomic_replace(json, serialize_Instance_pretty(instance));
+        !written)
         return std::unexpected(CoreError::io(json, written.error()));
     return {};
 }
@@ -86,7 +88,8 @@ CoreResult<std::vector<Instance>> walk_instances(const path& data_dir, bool skip
     for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
         if (ec) return std::unexpected(CoreError::io(root, ec));
         std::error_code kind_ec;
-        if (!it->is_directory(kind_ec) || kind_ec) continue;  // follows links; unknown kinds are skipped
+        if (!it->is_directory(kind_ec) || kind_ec)
+            continue;  // follows links; unknown kinds are skipped
         std::string id = display_path(it->path().filename());
         if (!instance_exists(data_dir, id)) continue;
         auto record = read_instance_json(data_dir, id);
@@ -128,12 +131,14 @@ CoreResult<std::vector<Instance>> list_readable_instances(const path& data_dir) 
 }
 
 CoreResult<Instance> load_instance(const path& data_dir, std::string_view id) {
-    if (!instance_exists(data_dir, id)) return std::unexpected(CoreError::instance_not_found(std::string(id)));
+    if (!instance_exists(data_dir, id))
+        return std::unexpected(CoreError::instance_not_found(std::string(id)));
     return read_instance_json(data_dir, id);
 }
 
 CoreResult<void> save_instance(const path& data_dir, const Instance& instance) {
-    if (!instance_exists(data_dir, instance.id)) return std::unexpected(CoreError::instance_not_found(instance.id));
+    if (!instance_exists(data_dir, instance.id))
+        return std::unexpected(CoreError::instance_not_found(instance.id));
     auto lock = lock_instance(*instance_dir(data_dir, instance.id));
     if (!lock) return std::unexpected(lock.error());
     return write_instance_json(data_dir, instance);
@@ -154,8 +159,10 @@ CoreResult<platform::DirLock> lock_instances_root(const path& data_dir) {
 CoreResult<Instance> store_new(const path& data_dir, Instance instance) {
     if (!platform::is_plain_component(instance.id))
         return std::unexpected(CoreError::instance_not_found(instance.id));
-    if (instance_exists(data_dir, instance.id)) return std::unexpected(CoreError::instance_exists(instance.id));
-    if (auto written = write_instance_json(data_dir, instance); !written) return std::unexpected(written.error());
+    if (instance_exists(data_dir, instance.id))
+        return std::unexpected(CoreError::instance_exists(instance.id));
+    if (auto written = write_instance_json(data_dir, instance); !written)
+        return std::unexpected(written.error());
     return instance;
 }
 
@@ -167,7 +174,8 @@ CoreResult<Instance> create_instance(const path& data_dir, Instance instance) {
     return store_new(data_dir, std::move(instance));
 }
 
-CoreResult<Instance> create_instance_named(const path& data_dir, Instance instance, std::string_view name) {
+CoreResult<Instance> create_instance_named(const path& data_dir, Instance instance,
+                                           std::string_view name) {
     auto lock = lock_instances_root(data_dir);
     if (!lock) return std::unexpected(lock.error());
     instance.name = unique_instance_name(data_dir, name);
@@ -177,14 +185,16 @@ CoreResult<Instance> create_instance_named(const path& data_dir, Instance instan
 
 CoreResult<Instance> modify_instance(const path& data_dir, std::string_view id,
                                      const std::function<void(Instance&)>& change) {
-    if (!instance_exists(data_dir, id)) return std::unexpected(CoreError::instance_not_found(std::string(id)));
+    if (!instance_exists(data_dir, id))
+        return std::unexpected(CoreError::instance_not_found(std::string(id)));
     auto lock = lock_instance(*instance_dir(data_dir, id));
     if (!lock) return std::unexpected(lock.error());
     auto record = read_instance_json(data_dir, id);
     if (!record) return std::unexpected(record.error());
     change(*record);
     // A record whose id names another folder is saved there, as any save of it would be.
-    auto written = record->id == id ? write_instance_json(data_dir, *record) : save_instance(data_dir, *record);
+    auto written = record->id == id ? write_instance_json(data_dir, *record)
+                                    : save_instance(data_dir, *record);
     if (!written) return std::unexpected(written.error());
     return std::move(*record);
 }
@@ -192,7 +202,8 @@ CoreResult<Instance> modify_instance(const path& data_dir, std::string_view id,
 CoreResult<void> delete_instance_files(const path& data_dir, std::string_view id) {
     auto record = load_instance(data_dir, id);
     if (!record) return std::unexpected(record.error());
-    if (record->featured) return std::unexpected(CoreError::modpack("Featured packs can't be deleted"));
+    if (record->featured)
+        return std::unexpected(CoreError::modpack("Featured packs can't be deleted"));
     path dir = *instance_dir(data_dir, id);
     std::error_code ec;
     if (!entry_exists(dir)) return {};
@@ -213,7 +224,8 @@ std::string new_instance_id(const path& data_dir, std::string_view name) {
         i += std::min(len, lowered.size() - i);
     }
     auto first = slug.find_first_not_of('-');
-    slug = first == std::string::npos ? std::string() : slug.substr(first, slug.find_last_not_of('-') - first + 1);
+    slug = first == std::string::npos ? std::string()
+                                      : slug.substr(first, slug.find_last_not_of('-') - first + 1);
     if (slug.empty()) slug = "instance";
     if (!instance_exists(data_dir, slug)) return slug;
     for (std::uint64_t n = 2;; ++n) {
@@ -227,7 +239,9 @@ std::string unique_instance_name(const path& data_dir, std::string_view name) {
     std::vector<std::string> names;
     if (listed)
         for (const auto& i : *listed) names.push_back(i.name);
-    auto taken = [&](std::string_view n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+    auto taken = [&](std::string_view n) {
+        return std::find(names.begin(), names.end(), n) != names.end();
+    };
     if (!taken(name)) return std::string(name);
     for (std::uint64_t n = 2;; ++n) {
         std::string candidate = fmt::format("{} ({})", name, n);

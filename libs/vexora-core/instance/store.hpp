@@ -28,7 +28,8 @@ CoreResult<Instance> create_instance(const path& data_dir, Instance instance);
 // Stores a new instance under the name made unique and an id of its own (the slug of that
 // name), both chosen while no other creator can choose: creators at the same time get one
 // id each.
-CoreResult<Instance> create_instance_named(const path& data_dir, Instance instance, std::string_view name);
+CoreResult<Instance> create_instance_named(const path& data_dir, Instance instance,
+                                           std::string_view name);
 // Removes the instance's folder with everything in it; featured instances are kept.
 CoreResult<void> delete_instance_files(const path& data_dir, std::string_view id);
 // Loads, changes and saves one instance while holding its lock, so that concurrent changes of

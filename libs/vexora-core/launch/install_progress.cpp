@@ -6,7 +6,8 @@
 
 namespace vexora {
 
-std::optional<InstanceProgress> base_event_progress(const std::string& instance_id, const mossbell::InstallEvent& event) {
+std::optional<InstanceProgress> base_event_progress(const std::string& instance_id,
+                                                    const mossbell::InstallEvent& event) {
     using E = mossbell::InstallEvent;
     return std::visit(
         [&](const auto& e) -> std::optional<InstanceProgress> {
@@ -22,9 +23,11 @@ std::optional<InstanceProgress> base_event_progress(const std::string& instance_
             } else if constexpr (std::is_same_v<T, E::LoadAssets>) {
                 return record(ProgressStage::Downloading, "Resolving assets");
             } else if constexpr (std::is_same_v<T, E::LoadJvm>) {
-                return record(ProgressStage::PreparingJvm, fmt::format("Preparing Java {}", e.major_version));
+                return record(ProgressStage::PreparingJvm,
+                              fmt::format("Preparing Java {}", e.major_version));
             } else if constexpr (std::is_same_v<T, E::DownloadProgress>) {
-                return record(ProgressStage::Downloading, fmt::format("Downloading {}/{} files", e.count, e.total_count),
+                return record(ProgressStage::Downloading,
+                              fmt::format("Downloading {}/{} files", e.count, e.total_count),
                               e.count, e.total_count);
             } else if constexpr (std::is_same_v<T, E::ExtractedBinaries>) {
                 return record(ProgressStage::PreparingJvm, "Extracted native binaries");
@@ -42,10 +45,12 @@ void report_base_event(const LaunchInstallHandler& handler, const mossbell::Inst
     if (auto record = base_event_progress(handler.instance_id, event)) handler.progress(*record);
 }
 
-std::optional<InstanceProgress> forge_event_progress(const std::string& instance_id, const mossbell::InstallEvent& event) {
+std::optional<InstanceProgress> forge_event_progress(const std::string& instance_id,
+                                                     const mossbell::InstallEvent& event) {
     using L = mossbell::LoaderEvents;
     auto loader = [&](std::string message) {
-        return InstanceProgress{instance_id, ProgressStage::InstallingLoader, std::move(message), 0, 0};
+        return InstanceProgress{instance_id, ProgressStage::InstallingLoader, std::move(message), 0,
+                                0};
     };
     return std::visit(
         [&](const auto& e) -> std::optional<InstanceProgress> {
@@ -70,10 +75,13 @@ std::optional<InstanceProgress> forge_event_progress(const std::string& instance
         event.value);
 }
 
-std::optional<InstanceProgress> fabric_event_progress(const std::string& instance_id, const mossbell::InstallEvent& event) {
+std::optional<InstanceProgress> fabric_event_progress(const std::string& instance_id,
+                                                      const mossbell::InstallEvent& event) {
     if (const auto* fetch = std::get_if<mossbell::LoaderEvents::FetchLoader>(&event.value))
-        return InstanceProgress{instance_id, ProgressStage::InstallingLoader,
-                                fmt::format("Fetching loader {} for {}", fetch->loader_version, fetch->game_version), 0, 0};
+        return InstanceProgress{
+            instance_id, ProgressStage::InstallingLoader,
+            fmt::format("Fetching loader {} for {}", fetch->loader_version, fetch->game_version), 0,
+            0};
     return base_event_progress(instance_id, event);
 }
 
@@ -84,11 +92,13 @@ void ForgeProgressHandler::on_event(mossbell::InstallEvent& event) {
 
 void FabricProgressHandler::on_event(mossbell::InstallEvent& event) {
     if (!handler_.progress) return;
-    if (auto record = fabric_event_progress(handler_.instance_id, event)) handler_.progress(*record);
+    if (auto record = fabric_event_progress(handler_.instance_id, event))
+        handler_.progress(*record);
 }
 
 bool is_cancellation(const mossbell::BaseError& error) {
-    if (std::holds_alternative<mossbell::BaseError::DownloadResourcesCancelled>(error.value)) return true;
+    if (std::holds_alternative<mossbell::BaseError::DownloadResourcesCancelled>(error.value))
+        return true;
     const auto* download = std::get_if<mossbell::BaseError::Download>(&error.value);
     return download != nullptr && download->batch.cancelled;
 }

@@ -25,7 +25,8 @@ struct LaunchInstallHandler {
 
 // The progress record of an event of the base installer or the Mojang layer; none for the
 // events a launch does not show.
-std::optional<InstanceProgress> base_event_progress(const std::string& instance_id, const mossbell::InstallEvent& event);
+std::optional<InstanceProgress> base_event_progress(const std::string& instance_id,
+                                                    const mossbell::InstallEvent& event);
 void report_base_event(const LaunchInstallHandler& handler, const mossbell::InstallEvent& event);
 
 // The handler given to mojang_install: the base events only.
@@ -39,8 +40,10 @@ private:
 };
 
 // The forge-family and fabric-family handlers: the base events as above, and their loader's own.
-std::optional<InstanceProgress> forge_event_progress(const std::string& instance_id, const mossbell::InstallEvent& event);
-std::optional<InstanceProgress> fabric_event_progress(const std::string& instance_id, const mossbell::InstallEvent& event);
+std::optional<InstanceProgress> forge_event_progress(const std::string& instance_id,
+                                                     const mossbell::InstallEvent& event);
+std::optional<InstanceProgress> fabric_event_progress(const std::string& instance_id,
+                                                      const mossbell::InstallEvent& event);
 
 class ForgeProgressHandler final : public mossbell::InstallHandler {
 public:

@@ -21,19 +21,22 @@ std::string offline_launch_name(std::string_view username) {
     return std::string(username.substr(0, cut));
 }
 
-mossbell::JvmPolicy launch_jvm_policy(const LaunchContext& context, const std::optional<std::filesystem::path>& temurin) {
+mossbell::JvmPolicy launch_jvm_policy(const LaunchContext& context,
+                                      const std::optional<std::filesystem::path>& temurin) {
     using P = mossbell::JvmPolicy;
     const Instance& instance = context.instance;
     const LauncherSettings& settings = context.settings;
     if (is_set(instance.java_path)) return P{P::Static{*instance.java_path}};
-    const std::string& policy = is_set(instance.java_policy) ? *instance.java_policy : settings.java_policy;
+    const std::string& policy =
+        is_set(instance.java_policy) ? *instance.java_policy : settings.java_policy;
     if (policy == "system") return P{P::System{}};
     if (policy == "custom" && is_set(settings.java_path)) return P{P::Static{*settings.java_path}};
     if (temurin) return P{P::Static{*temurin}};
     return P{P::MojangThenSystem{}};
 }
 
-CoreResult<void> configure_game_installer(mossbell::MojangInstaller& installer, const LaunchContext& context,
+CoreResult<void> configure_game_installer(mossbell::MojangInstaller& installer,
+                                          const LaunchContext& context,
                                           const std::optional<std::filesystem::path>& temurin) {
     mossbell::BaseInstaller& b = installer.base;
     const path shared = context.data_dir / "shared";
@@ -51,8 +54,8 @@ CoreResult<void> configure_game_installer(mossbell::MojangInstaller& installer, 
 
     if (context.account.kind == AccountKind::Microsoft) {
         if (!context.session)
-            return std::unexpected(
-                CoreError::other("Your Microsoft session is no longer available — please sign in again."));
+            return std::unexpected(CoreError::other(
+                "Your Microsoft session is no longer available — please sign in again."));
         b.auth_uuid = context.session->uuid;
         b.auth_username = context.session->username;
         b.auth_access_token = context.session->access_token;
@@ -68,7 +71,8 @@ CoreResult<void> configure_game_installer(mossbell::MojangInstaller& installer, 
         b.auth_xuid.clear();
     }
 
-    const auto& size = context.instance.resolution ? context.instance.resolution : context.settings.default_resolution;
+    const auto& size = context.instance.resolution ? context.instance.resolution
+                                                   : context.settings.default_resolution;
     if (size)
         b.resolution = mossbell::Resolution{size->first, size->second};
     else

@@ -18,12 +18,14 @@ std::string offline_launch_name(std::string_view username);
 
 // The Java policy of the launch: the instance's own Java, "system", "custom" with the settings'
 // Java, the Temurin runtime prepared for this launch, else Mojang's runtime then the system's.
-mossbell::JvmPolicy launch_jvm_policy(const LaunchContext& context, const std::optional<std::filesystem::path>& temurin);
+mossbell::JvmPolicy launch_jvm_policy(const LaunchContext& context,
+                                      const std::optional<std::filesystem::path>& temurin);
 
 // Overwrites the folders, game folder, launcher name and version, Java policy, player and
 // resolution; the version and everything else stay as made. A Microsoft account without a
 // session fails as Other, asking for a new sign-in.
-CoreResult<void> configure_game_installer(mossbell::MojangInstaller& installer, const LaunchContext& context,
+CoreResult<void> configure_game_installer(mossbell::MojangInstaller& installer,
+                                          const LaunchContext& context,
                                           const std::optional<std::filesystem::path>& temurin);
 
 }  // namespace vexora

@@ -30,12 +30,14 @@ std::optional<json::Value> fetch_json(const platform::HttpClient& client, const 
 
 bool wants_prepared_java(const Instance& instance, const LauncherSettings& settings) {
     if (instance.java_path && !is_blank(*instance.java_path)) return false;
-    const std::string& policy =
-        instance.java_policy && !is_blank(*instance.java_policy) ? *instance.java_policy : settings.java_policy;
+    const std::string& policy = instance.java_policy && !is_blank(*instance.java_policy)
+                                    ? *instance.java_policy
+                                    : settings.java_policy;
     return policy == "auto";
 }
 
-std::optional<std::uint32_t> metadata_java_major(const platform::Endpoints& endpoints, std::string_view game_version) {
+std::optional<std::uint32_t> metadata_java_major(const platform::Endpoints& endpoints,
+                                                 std::string_view game_version) {
     platform::HttpClient client({"VexoraLauncher", {}, kMetadataTimeLimit, {}});
     auto manifest = fetch_json(client, endpoints.mojang_meta + "/mc/game/version_manifest_v2.json");
     if (!manifest) return std::nullopt;
@@ -44,7 +46,8 @@ std::optional<std::uint32_t> metadata_java_major(const platform::Endpoints& endp
     const json::Value* url = nullptr;
     for (const json::Value& entry : versions->items()) {
         const json::Value* id = entry.find("id");
-        if (id != nullptr && id->kind() == json::Value::Kind::String && id->as_string() == game_version) {
+        if (id != nullptr && id->kind() == json::Value::Kind::String &&
+            id->as_string() == game_version) {
             url = entry.find("url");
             break;
         }
@@ -60,14 +63,17 @@ std::optional<std::uint32_t> metadata_java_major(const platform::Endpoints& endp
     return static_cast<std::uint32_t>(major->as_unsigned());
 }
 
-std::optional<std::filesystem::path> prepare_launch_java(const LaunchContext& context,
-                                                         const platform::Endpoints& endpoints,
-                                                         const runtime::ProgressSink<InstanceProgress>& progress) {
+std::optional<std::filesystem::path> prepare_launch_java(
+    const LaunchContext& context, const platform::Endpoints& endpoints,
+    const runtime::ProgressSink<InstanceProgress>& progress) {
     const std::string& version = context.instance.minecraft_version;
-    std::uint32_t major = metadata_java_major(endpoints, version).value_or(java::required_java_major(version));
+    std::uint32_t major =
+        metadata_java_major(endpoints, version).value_or(java::required_java_major(version));
     if (progress)
-        progress({context.instance.id, ProgressStage::PreparingJvm, fmt::format("Preparing Java {}", major), 0, 0});
-    auto runtime = java::install_temurin_runtime(jvm_dir(context.data_dir), major, java::temurin_source(endpoints));
+        progress({context.instance.id, ProgressStage::PreparingJvm,
+                  fmt::format("Preparing Java {}", major), 0, 0});
+    auto runtime = java::install_temurin_runtime(jvm_dir(context.data_dir), major,
+                                                 java::temurin_source(endpoints));
     if (!runtime) return std::nullopt;
     return std::move(*runtime);
 }

@@ -19,12 +19,13 @@ bool wants_prepared_java(const Instance& instance, const LauncherSettings& setti
 
 // The Java major the game version's metadata asks for, fetched through the version manifest
 // with a short time limit; none on any failure.
-std::optional<std::uint32_t> metadata_java_major(const platform::Endpoints& endpoints, std::string_view game_version);
+std::optional<std::uint32_t> metadata_java_major(const platform::Endpoints& endpoints,
+                                                 std::string_view game_version);
 
 // Emits "Preparing Java {}" and answers the runtime's Java executable, or none when it could
 // not be installed.
-std::optional<std::filesystem::path> prepare_launch_java(const LaunchContext& context,
-                                                         const platform::Endpoints& endpoints,
-                                                         const runtime::ProgressSink<InstanceProgress>& progress);
+std::optional<std::filesystem::path> prepare_launch_java(
+    const LaunchContext& context, const platform::Endpoints& endpoints,
+    const runtime::ProgressSink<InstanceProgress>& progress);
 
 }  // namespace vexora

@@ -5,12 +5,12 @@
 #include <functional>
 #include <optional>
 
+#include "platform/endpoints.hpp"
 #include "vexora-core/accounts/account.hpp"
 #include "vexora-core/accounts/msa_account.hpp"
 #include "vexora-core/core/instance_progress.hpp"
 #include "vexora-core/instance/instance.hpp"
 #include "vexora-core/instance/quick_play.hpp"
-#include "platform/endpoints.hpp"
 #include "vexora-core/settings/settings.hpp"
 
 namespace vexora {
@@ -22,7 +22,7 @@ struct LaunchContext {
     Account account;
     LauncherSettings settings;
     std::optional<MsaAccount> session;  // given exactly for a Microsoft account
-    platform::Endpoints endpoints;       // loaded once when the launch started
+    platform::Endpoints endpoints;      // loaded once when the launch started
 };
 
 }  // namespace vexora

@@ -16,7 +16,8 @@ namespace vexora {
 
 // The installer's choice for a loader: a carried NeoForge version wins for NeoForge; a blank
 // exact version counts as stable.
-LoaderChoice loader_choice(const Instance& instance, const std::optional<std::string>& carried_neoforge);
+LoaderChoice loader_choice(const Instance& instance,
+                           const std::optional<std::string>& carried_neoforge);
 
 // The JVM arguments the game gets: memory, the two fixed options, the instance's own, then the
 // version's. The quick-play game arguments, when a target is given.
@@ -26,7 +27,8 @@ std::vector<std::string> quick_play_args(const std::optional<QuickPlay>& target)
 
 // Blocks until the game has started (not until it ends). The cancel test reaches the modpack
 // updaters and the installers; the progress sink gets every step as launch://progress.
-CoreResult<GameProcess> launch_flow(const LaunchContext& context, const CoreContext& core, const LaunchHooks& hooks,
-                                    const runtime::StopToken& cancelled, const runtime::ProgressSink<InstanceProgress>& progress);
+CoreResult<GameProcess> launch_flow(const LaunchContext& context, const CoreContext& core,
+                                    const LaunchHooks& hooks, const runtime::StopToken& cancelled,
+                                    const runtime::ProgressSink<InstanceProgress>& progress);
 
 }  // namespace vexora

@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
-#include "platform/endpoints.hpp"
 #include "modplatform/client/pack_progress.hpp"
 #include "mossbell/moj/installer.hpp"
+#include "platform/endpoints.hpp"
 #include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "uuid/uuid.hpp"
@@ -58,14 +58,17 @@ struct LoaderRequest {
 // answers the command that starts the game; its own events become progress through `handler`,
 // the base ones through report_base_event.
 using LoaderInstall = std::function<CoreResult<mossbell::GameCommand>(
-    mossbell::MojangInstaller& installer, const LoaderRequest& request, const LaunchInstallHandler& handler)>;
+    mossbell::MojangInstaller& installer, const LoaderRequest& request,
+    const LaunchInstallHandler& handler)>;
 
 struct LaunchHooks {
-    std::function<CoreResult<std::optional<std::string>>(const PackInstall& request, const runtime::StopToken& cancelled,
-                                                         const runtime::ProgressSink<PackProgress>& progress)>
+    std::function<CoreResult<std::optional<std::string>>(
+        const PackInstall& request, const runtime::StopToken& cancelled,
+        const runtime::ProgressSink<PackProgress>& progress)>
         install_pack;
     // Brings the instance's loader and game version in line with its packwiz pack.
-    std::function<CoreResult<void>(const CoreContext& core, const std::string& instance_id)> sync_instance_from_pack;
+    std::function<CoreResult<void>(const CoreContext& core, const std::string& instance_id)>
+        sync_instance_from_pack;
     // Links the instance's global-files profile into its game folder again.
     std::function<CoreResult<void>(const std::filesystem::path& data_dir, const Instance& instance)>
         sync_instance_global_files;

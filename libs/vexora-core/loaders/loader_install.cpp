@@ -15,18 +15,24 @@ bool cancelled_below(const mossbell::MojangError* mojang) {
 
 mossbell::FabricVersionChoice fabric_choice(const LoaderChoice& choice) {
     switch (choice.kind) {
-        case LoaderChoice::Kind::Unstable: return mossbell::FabricVersionChoice::unstable();
-        case LoaderChoice::Kind::Exact: return mossbell::FabricVersionChoice::name(choice.version);
-        case LoaderChoice::Kind::Stable: break;
+        case LoaderChoice::Kind::Unstable:
+            return mossbell::FabricVersionChoice::unstable();
+        case LoaderChoice::Kind::Exact:
+            return mossbell::FabricVersionChoice::name(choice.version);
+        case LoaderChoice::Kind::Stable:
+            break;
     }
     return mossbell::FabricVersionChoice::stable();
 }
 
 mossbell::ForgeVersion forge_choice(const LoaderRequest& request) {
     switch (request.choice.kind) {
-        case LoaderChoice::Kind::Unstable: return {mossbell::ForgeVersion::Unstable{request.game_version}};
-        case LoaderChoice::Kind::Exact: return {mossbell::ForgeVersion::Name{request.choice.version}};
-        case LoaderChoice::Kind::Stable: break;
+        case LoaderChoice::Kind::Unstable:
+            return {mossbell::ForgeVersion::Unstable{request.game_version}};
+        case LoaderChoice::Kind::Exact:
+            return {mossbell::ForgeVersion::Name{request.choice.version}};
+        case LoaderChoice::Kind::Stable:
+            break;
     }
     return {mossbell::ForgeVersion::Stable{request.game_version}};
 }
@@ -34,21 +40,24 @@ mossbell::ForgeVersion forge_choice(const LoaderRequest& request) {
 }  // namespace
 
 CoreError loader_error_to_core_error(const mossbell::FabricError& error) {
-    return installer_failure(cancelled_below(std::get_if<mossbell::MojangError>(&error.value)), error.debug());
+    return installer_failure(cancelled_below(std::get_if<mossbell::MojangError>(&error.value)),
+                             error.debug());
 }
 
 CoreError loader_error_to_core_error(const mossbell::ForgeError& error) {
-    return installer_failure(cancelled_below(std::get_if<mossbell::MojangError>(&error.value)), error.debug());
+    return installer_failure(cancelled_below(std::get_if<mossbell::MojangError>(&error.value)),
+                             error.debug());
 }
 
 CoreResult<mossbell::GameCommand> install_fabric_loader(mossbell::MojangInstaller& installer,
                                                         const LoaderRequest& request,
                                                         const LaunchInstallHandler& handler) {
     // The launch installs Fabric and Quilt only, always for the instance's game version.
-    mossbell::FabricInstaller fabric{std::move(installer), mossbell::FabricVersionChoice::name(request.game_version),
-                                     fabric_choice(request.choice),
-                                     request.loader == LoaderKind::Quilt ? mossbell::FabricLoaderKind::Quilt
-                                                                         : mossbell::FabricLoaderKind::Fabric};
+    mossbell::FabricInstaller fabric{
+        std::move(installer), mossbell::FabricVersionChoice::name(request.game_version),
+        fabric_choice(request.choice),
+        request.loader == LoaderKind::Quilt ? mossbell::FabricLoaderKind::Quilt
+                                            : mossbell::FabricLoaderKind::Fabric};
     FabricProgressHandler events(handler);
     auto command = mossbell::fabric_install(fabric, events, handler.stop);
     installer = std::move(fabric.mojang);
@@ -60,8 +69,9 @@ CoreResult<mossbell::GameCommand> install_forge_loader(mossbell::MojangInstaller
                                                        const LoaderRequest& request,
                                                        const LaunchInstallHandler& handler) {
     mossbell::ForgeInstaller forge{forge_choice(request), std::move(installer),
-                                   request.loader == LoaderKind::NeoForge ? mossbell::ForgeLoaderKind::NeoForge
-                                                                          : mossbell::ForgeLoaderKind::Forge};
+                                   request.loader == LoaderKind::NeoForge
+                                       ? mossbell::ForgeLoaderKind::NeoForge
+                                       : mossbell::ForgeLoaderKind::Forge};
     ForgeProgressHandler events(handler);
     auto command = mossbell::forge_install(forge, events, handler.stop);
     installer = std::move(forge.mojang);

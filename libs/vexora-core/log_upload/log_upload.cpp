@@ -7,10 +7,10 @@
 #include "json/codec.hpp"
 #include "json/reader_kind.hpp"
 #include "json/text_reader.hpp"
-#include "platform/url_encoding.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/browser_client.hpp"
 #include "platform/endpoints.hpp"
+#include "platform/url_encoding.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora/build_config.hpp"
 
@@ -64,10 +64,11 @@ CoreResult<LogUploadResult> upload_latest_log(const CoreContext& core,
     if (!text) return std::unexpected(std::move(text.error()));
 
     const platform::HttpClient client = platform::browser_http_client();
-    auto response = client.send({.method = "POST",
-                                 .url = endpoints.logpaste_api + "/1/log",
-                                 .headers = {{"Content-Type", "application/x-www-form-urlencoded"}},
-                                 .body = platform::form_urlencoded(platform::QueryPairs{{"content", *text}})});
+    auto response =
+        client.send({.method = "POST",
+                     .url = endpoints.logpaste_api + "/1/log",
+                     .headers = {{"Content-Type", "application/x-www-form-urlencoded"}},
+                     .body = platform::form_urlencoded(platform::QueryPairs{{"content", *text}})});
     if (!response) return std::unexpected(CoreError::remote(response.error().message));
 
     // The status is not looked at: the service explains its refusals in the same object.

@@ -24,7 +24,8 @@ CfLoaderChoice cf_loader_choice(const CfMinecraft& minecraft) {
             break;
         }
     }
-    if (chosen == nullptr && !minecraft.mod_loaders.empty()) chosen = &minecraft.mod_loaders.front();
+    if (chosen == nullptr && !minecraft.mod_loaders.empty())
+        chosen = &minecraft.mod_loaders.front();
     if (chosen == nullptr) return {};
     const std::string& id = chosen->id;
     const auto hyphen = id.find('-');
@@ -56,7 +57,8 @@ std::vector<CfDownload> plan_downloads(const CfManifest& manifest,
 CoreResult<InstalledPackInfo> install_curseforge_zip(
     const CfInstallOptions& options, std::string archive,
     const modplatform::CurseforgeClient& curseforge, const modplatform::ModrinthClient& modrinth,
-    const runtime::StopToken& stop, const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {
+    const runtime::StopToken& stop,
+    const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {
     const auto progress = [&](modplatform::PackProgress report) {
         if (on_progress) on_progress(report);
     };
@@ -66,7 +68,8 @@ CoreResult<InstalledPackInfo> install_curseforge_zip(
     auto text = read_archive_entry(*pack, "manifest.json");
     if (!text) return std::unexpected(std::move(text.error()));
     auto manifest = parse_cf_manifest(*text);
-    if (!manifest) return std::unexpected(CoreError::modpack("parse manifest.json: " + manifest.error()));
+    if (!manifest)
+        return std::unexpected(CoreError::modpack("parse manifest.json: " + manifest.error()));
 
     auto target = pack_install_target(options.data_dir, options.instance_id);
     if (!target) return std::unexpected(std::move(target.error()));
@@ -88,8 +91,8 @@ CoreResult<InstalledPackInfo> install_curseforge_zip(
         progress({fmt::format("{} \u2014 {}/{} files", display_name, finished, jobs.size()),
                   finished, jobs.size(), 2});
     };
-    auto results = download_curseforge_files(jobs, options.download_concurrency, context, on_done,
-                                             stop);
+    auto results =
+        download_curseforge_files(jobs, options.download_concurrency, context, on_done, stop);
     if (!results) return std::unexpected(core_error_from_packwiz(results.error()));
     if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
 

@@ -39,7 +39,8 @@ struct CfInstallOptions {
 CoreResult<InstalledPackInfo> install_curseforge_zip(
     const CfInstallOptions& options, std::string archive,
     const modplatform::CurseforgeClient& curseforge, const modplatform::ModrinthClient& modrinth,
-    const runtime::StopToken& stop, const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
+    const runtime::StopToken& stop,
+    const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
 
 struct CfLoaderChoice {
     LoaderKind loader = LoaderKind::Vanilla;

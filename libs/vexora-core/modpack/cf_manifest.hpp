@@ -69,9 +69,9 @@ template <>
 struct json::Record<vexora::CfFile> {
     using T = vexora::CfFile;
     static constexpr std::string_view name = "CfFile";
-    static constexpr auto fields = std::tuple{field("projectID", &T::project_id, Presence::Required),
-                                              field("fileID", &T::file_id, Presence::Required),
-                                              field("required", &T::required)};
+    static constexpr auto fields = std::tuple{
+        field("projectID", &T::project_id, Presence::Required),
+        field("fileID", &T::file_id, Presence::Required), field("required", &T::required)};
 };
 
 template <>

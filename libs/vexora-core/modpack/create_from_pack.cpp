@@ -140,9 +140,10 @@ std::optional<std::string> write_branding_icon(const std::filesystem::path& data
     return display_path(file);
 }
 
-CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
-                                                  const CatalogPack& pack, const PackChoices& choices,
-                                                  const PackJob& job) {
+CoreResult<Instance> create_instance_from_modpack(const CoreContext& core,
+                                                  const platform::Endpoints& endpoints,
+                                                  const CatalogPack& pack,
+                                                  const PackChoices& choices, const PackJob& job) {
     const std::filesystem::path& data_dir = core.data_dir;
     const std::string id =
         new_instance_id(data_dir, is_blank(choices.name) ? pack.project_id : choices.name);
@@ -167,8 +168,8 @@ CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const
         data_dir, id, source,
         std::set<std::string>(choices.optional.begin(), choices.optional.end()),
         pack_download_concurrency(data_dir)};
-    auto installed = install_instance_modpack(request, modrinth, curseforge_api, job.stop,
-                                              job.on_progress);
+    auto installed =
+        install_instance_modpack(request, modrinth, curseforge_api, job.stop, job.on_progress);
     if (!installed) return std::unexpected(discard(data_dir, id, installed.error()));
 
     const std::optional<std::string> icon =
@@ -182,11 +183,9 @@ CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const
     });
 }
 
-CoreResult<Instance> create_instance_from_pack_file(const CoreContext& core, const platform::Endpoints& endpoints,
-                                                    std::string archive,
-                                                    modplatform::Provider provider,
-                                                    const PackChoices& choices,
-                                                    const PackJob& job) {
+CoreResult<Instance> create_instance_from_pack_file(
+    const CoreContext& core, const platform::Endpoints& endpoints, std::string archive,
+    modplatform::Provider provider, const PackChoices& choices, const PackJob& job) {
     const std::filesystem::path& data_dir = core.data_dir;
     const std::string_view trimmed = trim_unicode(choices.name);
     const std::string name = trimmed.empty() ? std::string("modpack") : std::string(trimmed);
@@ -212,7 +211,8 @@ CoreResult<Instance> create_instance_from_pack_file(const CoreContext& core, con
                                    modrinth, job.stop, job.on_progress);
     } else {
         const MrpackInstallOptions options{data_dir, id, "manual", chosen, concurrency};
-        installed = install_mrpack(options, std::move(archive), modrinth, job.stop, job.on_progress);
+        installed =
+            install_mrpack(options, std::move(archive), modrinth, job.stop, job.on_progress);
     }
     if (!installed) return std::unexpected(discard(data_dir, id, installed.error()));
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/endpoints.hpp"
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/provider/provider.hpp"
+#include "platform/endpoints.hpp"
 #include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
@@ -53,12 +53,14 @@ struct CatalogPack {
 };
 
 // `endpoints` are the job's, loaded when it started.
-CoreResult<Instance> create_instance_from_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
-                                                  const CatalogPack& pack, const PackChoices& choices,
-                                                  const PackJob& job);
+CoreResult<Instance> create_instance_from_modpack(const CoreContext& core,
+                                                  const platform::Endpoints& endpoints,
+                                                  const CatalogPack& pack,
+                                                  const PackChoices& choices, const PackJob& job);
 
 // The bytes of a .mrpack, or of a CurseForge zip when the provider is CurseForge.
-CoreResult<Instance> create_instance_from_pack_file(const CoreContext& core, const platform::Endpoints& endpoints,
+CoreResult<Instance> create_instance_from_pack_file(const CoreContext& core,
+                                                    const platform::Endpoints& endpoints,
                                                     std::string archive,
                                                     modplatform::Provider provider,
                                                     const PackChoices& choices, const PackJob& job);

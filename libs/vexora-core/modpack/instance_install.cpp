@@ -94,12 +94,11 @@ void prune_modpack_cache(const std::filesystem::path& data_dir, const std::files
     }
 }
 
-CoreResult<std::string> download_modpack_archive(const std::filesystem::path& data_dir,
-                                                 modplatform::Provider provider, std::string_view id,
-                                                 const modplatform::ResolvedVersion& version,
-                                                 const modplatform::ModrinthClient& modrinth,
-                                                 const runtime::StopToken& stop,
-                                                 const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {
+CoreResult<std::string> download_modpack_archive(
+    const std::filesystem::path& data_dir, modplatform::Provider provider, std::string_view id,
+    const modplatform::ResolvedVersion& version, const modplatform::ModrinthClient& modrinth,
+    const runtime::StopToken& stop,
+    const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {
     const std::filesystem::path cache = cache_file(data_dir, provider, id);
     if (auto cached = read_whole(cache); cached && !cached->empty()) {
         if (modplatform::verify_download_hash(version, *cached)) return std::move(*cached);
@@ -109,11 +108,11 @@ CoreResult<std::string> download_modpack_archive(const std::filesystem::path& da
     }
     const auto report = [&](const runtime::Progress& p) {
         if (on_progress)
-            on_progress(modplatform::PackProgress{std::string(kDownloading), p.current, p.total, 0});
+            on_progress(
+                modplatform::PackProgress{std::string(kDownloading), p.current, p.total, 0});
     };
     report({});
-    auto bytes = modplatform::download_bytes_with_retry(
-        modrinth, version.url, stop, report);
+    auto bytes = modplatform::download_bytes_with_retry(modrinth, version.url, stop, report);
     if (!bytes) return std::unexpected(core_error_from_packwiz(bytes.error()));
     if (auto verified = modplatform::verify_download_hash(version, *bytes); !verified)
         return std::unexpected(CoreError::modpack(verified.error()));
@@ -144,8 +143,8 @@ CoreResult<InstalledPackInfo> install_instance_modpack(
         version = std::move(*resolved);
     }
 
-    auto archive = download_modpack_archive(request.data_dir, provider, id, version, modrinth,
-                                            stop, on_progress);
+    auto archive = download_modpack_archive(request.data_dir, provider, id, version, modrinth, stop,
+                                            on_progress);
     if (!archive) return std::unexpected(archive.error());
 
     CoreResult<InstalledPackInfo> installed;
@@ -156,8 +155,8 @@ CoreResult<InstalledPackInfo> install_instance_modpack(
     } else {
         CfInstallOptions options{request.data_dir, request.instance_id, id, request.chosen_optional,
                                  request.download_concurrency};
-        installed = install_curseforge_zip(options, std::move(*archive), curseforge, modrinth,
-                                           stop, on_progress);
+        installed = install_curseforge_zip(options, std::move(*archive), curseforge, modrinth, stop,
+                                           on_progress);
     }
     // A failed install keeps the archive for the next attempt. After a success it stays while an
     // instance records this version (this one is meant to), and archives nobody records go.

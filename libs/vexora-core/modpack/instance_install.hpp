@@ -59,12 +59,11 @@ CoreResult<InstalledPackInfo> install_instance_modpack(
 // The archive of a resolved pack version: the cache file when it has bytes that pass
 // verify_download_hash (a failing one is deleted), else a download that must pass it, stored
 // in the cache through a part file, under the provider's name and the version or file id.
-CoreResult<std::string> download_modpack_archive(const std::filesystem::path& data_dir,
-                                                 modplatform::Provider provider, std::string_view id,
-                                                 const modplatform::ResolvedVersion& version,
-                                                 const modplatform::ModrinthClient& modrinth,
-                                                 const runtime::StopToken& stop,
-                                                 const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
+CoreResult<std::string> download_modpack_archive(
+    const std::filesystem::path& data_dir, modplatform::Provider provider, std::string_view id,
+    const modplatform::ResolvedVersion& version, const modplatform::ModrinthClient& modrinth,
+    const runtime::StopToken& stop,
+    const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
 
 // Deletes the cache file of the provider and id; failures are ignored.
 void remove_cached_modpack(const std::filesystem::path& data_dir, modplatform::Provider provider,

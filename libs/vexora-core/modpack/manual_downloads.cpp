@@ -5,8 +5,8 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "vexora-core/core/core_error.hpp"
 #include "platform/unicode_case.hpp"
+#include "vexora-core/core/core_error.hpp"
 #include "vexora-core/modpack/part_files.hpp"
 
 namespace vexora {
@@ -17,7 +17,8 @@ std::vector<ManualFound> scan_manual_mods(const std::vector<std::string>& folder
                                           const std::vector<ManualWant>& wanted) {
     // Names equal after lower-casing are one want; the later entry replaces the earlier.
     std::unordered_map<std::string, const ManualWant*> index;
-    for (const ManualWant& want : wanted) index[platform::unicode_full_lower(want.filename)] = &want;
+    for (const ManualWant& want : wanted)
+        index[platform::unicode_full_lower(want.filename)] = &want;
 
     std::map<std::string, std::string> found;  // wanted filename as given -> path text
     for (const std::string& folder : folders) {

@@ -40,6 +40,6 @@ struct json::Record<vexora::ManualWant> {
     using T = vexora::ManualWant;
     static constexpr std::string_view name = "ManualWant";
     static constexpr bool object_only = true;
-    static constexpr auto fields =
-        std::tuple{field("filename", &T::filename, Presence::Required), field("sha1", &T::sha1, Presence::Optional)};
+    static constexpr auto fields = std::tuple{field("filename", &T::filename, Presence::Required),
+                                              field("sha1", &T::sha1, Presence::Optional)};
 };

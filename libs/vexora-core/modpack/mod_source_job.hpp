@@ -39,7 +39,7 @@ struct ModSourceContext {
     std::filesystem::path game_dir{};
     const modplatform::ModrinthClient& modrinth;
     const modplatform::CurseforgeClient* curseforge = nullptr;  // none when CurseForge is unusable
-    std::map<std::string, ExportOptional> optional{};       // by content path
+    std::map<std::string, ExportOptional> optional{};           // by content path
     std::map<std::string, std::vector<std::string>> flavor_assignments{};  // by content path
     bool export_flavors = false;
 };

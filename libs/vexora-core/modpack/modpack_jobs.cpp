@@ -42,7 +42,8 @@ void remove_installed_files(const InstanceContext& context, const std::filesyste
 
 CoreResult<void> run_modpack_job(const CoreContext& core, const platform::Endpoints& endpoints,
                                  std::string_view instance_id, ModpackWorkerMode mode,
-                                 const runtime::StopToken& cancel, const runtime::ProgressSink<InstanceProgress>& progress) {
+                                 const runtime::StopToken& cancel,
+                                 const runtime::ProgressSink<InstanceProgress>& progress) {
     if (mode == ModpackWorkerMode::SharePull)
         return pull_shared_modpack(core, endpoints, instance_id, cancel, progress);
     // Without a record the context would name the default pack, installed into a folder that
@@ -55,11 +56,9 @@ CoreResult<void> run_modpack_job(const CoreContext& core, const platform::Endpoi
                                 cancel, progress);
 }
 
-CoreResult<void> reinstall_packwiz_modpack(const CoreContext& core,
-                                           const platform::Endpoints& endpoints,
-                                           std::string_view instance_id,
-                                           const runtime::StopToken& cancel,
-                                           const runtime::ProgressSink<InstanceProgress>& progress) {
+CoreResult<void> reinstall_packwiz_modpack(
+    const CoreContext& core, const platform::Endpoints& endpoints, std::string_view instance_id,
+    const runtime::StopToken& cancel, const runtime::ProgressSink<InstanceProgress>& progress) {
     InstanceContext context = instance_context(core, instance_id);
     auto game = game_dir(core.data_dir, instance_id);
     if (!game) return std::unexpected(game.error());
@@ -93,7 +92,8 @@ CoreResult<void> pull_shared_modpack(const CoreContext& core, const platform::En
     std::optional<std::string> public_key;
     if (unsup && config->sign) {
         auto key = instance_unsup_public_key(
-            core.data_dir, instance_id, config->sign_format.empty() ? "signify" : config->sign_format);
+            core.data_dir, instance_id,
+            config->sign_format.empty() ? "signify" : config->sign_format);
         if (!key) return std::unexpected(key.error());
         if (!is_blank(*key)) public_key = std::move(*key);
     }
@@ -129,11 +129,10 @@ CoreResult<void> pull_shared_modpack(const CoreContext& core, const platform::En
     return {};
 }
 
-CoreResult<void> update_instance_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
-                                         std::string_view instance_id,
-                                         const std::optional<std::string>& version_id,
-                                         const runtime::StopToken& cancel,
-                                         const runtime::ProgressSink<modplatform::PackProgress>& progress) {
+CoreResult<void> update_instance_modpack(
+    const CoreContext& core, const platform::Endpoints& endpoints, std::string_view instance_id,
+    const std::optional<std::string>& version_id, const runtime::StopToken& cancel,
+    const runtime::ProgressSink<modplatform::PackProgress>& progress) {
     auto instance = load_instance(core.data_dir, instance_id);
     if (!instance) return std::unexpected(instance.error());
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/endpoints.hpp"
 #include "modplatform/client/pack_progress.hpp"
+#include "platform/endpoints.hpp"
 #include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
@@ -30,7 +30,8 @@ enum class ModpackWorkerMode {
 // instance fails with its load error and writes nothing. Progress follows the packwiz rule.
 CoreResult<void> run_modpack_job(const CoreContext& core, const platform::Endpoints& endpoints,
                                  std::string_view instance_id, ModpackWorkerMode mode,
-                                 const runtime::StopToken& cancel, const runtime::ProgressSink<InstanceProgress>& progress);
+                                 const runtime::StopToken& cancel,
+                                 const runtime::ProgressSink<InstanceProgress>& progress);
 
 // Reinstall: the files packwiz.json lists removed (an unreadable state and files that cannot
 // be removed are passed over), packwiz.json removed, then a forced install whose state is
@@ -52,11 +53,10 @@ CoreResult<void> pull_shared_modpack(const CoreContext& core, const platform::En
 // again). After the install, the pack's game version and loader and the new pack source are
 // applied to the stored record under its lock; a failed or cancelled install changes no record.
 // Progress follows the pack-install rule (the caller's sink sees the raw reports).
-CoreResult<void> update_instance_modpack(const CoreContext& core, const platform::Endpoints& endpoints,
-                                         std::string_view instance_id,
-                                         const std::optional<std::string>& version_id,
-                                         const runtime::StopToken& cancel,
-                                         const runtime::ProgressSink<modplatform::PackProgress>& progress);
+CoreResult<void> update_instance_modpack(
+    const CoreContext& core, const platform::Endpoints& endpoints, std::string_view instance_id,
+    const std::optional<std::string>& version_id, const runtime::StopToken& cancel,
+    const runtime::ProgressSink<modplatform::PackProgress>& progress);
 
 // The display name of a pack-file install: `name` unless blank, else the stem of the path's
 // last component (a name whose only dot leads keeps it whole) when that is valid UTF-8, else

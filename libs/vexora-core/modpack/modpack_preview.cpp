@@ -19,8 +19,8 @@ namespace vexora {
 
 namespace {
 
-void report(const runtime::ProgressSink<modplatform::PackProgress>& on_progress, std::string message,
-            std::uint64_t current, std::uint64_t total, std::uint8_t phase) {
+void report(const runtime::ProgressSink<modplatform::PackProgress>& on_progress,
+            std::string message, std::uint64_t current, std::uint64_t total, std::uint8_t phase) {
     if (on_progress)
         on_progress(modplatform::PackProgress{std::move(message), current, total, phase});
 }
@@ -53,11 +53,10 @@ void prune_modpack_cache_older_than_day(const std::filesystem::path& cache_dir,
     }
 }
 
-CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
-                                               const platform::Endpoints& endpoints,
-                                               const PreviewRequest& request,
-                                               const runtime::StopToken& stop,
-                                               const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {
+CoreResult<ModpackPreflight> preflight_modpack(
+    const CoreContext& core, const platform::Endpoints& endpoints, const PreviewRequest& request,
+    const runtime::StopToken& stop,
+    const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {
     const modplatform::ModrinthClient modrinth = modrinth_client(core.data_dir, endpoints);
     const modplatform::CurseforgeClient curseforge = curseforge_client(core, endpoints);
     prune_modpack_cache_older_than_day(modpack_cache_dir(core.data_dir),
@@ -77,7 +76,8 @@ CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
     // text such as "../x" must not place a file outside the cache.
     const std::string_view platform = modplatform::provider_name(request.provider);
     // A cache that cannot be written only means the install downloads again.
-    (void)write_file_via_part(modpack_cache_file(core.data_dir, platform, request.version_id), *archive);
+    (void)write_file_via_part(modpack_cache_file(core.data_dir, platform, request.version_id),
+                              *archive);
     if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
 
     report(on_progress, "optional", 0, 0, 1);
@@ -93,7 +93,8 @@ CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
     return ModpackPreflight{std::move(*optional), std::move(*blocked)};
 }
 
-CoreResult<ModpackPreflight> preflight_modpack_file(const CoreContext& core, const platform::Endpoints& endpoints,
+CoreResult<ModpackPreflight> preflight_modpack_file(const CoreContext& core,
+                                                    const platform::Endpoints& endpoints,
                                                     const std::filesystem::path& file,
                                                     modplatform::Provider provider) {
     auto bytes = platform::read_file(file);

@@ -31,15 +31,15 @@ struct PreviewRequest {
 // and downloads the archive (progress "download"), stores it under the cache name of its
 // platform, then builds the lists (progress "optional", "blocked", "done"). The stop is looked
 // at during the download and after the store and the optional list.
-CoreResult<ModpackPreflight> preflight_modpack(const CoreContext& core,
-                                               const platform::Endpoints& endpoints,
-                                               const PreviewRequest& request,
-                                               const runtime::StopToken& stop,
-                                               const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
+CoreResult<ModpackPreflight> preflight_modpack(
+    const CoreContext& core, const platform::Endpoints& endpoints, const PreviewRequest& request,
+    const runtime::StopToken& stop,
+    const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
 
 // The lists of an archive on disk; `Io` on the path as given when it cannot be read. Nothing
 // is written but the CurseForge lookup cache.
-CoreResult<ModpackPreflight> preflight_modpack_file(const CoreContext& core, const platform::Endpoints& endpoints,
+CoreResult<ModpackPreflight> preflight_modpack_file(const CoreContext& core,
+                                                    const platform::Endpoints& endpoints,
                                                     const std::filesystem::path& file,
                                                     modplatform::Provider provider);
 

@@ -30,8 +30,8 @@ ModpackStatus status_from_state(const packwiz::Manifest& state, const packwiz::P
         status.update_available = !state.complete && !state.files.empty();
         status.latest_version = state.pack_version;
         status.neoforge_version = state.neoforge_version;
-        status.minecraft_version = state.minecraft_version ? state.minecraft_version
-                                                           : context_game_version;
+        status.minecraft_version =
+            state.minecraft_version ? state.minecraft_version : context_game_version;
     }
     return status;
 }
@@ -44,7 +44,8 @@ CoreResult<ModpackStatus> modpack_status(const CoreContext& core, std::string_vi
         return status_from_state(*state, nullptr, context.minecraft_version);
     }
     modplatform::PackwizClient client = modplatform::build_http_client();
-    client.concurrency = static_cast<std::size_t>(std::max<std::uint64_t>(context.download_concurrency, 1));
+    client.concurrency =
+        static_cast<std::size_t>(std::max<std::uint64_t>(context.download_concurrency, 1));
     // The address as stored, not trimmed.
     auto fetched = packwiz::fetch_pack_toml(client, context.pack_url);
     if (!fetched) return std::unexpected(core_error_from_packwiz(fetched.error()));

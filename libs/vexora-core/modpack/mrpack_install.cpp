@@ -122,17 +122,17 @@ std::vector<std::string> index_sha512s(const mrpack::Index& index) {
     return hashes;
 }
 
-void report(const runtime::ProgressSink<modplatform::PackProgress>& on_progress, modplatform::PackProgress progress) {
+void report(const runtime::ProgressSink<modplatform::PackProgress>& on_progress,
+            modplatform::PackProgress progress) {
     if (on_progress) on_progress(progress);
 }
 
 }  // namespace
 
-CoreResult<InstalledPackInfo> install_mrpack(const MrpackInstallOptions& options,
-                                             std::string archive,
-                                             const modplatform::ModrinthClient& client,
-                                             const runtime::StopToken& stop,
-                                             const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {
+CoreResult<InstalledPackInfo> install_mrpack(
+    const MrpackInstallOptions& options, std::string archive,
+    const modplatform::ModrinthClient& client, const runtime::StopToken& stop,
+    const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {
     auto pack = open_pack_archive(std::move(archive));
     if (!pack) return std::unexpected(std::move(pack.error()));
     auto text = read_archive_entry(*pack, "modrinth.index.json");

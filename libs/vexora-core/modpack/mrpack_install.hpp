@@ -36,13 +36,12 @@ struct MrpackInstallOptions {
     std::size_t download_concurrency = 16;  // 0 means 1
 };
 
-// Runs on the calling thread, which alone calls `on_progress`; the file transfers run on the worker pool. The archive is taken
-// over.
-CoreResult<InstalledPackInfo> install_mrpack(const MrpackInstallOptions& options,
-                                             std::string archive,
-                                             const modplatform::ModrinthClient& client,
-                                             const runtime::StopToken& stop,
-                                             const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
+// Runs on the calling thread, which alone calls `on_progress`; the file transfers run on the worker
+// pool. The archive is taken over.
+CoreResult<InstalledPackInfo> install_mrpack(
+    const MrpackInstallOptions& options, std::string archive,
+    const modplatform::ModrinthClient& client, const runtime::StopToken& stop,
+    const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
 
 // The loader of a pack's dependencies, first present of "neoforge", "forge", "fabric-loader",
 // "quilt-loader"; vanilla without a version when none is there.

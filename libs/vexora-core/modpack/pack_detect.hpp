@@ -8,7 +8,6 @@
 #include <tuple>
 
 #include "json/record.hpp"
-
 #include "vexora-core/core/core_error.hpp"
 
 namespace vexora {

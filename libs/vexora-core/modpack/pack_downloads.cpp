@@ -39,8 +39,8 @@ std::expected<std::string, std::string> fetch_pack_file(const modplatform::Modri
         return std::unexpected(modplatform::PackwizError::network(
                                    fmt::format("download -> not a web address: {}", url))
                                    .message());
-    auto written = modplatform::download_file_with_retry(client, url, target, std::move(digests),
-                                                         cancelled);
+    auto written =
+        modplatform::download_file_with_retry(client, url, target, std::move(digests), cancelled);
     if (written) return std::move(*written);
     switch (written.error().kind()) {
         case modplatform::PackwizError::Kind::HashMismatch:
@@ -60,8 +60,8 @@ std::string write_failure(const CoreError& error) {
 
 }  // namespace
 
-void report_pack_phase(const runtime::ProgressSink<modplatform::PackProgress>& progress, std::uint8_t phase,
-                       std::string message) {
+void report_pack_phase(const runtime::ProgressSink<modplatform::PackProgress>& progress,
+                       std::uint8_t phase, std::string message) {
     if (progress) progress(modplatform::PackProgress{std::move(message), 0, 0, phase});
 }
 

@@ -24,8 +24,8 @@
 namespace vexora {
 
 // Calls `progress` with {message, 0, 0, phase}.
-void report_pack_phase(const runtime::ProgressSink<modplatform::PackProgress>& progress, std::uint8_t phase,
-                       std::string message);
+void report_pack_phase(const runtime::ProgressSink<modplatform::PackProgress>& progress,
+                       std::uint8_t phase, std::string message);
 
 // Modrinth pack files -------------------------------------------------------------------------
 

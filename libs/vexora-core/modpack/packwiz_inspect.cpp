@@ -39,7 +39,8 @@ CoreResult<packwiz::Pack> read_pack_toml(ReadPack& read, std::string_view url) {
 }
 
 CoreResult<std::vector<std::string>> read_metafile_paths(const ReadPack& read) {
-    auto text = packwiz::fetch_text(read.client, packwiz::join_pack_url(read.base, read.pack.index.file));
+    auto text =
+        packwiz::fetch_text(read.client, packwiz::join_pack_url(read.base, read.pack.index.file));
     if (!text) return std::unexpected(core_error_from_packwiz(text.error()));
     auto index = packwiz::parse_index_toml(*text);
     if (!index) {
@@ -94,7 +95,9 @@ CoreResult<std::optional<ReadPack>> read_pack(const CoreContext& core, std::stri
     return std::optional<ReadPack>(std::move(read));
 }
 
-bool client_side(std::string_view side) { return side.empty() || side == "client" || side == "both"; }
+bool client_side(std::string_view side) {
+    return side.empty() || side == "client" || side == "both";
+}
 
 // unsup.toml only for a pack that names an unsup version; one that cannot be fetched counts as
 // none, one that does not parse fails.
@@ -113,7 +116,8 @@ CoreResult<packwiz::UnsupToml> read_unsup_toml(const ReadPack& read) {
 
 }  // namespace
 
-CoreResult<std::vector<OptionalMod>> inspect_packwiz(const CoreContext& core, std::string_view url) {
+CoreResult<std::vector<OptionalMod>> inspect_packwiz(const CoreContext& core,
+                                                     std::string_view url) {
     auto read = read_pack(core, url, [](const ReadPack&) -> CoreResult<void> { return {}; });
     if (!read) return std::unexpected(read.error());
     std::vector<OptionalMod> rows;

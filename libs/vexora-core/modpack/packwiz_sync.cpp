@@ -32,7 +32,8 @@ std::pair<LoaderKind, LoaderVersion> loader_from_pack_versions(const packwiz::Pa
     return {LoaderKind::Vanilla, LoaderVersion::stable()};
 }
 
-runtime::ProgressSink<modplatform::PackProgress> relay_sync_progress(std::string instance_id, runtime::ProgressSink<InstanceProgress> sink) {
+runtime::ProgressSink<modplatform::PackProgress> relay_sync_progress(
+    std::string instance_id, runtime::ProgressSink<InstanceProgress> sink) {
     return [instance_id = std::move(instance_id),
             sink = std::move(sink)](const modplatform::PackProgress& p) {
         if (!sink) return;
@@ -73,10 +74,10 @@ PackwizRun packwiz_run_for(const InstanceContext& context, const platform::Endpo
     return run;
 }
 
-CoreResult<packwiz::Manifest> run_packwiz_install(const InstanceContext& context,
-                                                  const platform::Endpoints& endpoints, bool force,
-                                                  const runtime::StopToken& cancel,
-                                                  const runtime::ProgressSink<modplatform::PackProgress>& progress) {
+CoreResult<packwiz::Manifest> run_packwiz_install(
+    const InstanceContext& context, const platform::Endpoints& endpoints, bool force,
+    const runtime::StopToken& cancel,
+    const runtime::ProgressSink<modplatform::PackProgress>& progress) {
     const PackwizRun run = packwiz_run_for(context, endpoints);
     if (run.request.game_dir.empty() || run.request.state_path.empty())
         return std::unexpected(

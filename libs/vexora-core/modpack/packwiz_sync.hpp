@@ -13,8 +13,8 @@
 #include "packwiz/formats/pack_file.hpp"
 #include "packwiz/installer/install_request.hpp"
 #include "packwiz/state/manifest.hpp"
-#include "runtime/progress.hpp"
 #include "platform/endpoints.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -32,7 +32,8 @@ std::pair<LoaderKind, LoaderVersion> loader_from_pack_versions(const packwiz::Pa
 // The sink handed to the installer: each report as an InstanceProgress of the instance, stage
 // checking_updates for phase 0, syncing_modpack otherwise, current and total both 0 when total
 // is 0. Holds copies only, so any thread may call it.
-runtime::ProgressSink<modplatform::PackProgress> relay_sync_progress(std::string instance_id, runtime::ProgressSink<InstanceProgress> sink);
+runtime::ProgressSink<modplatform::PackProgress> relay_sync_progress(
+    std::string instance_id, runtime::ProgressSink<InstanceProgress> sink);
 
 // What one installer run of the context gets: the client with its worker count (the context's
 // download concurrency, 0 run as 1) and the request (game folder, state file, choices, the
@@ -45,10 +46,10 @@ PackwizRun packwiz_run_for(const InstanceContext& context, const platform::Endpo
 
 // One installer run for the context; the new state, already saved, or the converted error.
 // A context without a data folder (or with an id that names no folder) is refused.
-CoreResult<packwiz::Manifest> run_packwiz_install(const InstanceContext& context,
-                                                  const platform::Endpoints& endpoints, bool force,
-                                                  const runtime::StopToken& cancel,
-                                                  const runtime::ProgressSink<modplatform::PackProgress>& progress);
+CoreResult<packwiz::Manifest> run_packwiz_install(
+    const InstanceContext& context, const platform::Endpoints& endpoints, bool force,
+    const runtime::StopToken& cancel,
+    const runtime::ProgressSink<modplatform::PackProgress>& progress);
 
 // Applies the pack's loader and versions to the record: a new loader kind brings its version;
 // a locked record also takes the pack's minecraft (when named) and loader version. True when

@@ -44,8 +44,9 @@ std::optional<std::string> check_manual_download(std::string_view bytes, std::st
                                                  const std::optional<std::string>& expected_sha1) {
     const std::size_t dot = name.rfind('.');
     const std::string_view extension = dot == std::string_view::npos ? name : name.substr(dot + 1);
-    return check_manual_bytes(bytes, expected_sha1,
-                              same_ascii_word(extension, "zip") || same_ascii_word(extension, "jar"));
+    return check_manual_bytes(
+        bytes, expected_sha1,
+        same_ascii_word(extension, "zip") || same_ascii_word(extension, "jar"));
 }
 
 bool manual_file_matches(const std::filesystem::path& file, std::string_view expected_sha1) {
@@ -55,7 +56,8 @@ bool manual_file_matches(const std::filesystem::path& file, std::string_view exp
     if (!bytes) return false;
     // The path's ending decides the zip test: a bare "jar" with no dot is not a jar here.
     const std::string text = display_path(file);
-    const std::string_view tail = std::string_view(text).substr(text.size() < 4 ? 0 : text.size() - 4);
+    const std::string_view tail =
+        std::string_view(text).substr(text.size() < 4 ? 0 : text.size() - 4);
     const bool must_be_zip = same_ascii_word(tail, ".zip") || same_ascii_word(tail, ".jar");
     return !check_manual_bytes(*bytes, std::string(expected_sha1), must_be_zip);
 }

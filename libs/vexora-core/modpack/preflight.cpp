@@ -26,7 +26,8 @@ CoreResult<CfManifest> read_cf_manifest(const PackArchive& archive) {
     auto text = read_archive_entry(archive, "manifest.json");
     if (!text) return std::unexpected(std::move(text.error()));
     auto manifest = parse_cf_manifest(*text);
-    if (!manifest) return std::unexpected(CoreError::modpack("parse manifest.json: " + manifest.error()));
+    if (!manifest)
+        return std::unexpected(CoreError::modpack("parse manifest.json: " + manifest.error()));
     return std::move(*manifest);
 }
 
@@ -139,7 +140,8 @@ std::string download_page(const std::optional<modplatform::CurseforgeProject>& p
 }  // namespace
 
 CoreResult<std::vector<OptionalMod>> preflight_mrpack_or_zip(
-    modplatform::Provider provider, std::string_view archive, const modplatform::CurseforgeClient& client) {
+    modplatform::Provider provider, std::string_view archive,
+    const modplatform::CurseforgeClient& client) {
     auto pack = open_pack_archive(std::string(archive));
     if (!pack) return std::unexpected(std::move(pack.error()));
     if (provider != modplatform::Provider::Curseforge) {

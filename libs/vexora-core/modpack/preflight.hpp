@@ -40,13 +40,15 @@ struct ModpackPreflight {
 // A CurseForge pack reads manifest.json, a Modrinth one modrinth.index.json. Lookup failures
 // only move the names on to their fallbacks.
 CoreResult<std::vector<OptionalMod>> preflight_mrpack_or_zip(
-    modplatform::Provider provider, std::string_view archive, const modplatform::CurseforgeClient& client);
+    modplatform::Provider provider, std::string_view archive,
+    const modplatform::CurseforgeClient& client);
 
 // The manual-only files of a CurseForge pack, in manifest order; empty for a Modrinth pack
 // without opening the archive. A project without a web page of its own gets the page
 // "/projects/{}/files/{}" below the client's endpoints.curseforge_web.
 CoreResult<std::vector<PreflightFile>> preflight_curseforge_files(
-    modplatform::Provider provider, std::string_view archive, const modplatform::CurseforgeClient& client);
+    modplatform::Provider provider, std::string_view archive,
+    const modplatform::CurseforgeClient& client);
 
 }  // namespace vexora
 
@@ -70,5 +72,6 @@ template <>
 struct json::Record<vexora::ModpackPreflight> {
     using T = vexora::ModpackPreflight;
     static constexpr std::string_view name = "ModpackPreflight";
-    static constexpr auto fields = std::tuple{field("optional", &T::optional), field("blocked", &T::blocked)};
+    static constexpr auto fields =
+        std::tuple{field("optional", &T::optional), field("blocked", &T::blocked)};
 };

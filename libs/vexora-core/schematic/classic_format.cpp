@@ -118,7 +118,6 @@ CoreResult<nbt::Compound> write_classic_schematic(const SchematicData& data) {
         values[cell] = static_cast<std::int8_t>(code.data);
     }
 
-
     nbt::Compound root;
     root.add("Width", static_cast<std::int16_t>(data.width));
     root.add("Height", static_cast<std::int16_t>(data.height));

@@ -113,7 +113,6 @@ CoreResult<nbt::Compound> write_litematic(const SchematicData& data) {
     position.add("y", std::int32_t{0});
     position.add("z", std::int32_t{0});
 
-
     nbt::Compound region;
     region.add("Position", std::move(position));
     region.add("Size", size_compound(data));

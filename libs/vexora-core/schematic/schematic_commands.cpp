@@ -39,7 +39,8 @@ CoreResult<InstanceView> view_instance(const CoreContext& core, std::string_view
     auto rows = list_installed_content(instance_context(core, id));
     auto game = game_dir(core.data_dir, id);
     if (!game) return std::unexpected(game.error());
-    return InstanceView{std::move(*instance), rows ? std::move(*rows) : std::vector<InstalledContent>{},
+    return InstanceView{std::move(*instance),
+                        rows ? std::move(*rows) : std::vector<InstalledContent>{},
                         std::move(*game)};
 }
 
@@ -121,8 +122,10 @@ SchematicPhaseReporter schematic_phase_reporter(SchematicEventSink sink, std::st
     };
 }
 
-runtime::ProgressSink<> emit_converting_progress(SchematicEventSink sink, std::string operation_id) {
-    return report_converting_progress(schematic_phase_reporter(std::move(sink), std::move(operation_id)));
+runtime::ProgressSink<> emit_converting_progress(SchematicEventSink sink,
+                                                 std::string operation_id) {
+    return report_converting_progress(
+        schematic_phase_reporter(std::move(sink), std::move(operation_id)));
 }
 
 runtime::ProgressSink<> report_converting_progress(SchematicPhaseReporter reporter) {
@@ -134,8 +137,8 @@ runtime::ProgressSink<> report_converting_progress(SchematicPhaseReporter report
 SchematicDetailLookup schematic_detail_lookup(std::shared_ptr<const SchematicSources> sources,
                                               platform::Endpoints endpoints) {
     return [sources = std::move(sources), endpoints = std::move(endpoints)](
-               std::string_view provider, std::string_view project_id)
-               -> std::optional<SchematicDetail> {
+               std::string_view provider,
+               std::string_view project_id) -> std::optional<SchematicDetail> {
         if (!sources) return std::nullopt;
         auto detail = sources->fetch_schematic_detail(endpoints, std::string(provider),
                                                       std::string(project_id));
@@ -170,7 +173,8 @@ CoreResult<void> run_remove_schematic(const CoreContext& core, std::string_view 
     // unlink, not remove: a folder that carries a schematic name is refused, never deleted.
     const fs::path target = real_parent / path.filename();
     if (::unlink(target.c_str()) != 0 && errno != ENOENT)
-        return std::unexpected(CoreError::io(path, std::error_code(errno, std::generic_category())));
+        return std::unexpected(
+            CoreError::io(path, std::error_code(errno, std::generic_category())));
 
     auto index = schematics_index_path(core.data_dir, instance_id);
     if (!index) return std::unexpected(index.error());
@@ -186,24 +190,22 @@ CoreResult<std::string> run_convert_schematic(const CoreContext& core, std::stri
     if (!listed) return std::unexpected(listed.error());
     std::optional<std::string> source;
     std::optional<std::string> project_id;
-    const auto found = std::find_if(listed->begin(), listed->end(),
-                                    [&](const SchematicEntry& entry) { return entry.path == path; });
+    const auto found =
+        std::find_if(listed->begin(), listed->end(),
+                     [&](const SchematicEntry& entry) { return entry.path == path; });
     if (found != listed->end()) {
         source = found->source;
         project_id = found->project_id;
     }
-    return add_schematic_file(core, instance_id, fs::path(path), format, source, project_id,
-                              cancel, progress, detail);
+    return add_schematic_file(core, instance_id, fs::path(path), format, source, project_id, cancel,
+                              progress, detail);
 }
 
-CoreResult<std::string> run_import_schematic(const CoreContext& core, std::string_view instance_id,
-                                             const std::string& path,
-                                             const std::optional<std::string>& target_format,
-                                             const std::optional<std::string>& provider,
-                                             const std::optional<std::string>& project_id,
-                                             const runtime::StopToken& cancel,
-                                             const runtime::ProgressSink<>& progress,
-                                             const SchematicDetailLookup& detail) {
+CoreResult<std::string> run_import_schematic(
+    const CoreContext& core, std::string_view instance_id, const std::string& path,
+    const std::optional<std::string>& target_format, const std::optional<std::string>& provider,
+    const std::optional<std::string>& project_id, const runtime::StopToken& cancel,
+    const runtime::ProgressSink<>& progress, const SchematicDetailLookup& detail) {
     return add_schematic_file(core, instance_id, fs::path(path), target_format, provider,
                               project_id, cancel, progress, detail);
 }
@@ -222,8 +224,8 @@ CoreResult<std::string> run_download_schematic(const CoreContext& core,
         std::find_if(status.providers.begin(), status.providers.end(),
                      [&](const SchematicProviderStatus& p) { return p.id == request.provider; });
     if (source == status.providers.end())
-        return std::unexpected(CoreError::modpack(
-            fmt::format("unknown schematic provider '{}'", request.provider)));
+        return std::unexpected(
+            CoreError::modpack(fmt::format("unknown schematic provider '{}'", request.provider)));
     if (!source->enabled)
         return std::unexpected(
             CoreError::modpack(fmt::format("{} is disabled for this instance", request.provider)));
@@ -232,8 +234,8 @@ CoreResult<std::string> run_download_schematic(const CoreContext& core,
         return std::unexpected(CoreError::modpack(
             fmt::format(".{} is not compatible with this instance", request.format)));
 
-    const fs::path folder = schematic_folder(view->game, view->instance.schematic_folders,
-                                             view->rows, request.format);
+    const fs::path folder =
+        schematic_folder(view->game, view->instance.schematic_folders, view->rows, request.format);
     std::error_code code;
     fs::create_directories(folder, code);
     if (code) return std::unexpected(CoreError::io(folder, code));
@@ -284,9 +286,9 @@ CoreResult<std::string> run_download_schematic(const CoreContext& core,
     if (!index) return std::unexpected(index.error());
     const std::optional<std::string> original =
         converting ? std::optional(download_format) : std::nullopt;
-    if (auto recorded = record_installed_schematic(*core.record_locks, *index, destination,
-                                                   request.provider, request.name, request.format,
-                                                   original, detail);
+    if (auto recorded =
+            record_installed_schematic(*core.record_locks, *index, destination, request.provider,
+                                       request.name, request.format, original, detail);
         !recorded)
         return std::unexpected(recorded.error());
     return schematic_path_text(destination);

@@ -78,14 +78,11 @@ CoreResult<std::string> run_convert_schematic(const CoreContext& core, std::stri
                                               const runtime::ProgressSink<>& progress,
                                               const SchematicDetailLookup& detail);
 
-CoreResult<std::string> run_import_schematic(const CoreContext& core, std::string_view instance_id,
-                                             const std::string& path,
-                                             const std::optional<std::string>& target_format,
-                                             const std::optional<std::string>& provider,
-                                             const std::optional<std::string>& project_id,
-                                             const runtime::StopToken& cancel,
-                                             const runtime::ProgressSink<>& progress,
-                                             const SchematicDetailLookup& detail);
+CoreResult<std::string> run_import_schematic(
+    const CoreContext& core, std::string_view instance_id, const std::string& path,
+    const std::optional<std::string>& target_format, const std::optional<std::string>& provider,
+    const std::optional<std::string>& project_id, const runtime::StopToken& cancel,
+    const runtime::ProgressSink<>& progress, const SchematicDetailLookup& detail);
 
 struct SchematicDownloadRequest {
     std::string instance_id;
@@ -127,9 +124,9 @@ std::string serialize_schematic_download_files(const std::vector<SchematicDownlo
 // The folder open_schematic_folder shows: for the format as given, or without one the folder
 // of "litematic" with Litematica, else of "schem" with WorldEdit, else of "nbt". Touches
 // nothing on disk.
-CoreResult<std::filesystem::path> schematic_folder_to_open(const CoreContext& core,
-                                                           std::string_view instance_id,
-                                                           const std::optional<std::string>& format);
+CoreResult<std::filesystem::path> schematic_folder_to_open(
+    const CoreContext& core, std::string_view instance_id,
+    const std::optional<std::string>& format);
 
 }  // namespace vexora
 

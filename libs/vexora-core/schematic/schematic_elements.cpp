@@ -177,14 +177,16 @@ nbt::Compound structure_entity_element(const SchematicEntity& entity) {
 nbt::List tile_entity_list(const std::vector<SchematicBlockEntity>& entities) {
     std::vector<nbt::Value> elements;
     elements.reserve(entities.size());
-    for (const SchematicBlockEntity& entity : entities) elements.emplace_back(tile_entity_element(entity));
+    for (const SchematicBlockEntity& entity : entities)
+        elements.emplace_back(tile_entity_element(entity));
     return nbt::List{nbt::Kind::Compound, std::move(elements)};
 }
 
 nbt::List plain_entity_list(const std::vector<SchematicEntity>& entities) {
     std::vector<nbt::Value> elements;
     elements.reserve(entities.size());
-    for (const SchematicEntity& entity : entities) elements.emplace_back(plain_entity_element(entity));
+    for (const SchematicEntity& entity : entities)
+        elements.emplace_back(plain_entity_element(entity));
     return nbt::List{nbt::Kind::Compound, std::move(elements)};
 }
 

@@ -55,7 +55,8 @@ CoreResult<std::int32_t> numeric_field(const nbt::Value* value, std::string_view
 // "schematic field '{}' is not a compound".
 CoreResult<const nbt::Compound*> compound_field(const nbt::Value* value, std::string_view label);
 // "schematic dimensions must be positive", "schematic is too large to convert safely".
-CoreResult<CellExtent> check_dimensions(std::int32_t width, std::int32_t height, std::int32_t length);
+CoreResult<CellExtent> check_dimensions(std::int32_t width, std::int32_t height,
+                                        std::int32_t length);
 
 // "a[b=c,d=e]": name before the first "[", then key=value parts; parts without "=" ignored.
 BlockState parse_block_state(std::string_view text);

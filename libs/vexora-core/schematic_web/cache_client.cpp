@@ -108,7 +108,8 @@ CoreResult<std::optional<ServiceReply>> ask_provider_service(const platform::End
     platform::HttpRequest request;
     request.url = append_query_pairs(*address, query);
     auto response = send_capped(client, request, *address);
-    if (!response) return std::unexpected(unanswered(std::move(response.error()), *address, *address));
+    if (!response)
+        return std::unexpected(unanswered(std::move(response.error()), *address, *address));
     if (!platform::is_success_status(response->status)) {
         if (is_rate_limited(response->status, response->body)) return std::nullopt;
         return std::unexpected(

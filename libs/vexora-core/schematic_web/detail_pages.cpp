@@ -244,8 +244,7 @@ CoreResult<SchematicDetail> scrape_provider_detail(const platform::Endpoints& en
                                                    const std::string& id) {
     if (!is_valid_id(id)) return std::unexpected(CoreError::remote("invalid schematic id"));
     const std::optional<SchematicSite> site = scraped_site(provider);
-    if (!site)
-        return std::unexpected(unknown_schematic_provider(provider));
+    if (!site) return std::unexpected(unknown_schematic_provider(provider));
     auto base = require_site_base(endpoints, *site);
     if (!base) return std::unexpected(std::move(base.error()));
     const std::string address = *site == SchematicSite::Abfielder

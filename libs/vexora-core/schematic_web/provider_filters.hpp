@@ -63,11 +63,8 @@ struct json::Record<vexora::RawFilterOpt> {
     using T = vexora::RawFilterOpt;
     static constexpr std::string_view name = "RawFilterOpt";
     static constexpr auto fields = std::tuple{
-        field("key", &T::key),
-        field("name", &T::name),
-        field("value", &T::value),
-        field("group", &T::group),
-        field("versions", &T::versions),
+        field("key", &T::key),     field("name", &T::name),         field("value", &T::value),
+        field("group", &T::group), field("versions", &T::versions),
     };
 };
 

@@ -60,8 +60,7 @@ CoreResult<SchematicHome> createmod_home(const platform::Endpoints& endpoints) {
 CoreResult<SchematicHome> scraped_home(const platform::Endpoints& endpoints,
                                        const std::string& provider) {
     const std::optional<SchematicSite> site = scraped_site(provider);
-    if (!site)
-        return std::unexpected(unknown_schematic_provider(provider));
+    if (!site) return std::unexpected(unknown_schematic_provider(provider));
     auto base = require_site_base(endpoints, *site);
     if (!base) return std::unexpected(std::move(base.error()));
     const std::string url = *site == SchematicSite::Abfielder
@@ -90,7 +89,8 @@ CoreResult<SchematicHome> schematics_home_provider(const platform::Endpoints& en
     } else {
         auto reply = ask_provider_service(endpoints, provider, "home");
         if (!reply) return std::unexpected(std::move(reply.error()));
-        home = *reply ? decode_reply(**reply, read_schematic_home) : scraped_home(endpoints, provider);
+        home =
+            *reply ? decode_reply(**reply, read_schematic_home) : scraped_home(endpoints, provider);
     }
     if (!home) return home;
     return normalize_provider_cards(endpoints, provider, std::move(*home));

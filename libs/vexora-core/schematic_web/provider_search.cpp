@@ -108,7 +108,8 @@ CoreResult<std::string> post_search_form(const std::string& base,
                            {"Content-Type", "application/x-www-form-urlencoded"}};
         request.body = body;
         auto response = send_capped(client, request, address);
-        if (!response) return std::unexpected(CoreError::remote(std::move(response.error().message)));
+        if (!response)
+            return std::unexpected(CoreError::remote(std::move(response.error().message)));
         if (!platform::is_success_status(response->status))
             return std::unexpected(CoreError::remote(
                 fmt::format("{} -> {}", address, platform::status_text(response->status))));
@@ -129,7 +130,8 @@ CoreResult<SchematicSearch> search_minecraft_schematics(const platform::Endpoint
     if (!base) return std::unexpected(std::move(base.error()));
     const std::uint32_t page = direct_page(params);
     const bool has_query = !trim_unicode(params.query).empty();
-    const int active = is_active(params.category) + is_active(params.theme) + is_active(params.size);
+    const int active =
+        is_active(params.category) + is_active(params.theme) + is_active(params.size);
 
     CoreResult<std::string> html;
     if (has_query || active >= 2) {
@@ -142,9 +144,12 @@ CoreResult<SchematicSearch> search_minecraft_schematics(const platform::Endpoint
             return fmt::format("{}/{}/{}/", *base, kind, *segment);
         };
         CoreResult<std::string> address = *base + "/latest/";
-        if (is_active(params.category)) address = listing("category", params.category);
-        else if (is_active(params.theme)) address = listing("theme", params.theme);
-        else if (is_active(params.size)) address = listing("size", params.size);
+        if (is_active(params.category))
+            address = listing("category", params.category);
+        else if (is_active(params.theme))
+            address = listing("theme", params.theme);
+        else if (is_active(params.size))
+            address = listing("size", params.size);
         if (!address) return std::unexpected(std::move(address.error()));
         if (page > 1) *address = fmt::format("{}{}/", *address, page);
         html = fetch_provider_page(*address, kListingMaxAge);
@@ -152,9 +157,9 @@ CoreResult<SchematicSearch> search_minecraft_schematics(const platform::Endpoint
     if (!html) return std::unexpected(std::move(html.error()));
 
     SchematicSearch search;
-    search.items = drop_paid_listing_cards(
-        endpoints, "minecraft-schematics",
-        scrape_listing_cards(endpoints, "minecraft-schematics", *html));
+    search.items =
+        drop_paid_listing_cards(endpoints, "minecraft-schematics",
+                                scrape_listing_cards(endpoints, "minecraft-schematics", *html));
     search.page = page;
     search.has_next =
         !has_query && html->find(fmt::format("/{}/", std::uint64_t{page} + 1)) != std::string::npos;
@@ -175,7 +180,8 @@ CoreResult<SchematicSearch> search_provider_schematics(const platform::Endpoints
                                                        const SchematicSearchParams& params) {
     if (provider == "createmod") {
         auto search = createmod_list_schematics(endpoints, params);
-        if (search) search->items = normalize_provider_cards(endpoints, provider, std::move(search->items));
+        if (search)
+            search->items = normalize_provider_cards(endpoints, provider, std::move(search->items));
         return search;
     }
 
@@ -191,7 +197,8 @@ CoreResult<SchematicSearch> search_provider_schematics(const platform::Endpoints
     if (!reply) return std::unexpected(std::move(reply.error()));
     if (*reply) {
         auto search = decode_reply(**reply, read_schematic_search);
-        if (search) search->items = normalize_provider_cards(endpoints, provider, std::move(search->items));
+        if (search)
+            search->items = normalize_provider_cards(endpoints, provider, std::move(search->items));
         return search;
     }
     if (provider == "abfielder") return search_abfielder(endpoints, params);

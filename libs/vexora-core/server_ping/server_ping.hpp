@@ -36,13 +36,9 @@ struct json::Record<vexora::ServerStatus> {
     using T = vexora::ServerStatus;
     static constexpr std::string_view name = "ServerStatus";
     static constexpr auto fields = std::tuple{
-        field("online", &T::online),
-        field("motd", &T::motd),
-        field("version", &T::version),
-        field("players_online", &T::players_online),
-        field("players_max", &T::players_max),
-        field("favicon", &T::favicon),
-        field("ping_ms", &T::ping_ms),
-        field("error", &T::error),
+        field("online", &T::online),           field("motd", &T::motd),
+        field("version", &T::version),         field("players_online", &T::players_online),
+        field("players_max", &T::players_max), field("favicon", &T::favicon),
+        field("ping_ms", &T::ping_ms),         field("error", &T::error),
     };
 };

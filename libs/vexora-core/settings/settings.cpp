@@ -31,7 +31,8 @@ json::ReadResult<LauncherSettings> deserialize_LauncherSettings(std::string_view
     return json::read_text<LauncherSettings>(text);
 }
 
-json::ReadResult<LauncherSettings> deserialize_LauncherSettings_from_value(const json::Value& value) {
+json::ReadResult<LauncherSettings> deserialize_LauncherSettings_from_value(
+    const json::Value& value) {
     return json::read_value<LauncherSettings>(value);
 }
 

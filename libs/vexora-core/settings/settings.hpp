@@ -40,8 +40,8 @@ struct LauncherSettings {
     std::optional<std::string> accent_color;
     std::optional<std::string> pack_url;
     bool dev_mode = false;
-    std::optional<std::string> curseforge_api_key;  // stored protected
-    std::optional<std::string> github_token;        // stored protected
+    std::optional<std::string> curseforge_api_key;    // stored protected
+    std::optional<std::string> github_token;          // stored protected
     std::map<std::string, std::string> forge_tokens;  // values stored protected
     std::optional<std::string> selected_instance;
     std::optional<std::string> pre_launch_command;
@@ -84,7 +84,8 @@ LauncherSettings default_launcher_settings();
 // unprotect are read sealed (protected_text.hpp); load_settings takes them out.
 json::ReadResult<LauncherSettings> deserialize_LauncherSettings(std::string_view text);
 // The `settings` argument of save_settings.
-json::ReadResult<LauncherSettings> deserialize_LauncherSettings_from_value(const json::Value& value);
+json::ReadResult<LauncherSettings> deserialize_LauncherSettings_from_value(
+    const json::Value& value);
 // Compact, with clear values, for the front end.
 std::string serialize_LauncherSettings(const LauncherSettings& settings);
 // Pretty, with protected values, for the file; the protection key must exist.
@@ -96,8 +97,9 @@ template <>
 struct json::Record<vexora::InstanceFolder> {
     using T = vexora::InstanceFolder;
     static constexpr std::string_view name = "InstanceFolder";
-    static constexpr auto fields = std::tuple{field("id", &T::id, Presence::Required), field("name", &T::name, Presence::Required),
-                                              field("color", &T::color), field("collapsed", &T::collapsed)};
+    static constexpr auto fields = std::tuple{
+        field("id", &T::id, Presence::Required), field("name", &T::name, Presence::Required),
+        field("color", &T::color), field("collapsed", &T::collapsed)};
 };
 
 template <>

@@ -23,11 +23,13 @@ CoreResult<LauncherSettings> read_stored(const path& data_dir) {
     path file = settings_path(data_dir);
     auto text = platform::read_file(file);
     if (!text) {
-        if (text.error() == std::errc::no_such_file_or_directory) return default_launcher_settings();
+        if (text.error() == std::errc::no_such_file_or_directory)
+            return default_launcher_settings();
         return std::unexpected(CoreError::io(file, text.error()));
     }
     // Text that is not UTF-8 is a failure to read the file, not a fault of the record in it.
-    if (!json::valid_utf8(*text)) return std::unexpected(CoreError::io(file, std::string(kNotUtf8)));
+    if (!json::valid_utf8(*text))
+        return std::unexpected(CoreError::io(file, std::string(kNotUtf8)));
     auto settings = deserialize_LauncherSettings(*text);
     if (!settings) return std::unexpected(CoreError::serialization("settings", settings.error()));
     return std::move(*settings);
@@ -54,18 +56,23 @@ CoreResult<platform::DirLock> lock_settings(const path& data_dir) {
 CoreResult<void> store_locked(const CoreContext& core, const LauncherSettings& settings) {
     const path& data_dir = core.data_dir;
     auto stored = read_stored(data_dir);
-    bool was_on = stored ? stored->global_files_enabled : default_launcher_settings().global_files_enabled;
+    bool was_on =
+        stored ? stored->global_files_enabled : default_launcher_settings().global_files_enabled;
     if (settings.global_files_enabled != was_on && core.hooks->switch_global_files) {
-        if (auto pass = core.hooks->switch_global_files(data_dir, settings.global_files_enabled); !pass) return pass;
+        if (auto pass = core.hooks->switch_global_files(data_dir, settings.global_files_enabled);
+            !pass)
+            return pass;
     }
     // The key must exist before the record is written, so that no token is ever left out.
-    if (auto key = platform::ensure_protection_key(); !key) return std::unexpected(CoreError::io(data_dir, key.error()));
+    if (auto key = platform::ensure_protection_key(); !key)
+        return std::unexpected(CoreError::io(data_dir, key.error()));
     // Values that did not unprotect go back as they were stored unless the record replaces them
     // (the rule is keep_sealed's); an unreadable file has none to keep.
     LauncherSettings merged = settings;
     if (stored) keep_sealed(merged, *stored);
     path file = settings_path(data_dir);
-    if (auto written = platform::atomic_replace(file, serialize_LauncherSettings_pretty(merged)); !written)
+    if (auto written = platform::atomic_replace(file, serialize_LauncherSettings_pretty(merged));
+        !written)
         return std::unexpected(CoreError::io(file, written.error()));
     return {};
 }
@@ -85,7 +92,8 @@ CoreResult<LauncherSettings> modify_settings(const CoreContext& core,
     auto settings = load_settings(core.data_dir);
     if (!settings) return std::unexpected(settings.error());
     change(*settings);
-    if (auto stored = store_locked(core, *settings); !stored) return std::unexpected(stored.error());
+    if (auto stored = store_locked(core, *settings); !stored)
+        return std::unexpected(stored.error());
     return std::move(*settings);
 }
 

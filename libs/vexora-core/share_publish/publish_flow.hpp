@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "json/record.hpp"
-#include "runtime/progress.hpp"
 #include "platform/endpoints.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -25,8 +25,8 @@ struct PublishRequest {
     std::string instance_id;
     std::string config_id;  // blank: the share's own configuration
     bool confirm_embedded = false;
-    ForgeProvider provider = ForgeProvider::GitHub;  // for a first publish only
-    runtime::ProgressSink<PublishProgress> progress;                    // the git stages; may be empty
+    ForgeProvider provider = ForgeProvider::GitHub;   // for a first publish only
+    runtime::ProgressSink<PublishProgress> progress;  // the git stages; may be empty
     runtime::StopToken cancel;
 };
 

@@ -42,12 +42,13 @@ CoreResult<std::string> share_token(const CoreContext& core, ForgeProvider provi
     auto token = forge_token_for(core, provider);
     if (!token) return std::unexpected(token.error());
     if (!*token)
-        return std::unexpected(
-            CoreError::auth(fmt::format("connect a {} account first", forge_display_name(provider))));
+        return std::unexpected(CoreError::auth(
+            fmt::format("connect a {} account first", forge_display_name(provider))));
     return std::move(**token);
 }
 
-std::optional<ExportConfig> find_share_config(const fs::path& data_dir, std::string_view instance_id,
+std::optional<ExportConfig> find_share_config(const fs::path& data_dir,
+                                              std::string_view instance_id,
                                               const PackShare& share) {
     for (auto& config : load_export_configs(data_dir, instance_id))
         if (config.id == share.config_id) return std::move(config);
@@ -72,19 +73,23 @@ FileMap pack_file_map(const std::vector<ShareFile>& files) {
     return map;
 }
 
-std::vector<ShareDiffEntry> compare_maps(const FileMap& local, const FileMap& repo, bool params_changed) {
+std::vector<ShareDiffEntry> compare_maps(const FileMap& local, const FileMap& repo,
+                                         bool params_changed) {
     std::vector<ShareDiffEntry> entries;
     for (const auto& [path, hash] : local) {
         auto found = repo.find(path);
-        if (found == repo.end()) entries.push_back({path, "added"});
-        else if (found->second != hash) entries.push_back({path, "modified"});
+        if (found == repo.end())
+            entries.push_back({path, "added"});
+        else if (found->second != hash)
+            entries.push_back({path, "modified"});
     }
     for (const auto& [path, hash] : repo)
         if (!local.contains(path)) entries.push_back({path, "removed"});
     if (params_changed) entries.push_back({"__pack_settings__", "modified"});
     // std::string compares as bytes (char_traits<char> compares unsigned).
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ShareDiffEntry& a, const ShareDiffEntry& b) { return a.path < b.path; });
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const ShareDiffEntry& a, const ShareDiffEntry& b) { return a.path < b.path; });
     return entries;
 }
 
@@ -125,8 +130,9 @@ CoreResult<std::vector<ShareDiffEntry>> share_diff(const CoreContext& core,
     FileMap repo_files;
     {
         auto copy_lock = lock_share_repo(core, instance_id);
-        auto repo = git_prepare_share_repo(share_remote(*forge, std::move(*token), share.repo_owner, share.repo_name),
-                                           share.branch, *working_copy);
+        auto repo = git_prepare_share_repo(
+            share_remote(*forge, std::move(*token), share.repo_owner, share.repo_name),
+            share.branch, *working_copy);
         if (!repo) return std::unexpected(repo.error());
         repo_files = without_share_files(share_repo_head_files(repo->get()));
     }
@@ -182,7 +188,8 @@ CoreResult<ShareRepoInfo> share_repo_info(const CoreContext& core,
         auto copy_lock = lock_share_repo(core, instance_id);
         init_libgit2();
         git_repository* raw = nullptr;
-        if (git_repository_open_ext(&raw, working_copy->c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr) == 0) {
+        if (git_repository_open_ext(&raw, working_copy->c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH,
+                                    nullptr) == 0) {
             GitRepository repo(raw);
             info.file_count = share_repo_head_files(repo.get()).size();
         }

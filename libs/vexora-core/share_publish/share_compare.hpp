@@ -17,7 +17,7 @@
 namespace vexora {
 
 struct ShareDiffEntry {
-    std::string path;    // or "__pack_settings__" when the parameters differ from the published ones
+    std::string path;  // or "__pack_settings__" when the parameters differ from the published ones
     std::string status;  // "added", "modified", "removed"
     friend bool operator==(const ShareDiffEntry&, const ShareDiffEntry&) = default;
 };
@@ -64,13 +64,9 @@ struct json::Record<vexora::ShareRepoInfo> {
     using T = vexora::ShareRepoInfo;
     static constexpr std::string_view name = "ShareRepoInfo";
     static constexpr auto fields = std::tuple{
-        field("size_kb", &T::size_kb),
-        field("pushed_at", &T::pushed_at),
-        field("html_url", &T::html_url),
-        field("default_branch", &T::default_branch),
-        field("private", &T::private_repo),
-        field("stargazers", &T::stargazers),
-        field("forks", &T::forks),
-        field("file_count", &T::file_count),
+        field("size_kb", &T::size_kb),      field("pushed_at", &T::pushed_at),
+        field("html_url", &T::html_url),    field("default_branch", &T::default_branch),
+        field("private", &T::private_repo), field("stargazers", &T::stargazers),
+        field("forks", &T::forks),          field("file_count", &T::file_count),
     };
 };

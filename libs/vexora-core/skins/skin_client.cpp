@@ -7,8 +7,8 @@
 
 #include "json/codec.hpp"
 #include "json/reader_kind.hpp"
-#include "uuid/uuid.hpp"
 #include "platform/http_status.hpp"
+#include "uuid/uuid.hpp"
 
 namespace {
 
@@ -76,7 +76,6 @@ platform::HttpHeader bearer(std::string_view token) {
     return {"Authorization", fmt::format("Bearer {}", token)};
 }
 
-
 // The status rule of every game-services call.
 CoreResult<platform::HttpResponse> send_to_services(const platform::HttpRequest& request) {
     auto response = skins_http_client().send(request);
@@ -84,8 +83,8 @@ CoreResult<platform::HttpResponse> send_to_services(const platform::HttpRequest&
     if (platform::is_success_status(response->status)) return std::move(*response);
     if (response->status == 401 || response->status == 403)
         return std::unexpected(CoreError::session_expired());
-    return std::unexpected(
-        CoreError::remote(fmt::format("minecraft services -> {}", platform::status_text(response->status))));
+    return std::unexpected(CoreError::remote(
+        fmt::format("minecraft services -> {}", platform::status_text(response->status))));
 }
 
 bool is_slim(std::string_view variant) {
@@ -213,8 +212,8 @@ CoreResult<std::vector<std::uint8_t>> download_skin_texture(const std::string& u
         skins_http_client().send({.method = "GET", .url = url, .headers = {}, .body = {}});
     if (!response) return std::unexpected(CoreError::remote(response.error().message));
     if (!platform::is_success_status(response->status))
-        return std::unexpected(
-            CoreError::remote(fmt::format("texture -> {}", platform::status_text(response->status))));
+        return std::unexpected(CoreError::remote(
+            fmt::format("texture -> {}", platform::status_text(response->status))));
     return std::vector<std::uint8_t>(response->body.begin(), response->body.end());
 }
 

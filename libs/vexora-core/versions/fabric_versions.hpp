@@ -34,8 +34,8 @@ std::string encode_path_spaces(std::string_view text);
 // that have an intermediary, in the service's order. A service that cannot be reached or
 // answers with a server error fails; any other answer that is not a list of builds is an empty
 // list, and a blank game version asks nothing.
-CoreResult<std::vector<LoaderVersionEntry>> fetch_fabric_like_loader_list(std::string_view base,
-                                                                          std::string_view game_version);
+CoreResult<std::vector<LoaderVersionEntry>> fetch_fabric_like_loader_list(
+    std::string_view base, std::string_view game_version);
 
 }  // namespace vexora
 

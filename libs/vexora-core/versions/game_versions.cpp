@@ -16,8 +16,8 @@ CoreResult<std::vector<GameVersionEntry>> list_game_versions(const platform::End
         version_list_http_client().send({.method = "GET", .url = url, .headers = {}, .body = {}});
     if (!response) return std::unexpected(CoreError::remote(response.error().message));
     if (response->status < 200 || response->status > 299)
-        return std::unexpected(
-            CoreError::remote(fmt::format("{} -> {}", url, platform::status_text(response->status))));
+        return std::unexpected(CoreError::remote(
+            fmt::format("{} -> {}", url, platform::status_text(response->status))));
     auto manifest =
         json::read_text<MojManifest>(response->body, json::text_options(json::ReaderKind::Body));
     if (!manifest)

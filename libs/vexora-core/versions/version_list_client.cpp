@@ -14,5 +14,4 @@ platform::HttpClient version_list_http_client() {
     return platform::HttpClient(std::move(options));
 }
 
-
 }  // namespace vexora

@@ -198,8 +198,9 @@ CoreResult<std::string> install_datapack_task(const CoreContext& core,
     if (older && *older != chosen.filename)
         (void)remove_world_datapack(*saves, request.world, *older, *index_path, *core.record_locks);
 
-    TrackedDatapack record{request.source.text, request.project_id, chosen.version_id, chosen.filename,
-                           std::nullopt,   std::nullopt,       std::nullopt};
+    TrackedDatapack record{request.source.text, request.project_id, chosen.version_id,
+                           chosen.filename,     std::nullopt,       std::nullopt,
+                           std::nullopt};
     if (auto detail =
             fetch_project_detail(context, endpoints, request.project_id, request.source.provider)) {
         record.title = detail->title;

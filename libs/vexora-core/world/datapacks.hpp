@@ -15,8 +15,8 @@
 
 #include "json/record.hpp"
 #include "modplatform/provider/provider.hpp"
-#include "runtime/progress.hpp"
 #include "platform/endpoints.hpp"
+#include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/content/content_install.hpp"
 #include "vexora-core/content/content_installer.hpp"

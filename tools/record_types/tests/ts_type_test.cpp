@@ -1,3 +1,5 @@
+#include "record_types/ts_type.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,8 +10,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include "record_types/ts_type.hpp"
 
 namespace fixture {
 
@@ -57,7 +57,8 @@ struct json::Enum<fixture::Mode> {
 template <>
 struct json::Record<fixture::Inner> {
     static constexpr std::string_view name = "Inner";
-    static constexpr auto fields = std::tuple{field("label", &fixture::Inner::label, Presence::Required)};
+    static constexpr auto fields =
+        std::tuple{field("label", &fixture::Inner::label, Presence::Required)};
 };
 template <>
 struct json::Record<fixture::Extra> {
@@ -76,7 +77,8 @@ struct json::Record<fixture::Choice::Url> {
     using T = fixture::Choice::Url;
     static constexpr std::string_view name = "Choice::Url";
     static constexpr bool variant = true;
-    static constexpr auto fields = std::tuple{field("url", &T::url, Presence::Required), field("pinned", &T::pinned)};
+    static constexpr auto fields =
+        std::tuple{field("url", &T::url, Presence::Required), field("pinned", &T::pinned)};
 };
 template <>
 struct json::Record<fixture::Outer> {
@@ -139,7 +141,8 @@ TEST(RecordTypes, ArrayElementsThatAreUnionsAreParenthesised) {
     EXPECT_EQ(record_types::array_of("string"), "string[]");
     EXPECT_EQ(record_types::array_of("\"a\" | \"b\""), "(\"a\" | \"b\")[]");
     EXPECT_EQ(record_types::array_of("Record<string, A | B>"), "Record<string, A | B>[]");
-    EXPECT_EQ(record_types::array_of("{ kind: \"a\" } | { kind: \"b\" }"), "({ kind: \"a\" } | { kind: \"b\" })[]");
+    EXPECT_EQ(record_types::array_of("{ kind: \"a\" } | { kind: \"b\" }"),
+              "({ kind: \"a\" } | { kind: \"b\" })[]");
 }
 
 }  // namespace

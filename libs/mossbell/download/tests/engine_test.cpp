@@ -831,7 +831,8 @@ TEST(DownloadEngine, CancelStopsRunningTransfersAndMarksTheRest) {
     handler.stop_when = [&dir](const Recorder& self) {
         return self.events.size() >= 6 && !part_files(dir).empty();
     };
-    auto r = sync_download_batch(batch, mossbell_http_client(), 4, handler, handler.stop.get_token());
+    auto r =
+        sync_download_batch(batch, mossbell_http_client(), 4, handler, handler.stop.get_token());
     *release = true;
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->cancelled);

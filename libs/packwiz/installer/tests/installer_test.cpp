@@ -353,11 +353,11 @@ TEST_F(InstallerTest, CancelAfterTheDownloadsWritesWhatWasDoneAndSkipsRemoval) {
     runtime::StopSource stop;
     reports.clear();
     host.clear_log();
-    auto m = install_packwiz_pack(
-        client, request, false, stop.get_token(), [&](const modplatform::PackProgress& p) {
-            reports.push_back(p);
-            if (p.phase == 2) stop.request_stop();
-        });
+    auto m = install_packwiz_pack(client, request, false, stop.get_token(),
+                                  [&](const modplatform::PackProgress& p) {
+                                      reports.push_back(p);
+                                      if (p.phase == 2) stop.request_stop();
+                                  });
     ASSERT_FALSE(m);
     EXPECT_TRUE(m.error().is_cancelled());
     auto saved = load_manifest(request.state_path);

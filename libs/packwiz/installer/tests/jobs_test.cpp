@@ -321,9 +321,9 @@ TEST_F(DownloadFilesParallel, ReportsEveryFileAndSkipsWhatIsTakenAfterACancel) {
     DownloadContext context{client, request, files, false,
                             [this](std::chrono::milliseconds d) { pauses.push_back(d); }};
     std::vector<modplatform::PackProgress> reports;
-    auto outcomes = download_files_parallel(
-        indices, 1, stop.get_token(), context,
-        [&](const modplatform::PackProgress& p) { reports.push_back(p); });
+    auto outcomes =
+        download_files_parallel(indices, 1, stop.get_token(), context,
+                                [&](const modplatform::PackProgress& p) { reports.push_back(p); });
     ASSERT_TRUE(outcomes);
     EXPECT_EQ(*outcomes, (std::vector<DownloadOutcome>{
                              DownloadOutcome::failed("the operation was cancelled"),
@@ -343,7 +343,8 @@ TEST_F(DownloadFilesParallel, DownloadsTheListedFilesInParallel) {
     std::condition_variable changed;
     int in_flight = 0, peak = 0, arrived = 0, released = 0;
     bool gave_up = false;
-    jars.http.Get(R"(/p/mods/m(\d)\.jar)", [&](const httplib::Request& request, httplib::Response& response) {
+    jars.http.Get(R"(/p/mods/m(\d)\.jar)", [&](const httplib::Request& request,
+                                               httplib::Response& response) {
         {
             std::unique_lock lock(mutex);
             const int batch = released;
@@ -351,7 +352,8 @@ TEST_F(DownloadFilesParallel, DownloadsTheListedFilesInParallel) {
             peak = std::max(peak, ++in_flight);
             changed.notify_all();
             const auto gone = [&] { return gave_up || released != batch; };
-            if (!changed.wait_for(lock, 10s, [&] { return gone() || in_flight >= 4 || arrived == 10; }))
+            if (!changed.wait_for(lock, 10s,
+                                  [&] { return gone() || in_flight >= 4 || arrived == 10; }))
                 gave_up = true;
             changed.wait_for(lock, 100ms, [&] { return gone() || in_flight > 4; });
             if (!gone()) ++released;

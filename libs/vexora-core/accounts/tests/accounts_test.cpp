@@ -42,23 +42,25 @@ TEST_F(Accounts, MissingFileIsTheEmptyStoreAndSavesWithNullSelection) {
 }
 
 TEST_F(Accounts, SavesThePrettyFormInTableOrderAndDropsUnknownKeys) {
-    write_file(R"({"extra":1,"accounts":[{"kind":"microsoft","uuid":"u-1","username":"Ünï","id":"u-1","skin":"x"}]})");
+    write_file(
+        R"({"extra":1,"accounts":[{"kind":"microsoft","uuid":"u-1","username":"Ünï","id":"u-1","skin":"x"}]})");
     auto store = load_account_store(data_);
     ASSERT_TRUE(store) << store.error().message();
     EXPECT_EQ(store->selected, std::nullopt);
     ASSERT_TRUE(save_account_store(data_, *store));
     EXPECT_EQ(file_text(),
               "{\n  \"accounts\": [\n    {\n      \"id\": \"u-1\",\n      \"username\": \"Ünï\",\n"
-              "      \"uuid\": \"u-1\",\n      \"kind\": \"microsoft\"\n    }\n  ],\n  \"selected\": null\n}");
-    EXPECT_EQ(serialize_AccountStore(*store),
-              R"({"accounts":[{"id":"u-1","username":"Ünï","uuid":"u-1","kind":"microsoft"}],"selected":null})");
+              "      \"uuid\": \"u-1\",\n      \"kind\": \"microsoft\"\n    }\n  ],\n  "
+              "\"selected\": null\n}");
+    EXPECT_EQ(
+        serialize_AccountStore(*store),
+        R"({"accounts":[{"id":"u-1","username":"Ünï","uuid":"u-1","kind":"microsoft"}],"selected":null})");
 }
 
 TEST_F(Accounts, RepairsOfflineAccountsOnlyAndOnlyInMemory) {
-    const std::string text =
-        R"({"accounts":[{"id":"","username":"abc","kind":"offline"},)"
-        R"({"id":"keep","username":"abc","kind":"offline"},)"
-        R"({"id":"m","username":"M","kind":"microsoft"}],"selected":"m"})";
+    const std::string text = R"({"accounts":[{"id":"","username":"abc","kind":"offline"},)"
+                             R"({"id":"keep","username":"abc","kind":"offline"},)"
+                             R"({"id":"m","username":"M","kind":"microsoft"}],"selected":"m"})";
     write_file(text);
     auto store = load_account_store(data_);
     ASSERT_TRUE(store) << store.error().message();
@@ -93,7 +95,8 @@ TEST_F(Accounts, UnreadableFileIsAnIoErrorWithItsPath) {
     auto store = load_account_store(data_);
     ASSERT_FALSE(store);
     EXPECT_TRUE(store.error().is(CoreError::Kind::Io));
-    EXPECT_NE(store.error().message().find("accounts.json"), std::string::npos) << store.error().message();
+    EXPECT_NE(store.error().message().find("accounts.json"), std::string::npos)
+        << store.error().message();
 }
 
 TEST(Upsert, ReplacesTheFirstSameIdInPlaceOrAppendsAndSelects) {

@@ -36,7 +36,8 @@ TEST_F(AccountOperations, SelectingAnUnknownIdChangesNothingOnDisk) {
     EXPECT_EQ(*store, AccountStore{});
     EXPECT_FALSE(std::filesystem::exists(data_ / "accounts.json"));
 
-    write_store({{{"a", "A", "a", AccountKind::Offline}, {"b", "B", "b", AccountKind::Offline}}, "a"});
+    write_store(
+        {{{"a", "A", "a", AccountKind::Offline}, {"b", "B", "b", AccountKind::Offline}}, "a"});
     store = select_account(data_, "b");
     ASSERT_TRUE(store);
     EXPECT_EQ(load_account_store(data_)->selected, "b");
@@ -49,7 +50,8 @@ TEST_F(AccountOperations, OfflineNamesAreTakenAsTypedAndTheSameNameReplacesInPla
     auto store = add_offline_account(data_, "abc");
     ASSERT_TRUE(store) << store.error().message();
     const std::string abc = "3d5cec06-bd15-31fa-982f-5dac8c06f1c7";
-    EXPECT_EQ(ids(*store), (std::vector<std::string>{abc, offline_player_uuid("ABC"), offline_player_uuid("")}));
+    EXPECT_EQ(ids(*store),
+              (std::vector<std::string>{abc, offline_player_uuid("ABC"), offline_player_uuid("")}));
     EXPECT_EQ(store->accounts[0], (Account{abc, "abc", abc, AccountKind::Offline}));
     EXPECT_EQ(store->selected, abc);
     EXPECT_EQ(*load_account_store(data_), *store);
@@ -95,7 +97,8 @@ TEST_F(AccountOperations, RemovingAMicrosoftAccountForgetsItsSession) {
 TEST_F(AccountOperations, AnUnreadableStoreFailsTheCommandsButNotTheStatus) {
     std::filesystem::create_directories(data_);
     std::ofstream(data_ / "accounts.json") << "{}";
-    for (auto result : {select_account(data_, "a"), add_offline_account(data_, "a"), remove_account(core_, "a")}) {
+    for (auto result : {select_account(data_, "a"), add_offline_account(data_, "a"),
+                        remove_account(core_, "a")}) {
         ASSERT_FALSE(result);
         EXPECT_TRUE(result.error().message().starts_with("failed to (de)serialize accounts: "));
     }
@@ -103,7 +106,9 @@ TEST_F(AccountOperations, AnUnreadableStoreFailsTheCommandsButNotTheStatus) {
 }
 
 TEST_F(AccountOperations, StatusOfOfflineMissingAndMicrosoftAccounts) {
-    write_store({{{"off", "Off", "off", AccountKind::Offline}, {"ms", "Ms", "not a uuid", AccountKind::Microsoft}}, {}});
+    write_store({{{"off", "Off", "off", AccountKind::Offline},
+                  {"ms", "Ms", "not a uuid", AccountKind::Microsoft}},
+                 {}});
     EXPECT_EQ(account_status(core_, platform::load_endpoints(data_), "off"), "offline");
     EXPECT_EQ(account_status(core_, platform::load_endpoints(data_), "gone"), "needs_relogin");
     EXPECT_EQ(account_status(core_, platform::load_endpoints(data_), "ms"), "needs_relogin");

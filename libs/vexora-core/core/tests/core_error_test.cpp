@@ -1,7 +1,8 @@
+#include "vexora-core/core/core_error.hpp"
+
 #include <gtest/gtest.h>
 
 #include "json/error.hpp"
-#include "vexora-core/core/core_error.hpp"
 
 namespace vexora {
 namespace {
@@ -12,7 +13,8 @@ TEST(CoreError, DisplayTexts) {
          "i/o error on /data/x: No such file or directory (os error 2)"},
         {CoreError::serialization("settings", json::JsonReadError::at("expected value", {3, 7})),
          "failed to (de)serialize settings: expected value at line 3 column 7"},
-        {CoreError::serialization("global files config", json::JsonReadError::bare("missing field `x`")),
+        {CoreError::serialization("global files config",
+                                  json::JsonReadError::bare("missing field `x`")),
          "failed to (de)serialize global files config: missing field `x`"},
         {CoreError::instance_not_found("my-pack"), "instance 'my-pack' was not found"},
         {CoreError::instance_not_found(""), "instance '' was not found"},
@@ -25,7 +27,8 @@ TEST(CoreError, DisplayTexts) {
         {CoreError::other("Your saved session can no longer be used. Sign in again."),
          "Your saved session can no longer be used. Sign in again."},
         {CoreError::session_expired(), "session expired"},
-        {CoreError::modpack("Featured packs can't be deleted"), "modpack error: Featured packs can't be deleted"},
+        {CoreError::modpack("Featured packs can't be deleted"),
+         "modpack error: Featured packs can't be deleted"},
         {CoreError::remote("HTTP 503"), "remote request failed: HTTP 503"},
         {CoreError::cancelled(), "the operation was cancelled"},
     };
@@ -39,8 +42,13 @@ TEST(CoreError, KindsAreTestedByComparison) {
 }
 
 TEST(CoreError, IoNamesTheSystemErrorAndShowsBadBytesAsReplacement) {
-    auto e = CoreError::io("/tmp/a\xFF" "b", std::make_error_code(std::errc::permission_denied));
-    EXPECT_EQ(e.message(), "i/o error on /tmp/a\xEF\xBF\xBD" "b: Permission denied (os error 13)");
+    auto e = CoreError::io(
+        "/tmp/a\xFF"
+        "b",
+        std::make_error_code(std::errc::permission_denied));
+    EXPECT_EQ(e.message(),
+              "i/o error on /tmp/a\xEF\xBF\xBD"
+              "b: Permission denied (os error 13)");
     EXPECT_EQ(display_path("/tmp/é"), "/tmp/é");
 }
 

@@ -1,9 +1,9 @@
+#include "vexora-core/core/data_dir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-
-#include "vexora-core/core/data_dir.hpp"
 
 namespace vexora {
 namespace {
@@ -32,7 +32,8 @@ TEST(DataDir, InstancePaths) {
         for (const char* bad : {"", ".", "..", "a/b", "a\\b", "c:", "..\\x"}) {
             auto refused = fn(kData, bad);
             ASSERT_FALSE(refused) << bad;
-            EXPECT_EQ(refused.error().message(), std::string("instance '") + bad + "' was not found");
+            EXPECT_EQ(refused.error().message(),
+                      std::string("instance '") + bad + "' was not found");
         }
         EXPECT_FALSE(fn(kData, std::string_view("a\0b", 3)));
     }
@@ -58,7 +59,9 @@ TEST(DataDir, ModpackCacheFileNames) {
         {"AbC-9_x/y", "curseforge-AbC-9_x_y.zip"},
         {"😀", "curseforge-_.zip"},
     };
-    for (auto [version, name] : cases) EXPECT_EQ(modpack_cache_file(kData, "curseforge", version), kData / "shared/modpack-cache" / name);
+    for (auto [version, name] : cases)
+        EXPECT_EQ(modpack_cache_file(kData, "curseforge", version),
+                  kData / "shared/modpack-cache" / name);
 }
 
 class TempDir : public ::testing::Test {
@@ -84,7 +87,8 @@ TEST_F(TempDir, EnsureDataDirsOnAFileFailsNamingIt) {
     std::ofstream(data) << "x";
     auto r = ensure_data_dirs(data);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().message().rfind("i/o error on " + data.string() + ": ", 0), 0u) << r.error().message();
+    EXPECT_EQ(r.error().message().rfind("i/o error on " + data.string() + ": ", 0), 0u)
+        << r.error().message();
 }
 
 TEST_F(TempDir, ResolveDataDirFollowsXdgDataHome) {
@@ -92,7 +96,10 @@ TEST_F(TempDir, ResolveDataDirFollowsXdgDataHome) {
     std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
     auto d = resolve_data_dir();
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
     ASSERT_TRUE(d);
     EXPECT_EQ(*d, root_ / "VexoraLauncher");
 }

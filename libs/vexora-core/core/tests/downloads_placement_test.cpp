@@ -21,7 +21,8 @@ TEST(DownloadsPlacement, TakesTheFirstFreeNameAndReplacesNothing) {
     };
     for (Case c : {Case{2, "skin (3).png"}, Case{2, "skin (4).png"}, Case{1, "skin (1).png"}}) {
         test_kit::write_file(folder / ".finished", c.expected);
-        auto placed = place_without_replacing(folder / ".finished", folder, "skin", ".png", c.first);
+        auto placed =
+            place_without_replacing(folder / ".finished", folder, "skin", ".png", c.first);
         ASSERT_TRUE(placed) << placed.error().message();
         EXPECT_EQ(*placed, folder / c.expected);
         EXPECT_EQ(test_kit::contents(*placed), c.expected);

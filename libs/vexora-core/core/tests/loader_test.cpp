@@ -1,7 +1,8 @@
+#include "vexora-core/core/loader.hpp"
+
 #include <gtest/gtest.h>
 
 #include "vexora-core/testing/record_cases.hpp"
-#include "vexora-core/core/loader.hpp"
 
 namespace vexora {
 namespace {
@@ -10,10 +11,11 @@ using testing::Case;
 
 TEST(ParseLoader, MapsLooseTextToAKind) {
     const std::pair<const char*, LoaderKind> cases[] = {
-        {"NeoForge", LoaderKind::NeoForge}, {"NEO_FORGE", LoaderKind::NeoForge}, {"neoforge", LoaderKind::NeoForge},
-        {"Forge", LoaderKind::Forge},       {"FABRIC", LoaderKind::Fabric},      {"quilt", LoaderKind::Quilt},
-        {"Vanilla", LoaderKind::Vanilla},   {"", LoaderKind::Vanilla},           {"liteloader", LoaderKind::Vanilla},
-        {" forge", LoaderKind::Vanilla},
+        {"NeoForge", LoaderKind::NeoForge},  {"NEO_FORGE", LoaderKind::NeoForge},
+        {"neoforge", LoaderKind::NeoForge},  {"Forge", LoaderKind::Forge},
+        {"FABRIC", LoaderKind::Fabric},      {"quilt", LoaderKind::Quilt},
+        {"Vanilla", LoaderKind::Vanilla},    {"", LoaderKind::Vanilla},
+        {"liteloader", LoaderKind::Vanilla}, {" forge", LoaderKind::Vanilla},
     };
     for (auto [text, kind] : cases) EXPECT_EQ(parse_loader(text), kind) << text;
 }
@@ -37,12 +39,17 @@ TEST(LoaderKindJson, StringsAndSingleKeyObjects) {
     const Case cases[] = {
         {R"("neo_forge")", R"("neo_forge")"},
         {R"({"quilt":null})", R"("quilt")"},
-        {R"("Forge")", "unknown variant `Forge`, expected one of `vanilla`, `neo_forge`, `forge`, `fabric`, `quilt` at line 1 column 7"},
-        {R"("neoforge")", "unknown variant `neoforge`, expected one of `vanilla`, `neo_forge`, `forge`, `fabric`, `quilt` at line 1 column 10"},
+        {R"("Forge")",
+         "unknown variant `Forge`, expected one of `vanilla`, `neo_forge`, `forge`, `fabric`, "
+         "`quilt` at line 1 column 7"},
+        {R"("neoforge")",
+         "unknown variant `neoforge`, expected one of `vanilla`, `neo_forge`, `forge`, `fabric`, "
+         "`quilt` at line 1 column 10"},
         {"null", "invalid type: null, expected string or map at line 1 column 4"},
         {"3", "invalid type: integer `3`, expected string or map at line 1 column 1"},
         {"[\"forge\"]", "invalid type: sequence, expected string or map at line 1 column 0"},
-        {R"({"forge":null,"quilt":null})", "invalid value: map, expected map with a single key at line 1 column 27"},
+        {R"({"forge":null,"quilt":null})",
+         "invalid value: map, expected map with a single key at line 1 column 27"},
         {R"({"forge":true})", "invalid type: boolean `true`, expected unit at line 1 column 14"},
     };
     testing::check_cases<LoaderKind>(cases);
@@ -53,29 +60,41 @@ TEST(LoaderVersionJson, ChannelAndValueInEitherOrder) {
         {R"({"channel":"stable"})", R"({"channel":"stable"})"},
         {R"({"channel":"stable","value":null})", R"({"channel":"stable"})"},
         {R"({"value":"0.15.7","channel":"exact"})", R"({"channel":"exact","value":"0.15.7"})"},
-        {R"({"channel":"exact","value":"0.15.7","note":[1,{"x":2}]})", R"({"channel":"exact","value":"0.15.7"})"},
+        {R"({"channel":"exact","value":"0.15.7","note":[1,{"x":2}]})",
+         R"({"channel":"exact","value":"0.15.7"})"},
         {R"({"channel":{"unstable":null}})", R"({"channel":"unstable"})"},
         {R"({"channel":"exact","value":""})", R"({"channel":"exact","value":""})"},
         {R"({"channel":"exact","value":" A b "})", R"({"channel":"exact","value":" A b "})"},
         {R"(["exact","1.2"])", R"({"channel":"exact","value":"1.2"})"},
         {R"(["unstable",null])", R"({"channel":"unstable"})"},
         {R"({"channel":"stable","value":"x"})",
-         "invalid type: string \"x\", expected unit variant LoaderVersion::Stable at line 1 column 31"},
+         "invalid type: string \"x\", expected unit variant LoaderVersion::Stable at line 1 column "
+         "31"},
         {R"({"value":"x","channel":"unstable"})",
-         "invalid type: string \"x\", expected unit variant LoaderVersion::Unstable at line 1 column 33"},
+         "invalid type: string \"x\", expected unit variant LoaderVersion::Unstable at line 1 "
+         "column 33"},
         {R"({"channel":"exact"})", "missing field `value` at line 1 column 19"},
-        {R"({"channel":"exact","value":null})", "invalid type: null, expected a string at line 1 column 31"},
+        {R"({"channel":"exact","value":null})",
+         "invalid type: null, expected a string at line 1 column 31"},
         {R"({"value":"x"})", "missing field `channel` at line 1 column 13"},
         {R"({"channel":"Stable"})",
-         "unknown variant `Stable`, expected one of `stable`, `unstable`, `exact` at line 1 column 19"},
-        {R"({"channel":5})", "invalid type: integer `5`, expected string or map at line 1 column 12"},
-        {R"(["stable"])", "invalid length 1, expected adjacently tagged enum LoaderVersion at line 1 column 10"},
-        {"[]", "invalid length 0, expected adjacently tagged enum LoaderVersion at line 1 column 2"},
+         "unknown variant `Stable`, expected one of `stable`, `unstable`, `exact` at line 1 column "
+         "19"},
+        {R"({"channel":5})",
+         "invalid type: integer `5`, expected string or map at line 1 column 12"},
+        {R"(["stable"])",
+         "invalid length 1, expected adjacently tagged enum LoaderVersion at line 1 column 10"},
+        {"[]",
+         "invalid length 0, expected adjacently tagged enum LoaderVersion at line 1 column 2"},
         {R"(["exact","1","2"])", "trailing characters at line 1 column 14",
          "invalid length 3, expected fewer elements in array"},
-        {R"([{"exact":null},"1"])", "invalid type: map, expected variant identifier at line 1 column 1"},
-        {R"("stable")", "invalid type: string \"stable\", expected adjacently tagged enum LoaderVersion at line 1 column 8"},
-        {"null", "invalid type: null, expected adjacently tagged enum LoaderVersion at line 1 column 4"},
+        {R"([{"exact":null},"1"])",
+         "invalid type: map, expected variant identifier at line 1 column 1"},
+        {R"("stable")",
+         "invalid type: string \"stable\", expected adjacently tagged enum LoaderVersion at line 1 "
+         "column 8"},
+        {"null",
+         "invalid type: null, expected adjacently tagged enum LoaderVersion at line 1 column 4"},
     };
     testing::check_cases<LoaderVersion>(cases);
 }

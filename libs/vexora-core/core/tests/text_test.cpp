@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "vexora-core/core/text.hpp"
+
+#include <gtest/gtest.h>
 
 namespace vexora {
 namespace {
@@ -17,13 +17,13 @@ TEST(Text, LossyDecodingReplacesEachMaximalInvalidSubpart) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"plain \u00E9\U0001F600", "plain \u00E9\U0001F600"},
         {"\xFF", "\uFFFD"},
-        {"a\xE2\x82", "a\uFFFD"},                 // incomplete at the end: one replacement
-        {"\xE2\x82z", "\uFFFDz"},                 // the byte that cannot continue is kept
+        {"a\xE2\x82", "a\uFFFD"},  // incomplete at the end: one replacement
+        {"\xE2\x82z", "\uFFFDz"},  // the byte that cannot continue is kept
         {"\xF0\x9F\x98x", "\uFFFDx"},
-        {"\xAC\xAC", "\uFFFD\uFFFD"},             // lone continuation bytes, one each
-        {"\xC0\xAF", "\uFFFD\uFFFD"},             // overlong
-        {"\xE0\x80\x80", "\uFFFD\uFFFD\uFFFD"},   // overlong three-byte form
-        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},   // surrogate
+        {"\xAC\xAC", "\uFFFD\uFFFD"},                      // lone continuation bytes, one each
+        {"\xC0\xAF", "\uFFFD\uFFFD"},                      // overlong
+        {"\xE0\x80\x80", "\uFFFD\uFFFD\uFFFD"},            // overlong three-byte form
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},            // surrogate
         {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
         {"\xF5", "\uFFFD"},
     };

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 std::vector<std::string> entries(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        names.push_back(e.path().filename().string());
     std::ranges::sort(names);
     return names;
 }
@@ -52,8 +53,8 @@ TEST_F(ExportOutput, FirstFreeNamePerExtensionNothingReplaced) {
         const char* extension;
         const char* expected;
     };
-    for (Case c : {Case{"zip", "pack (2).zip"}, Case{"mrpack", "pack.mrpack"}, Case{"zip", "pack (4).zip"},
-                   Case{"mrpack", "pack (1).mrpack"}}) {
+    for (Case c : {Case{"zip", "pack (2).zip"}, Case{"mrpack", "pack.mrpack"},
+                   Case{"zip", "pack (4).zip"}, Case{"mrpack", "pack (1).mrpack"}}) {
         auto placed = place_export_output(data_, "pack", c.extension, writing(c.expected));
         ASSERT_TRUE(placed) << placed.error().message();
         EXPECT_EQ(*placed, (downloads_ / c.expected).string());
@@ -61,9 +62,9 @@ TEST_F(ExportOutput, FirstFreeNamePerExtensionNothingReplaced) {
     }
     EXPECT_EQ(test_kit::contents(downloads_ / "pack.zip"), "mine");
     EXPECT_EQ(test_kit::contents(downloads_ / "pack (1).zip"), "mine too");
-    EXPECT_EQ(entries(downloads_), (std::vector<std::string>{"pack (1).mrpack", "pack (1).zip", "pack (2).zip",
-                                                             "pack (3).zip", "pack (4).zip", "pack.mrpack",
-                                                             "pack.zip"}));
+    EXPECT_EQ(entries(downloads_), (std::vector<std::string>{
+                                       "pack (1).mrpack", "pack (1).zip", "pack (2).zip",
+                                       "pack (3).zip", "pack (4).zip", "pack.mrpack", "pack.zip"}));
 }
 
 TEST_F(ExportOutput, DataFolderWhenDownloadsIsNoFolder) {
@@ -77,11 +78,14 @@ TEST_F(ExportOutput, DataFolderWhenDownloadsIsNoFolder) {
     };
     const std::vector<Case> cases{
         {"HOME/Downloads missing", "", false, data_, downloads_},
-        {"XDG_DOWNLOAD_DIR missing", "XDG_DOWNLOAD_DIR=\"" + chosen.string() + "\"\n", false, data_, chosen},
-        {"XDG_DOWNLOAD_DIR present", "XDG_DOWNLOAD_DIR=\"" + chosen.string() + "\"\n", true, chosen, downloads_},
+        {"XDG_DOWNLOAD_DIR missing", "XDG_DOWNLOAD_DIR=\"" + chosen.string() + "\"\n", false, data_,
+         chosen},
+        {"XDG_DOWNLOAD_DIR present", "XDG_DOWNLOAD_DIR=\"" + chosen.string() + "\"\n", true, chosen,
+         downloads_},
     };
     for (const Case& c : cases) {
-        if (!c.user_dirs.empty()) test_kit::write_file(root_ / "config" / "user-dirs.dirs", c.user_dirs);
+        if (!c.user_dirs.empty())
+            test_kit::write_file(root_ / "config" / "user-dirs.dirs", c.user_dirs);
         if (c.make_chosen) fs::create_directories(chosen);
         auto placed = place_export_output(data_, "pack", "zip", writing("bytes"));
         ASSERT_TRUE(placed) << c.what << ": " << placed.error().message();
@@ -144,8 +148,8 @@ TEST_F(ExportOutput, WriteExportFileNamesAndBytes) {
 
 TEST_F(ExportOutput, WriteExportFileRefusesAnExtensionThatLeavesTheFolder) {
     fs::create_directories(downloads_);
-    for (const std::string& ext :
-         std::vector<std::string>{"/", "../x", "md/..", "a\\b", ".", "..", std::string("m\0d", 3)}) {
+    for (const std::string& ext : std::vector<std::string>{"/", "../x", "md/..", "a\\b", ".", "..",
+                                                           std::string("m\0d", 3)}) {
         auto written = write_export_file(data_, "pack", ext, "contents");
         ASSERT_FALSE(written) << ext;
         EXPECT_EQ(written.error().message(), "modpack error: invalid file extension: " + ext);

@@ -48,7 +48,8 @@ protected:
         std::vector<fs::path> out;
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(file().parent_path(), ec))
-            if (e.path().filename().string().starts_with("export_configs.json.unreadable-")) out.push_back(e.path());
+            if (e.path().filename().string().starts_with("export_configs.json.unreadable-"))
+                out.push_back(e.path());
         return out;
     }
 };
@@ -65,7 +66,9 @@ TEST_F(ExportConfigs, LoadsTheListOrNothing) {
         {"{}", {}},
         {"[" + element("a") + "," + element("b") + "]", {"a", "b"}},
         {" [" + element("b") + "," + element("a") + "] \n", {"b", "a"}},
-        {"[" + element("a") + "," + element("b").replace(element("b").find(R"("version":"1",)"), 14, "") + "]", {}},
+        {"[" + element("a") + "," +
+             element("b").replace(element("b").find(R"("version":"1",)"), 14, "") + "]",
+         {}},
         {"[" + element("a", R"(,"comment":{"x":[null]})") + "]", {"a"}},
         {"[" + element("a", R"(,"author":null)") + "]", {}},
         {"[" + element("a", R"(,"sign":true,"sign":false)") + "]", {}},
@@ -132,7 +135,8 @@ TEST_F(ExportConfigs, RemovesEveryEntryOfExactlyThatId) {
     ASSERT_TRUE(remove_export_config(data_, "inst", "any"));  // no file: the empty list is written
     EXPECT_EQ(contents(file()), "[]");
 
-    ASSERT_TRUE(save_export_configs(data_, "inst", {config("x"), config("A"), config("a"), config("x"), config(" x")}));
+    ASSERT_TRUE(save_export_configs(
+        data_, "inst", {config("x"), config("A"), config("a"), config("x"), config(" x")}));
     ASSERT_TRUE(remove_export_config(data_, "inst", "x"));
     EXPECT_EQ(ids(load()), (std::vector<std::string>{"A", "a", " x"}));
     ASSERT_TRUE(remove_export_config(data_, "inst", "A"));
@@ -147,7 +151,8 @@ TEST_F(ExportConfigs, AnUnreadableFileIsKeptAsideBeforeItIsReplaced) {
                        +[](const fs::path& d) { return remove_export_config(d, "inst", "mine"); },
                        +[](const fs::path& d) {
                            auto r = upsert_export_config(d, "inst", config("new"), 7);
-                           return r ? CoreResult<void>{} : CoreResult<void>(std::unexpected(r.error()));
+                           return r ? CoreResult<void>{}
+                                    : CoreResult<void>(std::unexpected(r.error()));
                        }}) {
         for (const auto& old : kept_aside()) fs::remove(old);
         write_file(file(), broken);
@@ -155,7 +160,8 @@ TEST_F(ExportConfigs, AnUnreadableFileIsKeptAsideBeforeItIsReplaced) {
         auto aside = kept_aside();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(contents(aside[0]), broken);
-        auto stamp = aside[0].filename().string().substr(std::string_view("export_configs.json.unreadable-").size());
+        auto stamp = aside[0].filename().string().substr(
+            std::string_view("export_configs.json.unreadable-").size());
         EXPECT_FALSE(stamp.empty());
         EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos) << stamp;
         EXPECT_NE(contents(file()), broken);
@@ -206,12 +212,14 @@ TEST_F(ExportConfigs, UpsertGivesIdsAndKeepsPlaceAndCreationTime) {
 TEST_F(ExportConfigs, ConcurrentUpsertsLoseNothing) {
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
-        threads.emplace_back([this] { ASSERT_TRUE(upsert_export_config(data_, "inst", config(""), 42)); });
+        threads.emplace_back(
+            [this] { ASSERT_TRUE(upsert_export_config(data_, "inst", config(""), 42)); });
     for (auto& t : threads) t.join();
     auto list = ids(load());
     std::ranges::sort(list);
-    EXPECT_EQ(list, (std::vector<std::string>{"export-42", "export-42-2", "export-42-3", "export-42-4",
-                                              "export-42-5", "export-42-6", "export-42-7", "export-42-8"}));
+    EXPECT_EQ(list, (std::vector<std::string>{"export-42", "export-42-2", "export-42-3",
+                                              "export-42-4", "export-42-5", "export-42-6",
+                                              "export-42-7", "export-42-8"}));
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ std::string from_wire(std::string_view input) {
         r = deserialize_ExportMeta_from_value(*parsed);
     } else {
         auto v = json::read_value<T>(*parsed, json::Origin::Parsed);
-        if (v) r = std::move(*v);
-        else r = std::unexpected(v.error().to_string());
+        if (v)
+            r = std::move(*v);
+        else
+            r = std::unexpected(v.error().to_string());
     }
     if (!r) return r.error();
     return json::to_text(*r, json::Layout::Compact);
@@ -52,7 +54,7 @@ using Member = std::pair<std::string_view, std::optional<std::string_view>>;
 // (nullopt) or added at the end.
 std::string config(std::initializer_list<Member> changes = {}) {
     std::vector<std::pair<std::string, std::string>> members = {
-        {"id", "\"a\""},     {"name", "\"n\""},    {"format", "\"packwiz\""},
+        {"id", "\"a\""},        {"name", "\"n\""},    {"format", "\"packwiz\""},
         {"pack_name", "\"p\""}, {"version", "\"1\""}, {"selection", "{}"},
     };
     for (const auto& [key, value] : changes) {
@@ -79,8 +81,9 @@ constexpr std::string_view kEmptySelection =
 // The configuration of config() as the writer gives it back, every member written.
 std::string written_config(std::string_view format = "packwiz", std::string_view created_at = "0") {
     return std::string(R"({"id":"a","name":"n","format":")") + std::string(format) +
-           R"(","pack_name":"p","author":"","version":"1","selection":)" + std::string(kEmptySelection) +
-           R"(,"created_at":)" + std::string(created_at) + R"(,"unsup":false,"sign":false,"sign_format":""})";
+           R"(","pack_name":"p","author":"","version":"1","selection":)" +
+           std::string(kEmptySelection) + R"(,"created_at":)" + std::string(created_at) +
+           R"(,"unsup":false,"sign":false,"sign_format":""})";
 }
 
 struct Case {
@@ -130,7 +133,8 @@ TEST(ExportRecordsRead, Format) {
         {R"("Packwiz")", "unknown variant `Packwiz`" + unknown},
         {R"({"zip":null})", "unknown variant `zip`" + unknown},
         {"{}", "invalid value: map, expected map with a single key"},
-        {R"({"packwiz":null,"modrinth":null})", "invalid value: map, expected map with a single key"},
+        {R"({"packwiz":null,"modrinth":null})",
+         "invalid value: map, expected map with a single key"},
         {R"({"packwiz":1})", "invalid type: integer `1`, expected unit"},
         {"5", "invalid type: integer `5`, expected string or map"},
         {"null", "invalid type: null, expected string or map"},
@@ -154,7 +158,8 @@ TEST(ExportRecordsRead, Config) {
         {config({{"created_at", "1.5"}}), "invalid type: floating point `1.5`, expected u64"},
         {config({{"created_at", "1e3"}}), "invalid type: floating point `1000.0`, expected u64"},
         {config({{"created_at", R"("1")"}}), "invalid type: string \"1\", expected u64"},
-        {config({{"created_at", "18446744073709551615"}}), written_config("packwiz", "18446744073709551615")},
+        {config({{"created_at", "18446744073709551615"}}),
+         written_config("packwiz", "18446744073709551615")},
         {config({{"created_at", "18446744073709551616"}}),
          "invalid value: integer `18446744073709551616`, expected u64"},
         {config({{"unsup", "null"}}), "invalid type: null, expected a boolean"},
@@ -162,11 +167,14 @@ TEST(ExportRecordsRead, Config) {
         {config({{"author", "null"}}), "invalid type: null, expected a string"},
         {config({{"sign_format", "null"}}), "invalid type: null, expected a string"},
         // Unknown members are skipped whatever they hold; letter case matters.
-        {config({{"comment", R"({"a":[[1,{"b":null}]],"c":null})"}, {"Sign", "null"}}), written_config()},
+        {config({{"comment", R"({"a":[[1,{"b":null}]],"c":null})"}, {"Sign", "null"}}),
+         written_config()},
         // A stored file refuses a repeated member; an argument only ever sees its last value.
-        {config({{"sign", "true"}, {"unsup", "false"}}).insert(1, R"("sign":false,)"), "duplicate field `sign`",
+        {config({{"sign", "true"}, {"unsup", "false"}}).insert(1, R"("sign":false,)"),
+         "duplicate field `sign`",
          R"({"id":"a","name":"n","format":"packwiz","pack_name":"p","author":"","version":"1","selection":)" +
-             std::string(kEmptySelection) + R"(,"created_at":0,"unsup":false,"sign":true,"sign_format":""})"},
+             std::string(kEmptySelection) +
+             R"(,"created_at":0,"unsup":false,"sign":true,"sign_format":""})"},
         {config({{"selection", R"({"flavor_groups":[{"name":"g"}]})"}}), "missing field `id`"},
         // The array form, values in declaration order.
         {R"(["a","n","packwiz","p","","1",{},0,false,false,""])", written_config()},
@@ -205,29 +213,36 @@ TEST(ExportRecordsRead, Selection) {
          with("optional",
               R"({"B":{"default":true,"description":""},"a":{"default":false,"description":""},)"
               R"("ab":{"default":true,"description":""},"b":{"default":true,"description":""}})")},
-        {R"({"optional":{"m":{"description":"d"}}})", with("optional", R"({"m":{"default":true,"description":"d"}})")},
+        {R"({"optional":{"m":{"description":"d"}}})",
+         with("optional", R"({"m":{"default":true,"description":"d"}})")},
         {R"({"optional":{"m":[true,"d",1]}})", "trailing characters",
          "invalid length 3, expected fewer elements in array"},
         {R"({"optional":{"m":5}})", "invalid type: integer `5`, expected struct OptionalSpec"},
         {R"({"optional":{"m":{"default":null}}})", "invalid type: null, expected a boolean"},
         {R"({"flavor_groups":[{"id":"g"}]})",
-         with("flavor_groups", R"([{"id":"g","name":"","description":"","side":"both","choices":[]}])")},
+         with("flavor_groups",
+              R"([{"id":"g","name":"","description":"","side":"both","choices":[]}])")},
         {R"({"flavor_groups":[["g"]]})",
-         with("flavor_groups", R"([{"id":"g","name":"","description":"","side":"both","choices":[]}])")},
+         with("flavor_groups",
+              R"([{"id":"g","name":"","description":"","side":"both","choices":[]}])")},
         {R"({"flavor_groups":[{"id":"g","side":"server","choices":[{"id":"c"}]}]})",
          with("flavor_groups", R"([{"id":"g","name":"","description":"","side":"server","choices":)"
                                R"([{"id":"c","name":"","description":"","default":false}]}])")},
         {R"({"flavor_groups":[{}]})", "missing field `id`"},
-        {R"({"flavor_groups":[[]]})", "invalid length 0, expected struct FlavorGroupSpec with 5 elements"},
+        {R"({"flavor_groups":[[]]})",
+         "invalid length 0, expected struct FlavorGroupSpec with 5 elements"},
         {R"({"flavor_groups":[{"id":"g","choices":[[]]}]})",
          "invalid length 0, expected struct FlavorChoiceSpec with 4 elements"},
         {R"({"flavor_groups":[{"id":"g","side":null}]})", "invalid type: null, expected a string"},
-        {R"({"flavor_assignments":{"m":["c","c"]}})", with("flavor_assignments", R"({"m":["c","c"]})")},
+        {R"({"flavor_assignments":{"m":["c","c"]}})",
+         with("flavor_assignments", R"({"m":["c","c"]})")},
         {R"({"flavor_assignments":{"m":"c"}})", "invalid type: string \"c\", expected a sequence"},
         {R"([["x"]])", with("mods", R"(["x"])")},
-        {R"([[],[],[],{},[],{},[]])", "trailing characters", "invalid length 7, expected fewer elements in array"},
+        {R"([[],[],[],{},[],{},[]])", "trailing characters",
+         "invalid length 7, expected fewer elements in array"},
         {R"({"extra":null,"flavor_groups":[{"id":"g","x":{"y":[null]}}]})",
-         with("flavor_groups", R"([{"id":"g","name":"","description":"","side":"both","choices":[]}])")},
+         with("flavor_groups",
+              R"([{"id":"g","name":"","description":"","side":"both","choices":[]}])")},
         {"null", "invalid type: null, expected struct ExportSelection"},
     });
 }
@@ -246,8 +261,10 @@ TEST(ExportRecordsRead, Meta) {
         {"{}", "missing field `name`"},
         {R"(["n","a","v","m","l",null])",
          R"({"name":"n","author":"a","version":"v","mc_version":"m","loader":"l","loader_version":null})"},
-        {R"(["n","a","v","m","l"])", "invalid length 5, expected struct ExportMeta with 6 elements"},
-        {R"(["n","a","v","m","l","x",1])", "trailing characters", "invalid length 7, expected fewer elements in array"},
+        {R"(["n","a","v","m","l"])",
+         "invalid length 5, expected struct ExportMeta with 6 elements"},
+        {R"(["n","a","v","m","l","x",1])", "trailing characters",
+         "invalid length 7, expected fewer elements in array"},
         {"true", "invalid type: boolean `true`, expected struct ExportMeta"},
     });
 }
@@ -310,8 +327,10 @@ TEST(ExportWire, WriteThenReadGivesTheSameRecords) {
     ASSERT_TRUE(sel) << sel.error();
     EXPECT_EQ(*sel, full.selection);
 
-    for (const ExportMeta& m : {ExportMeta{"n", "a", "v", "m", "l", "x"}, ExportMeta{"n", "", "", "", "", {}}}) {
-        auto back = deserialize_ExportMeta_from_value(nlohmann::json::parse(json::to_text(m, json::Layout::Compact)));
+    for (const ExportMeta& m :
+         {ExportMeta{"n", "a", "v", "m", "l", "x"}, ExportMeta{"n", "", "", "", "", {}}}) {
+        auto back = deserialize_ExportMeta_from_value(
+            nlohmann::json::parse(json::to_text(m, json::Layout::Compact)));
         ASSERT_TRUE(back) << back.error();
         EXPECT_EQ(*back, m);
     }

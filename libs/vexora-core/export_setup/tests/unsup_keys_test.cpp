@@ -29,12 +29,15 @@ std::string seed_bytes(const StoredUnsupKey& key) { return {key.seed.begin(), ke
 
 StoredUnsupKey sample_key() {
     StoredUnsupKey key;
-    for (std::size_t i = 0; i < key.seed.size(); ++i) key.seed[i] = static_cast<std::uint8_t>(200 + i);
+    for (std::size_t i = 0; i < key.seed.size(); ++i)
+        key.seed[i] = static_cast<std::uint8_t>(200 + i);
     key.key_id = 0x0102030405060708u;
     return key;
 }
 
-std::string decoded(std::string_view text) { return platform::decode_base64(text).value_or("<not base64>"); }
+std::string decoded(std::string_view text) {
+    return platform::decode_base64(text).value_or("<not base64>");
+}
 
 class UnsupKeys : public testing::TempHome {
 protected:
@@ -50,7 +53,9 @@ protected:
 
 TEST_F(UnsupKeys, ReadsOnlyUsableKeyFiles) {
     const std::string seed = "\"seed\": " + numbers(32);
-    auto sealed = [](std::string_view clear) { return "\"" + platform::protect(clear).value() + "\""; };
+    auto sealed = [](std::string_view clear) {
+        return "\"" + platform::protect(clear).value() + "\"";
+    };
     struct Case {
         std::string text;
         std::optional<std::uint64_t> key_id;  // none: no key
@@ -76,9 +81,12 @@ TEST_F(UnsupKeys, ReadsOnlyUsableKeyFiles) {
         {"[" + numbers(32) + ", 7]", std::nullopt},
         {"", std::nullopt},
         // A clear base64 text was never a stored form.
-        {"{\"seed\": \"" + platform::encode_base64(std::string(32, 'a')) + "\", \"key_id\": 7}", std::nullopt},
-        {"{\"seed\": " + sealed(platform::encode_base64(std::string(32, 'a'))) + ", \"key_id\": 9}", 9},
-        {"{\"seed\": " + sealed(platform::encode_base64(std::string(31, 'a'))) + ", \"key_id\": 9}", std::nullopt},
+        {"{\"seed\": \"" + platform::encode_base64(std::string(32, 'a')) + "\", \"key_id\": 7}",
+         std::nullopt},
+        {"{\"seed\": " + sealed(platform::encode_base64(std::string(32, 'a'))) + ", \"key_id\": 9}",
+         9},
+        {"{\"seed\": " + sealed(platform::encode_base64(std::string(31, 'a'))) + ", \"key_id\": 9}",
+         std::nullopt},
         {"{\"seed\": " + sealed("not base64!") + ", \"key_id\": 9}", std::nullopt},
         {"{\"seed\": \"vexora-protected:v1:AAAA\", \"key_id\": 9}", std::nullopt},
     };
@@ -123,7 +131,8 @@ TEST_F(UnsupKeys, SaveFailuresNameTheirPath) {
     test_kit::write_file(data_ / "instances", "a file where the folder goes");
     auto saved = save_unsup_key(data_, "pack", sample_key());
     ASSERT_FALSE(saved);
-    EXPECT_TRUE(saved.error().message().starts_with("i/o error on " + (data_ / "instances" / "pack").string()))
+    EXPECT_TRUE(saved.error().message().starts_with("i/o error on " +
+                                                    (data_ / "instances" / "pack").string()))
         << saved.error().message();
     EXPECT_FALSE(save_unsup_key(data_, "../pack", sample_key()));
     EXPECT_FALSE(fs::exists(data_ / "pack"));
@@ -147,7 +156,8 @@ TEST_F(UnsupKeys, PublicKeyFormsOfOneKey) {
     EXPECT_EQ(number, key.key_id);
     EXPECT_EQ(tagged.substr(10), decoded(ed.substr(8)));
 
-    for (const char* format : {" ED25519\t", "Ed25519"}) EXPECT_EQ(instance_unsup_public_key(data_, "pack", format).value(), ed);
+    for (const char* format : {" ED25519\t", "Ed25519"})
+        EXPECT_EQ(instance_unsup_public_key(data_, "pack", format).value(), ed);
     for (const char* format : {"", "SIGNIFY", "minisign", "ed25519x"})
         EXPECT_EQ(instance_unsup_public_key(data_, "pack", format).value(), signify) << format;
 }
@@ -179,7 +189,8 @@ TEST_F(UnsupKeys, UnusableFileIsKeptAsideBeforeANewKey) {
 
     auto names = instance_entries();
     ASSERT_EQ(names.size(), 2u);
-    EXPECT_TRUE(names[0] == "unsup_signing.json" && names[1].starts_with("unsup_signing.json.unusable-"));
+    EXPECT_TRUE(names[0] == "unsup_signing.json" &&
+                names[1].starts_with("unsup_signing.json.unusable-"));
     EXPECT_EQ(test_kit::contents(key_file().parent_path() / names[1]), foreign);
 
     // A usable key is answered and left as it is.
@@ -205,11 +216,13 @@ TEST_F(UnsupKeys, KeyThatCannotBeStoredIsStillAnsweredButNotRenewed) {
     test_kit::write_file(data_ / "instances", "a file where the folder goes");
     const std::string first = instance_unsup_public_key(data_, "pack", "signify").value();
     EXPECT_TRUE(first.starts_with("signify "));
-    EXPECT_NE(instance_unsup_public_key(data_, "pack", "signify").value(), first);  // nothing was stored
+    EXPECT_NE(instance_unsup_public_key(data_, "pack", "signify").value(),
+              first);  // nothing was stored
 
     auto renewed = regenerate_unsup_key(data_, "pack", "signify");
     ASSERT_FALSE(renewed);
-    EXPECT_TRUE(renewed.error().message().starts_with("i/o error on ")) << renewed.error().message();
+    EXPECT_TRUE(renewed.error().message().starts_with("i/o error on "))
+        << renewed.error().message();
 
     // An id that is not a plain name is refused by the data-folder rule: nothing is written.
     EXPECT_TRUE(instance_unsup_public_key(data_, "..", "ed25519").value().starts_with("ed25519 "));

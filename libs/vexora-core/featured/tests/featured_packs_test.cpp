@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "platform/atomic_file.hpp"
-#include "vexora-core/testing/temp_home.hpp"
 #include "vexora-core/instance/store.hpp"
+#include "vexora-core/testing/temp_home.hpp"
 
 namespace vexora {
 namespace {

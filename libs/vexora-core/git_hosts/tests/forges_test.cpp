@@ -78,12 +78,14 @@ TEST_F(ForgeApi, GithubFailureTexts) {
         std::string want;
     };
     const std::vector<Case> cases = {
-        {404, R"({"message":"Not Found"})", "remote request failed: GitHub 404 Not Found: Not Found"},
+        {404, R"({"message":"Not Found"})",
+         "remote request failed: GitHub 404 Not Found: Not Found"},
         {422, R"({"message":"Repository creation failed."})",
          "remote request failed: GitHub 422 Unprocessable Entity: Repository creation failed."},
         // Not JSON, or a message that is not a string: the whole body.
         {500, "oops", "remote request failed: GitHub 500 Internal Server Error: oops"},
-        {401, R"({"message":7})", R"(remote request failed: GitHub 401 Unauthorized: {"message":7})"},
+        {401, R"({"message":7})",
+         R"(remote request failed: GitHub 401 Unauthorized: {"message":7})"},
         {599, "", "remote request failed: GitHub 599 <unknown status code>: "},
     };
     for (const Case& c : cases) {
@@ -102,7 +104,8 @@ TEST_F(ForgeApi, GithubWrongShapeIsSerialization) {
         auto user = github()->current_user(kToken);
         ASSERT_FALSE(user);
         EXPECT_TRUE(user.error().is(CoreError::Kind::Serialization));
-        EXPECT_TRUE(message_of(user.error()).starts_with("failed to (de)serialize github response: "))
+        EXPECT_TRUE(
+            message_of(user.error()).starts_with("failed to (de)serialize github response: "))
             << message_of(user.error());
     }
     // get_repo needs the owner but defaults the branch.
@@ -110,7 +113,8 @@ TEST_F(ForgeApi, GithubWrongShapeIsSerialization) {
     auto branch = github()->get_repo(kToken, "alice", "pack");
     ASSERT_FALSE(branch);
     EXPECT_TRUE(branch.error().is(CoreError::Kind::Serialization));
-    server.answer("/repos/alice/pack", Answer::json(R"({"name":"pack","html_url":"h","owner":{"login":"alice"}})"));
+    server.answer("/repos/alice/pack",
+                  Answer::json(R"({"name":"pack","html_url":"h","owner":{"login":"alice"}})"));
     branch = github()->get_repo(kToken, "alice", "pack");
     ASSERT_TRUE(branch) << branch.error().message();
     EXPECT_EQ(*branch, "main");
@@ -146,7 +150,8 @@ TEST_F(ForgeApi, GithubCreateRepo) {
                                R"("default_branch":"main","owner":{"login":"alice","id":3}})"));
     auto created = github()->create_repo(kToken, "pack-1", "My \"pack\"");
     ASSERT_TRUE(created) << created.error().message();
-    EXPECT_EQ(*created, (CreatedRepo{"alice", "pack-1", "https://github.com/alice/pack-1", "main"}));
+    EXPECT_EQ(*created,
+              (CreatedRepo{"alice", "pack-1", "https://github.com/alice/pack-1", "main"}));
 
     const auto seen = server.requests_to("/user/repos");
     ASSERT_EQ(seen.size(), 1u);
@@ -165,10 +170,12 @@ TEST_F(ForgeApi, GithubCreateRepo) {
 }
 
 TEST_F(ForgeApi, GithubRepoInfoDefaults) {
-    server.script("/repos/alice/pack",
-                  {Answer::json(R"({"size":12,"pushed_at":"2024-01-02T03:04:05Z","html_url":"w",)"
-                                R"("default_branch":"","private":true,"stargazers_count":4,"forks_count":2})"),
-                   Answer::json(R"({"size":-3,"default_branch":5,"private":"yes"})"), Answer::json("[1]")});
+    server.script(
+        "/repos/alice/pack",
+        {Answer::json(
+             R"({"size":12,"pushed_at":"2024-01-02T03:04:05Z","html_url":"w",)"
+             R"("default_branch":"","private":true,"stargazers_count":4,"forks_count":2})"),
+         Answer::json(R"({"size":-3,"default_branch":5,"private":"yes"})"), Answer::json("[1]")});
     auto info = github()->repo_info(kToken, "alice", "pack");
     ASSERT_TRUE(info) << info.error().message();
     EXPECT_EQ(*info, (ForgeRepoInfo{"w", "", "2024-01-02T03:04:05Z", 12, 4, 2, true}));
@@ -180,7 +187,8 @@ TEST_F(ForgeApi, GithubRepoInfoDefaults) {
 }
 
 TEST_F(ForgeApi, GitlabSendsThePrivateTokenOnly) {
-    server.script("/api/v4/user", {Answer::json(R"({"username":"bob"})"), Answer::json(R"({"username":null})")});
+    server.script("/api/v4/user",
+                  {Answer::json(R"({"username":"bob"})"), Answer::json(R"({"username":null})")});
     auto user = gitlab()->current_user(kToken);
     ASSERT_TRUE(user) << user.error().message();
     EXPECT_EQ(*user, "bob");
@@ -209,7 +217,8 @@ TEST_F(ForgeApi, GitlabFailureTexts) {
          R"(remote request failed: GitLab 401 Unauthorized: "invalid_token")"},
         {400, R"({"message":{"name":["has already been taken"]}})",
          R"(remote request failed: GitLab 400 Bad Request: {"name":["has already been taken"]})"},
-        {502, "<html>bad gateway</html>", "remote request failed: GitLab 502 Bad Gateway: <html>bad gateway</html>"},
+        {502, "<html>bad gateway</html>",
+         "remote request failed: GitLab 502 Bad Gateway: <html>bad gateway</html>"},
         {403, R"(["message"])", R"(remote request failed: GitLab 403 Forbidden: ["message"])"},
     };
     for (const Case& c : cases) {
@@ -227,11 +236,13 @@ TEST_F(ForgeApi, GitlabFailureTexts) {
 }
 
 TEST_F(ForgeApi, GitlabCreateRepo) {
-    server.script("/api/v4/projects",
-                  {Answer::json(R"({"path_with_namespace":"alice/pack","web_url":"https://gitlab.com/alice/pack",)"
-                                R"("default_branch":""})"),
-                   Answer::json(R"({"web_url":7,"default_branch":"trunk"})"),
-                   Answer::json(R"({"path_with_namespace":"group/sub/pack"})")});
+    server.script(
+        "/api/v4/projects",
+        {Answer::json(
+             R"({"path_with_namespace":"alice/pack","web_url":"https://gitlab.com/alice/pack",)"
+             R"("default_branch":""})"),
+         Answer::json(R"({"web_url":7,"default_branch":"trunk"})"),
+         Answer::json(R"({"path_with_namespace":"group/sub/pack"})")});
     auto created = gitlab()->create_repo(kToken, "pack", "desc");
     ASSERT_TRUE(created) << created.error().message();
     EXPECT_EQ(*created, (CreatedRepo{"alice", "pack", "https://gitlab.com/alice/pack", "main"}));
@@ -259,12 +270,13 @@ TEST_F(ForgeApi, GitlabCreateRepo) {
 
 TEST_F(ForgeApi, GitlabRepoInfoAndDefaultBranch) {
     const std::string id = "/api/v4/projects/alice/pack";
-    server.script(id, {Answer::json(R"({"statistics":{"repository_size":1536},"last_activity_at":"t",)"
-                                    R"("web_url":"w","default_branch":"","visibility":"internal",)"
-                                    R"("star_count":3,"forks_count":1})"),
-                       Answer::json(R"({"repository_size":4096,"visibility":"public"})"),
-                       Answer::json(R"({"visibility":"private"})"), Answer::json(R"({"default_branch":""})"),
-                       Answer::json("{}")});
+    server.script(
+        id, {Answer::json(R"({"statistics":{"repository_size":1536},"last_activity_at":"t",)"
+                          R"("web_url":"w","default_branch":"","visibility":"internal",)"
+                          R"("star_count":3,"forks_count":1})"),
+             Answer::json(R"({"repository_size":4096,"visibility":"public"})"),
+             Answer::json(R"({"visibility":"private"})"), Answer::json(R"({"default_branch":""})"),
+             Answer::json("{}")});
     auto info = gitlab()->repo_info(kToken, "alice", "pack");
     ASSERT_TRUE(info) << info.error().message();
     EXPECT_EQ(*info, (ForgeRepoInfo{"w", "", "t", 1, 3, 1, true}));
@@ -445,7 +457,8 @@ TEST(ForgeAddresses, DerivedHostsKeepThePortAndAddressesAreVerbatim) {
     EXPECT_EQ(forge_of_url(e, "mirror of localhost:4002 at fake.test:4001"), ForgeProvider::GitHub);
     EXPECT_EQ(forge_of_url(e, "localhost:4002/g/p"), ForgeProvider::GitLab);
     EXPECT_EQ(forge_of_url(e, "localhost:4003/g/p"), std::nullopt);
-    EXPECT_EQ(forge_of_url(platform::default_endpoints(), "https://codeberg.org/a/b"), std::nullopt);
+    EXPECT_EQ(forge_of_url(platform::default_endpoints(), "https://codeberg.org/a/b"),
+              std::nullopt);
 }
 
 TEST(ForgeProviderText, ParsedTrimmedAndCaseFree) {

@@ -56,7 +56,8 @@ public:
 
     CoreResult<std::string> publish(const std::vector<ShareFile>& files, const ShareRemote& to,
                                     const runtime::ProgressSink<PublishProgress>& sink = {}) {
-        return git_commit_and_push(to, "main", files, "Publish 1.0.0", copy_, sink, cancel_.get_token());
+        return git_commit_and_push(to, "main", files, "Publish 1.0.0", copy_, sink,
+                                   cancel_.get_token());
     }
 
     // Every file under the test's HOME and XDG folders that holds the token's text.

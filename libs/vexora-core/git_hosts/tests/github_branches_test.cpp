@@ -49,7 +49,8 @@ TEST(GithubPackAddress, RefusedFormsNameTheAddressUntrimmed) {
         SCOPED_TRACE(repo);
         auto got = parse_github_pack_address(endpoints, repo);
         ASSERT_FALSE(got);
-        EXPECT_EQ(got.error().message(), "modpack error: network error: not a GitHub repo URL: " + repo);
+        EXPECT_EQ(got.error().message(),
+                  "modpack error: network error: not a GitHub repo URL: " + repo);
     }
 }
 
@@ -111,7 +112,8 @@ TEST_F(GithubBranches, KeepsTheBranchesWhosePackAnswers) {
                              "/gh-raw/alice/pack/main/pack/pack.toml"}) {
         web_.answer(path, Answer::json("[versions]"));
     }
-    auto got = list_github_pack_branches(endpoints_, web_.base() + "/gh-web/alice/pack.git/tree/feature/x/pack");
+    auto got = list_github_pack_branches(
+        endpoints_, web_.base() + "/gh-web/alice/pack.git/tree/feature/x/pack");
     ASSERT_TRUE(got) << got.error().message();
     EXPECT_EQ(*got, (std::vector<PackBranch>{
                         {"feature", raw("alice/pack/feature/pack/pack.toml")},
@@ -135,7 +137,8 @@ TEST_F(GithubBranches, KeepsTheBranchesWhosePackAnswers) {
 
 TEST_F(GithubBranches, OnlyTheFirstHundredAreProbed) {
     std::string answer = "[";
-    for (int i = 0; i < 150; ++i) answer += (i ? "," : "") + std::string(R"({"name":"b)") + std::to_string(i) + "\"}";
+    for (int i = 0; i < 150; ++i)
+        answer += (i ? "," : "") + std::string(R"({"name":"b)") + std::to_string(i) + "\"}";
     web_.answer("/gh-api/repos/alice/pack/branches", Answer::json(answer + "]"));
     web_.answer("/gh-raw/alice/pack/b99/pack.toml", Answer::json("x"));
     web_.answer("/gh-raw/alice/pack/b100/pack.toml", Answer::json("x"));
@@ -163,12 +166,14 @@ TEST_F(GithubBranches, FailuresOfTheBranchesRequest) {
 
     auto missing = list_github_pack_branches(endpoints_, repo);  // unscripted: 404
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().message(), "modpack error: network error: GitHub branches " + url + " -> 404 Not Found");
+    EXPECT_EQ(missing.error().message(),
+              "modpack error: network error: GitHub branches " + url + " -> 404 Not Found");
 
     web_.answer("/gh-api/repos/alice/pack/branches", Answer::json("not json"));
     auto garbled = list_github_pack_branches(endpoints_, repo);
     ASSERT_FALSE(garbled);
-    EXPECT_TRUE(garbled.error().message().starts_with("modpack error: network error: ")) << garbled.error().message();
+    EXPECT_TRUE(garbled.error().message().starts_with("modpack error: network error: "))
+        << garbled.error().message();
 
     platform::Endpoints down = endpoints_;
     down.github_api = "http://127.0.0.1:1";

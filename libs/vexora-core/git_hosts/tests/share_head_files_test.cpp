@@ -41,10 +41,12 @@ protected:
             entry.mode = e.mode;
             if (e.mode == GIT_FILEMODE_COMMIT) {
                 // A submodule: a gitlink naming a commit of another repository.
-                ASSERT_EQ(git_oid_fromstr(&entry.id, "0123456789abcdef0123456789abcdef01234567"), 0);
+                ASSERT_EQ(git_oid_fromstr(&entry.id, "0123456789abcdef0123456789abcdef01234567"),
+                          0);
                 ASSERT_EQ(git_index_add(index, &entry), 0);
             } else {
-                ASSERT_EQ(git_index_add_from_buffer(index, &entry, e.bytes.data(), e.bytes.size()), 0);
+                ASSERT_EQ(git_index_add_from_buffer(index, &entry, e.bytes.data(), e.bytes.size()),
+                          0);
             }
         }
         git_oid tree_id;
@@ -55,7 +57,9 @@ protected:
         git_signature* who = nullptr;
         ASSERT_EQ(git_signature_new(&who, "t", "t@example.org", 1700000000, 0), 0);
         git_oid commit_id;
-        ASSERT_EQ(git_commit_create_v(&commit_id, repo_.get(), "HEAD", who, who, nullptr, "c", tree, 0), 0);
+        ASSERT_EQ(
+            git_commit_create_v(&commit_id, repo_.get(), "HEAD", who, who, nullptr, "c", tree, 0),
+            0);
         git_signature_free(who);
         git_tree_free(tree);
     }
@@ -78,10 +82,8 @@ TEST_F(ShareHeadFilesTest, EveryBlobOfTheCheckedOutCommitByItsPath) {
             {"config/link", "../pack.toml", GIT_FILEMODE_LINK},
             {"vendor/lib", "", GIT_FILEMODE_COMMIT}});
     const std::map<std::string, std::string> expected = {
-        {"config/a/b/deep.cfg", sha("")},
-        {"config/link", sha("../pack.toml")},
-        {"mods/sodium.pw.toml", sha("sodium")},
-        {"pack.toml", sha("name = \"P\"\n")},
+        {"config/a/b/deep.cfg", sha("")},       {"config/link", sha("../pack.toml")},
+        {"mods/sodium.pw.toml", sha("sodium")}, {"pack.toml", sha("name = \"P\"\n")},
         {"run.sh", sha("#!/bin/sh\n")},
     };
     EXPECT_EQ(share_repo_head_files(repo_.get()), expected);

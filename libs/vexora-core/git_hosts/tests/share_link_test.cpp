@@ -23,7 +23,9 @@ using Strings = std::vector<std::string>;
 
 constexpr const char* kMissing = "modpack error: packwiz share is missing pack_url";
 
-std::string error_text(const CoreResult<PackwizShare>& r) { return r ? "<read>" : r.error().message(); }
+std::string error_text(const CoreResult<PackwizShare>& r) {
+    return r ? "<read>" : r.error().message();
+}
 
 PackwizShare full_share() {
     return PackwizShare{
@@ -61,7 +63,8 @@ TEST(ShareLinkQuery, FieldsFromQueries) {
         {"pack_url=p&ram=4096&max_memory_mb=8192", with([](auto& s) { s.max_memory_mb = 8192; })},
         {"pack_url=p&max_memory_mb=8192&ram=abc", with([](auto&) {})},
         {"pack_url=p&min_memory_mb=%2B512", with([](auto& s) { s.min_memory_mb = 512; })},
-        {"pack_url=p&min_memory_mb=4294967295", with([](auto& s) { s.min_memory_mb = 4294967295u; })},
+        {"pack_url=p&min_memory_mb=4294967295",
+         with([](auto& s) { s.min_memory_mb = 4294967295u; })},
         {"pack_url=p&min_memory_mb=-1", with([](auto&) {})},
         {"pack_url=p&min_memory_mb=4294967296", with([](auto&) {})},
         {"pack_url=p&min_memory_mb=%2B", with([](auto&) {})},
@@ -71,13 +74,18 @@ TEST(ShareLinkQuery, FieldsFromQueries) {
         {"pack_url=p&unsup=1", with([](auto& s) { s.unsup = true; })},
         {"pack_url=p&author=Ann&shared_by=Bob", with([](auto& s) { s.shared_by = "Bob"; })},
         {"pack_url=p&unsup_public_key=K1", with([](auto& s) { s.signing_key = "K1"; })},
-        {"pack_url=p&jvm_args=-Xmx4G%20-XX%3A%2BUseG1GC",
-         with([](auto& s) { s.jvm_args = Strings{"-Xmx4G", "-XX:+UseG1GC"}; })},
-        {"pack_url=p&jvm_args=-XX:+UseG1GC", with([](auto& s) { s.jvm_args = Strings{"-XX:", "UseG1GC"}; })},
+        {"pack_url=p&jvm_args=-Xmx4G%20-XX%3A%2BUseG1GC", with([](auto& s) {
+             s.jvm_args = Strings{"-Xmx4G", "-XX:+UseG1GC"};
+         })},
+        {"pack_url=p&jvm_args=-XX:+UseG1GC", with([](auto& s) {
+             s.jvm_args = Strings{"-XX:", "UseG1GC"};
+         })},
         {"pack_url=p&jvm_args=%20", with([](auto&) {})},
         // White space alone keeps what an earlier pair gave; U+3000 splits like a space.
         {"pack_url=p&jvm_args=a&jvm_args=%09", with([](auto& s) { s.jvm_args = Strings{"a"}; })},
-        {"pack_url=p&jvm_args=a%E3%80%80b", with([](auto& s) { s.jvm_args = Strings{"a", "b"}; })},
+        {"pack_url=p&jvm_args=a%E3%80%80b", with([](auto& s) {
+             s.jvm_args = Strings{"a", "b"};
+         })},
         {"pack_url=p&Name=x&banner=b&other=1", with([](auto& s) { s.banner = "b"; })},
         // A broken escape stays literal; bytes that are not UTF-8 read as U+FFFD.
         {"pack_url=p&name=%zz%4&description=%FF", with([](auto& s) {
@@ -94,7 +102,8 @@ TEST(ShareLinkQuery, FieldsFromQueries) {
 }
 
 TEST(ShareLinkQuery, BlankPackUrlFails) {
-    for (std::string query : {"", "name=x", "pack_url=", "pack_url=%20%20", "pack_url=p&pack_url=+"})
+    for (std::string query :
+         {"", "name=x", "pack_url=", "pack_url=%20%20", "pack_url=p&pack_url=+"})
         EXPECT_EQ(error_text(parse_share_link_query(query)), kMissing) << query;
 }
 
@@ -114,8 +123,10 @@ TEST(ResolvePackwizShare, LinksAndPaths) {
     EXPECT_EQ(error_text(resolve_packwiz_share("vexora://install?pack_url=")), kMissing);
 
     // The URL parser's message alone.
-    EXPECT_EQ(error_text(resolve_packwiz_share("vexora://install:99999?pack_url=q")), "invalid port number");
-    EXPECT_EQ(error_text(resolve_packwiz_share("vexora://in<st>all?pack_url=q")), "invalid domain character");
+    EXPECT_EQ(error_text(resolve_packwiz_share("vexora://install:99999?pack_url=q")),
+              "invalid port number");
+    EXPECT_EQ(error_text(resolve_packwiz_share("vexora://in<st>all?pack_url=q")),
+              "invalid domain character");
 
     // Anything else is a file path, taken as given.
     for (std::string path : {" vexora://install?pack_url=q", "vexora:/install?pack_url=q", "://x",
@@ -123,7 +134,8 @@ TEST(ResolvePackwizShare, LinksAndPaths) {
         auto r = resolve_packwiz_share(path);
         ASSERT_FALSE(r) << path;
         EXPECT_EQ(r.error().kind(), CoreError::Kind::Io) << path;
-        EXPECT_EQ(r.error().message().rfind("i/o error on " + path + ": ", 0), 0u) << r.error().message();
+        EXPECT_EQ(r.error().message().rfind("i/o error on " + path + ": ", 0), 0u)
+            << r.error().message();
     }
 }
 
@@ -136,13 +148,17 @@ TEST(InstallLink, QueriesInOrder) {
     };
     const std::vector<Case> cases = {
         {PackwizShare{.pack_url = "https://r.example/o/p/main/pack.toml", .name = "My Pack"},
-         page + "?pack_url=https%3A%2F%2Fr.example%2Fo%2Fp%2Fmain%2Fpack.toml&name=My+Pack&unsup=false"},
-        {PackwizShare{.pack_url = "p", .name = "", .jvm_args = Strings{}}, page + "?pack_url=p&name=&unsup=false"},
+         page + "?pack_url=https%3A%2F%2Fr.example%2Fo%2Fp%2Fmain%2Fpack.toml&name=My+Pack&unsup="
+                "false"},
+        {PackwizShare{.pack_url = "p", .name = "", .jvm_args = Strings{}},
+         page + "?pack_url=p&name=&unsup=false"},
         {full_share(),
-         page + "?pack_url=https%3A%2F%2Fraw.example%2Fo%2Fr%2Fmain%2Fpack.toml&name=My+Pack+%26+Co&unsup=true"
+         page + "?pack_url=https%3A%2F%2Fraw.example%2Fo%2Fr%2Fmain%2Fpack.toml&name=My+Pack+%26+"
+                "Co&unsup=true"
                 "&shared_by=Ann&signing_key=ed25519+AAAA%2B%2F%3D%3D"
                 "&icon=https%3A%2F%2Fraw.example%2Fo%2Fr%2Fmain%2Ficon.png&description="
-                "&news_url=https%3A%2F%2Fn.example%2Fnews%3Fx%3D1&playercount_url=https%3A%2F%2Fp.example%2Fcount"
+                "&news_url=https%3A%2F%2Fn.example%2Fnews%3Fx%3D1&playercount_url=https%3A%2F%2Fp."
+                "example%2Fcount"
                 "&min_memory_mb=0&max_memory_mb=4294967295&jvm_args=-Xmx4G+-XX%3A%2BUseG1GC"},
     };
     for (const auto& c : cases) {
@@ -161,8 +177,10 @@ TEST(InstallLink, QueriesInOrder) {
     EXPECT_EQ(*back, expected);
 
     // A page that already has a query keeps it; one that does not parse fails as modpack.
-    EXPECT_EQ(share_install_link(PackwizShare{.pack_url = "p"}, "https://m.example/install?ref=%2F#top").value_or(""),
-              "https://m.example/install?ref=%2F&pack_url=p&unsup=false#top");
+    EXPECT_EQ(
+        share_install_link(PackwizShare{.pack_url = "p"}, "https://m.example/install?ref=%2F#top")
+            .value_or(""),
+        "https://m.example/install?ref=%2F&pack_url=p&unsup=false#top");
     auto bad = share_install_link(PackwizShare{.pack_url = "p"}, "https://m.example:99999/install");
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().message(), "modpack error: invalid port number");
@@ -179,11 +197,13 @@ protected:
 
 TEST_F(ShareFile, WrittenTextReadsBackUnchanged) {
     const std::string minimal_text = serialize_PackwizShare(PackwizShare{.pack_url = "p"});
-    EXPECT_EQ(minimal_text,
-              "{\n  \"pack_url\": \"p\",\n  \"name\": null,\n  \"description\": null,\n  \"unsup\": false,\n"
-              "  \"shared_by\": null,\n  \"icon\": null,\n  \"banner\": null,\n  \"signing_key\": null,\n"
-              "  \"news_url\": null,\n  \"playercount_url\": null,\n  \"min_memory_mb\": null,\n"
-              "  \"max_memory_mb\": null,\n  \"jvm_args\": null\n}");
+    EXPECT_EQ(
+        minimal_text,
+        "{\n  \"pack_url\": \"p\",\n  \"name\": null,\n  \"description\": null,\n  \"unsup\": "
+        "false,\n"
+        "  \"shared_by\": null,\n  \"icon\": null,\n  \"banner\": null,\n  \"signing_key\": null,\n"
+        "  \"news_url\": null,\n  \"playercount_url\": null,\n  \"min_memory_mb\": null,\n"
+        "  \"max_memory_mb\": null,\n  \"jvm_args\": null\n}");
     for (const PackwizShare& share : {PackwizShare{.pack_url = "p"}, full_share(),
                                       PackwizShare{.pack_url = "p", .jvm_args = Strings{}}}) {
         auto back = read_share_file(write(serialize_PackwizShare(share)));
@@ -193,8 +213,9 @@ TEST_F(ShareFile, WrittenTextReadsBackUnchanged) {
 }
 
 TEST_F(ShareFile, ReaderRules) {
-    auto ok = read_share_file(write(R"({"pack_url":"p","ram":4096,"author":"Ann","unsup_public_key":"K",)"
-                                    R"("extra":{"deep":[1,null]},"min_memory_mb":null})"));
+    auto ok =
+        read_share_file(write(R"({"pack_url":"p","ram":4096,"author":"Ann","unsup_public_key":"K",)"
+                              R"("extra":{"deep":[1,null]},"min_memory_mb":null})"));
     ASSERT_TRUE(ok) << ok.error().message();
     EXPECT_EQ(*ok, (PackwizShare{.pack_url = "p", .shared_by = "Ann", .signing_key = "K"}));
 
@@ -203,10 +224,13 @@ TEST_F(ShareFile, ReaderRules) {
         std::string message;  // after "failed to (de)serialize <path>: "
     };
     const std::vector<Case> cases = {
-        {"{\"pack_url\":\"p\",\n\"author\":\"a\",\"shared_by\":\"b\"}", "duplicate field `shared_by` at line 2 column"},
-        {R"({"pack_url":"p","unsup":null})", "invalid type: null, expected a boolean at line 1 column"},
+        {"{\"pack_url\":\"p\",\n\"author\":\"a\",\"shared_by\":\"b\"}",
+         "duplicate field `shared_by` at line 2 column"},
+        {R"({"pack_url":"p","unsup":null})",
+         "invalid type: null, expected a boolean at line 1 column"},
         {R"({"name":"x"})", "missing field `pack_url` at line 1 column"},
-        {R"({"pack_url":"p","max_memory_mb":4294967296})", "invalid value: integer `4294967296`, expected u32"},
+        {R"({"pack_url":"p","max_memory_mb":4294967296})",
+         "invalid value: integer `4294967296`, expected u32"},
         {R"({"pack_url":"p"} x)", "trailing characters at line 1 column"},
         {"{\"pack_url\":\"\xFF\"}", "invalid unicode code point at line 1 column"},
     };
@@ -220,7 +244,8 @@ TEST_F(ShareFile, ReaderRules) {
     EXPECT_EQ(error_text(read_share_file(write(R"({"pack_url":" \t"})"))), kMissing);
     auto missing = read_share_file(root_ / "nope.packwiz");
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().message(), "i/o error on " + (root_ / "nope.packwiz").string() + ": No such file or directory (os error 2)");
+    EXPECT_EQ(missing.error().message(), "i/o error on " + (root_ / "nope.packwiz").string() +
+                                             ": No such file or directory (os error 2)");
 }
 
 class ShareDescriptor : public vexora::testing::TempHome {
@@ -270,8 +295,10 @@ TEST_F(ShareDescriptor, FromParamsAndAccounts) {
     // Empty parameters, no icon, no configuration, no account: pack_url, name, unsup=false.
     EXPECT_EQ(of(shared()), (PackwizShare{.pack_url = kPack, .name = "My Pack"}));
     auto link = share_install_link(of(shared()), "https://m.example/install");
-    EXPECT_EQ(link.value_or(""), "https://m.example/install?pack_url=https%3A%2F%2Fraw.example%2Fo%2Fr%2Fmain%2Fpack.toml"
-                                 "&name=My+Pack&unsup=false");
+    EXPECT_EQ(
+        link.value_or(""),
+        "https://m.example/install?pack_url=https%3A%2F%2Fraw.example%2Fo%2Fr%2Fmain%2Fpack.toml"
+        "&name=My+Pack&unsup=false");
 
     SharePackParams params;
     params.author = "  Ann  ";
@@ -294,7 +321,8 @@ TEST_F(ShareDescriptor, FromParamsAndAccounts) {
                                           .max_memory_mb = 2048,
                                           .jvm_args = Strings{"-Xmx2G", "-Da=b c"}}));
 
-    // A blank author falls back to the selected account, or the first when the selection names none.
+    // A blank author falls back to the selected account, or the first when the selection names
+    // none.
     accounts({"first", "second"}, "second-id");
     SharePackParams blank_author;
     blank_author.author = "   ";
@@ -337,7 +365,8 @@ TEST_F(ShareDescriptor, SigningKeyFollowsConfiguration) {
     EXPECT_NE(*renewed, *d.signing_key);
     EXPECT_EQ(of(shared()).signing_key, *renewed);
     config(true, true, "ed25519");
-    EXPECT_EQ(of(shared()).signing_key, instance_unsup_public_key(data_, kId, "ed25519").value_or("?"));
+    EXPECT_EQ(of(shared()).signing_key,
+              instance_unsup_public_key(data_, kId, "ed25519").value_or("?"));
 
     // A configuration with another id is not the share's.
     ExportConfig other;

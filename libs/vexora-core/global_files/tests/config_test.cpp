@@ -13,13 +13,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDefaultOnly = R"({"profiles":[{"id":"default","name":"Default","paths":[]}]})";
+constexpr const char* kDefaultOnly =
+    R"({"profiles":[{"id":"default","name":"Default","paths":[]}]})";
 
 template <class T>
 std::string answer(const CoreResult<T>& r) {
     if (!r) return r.error().message();
-    if constexpr (std::is_void_v<T>) return "ok";
-    else return json::to_text(*r, json::Layout::Compact);
+    if constexpr (std::is_void_v<T>)
+        return "ok";
+    else
+        return json::to_text(*r, json::Layout::Compact);
 }
 
 std::string joined(const CoreResult<std::vector<std::string>>& r) {
@@ -52,7 +55,8 @@ TEST(GlobalPaths, NormalisesAndRefuses) {
         std::vector<std::string> paths;
         const char* result;
     } rows[] = {
-        {{"options.txt", "\\config\\", "mods", "mods/a.jar", "config", ""}, "config|mods|options.txt"},
+        {{"options.txt", "\\config\\", "mods", "mods/a.jar", "config", ""},
+         "config|mods|options.txt"},
         {{"config", "config/a", "config/a/b", "configs"}, "config|configs"},
         {{"mods/extra.jar", "mods-old", "mods"}, "mods|mods-old"},
         {{"a-b", "a", "a/c"}, "a|a-b"},  // "a/c" sorts after "a-b" yet is covered by "a"
@@ -67,11 +71,13 @@ TEST(GlobalPaths, NormalisesAndRefuses) {
         {{"a/b/../c"}, "modpack error: invalid global file path: a/b/../c"},
         {{"ok", "bad/..", "../worse"}, "modpack error: invalid global file path: bad/.."},
     };
-    for (const auto& row : rows) EXPECT_EQ(joined(normalize_global_paths(row.paths)), row.result) << row.result;
+    for (const auto& row : rows)
+        EXPECT_EQ(joined(normalize_global_paths(row.paths)), row.result) << row.result;
 }
 
 TEST(FindProfile, MatchesExactly) {
-    GlobalFilesConfig config{{{"default", "Default", {}}, {"shared", "S", {}}, {"shared", "T", {}}}};
+    GlobalFilesConfig config{
+        {{"default", "Default", {}}, {"shared", "S", {}}, {"shared", "T", {}}}};
     EXPECT_EQ(find_profile(config, "shared"), 1u);
     EXPECT_EQ(find_profile(config, "default"), 0u);
     EXPECT_EQ(find_profile(config, "Shared"), std::nullopt);
@@ -87,8 +93,8 @@ class GlobalFilesConfigFile : public testing::TempHome {
 protected:
     fs::path file() const { return global_files_config_path(data_); }
     void write_settings(bool enabled) {
-        test_kit::write_file(data_ / "settings.json",
-                             std::string(R"({"global_files_enabled":)") + (enabled ? "true" : "false") + "}");
+        test_kit::write_file(data_ / "settings.json", std::string(R"({"global_files_enabled":)") +
+                                                          (enabled ? "true" : "false") + "}");
     }
 };
 
@@ -120,10 +126,14 @@ TEST_F(GlobalFilesConfigFile, LoadsTheFileTexts) {
          R"({"id":"q","name":"Q","paths":["a","b"]}]})"},
         {R"({"profiles":[{"id":"a"}]})", ser + "missing field `name` at line 1 column 23"},
         {R"({"profiles":[{"name":"A"}]})", ser + "missing field `id` at line 1 column 25"},
-        {R"({"profiles":[{"id":"a","name":"A","name":"B"}]})", ser + "duplicate field `name` at line 1 column 40"},
-        {R"({"profiles":[],"profiles":[]})", ser + "duplicate field `profiles` at line 1 column 25"},
-        {R"({"profiles":null})", ser + "invalid type: null, expected a sequence at line 1 column 16"},
-        {R"({"profiles":[{"id":"a","name":null}]})", ser + "invalid type: null, expected a string at line 1 column 34"},
+        {R"({"profiles":[{"id":"a","name":"A","name":"B"}]})",
+         ser + "duplicate field `name` at line 1 column 40"},
+        {R"({"profiles":[],"profiles":[]})",
+         ser + "duplicate field `profiles` at line 1 column 25"},
+        {R"({"profiles":null})",
+         ser + "invalid type: null, expected a sequence at line 1 column 16"},
+        {R"({"profiles":[{"id":"a","name":null}]})",
+         ser + "invalid type: null, expected a string at line 1 column 34"},
         {R"({"profiles":[{"id":"a","name":"A","paths":["x",1]}]})",
          ser + "invalid type: integer `1`, expected a string at line 1 column 48"},
         {R"({"profiles":[]} x)", ser + "trailing characters at line 1 column 17"},
@@ -135,7 +145,8 @@ TEST_F(GlobalFilesConfigFile, LoadsTheFileTexts) {
     for (const auto& row : rows) {
         fs::remove(file());
         if (row.text) test_kit::write_file(file(), *row.text);
-        EXPECT_EQ(answer(load_global_files_config(data_)), row.result) << row.text.value_or("<no file>");
+        EXPECT_EQ(answer(load_global_files_config(data_)), row.result)
+            << row.text.value_or("<no file>");
         EXPECT_EQ(fs::exists(file()), row.text.has_value()) << "loading never writes";
     }
 }
@@ -166,7 +177,8 @@ TEST_F(GlobalFilesConfigFile, SavesPrettyInPlace) {
     test_kit::write_file(real, "old");
     fs::remove(file());
     fs::create_symlink(real, file());
-    std::vector<GlobalFileProfile> profiles{{"default", "Default", {}}, {"s", "S", {"config", "mods"}}};
+    std::vector<GlobalFileProfile> profiles{{"default", "Default", {}},
+                                            {"s", "S", {"config", "mods"}}};
     ASSERT_TRUE(save_global_files_config(data_, profiles));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file())));
     auto back = load_global_files_config(data_);
@@ -184,8 +196,10 @@ TEST_F(GlobalFilesConfigFile, SaveFailsOnTheDataFolder) {
 TEST_F(GlobalFilesConfigFile, GateNeedsTheSettingAndWritesAMissingFile) {
     // Off by default: the file is neither read nor written.
     test_kit::write_file(file(), "not json");
-    EXPECT_EQ(answer(global_files_enabled_gate(data_)), "modpack error: Global Files is disabled in launcher settings");
-    EXPECT_EQ(answer(require_global_files_enabled(data_)), "modpack error: Global Files is disabled in launcher settings");
+    EXPECT_EQ(answer(global_files_enabled_gate(data_)),
+              "modpack error: Global Files is disabled in launcher settings");
+    EXPECT_EQ(answer(require_global_files_enabled(data_)),
+              "modpack error: Global Files is disabled in launcher settings");
     EXPECT_EQ(test_kit::contents(file()), "not json");
     fs::remove(file());
 
@@ -198,16 +212,19 @@ TEST_F(GlobalFilesConfigFile, GateNeedsTheSettingAndWritesAMissingFile) {
 
     // An existing file is loaded, not rewritten, even though loading normalised it.
     test_kit::write_file(file(), R"({"profiles":[{"id":"X Y","name":"N"}]})");
-    EXPECT_EQ(answer(global_files_enabled_gate(data_)),
-              R"({"profiles":[{"id":"default","name":"Default","paths":[]},{"id":"x-y","name":"N","paths":[]}]})");
+    EXPECT_EQ(
+        answer(global_files_enabled_gate(data_)),
+        R"({"profiles":[{"id":"default","name":"Default","paths":[]},{"id":"x-y","name":"N","paths":[]}]})");
     EXPECT_EQ(test_kit::contents(file()), R"({"profiles":[{"id":"X Y","name":"N"}]})");
 
     // A bad configuration fails the gate with the reader's message.
     test_kit::write_file(file(), R"({"profiles":[{"id":"a","name":"A","paths":["/../x"]}]})");
-    EXPECT_EQ(answer(global_files_enabled_gate(data_)), "modpack error: invalid global file path: ../x");
+    EXPECT_EQ(answer(global_files_enabled_gate(data_)),
+              "modpack error: invalid global file path: ../x");
 
     write_settings(false);
-    EXPECT_EQ(answer(global_files_enabled_gate(data_)), "modpack error: Global Files is disabled in launcher settings");
+    EXPECT_EQ(answer(global_files_enabled_gate(data_)),
+              "modpack error: Global Files is disabled in launcher settings");
 }
 
 TEST_F(GlobalFilesConfigFile, GatePassesTheSettingsErrorOn) {

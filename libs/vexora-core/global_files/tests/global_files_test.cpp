@@ -2,10 +2,9 @@
 #include "vexora-core/global_files/global_files.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -74,7 +73,8 @@ TEST_F(GlobalFilesLock, AnInstanceSwitchedOffIsNotSyncedAndNothingIsMade) {
     off.global_files_enabled = true;
     synced = sync_global_files_locked(data_, off);
     ASSERT_FALSE(synced);
-    EXPECT_TRUE(synced.error().message().starts_with("failed to (de)serialize global files config: "))
+    EXPECT_TRUE(
+        synced.error().message().starts_with("failed to (de)serialize global files config: "))
         << synced.error().message();
 }
 

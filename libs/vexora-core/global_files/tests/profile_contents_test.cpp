@@ -1,9 +1,10 @@
+#include "vexora-core/global_files/profile_contents.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "test_kit/files.hpp"
-#include "vexora-core/global_files/profile_contents.hpp"
 #include "vexora-core/global_files/profile_metadata.hpp"
 #include "vexora-core/testing/temp_home.hpp"
 
@@ -13,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-InstalledContent row(std::string path, std::string source, std::optional<std::string> project = std::nullopt,
+InstalledContent row(std::string path, std::string source,
+                     std::optional<std::string> project = std::nullopt,
                      std::optional<std::string> version = std::nullopt) {
     InstalledContent r;
     r.name = "Name of " + path;
@@ -34,10 +36,11 @@ TEST(UserItemFromRow, CarriesTheRowAndTypesTheIds) {
     full.title = "Title";
     full.description = "Desc";
     full.icon_url = "https://icon";
-    EXPECT_EQ(user_item_from_row(full).dump(),
-              R"({"category":"mods","curseforge_file":null,"curseforge_id":null,"description":"Desc",)"
-              R"("filename":"a.jar","icon_url":"https://icon","modrinth_id":"AbC","modrinth_version":"v1",)"
-              R"("name":"Name of mods/a.jar","path":"mods/a.jar","source":"modrinth","title":"Title","version":"1.0"})");
+    EXPECT_EQ(
+        user_item_from_row(full).dump(),
+        R"({"category":"mods","curseforge_file":null,"curseforge_id":null,"description":"Desc",)"
+        R"("filename":"a.jar","icon_url":"https://icon","modrinth_id":"AbC","modrinth_version":"v1",)"
+        R"("name":"Name of mods/a.jar","path":"mods/a.jar","source":"modrinth","title":"Title","version":"1.0"})");
 
     struct Ids {
         const char* source;
@@ -47,7 +50,8 @@ TEST(UserItemFromRow, CarriesTheRowAndTypesTheIds) {
         {"curseforge", "238222", "4711", R"([null,null,238222,4711])"},
         {"curseforge", "+12", "-3", R"([null,null,12,-3])"},
         {"curseforge", "12ab", "", R"([null,null,null,null])"},
-        {"curseforge", "9223372036854775807", "9223372036854775808", R"([null,null,9223372036854775807,null])"},
+        {"curseforge", "9223372036854775807", "9223372036854775808",
+         R"([null,null,9223372036854775807,null])"},
         {"curseforge", "-9223372036854775808", "+-1", R"([null,null,-9223372036854775808,null])"},
         {"curseforge", std::nullopt, " 5", R"([null,null,null,null])"},
         {"CurseForge", "123", "456", R"(["123","456",null,null])"},
@@ -56,7 +60,8 @@ TEST(UserItemFromRow, CarriesTheRowAndTypesTheIds) {
     };
     for (const auto& r : rows) {
         auto item = user_item_from_row(row("mods/x.jar", r.source, r.project, r.version));
-        json ids = {item["modrinth_id"], item["modrinth_version"], item["curseforge_id"], item["curseforge_file"]};
+        json ids = {item["modrinth_id"], item["modrinth_version"], item["curseforge_id"],
+                    item["curseforge_file"]};
         EXPECT_EQ(ids.dump(), r.ids) << r.source << " " << r.project.value_or("-");
         EXPECT_FALSE(item.contains("side") || item.contains("enabled") || item.contains("managed"));
     }
@@ -80,8 +85,9 @@ TEST_F(CopyEntryToProfile, CopiesPathsAndMergesTheirRecords) {
     test_kit::write_file(game() / "saves" / "W" / "datapacks" / "d.zip", "w");
     test_kit::write_file(game() / "config" / "x.toml", "not shared");
     test_kit::write_file(profile() / "options.txt", "profile options");
-    test_kit::write_file(profile_metadata_path(profile(), MetadataKind::Content),
-                         R"({"items":[{"path":"mods/old.jar"},{"path":"mods/a.jar","name":"stale"}]})");
+    test_kit::write_file(
+        profile_metadata_path(profile(), MetadataKind::Content),
+        R"({"items":[{"path":"mods/old.jar"},{"path":"mods/a.jar","name":"stale"}]})");
 
     std::string abs_key = (game() / "schematics" / "abs.nbt").string();
     test_kit::write_file(instance() / "schematics.json",
@@ -93,12 +99,15 @@ TEST_F(CopyEntryToProfile, CopiesPathsAndMergesTheirRecords) {
                                 {"other.nbt", {{"site", "no"}}}}},
                               {"version", 2}}
                              .dump());
-    test_kit::write_file(instance() / "datapacks.json", R"({"worlds":{"Elsewhere":[{"filename":"d.zip"}]}})");
+    test_kit::write_file(instance() / "datapacks.json",
+                         R"({"worlds":{"Elsewhere":[{"filename":"d.zip"}]}})");
     // stars.json missing: the kind's default is merged.
 
-    GlobalFileProfile p{"shared", "Shared", {"mods", "options.txt", "saves/W/datapacks", "schematics"}};
-    std::vector<InstalledContent> rows{row("mods/a.jar", "curseforge", "42", "7"), row("mods/b.jar", "modrinth", "x"),
-                                       row("mods/b.jar", "modrinth", "y"), row("resourcepacks/r.zip", "local")};
+    GlobalFileProfile p{
+        "shared", "Shared", {"mods", "options.txt", "saves/W/datapacks", "schematics"}};
+    std::vector<InstalledContent> rows{
+        row("mods/a.jar", "curseforge", "42", "7"), row("mods/b.jar", "modrinth", "x"),
+        row("mods/b.jar", "modrinth", "y"), row("resourcepacks/r.zip", "local")};
     ASSERT_TRUE(copy_entry_to_profile(data_, p, "src", rows));
 
     EXPECT_EQ(test_kit::contents(profile() / "options.txt"), "profile options");
@@ -111,7 +120,8 @@ TEST_F(CopyEntryToProfile, CopiesPathsAndMergesTheirRecords) {
     std::vector<std::string> paths, ids;
     for (const auto& item : content["items"]) {
         paths.push_back(item["path"]);
-        ids.push_back(item.value("curseforge_id", json()).dump() + "/" + item.value("modrinth_id", json()).dump());
+        ids.push_back(item.value("curseforge_id", json()).dump() + "/" +
+                      item.value("modrinth_id", json()).dump());
     }
     EXPECT_EQ(paths, (std::vector<std::string>{"mods/a.jar", "mods/b.jar", "mods/old.jar"}));
     EXPECT_EQ(ids, (std::vector<std::string>{"42/null", "null/\"y\"", "null/null"}));
@@ -123,8 +133,10 @@ TEST_F(CopyEntryToProfile, CopiesPathsAndMergesTheirRecords) {
     std::sort(want.begin(), want.end());
     EXPECT_EQ(keys, want);
 
-    EXPECT_EQ(metadata(MetadataKind::Datapacks).dump(), R"({"worlds":{"Elsewhere":[{"filename":"d.zip"}]}})");
-    EXPECT_EQ(metadata(MetadataKind::Starred).dump(), R"({"screenshots":[],"servers":[],"worlds":[]})");
+    EXPECT_EQ(metadata(MetadataKind::Datapacks).dump(),
+              R"({"worlds":{"Elsewhere":[{"filename":"d.zip"}]}})");
+    EXPECT_EQ(metadata(MetadataKind::Starred).dump(),
+              R"({"screenshots":[],"servers":[],"worlds":[]})");
 }
 
 TEST_F(CopyEntryToProfile, PathsMissingInTheSource) {
@@ -138,7 +150,8 @@ TEST_F(CopyEntryToProfile, PathsMissingInTheSource) {
     test_kit::write_file(game() / "options.txt", "o");
     auto r = copy_entry_to_profile(data_, nowhere, "src", {});
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().message(), "modpack error: saves/Gone does not exist in the source instance");
+    EXPECT_EQ(r.error().message(),
+              "modpack error: saves/Gone does not exist in the source instance");
     EXPECT_EQ(test_kit::contents(profile() / "options.txt"), "o");  // earlier paths stay copied
     EXPECT_FALSE(fs::exists(profile_metadata_path(profile(), MetadataKind::Starred)));
 }

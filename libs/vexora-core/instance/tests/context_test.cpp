@@ -1,13 +1,14 @@
+#include "vexora-core/instance/context.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "vexora-core/testing/temp_home.hpp"
-#include "vexora/build_config.hpp"
-#include "vexora-core/instance/context.hpp"
+#include "vexora-core/core/text.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/settings/store.hpp"
-#include "vexora-core/core/text.hpp"
+#include "vexora-core/testing/temp_home.hpp"
+#include "vexora/build_config.hpp"
 
 namespace vexora {
 namespace {
@@ -55,8 +56,10 @@ TEST_F(Context, ConcurrencyComesFromTheSettingsAndIsAtLeastOne) {
     for (auto [text, want] : cases) {
         std::filesystem::remove(data_ / "settings.json");
         if (text) write_settings(text);
-        EXPECT_EQ(instance_context(core_, "pack").download_concurrency, want) << (text ? text : "missing");
-        EXPECT_EQ(instance_context(core_, "ghost").download_concurrency, want) << (text ? text : "missing");
+        EXPECT_EQ(instance_context(core_, "pack").download_concurrency, want)
+            << (text ? text : "missing");
+        EXPECT_EQ(instance_context(core_, "ghost").download_concurrency, want)
+            << (text ? text : "missing");
     }
 }
 
@@ -112,8 +115,9 @@ TEST_F(Context, FromAnInstanceRecord) {
         return instance_context_from_instance(core_, i, std::move(key));
     };
     const std::pair<LoaderKind, std::optional<std::string>> loaders[] = {
-        {LoaderKind::Vanilla, std::nullopt}, {LoaderKind::NeoForge, "neoforge"}, {LoaderKind::Forge, "forge"},
-        {LoaderKind::Fabric, "fabric"},      {LoaderKind::Quilt, "quilt"},
+        {LoaderKind::Vanilla, std::nullopt}, {LoaderKind::NeoForge, "neoforge"},
+        {LoaderKind::Forge, "forge"},        {LoaderKind::Fabric, "fabric"},
+        {LoaderKind::Quilt, "quilt"},
     };
     for (const auto& [kind, name] : loaders) {
         Instance i = fabric("x");
@@ -141,14 +145,19 @@ TEST_F(Context, FromAnInstanceRecord) {
     EXPECT_TRUE(bare.unsup_flavors.empty());
     EXPECT_FALSE(bare.all_flavors);
 
-    EXPECT_EQ(context([](Instance& i) { i.optional_mods = std::vector<std::string>{}; }).optional_mods,
-              std::set<std::string>{});
+    EXPECT_EQ(
+        context([](Instance& i) { i.optional_mods = std::vector<std::string>{}; }).optional_mods,
+        std::set<std::string>{});
     EXPECT_TRUE(context([](Instance& i) { i.share = PackShare{}; }).all_flavors);
 
     const std::pair<std::optional<std::string>, std::optional<std::string>> keys[] = {
-        {std::nullopt, std::nullopt}, {"", std::nullopt}, {"\t\u00A0 ", std::nullopt}, {" k ", " k "}};
+        {std::nullopt, std::nullopt},
+        {"", std::nullopt},
+        {"\t\u00A0 ", std::nullopt},
+        {" k ", " k "}};
     for (const auto& [given, held] : keys)
-        EXPECT_EQ(context([](Instance&) {}, given).curseforge_api_key, held) << given.value_or("(none)");
+        EXPECT_EQ(context([](Instance&) {}, given).curseforge_api_key, held)
+            << given.value_or("(none)");
 }
 
 TEST_F(Context, ForAUrlIsBare) {
@@ -157,7 +166,8 @@ TEST_F(Context, ForAUrlIsBare) {
     want.pack_url = "https://example.org/other/pack.toml";
     want.loader = "neoforge";
     want.core = &core_;
-    EXPECT_EQ(instance_context_for_url(core_, "__inspect__", "https://example.org/other/pack.toml"), want);
+    EXPECT_EQ(instance_context_for_url(core_, "__inspect__", "https://example.org/other/pack.toml"),
+              want);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "vexora-core/instance/game_log.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -5,7 +7,6 @@
 
 #include "json/codec.hpp"
 #include "vexora-core/testing/temp_home.hpp"
-#include "vexora-core/instance/game_log.hpp"
 
 namespace vexora {
 namespace {
@@ -49,7 +50,8 @@ TEST_F(GameLog, ALogOlderThanTheRunGivesWayToTheLaunchersRecordOfIt) {
     EXPECT_EQ(tail_log(data_, "pack", 0, now), (LogTail{crashed, crashed.size(), false}));
     // One left from an earlier run.
     write("old run\n");
-    std::filesystem::last_write_time(log_, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    std::filesystem::last_write_time(
+        log_, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     EXPECT_EQ(read_log(data_, "pack", now), crashed);
     EXPECT_EQ(read_log(data_, "pack"), "old run\n");
     // Written during the run: the game's own log wins.
@@ -83,8 +85,9 @@ TEST_F(GameLog, AHalfWrittenCharacterIsReplacedOnBothSidesOfTheSplit) {
 }
 
 TEST_F(GameLog, TheAnswerIsWrittenWithItsThreeKeysInOrder) {
-    EXPECT_EQ(json::to_text(LogTail{"line \"1\"\n", 18446744073709551615u, true}, json::Layout::Compact),
-              R"({"content":"line \"1\"\n","offset":18446744073709551615,"reset":true})");
+    EXPECT_EQ(
+        json::to_text(LogTail{"line \"1\"\n", 18446744073709551615u, true}, json::Layout::Compact),
+        R"({"content":"line \"1\"\n","offset":18446744073709551615,"reset":true})");
 }
 
 }  // namespace

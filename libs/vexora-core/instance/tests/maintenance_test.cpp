@@ -1,12 +1,13 @@
+#include "vexora-core/instance/maintenance.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <thread>
 
-#include "vexora-core/testing/temp_home.hpp"
-#include "vexora-core/instance/maintenance.hpp"
 #include "vexora-core/instance/store.hpp"
+#include "vexora-core/testing/temp_home.hpp"
 
 namespace vexora {
 namespace {
@@ -37,7 +38,9 @@ protected:
         ASSERT_TRUE(create_instance(data_, i));
         dir_ = data_ / "instances/pack";
     }
-    std::map<std::string, bool> integrations() { return load_instance(data_, "pack").value().integrations; }
+    std::map<std::string, bool> integrations() {
+        return load_instance(data_, "pack").value().integrations;
+    }
     CoreContext core_;
     path dir_;
 };
@@ -104,8 +107,8 @@ TEST_F(Maintenance, AGameFolderThatCannotBeRemovedFailsAndLeavesTheRest) {
     };
     auto r = uninstall_game_files(core_, "pack", busy);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().message(),
-              "i/o error on " + (dir_ / "minecraft").string() + ": Device or resource busy (os error 16)");
+    EXPECT_EQ(r.error().message(), "i/o error on " + (dir_ / "minecraft").string() +
+                                       ": Device or resource busy (os error 16)");
     EXPECT_TRUE(fs::exists(dir_ / "packwiz.json"));
     EXPECT_TRUE(fs::exists(dir_ / "user_content.json"));
 }
@@ -114,7 +117,8 @@ TEST_F(Maintenance, IntegrationSwitchesAreSetReplacedAndRemoved) {
     ASSERT_TRUE(set_instance_integration(core_, "pack", "discord", true));
     EXPECT_EQ(integrations(), (std::map<std::string, bool>{{"discord", true}}));
     ASSERT_TRUE(set_instance_integration(core_, "pack", "discord", false));
-    ASSERT_TRUE(set_instance_integration(core_, "pack", "Discord", true));  // keys are case-sensitive
+    ASSERT_TRUE(
+        set_instance_integration(core_, "pack", "Discord", true));  // keys are case-sensitive
     EXPECT_EQ(integrations(), (std::map<std::string, bool>{{"Discord", true}, {"discord", false}}));
     ASSERT_TRUE(set_instance_integration(core_, "pack", "discord", std::nullopt));
     EXPECT_EQ(integrations(), (std::map<std::string, bool>{{"Discord", true}}));
@@ -122,7 +126,8 @@ TEST_F(Maintenance, IntegrationSwitchesAreSetReplacedAndRemoved) {
 
 TEST_F(Maintenance, RemovingAnAbsentSwitchStillRewritesTheRecord) {
     auto record = load_instance(data_, "pack").value();
-    std::ofstream(dir_ / "instance.json") << serialize_Instance(record);  // compact, as no save writes it
+    std::ofstream(dir_ / "instance.json")
+        << serialize_Instance(record);  // compact, as no save writes it
     ASSERT_TRUE(set_instance_integration(core_, "pack", "absent", std::nullopt));
     EXPECT_EQ(read_text(dir_ / "instance.json"), serialize_Instance_pretty(record));
 }
@@ -144,7 +149,8 @@ TEST_F(Maintenance, IntegrationOfAnUnknownOrUnreadableInstanceFails) {
 
 TEST_F(Maintenance, ConcurrentSwitchChangesNeverLoseEachOther) {
     auto worker = [&](std::string prefix) {
-        for (int n = 0; n < 50; ++n) ASSERT_TRUE(set_instance_integration(core_, "pack", prefix + std::to_string(n), true));
+        for (int n = 0; n < 50; ++n)
+            ASSERT_TRUE(set_instance_integration(core_, "pack", prefix + std::to_string(n), true));
     };
     std::thread a(worker, "left-"), b(worker, "right-");
     a.join();

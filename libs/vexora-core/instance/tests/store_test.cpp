@@ -42,7 +42,9 @@ TEST_F(Store, IdsAreSlugsOfTheName) {
         {"", "instance"},
         {"\xE2\x80\x83Tab\tName\xC2\xA0", "tab-name"},
         {"1.20.1 Fabric", "1-20-1-fabric"},
-        {"\xE2\x84\xAA" "elvin", "kelvin"},
+        {"\xE2\x84\xAA"
+         "elvin",
+         "kelvin"},
     };
     for (auto [name, id] : cases) EXPECT_EQ(new_instance_id(data_, name), id) << name;
     put(make("my-pack", "My Pack"));
@@ -73,8 +75,8 @@ TEST_F(Store, ListingSortsAndSkipsWhatIsNoInstance) {
     featured.featured = true;
     Instance pinned = make("p", "yankee");
     pinned.pinned = true;
-    for (const auto& i : {make("c", "beta2"), make("a", "alpha"), pinned, make("b", "Beta"), featured, make("d", "Pack"),
-                          make("e", "Pack")})
+    for (const auto& i : {make("c", "beta2"), make("a", "alpha"), pinned, make("b", "Beta"),
+                          featured, make("d", "Pack"), make("e", "Pack")})
         put(i);
     std::filesystem::create_directories(data_ / "instances" / "empty-folder");
     std::ofstream(data_ / "instances" / "stray.json") << "{}";
@@ -93,8 +95,8 @@ TEST_F(Store, ABrokenRecordFailsTheListingOnly) {
     auto listed = list_instances(data_);
     ASSERT_FALSE(listed);
     path bad = data_ / "instances" / "bad" / "instance.json";
-    EXPECT_EQ(listed.error().message(),
-              "failed to (de)serialize " + bad.string() + ": missing field `name` at line 1 column 12");
+    EXPECT_EQ(listed.error().message(), "failed to (de)serialize " + bad.string() +
+                                            ": missing field `name` at line 1 column 12");
     EXPECT_TRUE(load_instance(data_, "good"));
 }
 
@@ -103,11 +105,13 @@ TEST_F(Store, CreateSaveLoadDelete) {
     auto created = create_instance(data_, i);
     ASSERT_TRUE(created);
     EXPECT_TRUE(std::filesystem::is_directory(data_ / "instances" / "one" / "minecraft"));
-    EXPECT_EQ(create_instance(data_, i).error().message(), "an instance with id 'one' already exists");
+    EXPECT_EQ(create_instance(data_, i).error().message(),
+              "an instance with id 'one' already exists");
     i.notes = "changed";
     std::filesystem::remove_all(data_ / "instances" / "one" / "minecraft");
     ASSERT_TRUE(save_instance(data_, i));
-    EXPECT_TRUE(std::filesystem::is_directory(data_ / "instances" / "one" / "minecraft"));  // made again
+    EXPECT_TRUE(
+        std::filesystem::is_directory(data_ / "instances" / "one" / "minecraft"));  // made again
     EXPECT_EQ(load_instance(data_, "one")->notes, "changed");
 
     Instance ghost = make("ghost", "Ghost");
@@ -115,28 +119,34 @@ TEST_F(Store, CreateSaveLoadDelete) {
     EXPECT_FALSE(std::filesystem::exists(data_ / "instances" / "ghost"));
 
     for (const char* bad : {"", "..", "a/b", "a\\b", "c:"}) {
-        EXPECT_EQ(load_instance(data_, bad).error().message(), std::string("instance '") + bad + "' was not found");
-        EXPECT_EQ(delete_instance_files(data_, bad).error().message(), std::string("instance '") + bad + "' was not found");
+        EXPECT_EQ(load_instance(data_, bad).error().message(),
+                  std::string("instance '") + bad + "' was not found");
+        EXPECT_EQ(delete_instance_files(data_, bad).error().message(),
+                  std::string("instance '") + bad + "' was not found");
         Instance odd = make(bad, "x");
-        EXPECT_EQ(create_instance(data_, odd).error().message(), std::string("instance '") + bad + "' was not found");
+        EXPECT_EQ(create_instance(data_, odd).error().message(),
+                  std::string("instance '") + bad + "' was not found");
     }
     EXPECT_TRUE(std::filesystem::exists(data_ / "instances" / "one"));
 
     Instance featured = make("feat", "Featured");
     featured.featured = true;
     put(featured);
-    EXPECT_EQ(delete_instance_files(data_, "feat").error().message(), "modpack error: Featured packs can't be deleted");
+    EXPECT_EQ(delete_instance_files(data_, "feat").error().message(),
+              "modpack error: Featured packs can't be deleted");
     EXPECT_TRUE(std::filesystem::exists(data_ / "instances" / "feat"));
     ASSERT_TRUE(delete_instance_files(data_, "one"));
     EXPECT_FALSE(std::filesystem::exists(data_ / "instances" / "one"));
-    EXPECT_EQ(delete_instance_files(data_, "one").error().message(), "instance 'one' was not found");
+    EXPECT_EQ(delete_instance_files(data_, "one").error().message(),
+              "instance 'one' was not found");
 }
 
 TEST_F(Store, ConcurrentChangesOfOneInstanceAreAllKept) {
     put(make("x", "X"));
     auto worker = [&](std::string prefix) {
         for (int n = 0; n < 40; ++n)
-            ASSERT_TRUE(modify_instance(data_, "x", [&](Instance& i) { i.tags.push_back(prefix + std::to_string(n)); }));
+            ASSERT_TRUE(modify_instance(
+                data_, "x", [&](Instance& i) { i.tags.push_back(prefix + std::to_string(n)); }));
     };
     std::thread a(worker, "a"), b(worker, "b");
     a.join();
@@ -169,7 +179,8 @@ TEST_F(Store, CreatorsAtTheSameTimeGetAnIdEach) {
 TEST_F(Store, CustomInstances) {
     // Every loader service at an address where nothing answers.
     std::filesystem::create_directories(data_);
-    std::ofstream(data_ / "endpoints.json") << R"({"forge_maven":"http://127.0.0.1:9","neoforge_maven":"http://127.0.0.1:9",
+    std::ofstream(data_ / "endpoints.json")
+        << R"({"forge_maven":"http://127.0.0.1:9","neoforge_maven":"http://127.0.0.1:9",
         "fabric_meta":"http://127.0.0.1:9","quilt_meta":"http://127.0.0.1:9"})";
     auto first = create_custom_instance(data_, platform::load_endpoints(data_), "   ", "1.20.1",
                                         "FABRIC", "1.2.3");
@@ -209,10 +220,11 @@ TEST_F(Store, CustomInstancesPinAStableChoice) {
     std::string body = R"([{"loader":{"version":"0.17.0-beta","stable":false},"intermediary":{}},
                            {"loader":{"version":"0.16.9","stable":true},"intermediary":{}},
                            {"loader":{"version":"0.16.8","stable":true},"intermediary":{}}])";
-    meta.http.Get(R"(/v[23]/versions/loader/1\.20\.1)", [&](const httplib::Request&, httplib::Response& res) {
-        ++requests;
-        res.set_content(body, "application/json");
-    });
+    meta.http.Get(R"(/v[23]/versions/loader/1\.20\.1)",
+                  [&](const httplib::Request&, httplib::Response& res) {
+                      ++requests;
+                      res.set_content(body, "application/json");
+                  });
     ASSERT_TRUE(meta.start());
     std::filesystem::create_directories(data_);
     std::ofstream(data_ / "endpoints.json")
@@ -232,7 +244,8 @@ TEST_F(Store, CustomInstancesPinAStableChoice) {
     }
     EXPECT_EQ(requests, 2);
     // None stable: the newest entry.
-    body = R"([{"loader":{"version":"0.1.0-beta"},"intermediary":{}},{"loader":{"version":"0.0.9"},"intermediary":{}}])";
+    body =
+        R"([{"loader":{"version":"0.1.0-beta"},"intermediary":{}},{"loader":{"version":"0.0.9"},"intermediary":{}}])";
     EXPECT_EQ(
         create_custom_instance(data_, platform::load_endpoints(data_), "Q", "1.20.1", "quilt", "")
             ->loader_version,

@@ -1,12 +1,13 @@
 // The launch sequence's own steps up to the installers: the modpack rule, global files, the Java
 // preparation and the loader seam, with the hooks as recording doubles and every service address
 // on a closed port of 127.0.0.1.
+#include "vexora-core/launch/launch_flow.hpp"
+
 #include <gtest/gtest.h>
 
 #include "test_kit/files.hpp"
 #include "test_kit/local_server.hpp"
 #include "vexora-core/launch/java_preparation.hpp"
-#include "vexora-core/launch/launch_flow.hpp"
 #include "vexora-core/testing/temp_home.hpp"
 
 namespace vexora {
@@ -18,8 +19,9 @@ protected:
         TempHome::SetUp();
         std::string closed = "http://127.0.0.1:9";
         test_kit::write_file(data_ / "endpoints.json",
-                             R"({"mojang_meta":")" + closed + R"(","adoptium_api":")" + closed + R"(",)" +
-                                 R"("mojang_resources":")" + closed + R"(","mojang_libraries":")" + closed + R"("})");
+                             R"({"mojang_meta":")" + closed + R"(","adoptium_api":")" + closed +
+                                 R"(",)" + R"("mojang_resources":")" + closed +
+                                 R"(","mojang_libraries":")" + closed + R"("})");
         context_.data_dir = data_;
         context_.endpoints = platform::load_endpoints(data_);
         context_.instance.id = "pack";
@@ -27,12 +29,15 @@ protected:
         context_.instance.java_path = "/usr/bin/java";
         context_.account = {"id", "Steve", "", AccountKind::Offline};
         core_.data_dir = data_;
-        hooks_.install_pack = [this](const PackInstall& r, const runtime::StopToken& cancelled, const runtime::ProgressSink<PackProgress>& sink) {
+        hooks_.install_pack = [this](const PackInstall& r, const runtime::StopToken& cancelled,
+                                     const runtime::ProgressSink<PackProgress>& sink) {
             requests_.push_back(r);
             sink({"Checked", 0, 0, 0});
             sink({"Syncing", 2, 5, 1});
             sink({"Nothing to count", 4, 0, 2});
-            if (cancelled.stop_requested()) return CoreResult<std::optional<std::string>>(std::unexpected(CoreError::cancelled()));
+            if (cancelled.stop_requested())
+                return CoreResult<std::optional<std::string>>(
+                    std::unexpected(CoreError::cancelled()));
             return CoreResult<std::optional<std::string>>(pack_neoforge_);
         };
     }
@@ -76,8 +81,9 @@ TEST_F(LaunchFlowTest, LockedPackwizPackIsCheckedAndItsProgressForwarded) {
     auto game = run();
     ASSERT_FALSE(game);
     EXPECT_TRUE(game.error().is(CoreError::Kind::Process)) << game.error().message();
-    EXPECT_EQ(until_loader(), (std::vector<std::string>{"Checking for modpack updates", "Checked", "Syncing",
-                                                        "Nothing to count", "Resolving loader version"}));
+    EXPECT_EQ(until_loader(),
+              (std::vector<std::string>{"Checking for modpack updates", "Checked", "Syncing",
+                                        "Nothing to count", "Resolving loader version"}));
     EXPECT_EQ(messages_[1].stage, ProgressStage::CheckingUpdates);
     EXPECT_EQ(messages_[2].stage, ProgressStage::SyncingModpack);
     EXPECT_EQ(std::tie(messages_[2].current, messages_[2].total), std::make_tuple(2u, 5u));
@@ -95,11 +101,12 @@ TEST_F(LaunchFlowTest, UnlockedPackwizPackIsCheckedOnlyWithoutARecordedNeoForge)
     EXPECT_EQ(requests_.size(), 1u);
     EXPECT_EQ(texts().front(), "Checking for modpack updates");
 
-    test_kit::write_file(data_ / "instances" / "pack" / "packwiz.json", R"({"neoforge_version":"21.1.5"})");
+    test_kit::write_file(data_ / "instances" / "pack" / "packwiz.json",
+                         R"({"neoforge_version":"21.1.5"})");
     (void)run();
     EXPECT_EQ(requests_.size(), 1u);
-    EXPECT_EQ(until_loader(),
-              (std::vector<std::string>{"Modpack unlocked — skipping auto-update", "Resolving loader version"}));
+    EXPECT_EQ(until_loader(), (std::vector<std::string>{"Modpack unlocked — skipping auto-update",
+                                                        "Resolving loader version"}));
 }
 
 TEST_F(LaunchFlowTest, PlatformPacksUpdateOnlyWhenLocked) {
@@ -134,7 +141,8 @@ TEST_F(LaunchFlowTest, PackFailuresAndCancelsEndTheLaunch) {
 
 TEST_F(LaunchFlowTest, GlobalFilesAreRepairedWhenTheSettingIsOn) {
     int calls = 0;
-    hooks_.sync_instance_global_files = [&](const std::filesystem::path&, const Instance& instance) -> CoreResult<void> {
+    hooks_.sync_instance_global_files = [&](const std::filesystem::path&,
+                                            const Instance& instance) -> CoreResult<void> {
         ++calls;
         EXPECT_EQ(instance.id, "pack");
         return std::unexpected(CoreError::other("default global-files profile is missing"));
@@ -150,8 +158,9 @@ TEST_F(LaunchFlowTest, GlobalFilesAreRepairedWhenTheSettingIsOn) {
 
 TEST_F(LaunchFlowTest, LoadersGoThroughTheirInstallers) {
     std::vector<LoaderRequest> seen;
-    LoaderInstall recording = [&](mossbell::MojangInstaller& installer, const LoaderRequest& request,
-                                  const LaunchInstallHandler& handler) -> CoreResult<mossbell::GameCommand> {
+    LoaderInstall recording =
+        [&](mossbell::MojangInstaller& installer, const LoaderRequest& request,
+            const LaunchInstallHandler& handler) -> CoreResult<mossbell::GameCommand> {
         EXPECT_TRUE(std::holds_alternative<mossbell::MojangVersion::Name>(installer.version.value));
         EXPECT_EQ(std::get<mossbell::MojangVersion::Name>(installer.version.value).id, "");
         EXPECT_EQ(installer.base.game_dir, data_ / "instances" / "pack" / "minecraft");
@@ -162,13 +171,15 @@ TEST_F(LaunchFlowTest, LoadersGoThroughTheirInstallers) {
     context_.instance.loader = LoaderKind::Fabric;
     auto unbuilt = run();
     ASSERT_FALSE(unbuilt);
-    EXPECT_EQ(unbuilt.error().message(), "the launcher process failed: Fabric cannot be installed by this build yet");
+    EXPECT_EQ(unbuilt.error().message(),
+              "the launcher process failed: Fabric cannot be installed by this build yet");
 
     hooks_.fabric_install = recording;
     hooks_.forge_install = recording;
     context_.instance.loader_version = LoaderVersion::unstable();
     (void)run();
-    // A locked NeoForge packwiz pack installs the NeoForge version its pack records; Forge does not.
+    // A locked NeoForge packwiz pack installs the NeoForge version its pack records; Forge does
+    // not.
     context_.instance.pack.value = PackSource::Packwiz{"https://packs.example/pack.toml", false};
     pack_neoforge_ = "21.1.5";
     context_.instance.loader = LoaderKind::NeoForge;
@@ -177,9 +188,10 @@ TEST_F(LaunchFlowTest, LoadersGoThroughTheirInstallers) {
     context_.instance.loader = LoaderKind::Forge;
     (void)run();
     using K = LoaderChoice::Kind;
-    EXPECT_EQ(seen, (std::vector<LoaderRequest>{{LoaderKind::Fabric, "1.20.1", {K::Unstable, ""}},
-                                                {LoaderKind::NeoForge, "1.20.1", {K::Exact, "21.1.5"}},
-                                                {LoaderKind::Forge, "1.20.1", {K::Exact, "21.0.1"}}}));
+    EXPECT_EQ(seen,
+              (std::vector<LoaderRequest>{{LoaderKind::Fabric, "1.20.1", {K::Unstable, ""}},
+                                          {LoaderKind::NeoForge, "1.20.1", {K::Exact, "21.1.5"}},
+                                          {LoaderKind::Forge, "1.20.1", {K::Exact, "21.0.1"}}}));
 }
 
 TEST_F(LaunchFlowTest, AutoJavaFallsBackToTheBuiltInMajorAndGoesOnWithoutARuntime) {
@@ -187,11 +199,14 @@ TEST_F(LaunchFlowTest, AutoJavaFallsBackToTheBuiltInMajorAndGoesOnWithoutARuntim
     context_.settings.java_policy = "auto";
     auto game = run();
     ASSERT_FALSE(game);
-    EXPECT_EQ(until_loader(), (std::vector<std::string>{"Preparing Java 17", "Resolving loader version"}));
+    EXPECT_EQ(until_loader(),
+              (std::vector<std::string>{"Preparing Java 17", "Resolving loader version"}));
     EXPECT_EQ(messages_.front().stage, ProgressStage::PreparingJvm);
 
-    const std::pair<std::optional<std::string>, std::string> skipped[] = {
-        {"/opt/java", "auto"}, {std::nullopt, "Auto"}, {std::nullopt, " auto"}, {std::nullopt, "system"}};
+    const std::pair<std::optional<std::string>, std::string> skipped[] = {{"/opt/java", "auto"},
+                                                                          {std::nullopt, "Auto"},
+                                                                          {std::nullopt, " auto"},
+                                                                          {std::nullopt, "system"}};
     for (const auto& [java, policy] : skipped) {
         context_.instance.java_path = java;
         context_.settings.java_policy = policy;
@@ -206,24 +221,31 @@ TEST_F(LaunchFlowTest, AutoJavaFallsBackToTheBuiltInMajorAndGoesOnWithoutARuntim
 TEST(JavaMetadata, TheVersionsOwnMajorOrNone) {
     test_kit::LocalServer server;
     std::string versions;
-    server.http.Get("/mc/game/version_manifest_v2.json", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(R"({"versions":[)" + versions + "]}", "application/json");
-    });
+    server.http.Get("/mc/game/version_manifest_v2.json",
+                    [&](const httplib::Request&, httplib::Response& res) {
+                        res.set_content(R"({"versions":[)" + versions + "]}", "application/json");
+                    });
     server.http.Get(R"(/v/(\w+)\.json)", [](const httplib::Request& req, httplib::Response& res) {
         std::string name = req.matches[1];
-        if (name == "new") res.set_content(R"({"javaVersion":{"component":"delta","majorVersion":21}})", "application/json");
-        if (name == "text") res.set_content(R"({"javaVersion":{"majorVersion":"21"}})", "application/json");
-        if (name == "negative") res.set_content(R"({"javaVersion":{"majorVersion":-1}})", "application/json");
+        if (name == "new")
+            res.set_content(R"({"javaVersion":{"component":"delta","majorVersion":21}})",
+                            "application/json");
+        if (name == "text")
+            res.set_content(R"({"javaVersion":{"majorVersion":"21"}})", "application/json");
+        if (name == "negative")
+            res.set_content(R"({"javaVersion":{"majorVersion":-1}})", "application/json");
         if (name == "gone") res.status = 404;
     });
     ASSERT_TRUE(server.start());
     platform::Endpoints endpoints;
     endpoints.mojang_meta = server.base();
     auto entry = [&](const char* id, const char* file) {
-        return std::string(R"({"id":")") + id + R"(","url":")" + server.url(std::string("/v/") + file + ".json") + "\"}";
+        return std::string(R"({"id":")") + id + R"(","url":")" +
+               server.url(std::string("/v/") + file + ".json") + "\"}";
     };
-    versions = entry("1.21", "new") + "," + entry("1.21-text", "text") + "," + entry("1.21-neg", "negative") + "," +
-               entry("1.21-gone", "gone") + "," + entry("1.21", "text");
+    versions = entry("1.21", "new") + "," + entry("1.21-text", "text") + "," +
+               entry("1.21-neg", "negative") + "," + entry("1.21-gone", "gone") + "," +
+               entry("1.21", "text");
     EXPECT_EQ(metadata_java_major(endpoints, "1.21"), 21u);  // the first entry of the id
     for (const char* id : {"1.21-text", "1.21-neg", "1.21-gone", "1.22", " 1.21"})
         EXPECT_EQ(metadata_java_major(endpoints, id), std::nullopt) << id;

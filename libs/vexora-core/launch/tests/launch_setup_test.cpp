@@ -104,9 +104,12 @@ TEST(InstallerSetup, MicrosoftAccountPlaysWithItsSession) {
     auto missing = configure_game_installer(installer, context, std::nullopt);
     ASSERT_FALSE(missing);
     EXPECT_TRUE(missing.error().is(CoreError::Kind::Other));
-    EXPECT_EQ(missing.error().message(), "Your Microsoft session is no longer available — please sign in again.");
+    EXPECT_EQ(missing.error().message(),
+              "Your Microsoft session is no longer available — please sign in again.");
 
-    MsaAccount session{"app", "refresh", "access", *uuid::parse("0123456789abcdef0123456789abcdef"), "Alex", "xuid-1"};
+    MsaAccount session{"app",    "refresh",
+                       "access", *uuid::parse("0123456789abcdef0123456789abcdef"),
+                       "Alex",   "xuid-1"};
     context.session = session;
     ASSERT_TRUE(configure_game_installer(installer, context, std::nullopt));
     EXPECT_EQ(installer.base.auth_username, "Alex");
@@ -121,7 +124,7 @@ TEST(InstallerSetup, OfflineNamesAreCutToSixteenBytesOnACharacterBoundary) {
         {"Steve", "Steve"},
         {"Exactly16Letters", "Exactly16Letters"},
         {"Player_With_A_Long_Name", "Player_With_A_Lo"},
-        {"Fifteen_letters\xC3\xA9", "Fifteen_letters"},    // é would take bytes 16 and 17
+        {"Fifteen_letters\xC3\xA9", "Fifteen_letters"},         // é would take bytes 16 and 17
         {"Fourteen_chars\xC3\xA9x", "Fourteen_chars\xC3\xA9"},  // é ends on byte 16
         {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
          "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
@@ -137,19 +140,24 @@ TEST(InstallProgress, BaseEventsBecomeLaunchProgress) {
         std::optional<InstanceProgress> expected;
     };
     const Case cases[] = {
-        {{E::LoadVersion{"1.20.1", "/v.json"}}, InstanceProgress{"i", S::LoadingVersion, "Loading 1.20.1"}},
+        {{E::LoadVersion{"1.20.1", "/v.json"}},
+         InstanceProgress{"i", S::LoadingVersion, "Loading 1.20.1"}},
         {{E::LoadLibraries{}}, InstanceProgress{"i", S::Downloading, "Resolving libraries"}},
         {{E::LoadAssets{"5"}}, InstanceProgress{"i", S::Downloading, "Resolving assets"}},
         {{E::LoadJvm{17}}, InstanceProgress{"i", S::PreparingJvm, "Preparing Java 17"}},
-        {{E::DownloadProgress{3, 120, 10, 900}}, InstanceProgress{"i", S::Downloading, "Downloading 3/120 files", 3, 120}},
-        {{E::DownloadProgress{0, 62, 0, 900}}, InstanceProgress{"i", S::Downloading, "Downloading 0/62 files", 0, 62}},
-        {{E::ExtractedBinaries{"/b"}}, InstanceProgress{"i", S::PreparingJvm, "Extracted native binaries"}},
+        {{E::DownloadProgress{3, 120, 10, 900}},
+         InstanceProgress{"i", S::Downloading, "Downloading 3/120 files", 3, 120}},
+        {{E::DownloadProgress{0, 62, 0, 900}},
+         InstanceProgress{"i", S::Downloading, "Downloading 0/62 files", 0, 62}},
+        {{E::ExtractedBinaries{"/b"}},
+         InstanceProgress{"i", S::PreparingJvm, "Extracted native binaries"}},
         {{E::FetchVersion{"1.21"}}, InstanceProgress{"i", S::LoadingVersion, "Fetching 1.21"}},
         {{E::LoadHierarchy{"1.21"}}, std::nullopt},
         {{E::LoadedLibraries{4}}, std::nullopt},
         {{E::ManifestUnavailable{"down", true}}, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(base_event_progress("i", c.event), c.expected) << int(c.event.discriminant());
+    for (const Case& c : cases)
+        EXPECT_EQ(base_event_progress("i", c.event), c.expected) << int(c.event.discriminant());
 
     std::vector<InstanceProgress> seen;
     LaunchInstallHandler handler{"i", [&](const InstanceProgress& p) { seen.push_back(p); }, {}};
@@ -164,7 +172,8 @@ TEST(InstallProgress, BaseEventsBecomeLaunchProgress) {
 TEST(InstallProgress, LoaderEventsBecomeLoaderProgress) {
     using E = mossbell::InstallEvent;
     using L = mossbell::LoaderEvents;
-    const auto processor = *mossbell::parse_Gav("net.neoforged.installertools:installertools:2.1.2:fatjar");
+    const auto processor =
+        *mossbell::parse_Gav("net.neoforged.installertools:installertools:2.1.2:fatjar");
     const std::pair<E, std::optional<std::string>> forge[] = {
         {{L::Installing{mossbell::ForgeInstallReason::MissingUniversal}}, "Installing mod loader"},
         {{L::FetchInstaller{"47.1.100"}}, "Fetching NeoForge installer 47.1.100"},
@@ -188,7 +197,8 @@ TEST(InstallProgress, LoaderEventsBecomeLoaderProgress) {
 
     auto fetch = fabric_event_progress("i", {L::FetchLoader{"1.20.1", "0.16.14"}});
     ASSERT_TRUE(fetch);
-    EXPECT_EQ(*fetch, (InstanceProgress{"i", ProgressStage::InstallingLoader, "Fetching loader 0.16.14 for 1.20.1"}));
+    EXPECT_EQ(*fetch, (InstanceProgress{"i", ProgressStage::InstallingLoader,
+                                        "Fetching loader 0.16.14 for 1.20.1"}));
     EXPECT_FALSE(fabric_event_progress("i", {L::FetchedLoader{"1.20.1", "0.16.14"}}));
     EXPECT_FALSE(fabric_event_progress("i", {L::Installed{}}));
     EXPECT_FALSE(base_event_progress("i", {L::FetchLoader{"1.20.1", "0.16.14"}}));
@@ -201,14 +211,19 @@ TEST(InstallProgress, CancelledInstallsAreCancellationsAndOthersShowTheirRenderi
     stopped.cancelled = true;
     mossbell::BatchResult failed;
     failed.errors = 1;
-    EXPECT_TRUE(installer_error_to_core_error({B{B::DownloadResourcesCancelled{}}}).is(CoreError::Kind::Cancelled));
-    EXPECT_TRUE(installer_error_to_core_error({B{B::Download{stopped}}}).is(CoreError::Kind::Cancelled));
+    EXPECT_TRUE(installer_error_to_core_error({B{B::DownloadResourcesCancelled{}}})
+                    .is(CoreError::Kind::Cancelled));
+    EXPECT_TRUE(
+        installer_error_to_core_error({B{B::Download{stopped}}}).is(CoreError::Kind::Cancelled));
     CoreError download = installer_error_to_core_error({B{B::Download{failed}}});
     EXPECT_TRUE(download.is(CoreError::Kind::Process));
     CoreError missing = installer_error_to_core_error({B{B::VersionNotFound{"1.20.1"}}});
-    EXPECT_EQ(missing.message(), "the launcher process failed: Base(VersionNotFound { version: \"1.20.1\" })");
-    CoreError lwjgl = installer_error_to_core_error({mossbell::MojangError::LwjglFixNotFound{"1.8.9"}});
-    EXPECT_EQ(lwjgl.message(), "the launcher process failed: LwjglFixNotFound { version: \"1.8.9\" }");
+    EXPECT_EQ(missing.message(),
+              "the launcher process failed: Base(VersionNotFound { version: \"1.20.1\" })");
+    CoreError lwjgl =
+        installer_error_to_core_error({mossbell::MojangError::LwjglFixNotFound{"1.8.9"}});
+    EXPECT_EQ(lwjgl.message(),
+              "the launcher process failed: LwjglFixNotFound { version: \"1.8.9\" }");
 }
 
 TEST(LaunchArguments, JvmOrderQuickPlayAndLoaderChoice) {
@@ -219,8 +234,8 @@ TEST(LaunchArguments, JvmOrderQuickPlayAndLoaderChoice) {
     settings.default_min_memory_mb = 1024;
     EXPECT_EQ(launch_jvm_args(instance, settings, {"-Djava.library.path=/n", "-cp", "a:b"}),
               (std::vector<std::string>{"-Xmx4096M", "-Xms1024M", "-Druradorazuro.skip=true",
-                                        "-Djdk.attach.allowAttachSelf=true", "-Dspaced value=1", "-XX:+UseG1GC",
-                                        "-Djava.library.path=/n", "-cp", "a:b"}));
+                                        "-Djdk.attach.allowAttachSelf=true", "-Dspaced value=1",
+                                        "-XX:+UseG1GC", "-Djava.library.path=/n", "-cp", "a:b"}));
 
     EXPECT_TRUE(quick_play_args(std::nullopt).empty());
     EXPECT_EQ(quick_play_args(QuickPlay{QuickPlay::Server{"mc.example.net:25565"}}),

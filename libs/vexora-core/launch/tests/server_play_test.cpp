@@ -124,7 +124,7 @@ TEST(ServerPlay, UnreachableSessionHostEndsQuietly) {
         ASSERT_TRUE(gone.start());
         endpoints.mojang_session = gone.base();
     }
-    report_server_play(kReport, endpoints);  // returns, throws nothing
+    report_server_play(kReport, endpoints);   // returns, throws nothing
     EXPECT_THAT(services.seen(), IsEmpty());  // no join, so no play report
 }
 

@@ -1,3 +1,5 @@
+#include "vexora-core/modpack/cf_install.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "test_kit/files.hpp"
 #include "test_kit/stopped.hpp"
 #include "vexora-core/core/data_dir.hpp"
-#include "vexora-core/modpack/cf_install.hpp"
 #include "vexora-core/modpack/tests/cf_test_clients.hpp"
 #include "vexora-core/modpack/tests/modpack_fixture.hpp"
 
@@ -110,8 +111,9 @@ TEST(CfInstall, FirstInstallThenRepairWithoutDownloads) {
 
     ASSERT_EQ(w.reports.size(), 5u);
     for (std::uint64_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(w.reports[i], (PackProgress{"Demo CF Pack \u2014 " + std::to_string(i + 1) + "/2 files",
-                                              i + 1, 2, 2}));
+        EXPECT_EQ(w.reports[i],
+                  (PackProgress{"Demo CF Pack \u2014 " + std::to_string(i + 1) + "/2 files", i + 1,
+                                2, 2}));
     }
     EXPECT_EQ(w.steps_after(2), kClosingSteps);
 
@@ -139,9 +141,9 @@ TEST(CfInstall, FirstInstallThenRepairWithoutDownloads) {
     };
     EXPECT_EQ(state.files, files);
     ASSERT_EQ(state.mods.size(), 2u);
-    EXPECT_EQ(state.mods[0], (packwiz::ManagedMod{"alpha.jar", "alpha.jar", "mods/alpha.jar",
-                                                  "client", "mods", std::nullopt, std::nullopt,
-                                                  "curseforge", 11, 1001}));
+    EXPECT_EQ(state.mods[0],
+              (packwiz::ManagedMod{"alpha.jar", "alpha.jar", "mods/alpha.jar", "client", "mods",
+                                   std::nullopt, std::nullopt, "curseforge", 11, 1001}));
     EXPECT_EQ(state.mods[1].path, "mods/beta.jar");
     EXPECT_EQ(state.mods[1].curseforge_file, 1002);
 
@@ -197,14 +199,14 @@ TEST(CfInstall, ManualOnlyFiles) {
     const std::string jar = fixture::zip_archive({fixture::file_entry("a.class", "code")});
     struct Case {
         std::string name;
-        std::optional<std::string> placed;    // what the user put in mods, if anything
-        std::optional<std::string> failure;   // the reason, or accepted
-        bool kept;                            // the file is there afterwards
+        std::optional<std::string> placed;   // what the user put in mods, if anything
+        std::optional<std::string> failure;  // the reason, or accepted
+        bool kept;                           // the file is there afterwards
     };
     const std::vector<Case> cases = {
         {"present and valid", jar, std::nullopt, true},
-        {"absent", std::nullopt,
-         "manual download required (author disabled third-party downloads)", false},
+        {"absent", std::nullopt, "manual download required (author disabled third-party downloads)",
+         false},
         {"invalid", "something else",
          "manual download doesn't match the expected file \u2014 please download it again", false},
     };
@@ -226,8 +228,8 @@ TEST(CfInstall, ManualOnlyFiles) {
         EXPECT_EQ(w.reports.back(), kClosingSteps.back()) << c.name;
         if (c.failure) {
             EXPECT_FALSE(state.complete) << c.name;
-            EXPECT_EQ(state.failures, (std::vector<packwiz::FileFailure>{{"mods/blocked.jar",
-                                                                           *c.failure}}))
+            EXPECT_EQ(state.failures,
+                      (std::vector<packwiz::FileFailure>{{"mods/blocked.jar", *c.failure}}))
                 << c.name;
             EXPECT_EQ(state.failed, std::vector<std::string>{"mods/blocked.jar"}) << c.name;
         } else {
@@ -263,7 +265,8 @@ TEST(CfInstall, OneBadFileFailsAloneWithItsReason) {
         EXPECT_EQ(state.failed[i], state.failures[i].path);
     }
     EXPECT_EQ(state.failures[2].path, "mods/nohash.jar");
-    EXPECT_EQ(w.fake.count(fixture::cdn_path(3003, "nohash.jar")), 0) << "no request without a hash";
+    EXPECT_EQ(w.fake.count(fixture::cdn_path(3003, "nohash.jar")), 0)
+        << "no request without a hash";
     EXPECT_EQ(test_kit::contents(w.game() / "mods/good.jar"), "bytes of good.jar");
     EXPECT_FALSE(fs::exists(w.game() / "evil.jar"));
     EXPECT_FALSE(fs::exists(w.game() / "mods/wrong.jar"));
@@ -321,7 +324,8 @@ TEST(CfInstall, PackFaultsLeaveTheStateAlone) {
         {"not a zip at all", "modpack error: open modpack archive: "},
         {fixture::truncated_zip({fixture::file_entry("manifest.json", "{}")}),
          "modpack error: open modpack archive: "},
-        {fixture::build_curseforge_zip(no_manifest), "modpack error: modpack is missing manifest.json"},
+        {fixture::build_curseforge_zip(no_manifest),
+         "modpack error: modpack is missing manifest.json"},
         {fixture::build_curseforge_zip(bad_manifest),
          "modpack error: parse manifest.json: missing field `version` at line 1 column "},
     };

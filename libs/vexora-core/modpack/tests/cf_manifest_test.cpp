@@ -1,9 +1,9 @@
+#include "vexora-core/modpack/cf_manifest.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "vexora-core/modpack/cf_manifest.hpp"
 
 namespace vexora {
 namespace {
@@ -25,8 +25,7 @@ TEST(CfManifest, ReadsEveryFieldInOrder) {
     EXPECT_EQ(manifest->minecraft.version, "1.20.1");
     EXPECT_EQ(manifest->minecraft.mod_loaders,
               (std::vector<CfLoader>{{"fabric-0.16.5", false}, {"forge-47.3.0", true}}));
-    EXPECT_EQ(manifest->files,
-              (std::vector<CfFile>{{2, 1, false}, {-5, 0, true}, {2, 1, true}}));
+    EXPECT_EQ(manifest->files, (std::vector<CfFile>{{2, 1, false}, {-5, 0, true}, {2, 1, true}}));
     EXPECT_EQ(manifest->overrides, "custom");
     EXPECT_EQ(cf_file_key(manifest->files[1]), "-5:0");
 }
@@ -88,7 +87,8 @@ TEST(CfManifest, RefusalsCarryTheMessageAndPosition) {
         {R"({"minecraft": {"version": null}})", "invalid type"},
         {R"({"minecraft": {"version": "1", "modLoaders": [{"primary": "true"}]}})", "invalid type"},
         {R"({"minecraft": {"version": "1"}, "overrides": 3})", "invalid type"},
-        {R"(["P"])", "invalid length 1, expected struct CfManifest with 4 elements at line 1 column "},
+        {R"(["P"])",
+         "invalid length 1, expected struct CfManifest with 4 elements at line 1 column "},
         {R"(["P", ["1"], [[1]]])", "invalid length 1, expected struct CfFile with 3 elements"},
         {R"(["P", []])", "invalid length 0, expected struct CfMinecraft with 2 elements"},
         {R"(["P", ["1"], [], null, 5])", "at line 1 column "},

@@ -1,4 +1,3 @@
-#include "platform/endpoints.hpp"
 #include "vexora-core/modpack/create_from_pack.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "packwiz/state/manifest.hpp"
+#include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/stopped.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -67,15 +67,17 @@ protected:
     CoreResult<Instance> catalog(const std::string& project, const std::string& name,
                                  PackChoices choices = {}) {
         choices.name = name;
-        return create_instance_from_modpack(core, platform::load_endpoints(data_), CatalogPack{modplatform::Provider::Modrinth, project, "v1"}, choices,
-                                            job());
+        return create_instance_from_modpack(
+            core, platform::load_endpoints(data_),
+            CatalogPack{modplatform::Provider::Modrinth, project, "v1"}, choices, job());
     }
 
     CoreResult<Instance> from_file(const std::string& name, std::string archive,
                                    PackChoices choices = {}, runtime::StopToken cancel = {}) {
         choices.name = name;
-        return create_instance_from_pack_file(core, platform::load_endpoints(data_), std::move(archive), modplatform::Provider::Modrinth, choices,
-                                              job(std::move(cancel)));
+        return create_instance_from_pack_file(core, platform::load_endpoints(data_),
+                                              std::move(archive), modplatform::Provider::Modrinth,
+                                              choices, job(std::move(cancel)));
     }
 
     fs::path instance_folder(const std::string& id) const { return data_ / "instances" / id; }
@@ -233,11 +235,14 @@ TEST_F(CreateFromPack, FailuresRemoveTheNewInstance) {
         for (bool catalog_pack : {true, false}) {
             PackChoices choices = c.choices;
             choices.name = "Doomed";
-            auto made = catalog_pack ? create_instance_from_modpack(
-                                           core, platform::load_endpoints(data_), CatalogPack{modplatform::Provider::Modrinth, "proj", "v1"}, choices,
-                                           job(c.cancel))
-                                     : create_instance_from_pack_file(core, platform::load_endpoints(data_), mrpack(), modplatform::Provider::Modrinth,
-                                                                      choices, job(c.cancel));
+            auto made = catalog_pack
+                            ? create_instance_from_modpack(
+                                  core, platform::load_endpoints(data_),
+                                  CatalogPack{modplatform::Provider::Modrinth, "proj", "v1"},
+                                  choices, job(c.cancel))
+                            : create_instance_from_pack_file(
+                                  core, platform::load_endpoints(data_), mrpack(),
+                                  modplatform::Provider::Modrinth, choices, job(c.cancel));
             ASSERT_FALSE(made);
             EXPECT_TRUE(made.error().message().starts_with(c.error)) << made.error().message();
             EXPECT_FALSE(fs::exists(instance_folder("doomed")));

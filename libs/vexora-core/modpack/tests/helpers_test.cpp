@@ -398,7 +398,8 @@ protected:
     }
     fs::path game() const { return dir_.path() / "minecraft"; }
     PackFileResult run(const MrpackDownload& item, bool cancelled = false) {
-        const runtime::StopToken stop = cancelled ? test_kit::stopped_token() : runtime::StopToken{};
+        const runtime::StopToken stop =
+            cancelled ? test_kit::stopped_token() : runtime::StopToken{};
         return job_download_mrpack_file(MrpackDownloadContext{game(), *modrinth_}, item, stop);
     }
     MrpackDownload item(const std::string& path, const std::string& bytes) {

@@ -93,9 +93,15 @@ std::string zip_archive(const std::vector<Entry>& entries) {
     zip_entries.reserve(entries.size());
     for (const Entry& e : entries) {
         switch (e.kind) {
-            case Entry::Kind::File: zip_entries.push_back({e.name, e.bytes}); break;
-            case Entry::Kind::Folder: zip_entries.push_back({e.name, {}, true}); break;
-            case Entry::Kind::Symlink: zip_entries.push_back({e.name, {}, false, e.bytes}); break;
+            case Entry::Kind::File:
+                zip_entries.push_back({e.name, e.bytes});
+                break;
+            case Entry::Kind::Folder:
+                zip_entries.push_back({e.name, {}, true});
+                break;
+            case Entry::Kind::Symlink:
+                zip_entries.push_back({e.name, {}, false, e.bytes});
+                break;
         }
     }
     return test_kit::zip(zip_entries);

@@ -1,4 +1,3 @@
-#include "platform/endpoints.hpp"
 #include "vexora-core/modpack/modpack_jobs.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 
 #include "packwiz/state/manifest.hpp"
 #include "packwiz/testing/pack_fixture.hpp"
+#include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/stopped.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -186,7 +186,8 @@ protected:
     }
     CoreResult<void> update(const std::optional<std::string>& version,
                             const runtime::ProgressSink<modplatform::PackProgress>& sink = {}) {
-        return update_instance_modpack(core, platform::load_endpoints(core.data_dir), "demo", version, {}, sink);
+        return update_instance_modpack(core, platform::load_endpoints(core.data_dir), "demo",
+                                       version, {}, sink);
     }
 
     fixture::FakePlatform fake;
@@ -236,11 +237,13 @@ TEST_F(UpdateJobs, FailedOrCancelledInstallLeavesTheRecordByteForByte) {
     auto missing = update("v9");
     ASSERT_FALSE(missing);
     EXPECT_EQ(record_text("demo"), before);
-    auto cancelled = update_instance_modpack(core, platform::load_endpoints(core.data_dir), "demo", "v2", test_kit::stopped_token(), {});
+    auto cancelled = update_instance_modpack(core, platform::load_endpoints(core.data_dir), "demo",
+                                             "v2", test_kit::stopped_token(), {});
     ASSERT_FALSE(cancelled);
     EXPECT_TRUE(cancelled.error().is(CoreError::Kind::Cancelled));
     EXPECT_EQ(record_text("demo"), before);
-    auto unknown = update_instance_modpack(core, platform::load_endpoints(core.data_dir), "nope", "v2", {}, {});
+    auto unknown = update_instance_modpack(core, platform::load_endpoints(core.data_dir), "nope",
+                                           "v2", {}, {});
     ASSERT_FALSE(unknown);
     EXPECT_EQ(unknown.error().message(), "instance 'nope' was not found");
 }

@@ -1,5 +1,7 @@
 // The pack preview's work against the fake platform, and the manual check's zip test.
 
+#include "vexora-core/modpack/modpack_preview.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "test_kit/files.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/modpack/manual_downloads.hpp"
-#include "vexora-core/modpack/modpack_preview.hpp"
 #include "vexora-core/modpack/part_files.hpp"
 #include "vexora-core/modpack/tests/modpack_fixture.hpp"
 
@@ -32,10 +33,11 @@ struct PreviewWorld {
         fake.write_endpoints(core.data_dir);
     }
     // `stop_when` is looked at after each report.
-    CoreResult<ModpackPreflight> preview(const PreviewRequest& request, const std::function<bool()>& stop_when) {
+    CoreResult<ModpackPreflight> preview(const PreviewRequest& request,
+                                         const std::function<bool()>& stop_when) {
         runtime::StopSource stop;
-        return preflight_modpack(core, platform::load_endpoints(core.data_dir), request, stop.get_token(),
-                                 [&](const modplatform::PackProgress& p) {
+        return preflight_modpack(core, platform::load_endpoints(core.data_dir), request,
+                                 stop.get_token(), [&](const modplatform::PackProgress& p) {
                                      seen.push_back(p);
                                      if (stop_when && stop_when()) stop.request_stop();
                                  });
@@ -59,7 +61,8 @@ fixture::CfFile cf_file(std::int64_t project, std::int64_t file, std::string nam
 TEST(ModpackPreview, CurseforgePreviewListsBlockedFilesAndCachesUnderTheFileId) {
     PreviewWorld world;
     fixture::CfPackSpec spec;
-    spec.files = {cf_file(10, 100, "blocked-1.0.jar", false, true), cf_file(11, 110, "lib.jar", true, false),
+    spec.files = {cf_file(10, 100, "blocked-1.0.jar", false, true),
+                  cf_file(11, 110, "lib.jar", true, false),
                   cf_file(12, 120, "hand.jar", true, true)};
     const std::string zip = fixture::build_curseforge_zip(spec);
     world.fake.serve_curseforge_files(spec.files);
@@ -74,7 +77,8 @@ TEST(ModpackPreview, CurseforgePreviewListsBlockedFilesAndCachesUnderTheFileId) 
     EXPECT_FALSE(preview->blocked[0].required);
     EXPECT_EQ(preview->blocked[1].id, "12:120");
     EXPECT_TRUE(preview->blocked[1].required);
-    EXPECT_EQ(world.stages(), (std::vector<std::string>{"download", "optional", "blocked", "done"}));
+    EXPECT_EQ(world.stages(),
+              (std::vector<std::string>{"download", "optional", "blocked", "done"}));
     EXPECT_EQ(world.seen.back(), (modplatform::PackProgress{"done", 0, 0, 4}));
     EXPECT_EQ(test_kit::contents(modpack_cache_file(world.core.data_dir, "curseforge", "70")), zip);
 }
@@ -88,23 +92,27 @@ TEST(ModpackPreview, CancelBeforeAndAfterTheStore) {
         bool cached;
     };
     const std::vector<Case> cases{
-        {"in the download",
-         [](PreviewWorld& w) { return w.seen.size() > 1; }, false},
+        {"in the download", [](PreviewWorld& w) { return w.seen.size() > 1; }, false},
         {"with the last bytes",
-         [](PreviewWorld& w) { return w.seen.back().total != 0 && w.seen.back().current == w.seen.back().total; },
+         [](PreviewWorld& w) {
+             return w.seen.back().total != 0 && w.seen.back().current == w.seen.back().total;
+         },
          true},
     };
     for (const Case& c : cases) {
         PreviewWorld world;
         fixture::MrpackSpec spec;
-        spec.extra = {fixture::file_entry("overrides/big.bin", fixture::incompressible_bytes(256 * 1024))};
-        spec.index_text = R"({"formatVersion":1,"game":"minecraft","versionId":"1","name":"P","files":[],)"
-                          R"("dependencies":{"minecraft":"1.20.1"}})";
+        spec.extra = {
+            fixture::file_entry("overrides/big.bin", fixture::incompressible_bytes(256 * 1024))};
+        spec.index_text =
+            R"({"formatVersion":1,"game":"minecraft","versionId":"1","name":"P","files":[],)"
+            R"("dependencies":{"minecraft":"1.20.1"}})";
         const std::string archive = fixture::build_mrpack(spec, world.fake.base());
         world.fake.serve_modrinth_pack("p", "v-1", archive);
         const fs::path cache = modpack_cache_file(world.core.data_dir, "modrinth", "v-1");
 
-        auto preview = world.preview({modplatform::Provider::Modrinth, "", "v-1"}, [&] { return c.cancel(world); });
+        auto preview = world.preview({modplatform::Provider::Modrinth, "", "v-1"},
+                                     [&] { return c.cancel(world); });
         ASSERT_FALSE(preview) << c.name;
         EXPECT_EQ(preview.error().message(), "the operation was cancelled") << c.name;
         EXPECT_EQ(fs::exists(cache), c.cached) << c.name;
@@ -126,10 +134,11 @@ TEST(ModpackPreview, ManualCheckTakesTheZipTestFromThePathEnding) {
         std::string path;
         bool ok;
     };
-    const std::vector<Case> cases{{"jar", true},         {"zip", true},         {"x.JAR", false},
-                                  {"x.Zip", false},      {"d.jar/notes", true}, {"x.jar.txt", true},
+    const std::vector<Case> cases{{"jar", true},     {"zip", true},         {"x.JAR", false},
+                                  {"x.Zip", false},  {"d.jar/notes", true}, {"x.jar.txt", true},
                                   {"./x.JAR", false}};
-    for (const Case& c : cases) EXPECT_EQ(validate_manual_mod(c.path, std::nullopt), c.ok) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(validate_manual_mod(c.path, std::nullopt), c.ok) << c.path;
     fs::current_path(before);
 }
 

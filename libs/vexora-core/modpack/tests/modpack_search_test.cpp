@@ -68,8 +68,10 @@ TEST(ModpackStatusRules, FailuresKeepTheirOrderAndAreEscaped) {
     const ModpackStatus status = status_from_state(state, nullptr, std::nullopt);
     EXPECT_EQ(status.failed, state.failed);
     const std::string text = json::to_text(status, json::Layout::Compact);
-    EXPECT_NE(text.find(R"("failed":["mods/b.jar","mods/a.jar"],"failures":[{"path":"mods/b.jar","reason":"said \"no\"\nthen left"},{"path":"mods/a.jar","reason":"404"}])"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            R"("failed":["mods/b.jar","mods/a.jar"],"failures":[{"path":"mods/b.jar","reason":"said \"no\"\nthen left"},{"path":"mods/a.jar","reason":"404"}])"),
+        std::string::npos)
         << text;
 }
 

@@ -298,7 +298,8 @@ TEST(MrpackInstall, SecondRunFetchesAndRewritesNothing) {
     auto again = rig.install(pack, kChosen);
     ASSERT_TRUE(again) << text_of(again);
     EXPECT_EQ(rig.fake.count_below("/files/"), 0);
-    for (const auto& [path, time] : times) EXPECT_EQ(fs::last_write_time(rig.game() / path), time) << path;
+    for (const auto& [path, time] : times)
+        EXPECT_EQ(fs::last_write_time(rig.game() / path), time) << path;
     EXPECT_EQ(test_kit::contents(rig.game() / "options.txt"), "from client-overrides");
     EXPECT_EQ(rig.state(), first_state);
     EXPECT_EQ(rig.progress.size(), 7u);

@@ -1,8 +1,7 @@
 #include "vexora-core/modpack/packwiz_inspect.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -20,9 +19,12 @@ using packwiz::fixture::toml_string;
 // A metafile of the given side line ("" for none) and [option] body ("" for none).
 std::string metafile(std::string_view name, std::string_view filename, std::string_view side_line,
                      std::string_view option) {
-    std::string text = fmt::format("name = {}\nfilename = {}\n{}", toml_string(name), toml_string(filename),
-                                   side_line.empty() ? "" : std::string(side_line) + "\n");
-    text += "\n[download]\nurl = \"https://example.invalid/f\"\nhash-format = \"sha1\"\nhash = \"00\"\n";
+    std::string text =
+        fmt::format("name = {}\nfilename = {}\n{}", toml_string(name), toml_string(filename),
+                    side_line.empty() ? "" : std::string(side_line) + "\n");
+    text +=
+        "\n[download]\nurl = \"https://example.invalid/f\"\nhash-format = \"sha1\"\nhash = "
+        "\"00\"\n";
     if (!option.empty()) text += fmt::format("\n[option]\n{}\n", option);
     return text;
 }
@@ -45,14 +47,16 @@ const char* const kOptional = "optional = true";
 class PackwizInspect : public ::testing::Test {
 protected:
     // The pack written to disk, answered as its file:// address.
-    std::string on_disk(const packwiz::fixture::PackSpec& layout, const std::string& extra_versions = "") {
+    std::string on_disk(const packwiz::fixture::PackSpec& layout,
+                        const std::string& extra_versions = "") {
         auto pack = packwiz::fixture::generate_pack(layout, "http://127.0.0.1:1");
         pack.pack_files["pack.toml"] += extra_versions;  // [versions] is the last table
         packwiz::fixture::write_pack(pack, dir_.path() / "pack dir");
         return "file://" + (dir_.path() / "pack dir" / "pack.toml").string();
     }
     // The same pack served by the fake host.
-    std::string hosted(const packwiz::fixture::PackSpec& layout, const std::string& extra_versions = "") {
+    std::string hosted(const packwiz::fixture::PackSpec& layout,
+                       const std::string& extra_versions = "") {
         auto pack = packwiz::fixture::generate_pack(layout, host_.base());
         pack.pack_files["pack.toml"] += extra_versions;
         host_.serve(pack);
@@ -71,19 +75,23 @@ protected:
 TEST_F(PackwizInspect, OptionalClientRowsInIndexOrder) {
     packwiz::fixture::PackSpec layout;
     layout.entries = {
-        meta("mods/sodium.pw.toml", metafile("Sodium", "sodium-0.6.jar", "side = \"client\"",
-                                             "optional = true\ndefault = true\ndescription = \" fast \"")),
+        meta("mods/sodium.pw.toml",
+             metafile("Sodium", "sodium-0.6.jar", "side = \"client\"",
+                      "optional = true\ndefault = true\ndescription = \" fast \"")),
         packwiz::fixture::plain_file("config/a.txt", "a"),
         meta("mods/plain.pw.toml", metafile("Plain", "plain.jar", "", "")),
-        meta("mods/required.pw.toml", metafile("Required", "r.jar", "", "optional = false\ndefault = true")),
+        meta("mods/required.pw.toml",
+             metafile("Required", "r.jar", "", "optional = false\ndefault = true")),
         meta("mods/server.pw.toml", metafile("Server", "s.jar", "side = \"server\"", kOptional)),
         meta("mods/capital.pw.toml", metafile("Capital", "c.jar", "side = \"Client\"", kOptional)),
-        meta("mods/noside.pw.toml", metafile("No side", "n.jar", "", "optional = true\ndescription = \"  \"")),
+        meta("mods/noside.pw.toml",
+             metafile("No side", "n.jar", "", "optional = true\ndescription = \"  \"")),
         meta("mods/emptyside.pw.toml", metafile("Empty side", "e.jar", "side = \"\"", kOptional)),
         meta("top.pw.toml", metafile("Top", "top.zip", "side = \"both\"", kOptional)),
         meta("mods/extra/x.pw.toml", metafile("X", "x.jar", "", kOptional)),
         // The space is sent as %20 and read from the file whose name holds it.
-        meta("resourcepacks/with space.pw.toml", metafile("Spaced", "with space.zip", "", kOptional)),
+        meta("resourcepacks/with space.pw.toml",
+             metafile("Spaced", "with space.zip", "", kOptional)),
     };
     const std::string want =
         R"([{"id":"mods/sodium.pw.toml","name":"Sodium","description":" fast ","default":true,"side":"client","category":"mods"},)"
@@ -123,7 +131,8 @@ TEST_F(PackwizInspect, NothingToChoose) {
 TEST_F(PackwizInspect, FirstFailureInIndexOrder) {
     packwiz::fixture::PackSpec layout;
     for (const char* name : {"a", "b", "c", "d"}) {
-        layout.entries.push_back(meta(fmt::format("mods/{}.pw.toml", name), metafile(name, "x.jar", "", kOptional)));
+        layout.entries.push_back(
+            meta(fmt::format("mods/{}.pw.toml", name), metafile(name, "x.jar", "", kOptional)));
     }
     const std::string base = host_.base() + "/p/";
     struct Case {
@@ -133,15 +142,30 @@ TEST_F(PackwizInspect, FirstFailureInIndexOrder) {
         std::string want_prefix;
     };
     const std::vector<Case> cases = {
-        {"one metafile missing", {"/p/mods/c.pw.toml"}, {},
+        {"one metafile missing",
+         {"/p/mods/c.pw.toml"},
+         {},
          "modpack error: network error: GET " + base + "mods/c.pw.toml -> 404 Not Found"},
-        {"two missing: the earlier one", {"/p/mods/d.pw.toml", "/p/mods/b.pw.toml"}, {},
+        {"two missing: the earlier one",
+         {"/p/mods/d.pw.toml", "/p/mods/b.pw.toml"},
+         {},
          "modpack error: network error: GET " + base + "mods/b.pw.toml -> 404 Not Found"},
-        {"a broken metafile before a missing one", {"/p/mods/c.pw.toml"}, {{"/p/mods/a.pw.toml", "name = ["}},
+        {"a broken metafile before a missing one",
+         {"/p/mods/c.pw.toml"},
+         {{"/p/mods/a.pw.toml", "name = ["}},
          "modpack error: failed to parse mods/a.pw.toml: "},
-        {"index.toml missing", {"/p/index.toml"}, {}, "modpack error: network error: GET " + base + "index.toml -> 404 Not Found"},
-        {"index.toml broken", {}, {{"/p/index.toml", "[[files]"}}, "modpack error: failed to parse index.toml: "},
-        {"pack.toml broken", {}, {{"/p/pack.toml", "name = 3"}}, "modpack error: failed to parse pack.toml: "},
+        {"index.toml missing",
+         {"/p/index.toml"},
+         {},
+         "modpack error: network error: GET " + base + "index.toml -> 404 Not Found"},
+        {"index.toml broken",
+         {},
+         {{"/p/index.toml", "[[files]"}},
+         "modpack error: failed to parse index.toml: "},
+        {"pack.toml broken",
+         {},
+         {{"/p/pack.toml", "name = 3"}},
+         "modpack error: failed to parse pack.toml: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +224,7 @@ TEST_F(PackwizInspect, UnsupTomlOnlyForPacksThatNameUnsup) {
     const std::string declared = "[flavor_groups.g]\nchoices = [\"c\"]\n";
     struct Case {
         const char* name;
-        std::string versions;                  // added to [versions]
+        std::string versions;                   // added to [versions]
         std::optional<std::string> unsup_toml;  // none: 404
         std::vector<std::string> want_ids;      // group ids; empty with want_failure
         int unsup_requests;
@@ -211,7 +235,12 @@ TEST_F(PackwizInspect, UnsupTomlOnlyForPacksThatNameUnsup) {
         {"blank unsup version", "unsup = \" \"\n", declared, {"x"}, 0},
         {"unsup version", "unsup = \"0.2\"\n", declared, {"g", "x"}, 1},
         {"unsup.toml missing", "unsup = \"0.2\"\n", std::nullopt, {"x"}, 1},
-        {"unsup.toml broken", "unsup = \"0.2\"\n", "[flavor_groups", {}, 1, "modpack error: failed to parse unsup.toml: "},
+        {"unsup.toml broken",
+         "unsup = \"0.2\"\n",
+         "[flavor_groups",
+         {},
+         1,
+         "modpack error: failed to parse unsup.toml: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +251,8 @@ TEST_F(PackwizInspect, UnsupTomlOnlyForPacksThatNameUnsup) {
         EXPECT_EQ(host_.count("/p/unsup.toml"), c.unsup_requests);
         if (c.want_failure != nullptr) {
             ASSERT_FALSE(groups);
-            EXPECT_TRUE(groups.error().message().starts_with(c.want_failure)) << groups.error().message();
+            EXPECT_TRUE(groups.error().message().starts_with(c.want_failure))
+                << groups.error().message();
             continue;
         }
         ASSERT_TRUE(groups) << groups.error().message();

@@ -1,3 +1,5 @@
+#include "vexora-core/modpack/preflight.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 
 #include "test_kit/files.hpp"
 #include "vexora-core/core/data_dir.hpp"
-#include "vexora-core/modpack/preflight.hpp"
 #include "vexora-core/modpack/tests/cf_test_clients.hpp"
 #include "vexora-core/modpack/tests/modpack_fixture.hpp"
 
@@ -29,7 +30,8 @@ struct PreflightWorld {
         client = testing::curseforge_test_client(fake, data, pacer, std::move(key));
     }
     CoreResult<std::vector<PreflightFile>> blocked(const std::string& archive) {
-        return preflight_curseforge_files(modplatform::provider_of_source("curseforge"), archive, client);
+        return preflight_curseforge_files(modplatform::provider_of_source("curseforge"), archive,
+                                          client);
     }
 };
 
@@ -71,7 +73,8 @@ TEST(Preflight, ModrinthPackListsItsOptionalFilesWithoutRequests) {
                   entry("mods/server-only.jar", "unsupported", "optional")};
     const std::string archive = fixture::build_mrpack(spec, w.fake.file_base());
 
-    auto rows = preflight_mrpack_or_zip(modplatform::provider_of_source("modrinth"), archive, w.client);
+    auto rows =
+        preflight_mrpack_or_zip(modplatform::provider_of_source("modrinth"), archive, w.client);
     ASSERT_TRUE(rows) << rows.error().message();
     OptionalMod sodium;
     sodium.id = "mods/sodium-fabric-0.5.8+mc1.20.4.jar";
@@ -86,7 +89,8 @@ TEST(Preflight, ModrinthPackListsItsOptionalFilesWithoutRequests) {
     faithful.category = "resourcepacks";
     EXPECT_EQ(*rows, (std::vector<OptionalMod>{sodium, faithful}));
 
-    auto blocked = preflight_curseforge_files(modplatform::provider_of_source("modrinth"), "not even a zip", w.client);
+    auto blocked = preflight_curseforge_files(modplatform::provider_of_source("modrinth"),
+                                              "not even a zip", w.client);
     ASSERT_TRUE(blocked) << blocked.error().message();
     EXPECT_TRUE(blocked->empty());
     EXPECT_TRUE(w.fake.requests().empty());
@@ -105,7 +109,8 @@ TEST(Preflight, CurseforgeOptionalRowsWithTheirNameFallbacks) {
     w.fake.fail("/cf/v1/mods/53", fixture::Failure::NotFound);
     w.fake.fail("/cf/v1/mods/53/files/5003", fixture::Failure::NotFound);
 
-    auto rows = preflight_mrpack_or_zip(modplatform::provider_of_source("curseforge"), fixture::build_curseforge_zip(spec), w.client);
+    auto rows = preflight_mrpack_or_zip(modplatform::provider_of_source("curseforge"),
+                                        fixture::build_curseforge_zip(spec), w.client);
     ASSERT_TRUE(rows) << rows.error().message();
     EXPECT_EQ(*rows, (std::vector<OptionalMod>{cf_row("51:5001", "Alpha Mod"),
                                                cf_row("52:5002", "Beta Mod"),
@@ -118,7 +123,8 @@ TEST(Preflight, NothingOptionalMeansNoLookup) {
     fixture::CfPackSpec spec;
     spec.files = {cf_file(50, 5000, "required.jar")};
     w.fake.serve_curseforge_files(spec.files);
-    auto rows = preflight_mrpack_or_zip(modplatform::provider_of_source("curseforge"), fixture::build_curseforge_zip(spec), w.client);
+    auto rows = preflight_mrpack_or_zip(modplatform::provider_of_source("curseforge"),
+                                        fixture::build_curseforge_zip(spec), w.client);
     ASSERT_TRUE(rows) << rows.error().message();
     EXPECT_TRUE(rows->empty());
     EXPECT_TRUE(w.fake.requests().empty());
@@ -146,14 +152,16 @@ struct BlockedPack {
         }
     }
     static PreflightFile one() {
-        return {"61:6001", "61", "6001", "blocked-one.jar", "Blocked One",
-                "https://site.test/mc-mods/one/download/6001", true,
-                fixture::sha1_hex("bytes of blocked-one.jar")};
+        return {"61:6001",     "61",
+                "6001",        "blocked-one.jar",
+                "Blocked One", "https://site.test/mc-mods/one/download/6001",
+                true,          fixture::sha1_hex("bytes of blocked-one.jar")};
     }
     static PreflightFile two(const std::string& web) {
-        return {"62:6002", "62", "6002", "blocked-two.jar", "Blocked Two",
-                web + "/projects/62/files/6002", false,
-                fixture::sha1_hex("bytes of blocked-two.jar")};
+        return {"62:6002",     "62",
+                "6002",        "blocked-two.jar",
+                "Blocked Two", web + "/projects/62/files/6002",
+                false,         fixture::sha1_hex("bytes of blocked-two.jar")};
     }
 };
 
@@ -185,15 +193,18 @@ TEST(Preflight, BlockedRowsWithBothPageForms) {
 
 TEST(Preflight, BatchAnswersAndTheSingleLookupFallback) {
     const std::string only_one =
-        "{\"data\": [" + blocked_json(61, 6001, "blocked-one.jar", "bytes of blocked-one.jar") + "]}";
+        "{\"data\": [" + blocked_json(61, 6001, "blocked-one.jar", "bytes of blocked-one.jar") +
+        "]}";
     struct Case {
         std::string name;
         std::vector<Answer> batch;
-        bool singles;                 // one lookup per file follows
+        bool singles;                  // one lookup per file follows
         std::vector<std::string> ids;  // of the blocked rows
     };
     const std::vector<Case> cases = {
-        {"429 five times", std::vector<Answer>(6, Answer::status_only(429)), true,
+        {"429 five times",
+         std::vector<Answer>(6, Answer::status_only(429)),
+         true,
          {"61:6001", "62:6002"}},
         {"server error", {Answer::status_only(500)}, true, {"61:6001", "62:6002"}},
         {"empty data", {Answer::json(R"({"data": []})")}, true, {"61:6001", "62:6002"}},
@@ -258,7 +269,8 @@ TEST(Preflight, TheKeylessProxyGetsNoKeyHeader) {
     auto rows = w.blocked(archive);
     ASSERT_TRUE(rows) << rows.error().message();
     EXPECT_EQ(rows->size(), 2u);
-    ASSERT_TRUE(preflight_mrpack_or_zip(modplatform::provider_of_source("curseforge"), archive, w.client));
+    ASSERT_TRUE(
+        preflight_mrpack_or_zip(modplatform::provider_of_source("curseforge"), archive, w.client));
     const auto seen = w.fake.requests();
     ASSERT_FALSE(seen.empty());
     for (const auto& request : seen) {
@@ -298,7 +310,8 @@ TEST(Preflight, PackFaults) {
          "elements at line 1 column "},
     };
     for (const auto& c : cases) {
-        auto rows = preflight_mrpack_or_zip(modplatform::provider_of_source(c.kind), c.archive, w.client);
+        auto rows =
+            preflight_mrpack_or_zip(modplatform::provider_of_source(c.kind), c.archive, w.client);
         ASSERT_FALSE(rows) << c.message;
         EXPECT_EQ(rows.error().message().rfind(c.message, 0), 0u)
             << rows.error().message() << ", expected " << c.message;

@@ -121,7 +121,8 @@ TEST_F(ReleaseNotes, FailuresAreRemoteErrorsWithTheirText) {
         {R"({"body":"a","body":"b"})", decode + "duplicate field `body` at line 1 column 18"},
         {R"({"body":"a"} {})", decode + "trailing characters at line 1 column 14"},
         {"<html>rate limited</html>", decode + "expected value at line 1 column 1"},
-        {R"([ "v2", "Notes.", "Two" ])", decode + "invalid type: sequence, expected struct GithubRelease at line 1 column 0"},
+        {R"([ "v2", "Notes.", "Two" ])",
+         decode + "invalid type: sequence, expected struct GithubRelease at line 1 column 0"},
     };
     for (const auto& [body, expected] : cases) {
         SCOPED_TRACE(body);

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "vexora-core/schematic/schematic_formats_io.hpp"
 #include "schematic_trees.hpp"
+#include "vexora-core/schematic/schematic_formats_io.hpp"
 
 namespace vexora {
 namespace {
@@ -283,10 +283,8 @@ TEST(ClassicFormat, ModernStatesWriteAsTheirNearestLegacyState) {
         // A half whose other properties agree more with the other half's codes keeps its own.
         {"minecraft:oak_door[facing=north,half=upper,hinge=left,open=false,powered=false]",
          {64, 8}},
-        {"minecraft:oak_door[facing=west,half=upper,hinge=left,open=true,powered=false]",
-         {64, 8}},
-        {"minecraft:oak_door[facing=east,half=lower,hinge=right,open=false,powered=true]",
-         {64, 0}},
+        {"minecraft:oak_door[facing=west,half=upper,hinge=left,open=true,powered=false]", {64, 8}},
+        {"minecraft:oak_door[facing=east,half=lower,hinge=right,open=false,powered=true]", {64, 0}},
         {"minecraft:smooth_stone_slab[type=bottom,waterlogged=true]", {44, 0}},
         {"minecraft:oak_slab[type=top,waterlogged=true]", {126, 8}},
         {"minecraft:oak_fence[east=true,north=false,south=true,waterlogged=false,west=false]",

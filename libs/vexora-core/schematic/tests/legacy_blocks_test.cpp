@@ -72,7 +72,6 @@ LegacyCode code_of_key(const std::string& text) {
 
 bool lower(LegacyCode a, LegacyCode b) { return a.id != b.id ? a.id < b.id : a.data < b.data; }
 
-
 // A classic schematic of one column of blocks, one code a cell.
 nbt::Compound classic_column(const nbt::ByteArray& blocks, const nbt::ByteArray& data) {
     nbt::Compound root;

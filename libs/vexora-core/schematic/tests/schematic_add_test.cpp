@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "nbt/writer.hpp"
+#include "schematic_trees.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/schematic/schematic_index.hpp"
 #include "vexora-core/testing/temp_home.hpp"
-#include "schematic_trees.hpp"
 
 namespace vexora {
 namespace {
@@ -89,8 +89,8 @@ protected:
                                 std::optional<std::string> provider = std::nullopt,
                                 std::optional<std::string> project = std::nullopt,
                                 const SchematicDetailLookup& detail = {}) {
-        return add_schematic_file(core_, "builds", from, target, provider, project, cancel_.get_token(), {},
-                                  detail);
+        return add_schematic_file(core_, "builds", from, target, provider, project,
+                                  cancel_.get_token(), {}, detail);
     }
     std::set<std::string> files(const fs::path& dir) const {
         std::set<std::string> out;
@@ -148,9 +148,9 @@ TEST_F(SchematicAdd, StoringAFileOntoItselfKeepsFileAndRecords) {
 TEST_F(SchematicAdd, ConversionTakesAFreeNameAndRecordsTheOriginalFormat) {
     const fs::path from = source("house.nbt", stone_structure());
     std::vector<std::uint64_t> seen;
-    auto first =
-        add_schematic_file(core_, "builds", from, "schem", std::nullopt, std::nullopt, cancel_.get_token(),
-                           [&](const runtime::Progress& p) { seen.push_back(p.current); });
+    auto first = add_schematic_file(core_, "builds", from, "schem", std::nullopt, std::nullopt,
+                                    cancel_.get_token(),
+                                    [&](const runtime::Progress& p) { seen.push_back(p.current); });
     ASSERT_TRUE(first) << first.error().message();
     EXPECT_EQ(*first, (folder() / "house-converted-from-nbt.schem").string());
     EXPECT_EQ(seen, (std::vector<std::uint64_t>{0, 50, 90, 100}));

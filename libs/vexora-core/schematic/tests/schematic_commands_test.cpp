@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "nbt/writer.hpp"
+#include "schematic_trees.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/schematic/schematic_index.hpp"
 #include "vexora-core/testing/temp_home.hpp"
-#include "schematic_trees.hpp"
 
 namespace vexora {
 namespace {
@@ -48,9 +48,9 @@ protected:
         instance.integrations = {{"abfielder_schematics", true}, {"createmod_schematics", false}};
         ASSERT_TRUE(create_instance(data_, instance));
 
-        sources_.fetch_schematic_detail = [this](const platform::Endpoints&, const std::string&,
-                                                 const std::string& name)
-            -> CoreResult<SchematicDetail> {
+        sources_.fetch_schematic_detail =
+            [this](const platform::Endpoints&, const std::string&,
+                   const std::string& name) -> CoreResult<SchematicDetail> {
             if (!detail_formats_) return std::unexpected(schematic_sources_unavailable());
             SchematicDetail detail;
             detail.provider = "abfielder";
@@ -76,10 +76,12 @@ protected:
     CoreResult<std::string> download(const std::string& provider, const std::string& format,
                                      const std::string& name = "tower") {
         return run_download_schematic(
-            core_, sources_, platform::Endpoints{}, {"builds", provider, name, format}, cancel_.get_token(),
+            core_, sources_, platform::Endpoints{}, {"builds", provider, name, format},
+            cancel_.get_token(),
             [this](std::string_view phase, std::uint64_t current, std::uint64_t total) {
                 calls_.push_back({std::string(phase), current, total});
-                if (cancel_at_ && phase == "converting" && current == *cancel_at_) cancel_.request_stop();
+                if (cancel_at_ && phase == "converting" && current == *cancel_at_)
+                    cancel_.request_stop();
             });
     }
 
@@ -109,7 +111,8 @@ TEST_F(SchematicDownloadWork, RefusesBeforeAnythingIsFetched) {
     const Case cases[] = {
         {"Abfielder", "nbt", "modpack error: unknown schematic provider 'Abfielder'"},
         {"createmod", "nbt", "modpack error: createmod is disabled for this instance"},
-        {"abfielder", "mcstructure", "modpack error: .mcstructure is not compatible with this instance"},
+        {"abfielder", "mcstructure",
+         "modpack error: .mcstructure is not compatible with this instance"},
         {"abfielder", "NBT", "modpack error: .NBT is not compatible with this instance"},
     };
     for (const auto& c : cases) {

@@ -22,7 +22,8 @@ TEST(SchematicSources, AnUnfilledTableAnswersThatTheSourcesAreMissing) {
         sources.search_provider_schematics(endpoints, "createmod", {}).error(),
         sources.provider_filters(endpoints, "createmod").error(),
         sources.fetch_schematic_detail(endpoints, "createmod", "castle").error(),
-        sources.download_provider_schematic(endpoints, "createmod", "castle", "nbt", cancel, progress)
+        sources
+            .download_provider_schematic(endpoints, "createmod", "castle", "nbt", cancel, progress)
             .error(),
     };
     for (const CoreError& error : errors) {

@@ -24,8 +24,12 @@ inline nbt::Compound compound(std::vector<Key> keys) {
     return c;
 }
 
-inline nbt::Value ints(std::vector<std::int32_t> values) { return nbt::List{nbt::Kind::Int, std::move(values)}; }
-inline nbt::Value longs(std::vector<std::int64_t> values) { return nbt::List{nbt::Kind::Long, std::move(values)}; }
+inline nbt::Value ints(std::vector<std::int32_t> values) {
+    return nbt::List{nbt::Kind::Int, std::move(values)};
+}
+inline nbt::Value longs(std::vector<std::int64_t> values) {
+    return nbt::List{nbt::Kind::Long, std::move(values)};
+}
 inline nbt::Value compounds(std::vector<nbt::Value> values) {
     return nbt::List{nbt::Kind::Compound, std::move(values)};
 }
@@ -46,12 +50,12 @@ inline std::vector<std::string> cell_texts(const SchematicData& data) {
 
 // One stone block in a 1×1×1 structure file, raw NBT.
 inline std::string stone_structure() {
-    nbt::Compound root = compound({{"DataVersion", std::int32_t{3465}},
-                                   {"size", ints({1, 1, 1})},
-                                   {"palette", palette_of({"minecraft:stone"})},
-                                   {"blocks", compounds({compound({{"pos", ints({0, 0, 0})},
-                                                                   {"state", std::int32_t{0}}})})},
-                                   {"entities", nbt::List::empty_of(nbt::Kind::Compound)}});
+    nbt::Compound root = compound(
+        {{"DataVersion", std::int32_t{3465}},
+         {"size", ints({1, 1, 1})},
+         {"palette", palette_of({"minecraft:stone"})},
+         {"blocks", compounds({compound({{"pos", ints({0, 0, 0})}, {"state", std::int32_t{0}}})})},
+         {"entities", nbt::List::empty_of(nbt::Kind::Compound)}});
     return nbt::write_tree("", root).value();
 }
 

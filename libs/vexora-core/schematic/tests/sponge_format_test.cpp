@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "schematic_trees.hpp"
 #include "vexora-core/schematic/schematic_formats_io.hpp"
 #include "vexora-core/schematic/sponge_varint.hpp"
-#include "schematic_trees.hpp"
 
 namespace vexora {
 namespace {

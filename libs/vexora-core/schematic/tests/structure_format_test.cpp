@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "vexora-core/schematic/schematic_formats_io.hpp"
 #include "schematic_trees.hpp"
+#include "vexora-core/schematic/schematic_formats_io.hpp"
 
 namespace vexora {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "nbt/tree_reader.hpp"
 #include "nbt/writer.hpp"
-#include "vexora-core/schematic/schematic_formats_io.hpp"
 #include "schematic_trees.hpp"
+#include "vexora-core/schematic/schematic_formats_io.hpp"
 
 namespace vexora {
 namespace {

@@ -59,20 +59,21 @@ TEST_F(DetailLookup, CreatemodFromObjectAndPage) {
         "blockCount":9,"dimX":1,"dimY":2,"dimZ":3,"views":10,"downloads":11,"rating":" 3 ",
         "ratingCount":4,"commentCount":5})"));
     server_.answer("/cm/schematics/tower",
-                   test_kit::Answer::with(200,
-                          R"(<html><body>
+                   test_kit::Answer::with(
+                       200,
+                       R"(<html><body>
 <a class="cm-modchip" href="/mods/ignored"><img src="/i.png">Wrong order</a>
 <a href="/mods/create-stuff" class="cm-modchip cm-modchip--big">
   <img src="/img/m.png" alt="m" loading="lazy">
      Create &amp; Stuff
 </a>)"
-                          "<a href=\"/mods/b\" class=\"cm-modchip\">\u00a0<img src=\"b.png\">B</a>"
-                          R"(
+                       "<a href=\"/mods/b\" class=\"cm-modchip\">\u00a0<img src=\"b.png\">B</a>"
+                       R"(
 <div class="cm-vtable__row"> <span class="v">1.1</span>
   <span class="d">2024-02-03</span> <span class="c"> Fixed &quot;gears&quot; </span> </div>
 <div class="cm-vtable__row"><span class="v">1.0</span><span class="d"></span><span class="c"></span></div>
 </body></html>)",
-                          "text/html; charset=utf-8"));
+                       "text/html; charset=utf-8"));
 
     auto detail = lookup("createmod", "tower");
     ASSERT_TRUE(detail) << detail.error().message();
@@ -138,9 +139,10 @@ TEST_F(DetailLookup, CreatemodPageContributesNothingWhenUnreadable) {
     EXPECT_EQ(detail->web_url, server_.base() + "/cm/schematics/site-name");
 
     // A chip whose class comes before its href is not one.
-    server_.answer("/cm/schematics/asked",
-                   test_kit::Answer::with(200, R"(<a class="cm-modchip" href="/mods/x"><img src="/i.png">X</a>)",
-                          "text/html"));
+    server_.answer(
+        "/cm/schematics/asked",
+        test_kit::Answer::with(
+            200, R"(<a class="cm-modchip" href="/mods/x"><img src="/i.png">X</a>)", "text/html"));
     detail = lookup("createmod", "asked");
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->required_mod_details[0].name, "Andesite Casing");
@@ -164,7 +166,8 @@ TEST_F(DetailLookup, CreatemodPageContributesNothingWhenUnreadable) {
 
 TEST_F(DetailLookup, CreatemodFailuresHaveNoFallback) {
     const std::string address = server_.base() + "/cache/api/schematics/busy";
-    server_.answer("/cache/api/schematics/busy", test_kit::Answer::with(429, "Rate Limit Exceeded", "text/plain"));
+    server_.answer("/cache/api/schematics/busy",
+                   test_kit::Answer::with(429, "Rate Limit Exceeded", "text/plain"));
     EXPECT_EQ(failure("createmod", "busy"), "remote request failed: " + address +
                                                 " -> 429 Too Many Requests: Rate Limit Exceeded");
     EXPECT_EQ(server_.requests().size(), 1u);  // neither /providers/ nor the page
@@ -181,7 +184,8 @@ TEST_F(DetailLookup, CreatemodFailuresHaveNoFallback) {
 
     // Names are one path segment of the mirror's address: "?" reaches the server in its path
     // (which the fake sees decoded).
-    server_.answer("/cache/api/schematics/a/b?c", test_kit::Answer::with(200, R"({"name":"a/b?c"})"));
+    server_.answer("/cache/api/schematics/a/b?c",
+                   test_kit::Answer::with(200, R"({"name":"a/b?c"})"));
     EXPECT_TRUE(lookup("createmod", "a/b?c"));
     EXPECT_EQ(failure("createmod", ".."), "remote request failed: invalid path segment '..'");
 }
@@ -189,8 +193,9 @@ TEST_F(DetailLookup, CreatemodFailuresHaveNoFallback) {
 TEST_F(DetailLookup, CacheServiceAnswerIsFinished) {
     const std::string path = "/cache/providers/abfielder/schematics/a b";
     server_.answer(path,
-                   test_kit::Answer::with(200, R"({"name":"ab1","featured_image":"https://img.example.org/t.png",)"
-                               R"("gallery":["https://img.example.org/1.png",""]})"));
+                   test_kit::Answer::with(
+                       200, R"({"name":"ab1","featured_image":"https://img.example.org/t.png",)"
+                            R"("gallery":["https://img.example.org/1.png",""]})"));
     auto detail = lookup("abfielder", "a b");
     ASSERT_TRUE(detail) << detail.error().message();
     EXPECT_EQ(detail->provider, "abfielder");
@@ -205,7 +210,8 @@ TEST_F(DetailLookup, CacheServiceAnswerIsFinished) {
 
     // Another provider named in the answer gives way; formats given are kept alone.
     server_.answer("/cache/providers/minecraft-schematics/schematics/9",
-                   test_kit::Answer::with(200, R"({"provider":"createmod","name":"9","formats":["schematic"]})"));
+                   test_kit::Answer::with(
+                       200, R"({"provider":"createmod","name":"9","formats":["schematic"]})"));
     detail = lookup("minecraft-schematics", "9");
     ASSERT_TRUE(detail) << detail.error().message();
     EXPECT_EQ(detail->provider, "minecraft-schematics");
@@ -213,7 +219,8 @@ TEST_F(DetailLookup, CacheServiceAnswerIsFinished) {
 
     for (const char* body : {R"({"name":"x"} trailing)", R"({"title":"no name"})"}) {
         SCOPED_TRACE(body);
-        server_.answer("/cache/providers/abfielder/schematics/bad", test_kit::Answer::with(200, body));
+        server_.answer("/cache/providers/abfielder/schematics/bad",
+                       test_kit::Answer::with(200, body));
         const std::string text = failure("abfielder", "bad");
         EXPECT_TRUE(text.starts_with("remote request failed: decode " + server_.base() +
                                      "/cache/providers/abfielder/schematics/bad: "))
@@ -227,7 +234,8 @@ TEST_F(DetailLookup, RateLimitTurnsToTheSite) {
                    test_kit::Answer::with(503, "Service busy: RATE Limit reached", "text/plain"));
     server_.answer(
         "/ab/Products/ProductDetails.php",
-        test_kit::Answer::with(200, R"(<h1>Scraped</h1><img src="../UploadedImages/4711/a.png">)", "text/html"));
+        test_kit::Answer::with(200, R"(<h1>Scraped</h1><img src="../UploadedImages/4711/a.png">)",
+                               "text/html"));
     auto detail = lookup("abfielder", "4711");
     ASSERT_TRUE(detail) << detail.error().message();
     EXPECT_EQ(detail->title, "Scraped");

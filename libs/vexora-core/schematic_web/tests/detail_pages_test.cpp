@@ -198,7 +198,8 @@ TEST_F(DetailPages, AbfielderProductVariants) {
              at = head.find("\"id1\""))
             head.replace(at, 5, "\"" + id + "\"");
         server_.answer(kAbfielderPath,
-                       test_kit::Answer::html("<html><head>" + head + "</head><body>" + c.body + "</body></html>"));
+                       test_kit::Answer::html("<html><head>" + head + "</head><body>" + c.body +
+                                              "</body></html>"));
         auto detail = scrape("abfielder", id);
         ASSERT_TRUE(detail) << detail.error().message();
         EXPECT_EQ(detail->title, c.title == "id1" ? id : c.title);
@@ -252,11 +253,11 @@ TEST_F(DetailPages, MinecraftSchematicsPage) {
 }
 
 TEST_F(DetailPages, MinecraftSchematicsSparsePageAndPictureHost) {
-    server_.answer(ms_path("7"),
-                   test_kit::Answer::html("<p>Nothing here.</p><a href=\"/user/x/\"> </a>"
-                        "<a href=\"/user/y/\">Y</a><table><tr><td>File Format</td><td>"
-                        "...</td></tr></table><a href=\"https://pics.example.org/"
-                        "pictures/1.jpg\">p</a><h2>Description</h2><p> </p>"));
+    server_.answer(ms_path("7"), test_kit::Answer::html(
+                                     "<p>Nothing here.</p><a href=\"/user/x/\"> </a>"
+                                     "<a href=\"/user/y/\">Y</a><table><tr><td>File Format</td><td>"
+                                     "...</td></tr></table><a href=\"https://pics.example.org/"
+                                     "pictures/1.jpg\">p</a><h2>Description</h2><p> </p>"));
     auto detail = scrape("minecraft-schematics", "7");
     ASSERT_TRUE(detail) << detail.error().message();
     EXPECT_EQ(detail->title, "7");
@@ -275,13 +276,15 @@ TEST_F(DetailPages, MinecraftSchematicsSparsePageAndPictureHost) {
 }
 
 TEST_F(DetailPages, PaidAndUnreadablePages) {
-    server_.answer(ms_path("1"), test_kit::Answer::html("<p>NON-FREE, Payment</p><h1>Free to read</h1>"));
+    server_.answer(ms_path("1"),
+                   test_kit::Answer::html("<p>NON-FREE, Payment</p><h1>Free to read</h1>"));
     auto read = scrape("minecraft-schematics", "1");
     ASSERT_TRUE(read) << read.error().message();
     EXPECT_EQ(read->title, "Free to read");
 
-    server_.answer(ms_path("2"), test_kit::Answer::html("<p>Non-Free</p><script>var m='PAYMENT';</script>"
-                                      "<footer>Subscription</footer>"));
+    server_.answer(ms_path("2"),
+                   test_kit::Answer::html("<p>Non-Free</p><script>var m='PAYMENT';</script>"
+                                          "<footer>Subscription</footer>"));
     EXPECT_EQ(failure("minecraft-schematics", "2"),
               "remote request failed: non-free Minecraft schematic is not available in VEXORANE");
     // The same words on an abfielder page mean nothing.
@@ -336,8 +339,8 @@ TEST_F(DetailPages, DownloadCounts) {
     for (const auto& [row, expected] : cases) {
         SCOPED_TRACE(row);
         const std::string id = std::to_string(++n);
-        server_.answer(ms_path(id),
-                       test_kit::Answer::html("<table><tr><td>Download(s)</td><td>" + row + "</td></tr></table>"));
+        server_.answer(ms_path(id), test_kit::Answer::html("<table><tr><td>Download(s)</td><td>" +
+                                                           row + "</td></tr></table>"));
         auto detail = scrape("minecraft-schematics", id);
         ASSERT_TRUE(detail) << detail.error().message();
         EXPECT_EQ(detail->downloads, expected);

@@ -121,7 +121,8 @@ TEST_F(ProviderFilters, OtherIdsTakeTheServiceAnswerAsItComes) {
 }
 
 TEST_F(ProviderFilters, ServiceFailuresHaveNoFallback) {
-    server_.answer("/cache/providers/minecraft-schematics/filters", test_kit::Answer::with(500, "oops"));
+    server_.answer("/cache/providers/minecraft-schematics/filters",
+                   test_kit::Answer::with(500, "oops"));
     EXPECT_EQ(failure("minecraft-schematics"),
               "remote request failed: " + service("minecraft-schematics") +
                   " -> 500 Internal Server Error: oops");
@@ -143,7 +144,8 @@ TEST_F(ProviderFilters, ServiceFailuresHaveNoFallback) {
 
 TEST_F(ProviderFilters, RateLimitedMinecraftSchematicsUsesTheBuiltInTables) {
     // 429 with any body, or another status whose body names a rate limit in any case.
-    for (const auto& answer : {test_kit::Answer::with(429, ""), test_kit::Answer::with(503, "Rate Limit Exceeded")}) {
+    for (const auto& answer :
+         {test_kit::Answer::with(429, ""), test_kit::Answer::with(503, "Rate Limit Exceeded")}) {
         SCOPED_TRACE(answer.status);
         server_.clear_log();
         server_.answer("/cache/providers/minecraft-schematics/filters", answer);

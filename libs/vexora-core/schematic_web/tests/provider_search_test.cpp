@@ -57,7 +57,8 @@ protected:
     // A free detail page for each minecraft-schematics id, read by the paid-content filter.
     void free_details(const std::vector<int>& ids) {
         for (int id : ids)
-            server_.answer("/mcs/schematic/" + std::to_string(id) + "/", Answer::html("<p>free</p>"));
+            server_.answer("/mcs/schematic/" + std::to_string(id) + "/",
+                           Answer::html("<p>free</p>"));
     }
     std::string failure(const std::string& provider, const SchematicSearchParams& params = {}) {
         auto r = search_provider_schematics(endpoints_, provider, params);
@@ -153,9 +154,9 @@ TEST_F(SchematicSearchTest, ServiceAnswersWithEveryParameterAndNormalisedCards) 
     EXPECT_EQ(*r, SchematicSearch{});
 
     server_.answer("/cache/providers/abfielder/schematics", Answer::json(R"({"items":[{}]} x)"));
-    EXPECT_TRUE(failure("abfielder").starts_with(
-        "remote request failed: decode " + endpoints_.schematic_cache +
-        "/providers/abfielder/schematics: "));
+    EXPECT_TRUE(failure("abfielder")
+                    .starts_with("remote request failed: decode " + endpoints_.schematic_cache +
+                                 "/providers/abfielder/schematics: "));
 }
 
 TEST_F(SchematicSearchTest, OnlyARateLimitTurnsToTheSite) {
@@ -170,9 +171,11 @@ TEST_F(SchematicSearchTest, OnlyARateLimitTurnsToTheSite) {
         {"abfielder", Answer::with(429), "site"},
         {"abfielder", Answer::with(503, "Rate Limit Exceeded"), "site"},
         {"abfielder", Answer::with(500, "broken"),
-         "remote request failed: " + address + "abfielder/schematics -> 500 Internal Server Error: broken"},
+         "remote request failed: " + address +
+             "abfielder/schematics -> 500 Internal Server Error: broken"},
         {"abfielder", Answer::with(599, "odd"),
-         "remote request failed: " + address + "abfielder/schematics -> 599 <unknown status code>: odd"},
+         "remote request failed: " + address +
+             "abfielder/schematics -> 599 <unknown status code>: odd"},
         {"other", Answer::with(429), "remote request failed: unknown schematic provider other"},
         {"other", Answer::with(404, "none"),
          "remote request failed: " + address + "other/schematics -> 404 Not Found: none"},
@@ -222,10 +225,17 @@ TEST_F(SchematicSearchTest, AbfielderDirectSearch) {
         {params("   ", "all", "newest", 1),
          {{"page", "1"}, {"game", "minecraft"}, {"productType", "1"}, {"sort", "newest"}}},
         {params(" castle ", "All", "oldest", 2),
-         {{"page", "2"}, {"game", "minecraft"}, {"productType", "1"}, {"search", "castle"},
-          {"tag", "All"}, {"sort", "oldest"}}},
+         {{"page", "2"},
+          {"game", "minecraft"},
+          {"productType", "1"},
+          {"search", "castle"},
+          {"tag", "All"},
+          {"sort", "oldest"}}},
         {params("", "medieval", "trending", 3),
-         {{"page", "3"}, {"game", "minecraft"}, {"productType", "1"}, {"tag", "medieval"},
+         {{"page", "3"},
+          {"game", "minecraft"},
+          {"productType", "1"},
+          {"tag", "medieval"},
           {"sort", "popular"}}},
         {params("", "", "most_viewed", 4),
          {{"page", "4"}, {"game", "minecraft"}, {"productType", "1"}, {"sort", "popular"}}},
@@ -265,8 +275,7 @@ TEST_F(SchematicSearchTest, MinecraftSchematicsListingPages) {
     server_.answer("/cache/providers/minecraft-schematics/schematics", Answer::with(429));
     free_details({1, 2});
     // Card 3's page is paid content and is dropped.
-    server_.answer("/mcs/schematic/3/",
-                   Answer::html("<p>Non-free: payment by subscription</p>"));
+    server_.answer("/mcs/schematic/3/", Answer::html("<p>Non-free: payment by subscription</p>"));
     struct Case {
         std::string category, theme, size;
         std::uint32_t page;
@@ -284,9 +293,10 @@ TEST_F(SchematicSearchTest, MinecraftSchematicsListingPages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        server_.answer(c.path, Answer::html(mcs_listing({1, 2, 3}, "<a href=\"/latest/" +
-                                                              std::to_string((c.page == 0 ? 1 : c.page) + 1) +
-                                                              "/\">next</a>")));
+        server_.answer(c.path, Answer::html(mcs_listing(
+                                   {1, 2, 3}, "<a href=\"/latest/" +
+                                                  std::to_string((c.page == 0 ? 1 : c.page) + 1) +
+                                                  "/\">next</a>")));
         SchematicSearchParams params;
         params.category = c.category;
         params.theme = c.theme;
@@ -303,7 +313,8 @@ TEST_F(SchematicSearchTest, MinecraftSchematicsListingPages) {
     }
 
     // Without a link to the next page number there is none.
-    server_.answer("/mcs/latest/5/", Answer::html(mcs_listing({1}, "<a href=\"/latest/5/\">this</a>")));
+    server_.answer("/mcs/latest/5/",
+                   Answer::html(mcs_listing({1}, "<a href=\"/latest/5/\">this</a>")));
     SchematicSearchParams fifth;
     fifth.page = 5;
     auto r = search_provider_schematics(endpoints_, "minecraft-schematics", fifth);
@@ -320,9 +331,10 @@ TEST_F(SchematicSearchTest, MinecraftSchematicsListingPages) {
 TEST_F(SchematicSearchTest, MinecraftSchematicsSearchForm) {
     server_.answer("/cache/providers/minecraft-schematics/schematics", Answer::with(429));
     free_details({7, 8});
-    server_.answer("/mcs/ajax.php",
-                   Answer::json(R"({"results":"<a href=\"/schematic/7/\">Seven</a>)"
-                                R"(<a href=\"/schematic/8/\">Eight</a><a href=\"/latest/2/\">2</a>"})"));
+    server_.answer(
+        "/mcs/ajax.php",
+        Answer::json(R"({"results":"<a href=\"/schematic/7/\">Seven</a>)"
+                     R"(<a href=\"/schematic/8/\">Eight</a><a href=\"/latest/2/\">2</a>"})"));
 
     SchematicSearchParams params;
     params.query = " tower ";
@@ -431,7 +443,8 @@ TEST_F(SchematicHomeTest, CreatemodHomeAndItsListFallback) {
     EXPECT_EQ(server_.count("/cache/api/schematics"), 0);
 
     // Three empty lists are an answer, not a failure.
-    server_.answer("/cache/api/home", Answer::json(R"({"trending":[],"latest":[],"highestRated":[]})"));
+    server_.answer("/cache/api/home",
+                   Answer::json(R"({"trending":[],"latest":[],"highestRated":[]})"));
     home = schematics_home_provider(endpoints_, "createmod");
     ASSERT_TRUE(home);
     EXPECT_EQ(*home, SchematicHome{});
@@ -506,7 +519,8 @@ TEST_F(SchematicHomeTest, OtherProvidersAndTheirScrapedPages) {
     server_.answer("/cache/providers/elsewhere/home", Answer::with(429));
     home = schematics_home_provider(endpoints_, "elsewhere");
     ASSERT_FALSE(home);
-    EXPECT_EQ(home.error().message(), "remote request failed: unknown schematic provider elsewhere");
+    EXPECT_EQ(home.error().message(),
+              "remote request failed: unknown schematic provider elsewhere");
     server_.answer("/cache/providers/abfielder/home", Answer::json(R"({"latest":null})"));
     home = schematics_home_provider(endpoints_, "abfielder");
     ASSERT_FALSE(home);

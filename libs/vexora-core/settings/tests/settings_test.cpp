@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "json/value.hpp"
-#include "vexora-core/testing/temp_home.hpp"
-#include "vexora-core/testing/record_cases.hpp"
 #include "vexora-core/settings/store.hpp"
+#include "vexora-core/testing/record_cases.hpp"
+#include "vexora-core/testing/temp_home.hpp"
 
 namespace vexora {
 namespace {
@@ -41,7 +41,8 @@ constexpr const char* kDefaultsWithDownloads =
     R"("auto_update":true,"last_version":null,"download_concurrency":16,"manual_download_folders":[")";
 
 TEST_F(Settings, DefaultsHoldTheDownloadsFolder) {
-    std::string want = std::string(kDefaultsWithDownloads) + (root_ / "home" / "Downloads").string() + "\"]}";
+    std::string want =
+        std::string(kDefaultsWithDownloads) + (root_ / "home" / "Downloads").string() + "\"]}";
     EXPECT_EQ(serialize_LauncherSettings(default_launcher_settings()), want);
     EXPECT_EQ(testing::via_text<LauncherSettings>("{}"), want);
     EXPECT_EQ(testing::via_text<LauncherSettings>("[]"), want);
@@ -58,46 +59,67 @@ TEST_F(Settings, ReadingRules) {
         auto at = compact.find(std::string("\"") + std::string(key) + "\":");
         return compact.substr(at, compact.find_first_of(",}", at + key.size() + 3) - at);
     };
-    EXPECT_EQ(field(R"({"show_featured_servers":false})", "show_featured"), R"("show_featured":false)");
-    EXPECT_EQ(serialize_LauncherSettings(*deserialize_LauncherSettings(R"({"show_featured_servers":false})")).find("servers"),
+    EXPECT_EQ(field(R"({"show_featured_servers":false})", "show_featured"),
+              R"("show_featured":false)");
+    EXPECT_EQ(serialize_LauncherSettings(
+                  *deserialize_LauncherSettings(R"({"show_featured_servers":false})"))
+                  .find("servers"),
               std::string::npos);
-    EXPECT_EQ(field(R"({"download_concurrency":0})", "download_concurrency"), R"("download_concurrency":0)");
+    EXPECT_EQ(field(R"({"download_concurrency":0})", "download_concurrency"),
+              R"("download_concurrency":0)");
     EXPECT_EQ(field(R"({"Theme":"x"})", "theme"), R"("theme":"vizad-grey")");
-    EXPECT_EQ(field(R"({"forge_tokens":{"github":"a","github":"b"}})", "forge_tokens"), R"("forge_tokens":{"github":"b")");
+    EXPECT_EQ(field(R"({"forge_tokens":{"github":"a","github":"b"}})", "forge_tokens"),
+              R"("forge_tokens":{"github":"b")");
     EXPECT_EQ(field(R"(["x",7])", "default_max_memory_mb"),
               "invalid type: string \"x\", expected u32 at line 1 column 4");
     EXPECT_EQ(field(R"([1,2,"/usr/bin/java"])", "java_path"), R"("java_path":"/usr/bin/java")");
 
     const Case cases[] = {
-        {R"({"show_featured":true,"show_featured_servers":false})", "duplicate field `show_featured` at line 1 column 45"},
+        {R"({"show_featured":true,"show_featured_servers":false})",
+         "duplicate field `show_featured` at line 1 column 45"},
         {R"({"theme":null})", "invalid type: null, expected a string at line 1 column 13"},
         {R"({"locale":null})", "invalid type: null, expected a string at line 1 column 14"},
-        {R"({"keep_open":"yes"})", "invalid type: string \"yes\", expected a boolean at line 1 column 18"},
-        {R"({"default_max_memory_mb":4294967296})", "invalid value: integer `4294967296`, expected u32 at line 1 column 35"},
-        {R"({"default_max_memory_mb":4096.0})", "invalid type: floating point `4096.0`, expected u32 at line 1 column 31"},
-        {R"({"download_concurrency":-1})", "invalid value: integer `-1`, expected usize at line 1 column 26"},
-        {R"({"default_resolution":[70000,1080]})", "invalid value: integer `70000`, expected u16 at line 1 column 28"},
-        {R"({"default_resolution":[1920]})", "invalid length 1, expected a tuple of size 2 at line 1 column 28"},
-        {R"({"default_resolution":["a","b"]})", "invalid type: string \"a\", expected u16 at line 1 column 26"},
+        {R"({"keep_open":"yes"})",
+         "invalid type: string \"yes\", expected a boolean at line 1 column 18"},
+        {R"({"default_max_memory_mb":4294967296})",
+         "invalid value: integer `4294967296`, expected u32 at line 1 column 35"},
+        {R"({"default_max_memory_mb":4096.0})",
+         "invalid type: floating point `4096.0`, expected u32 at line 1 column 31"},
+        {R"({"download_concurrency":-1})",
+         "invalid value: integer `-1`, expected usize at line 1 column 26"},
+        {R"({"default_resolution":[70000,1080]})",
+         "invalid value: integer `70000`, expected u16 at line 1 column 28"},
+        {R"({"default_resolution":[1920]})",
+         "invalid length 1, expected a tuple of size 2 at line 1 column 28"},
+        {R"({"default_resolution":["a","b"]})",
+         "invalid type: string \"a\", expected u16 at line 1 column 26"},
         {R"({"instance_folders":[{"id":"f"}]})", "missing field `name` at line 1 column 31"},
-        {R"({"instance_folders":[["f"]]})", "invalid length 1, expected struct InstanceFolder with 4 elements at line 1 column 26"},
-        {R"({"instance_folders":[5]})", "invalid type: integer `5`, expected struct InstanceFolder at line 1 column 22"},
-        {R"({"manual_download_folders":null})", "invalid type: null, expected a sequence at line 1 column 31"},
+        {R"({"instance_folders":[["f"]]})",
+         "invalid length 1, expected struct InstanceFolder with 4 elements at line 1 column 26"},
+        {R"({"instance_folders":[5]})",
+         "invalid type: integer `5`, expected struct InstanceFolder at line 1 column 22"},
+        {R"({"manual_download_folders":null})",
+         "invalid type: null, expected a sequence at line 1 column 31"},
         {R"({"forge_tokens":[]})", "invalid type: sequence, expected a map at line 1 column 16"},
         {"5", "invalid type: integer `5`, expected struct LauncherSettings at line 1 column 1"},
-        {R"({"theme":null,"dev_mode":"x"})", "invalid type: null, expected a string at line 1 column 13",
+        {R"({"theme":null,"dev_mode":"x"})",
+         "invalid type: null, expected a string at line 1 column 13",
          "invalid type: string \"x\", expected a boolean"},
     };
     testing::check_cases<LauncherSettings>(cases);
-    EXPECT_EQ(testing::via_text<LauncherSettings>(R"({"theme":"a","theme":"b"})"), "duplicate field `theme` at line 1 column 20");
+    EXPECT_EQ(testing::via_text<LauncherSettings>(R"({"theme":"a","theme":"b"})"),
+              "duplicate field `theme` at line 1 column 20");
 
-    auto folders = deserialize_LauncherSettings(R"({"instance_folders":[["f","Favourites"],{"id":"g","name":"G","collapsed":true}]})");
+    auto folders = deserialize_LauncherSettings(
+        R"({"instance_folders":[["f","Favourites"],{"id":"g","name":"G","collapsed":true}]})");
     ASSERT_TRUE(folders);
     EXPECT_EQ(folders->instance_folders,
-              (std::vector<InstanceFolder>{{"f", "Favourites", std::nullopt, false}, {"g", "G", std::nullopt, true}}));
-    auto long_array = json::parse_value(R"([4096,512,null,"auto",true,"t",null,null,false,null,null,{},null,null,null,"keep",)"
-                                        R"(null,false,false,true,false,true,true,false,true,false,"pt",false,false,false,true,)"
-                                        R"(false,[],false,false,true,null,16,[],"extra"])");
+              (std::vector<InstanceFolder>{{"f", "Favourites", std::nullopt, false},
+                                           {"g", "G", std::nullopt, true}}));
+    auto long_array = json::parse_value(
+        R"([4096,512,null,"auto",true,"t",null,null,false,null,null,{},null,null,null,"keep",)"
+        R"(null,false,false,true,false,true,true,false,true,false,"pt",false,false,false,true,)"
+        R"(false,[],false,false,true,null,16,[],"extra"])");
     ASSERT_TRUE(long_array);
     EXPECT_EQ(deserialize_LauncherSettings_from_value(*long_array).error().to_string(),
               "invalid length 40, expected fewer elements in array");
@@ -113,17 +135,22 @@ TEST_F(Settings, MissingEmptyAndUnreadableFiles) {
         write_file(text);
         auto r = load_settings(data_);
         ASSERT_FALSE(r);
-        EXPECT_EQ(r.error().message().rfind("failed to (de)serialize settings: EOF while parsing a value at line ", 0), 0u)
+        EXPECT_EQ(r.error().message().rfind(
+                      "failed to (de)serialize settings: EOF while parsing a value at line ", 0),
+                  0u)
             << r.error().message();
     }
     write_file("\xEF\xBB\xBF{}");
-    EXPECT_EQ(load_settings(data_).error().message(), "failed to (de)serialize settings: expected value at line 1 column 1");
+    EXPECT_EQ(load_settings(data_).error().message(),
+              "failed to (de)serialize settings: expected value at line 1 column 1");
     write_file("{} x");
-    EXPECT_EQ(load_settings(data_).error().message(), "failed to (de)serialize settings: trailing characters at line 1 column 4");
+    EXPECT_EQ(load_settings(data_).error().message(),
+              "failed to (de)serialize settings: trailing characters at line 1 column 4");
     // Bytes that are not UTF-8 fail the reading of the file, which the message names.
     write_file("{\"theme\": \"a\xFFz\"}");
-    EXPECT_EQ(load_settings(data_).error().message(),
-              "i/o error on " + (data_ / "settings.json").string() + ": stream did not contain valid UTF-8");
+    EXPECT_EQ(load_settings(data_).error().message(), "i/o error on " +
+                                                          (data_ / "settings.json").string() +
+                                                          ": stream did not contain valid UTF-8");
     write_file("[8192, 1024, \"/opt/java\"]");
     auto short_array = load_settings(data_);
     ASSERT_TRUE(short_array);
@@ -139,7 +166,8 @@ TEST_F(Settings, TokensAreStoredProtectedAndReadBackClear) {
     s.forge_tokens = {{"gitlab", "glpat-secret"}};
     ASSERT_TRUE(store_settings(CoreContext{data_}, s));
     std::string text = file_text();
-    for (const char* secret : {"cf-key", "ghp_secret", "glpat-secret"}) EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+    for (const char* secret : {"cf-key", "ghp_secret", "glpat-secret"})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     EXPECT_NE(text.find("\"theme\": \"vizad-grey\""), std::string::npos);
     EXPECT_EQ(text.back(), '}');
     auto back = load_settings(data_);
@@ -147,7 +175,8 @@ TEST_F(Settings, TokensAreStoredProtectedAndReadBackClear) {
     EXPECT_EQ(*back, s);
     EXPECT_EQ(curseforge_api_key(data_), "cf-key");
     // The front end sees the clear values.
-    EXPECT_NE(serialize_LauncherSettings(*back).find(R"("github_token":"ghp_secret")"), std::string::npos);
+    EXPECT_NE(serialize_LauncherSettings(*back).find(R"("github_token":"ghp_secret")"),
+              std::string::npos);
 }
 
 TEST_F(Settings, ClearTokensOfEarlierFilesAreProtectedAtTheNextStore) {
@@ -166,7 +195,9 @@ constexpr const char* kSealed = "vexora-protected:v1:AAAA";
 
 class SettingsTokens : public Settings {
 protected:
-    std::filesystem::path key_file() const { return root_ / "config" / "VexoraLauncher" / "protection.key"; }
+    std::filesystem::path key_file() const {
+        return root_ / "config" / "VexoraLauncher" / "protection.key";
+    }
     // The stored text of a field of the file, or of an entry of forge_tokens; "null" or "absent".
     std::string stored(std::string_view key, std::string_view entry = {}) {
         auto file = json::parse_value(file_text());
@@ -201,7 +232,8 @@ TEST_F(SettingsTokens, TokensOutliveAKeyMovedAwayAndReadAgainWhenItReturns) {
     ASSERT_TRUE(store_settings(CoreContext{data_}, s));
     const std::string key_aside = (root_ / "key-aside").string();
     const auto before = stored_tokens();
-    for (const auto& [name, text] : before) ASSERT_TRUE(text.starts_with("vexora-protected:v1:")) << name;
+    for (const auto& [name, text] : before)
+        ASSERT_TRUE(text.starts_with("vexora-protected:v1:")) << name;
     std::filesystem::rename(key_file(), key_aside);
 
     // The front end is shown no value and never the stored text.
@@ -211,7 +243,8 @@ TEST_F(SettingsTokens, TokensOutliveAKeyMovedAwayAndReadAgainWhenItReturns) {
     EXPECT_EQ(shown->curseforge_api_key, std::nullopt);
     EXPECT_TRUE(shown->forge_tokens.empty());
     const std::string compact = serialize_LauncherSettings(*shown);
-    EXPECT_NE(compact.find(R"("curseforge_api_key":null,"github_token":null,"forge_tokens":{},)"), std::string::npos);
+    EXPECT_NE(compact.find(R"("curseforge_api_key":null,"github_token":null,"forge_tokens":{},)"),
+              std::string::npos);
     EXPECT_EQ(compact.find("vexora-protected"), std::string::npos);
     EXPECT_EQ(curseforge_api_key(data_), "");  // the build's key, never the stored text
 
@@ -239,34 +272,47 @@ TEST_F(SettingsTokens, TokensOutliveAKeyMovedAwayAndReadAgainWhenItReturns) {
 }
 
 TEST_F(SettingsTokens, OnlyAValueFromTheRecordReplacesASealedOne) {
-    const std::string file = std::string(R"({"github_token":")") + kSealed + R"(","curseforge_api_key":")" + kSealed +
-                             R"(","forge_tokens":{"github":")" + kSealed + R"(","gitlab":")" + kSealed + R"("}})";
+    const std::string file =
+        std::string(R"({"github_token":")") + kSealed + R"(","curseforge_api_key":")" + kSealed +
+        R"(","forge_tokens":{"github":")" + kSealed + R"(","gitlab":")" + kSealed + R"("}})";
     // Read as stored, the record still never shows a sealed value toward the front end.
     auto as_stored = deserialize_LauncherSettings(file);
     ASSERT_TRUE(as_stored);
     EXPECT_EQ(as_stored->github_token, kSealed);
     const std::string compact = serialize_LauncherSettings(*as_stored);
-    EXPECT_NE(compact.find(R"("curseforge_api_key":null,"github_token":null,"forge_tokens":{},)"), std::string::npos);
+    EXPECT_NE(compact.find(R"("curseforge_api_key":null,"github_token":null,"forge_tokens":{},)"),
+              std::string::npos);
     struct Step {
         const char* name;
         void (*change)(LauncherSettings&);
-        std::map<std::string, std::string> want;  // kSealed: that text kept; else the clear value now stored
+        std::map<std::string, std::string>
+            want;  // kSealed: that text kept; else the clear value now stored
     };
     const Step steps[] = {
-        {"nothing given: all kept", [](LauncherSettings&) {},
-         {{"github_token", kSealed}, {"curseforge_api_key", kSealed}, {"github", kSealed}, {"gitlab", kSealed}}},
+        {"nothing given: all kept",
+         [](LauncherSettings&) {},
+         {{"github_token", kSealed},
+          {"curseforge_api_key", kSealed},
+          {"github", kSealed},
+          {"gitlab", kSealed}}},
         {"new values replace",
          [](LauncherSettings& s) {
              s.github_token = "ghp_new";
              s.forge_tokens["gitlab"] = "glpat-new";
          },
-         {{"github_token", "ghp_new"}, {"curseforge_api_key", kSealed}, {"github", kSealed}, {"gitlab", "glpat-new"}}},
+         {{"github_token", "ghp_new"},
+          {"curseforge_api_key", kSealed},
+          {"github", kSealed},
+          {"gitlab", "glpat-new"}}},
         {"the empty text clears",
          [](LauncherSettings& s) {
              s.curseforge_api_key = "";
              s.forge_tokens["github"] = "";
          },
-         {{"github_token", kSealed}, {"curseforge_api_key", ""}, {"github", ""}, {"gitlab", kSealed}}},
+         {{"github_token", kSealed},
+          {"curseforge_api_key", ""},
+          {"github", ""},
+          {"gitlab", kSealed}}},
     };
     for (const auto& step : steps) {
         write_file(file);
@@ -286,9 +332,10 @@ TEST_F(SettingsTokens, OnlyAValueFromTheRecordReplacesASealedOne) {
             // Given values are written protected and read as given.
             EXPECT_TRUE(got.at(name).starts_with("vexora-protected:v1:") && got.at(name) != kSealed)
                 << step.name << ": " << name << " = " << got.at(name);
-            std::optional<std::string> value = name == "github_token"         ? read->github_token
-                                               : name == "curseforge_api_key" ? read->curseforge_api_key
-                                                                              : std::optional(read->forge_tokens.at(name));
+            std::optional<std::string> value = name == "github_token" ? read->github_token
+                                               : name == "curseforge_api_key"
+                                                   ? read->curseforge_api_key
+                                                   : std::optional(read->forge_tokens.at(name));
             EXPECT_EQ(value, want) << step.name << ": " << name;
         }
     }
@@ -317,7 +364,8 @@ TEST_F(Settings, ModifyingAtOnceLosesNoChangeAndAnUnreadableFileIsLeftAlone) {
         writers.emplace_back([&core, t] {
             for (int i = 0; i < 5; ++i)
                 ASSERT_TRUE(modify_settings(core, [&](LauncherSettings& s) {
-                    s.instance_folders.push_back({std::to_string(t) + "-" + std::to_string(i), "F", std::nullopt, false});
+                    s.instance_folders.push_back(
+                        {std::to_string(t) + "-" + std::to_string(i), "F", std::nullopt, false});
                 }));
         });
     for (auto& w : writers) w.join();
@@ -327,7 +375,8 @@ TEST_F(Settings, ModifyingAtOnceLosesNoChangeAndAnUnreadableFileIsLeftAlone) {
     bool changed = false;
     auto refused = modify_settings(core, [&](LauncherSettings&) { changed = true; });
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().message().rfind("failed to (de)serialize settings: ", 0), 0u) << refused.error().message();
+    EXPECT_EQ(refused.error().message().rfind("failed to (de)serialize settings: ", 0), 0u)
+        << refused.error().message();
     EXPECT_FALSE(changed);
     EXPECT_EQ(file_text(), "not json");
 }

@@ -72,7 +72,8 @@ TEST_F(FabricVersions, AnAnswerWithoutBuildsIsEmptyAndAnUnreachableServiceFails)
     for (auto [status, body] : answers) {
         status_ = status;
         body_ = body;
-        EXPECT_EQ(show(fetch_fabric_like_loader_list(base_, "1.20.1")), "[]") << status << " " << body;
+        EXPECT_EQ(show(fetch_fabric_like_loader_list(base_, "1.20.1")), "[]")
+            << status << " " << body;
     }
     status_ = 503;
     EXPECT_EQ(show(fetch_fabric_like_loader_list(base_, "1.20.1")),
@@ -80,7 +81,8 @@ TEST_F(FabricVersions, AnAnswerWithoutBuildsIsEmptyAndAnUnreachableServiceFails)
     server_.stop();
     auto offline = fetch_fabric_like_loader_list(base_, "1.20.1");
     ASSERT_FALSE(offline);
-    EXPECT_TRUE(offline.error().message().starts_with("remote request failed: GET " + base_ + "/1.20.1: "))
+    EXPECT_TRUE(
+        offline.error().message().starts_with("remote request failed: GET " + base_ + "/1.20.1: "))
         << offline.error().message();
 }
 
@@ -129,7 +131,8 @@ TEST_F(FabricVersions, LoaderListsAndSupportedLoaders) {
     // A loader service that cannot be reached is left out, as one without a build.
     server_.stop();
     EXPECT_FALSE(list_loader_versions(endpoints, LoaderKind::Fabric, "1.21"));
-    EXPECT_EQ(supported_loaders(endpoints, "1.21"), (std::vector<std::string>{"vanilla", "neoforge"}));
+    EXPECT_EQ(supported_loaders(endpoints, "1.21"),
+              (std::vector<std::string>{"vanilla", "neoforge"}));
 }
 
 }  // namespace

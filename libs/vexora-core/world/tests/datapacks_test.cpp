@@ -302,9 +302,14 @@ protected:
 
     CoreResult<std::string> install(std::optional<std::string> version = std::nullopt,
                                     std::string world = kWorld, std::string source = "modrinth",
-                                    std::string project = "P", const runtime::StopToken& cancel = {}) {
-        DatapackInstall request{kInstance,          std::move(world), modplatform::requested_source(std::move(source)),
-                                std::move(project), std::move(version), "op-key"};
+                                    std::string project = "P",
+                                    const runtime::StopToken& cancel = {}) {
+        DatapackInstall request{kInstance,
+                                std::move(world),
+                                modplatform::requested_source(std::move(source)),
+                                std::move(project),
+                                std::move(version),
+                                "op-key"};
         return install_datapack_task(core_, platform::load_endpoints(data_), request, cancel,
                                      [this](const ContentProgress& p) { progress_.push_back(p); });
     }

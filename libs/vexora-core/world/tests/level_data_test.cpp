@@ -7,8 +7,8 @@
 #include <string>
 
 #include "nbt/writer.hpp"
-#include "test_kit/files.hpp"
 #include "test_kit/archives.hpp"
+#include "test_kit/files.hpp"
 
 namespace vexora {
 namespace {
@@ -195,7 +195,8 @@ TEST(LevelData, MissingFileAndCapsGiveNoRecord) {
         raw.substr(0, raw.size() - 4) + std::string("\x00\x00\x00\x01\x00\x00\x00", 7);
     raw.append(pad, '\0');
     raw += std::string("\x00\x00", 2);
-    ASSERT_TRUE(parse_level_data(test_kit::gzip(small)).has_value());  // the same shape, small, reads
+    ASSERT_TRUE(
+        parse_level_data(test_kit::gzip(small)).has_value());  // the same shape, small, reads
     EXPECT_EQ(parse_level_data(test_kit::gzip(small))->level_name, "Bomb");
     EXPECT_FALSE(parse_level_data(test_kit::gzip(raw)).has_value());
 }
