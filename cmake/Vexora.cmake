@@ -9,6 +9,11 @@ set(VEXORA_WARNINGS -Wall -Wextra -Werror
   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-maybe-uninitialized>
   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-restrict>)
 set(VEXORA_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# A tree of its own for data races: ThreadSanitizer cannot share a process with the others.
+if(VEXORA_SANITIZE_THREADS)
+  set(VEXORA_SANITIZE ON)
+  set(VEXORA_SANITIZERS -fsanitize=thread -fno-omit-frame-pointer)
+endif()
 # A fuzzing build instruments our code for libFuzzer's coverage. It is clang's, whose warnings
 # are not those the tree is kept clean of, so they are shown without stopping the build.
 if(VEXORA_FUZZ)
