@@ -10,9 +10,10 @@ set(VEXORA_WARNINGS -Wall -Wextra -Werror
   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-restrict>)
 set(VEXORA_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 # A tree of its own for data races: ThreadSanitizer cannot share a process with the others.
+# Asio's fences are beyond what it can follow; g++ says so for every file that includes it.
 if(VEXORA_SANITIZE_THREADS)
   set(VEXORA_SANITIZE ON)
-  set(VEXORA_SANITIZERS -fsanitize=thread -fno-omit-frame-pointer)
+  set(VEXORA_SANITIZERS -fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
 endif()
 # A fuzzing build instruments our code for libFuzzer's coverage. It is clang's, whose warnings
 # are not those the tree is kept clean of, so they are shown without stopping the build.
