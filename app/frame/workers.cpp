@@ -96,6 +96,9 @@ std::size_t Workers::unjoined() const {
 Workers::~Workers() {
     std::lock_guard lock(state_->mutex);
     reap(*state_);
+    // No one is left to join a thread still running: it frees itself when it ends. Its entry
+    // stays, since the thread marks it ended.
+    for (const Thread& thread : state_->threads) pthread_detach(thread.id);
 }
 
 }  // namespace app

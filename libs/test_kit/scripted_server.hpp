@@ -82,6 +82,8 @@ public:
     explicit ScriptedServer(std::size_t threads = 0);
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;
+    // Stopped before the scripts and the log it serves from go away.
+    ~ScriptedServer() { server_.stop(); }
 
     // False when no port could be bound.
     bool start();

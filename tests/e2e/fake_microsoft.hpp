@@ -33,6 +33,8 @@ public:
     };
 
     FakeMicrosoft();
+    // Stopped before the members its handlers use go away.
+    ~FakeMicrosoft() { server_.stop(); }
     bool started() const { return started_; }
     std::string base() const { return server_.base(); }
     // endpoints.json naming all four services.

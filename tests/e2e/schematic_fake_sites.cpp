@@ -305,6 +305,8 @@ public:
             answer(req, res);
         });
     }
+    // Stopped before the members its handlers use go away.
+    ~FakeSites() { stop(); }
 
     int start() {
         port_ = server_.bind_to_any_port("127.0.0.1");

@@ -49,6 +49,8 @@ bool is_sha256_hex(const Json& value) {
 
 class ShareRelink : public ModpackFixture {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~ShareRelink() { raw_.stop(); }
     void SetUp() override {
         ModpackFixture::SetUp();
         fs::create_directories(scratch() / "git");

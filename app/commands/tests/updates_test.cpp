@@ -34,6 +34,8 @@ public:
 
 class UpdateCommands : public testing::ScratchHome {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~UpdateCommands() { server_.stop(); }
     void SetUp() override {
         ScratchHome::SetUp();
         server_.http.Get("/launcher/latest.json",

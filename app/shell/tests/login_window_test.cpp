@@ -96,6 +96,8 @@ std::string fill(std::string page, std::string_view marker, std::string_view val
 
 class LoginWindowTest : public ::testing::Test {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~LoginWindowTest() { server_.stop(); }
     static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display"; }
 
     void SetUp() override {

@@ -69,6 +69,8 @@ public:
         });
         EXPECT_TRUE(server.start());
     }
+    // Stopped before the members its handlers use go away.
+    ~FakeAdoptium() { server.stop(); }
 
     TemurinSource source() const { return {server.base(), "linux", {"x64"}}; }
 

@@ -176,14 +176,14 @@ TEST(Memory, RunningOutIsAReaderError) {
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define JSON_TEST_ASAN 1
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define JSON_TEST_SANITIZED 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define JSON_TEST_ASAN 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define JSON_TEST_SANITIZED 1
 #endif
 #endif
-#ifdef JSON_TEST_ASAN
+#ifdef JSON_TEST_SANITIZED
 constexpr bool kSanitized = true;  // reserves far more address space than any limit allows
 #else
 constexpr bool kSanitized = false;
@@ -252,7 +252,7 @@ TEST(Memory, TwentyMegabytesInAChildProcess) {
     EXPECT_LT(dropped.peak, 200 * kMiB);
     if (kSanitized) {
         std::puts(
-            "the held case needs an address-space limit, which the address sanitizer rules out: "
+            "the held case needs an address-space limit, which the sanitizers rule out: "
             "skipped");
         return;
     }

@@ -87,6 +87,8 @@ class FakePackHost {
 public:
     // `threads`: connections served at once; a kept-alive connection holds its thread.
     explicit FakePackHost(std::size_t threads = 32);
+    // Stopped before the members its handlers use go away.
+    ~FakePackHost() { server_.stop(); }
     bool start();  // false when no port could be bound
     std::string base() const { return server_.base(); }
     std::string pack_url() const { return base() + "/p/pack.toml"; }

@@ -29,6 +29,8 @@ std::string json_text(std::string_view text) {
 
 class UpdaterTest : public ::testing::Test {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~UpdaterTest() { server_.stop(); }
     void SetUp() override {
         package_ = std::string(300000, 'P') + "new launcher";
         server_.http.Get("/launcher/latest.json",

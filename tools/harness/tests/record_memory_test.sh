@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Deep values in launcher records, read by the whole program. What no variant reads is checked,
 # not held, so 20 MB of nesting there reads within a 256 MiB address space; a deep value that must
-# be held fails there as a reader error, never as a crash. The address sanitizer reserves far more
-# address space than such a limit allows: built with it, the reads run without the limit.
+# be held fails there as a reader error, never as a crash. The sanitizers reserve far more address
+# space than such a limit allows: built with one, the reads run without the limit.
 set -uo pipefail
 harness=$1
 t=$(mktemp -d)
@@ -12,9 +12,9 @@ passes=0
 failures=0
 
 limited=1
-if grep -q __asan_init "$harness"; then
+if grep -q -e __asan_init -e __tsan_init "$harness"; then
     limited=0
-    echo "built with the address sanitizer: reading without the 256 MiB address-space limit"
+    echo "built with a sanitizer: reading without the 256 MiB address-space limit"
 fi
 
 # deep FILE HEAD TAIL: HEAD, 10 MiB of '[' and as many ']', then TAIL.

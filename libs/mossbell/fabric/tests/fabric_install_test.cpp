@@ -47,6 +47,8 @@ public:
         });
         server_.start();
     }
+    // Stopped before the members its handlers use go away.
+    ~Fake() { server_.stop(); }
     std::string base() const { return server_.base(); }
     void put(const std::string& path, Reply reply) {
         std::lock_guard lock(mutex_);

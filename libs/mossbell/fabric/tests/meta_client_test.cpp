@@ -57,6 +57,8 @@ public:
         });
         server_.start();
     }
+    // Stopped before the members its handlers use go away.
+    ~FakeMeta() { server_.stop(); }
     std::string base() const { return server_.base(); }
     std::vector<Seen> take() {
         std::lock_guard lock(mutex_);

@@ -456,6 +456,8 @@ public:
         });
         server_.start();
     }
+    // Stopped before the members its handlers use go away.
+    ~FakeServer() { server_.stop(); }
     std::string url(const std::string& path) const { return server_.url(path); }
     void put(const std::string& path, std::string body) {
         std::lock_guard lock(mutex_);

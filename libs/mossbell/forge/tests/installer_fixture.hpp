@@ -43,6 +43,8 @@ public:
 class FakeRepository {
 public:
     FakeRepository();
+    // Stopped before the members its handlers use go away.
+    ~FakeRepository() { server_.stop(); }
     std::string base() const { return server_.base(); }
     void put(const std::string& path, std::string body);
     void remove(const std::string& path);

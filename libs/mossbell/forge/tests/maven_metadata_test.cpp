@@ -79,6 +79,8 @@ TEST(VersionTexts, DocumentOrderAndItsEnds) {
 // A fresh HOME with its XDG folders, so the download cache is the test's own.
 class MavenFetch : public ::testing::Test {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~MavenFetch() { server_.stop(); }
     void SetUp() override {
         ASSERT_TRUE(server_.start());
         endpoints_ = platform::default_endpoints();

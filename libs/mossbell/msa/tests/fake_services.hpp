@@ -54,6 +54,8 @@ class FakeServices {
 public:
     FakeServices();
     FakeServices(const FakeServices&) = delete;
+    // Stopped before the members its handlers use go away.
+    ~FakeServices() { server_.stop(); }
     FakeServices& operator=(const FakeServices&) = delete;
 
     // The answers to a path in order; the last one repeats.

@@ -12,6 +12,12 @@
 namespace packwiz {
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 // Kibibytes of this process's peak resident memory.
 long peak_kib() {
     std::ifstream status("/proc/self/status");
@@ -47,6 +53,8 @@ struct EndlessHost {
                                           });
         });
     }
+    // Stopped before the members its handlers use go away.
+    ~EndlessHost() { server.stop(); }
     test_kit::LocalServer server;
 };
 
@@ -78,8 +86,10 @@ TEST(FetchLimit, AnEndlessDocumentStopsAtItsLimitAndTheProcessStaysSmall) {
         EXPECT_EQ(failed->kind(), modplatform::PackwizError::Kind::Network);
         EXPECT_EQ(failed->message(), "network error: GET " + c.location + limit_text);
         ASSERT_GT(before, 0);
-        // The sanitizer's own bookkeeping included.
-        EXPECT_LT(grown, 64 * 1024) << "grew by " << grown << " KiB";
+        // The address sanitizer's own bookkeeping included; the thread sanitizer's shadow of
+        // every byte touched is several times the bytes themselves, so there the peak says
+        // nothing of the client.
+        if (!kThreadSanitizer) EXPECT_LT(grown, 64 * 1024) << "grew by " << grown << " KiB";
     }
 }
 

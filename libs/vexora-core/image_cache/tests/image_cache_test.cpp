@@ -44,6 +44,8 @@ TEST(ImageCache, FileNameIsSha1OfSourceAndMappedExtension) {
 }
 
 struct ImageServer : ::testing::Test {
+    // Stopped before the members its handlers use go away.
+    ~ImageServer() { server.stop(); }
     void SetUp() override {
         server.http.Get("/img.png", [this](const httplib::Request&, httplib::Response& r) {
             ++hits;

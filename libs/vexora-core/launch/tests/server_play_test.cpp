@@ -46,6 +46,8 @@ public:
         endpoints_.mojang_session = server_.base();
         endpoints_.modrinth_api = server_.base();
     }
+    // Stopped before the members its handlers use go away.
+    ~FakeServices() { server_.stop(); }
     bool started() const { return started_; }
     const platform::Endpoints& endpoints() const { return endpoints_; }
     std::vector<Seen> seen() const {

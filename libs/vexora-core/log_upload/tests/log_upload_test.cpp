@@ -29,6 +29,8 @@ struct Received {
 // A log-paste service that answers every upload with one fixed reply.
 class LogUpload : public ::testing::Test {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~LogUpload() { server_.stop(); }
     void serve(int status, std::string body, std::string type = "application/json") {
         server_.http.Post("/1/log", [this, status, body, type](const httplib::Request& req,
                                                                httplib::Response& res) {

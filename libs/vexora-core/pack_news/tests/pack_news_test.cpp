@@ -28,6 +28,8 @@ struct Received {
 // A pack site whose every address answers the body and status the test last set.
 class PackNews : public ::testing::Test {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~PackNews() { server_.stop(); }
     void SetUp() override {
         server_.http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);

@@ -23,6 +23,8 @@ struct Received {
 // Every address answers the body and status the test last set.
 class ReleaseNotes : public ::testing::Test {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~ReleaseNotes() { server_.stop(); }
     void SetUp() override {
         server_.http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);

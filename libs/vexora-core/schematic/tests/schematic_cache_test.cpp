@@ -102,6 +102,8 @@ struct Received {
 
 class SchematicStats : public ::testing::Test {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~SchematicStats() { server_.stop(); }
     void SetUp() override {
         env_.unset(kFirst);
         env_.unset(kSecond);

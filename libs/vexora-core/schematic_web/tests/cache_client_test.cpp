@@ -18,6 +18,8 @@ namespace {
 
 class CacheService : public ::testing::Test {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~CacheService() { server_.stop(); }
     void SetUp() override {
         env_.unset("SCHEMATICS_CACHE_BASE");
         env_.unset("CREATEMOD_CACHE_BASE");

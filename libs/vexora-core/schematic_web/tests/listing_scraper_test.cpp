@@ -251,6 +251,8 @@ TEST(PaidContentPage, NeedsAllThreeWords) {
 
 class PaidListingFilter : public ::testing::Test {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~PaidListingFilter() { server_.stop(); }
     void SetUp() override {
         server_.http.Get(R"(/mcs/schematic/(\d+)/)", [this](const httplib::Request& req,
                                                             httplib::Response& res) {

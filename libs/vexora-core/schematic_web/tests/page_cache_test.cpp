@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 
 class PageCache : public ::testing::Test {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~PageCache() { server_.stop(); }
     void SetUp() override {
         server_.http.Get("/site/page", [this](const httplib::Request&, httplib::Response& res) {
             ++hits_;

@@ -53,6 +53,8 @@ struct Report {
 
 class ProviderDownload : public ::testing::Test {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~ProviderDownload() { server_.stop(); }
     void SetUp() override {
         env_.unset("SCHEMATICS_CACHE_BASE");
         env_.unset("CREATEMOD_CACHE_BASE");

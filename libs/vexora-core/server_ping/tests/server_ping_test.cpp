@@ -57,6 +57,8 @@ public:
         });
         started_ = server_.start();
     }
+    // Stopped before the members its handlers use go away.
+    ~FakeResolver() { server_.stop(); }
     bool started() const { return started_; }
     std::string base() const { return server_.base(); }
     std::vector<Query> queries() {

@@ -38,6 +38,8 @@ TEST(PackTomlVersion, FirstUsableVersionLine) {
 
 class PublishedBaselineTest : public testing::TempHome {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~PublishedBaselineTest() { server_.stop(); }
     void SetUp() override {
         TempHome::SetUp();
         core_.data_dir = data_;

@@ -38,6 +38,8 @@ struct Hit {
 // refuse the tokens a test lists per path; the refresher hands out access-2 unless told to fail.
 class LiveProfile : public testing::TempHome {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~LiveProfile() { server_.stop(); }
     void SetUp() override {
         TempHome::SetUp();
         core_.data_dir = data_;

@@ -31,6 +31,8 @@ std::string header(const httplib::Request& r, const char* name) {
 // and records what it was sent.
 class FakeServices : public ::testing::Test {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~FakeServices() { server_.stop(); }
     void SetUp() override {
         auto handler = [this](const httplib::Request& r, httplib::Response& res) {
             std::lock_guard hold(mutex_);

@@ -22,6 +22,8 @@ std::string show(const CoreResult<std::vector<LoaderVersionEntry>>& list) {
 
 class FabricVersions : public ::testing::Test {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~FabricVersions() { server_.stop(); }
     void SetUp() override {
         server_.http.Get(R"(/v[23]/versions/loader/(.*))",
                          [this](const httplib::Request& req, httplib::Response& res) {

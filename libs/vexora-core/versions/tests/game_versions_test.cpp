@@ -12,6 +12,8 @@ constexpr const char* kManifest = "/mc/game/version_manifest_v2.json";
 
 class GameVersions : public ::testing::Test {
 protected:
+    // Stopped before the members its handlers use go away.
+    ~GameVersions() { server_.stop(); }
     void SetUp() override {
         server_.http.Get(kManifest, [this](const httplib::Request& req, httplib::Response& res) {
             agent_ = req.get_header_value("User-Agent");
