@@ -9,8 +9,8 @@
 # it started (with the anonymous part), and their sum, at 25 s, 60 s, the fifth minute and the
 # end. Last, ours against the floor: the start-up and the PSS at 60 s and at the fifth minute as
 # ratios. Where the launcher has its web process paint on the CPU (as it does on software GL),
-# the floor is then also timed (three starts) and measured at 25 and 60 s with that painting,
-# for the like-for-like ratios.
+# the floor is then also timed (three starts) and measured at 25 and 60 s with that painting
+# (and the script engine's settings ours runs with), for the like-for-like ratios.
 # Builds the two small C programs (needs cc and the GTK 3 and WebKitGTK development files), and
 # nothing else: give it a Release build's bin folder.
 #
@@ -91,6 +91,12 @@ report() {  # label name
     done
     sum_kb=$total
     printf '  %-6s %s; sum %d MB\n' "$1" "$line" $((total / 1024))
+    # A library page mapped by other processes counts only in part here: figures taken while
+    # other web engines run are too low, for either side.
+    local others
+    others=$({ pgrep -f 'WebKit(Web|Network)Process' || true; } |
+        { grep -vxF -f <(pgrep -P "$launcher" || true) || true; } | wc -l)
+    ((others == 0)) || echo "  (warning: $others web engine processes of other programs share its pages: not a figure to compare)"
 }
 stop() {
     kill "$launcher" 2>/dev/null || true
@@ -141,8 +147,11 @@ if [[ -n ${WINDOW_MEMORY_SCREENSHOT:-} ]]; then
     import -window root "$WINDOW_MEMORY_SCREENSHOT" && echo "screen at the end: $WINDOW_MEMORY_SCREENSHOT"
 fi
 cpu_painting=""
+engine_settings=()
 for pid in $(pgrep -P "$launcher" || true); do
     tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx 'WEBKIT_SKIA_ENABLE_CPU_RENDERING=1' && cpu_painting=1
+    # The script engine's settings too (a bare page runs no script, so they cost it nothing).
+    while read -r setting; do engine_settings+=("$setting"); done < <(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep '^JSC_' || true)
 done
 stop
 at=$((duration < 300 ? duration : 300))
@@ -158,7 +167,7 @@ if [[ -n $cpu_painting && $duration -ge 25 ]]; then
     # A cache folder of its own, so that its first start is as cold as the others' were.
     mkdir -p "$t/cache-cpu"
     duration=$minute_at measure "floor, painting on the CPU as ours does" \
-        env XDG_CACHE_HOME="$t/cache-cpu" WEBKIT_SKIA_ENABLE_CPU_RENDERING=1 "$t/tools/bare_window"
+        env XDG_CACHE_HOME="$t/cache-cpu" WEBKIT_SKIA_ENABLE_CPU_RENDERING=1 "${engine_settings[@]}" "$t/tools/bare_window"
     stop
     awk -v a="$ours_paint" -v b="$paint" -v c="$ours_early" -v d="$early" -v e="$ours_minute" \
         -v f="$minute" -v m="$minute_at" 'BEGIN {

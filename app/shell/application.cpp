@@ -18,6 +18,7 @@
 #include "app/shell/main_window.hpp"
 #include "app/shell/page_bridge.hpp"
 #include "app/shell/page_painting.hpp"
+#include "app/shell/page_script_engine.hpp"
 #include "app/shell/shell.hpp"
 #include "app/shell/shell_trace.hpp"
 #include "app/shell/tray.hpp"
@@ -220,6 +221,7 @@ int start_new_copy(const Application& app) {
 int run_application(const AppConfig& config, const std::vector<std::string>& args) {
     // While this is the only thread, and before the web process that inherits it exists.
     choose_page_painting();
+    choose_page_script_engine();
     g_set_prgname("vexora");
     g_set_application_name(config.product_name.c_str());
     // No arguments for GTK: the command line belongs to the launcher, unchanged.

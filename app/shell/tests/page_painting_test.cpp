@@ -1,5 +1,5 @@
-// When the web process is told to paint on the CPU: only where GL can only be software, and
-// never over the user's own choice.
+// When the web process is told to paint on the CPU (only where GL can only be software) and to
+// run the page interpreted: never over the user's own choice.
 #include "app/shell/page_painting.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "app/shell/page_script_engine.hpp"
 
 namespace app::shell {
 namespace {
@@ -94,6 +96,16 @@ TEST(PagePainting, CpuPaintingOnSoftwareGlUnlessChosenAlready) {
     for (const char* chosen : {"0", "1", ""})
         EXPECT_FALSE(page_painting_setting(
             environment_of({{"WEBKIT_SKIA_ENABLE_CPU_RENDERING", chosen}}), software.path()))
+            << chosen;
+}
+
+TEST(PageScriptEngine, InterpretedUnlessChosenAlready) {
+    const auto settings = page_script_settings(environment_of({}));
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings[0].name, "JSC_useJIT");
+    EXPECT_EQ(settings[0].value, "false");
+    for (const char* chosen : {"true", "false", ""})
+        EXPECT_TRUE(page_script_settings(environment_of({{"JSC_useJIT", chosen}})).empty())
             << chosen;
 }
 

@@ -1,0 +1,31 @@
+#include "app/shell/page_script_engine.hpp"
+
+#include <cstdlib>
+#include <string>
+
+namespace app::shell {
+
+namespace {
+
+// The engine's own option, read from the environment by every process that starts the engine.
+constexpr char kCompilers[] = "JSC_useJIT";
+
+}  // namespace
+
+std::vector<EnvironmentSetting> page_script_settings(const EnvironmentLookup& environment) {
+    if (environment(kCompilers)) return {};
+    return {{kCompilers, "false"}};
+}
+
+void choose_page_script_engine() {
+    const EnvironmentLookup process = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+    };
+    // The web process inherits this process's environment when it starts.
+    for (const auto& setting : page_script_settings(process))
+        ::setenv(setting.name.c_str(), setting.value.c_str(), 0);
+}
+
+}  // namespace app::shell
