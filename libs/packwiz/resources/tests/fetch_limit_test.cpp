@@ -89,7 +89,9 @@ TEST(FetchLimit, AnEndlessDocumentStopsAtItsLimitAndTheProcessStaysSmall) {
         // The address sanitizer's own bookkeeping included; the thread sanitizer's shadow of
         // every byte touched is several times the bytes themselves, so there the peak says
         // nothing of the client.
-        if (!kThreadSanitizer) EXPECT_LT(grown, 64 * 1024) << "grew by " << grown << " KiB";
+        if (!kThreadSanitizer) {
+            EXPECT_LT(grown, 64 * 1024) << "grew by " << grown << " KiB";
+        }
     }
 }
 
