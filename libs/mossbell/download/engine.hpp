@@ -54,6 +54,9 @@ struct DownloadEntry {
     std::uint64_t limit = kUnsizedFileLimit;
     bool in_memory = false;     // the body is handed back in EntrySuccess::bytes, not written
     bool refuse_empty = false;  // an empty body is a failure worth another attempt
+    // Asks for the body without a content encoding, so that the announced length counts the
+    // bytes on_bytes reports.
+    bool identity_encoding = false;
     // The file lives in the download cache. Without a sha1 it is refreshed by a conditional
     // request whenever its cache record is usable, and fetched in full otherwise.
     bool cached = false;
