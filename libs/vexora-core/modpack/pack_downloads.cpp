@@ -92,7 +92,7 @@ modplatform::PackResult<std::vector<PackFileResult>> download_mrpack_files(
     std::span<const MrpackDownload> items, std::size_t concurrency,
     const MrpackDownloadContext& context, const runtime::ItemDone& on_done,
     const runtime::StopToken& stop) {
-    return modplatform::run_parallel(
+    return modplatform::run_pack_parallel(
         items, concurrency,
         [&](std::size_t, const MrpackDownload& item, const runtime::StopToken& cancelled) {
             return job_download_mrpack_file(context, item, cancelled);
@@ -156,7 +156,7 @@ CfFileResult job_download_curseforge_file(const CfDownloadContext& context, cons
 modplatform::PackResult<std::vector<CfFileResult>> download_curseforge_files(
     std::span<const CfDownload> items, std::size_t concurrency, const CfDownloadContext& context,
     const runtime::ItemDone& on_done, const runtime::StopToken& stop) {
-    return modplatform::run_parallel(
+    return modplatform::run_pack_parallel(
         items, concurrency,
         [&](std::size_t, const CfDownload& item, const runtime::StopToken& cancelled) {
             return job_download_curseforge_file(context, item, cancelled);
