@@ -146,6 +146,10 @@ CfFileResult job_download_curseforge_file(const CfDownloadContext& context, cons
     const bool hashed =
         (file->sha512 && !file->sha512->empty()) || (file->sha1 && !file->sha1->empty());
     if (!hashed) return fail("no hash for the file from CurseForge");
+    // The file's address is a plain download link that takes no API key, and the Modrinth
+    // client's download is the one pack file download of every installer (its attempts and
+    // pauses, the digests checked as bytes arrive, the SHA-512 the pack records): the
+    // CurseForge client only resolves the file and has no download of its own.
     auto digest =
         fetch_pack_file(context.modrinth, file->url, on_disk,
                         modplatform::version_digests(file->sha512, file->sha1), cancelled);
