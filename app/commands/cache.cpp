@@ -20,42 +20,37 @@ std::string path_text(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::expected<BlockingWork, std::string> cached_image_command(const Args& args,
-                                                              Services& services) {
-    auto read = args.read(key<std::string>("value"));
-    if (!read) return std::unexpected(read.error());
+Deferred<std::optional<std::string>> cached_image_handler(const CachedImageArgs& args,
+                                                          Services& services) {
     auto data_dir = services.state.core.data_dir;
-    return [data_dir, source = std::get<0>(std::move(*read))]() -> CommandResult {
+    return [data_dir, source = args.value]() -> Answer<std::optional<std::string>> {
         auto found = vexora::cached_image_path(vexora::image_cache_dir(data_dir), source);
-        if (!found) return ok_null();
-        return ok(path_text(*found));
+        if (!found) return std::nullopt;
+        return path_text(*found);
     };
 }
 
-std::expected<BlockingWork, std::string> cache_images_command(const Args& args,
-                                                              Services& services) {
-    auto read = args.read(key<std::vector<std::string>>("values"));
-    if (!read) return std::unexpected(read.error());
+Deferred<void> cache_images_handler(const CacheImagesArgs& args, Services& services) {
     auto data_dir = services.state.core.data_dir;
-    return [data_dir, sources = std::get<0>(std::move(*read))]() -> CommandResult {
+    return [data_dir, sources = args.values]() -> Answer<void> {
         auto cache_dir = vexora::image_cache_dir(data_dir);
         // One at a time: a repeated source then finds its copy fresh.
         for (const auto& source : sources) {
             if (vexora::is_blank(source)) continue;
             (void)vexora::cache_image(cache_dir, source, data_dir);
         }
-        return ok_null();
+        return {};
     };
 }
 
-std::expected<BlockingWork, std::string> cache_size_command(const Args&, Services& services) {
+Deferred<std::uint64_t> cache_size_handler(const NoArgs&, Services& services) {
     auto data_dir = services.state.core.data_dir;
-    return [data_dir]() -> CommandResult { return ok(vexora::cache_total_size(data_dir)); };
+    return [data_dir]() -> Answer<std::uint64_t> { return vexora::cache_total_size(data_dir); };
 }
 
-std::expected<BlockingWork, std::string> clear_cache_command(const Args&, Services& services) {
+Deferred<std::uint64_t> clear_cache_handler(const NoArgs&, Services& services) {
     auto data_dir = services.state.core.data_dir;
-    return [data_dir]() -> CommandResult { return answer(vexora::clear_caches(data_dir)); };
+    return [data_dir]() { return answer(vexora::clear_caches(data_dir)); };
 }
 
 }  // namespace app

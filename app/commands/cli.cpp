@@ -19,53 +19,6 @@ namespace app {
 
 namespace {
 
-struct CliReady {
-    std::optional<std::string> open;
-    std::optional<std::string> command;
-};
-
-struct CliStatus {
-    bool installed = false;
-    std::optional<std::string> path;
-};
-
-struct MenuCommand {
-    std::string id;
-    std::string label;
-};
-
-}  // namespace
-
-}  // namespace app
-
-template <>
-struct json::Record<app::CliReady> {
-    using T = app::CliReady;
-    static constexpr std::string_view name = "CliReady";
-    static constexpr auto fields =
-        std::tuple{field("open", &T::open), field("command", &T::command)};
-};
-
-template <>
-struct json::Record<app::CliStatus> {
-    using T = app::CliStatus;
-    static constexpr std::string_view name = "CliStatus";
-    static constexpr auto fields =
-        std::tuple{field("installed", &T::installed), field("path", &T::path)};
-};
-
-template <>
-struct json::Record<app::MenuCommand> {
-    using T = app::MenuCommand;
-    static constexpr std::string_view name = "MenuCommand";
-    static constexpr auto fields = std::tuple{field("id", &T::id, Presence::Required),
-                                              field("label", &T::label, Presence::Required)};
-};
-
-namespace app {
-
-namespace {
-
 constexpr std::string_view kInstallHint = " - open a new terminal, then run `vexora <command>`";
 
 // A value as a debugging print shows it: quoted, with escapes, bytes that are not UTF-8 as \xNN.
@@ -189,16 +142,16 @@ std::optional<std::filesystem::path> shim_executable(std::string_view script) {
     return std::filesystem::path(std::move(path));
 }
 
-CommandResult cli_ready_command(const Args&, Services& services) {
+Answer<CliReady> cli_ready_handler(const NoArgs&, Services& services) {
     CliReady ready;
     ready.open = services.state.pending_link->with(
         [](auto& link) { return std::exchange(link, std::nullopt); });
     ready.command = services.state.pending_cli->with(
         [](auto& cli) { return std::exchange(cli, std::nullopt); });
-    return ok(ready);
+    return ready;
 }
 
-CommandResult cli_status_command(const Args&, Services& services) {
+Answer<CliStatus> cli_status_handler(const NoArgs&, Services& services) {
     CliStatus status;
     for (const auto& shim : shim_locations(services.state.core.data_dir)) {
         // What cannot be read cannot be told to be ours.
@@ -208,10 +161,10 @@ CommandResult cli_status_command(const Args&, Services& services) {
         status.path = vexora::display_path(shim);
         break;
     }
-    return ok(status);
+    return status;
 }
 
-CommandResult install_cli_command(const Args&, Services& services) {
+Answer<std::string> install_cli_handler(const NoArgs&, Services& services) {
     const auto& executable = services.state.executable;
     if (!executable) return fail(executable.error());
     auto home = shim_home();
@@ -225,10 +178,10 @@ CommandResult install_cli_command(const Args&, Services& services) {
     options.mode = 0755;
     if (auto written = platform::atomic_replace(shim, shim_script(*executable), options); !written)
         return fail(vexora::CoreError::io(shim, written.error()).message());
-    return ok(vexora::display_path(shim) + std::string(kInstallHint));
+    return vexora::display_path(shim) + std::string(kInstallHint);
 }
 
-CommandResult uninstall_cli_command(const Args&, Services& services) {
+Answer<std::string> uninstall_cli_handler(const NoArgs&, Services& services) {
     std::optional<std::filesystem::path> last;
     std::optional<std::filesystem::path> other;
     for (const auto& shim : shim_locations(services.state.core.data_dir)) {
@@ -239,17 +192,13 @@ CommandResult uninstall_cli_command(const Args&, Services& services) {
         if (::unlink(shim.c_str()) != 0) return fail(os_error(shim, errno));
         last = shim;
     }
-    if (last) return ok(vexora::display_path(*last));
+    if (last) return vexora::display_path(*last);
     if (other)
         return fail(vexora::display_path(*other) +
                     " is not the launcher's command; leaving it alone");
     return fail("the vexora command isn't installed");
 }
 
-CommandResult set_menu_commands_command(const Args& args, Services&) {
-    auto read = args.read(key<std::vector<MenuCommand>>("items"));
-    if (!read) return fail(read.error());
-    return ok_null();
-}
+Answer<void> set_menu_commands_handler(const SetMenuCommandsArgs&, Services&) { return {}; }
 
 }  // namespace app

@@ -5,27 +5,19 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> list_mods_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return std::unexpected(read.error());
+Deferred<std::vector<vexora::InstalledContent>> list_mods_handler(const InstanceArgs& args,
+                                                                  Services& services) {
     vexora::CoreContext core = services.state.core;
-    return [core, id = std::move(std::get<0>(*read))]() {
-        return answer(vexora::list_mods(core, id));
-    };
+    return [core, id = args.instance_id]() { return answer(vexora::list_mods(core, id)); };
 }
 
-CommandResult set_content_enabled_command(const Args& args, Services& services) {
-    auto read =
-        args.read(key<std::string>("instanceId"), key<std::string>("path"), key<bool>("enabled"));
-    if (!read) return fail(read.error());
-    const auto& [id, path, enabled] = *read;
+Answer<void> set_content_enabled_handler(const SetContentEnabledArgs& args, Services& services) {
+    const auto& [id, path, enabled] = args;
     return answer(vexora::set_content_enabled(services.state.core, id, path, enabled));
 }
 
-CommandResult remove_content_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("path"));
-    if (!read) return fail(read.error());
-    const auto& [id, path] = *read;
+Answer<void> remove_content_handler(const RemoveContentArgs& args, Services& services) {
+    const auto& [id, path] = args;
     return answer(vexora::remove_content(services.state.core, id, path));
 }
 

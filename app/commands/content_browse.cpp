@@ -12,94 +12,67 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> search_content_command(const Args& args,
-                                                                Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("query"),
-                          key<std::string>("projectType"), key<std::string>("source"),
-                          key<modplatform::SearchFilters>("filters"), key<std::uint32_t>("offset"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, query, project_type, source, filters, offset] = *read;
+Deferred<std::vector<modplatform::SearchHit>> search_content_handler(const SearchContentArgs& args,
+                                                                     Services& services) {
+    const auto& [id, query, project_type, source, filters, offset] = args;
     return [core = services.state.core, id = std::move(id),
             search = vexora::ContentSearch{std::move(query), std::move(project_type),
                                            modplatform::provider_of_source(source),
-                                           std::move(filters), offset}]() -> CommandResult {
-        auto hits =
-            vexora::search_content(core, platform::load_endpoints(core.data_dir), id, search);
-        if (!hits) return fail(hits.error());
-        return modplatform::serialize_search_hits(std::move(*hits));
+                                           std::move(filters), offset}]() {
+        return answer(
+            vexora::search_content(core, platform::load_endpoints(core.data_dir), id, search));
     };
 }
 
-std::expected<BlockingWork, std::string> content_filter_options_command(const Args& args,
-                                                                        Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("projectType"),
-                          key<std::string>("source"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, project_type, source] = *read;
+Deferred<modplatform::FilterOptions> content_filter_options_handler(
+    const ContentFilterOptionsArgs& args, Services& services) {
+    const auto& [id, project_type, source] = args;
     return [core = services.state.core, id = std::move(id), project_type = std::move(project_type),
-            provider = modplatform::provider_of_source(source)]() -> CommandResult {
-        auto options = vexora::content_filter_options(core, platform::load_endpoints(core.data_dir),
-                                                      id, project_type, provider);
-        if (!options) return fail(options.error());
-        return modplatform::serialize_FilterOptions(*options);
+            provider = modplatform::provider_of_source(source)]() {
+        return answer(vexora::content_filter_options(core, platform::load_endpoints(core.data_dir),
+                                                     id, project_type, provider));
     };
 }
 
-std::expected<BlockingWork, std::string> content_versions_command(const Args& args,
-                                                                  Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("projectId"),
-                          key<std::string>("projectType"), key<std::string>("source"),
-                          key<modplatform::SearchFilters>("filters"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, project_id, project_type, source, filters] = *read;
+Deferred<std::vector<modplatform::VersionSummary>> content_versions_handler(
+    const ContentVersionsArgs& args, Services& services) {
+    const auto& [id, project_id, project_type, source, filters] = args;
     return [core = services.state.core, id = std::move(id), project_id = std::move(project_id),
             project_type = std::move(project_type),
-            provider = modplatform::provider_of_source(source),
-            filters = std::move(filters)]() -> CommandResult {
-        auto versions = vexora::content_versions(core, platform::load_endpoints(core.data_dir), id,
-                                                 project_id, project_type, provider, filters);
-        if (!versions) return fail(versions.error());
-        return modplatform::serialize_version_summaries(std::move(*versions));
+            provider = modplatform::provider_of_source(source), filters = std::move(filters)]() {
+        return answer(vexora::content_versions(core, platform::load_endpoints(core.data_dir), id,
+                                               project_id, project_type, provider, filters));
     };
 }
 
-std::expected<BlockingWork, std::string> content_detail_command(const Args& args,
-                                                                Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("projectId"),
-                          key<std::string>("source"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, project_id, source] = *read;
+Deferred<vexora::ProjectDetail> content_detail_handler(const ContentDetailArgs& args,
+                                                       Services& services) {
+    const auto& [id, project_id, source] = args;
     return [core = services.state.core, id = std::move(id), project_id = std::move(project_id),
-            provider = modplatform::provider_of_source(source)]() -> CommandResult {
+            provider = modplatform::provider_of_source(source)]() {
         return answer(vexora::content_detail(core, platform::load_endpoints(core.data_dir), id,
                                              project_id, provider));
     };
 }
 
-std::expected<BlockingWork, std::string> content_changelog_command(const Args& args,
-                                                                   Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("projectId"),
-                          key<std::string>("versionId"), key<std::string>("source"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, project_id, version_id, source] = *read;
-    return [core = services.state.core, id = std::move(id), project_id = std::move(project_id),
-            version_id = std::move(version_id),
-            provider = modplatform::provider_of_source(source)]() -> CommandResult {
-        return answer(vexora::content_changelog(core, platform::load_endpoints(core.data_dir), id,
-                                                project_id, version_id, provider));
-    };
+Deferred<std::string> content_changelog_handler(const ContentChangelogArgs& args,
+                                                Services& services) {
+    const auto& [id, project_id, version_id, source] = args;
+    return
+        [core = services.state.core, id = std::move(id), project_id = std::move(project_id),
+         version_id = std::move(version_id), provider = modplatform::provider_of_source(source)]() {
+            return answer(vexora::content_changelog(core, platform::load_endpoints(core.data_dir),
+                                                    id, project_id, version_id, provider));
+        };
 }
 
-std::expected<BlockingWork, std::string> mod_info_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("source"),
-                          key<std::string>("projectId"), optional_key<std::string>("versionId"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, source, project_id, version_id] = *read;
+Deferred<vexora::ModInfo> mod_info_handler(const ModInfoArgs& args, Services& services) {
+    const auto& [id, source, project_id, version_id] = args;
     return [core = services.state.core, id = std::move(id),
             provider = modplatform::provider_of_source(source), project_id = std::move(project_id),
-            version_id = std::move(version_id)]() -> CommandResult {
-        return ok(vexora::mod_info(core, platform::load_endpoints(core.data_dir), id, provider,
-                                   project_id, version_id));
+            version_id = std::move(version_id)]() -> Answer<vexora::ModInfo> {
+        return (vexora::mod_info(core, platform::load_endpoints(core.data_dir), id, provider,
+                                 project_id, version_id));
     };
 }
 

@@ -7,26 +7,23 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> update_all_content_command(const Args& args,
-                                                                    Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return std::unexpected(read.error());
+Deferred<std::vector<std::string>> update_all_content_handler(const InstanceArgs& args,
+                                                              Services& services) {
     vexora::CoreContext core = services.state.core;
-    return [core, id = std::move(std::get<0>(*read))]() -> CommandResult {
-        return ok(vexora::update_all_content(core, platform::load_endpoints(core.data_dir), id));
+    return [core, id = args.instance_id]() -> Answer<std::vector<std::string>> {
+        return (vexora::update_all_content(core, platform::load_endpoints(core.data_dir), id));
     };
 }
 
-std::expected<BlockingWork, std::string> update_selected_content_command(const Args& args,
-                                                                         Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::vector<std::string>>("keys"));
-    if (!read) return std::unexpected(read.error());
+Deferred<std::vector<std::string>> update_selected_content_handler(
+    const UpdateSelectedContentArgs& args, Services& services) {
     vexora::CoreContext core = services.state.core;
-    auto& [id, keys] = *read;
-    return [core, id = std::move(id), keys = std::move(keys)]() -> CommandResult {
-        return ok(vexora::update_selected_content(core, platform::load_endpoints(core.data_dir), id,
-                                                  keys));
-    };
+    const auto& [id, keys] = args;
+    return
+        [core, id = std::move(id), keys = std::move(keys)]() -> Answer<std::vector<std::string>> {
+            return (vexora::update_selected_content(core, platform::load_endpoints(core.data_dir),
+                                                    id, keys));
+        };
 }
 
 }  // namespace app

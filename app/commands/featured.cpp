@@ -4,8 +4,8 @@
 
 namespace app {
 
-CommandResult featured_packs_command(const Args&, Services&) {
-    return vexora::serialize_featured_packs(vexora::builtin_featured_packs());
+Answer<std::vector<vexora::FeaturedPack>> featured_packs_handler(const NoArgs&, Services&) {
+    return vexora::builtin_featured_packs();
 }
 
 }  // namespace app

@@ -4,42 +4,32 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> sync_global_files_command(const Args& args,
-                                                                   Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return std::unexpected(read.error());
-    return [data_dir = services.state.core.data_dir, id = std::move(std::get<0>(*read))]() {
+Deferred<vexora::GlobalFilesSyncResult> sync_global_files_handler(const InstanceArgs& args,
+                                                                  Services& services) {
+    return [data_dir = services.state.core.data_dir, id = args.instance_id]() {
         return answer(vexora::sync_global_files(data_dir, id));
     };
 }
 
-std::expected<BlockingWork, std::string> save_global_files_profile_command(const Args& args,
-                                                                           Services& services) {
-    auto read =
-        args.read(key<vexora::GlobalFileProfile>("profile"), key<std::string>("sourceInstanceId"));
-    if (!read) return std::unexpected(read.error());
-    auto& [profile, source] = *read;
+Deferred<vexora::GlobalFilesSyncResult> save_global_files_profile_handler(
+    const SaveGlobalFilesProfileArgs& args, Services& services) {
+    const auto& [profile, source] = args;
     vexora::CoreContext core = services.state.core;
     return [core, profile = std::move(profile), source = std::move(source)]() {
         return answer(vexora::save_global_files_profile(core, profile, source));
     };
 }
 
-std::expected<BlockingWork, std::string> delete_global_files_profile_command(const Args& args,
-                                                                             Services& services) {
-    auto read = args.read(key<std::string>("profileId"));
-    if (!read) return std::unexpected(read.error());
-    return [data_dir = services.state.core.data_dir, id = std::move(std::get<0>(*read))]() {
+Deferred<vexora::GlobalFilesSyncResult> delete_global_files_profile_handler(
+    const DeleteGlobalFilesProfileArgs& args, Services& services) {
+    return [data_dir = services.state.core.data_dir, id = args.profile_id]() {
         return answer(vexora::delete_global_files_profile(data_dir, id));
     };
 }
 
-std::expected<BlockingWork, std::string> set_instance_global_files_command(const Args& args,
-                                                                           Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<bool>("enabled"),
-                          optional_key<std::string>("profileId"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, enabled, profile] = *read;
+Deferred<vexora::GlobalFilesSyncResult> set_instance_global_files_handler(
+    const SetInstanceGlobalFilesArgs& args, Services& services) {
+    const auto& [id, enabled, profile] = args;
     return [data_dir = services.state.core.data_dir, id = std::move(id), enabled = enabled,
             profile = std::move(profile)]() {
         return answer(vexora::set_instance_global_files(data_dir, id, enabled, profile));

@@ -18,80 +18,60 @@ const vexora::path& data_dir(Services& services) { return services.state.core.da
 
 }  // namespace
 
-CommandResult get_instances_command(const Args&, Services& services) {
+Answer<std::vector<vexora::Instance>> get_instances_handler(const NoArgs&, Services& services) {
     return answer(vexora::list_instances(data_dir(services)));
 }
 
-CommandResult get_instance_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("id"));
-    if (!read) return fail(read.error());
-    auto& [id] = *read;
+Answer<vexora::Instance> get_instance_handler(const GetInstanceArgs& args, Services& services) {
+    const auto& [id] = args;
     return answer(vexora::load_instance(data_dir(services), id));
 }
 
-CommandResult update_instance_command(const Args& args, Services& services) {
-    auto read = args.read(key<vexora::Instance>("instance"));
-    if (!read) return fail(read.error());
-    auto& [instance] = *read;
+Answer<void> update_instance_handler(const UpdateInstanceArgs& args, Services& services) {
+    const auto& [instance] = args;
     return answer(vexora::save_instance(data_dir(services), instance));
 }
 
-CommandResult delete_instance_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return fail(read.error());
-    auto& [id] = *read;
+Answer<void> delete_instance_handler(const InstanceArgs& args, Services& services) {
+    const auto& [id] = args;
     return answer(vexora::delete_instance_files(data_dir(services), id));
 }
 
-CommandResult set_active_instance_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return fail(read.error());
-    auto& [id] = *read;
+Answer<void> set_active_instance_handler(const InstanceArgs& args, Services& services) {
+    const auto& [id] = args;
     auto changed = vexora::modify_settings(
         services.state.core,
         [&](vexora::LauncherSettings& settings) { settings.selected_instance = id; });
     if (!changed) return fail(changed.error());
-    return ok_null();
+    return {};
 }
 
-CommandResult import_instance_branding_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("kind"),
-                          key<std::string>("srcPath"));
-    if (!read) return fail(read.error());
-    auto& [id, kind, src] = *read;
+Answer<std::string> import_instance_branding_handler(const ImportInstanceBrandingArgs& args,
+                                                     Services& services) {
+    const auto& [id, kind, src] = args;
     return answer(vexora::import_instance_branding(data_dir(services), id, kind, src));
 }
 
-CommandResult read_log_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), optional_key<std::int64_t>("since"));
-    if (!read) return fail(read.error());
-    auto& [id, since] = *read;
-    return ok(vexora::read_log(data_dir(services), id, since));
+Answer<std::string> read_log_handler(const ReadLogArgs& args, Services& services) {
+    const auto& [id, since] = args;
+    return vexora::read_log(data_dir(services), id, since);
 }
 
-CommandResult tail_log_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::uint64_t>("offset"),
-                          optional_key<std::int64_t>("since"));
-    if (!read) return fail(read.error());
-    auto& [id, offset, since] = *read;
-    return ok(vexora::tail_log(data_dir(services), id, offset, since));
+Answer<vexora::LogTail> tail_log_handler(const TailLogArgs& args, Services& services) {
+    const auto& [id, offset, since] = args;
+    return vexora::tail_log(data_dir(services), id, offset, since);
 }
 
-CommandResult reinstall_loader_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return fail(read.error());
-    auto& [id] = *read;
+Answer<void> reinstall_loader_handler(const InstanceArgs& args, Services& services) {
+    const auto& [id] = args;
     return answer(
         vexora::reinstall_loader_files(vexora::instance_context(services.state.core, id)));
 }
 
-std::expected<BlockingWork, std::string> create_custom_instance_command(const Args& args,
-                                                                        Services& services) {
-    auto read = args.read(key<std::string>("name"), key<std::string>("minecraftVersion"),
-                          key<std::string>("loader"), key<std::string>("loaderVersion"));
-    if (!read) return std::unexpected(read.error());
+Deferred<vexora::Instance> create_custom_instance_handler(const CreateCustomInstanceArgs& args,
+                                                          Services& services) {
     vexora::CoreContext core = services.state.core;
-    return [core, values = std::move(*read)]() {
+    return [core, values = args]() {
         const auto& [name, version, loader, loader_version] = values;
         return answer(vexora::create_custom_instance(core.data_dir,
                                                      platform::load_endpoints(core.data_dir), name,
@@ -99,25 +79,18 @@ std::expected<BlockingWork, std::string> create_custom_instance_command(const Ar
     };
 }
 
-std::expected<BlockingWork, std::string> uninstall_game_command(const Args& args,
-                                                                Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id] = *read;
+Deferred<void> uninstall_game_handler(const InstanceArgs& args, Services& services) {
+    const auto& [id] = args;
     // Nothing else would stop the deletion of a running game's files.
     bool running = services.state.running->with([&](const auto& set) { return set.count(id) > 0; });
     if (running) return std::unexpected(vexora::CoreError::already_running(id).message());
     vexora::CoreContext core = services.state.core;
-    return [core, id = std::move(id)]() { return answer(vexora::uninstall_game_files(core, id)); };
+    return [core, id]() { return answer(vexora::uninstall_game_files(core, id)); };
 }
 
-std::expected<BlockingWork, std::string> set_integration_command(const Args& args,
-                                                                 Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("key"),
-                          optional_key<bool>("value"));
-    if (!read) return std::unexpected(read.error());
+Deferred<void> set_integration_handler(const SetIntegrationArgs& args, Services& services) {
     vexora::CoreContext core = services.state.core;
-    return [core, values = std::move(*read)]() {
+    return [core, values = args]() {
         const auto& [id, name, value] = values;
         return answer(vexora::set_instance_integration(core, id, name, value));
     };

@@ -14,9 +14,9 @@ namespace app {
 namespace {
 
 // Java's own failures reach the front end as "modpack error: {}".
-CommandResult answer_java(const std::expected<void, std::string>& result) {
-    if (!result) return fail(vexora::CoreError::modpack(result.error()));
-    return ok_null();
+Answer<void> answer_java(const std::expected<void, std::string>& result) {
+    if (!result) return std::unexpected(vexora::CoreError::modpack(result.error()).message());
+    return {};
 }
 
 // An instance that cannot be read is taken for the current release line.
@@ -35,45 +35,40 @@ java::JavaSettings java_settings(const vexora::path& data_dir) {
 
 }  // namespace
 
-CommandResult delete_java_runtime_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("path"));
-    if (!read) return fail(read.error());
-    auto& [path] = *read;
+Answer<void> delete_java_runtime_handler(const DeleteJavaRuntimeArgs& args, Services& services) {
+    const auto& [path] = args;
     return answer_java(
         java::delete_managed_runtime(vexora::jvm_dir(services.state.core.data_dir), path));
 }
 
-std::expected<BlockingWork, std::string> list_java_runtimes_command(const Args&,
+Deferred<std::vector<java::JavaRuntime>> list_java_runtimes_handler(const NoArgs&,
                                                                     Services& services) {
     vexora::CoreContext core = services.state.core;
-    return [core]() { return ok(java::list_managed_runtimes(vexora::jvm_dir(core.data_dir))); };
+    return [core]() -> Answer<std::vector<java::JavaRuntime>> {
+        return java::list_managed_runtimes(vexora::jvm_dir(core.data_dir));
+    };
 }
 
-std::expected<BlockingWork, std::string> download_java_command(const Args& args,
-                                                               Services& services) {
-    auto read = args.read(key<std::uint32_t>("major"));
-    if (!read) return std::unexpected(read.error());
-    auto& [major] = *read;
+Deferred<void> download_java_handler(const DownloadJavaArgs& args, Services& services) {
+    const auto& [major] = args;
     vexora::CoreContext core = services.state.core;
-    return [core, major]() {
+    return [core, major]() -> Answer<void> {
         const auto source = java::temurin_source(platform::load_endpoints(core.data_dir));
         auto installed =
             java::install_temurin_runtime(vexora::jvm_dir(core.data_dir), major, source);
         // The executable's path is not answered: the runtime shows in the next listing.
-        if (!installed) return fail(vexora::CoreError::modpack(installed.error()));
-        return ok_null();
+        if (!installed) return answer_java(std::unexpected(installed.error()));
+        return {};
     };
 }
 
-std::expected<BlockingWork, std::string> java_info_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id] = *read;
+Deferred<java::JavaInfo> java_info_handler(const InstanceArgs& args, Services& services) {
+    const auto& [id] = args;
     vexora::CoreContext core = services.state.core;
-    return [core, id = std::move(id)]() {
-        return ok(java::java_status(
-            vexora::jvm_dir(core.data_dir), game_version_of(core.data_dir, id),
-            java_settings(core.data_dir), java::SystemJavaPlaces::from_environment()));
+    return [core, id]() -> Answer<java::JavaInfo> {
+        return (java::java_status(vexora::jvm_dir(core.data_dir),
+                                  game_version_of(core.data_dir, id), java_settings(core.data_dir),
+                                  java::SystemJavaPlaces::from_environment()));
     };
 }
 

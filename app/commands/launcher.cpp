@@ -4,13 +4,15 @@
 
 namespace app {
 
-CommandResult restart_app_command(const Args& args, Services& services) {
+Answer<void> restart_app_handler(const NoArgs&, Services& services) {
     auto* control = dynamic_cast<AppControl*>(&services.main);
-    if (control == nullptr) return fail(not_available(args.command()));
+    if (control == nullptr) return fail(not_available("restart_app"));
     control->restart();
-    return ok_null();
+    return {};
 }
 
-CommandResult update_block_reason_command(const Args&, Services&) { return ok_null(); }
+Answer<std::optional<std::string>> update_block_reason_handler(const NoArgs&, Services&) {
+    return std::nullopt;
+}
 
 }  // namespace app

@@ -7,8 +7,11 @@ namespace app {
 
 // restart_app: the process ends, so the page is not expected to see the answer. A program
 // without the window (vexora-harness) has nothing to restart.
-CommandResult restart_app_command(const Args& args, Services& services);
+Answer<void> restart_app_handler(const NoArgs& args, Services& services);
+inline constexpr SyncCommand restart_app_command{restart_app_handler};
 // Nothing blocks the self-update, so there is never a reason to show.
-CommandResult update_block_reason_command(const Args& args, Services& services);
+Answer<std::optional<std::string>> update_block_reason_handler(const NoArgs& args,
+                                                               Services& services);
+inline constexpr SyncCommand update_block_reason_command{update_block_reason_handler};
 
 }  // namespace app

@@ -5,11 +5,9 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> upload_log_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return std::unexpected(read.error());
+Deferred<vexora::LogUploadResult> upload_log_handler(const InstanceArgs& args, Services& services) {
     vexora::CoreContext core = services.state.core;
-    return [core, id = std::move(std::get<0>(*read))]() {
+    return [core, id = args.instance_id]() {
         return answer(vexora::upload_latest_log(core, platform::load_endpoints(core.data_dir), id));
     };
 }

@@ -152,7 +152,7 @@ JobEvent ms_login_worker(const SignIn& s) {
 
 }  // namespace
 
-CommandResult start_microsoft_login_command(const Args&, Services& services) {
+Answer<void> start_microsoft_login_handler(const NoArgs&, Services& services) {
     SignIn sign_in{services.state.core, services.state.msa_client_id, &services.events,
                    &services.main, services.login_window};
     JobPlan plan;
@@ -163,7 +163,7 @@ CommandResult start_microsoft_login_command(const Args&, Services& services) {
                                  return ms_login_worker(sign_in);
                              });
     if (!started) return fail(started.error());
-    return ok_null();
+    return {};
 }
 
 std::expected<void, std::string> clear_ms_login_cookies(LoginWindow* window) {
@@ -184,10 +184,8 @@ std::expected<void, std::string> clear_ms_login_cookies(LoginWindow* window) {
     return {};
 }
 
-CommandResult clear_ms_login_cookies_command(const Args&, Services& services) {
-    auto cleared = clear_ms_login_cookies(services.login_window);
-    if (!cleared) return fail(cleared.error());
-    return ok_null();
+Answer<void> clear_ms_login_cookies_handler(const NoArgs&, Services& services) {
+    return clear_ms_login_cookies(services.login_window);
 }
 
 }  // namespace app

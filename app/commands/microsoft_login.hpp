@@ -14,8 +14,10 @@
 
 namespace app {
 
-CommandResult start_microsoft_login_command(const Args& args, Services& services);
-CommandResult clear_ms_login_cookies_command(const Args& args, Services& services);
+Answer<void> start_microsoft_login_handler(const NoArgs& args, Services& services);
+inline constexpr SyncCommand start_microsoft_login_command{start_microsoft_login_handler};
+Answer<void> clear_ms_login_cookies_handler(const NoArgs& args, Services& services);
+inline constexpr SyncCommand clear_ms_login_cookies_command{clear_ms_login_cookies_handler};
 
 // With a sign-in window open, clears its web view's data and leaves the folder; otherwise
 // deletes the web-data folder when there is one. Fails with the web view's or the file

@@ -1,10 +1,8 @@
 #include "app/commands/modpack_preflight.hpp"
 
-#include <memory>
 #include <utility>
 
 #include "app/frame/modpack_events.hpp"
-#include "app/frame/operation_flag.hpp"
 #include "modplatform/provider/provider.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/modpack/manual_downloads.hpp"
@@ -18,51 +16,41 @@ constexpr const char* kPreflightKey = "__preflight__";
 
 }  // namespace
 
-std::expected<BlockingWork, std::string> preflight_modpack_command(const Args& args,
-                                                                   Services& services) {
-    auto read = args.read(key<std::string>("source"), key<std::string>("projectId"),
-                          key<std::string>("versionId"));
-    if (!read) return std::unexpected(read.error());
-    auto& [source, project, version] = *read;
-    auto flag = std::make_shared<OperationFlag>(services.state.cancel_flags, kPreflightKey);
-    return [core = services.state.core, events = &services.events, flag,
-            request = vexora::PreviewRequest{modplatform::provider_of_source(source),
-                                             std::move(project), std::move(version)}]() {
-        return flag->run([&](const runtime::StopToken& cancelled) {
+DeferredJob<vexora::ModpackPreflight> preflight_modpack_handler(const PreflightModpackArgs& args,
+                                                                Services& services) {
+    const auto& [source, project, version] = args;
+    return CancellableWork<vexora::ModpackPreflight>{
+        kPreflightKey, [core = services.state.core, events = &services.events,
+                        request = vexora::PreviewRequest{modplatform::provider_of_source(source),
+                                                         project, version}](Job& job) {
             return answer(vexora::preflight_modpack(
-                core, platform::load_endpoints(core.data_dir), request, cancelled,
+                core, platform::load_endpoints(core.data_dir), request, job.stop(),
                 [events](const modplatform::PackProgress& progress) {
                     (void)emit_pack_preflight(*events, progress);
                 }));
-        });
-    };
+        }};
 }
 
-std::expected<BlockingWork, std::string> preflight_modpack_file_command(const Args& args,
-                                                                        Services& services) {
-    auto read = args.read(key<std::string>("filePath"), key<std::string>("source"));
-    if (!read) return std::unexpected(read.error());
-    return [core = services.state.core, path = std::move(std::get<0>(*read)),
-            provider = modplatform::provider_of_source(std::get<1>(*read))]() {
+Deferred<vexora::ModpackPreflight> preflight_modpack_file_handler(
+    const PreflightModpackFileArgs& args, Services& services) {
+    return [core = services.state.core, path = args.file_path,
+            provider = modplatform::provider_of_source(args.source)]() {
         return answer(vexora::preflight_modpack_file(core, platform::load_endpoints(core.data_dir),
                                                      path, provider));
     };
 }
 
-std::expected<BlockingWork, std::string> scan_manual_mods_command(const Args& args, Services&) {
-    auto read = args.read(key<std::vector<std::string>>("folders"),
-                          key<std::vector<vexora::ManualWant>>("wanted"));
-    if (!read) return std::unexpected(read.error());
-    return [folders = std::move(std::get<0>(*read)), wanted = std::move(std::get<1>(*read))]() {
-        return ok(vexora::scan_manual_mods(folders, wanted));
+Deferred<std::vector<vexora::ManualFound>> scan_manual_mods_handler(const ScanManualModsArgs& args,
+                                                                    Services&) {
+    return [folders = args.folders,
+            wanted = args.wanted]() -> Answer<std::vector<vexora::ManualFound>> {
+        return (vexora::scan_manual_mods(folders, wanted));
     };
 }
 
-std::expected<BlockingWork, std::string> validate_manual_mod_command(const Args& args, Services&) {
-    auto read = args.read(key<std::string>("path"), optional_key<std::string>("sha1"));
-    if (!read) return std::unexpected(read.error());
-    return [path = std::move(std::get<0>(*read)), sha1 = std::move(std::get<1>(*read))]() {
-        return ok(vexora::validate_manual_mod(path, sha1));
+Deferred<bool> validate_manual_mod_handler(const ValidateManualModArgs& args, Services&) {
+    return [path = args.path, sha1 = args.sha1]() -> Answer<bool> {
+        return (vexora::validate_manual_mod(path, sha1));
     };
 }
 

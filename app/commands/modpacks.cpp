@@ -25,66 +25,47 @@ vexora::PackChoices pack_choices(std::string name, std::optional<std::vector<std
     return choices;
 }
 
-CommandResult started(const std::expected<void, std::string>& start) {
-    if (!start) return fail(start.error());
-    return ok_null();
-}
+Answer<void> started(const std::expected<void, std::string>& start) { return start; }
 
-CommandResult instance_job(const Args& args, Services& services, ModpackWorkerMode mode) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return fail(read.error());
-    return started(spawn_modpack_worker(services, std::get<0>(*read), mode));
+Answer<void> instance_job(const InstanceArgs& args, Services& services, ModpackWorkerMode mode) {
+    return started(spawn_modpack_worker(services, args.instance_id, mode));
 }
 
 }  // namespace
 
-CommandResult install_modpack_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("source"), key<std::string>("projectId"),
-                          key<std::string>("versionId"), key<std::string>("name"),
-                          optional_key<std::vector<std::string>>("optional"),
-                          optional_key<ManualPairs>("manualMods"));
-    if (!read) return fail(read.error());
-    auto& [source, project, version, name, optional, manual] = *read;
+Answer<void> install_modpack_handler(const InstallModpackArgs& args, Services& services) {
+    const auto& [source, project, version, name, optional, manual] = args;
     return started(spawn_install_worker(
         services, {modplatform::provider_of_source(source), std::move(project), std::move(version)},
         pack_choices(std::move(name), std::move(optional), std::move(manual))));
 }
 
-CommandResult install_modpack_file_command(const Args& args, Services& services) {
-    auto read =
-        args.read(key<std::string>("filePath"), key<std::string>("source"),
-                  key<std::string>("name"), optional_key<std::vector<std::string>>("optional"),
-                  optional_key<ManualPairs>("manualMods"));
-    if (!read) return fail(read.error());
-    auto& [path, source, name, optional, manual] = *read;
+Answer<void> install_modpack_file_handler(const InstallModpackFileArgs& args, Services& services) {
+    const auto& [path, source, name, optional, manual] = args;
     return started(spawn_install_file_worker(
         services, std::move(path), modplatform::provider_of_source(source),
         pack_choices(std::move(name), std::move(optional), std::move(manual))));
 }
 
-CommandResult update_modpack_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), optional_key<std::string>("versionId"));
-    if (!read) return fail(read.error());
-    auto& [id, version] = *read;
+Answer<void> update_modpack_handler(const UpdateModpackArgs& args, Services& services) {
+    const auto& [id, version] = args;
     return started(spawn_update_worker(services, id, std::move(version)));
 }
 
-CommandResult sync_modpack_command(const Args& args, Services& services) {
+Answer<void> sync_modpack_handler(const InstanceArgs& args, Services& services) {
     return instance_job(args, services, ModpackWorkerMode::Sync);
 }
 
-CommandResult repair_modpack_command(const Args& args, Services& services) {
+Answer<void> repair_modpack_handler(const InstanceArgs& args, Services& services) {
     return instance_job(args, services, ModpackWorkerMode::Repair);
 }
 
-CommandResult reinstall_modpack_command(const Args& args, Services& services) {
+Answer<void> reinstall_modpack_handler(const InstanceArgs& args, Services& services) {
     return instance_job(args, services, ModpackWorkerMode::Reinstall);
 }
 
-CommandResult set_modpack_locked_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<bool>("locked"));
-    if (!read) return fail(read.error());
-    auto& [id, locked] = *read;
+Answer<void> set_modpack_locked_handler(const SetModpackLockedArgs& args, Services& services) {
+    const auto& [id, locked] = args;
     return answer(vexora::apply_modpack_lock(services.state.core, id, locked));
 }
 

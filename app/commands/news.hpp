@@ -2,13 +2,15 @@
 // The news post and the player count that an instance's pack publishes.
 
 #include "app/frame/command.hpp"
+#include "vexora-core/pack_news/pack_news.hpp"
 
 namespace app {
 
 // `instanceId`: the NewsItem at the instance's news_url.
-std::expected<BlockingWork, std::string> get_news_command(const Args& args, Services& services);
+Deferred<vexora::NewsItem> get_news_handler(const InstanceArgs& args, Services& services);
+inline constexpr AsyncCommand get_news_command{get_news_handler};
 // `instanceId`: the PlayerCount at the instance's playercount_url, or of its game server.
-std::expected<BlockingWork, std::string> get_playercount_command(const Args& args,
-                                                                 Services& services);
+Deferred<vexora::PlayerCount> get_playercount_handler(const InstanceArgs& args, Services& services);
+inline constexpr AsyncCommand get_playercount_command{get_playercount_handler};
 
 }  // namespace app

@@ -32,12 +32,11 @@ bool stays_inside(const std::filesystem::path& sub) {
     return true;
 }
 
-CommandResult make_and_open(const std::filesystem::path& folder) {
+Answer<void> make_and_open(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return fail(vexora::CoreError::io(folder, ec).message());
-    if (auto opened = open_in_explorer(folder); !opened) return fail(opened.error());
-    return ok_null();
+    return open_in_explorer(folder);
 }
 
 }  // namespace
@@ -46,18 +45,13 @@ std::expected<void, std::string> open_in_explorer(const std::filesystem::path& f
     return open_path(folder);
 }
 
-CommandResult open_file_command(const Args& args, Services&) {
-    auto read = args.read(key<std::string>("path"));
-    if (!read) return fail(read.error());
-    auto& [path] = *read;
-    if (auto opened = open_path(path); !opened) return fail(opened.error());
-    return ok_null();
+Answer<void> open_file_handler(const OpenFileArgs& args, Services&) {
+    const auto& [path] = args;
+    return open_path(path);
 }
 
-CommandResult open_dir_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), optional_key<std::string>("sub"));
-    if (!read) return fail(read.error());
-    auto& [id, sub] = *read;
+Answer<void> open_dir_handler(const OpenDirArgs& args, Services& services) {
+    const auto& [id, sub] = args;
     auto folder = vexora::game_dir(services.state.core.data_dir, id);
     if (!folder) return fail(folder.error());
     if (sub && !sub->empty()) {
@@ -70,19 +64,15 @@ CommandResult open_dir_command(const Args& args, Services& services) {
     return make_and_open(*folder);
 }
 
-CommandResult open_instance_dir_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return fail(read.error());
-    auto& [id] = *read;
+Answer<void> open_instance_dir_handler(const InstanceArgs& args, Services& services) {
+    const auto& [id] = args;
     auto folder = vexora::instance_dir(services.state.core.data_dir, id);
     if (!folder) return fail(folder.error());
     return make_and_open(*folder);
 }
 
-CommandResult reveal_path_command(const Args& args, Services&) {
-    auto read = args.read(key<std::string>("path"));
-    if (!read) return fail(read.error());
-    auto& [given] = *read;
+Answer<void> reveal_path_handler(const RevealPathArgs& args, Services&) {
+    const auto& [given] = args;
     std::filesystem::path target(given);
     if (!target.empty()) {
         std::error_code ec;
@@ -93,8 +83,7 @@ CommandResult reveal_path_command(const Args& args, Services&) {
             target = target.parent_path();
         if (target.has_relative_path()) target = target.parent_path();
     }
-    if (auto opened = open_in_explorer(target); !opened) return fail(opened.error());
-    return ok_null();
+    return open_in_explorer(target);
 }
 
 }  // namespace app

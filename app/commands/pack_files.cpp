@@ -11,43 +11,32 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> write_temp_pack_command(const Args& args,
-                                                                 Services& services) {
-    auto read = args.read(key<std::string>("filename"), key<std::vector<std::uint8_t>>("bytes"));
-    if (!read) return std::unexpected(read.error());
-    auto& [filename, bytes] = *read;
+Deferred<std::string> write_temp_pack_handler(const WriteTempPackArgs& args, Services& services) {
+    const auto& [filename, bytes] = args;
     return [data_dir = services.state.core.data_dir, filename = std::move(filename),
             bytes = std::move(bytes)]() {
         return answer(vexora::write_temp_pack(data_dir, filename, bytes));
     };
 }
 
-std::expected<BlockingWork, std::string> detect_pack_file_command(const Args& args, Services&) {
-    auto read = args.read(key<std::string>("path"));
-    if (!read) return std::unexpected(read.error());
-    return [path = std::move(std::get<0>(*read))]() {
+Deferred<vexora::DetectedPackFile> detect_pack_file_handler(const DetectPackFileArgs& args,
+                                                            Services&) {
+    return [path = args.path]() {
         return answer(vexora::detect_pack_kind(std::filesystem::path(path)));
     };
 }
 
-std::expected<BlockingWork, std::string> extract_packwiz_pack_command(const Args& args,
-                                                                      Services& services) {
-    auto read = args.read(key<std::string>("path"));
-    if (!read) return std::unexpected(read.error());
-    return [data_dir = services.state.core.data_dir, path = std::move(std::get<0>(*read))]() {
+Deferred<std::string> extract_packwiz_pack_handler(const ExtractPackwizPackArgs& args,
+                                                   Services& services) {
+    return [data_dir = services.state.core.data_dir, path = args.path]() {
         return answer(vexora::extract_packwiz_pack(data_dir, std::filesystem::path(path)));
     };
 }
 
-std::expected<BlockingWork, std::string> create_packwiz_instance_command(const Args& args,
-                                                                         Services& services) {
+Deferred<vexora::Instance> create_packwiz_instance_handler(const CreatePackwizInstanceArgs& args,
+                                                           Services& services) {
     using Strings = std::vector<std::string>;
-    auto read = args.read(key<std::string>("name"), key<std::string>("url"),
-                          optional_key<Strings>("optional"), optional_key<bool>("unsup"),
-                          optional_key<Strings>("flavors"), optional_key<std::string>("publicKey"),
-                          optional_key<vexora::PackInstallMeta>("meta"));
-    if (!read) return std::unexpected(read.error());
-    auto& [name, url, optional, unsup, flavors, public_key, meta] = *read;
+    const auto& [name, url, optional, unsup, flavors, public_key, meta] = args;
     vexora::PackwizInstanceRequest request{
         .name = std::move(name),
         .url = std::move(url),
@@ -63,16 +52,17 @@ std::expected<BlockingWork, std::string> create_packwiz_instance_command(const A
     };
 }
 
-std::expected<BlockingWork, std::string> scan_importable_command(const Args&, Services&) {
-    return []() { return ok(vexora::find_importable_instances()); };
+Deferred<std::vector<vexora::ImportableInstance>> scan_importable_handler(const NoArgs&,
+                                                                          Services&) {
+    return []() -> Answer<std::vector<vexora::ImportableInstance>> {
+        return vexora::find_importable_instances();
+    };
 }
 
-std::expected<BlockingWork, std::string> import_external_command(const Args& args,
-                                                                 Services& services) {
-    auto read = args.read(key<std::vector<std::string>>("keys"));
-    if (!read) return std::unexpected(read.error());
+Deferred<std::vector<vexora::Instance>> import_external_handler(const ImportExternalArgs& args,
+                                                                Services& services) {
     vexora::CoreContext core = services.state.core;
-    return [core, keys = std::move(std::get<0>(*read))]() {
+    return [core, keys = args.keys]() {
         return answer(vexora::import_external_instances(core, keys));
     };
 }

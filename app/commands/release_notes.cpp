@@ -5,12 +5,10 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> release_changelog_command(const Args& args,
-                                                                   Services& services) {
-    auto read = args.read(optional_key<std::string>("version"));
-    if (!read) return std::unexpected(read.error());
+Deferred<std::string> release_changelog_handler(const ReleaseChangelogArgs& args,
+                                                Services& services) {
     auto data_dir = services.state.core.data_dir;
-    return [data_dir, version = std::move(std::get<0>(*read))]() {
+    return [data_dir, version = args.version]() {
         return answer(vexora::fetch_release_changelog(platform::load_endpoints(data_dir), version));
     };
 }

@@ -10,17 +10,11 @@
 #include <vector>
 
 #include "app/commands/open.hpp"
-#include "app/frame/operation_flag.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/schematic/schematic_commands.hpp"
 
 namespace app {
 namespace {
-
-CommandResult answer_text(const vexora::CoreResult<std::string>& result) {
-    if (!result) return fail(result.error());
-    return ok(*result);
-}
 
 // The work's events go to the page; one that cannot be delivered is dropped.
 vexora::SchematicEventSink event_sink(Services& services) {
@@ -37,133 +31,94 @@ vexora::SchematicDetailLookup detail_lookup(
 
 }  // namespace
 
-std::expected<BlockingWork, std::string> schematics_status_command(const Args& args,
-                                                                   Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return std::unexpected(read.error());
-    return [core = services.state.core, id = std::move(std::get<0>(*read))]() -> CommandResult {
-        auto status = vexora::run_schematics_status(core, id);
-        if (!status) return fail(status.error());
-        return vexora::serialize_SchematicsStatus(*status);
+Deferred<vexora::SchematicsStatus> schematics_status_handler(const InstanceArgs& args,
+                                                             Services& services) {
+    return [core = services.state.core, id = args.instance_id]() {
+        return answer(vexora::run_schematics_status(core, id));
     };
 }
 
-std::expected<BlockingWork, std::string> list_schematics_command(const Args& args,
-                                                                 Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return std::unexpected(read.error());
-    return [core = services.state.core, id = std::move(std::get<0>(*read))]() -> CommandResult {
-        auto entries = vexora::run_list_schematics(core, id);
-        if (!entries) return fail(entries.error());
-        return vexora::serialize_schematic_entries(*entries);
+Deferred<std::vector<vexora::SchematicEntry>> list_schematics_handler(const InstanceArgs& args,
+                                                                      Services& services) {
+    return [core = services.state.core, id = args.instance_id]() {
+        return answer(vexora::run_list_schematics(core, id));
     };
 }
 
-std::expected<BlockingWork, std::string> remove_schematic_command(const Args& args,
-                                                                  Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("path"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, path] = *read;
+Deferred<void> remove_schematic_handler(const RemoveSchematicArgs& args, Services& services) {
+    const auto& [id, path] = args;
     return [core = services.state.core, id = std::move(id), path = std::move(path)]() {
         return answer(vexora::run_remove_schematic(core, id, path));
     };
 }
 
-std::expected<BlockingWork, std::string> scan_schematic_downloads_command(const Args& args,
-                                                                          Services&) {
-    auto read = args.read(key<std::vector<std::string>>("folders"));
-    if (!read) return std::unexpected(read.error());
-    return [folders = std::move(std::get<0>(*read))]() -> CommandResult {
-        return vexora::serialize_schematic_download_files(
-            vexora::run_scan_schematic_downloads(folders));
+Deferred<std::vector<vexora::SchematicDownloadFile>> scan_schematic_downloads_handler(
+    const ScanSchematicDownloadsArgs& args, Services&) {
+    return [folders = args.folders]() -> Answer<std::vector<vexora::SchematicDownloadFile>> {
+        return vexora::run_scan_schematic_downloads(folders);
     };
 }
 
-std::expected<BlockingWork, std::string> import_schematic_command(const Args& args,
-                                                                  Services& services) {
-    auto read =
-        args.read(key<std::string>("instanceId"), key<std::string>("path"),
-                  optional_key<std::string>("targetFormat"), optional_key<std::string>("provider"),
-                  optional_key<std::string>("projectId"), optional_key<std::string>("operationId"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, path, target, provider, project, operation] = *read;
-    auto flag = std::make_shared<OperationFlag>(services.state.cancel_flags,
-                                                operation.value_or("schematic-import-" + id));
-    auto progress = vexora::emit_converting_progress(event_sink(services), flag->key());
-    return [core = services.state.core, sources = services.state.schematic_sources, flag,
-            progress = std::move(progress), id = std::move(id), path = std::move(path),
-            target = std::move(target), provider = std::move(provider),
-            project = std::move(project)]() -> CommandResult {
-        return flag->run([&](const auto&) {
-            return answer_text(vexora::run_import_schematic(core, id, path, target, provider,
-                                                            project, flag->token(), progress,
-                                                            detail_lookup(core, sources)));
-        });
-    };
+DeferredJob<std::string> import_schematic_handler(const ImportSchematicArgs& args,
+                                                  Services& services) {
+    const auto& [id, path, target, provider, project, operation] = args;
+    std::string key = operation.value_or("schematic-import-" + id);
+    auto progress = vexora::emit_converting_progress(event_sink(services), key);
+    return CancellableWork<std::string>{
+        std::move(key), [core = services.state.core, sources = services.state.schematic_sources,
+                         progress = std::move(progress), args](Job& job) {
+            return answer(vexora::run_import_schematic(
+                core, args.instance_id, args.path, args.target_format, args.provider,
+                args.project_id, job.stop(), progress, detail_lookup(core, sources)));
+        }};
 }
 
-std::expected<BlockingWork, std::string> convert_schematic_command(const Args& args,
-                                                                   Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("path"),
-                          key<std::string>("format"), key<std::string>("operationId"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, path, format, operation] = *read;
-    auto flag = std::make_shared<OperationFlag>(services.state.cancel_flags, std::move(operation));
-    auto progress = vexora::emit_converting_progress(event_sink(services), flag->key());
-    return [core = services.state.core, sources = services.state.schematic_sources, flag,
-            progress = std::move(progress), id = std::move(id), path = std::move(path),
-            format = std::move(format)]() -> CommandResult {
-        return flag->run([&](const auto&) {
-            return answer_text(vexora::run_convert_schematic(
-                core, id, path, format, flag->token(), progress, detail_lookup(core, sources)));
-        });
-    };
+DeferredJob<std::string> convert_schematic_handler(const ConvertSchematicArgs& args,
+                                                   Services& services) {
+    const auto& [id, path, format, operation] = args;
+    auto progress = vexora::emit_converting_progress(event_sink(services), operation);
+    return CancellableWork<std::string>{
+        operation, [core = services.state.core, sources = services.state.schematic_sources,
+                    progress = std::move(progress), id, path, format](Job& job) {
+            return answer(vexora::run_convert_schematic(core, id, path, format, job.stop(),
+                                                        progress, detail_lookup(core, sources)));
+        }};
 }
 
-std::expected<BlockingWork, std::string> download_schematic_command(const Args& args,
-                                                                    Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("provider"),
-                          key<std::string>("name"), key<std::string>("format"),
-                          optional_key<std::string>("operationId"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, provider, name, format, operation] = *read;
-    auto flag = std::make_shared<OperationFlag>(services.state.cancel_flags,
-                                                operation.value_or("schematic-download-" + id));
-    auto progress = vexora::schematic_phase_reporter(event_sink(services), flag->key());
-    vexora::SchematicDownloadRequest request{std::move(id), std::move(provider), std::move(name),
-                                             std::move(format)};
-    return [core = services.state.core, sources = services.state.schematic_sources, flag,
-            progress = std::move(progress), request = std::move(request)]() -> CommandResult {
-        return flag->run([&](const auto&) {
-            return answer_text(vexora::run_download_schematic(
-                core, *sources, platform::load_endpoints(core.data_dir), request, flag->token(),
-                progress));
-        });
-    };
+DeferredJob<std::string> download_schematic_handler(const DownloadSchematicArgs& args,
+                                                    Services& services) {
+    const auto& [id, provider, name, format, operation] = args;
+    std::string key = operation.value_or("schematic-download-" + id);
+    auto progress = vexora::schematic_phase_reporter(event_sink(services), key);
+    vexora::SchematicDownloadRequest request{id, provider, name, format};
+    return CancellableWork<std::string>{
+        std::move(key), [core = services.state.core, sources = services.state.schematic_sources,
+                         progress = std::move(progress), request = std::move(request)](Job& job) {
+            return answer(vexora::run_download_schematic(core, *sources,
+                                                         platform::load_endpoints(core.data_dir),
+                                                         request, job.stop(), progress));
+        }};
 }
 
-CommandResult open_schematic_folder_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), optional_key<std::string>("format"));
-    if (!read) return fail(read.error());
-    auto& [id, format] = *read;
+Answer<void> open_schematic_folder_handler(const OpenSchematicFolderArgs& args,
+                                           Services& services) {
+    const auto& [id, format] = args;
     auto folder = vexora::schematic_folder_to_open(services.state.core, id, format);
     if (!folder) return fail(folder.error());
     std::error_code code;
     std::filesystem::create_directories(*folder, code);
     // The I/O error's own text, as an Io error shows it after the path.
     if (code) return fail(fmt::format("{} (os error {})", code.message(), code.value()));
-    if (auto opened = open_in_explorer(*folder); !opened) return fail(opened.error());
-    return ok_null();
+    return open_in_explorer(*folder);
 }
 
-CommandResult cancel_schematic_operation_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("operationId"));
-    if (!read) return fail(read.error());
-    auto& [operation] = *read;
+Answer<void> cancel_schematic_operation_handler(const CancelSchematicOperationArgs& args,
+                                                Services& services) {
+    const auto& [operation] = args;
     services.state.cancel_flags->with([&](auto& flags) {
         if (auto found = flags.find(operation); found != flags.end()) found->second.request_stop();
     });
-    return ok_null();
+    return {};
 }
 
 }  // namespace app

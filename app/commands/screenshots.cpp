@@ -4,16 +4,12 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> screenshot_thumb_command(const Args& args,
-                                                                  Services& services) {
-    auto read = args.read(key<std::string>("path"), key<bool>("large"));
-    if (!read) return std::unexpected(read.error());
+Deferred<std::string> screenshot_thumb_handler(const ScreenshotThumbArgs& args,
+                                               Services& services) {
     auto thumbnails = services.state.core.data_dir / "thumbnails";
-    return [thumbnails = std::move(thumbnails), values = std::move(*read)]() -> CommandResult {
+    return [thumbnails = std::move(thumbnails), values = args]() -> Answer<std::string> {
         const auto& [path, large] = values;
-        auto thumbnail = vexora::screenshot_thumb_work(thumbnails, path, large);
-        if (!thumbnail) return fail(std::move(thumbnail.error()));
-        return ok(*thumbnail);
+        return vexora::screenshot_thumb_work(thumbnails, path, large);
     };
 }
 

@@ -4,21 +4,16 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> list_servers_command(const Args& args,
-                                                              Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return std::unexpected(read.error());
+Deferred<std::vector<vexora::ServerEntry>> list_servers_handler(const InstanceArgs& args,
+                                                                Services& services) {
     return [data_dir = services.state.core.data_dir,
-            id = std::move(std::get<0>(*read))]() -> CommandResult {
-        return ok(vexora::load_server_list(data_dir, id));
+            id = args.instance_id]() -> Answer<std::vector<vexora::ServerEntry>> {
+        return vexora::load_server_list(data_dir, id);
     };
 }
 
-CommandResult save_servers_command(const Args& args, Services& services) {
-    auto read =
-        args.read(key<std::string>("instanceId"), key<std::vector<vexora::ServerEntry>>("servers"));
-    if (!read) return fail(read.error());
-    const auto& [id, rows] = *read;
+Answer<void> save_servers_handler(const SaveServersArgs& args, Services& services) {
+    const auto& [id, rows] = args;
     return answer(vexora::save_servers(services.state.core.data_dir, id, rows));
 }
 

@@ -5,13 +5,11 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> ping_server_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("address"));
-    if (!read) return std::unexpected(read.error());
+Deferred<vexora::ServerStatus> ping_server_handler(const PingServerArgs& args, Services& services) {
     return [data_dir = services.state.core.data_dir,
-            address = std::move(std::get<0>(*read))]() -> CommandResult {
+            address = args.address]() -> Answer<vexora::ServerStatus> {
         const auto endpoints = platform::load_endpoints(data_dir);
-        return ok(vexora::ping_game_server(address, endpoints.doh));
+        return vexora::ping_game_server(address, endpoints.doh);
     };
 }
 

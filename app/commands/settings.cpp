@@ -5,16 +5,13 @@
 
 namespace app {
 
-CommandResult get_settings_command(const Args&, Services& services) {
+Answer<vexora::LauncherSettings> get_settings_handler(const NoArgs&, Services& services) {
     auto settings = vexora::load_settings(services.state.core.data_dir);
-    if (!settings) return fail(settings.error());
-    return std::string(vexora::serialize_LauncherSettings(*settings));
+    return answer(std::move(settings));
 }
 
-CommandResult save_settings_command(const Args& args, Services& services) {
-    auto read = args.read(key<vexora::LauncherSettings>("settings"));
-    if (!read) return fail(read.error());
-    auto& [settings] = *read;
+Answer<void> save_settings_handler(const SaveSettingsArgs& args, Services& services) {
+    const auto& [settings] = args;
     auto previous = vexora::load_settings(services.state.core.data_dir);
     bool was_on = previous ? previous->discord_rpc : true;
     if (auto stored = vexora::store_settings(services.state.core, settings); !stored)
@@ -29,15 +26,15 @@ CommandResult save_settings_command(const Args& args, Services& services) {
         }
         if (!started) return fail(started.error());
     }
-    return ok_null();
+    return {};
 }
 
-CommandResult default_settings_command(const Args&, Services&) {
-    return vexora::serialize_LauncherSettings(vexora::default_launcher_settings());
+Answer<vexora::LauncherSettings> default_settings_handler(const NoArgs&, Services&) {
+    return vexora::default_launcher_settings();
 }
 
-CommandResult default_download_dir_command(const Args&, Services&) {
-    return ok(vexora::downloads_folder());
+Answer<std::optional<std::string>> default_download_dir_handler(const NoArgs&, Services&) {
+    return vexora::downloads_folder();
 }
 
 }  // namespace app

@@ -8,28 +8,28 @@ namespace {
 
 // Each comparison takes the instance id alone and runs wholly on the blocking pool.
 template <class Work>
-std::expected<BlockingWork, std::string> instance_work(const Args& args, Services& services,
-                                                       Work work) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return std::unexpected(read.error());
-    return [core = services.state.core, id = std::move(std::get<0>(*read)), work]() {
+auto instance_work(const InstanceArgs& args, Services& services, Work work) {
+    using Value =
+        typename std::invoke_result_t<Work, const vexora::CoreContext&, const platform::Endpoints&,
+                                      std::string_view>::value_type;
+    return Deferred<Value>([core = services.state.core, id = args.instance_id, work]() {
         return answer(work(core, platform::load_endpoints(core.data_dir), id));
-    };
+    });
 }
 
 }  // namespace
 
-std::expected<BlockingWork, std::string> share_diff_command(const Args& args, Services& services) {
+Deferred<std::vector<vexora::ShareDiffEntry>> share_diff_handler(const InstanceArgs& args,
+                                                                 Services& services) {
     return instance_work(args, services, vexora::share_diff);
 }
 
-std::expected<BlockingWork, std::string> share_pending_changes_command(const Args& args,
-                                                                       Services& services) {
+Deferred<bool> share_pending_changes_handler(const InstanceArgs& args, Services& services) {
     return instance_work(args, services, vexora::share_pending_changes);
 }
 
-std::expected<BlockingWork, std::string> share_repo_info_command(const Args& args,
-                                                                 Services& services) {
+Deferred<vexora::ShareRepoInfo> share_repo_info_handler(const InstanceArgs& args,
+                                                        Services& services) {
     return instance_work(args, services, vexora::share_repo_info);
 }
 

@@ -9,25 +9,19 @@ namespace app {
 namespace {
 
 // The provider of the command's single `provider` argument, read before any work.
-std::expected<vexora::ForgeProvider, std::string> provider_of(const Args& args) {
-    auto read = args.read(key<std::string>("provider"));
-    if (!read) return std::unexpected(read.error());
-    return vexora::parse_forge_provider(std::get<0>(*read));
+std::expected<vexora::ForgeProvider, std::string> provider_of(const ForgeProviderArgs& args) {
+    return vexora::parse_forge_provider(args.provider);
 }
 
-CommandResult answer_present(const vexora::CoreResult<std::optional<std::string>>& token) {
+Answer<bool> answer_present(const vexora::CoreResult<std::optional<std::string>>& token) {
     if (!token) return fail(token.error());
-    return ok(token->has_value());
+    return token->has_value();
 }
 
 }  // namespace
 
-std::expected<BlockingWork, std::string> forge_connect_command(const Args& args,
-                                                               Services& services) {
-    auto read = args.read(key<std::string>("provider"), key<std::string>("token"),
-                          optional_key<bool>("remember"));
-    if (!read) return std::unexpected(read.error());
-    auto& [provider_text, token, remember] = *read;
+Deferred<std::string> forge_connect_handler(const ForgeConnectArgs& args, Services& services) {
+    const auto& [provider_text, token, remember] = args;
     auto provider = vexora::parse_forge_provider(provider_text);
     if (!provider) return std::unexpected(provider.error());
     vexora::CoreContext core = services.state.core;
@@ -38,8 +32,7 @@ std::expected<BlockingWork, std::string> forge_connect_command(const Args& args,
     };
 }
 
-std::expected<BlockingWork, std::string> forge_disconnect_command(const Args& args,
-                                                                  Services& services) {
+Deferred<void> forge_disconnect_handler(const ForgeProviderArgs& args, Services& services) {
     auto provider = provider_of(args);
     if (!provider) return std::unexpected(provider.error());
     vexora::CoreContext core = services.state.core;
@@ -47,8 +40,7 @@ std::expected<BlockingWork, std::string> forge_disconnect_command(const Args& ar
         [core, provider = *provider]() { return answer(vexora::disconnect_forge(core, provider)); };
 }
 
-std::expected<BlockingWork, std::string> forge_remembered_command(const Args& args,
-                                                                  Services& services) {
+Deferred<bool> forge_remembered_handler(const ForgeProviderArgs& args, Services& services) {
     auto provider = provider_of(args);
     if (!provider) return std::unexpected(provider.error());
     return [data_dir = services.state.core.data_dir, provider = *provider]() {
@@ -56,8 +48,7 @@ std::expected<BlockingWork, std::string> forge_remembered_command(const Args& ar
     };
 }
 
-std::expected<BlockingWork, std::string> forge_token_present_command(const Args& args,
-                                                                     Services& services) {
+Deferred<bool> forge_token_present_handler(const ForgeProviderArgs& args, Services& services) {
     auto provider = provider_of(args);
     if (!provider) return std::unexpected(provider.error());
     vexora::CoreContext core = services.state.core;

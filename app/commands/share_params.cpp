@@ -5,20 +5,15 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> share_params_command(const Args& args,
-                                                              Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return std::unexpected(read.error());
-    return [data_dir = services.state.core.data_dir, id = std::move(std::get<0>(*read))]() {
+Deferred<vexora::SharePackParams> share_params_handler(const InstanceArgs& args,
+                                                       Services& services) {
+    return [data_dir = services.state.core.data_dir, id = args.instance_id]() {
         return answer(vexora::instance_share_params(data_dir, id));
     };
 }
 
-std::expected<BlockingWork, std::string> set_share_params_command(const Args& args,
-                                                                  Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<vexora::SharePackParams>("params"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, params] = *read;
+Deferred<void> set_share_params_handler(const SetShareParamsArgs& args, Services& services) {
+    const auto& [id, params] = args;
     return [data_dir = services.state.core.data_dir, id = std::move(id),
             params = std::move(params)]() {
         return answer(vexora::set_instance_share_params(data_dir, id, params));

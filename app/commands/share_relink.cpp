@@ -10,28 +10,20 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> relink_share_command(const Args& args,
-                                                              Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("repoUrl"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, repo_url] = *read;
-    return [core = services.state.core, id = std::move(id),
-            repo_url = std::move(repo_url)]() -> CommandResult {
-        auto share =
-            vexora::relink_share(core, platform::load_endpoints(core.data_dir), id, repo_url);
-        if (!share) return fail(share.error());
-        return vexora::serialize_PackShare(*share);
+Deferred<vexora::PackShare> relink_share_handler(const RelinkShareArgs& args, Services& services) {
+    const auto& [id, repo_url] = args;
+    return [core = services.state.core, id = std::move(id), repo_url = std::move(repo_url)]() {
+        return answer(
+            vexora::relink_share(core, platform::load_endpoints(core.data_dir), id, repo_url));
     };
 }
 
 // The share pull runs on the instance's modpack worker; its progress and outcome come as
 // modpack://progress and modpack://done.
-CommandResult sync_from_shared_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return fail(read.error());
-    auto started = spawn_modpack_worker(services, std::get<0>(*read), ModpackWorkerMode::SharePull);
+Answer<void> sync_from_shared_handler(const InstanceArgs& args, Services& services) {
+    auto started = spawn_modpack_worker(services, args.instance_id, ModpackWorkerMode::SharePull);
     if (!started) return fail(started.error());
-    return ok_null();
+    return {};
 }
 
 }  // namespace app

@@ -4,11 +4,8 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> disconnect_share_command(const Args& args,
-                                                                  Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return std::unexpected(read.error());
-    return [core = services.state.core, id = std::move(std::get<0>(*read))]() {
+Deferred<void> disconnect_share_handler(const InstanceArgs& args, Services& services) {
+    return [core = services.state.core, id = args.instance_id]() {
         return answer(vexora::disconnect_share(core, id));
     };
 }

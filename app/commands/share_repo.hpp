@@ -5,7 +5,7 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> disconnect_share_command(const Args& args,
-                                                                  Services& services);
+Deferred<void> disconnect_share_handler(const InstanceArgs& args, Services& services);
+inline constexpr AsyncCommand disconnect_share_command{disconnect_share_handler};
 
 }  // namespace app

@@ -5,26 +5,19 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> skin_profile_command(const Args& args,
-                                                              Services& services) {
-    auto read = args.read(key<std::string>("accountId"));
-    if (!read) return std::unexpected(read.error());
-    auto& [account] = *read;
+Deferred<vexora::SkinProfile> skin_profile_handler(const SkinProfileArgs& args,
+                                                   Services& services) {
+    const auto& [account] = args;
     vexora::CoreContext core = services.state.core;
-    return [core, account]() -> CommandResult {
-        auto profile = vexora::account_skin_profile(
+    return [core, account]() {
+        return answer(vexora::account_skin_profile(
             core, account,
-            vexora::system_live_profile_deps(platform::load_endpoints(core.data_dir)));
-        if (!profile) return fail(profile.error());
-        return vexora::serialize_SkinProfile(*profile);
+            vexora::system_live_profile_deps(platform::load_endpoints(core.data_dir))));
     };
 }
 
-std::expected<BlockingWork, std::string> apply_saved_skin_command(const Args& args,
-                                                                  Services& services) {
-    auto read = args.read(key<std::string>("accountId"), key<std::string>("skinId"));
-    if (!read) return std::unexpected(read.error());
-    auto& [account, skin] = *read;
+Deferred<void> apply_saved_skin_handler(const ApplySavedSkinArgs& args, Services& services) {
+    const auto& [account, skin] = args;
     vexora::CoreContext core = services.state.core;
     return [core, account, skin]() {
         return answer(vexora::apply_saved_skin(
@@ -33,10 +26,8 @@ std::expected<BlockingWork, std::string> apply_saved_skin_command(const Args& ar
     };
 }
 
-std::expected<BlockingWork, std::string> set_cape_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("accountId"), optional_key<std::string>("capeId"));
-    if (!read) return std::unexpected(read.error());
-    auto& [account, cape] = *read;
+Deferred<void> set_cape_handler(const SetCapeArgs& args, Services& services) {
+    const auto& [account, cape] = args;
     vexora::CoreContext core = services.state.core;
     return [core, account, cape]() {
         return answer(vexora::set_cape(
@@ -45,14 +36,12 @@ std::expected<BlockingWork, std::string> set_cape_command(const Args& args, Serv
     };
 }
 
-std::expected<BlockingWork, std::string> seed_current_skin_command(const Args& args,
-                                                                   Services& services) {
-    auto read = args.read(key<std::string>("accountId"));
-    if (!read) return std::unexpected(read.error());
-    auto& [account] = *read;
+Deferred<vexora::AccountSkins> seed_current_skin_handler(const SeedCurrentSkinArgs& args,
+                                                         Services& services) {
+    const auto& [account] = args;
     vexora::CoreContext core = services.state.core;
-    return [core, account]() -> CommandResult {
-        return vexora::serialize_AccountSkins(vexora::seed_current_skin(
+    return [core, account]() -> Answer<vexora::AccountSkins> {
+        return (vexora::seed_current_skin(
             core, account,
             vexora::system_live_profile_deps(platform::load_endpoints(core.data_dir))));
     };

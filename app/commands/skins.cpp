@@ -8,42 +8,28 @@
 
 namespace app {
 
-CommandResult list_skins_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("accountId"));
-    if (!read) return fail(read.error());
-    auto& [account_id] = *read;
-    return ok(vexora::normalize_skin_names(services.state.core, account_id));
+Answer<vexora::AccountSkins> list_skins_handler(const ListSkinsArgs& args, Services& services) {
+    const auto& [account_id] = args;
+    return vexora::normalize_skin_names(services.state.core, account_id);
 }
 
-CommandResult delete_skin_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("accountId"), key<std::string>("skinId"));
-    if (!read) return fail(read.error());
-    auto& [account_id, skin_id] = *read;
+Answer<void> delete_skin_handler(const DeleteSkinArgs& args, Services& services) {
+    const auto& [account_id, skin_id] = args;
     return answer(vexora::delete_skin(services.state.core, account_id, skin_id));
 }
 
-std::expected<BlockingWork, std::string> create_preset_command(const Args& args,
-                                                               Services& services) {
-    auto read = args.read(key<std::string>("accountId"), key<std::string>("name"),
-                          key<std::string>("model"), optional_key<std::string>("capeId"),
-                          optional_key<std::vector<std::uint8_t>>("data"),
-                          optional_key<std::string>("url"));
-    if (!read) return std::unexpected(read.error());
-    return [core = services.state.core, values = std::move(*read)]() mutable {
+Deferred<vexora::SavedSkin> create_preset_handler(const CreatePresetArgs& args,
+                                                  Services& services) {
+    return [core = services.state.core, values = args]() mutable {
         auto& [account_id, name, model, cape_id, data, url] = values;
         return answer(vexora::create_saved_skin(core, account_id, name, model, std::move(cape_id),
                                                 {std::move(data), std::move(url)}));
     };
 }
 
-std::expected<BlockingWork, std::string> update_preset_command(const Args& args,
-                                                               Services& services) {
-    auto read = args.read(key<std::string>("accountId"), key<std::string>("skinId"),
-                          key<std::string>("name"), key<std::string>("model"),
-                          optional_key<std::string>("capeId"),
-                          optional_key<std::vector<std::uint8_t>>("data"));
-    if (!read) return std::unexpected(read.error());
-    return [core = services.state.core, values = std::move(*read)]() mutable {
+Deferred<vexora::SavedSkin> update_preset_handler(const UpdatePresetArgs& args,
+                                                  Services& services) {
+    return [core = services.state.core, values = args]() mutable {
         auto& [account_id, skin_id, name, model, cape_id, data] = values;
         return answer(vexora::update_preset(
             core, account_id, skin_id,
@@ -51,25 +37,18 @@ std::expected<BlockingWork, std::string> update_preset_command(const Args& args,
     };
 }
 
-std::expected<BlockingWork, std::string> duplicate_skin_command(const Args& args,
-                                                                Services& services) {
-    auto read = args.read(key<std::string>("accountId"), key<std::string>("skinId"),
-                          key<std::string>("name"));
-    if (!read) return std::unexpected(read.error());
-    return [core = services.state.core, values = std::move(*read)]() {
+Deferred<vexora::SavedSkin> duplicate_skin_handler(const DuplicateSkinArgs& args,
+                                                   Services& services) {
+    return [core = services.state.core, values = args]() {
         auto& [account_id, skin_id, name] = values;
         return answer(vexora::duplicate_skin(core, account_id, skin_id, name));
     };
 }
 
-std::expected<BlockingWork, std::string> export_skin_command(const Args& args, Services&) {
-    auto read = args.read(key<std::string>("source"), key<std::string>("name"));
-    if (!read) return std::unexpected(read.error());
-    return [values = std::move(*read)]() -> CommandResult {
+Deferred<std::string> export_skin_handler(const ExportSkinArgs& args, Services&) {
+    return [values = args]() -> Answer<std::string> {
         auto& [source, name] = values;
-        auto written = vexora::export_skin(source, name);
-        if (!written) return fail(written.error());
-        return ok(*written);
+        return vexora::export_skin(source, name);
     };
 }
 

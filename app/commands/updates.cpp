@@ -28,11 +28,9 @@ self_update::UpdaterConfig updater_config(const AppState& state) {
     return config;
 }
 
-std::expected<BlockingWork, std::string> check_for_update_command(const Args&, Services& services) {
-    return [config = updater_config(services.state)]() -> CommandResult {
-        auto info = self_update::check_for_update(config);
-        if (!info) return fail(std::move(info).error());
-        return ok(*info);
+Deferred<self_update::UpdateInfo> check_for_update_handler(const NoArgs&, Services& services) {
+    return [config = updater_config(services.state)]() -> Answer<self_update::UpdateInfo> {
+        return self_update::check_for_update(config);
     };
 }
 
@@ -66,14 +64,14 @@ CommandResult run_install_update(self_update::UpdaterConfig config, const std::s
     return std::move(*run);
 }
 
-std::expected<BlockingWork, std::string> install_update_command(const Args& args,
-                                                                Services& services) {
-    auto read = args.read(optional_key<std::string>("operationId"));
-    if (!read) return std::unexpected(read.error());
-    std::string operation_id = std::get<0>(*read).value_or(kDefaultOperation);
+Deferred<void> install_update_handler(const InstallUpdateArgs& args, Services& services) {
+    std::string operation_id = args.operation_id.value_or(kDefaultOperation);
     return [config = updater_config(services.state), operation_id = std::move(operation_id),
-            host = job_host(services), main = &services.main]() mutable -> CommandResult {
-        return run_install_update(std::move(config), operation_id, host, *main);
+            host = job_host(services), main = &services.main]() mutable -> Answer<void> {
+        // Its only answer is null.
+        auto run = run_install_update(std::move(config), operation_id, host, *main);
+        if (!run) return fail(std::move(run).error());
+        return {};
     };
 }
 

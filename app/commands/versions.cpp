@@ -10,11 +10,9 @@ namespace app {
 // The endpoints are read in the work, so that an endpoints.json changed while the launcher runs
 // counts from the next list on.
 
-std::expected<BlockingWork, std::string> minecraft_versions_command(const Args& args,
-                                                                    Services& services) {
-    auto read = args.read(key<bool>("includeSnapshots"));
-    if (!read) return std::unexpected(read.error());
-    auto [snapshots] = *read;
+Deferred<std::vector<vexora::GameVersionEntry>> minecraft_versions_handler(
+    const MinecraftVersionsArgs& args, Services& services) {
+    auto [snapshots] = args;
     vexora::CoreContext core = services.state.core;
     return [core, snapshots]() {
         return answer(
@@ -22,25 +20,21 @@ std::expected<BlockingWork, std::string> minecraft_versions_command(const Args& 
     };
 }
 
-std::expected<BlockingWork, std::string> loader_versions_command(const Args& args,
-                                                                 Services& services) {
-    auto read = args.read(key<std::string>("loader"), key<std::string>("minecraftVersion"));
-    if (!read) return std::unexpected(read.error());
+Deferred<std::vector<vexora::LoaderVersionEntry>> loader_versions_handler(
+    const LoaderVersionsArgs& args, Services& services) {
     vexora::CoreContext core = services.state.core;
-    return [core, values = std::move(*read)]() {
+    return [core, values = args]() {
         const auto& [loader, version] = values;
         return answer(vexora::list_loader_versions(platform::load_endpoints(core.data_dir),
                                                    vexora::parse_loader(loader), version));
     };
 }
 
-std::expected<BlockingWork, std::string> supported_loaders_command(const Args& args,
-                                                                   Services& services) {
-    auto read = args.read(key<std::string>("minecraftVersion"));
-    if (!read) return std::unexpected(read.error());
+Deferred<std::vector<std::string>> supported_loaders_handler(const SupportedLoadersArgs& args,
+                                                             Services& services) {
     vexora::CoreContext core = services.state.core;
-    return [core, version = std::move(std::get<0>(*read))]() {
-        return ok(vexora::supported_loaders(platform::load_endpoints(core.data_dir), version));
+    return [core, version = args.minecraft_version]() -> Answer<std::vector<std::string>> {
+        return (vexora::supported_loaders(platform::load_endpoints(core.data_dir), version));
     };
 }
 

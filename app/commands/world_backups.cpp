@@ -6,55 +6,42 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> backup_world_command(const Args& args,
-                                                              Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("world"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, world] = *read;
+Deferred<std::string> backup_world_handler(const BackupWorldArgs& args, Services& services) {
+    const auto& [id, world] = args;
     return [data_dir = services.state.core.data_dir, id, world]() {
         return answer(vexora::backup_world(data_dir, id, world));
     };
 }
 
-std::expected<BlockingWork, std::string> list_world_backups_command(const Args& args,
-                                                                    Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id] = *read;
-    return [data_dir = services.state.core.data_dir, id]() {
-        return ok(vexora::list_world_backups(data_dir, id));
+Deferred<std::vector<vexora::WorldBackupEntry>> list_world_backups_handler(const InstanceArgs& args,
+                                                                           Services& services) {
+    const auto& [id] = args;
+    return [data_dir = services.state.core.data_dir,
+            id]() -> Answer<std::vector<vexora::WorldBackupEntry>> {
+        return vexora::list_world_backups(data_dir, id);
     };
 }
 
-std::expected<BlockingWork, std::string> export_world_command(const Args& args,
-                                                              Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("world"));
-    if (!read) return std::unexpected(read.error());
-    auto& [id, world] = *read;
+Deferred<std::string> export_world_handler(const ExportWorldArgs& args, Services& services) {
+    const auto& [id, world] = args;
     return [data_dir = services.state.core.data_dir, id, world]() {
         return answer(vexora::export_world(data_dir, id, world));
     };
 }
 
-CommandResult toggle_star_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("kind"),
-                          key<std::string>("key"));
-    if (!read) return fail(read.error());
-    auto& [id, kind, star_key] = *read;
+Answer<bool> toggle_star_handler(const ToggleStarArgs& args, Services& services) {
+    const auto& [id, kind, star_key] = args;
     return answer(vexora::toggle_star(services.state.core, id, kind, star_key));
 }
 
-CommandResult list_screenshots_command(const Args&, Services& services) {
-    return ok(vexora::list_screenshots(services.state.core.data_dir));
+Answer<std::vector<vexora::ScreenshotEntry>> list_screenshots_handler(const NoArgs&,
+                                                                      Services& services) {
+    return vexora::list_screenshots(services.state.core.data_dir);
 }
 
-CommandResult delete_screenshot_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("name"));
-    if (!read) return fail(read.error());
-    auto& [id, name] = *read;
-    auto deleted = vexora::delete_screenshot(services.state.core.data_dir, id, name);
-    if (!deleted) return fail(deleted.error());
-    return ok_null();
+Answer<void> delete_screenshot_handler(const DeleteScreenshotArgs& args, Services& services) {
+    const auto& [id, name] = args;
+    return vexora::delete_screenshot(services.state.core.data_dir, id, name);
 }
 
 }  // namespace app

@@ -4,25 +4,22 @@
 
 namespace app {
 
-std::expected<BlockingWork, std::string> list_worlds_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"));
-    if (!read) return std::unexpected(read.error());
-    return [data_dir = services.state.core.data_dir, id = std::move(std::get<0>(*read))]() {
-        return ok(vexora::list_worlds(data_dir, id));
+Deferred<std::vector<vexora::WorldEntry>> list_worlds_handler(const InstanceArgs& args,
+                                                              Services& services) {
+    return [data_dir = services.state.core.data_dir,
+            id = args.instance_id]() -> Answer<std::vector<vexora::WorldEntry>> {
+        return vexora::list_worlds(data_dir, id);
     };
 }
 
-CommandResult world_icon_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("folder"));
-    if (!read) return fail(read.error());
-    auto& [id, folder] = *read;
-    return ok(vexora::world_icon(services.state.core.data_dir, id, folder));
+Answer<std::optional<std::string>> world_icon_handler(const WorldIconArgs& args,
+                                                      Services& services) {
+    const auto& [id, folder] = args;
+    return vexora::world_icon(services.state.core.data_dir, id, folder);
 }
 
-CommandResult delete_world_command(const Args& args, Services& services) {
-    auto read = args.read(key<std::string>("instanceId"), key<std::string>("folder"));
-    if (!read) return fail(read.error());
-    auto& [id, folder] = *read;
+Answer<void> delete_world_handler(const DeleteWorldArgs& args, Services& services) {
+    const auto& [id, folder] = args;
     return answer(vexora::delete_world(services.state.core.data_dir, id, folder));
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "json/codec.hpp"
+#include "json/record.hpp"
 #include "json/value.hpp"
 #include "vexora-core/core/arg_error.hpp"
 
@@ -27,6 +28,15 @@ struct OptionalKey {
     using Value = std::optional<T>;
     std::string_view name;
 };
+// The codec of an argument field read whole by a reader of parsed values, whose failure text is
+// the reason of the argument's failure (the export records' readers).
+template <class T, std::expected<T, std::string> (*Reader)(const json::Value&)>
+struct ValueReaderCodec {
+    static std::expected<T, std::string> read_whole(const json::Value& v) { return Reader(v); }
+};
+template <class C>
+concept ReadsWhole = requires(const json::Value& v) { C::read_whole(v); };
+
 template <class T>
 constexpr Key<T> key(std::string_view name) {
     return {name};
@@ -64,7 +74,53 @@ public:
         return values;
     }
 
+    // The command's argument record in one step: its fields in table order, each read as a key
+    // above (a required field as `key`, any other as `optional_key`, which keeps the member's
+    // default when absent or null), or the failure of the first field that cannot be read.
+    template <class R>
+    std::expected<R, std::string> read_record() const {
+        R out{};
+        std::string failure;
+        bool all =
+            std::apply([&](const auto&... f) { return (read_field(f, out, failure) && ...); },
+                       json::Record<R>::fields);
+        if (!all) return std::unexpected(std::move(failure));
+        return out;
+    }
+
 private:
+    template <class F, class R>
+    bool read_field(const F& field, R& out, std::string& failure) const {
+        using M = typename F::member_type;
+        auto v = lookup(field.key);
+        if (!v) {
+            failure = std::move(v.error());
+            return false;
+        }
+        const bool required = field.presence == json::Presence::Required;
+        if (*v == nullptr && required) {
+            failure = fail(field.key, vexora::missing_key(command_, field.key));
+            return false;
+        }
+        if (*v == nullptr || (!required && (*v)->is_null())) return true;
+        if constexpr (ReadsWhole<typename F::codec>) {
+            auto r = F::codec::read_whole(**v);
+            if (!r) {
+                failure = fail(field.key, r.error());
+                return false;
+            }
+            out.*(field.member) = std::move(*r);
+        } else {
+            auto r = json::read_value<M, typename F::codec>(**v, json::Origin::Parsed);
+            if (!r) {
+                failure = fail(field.key, r.error().to_string());
+                return false;
+            }
+            out.*(field.member) = std::move(*r);
+        }
+        return true;
+    }
+
     // A key that must be there; read as T.
     template <class T>
     std::expected<T, std::string> required(std::string_view key) const {

@@ -43,6 +43,13 @@ void send_last(const JobHost& host, const std::optional<JobEvent>& last) {
 
 }  // namespace detail
 
+std::expected<std::shared_ptr<ClaimedJob>, std::string> claim_job(const JobHost& host,
+                                                                  JobPlan plan) {
+    auto claimed = detail::claim_job(host, plan);
+    if (!claimed) return std::unexpected(std::move(claimed).error());
+    return std::make_shared<ClaimedJob>(host, std::move(plan.name), std::move(*claimed));
+}
+
 std::expected<void, std::string> start_job(const JobHost& host, JobPlan plan, JobWork work) {
     auto claimed = detail::claim_job(host, plan);
     if (!claimed) return std::unexpected(std::move(claimed).error());

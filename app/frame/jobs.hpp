@@ -104,12 +104,6 @@ struct JobEnd {
     std::optional<JobEvent> last;
 };
 
-// Runs the job on the calling thread, for work whose command waits for it; counted the same.
-// Fails only when the claim is refused.
-template <class R>
-std::expected<R, std::string> run_job(const JobHost& host, JobPlan plan,
-                                      const std::function<JobEnd<R>(Job&)>& work);
-
 namespace detail {
 struct Claimed {
     CancelFlag flag{std::nostopstate};
@@ -119,22 +113,48 @@ std::expected<Claimed, std::string> claim_job(const JobHost& host, const JobPlan
 void send_last(const JobHost& host, const std::optional<JobEvent>& last);
 }  // namespace detail
 
+// A job claimed now whose work runs later, on the caller's thread or on one the caller hands it
+// to (the blocking pool): its name and flag are registered from the claim on, so that cancel_op
+// reaches it before its work starts, and it counts among the workers. Dropped without running,
+// it gives back its claim and flag.
+class ClaimedJob {
+public:
+    ClaimedJob(const JobHost& host, std::string name, detail::Claimed claimed)
+        : host_(host),
+          token_(host.workers->token()),
+          job_(host, std::move(name), std::move(claimed.flag), std::move(claimed.release)) {}
+    ClaimedJob(const ClaimedJob&) = delete;
+    ClaimedJob& operator=(const ClaimedJob&) = delete;
+
+    const Job& job() const { return job_; }
+
+    // Runs the work once; the claim is given back before the last event is sent.
+    template <class R>
+    R run(const std::function<JobEnd<R>(Job&)>& work) {
+        JobEnd<R> end = work(job_);
+        job_.finish();
+        detail::send_last(host_, end.last);
+        return std::move(end.answer);
+    }
+
+private:
+    JobHost host_;
+    Workers::Token token_;
+    Job job_;
+};
+
+// Claims the job for work run later. Fails only when the claim is refused.
+std::expected<std::shared_ptr<ClaimedJob>, std::string> claim_job(const JobHost& host,
+                                                                  JobPlan plan);
+
+// Runs the job on the calling thread, for work whose command waits for it; counted the same.
+// Fails only when the claim is refused.
 template <class R>
 std::expected<R, std::string> run_job(const JobHost& host, JobPlan plan,
                                       const std::function<JobEnd<R>(Job&)>& work) {
-    Workers::Token token = host.workers->token();
-    auto claimed = detail::claim_job(host, plan);
+    auto claimed = claim_job(host, std::move(plan));
     if (!claimed) return std::unexpected(std::move(claimed).error());
-    std::optional<JobEvent> last;
-    std::optional<R> answer;
-    {
-        Job job(host, std::move(plan.name), std::move(claimed->flag), std::move(claimed->release));
-        JobEnd<R> end = work(job);
-        answer.emplace(std::move(end.answer));
-        last = std::move(end.last);
-    }
-    detail::send_last(host, last);
-    return std::move(*answer);
+    return (*claimed)->run<R>(work);
 }
 
 }  // namespace app

@@ -47,14 +47,6 @@ std::expected<void, std::string> emit_pack_progress(EventSink& events, std::stri
                                   from_pack_progress(std::move(instance_id), progress));
 }
 
-std::expected<void, std::string> emit_modpack_done(EventSink& events, const ModpackDone& done) {
-    return emit_record(events, "modpack://done", done);
-}
-
-std::expected<void, std::string> emit_pack_done(EventSink& events, const PackDone& done) {
-    return emit_record(events, "pack://done", done);
-}
-
 std::expected<void, std::string> emit_pack_started(EventSink& events,
                                                    const vexora::Instance& instance) {
     return emit_record(events, "pack://started", instance);

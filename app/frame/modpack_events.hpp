@@ -47,8 +47,6 @@ PackDone pack_done(const vexora::CoreResult<vexora::Instance>& outcome);
 std::expected<void, std::string> emit_pack_progress(EventSink& events, std::string_view name,
                                                     std::string instance_id,
                                                     const modplatform::PackProgress& progress);
-std::expected<void, std::string> emit_modpack_done(EventSink& events, const ModpackDone& done);
-std::expected<void, std::string> emit_pack_done(EventSink& events, const PackDone& done);
 std::expected<void, std::string> emit_pack_started(EventSink& events,
                                                    const vexora::Instance& instance);
 std::expected<void, std::string> emit_pack_preflight(EventSink& events,

@@ -7,9 +7,9 @@
 namespace runtime {
 namespace {
 
-void run_guarded(Job& job) {
+void run_guarded(Task& task) {
     try {
-        job();
+        task();
     } catch (...) {
         // Nobody to hand it to: run_blocking() catches before this for callers that care.
     }
@@ -23,11 +23,11 @@ BlockingPool::BlockingPool(BlockingPoolOptions options)
 
 BlockingPool::~BlockingPool() { shutdown(); }
 
-bool BlockingPool::submit(Job job) {
+bool BlockingPool::submit(Task task) {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
     if (idle_ > queue_.size()) {
-        queue_.push_back(std::move(job));
+        queue_.push_back(std::move(task));
         wake_.notify_one();
         return true;
     }
@@ -35,7 +35,7 @@ bool BlockingPool::submit(Job job) {
     auto self = threads_.emplace(threads_.end());
     try {
         *self = std::thread(
-            [this, self, first = std::move(job)]() mutable { work(self, std::move(first)); });
+            [this, self, first = std::move(task)]() mutable { work(self, std::move(first)); });
     } catch (const std::system_error&) {
         threads_.erase(self);
         return false;
@@ -43,20 +43,20 @@ bool BlockingPool::submit(Job job) {
     return true;
 }
 
-void BlockingPool::work(Threads::iterator self, Job first) {
+void BlockingPool::work(Threads::iterator self, Task first) {
     run_guarded(first);
-    first = nullptr;  // release what the job holds before the thread goes idle
+    first = nullptr;  // release what the task holds before the thread goes idle
     std::unique_lock lock(mutex_);
     for (;;) {
         ++idle_;
         wake_.wait_for(lock, keep_alive_, [this] { return !queue_.empty() || stopping_; });
         --idle_;
         if (!queue_.empty()) {
-            Job job = std::move(queue_.front());
+            Task task = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();
-            run_guarded(job);
-            job = nullptr;
+            run_guarded(task);
+            task = nullptr;
             lock.lock();
             continue;
         }

@@ -13,7 +13,9 @@
 
 namespace runtime {
 
-using Job = std::move_only_function<void()>;
+// A closure run once on a thread of the pool or the run time; the application's running jobs
+// (app::Job) are another thing.
+using Task = std::move_only_function<void()>;
 
 struct BlockingPoolOptions {
     // Threads never exceed this; a submission that would need one more is refused. At least 1.
@@ -22,8 +24,8 @@ struct BlockingPoolOptions {
     std::chrono::milliseconds keep_alive = std::chrono::seconds(10);
 };
 
-// Elastic: a job takes an idle thread when there is one, else starts a new thread while the
-// count is below the cap. Every accepted job runs exactly once, on its own thread.
+// Elastic: a task takes an idle thread when there is one, else starts a new thread while the
+// count is below the cap. Every accepted task runs exactly once, on its own thread.
 class BlockingPool {
 public:
     explicit BlockingPool(BlockingPoolOptions options = {});
@@ -33,13 +35,13 @@ public:
     ~BlockingPool();
 
     // False, at once, when the pool is at its cap with no idle thread, when the system refuses
-    // a new thread, or after shutdown; the job is then destroyed without running. An exception
-    // escaping the job is caught so that its thread lives on; run_blocking() hands it to the
+    // a new thread, or after shutdown; the task is then destroyed without running. An exception
+    // escaping the task is caught so that its thread lives on; run_blocking() hands it to the
     // caller instead.
-    bool submit(Job job);
+    bool submit(Task task);
 
-    // Refuses new jobs, lets accepted ones finish and joins every thread. Must not be called
-    // from one of the pool's own jobs.
+    // Refuses new tasks, lets accepted ones finish and joins every thread. Must not be called
+    // from one of the pool's own tasks.
     void shutdown();
 
     std::size_t threads() const;
@@ -49,7 +51,7 @@ public:
 private:
     using Threads = std::list<std::thread>;
 
-    void work(Threads::iterator self, Job first);
+    void work(Threads::iterator self, Task first);
     void retire(Threads::iterator self, std::unique_lock<std::mutex>& lock);
 
     const std::size_t max_threads_;
@@ -57,9 +59,9 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    // Only jobs promised to an idle thread wait here, so queue_.size() <= idle_ always holds;
-    // a job that starts a thread is handed to it directly.
-    std::deque<Job> queue_;
+    // Only tasks promised to an idle thread wait here, so queue_.size() <= idle_ always holds;
+    // a task that starts a thread is handed to it directly.
+    std::deque<Task> queue_;
     std::size_t idle_ = 0;
     Threads threads_;
     // The last thread that left on keep-alive; the next one to leave joins it, so at most one

@@ -1,7 +1,11 @@
 #pragma once
-// The one shape of progress reports: long work calls a sink with a record of how far it has
-// come. Plain work reports a count; the jobs whose reports leave for the window or the harness
-// report their own event records through the same sink.
+// The shape of progress reports above the game's installers: long work calls a sink with a
+// record of how far it has come. Plain work reports a count; the jobs whose reports leave for
+// the window or the harness report their own event records through the same sink. The game
+// and loader installers and the download engine report through handler objects instead
+// (mossbell::InstallHandler, mossbell::DownloadHandler), since a handler also answers back (an
+// install event it changes, a pause before a retry); the launch turns their events into these
+// records (vexora-core/launch/install_progress.hpp).
 
 #include <cstdint>
 #include <functional>

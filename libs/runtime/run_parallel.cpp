@@ -120,7 +120,7 @@ std::expected<void, std::string> run_batch(std::size_t items, std::size_t at_mos
     }
 
     // A throwing callback must not leave the workers running on this frame: it is held until
-    // every worker has ended, then becomes the call's failure like a throwing job.
+    // every worker has ended, then becomes the call's failure like an item's work that throws.
     std::exception_ptr thrown;
     std::unique_lock guard(batch.lock);
     for (;;) {

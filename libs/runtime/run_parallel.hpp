@@ -1,5 +1,5 @@
 #pragma once
-// "These items, at most K at a time": a job runs for every item of a list on a small batch of
+// "These items, at most K at a time": the work runs for every item of a list on a small batch of
 // threads that lives only within the call; results come back one per item, in input order.
 // Finished items are reported on the calling thread.
 
@@ -39,20 +39,20 @@ std::expected<void, std::string> run_batch(std::size_t items, std::size_t at_mos
 
 }  // namespace parallel_detail
 
-// Runs `job(position, item, stop)` for every item of a contiguous range (a vector, an array, a
-// span) and returns result i for item i. Items are read in place. The job reports its failures
-// through its result; every item is run, and whether a job ends early once `stop` is requested
+// Runs `work(position, item, stop)` for every item of a contiguous range (a vector, an array, a
+// span) and returns result i for item i. Items are read in place. The work reports its failures
+// through its result; every item is run, and whether the work ends early once `stop` is requested
 // is its own matter. An empty list returns at once: no thread, no callback. Fails as run_batch
 // does, without results.
-template <std::ranges::contiguous_range Items, class Job>
-auto run_parallel(const Items& items, std::size_t at_most, Job&& job, const ItemDone& on_done = {},
-                  const StopToken& stop = {})
+template <std::ranges::contiguous_range Items, class Work>
+auto run_parallel(const Items& items, std::size_t at_most, Work&& work,
+                  const ItemDone& on_done = {}, const StopToken& stop = {})
     -> std::expected<
         std::vector<std::invoke_result_t<
-            Job&, std::size_t, const std::ranges::range_value_t<Items>&, const StopToken&>>,
+            Work&, std::size_t, const std::ranges::range_value_t<Items>&, const StopToken&>>,
         std::string> {
     using Item = std::ranges::range_value_t<Items>;
-    using Result = std::invoke_result_t<Job&, std::size_t, const Item&, const StopToken&>;
+    using Result = std::invoke_result_t<Work&, std::size_t, const Item&, const StopToken&>;
     struct Slot {
         std::mutex lock;
         std::optional<Result> value;
@@ -62,7 +62,7 @@ auto run_parallel(const Items& items, std::size_t at_most, Job&& job, const Item
 
     std::vector<Slot> slots(list.size());
     const auto run_item = [&](std::size_t i) {
-        Result result = job(i, list[i], stop);
+        Result result = work(i, list[i], stop);
         const std::lock_guard guard(slots[i].lock);
         slots[i].value.emplace(std::move(result));
     };

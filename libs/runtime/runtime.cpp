@@ -32,7 +32,7 @@ Runtime::Runtime(RuntimeOptions options)
 
 Runtime::~Runtime() { shutdown(); }
 
-bool Runtime::post(Job task) {
+bool Runtime::post(Task task) {
     std::lock_guard lock(tasks_->mutex);
     if (tasks_->closed) return false;
     asio::post(tasks_->pool, [task = std::move(task)]() mutable {

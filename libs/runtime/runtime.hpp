@@ -30,12 +30,12 @@ public:
 
     // Queues a task for a task thread; false after shutdown has begun. An exception escaping a
     // task is caught so that the thread lives on.
-    bool post(Job task);
+    bool post(Task task);
 
     BlockingPool& blocking() { return blocking_; }
 
     // Refuses new tasks, waits for the posted ones, then shuts the blocking pool down (waiting
-    // for its running jobs). Must not be called from a task or a blocking job.
+    // for its running tasks). Must not be called from a posted task or a blocking one.
     void shutdown();
 
     std::size_t task_threads() const { return task_threads_; }

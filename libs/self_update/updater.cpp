@@ -1,14 +1,13 @@
 #include "self_update/updater.hpp"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
 
 #include <chrono>
-#include <memory>
 
 #include "json/codec.hpp"
 #include "json/reader_kind.hpp"
+#include "mossbell/download/engine.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/http_client.hpp"
 #include "platform/http_status.hpp"
@@ -17,8 +16,6 @@
 namespace self_update {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The updater sets no time limit of a whole request: a package may take long. A server that
 // stops sending for this long has failed.
@@ -32,41 +29,21 @@ platform::HttpClient updater_client(const UpdaterConfig& config) {
     return platform::HttpClient(std::move(options));
 }
 
-// One package transfer on an easy handle: the body of a 2xx answer held to the size cap.
-struct PackageTransfer {
-    CURL* easy = nullptr;
-    std::uint64_t cap = 0;
-    const ChunkCallback* on_chunk = nullptr;
-    std::string body;
-    bool too_large = false;
+// Hands the caller each piece's length as the engine reports what the transfer holds so far.
+class PackageBytes final : public mossbell::DownloadHandler {
+public:
+    explicit PackageBytes(const ChunkCallback& on_chunk) : on_chunk_(on_chunk) {}
 
-    static size_t on_body(char* data, size_t size, size_t count, void* self) {
-        auto& t = *static_cast<PackageTransfer*>(self);
-        const size_t length = size * count;
-        long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-        if (!platform::is_success_status(status))
-            return length;  // a refusal's page: reported by its status
-        curl_off_t announced = -1;
-        curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-        if ((announced >= 0 && static_cast<std::uint64_t>(announced) > t.cap) ||
-            t.body.size() + length > t.cap) {
-            t.too_large = true;
-            return 0;
-        }
-        t.body.append(data, length);
-        std::optional<std::uint64_t> total;
-        if (announced >= 0) total = static_cast<std::uint64_t>(announced);
-        (*t.on_chunk)(length, total);
-        return length;
+    void on_bytes(std::size_t, std::uint64_t received, std::uint64_t total) override {
+        std::optional<std::uint64_t> announced;
+        if (total > 0) announced = total;
+        on_chunk_(received - reported_, announced);
+        reported_ = received;
     }
-};
 
-struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-};
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+private:
+    const ChunkCallback& on_chunk_;
+    std::uint64_t reported_ = 0;
 };
 
 DownloadFailure failed(std::string message) { return DownloadFailure{false, std::move(message)}; }
@@ -124,70 +101,40 @@ std::expected<std::optional<Update>, std::string> Updater::check() const {
 
 std::expected<std::string, DownloadFailure> Updater::download(
     const Update& update, const ChunkCallback& on_chunk, const runtime::StopToken& stop) const {
-    const platform::HttpClient client = updater_client(config_);
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!easy || !multi) return std::unexpected(failed("the update download could not start"));
-
-    PackageTransfer transfer{easy.get(), config_.size_cap, &on_chunk, {}, false};
-    char error_text[CURL_ERROR_SIZE] = {};
-    client.configure(easy.get(), update.url);
-    curl_easy_setopt(easy.get(), CURLOPT_URL, update.url.c_str());
-    // The announced length and the chunks must count the same bytes: no transfer encoding.
-    curl_easy_setopt(easy.get(), CURLOPT_ACCEPT_ENCODING, nullptr);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, &PackageTransfer::on_body);
-    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy.get(), CURLOPT_ERRORBUFFER, error_text);
-    if (curl_multi_add_handle(multi.get(), easy.get()) != CURLM_OK)
-        return std::unexpected(failed("the update download could not start"));
-
-    // Ticks on a fixed schedule: chunks that wake the poll in between do not delay them.
-    auto next_tick = Clock::now() + std::chrono::milliseconds(kCancelTickMillis);
-    int running = 1;
-    while (true) {
-        curl_multi_perform(multi.get(), &running);
-        if (running == 0) break;
-        const auto now = Clock::now();
-        if (now >= next_tick) {
-            if (stop.stop_requested()) {
-                curl_multi_remove_handle(multi.get(), easy.get());
-                return std::unexpected(DownloadFailure{true, {}});
-            }
-            next_tick += std::chrono::milliseconds(kCancelTickMillis);
-            if (next_tick <= now) next_tick = now + std::chrono::milliseconds(kCancelTickMillis);
+    mossbell::DownloadBatch batch;
+    mossbell::DownloadEntry& entry = batch.entries.emplace_back();
+    entry.url = update.url;
+    entry.in_memory = true;
+    entry.limit = config_.size_cap;
+    entry.retries = 0;
+    // The announced length and the chunks must count the same bytes.
+    entry.identity_encoding = true;
+    PackageBytes handler(on_chunk);
+    auto ran = mossbell::sync_download_batch(batch, updater_client(config_), 1, handler, stop);
+    if (!ran) return std::unexpected(failed("the update download could not start"));
+    auto& got = ran->entries.front();
+    if (ran->cancelled || (!got && got.error().kind == mossbell::EntryErrorKind::Cancelled))
+        return std::unexpected(DownloadFailure{true, {}});
+    if (!got) {
+        const mossbell::EntryError& error = got.error();
+        switch (error.kind) {
+            case mossbell::EntryErrorKind::Size:
+                return std::unexpected(
+                    failed(fmt::format("the update package {} is larger than the limit of {} bytes",
+                                       update.url, config_.size_cap)));
+            case mossbell::EntryErrorKind::InvalidStatus:
+                return std::unexpected(
+                    failed(fmt::format("the update download failed: {} -> {}", update.url,
+                                       platform::status_text(error.status))));
+            default:
+                return std::unexpected(failed(
+                    fmt::format("the update download {} failed: {}", update.url, error.message)));
         }
-        const auto wait =
-            std::chrono::duration_cast<std::chrono::milliseconds>(next_tick - Clock::now());
-        curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(std::max<long>(wait.count(), 1)),
-                        nullptr);
     }
-
-    CURLcode code = CURLE_OK;
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
-        if (message->msg == CURLMSG_DONE) code = message->data.result;
-    curl_multi_remove_handle(multi.get(), easy.get());
-
-    if (transfer.too_large)
-        return std::unexpected(
-            failed(fmt::format("the update package {} is larger than the limit of {} bytes",
-                               update.url, config_.size_cap)));
-    if (code != CURLE_OK) {
-        std::string reason = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
-        // The error buffer only says the pre-request callback stopped it; name the address.
-        if (auto refused = platform::refused_hop(easy.get(), code)) reason = std::move(*refused);
-        return std::unexpected(
-            failed(fmt::format("the update download {} failed: {}", update.url, reason)));
-    }
-    long status = 0;
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
-    if (!platform::is_success_status(status))
-        return std::unexpected(failed(fmt::format("the update download failed: {} -> {}",
-                                                  update.url, platform::status_text(status))));
-    if (auto verified = verify_minisign(key_, transfer.body, update.signature); !verified)
+    if (auto verified = verify_minisign(key_, got->bytes, update.signature); !verified)
         return std::unexpected(failed(
             fmt::format("the update package's signature does not verify: {}", verified.error())));
-    return std::move(transfer.body);
+    return std::move(got->bytes);
 }
 
 std::expected<void, std::string> Updater::install(const std::string& package) const {

@@ -48,8 +48,6 @@ struct DownloadFailure {
 // Per received chunk of the package: its length and the announced content length, if any.
 using ChunkCallback = std::function<void(std::uint64_t, std::optional<std::uint64_t>)>;
 
-inline constexpr int kCancelTickMillis = 75;
-
 class Updater {
 public:
     static std::expected<Updater, std::string> build(UpdaterConfig config);
@@ -59,8 +57,10 @@ public:
     // A newer release, or nothing when the manifest names this version or an older one.
     std::expected<std::optional<Update>, std::string> check() const;
 
-    // The whole package, verified. `stop` is looked at every kCancelTickMillis while the
-    // transfer runs, however often chunks arrive; once requested the transfer is dropped.
+    // The whole package, verified, fetched through the download engine in memory, held to the
+    // size cap as bytes arrive, in one attempt. The engine looks at `stop` before each piece of
+    // the body and at least every 50 ms while it waits for one; once requested the transfer is
+    // dropped.
     std::expected<std::string, DownloadFailure> download(const Update& update,
                                                          const ChunkCallback& on_chunk,
                                                          const runtime::StopToken& stop) const;

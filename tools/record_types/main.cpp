@@ -1,4 +1,4 @@
-// Writes the TypeScript module of the records the page receives.
+// Writes the TypeScript module of the page's half of the command table.
 //   record-types              the module on standard output
 //   record-types --write F    F replaced when its text differs, left untouched otherwise, so
 //                             that what depends on it builds again only for a changed table
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "record_types/page_records.hpp"
+#include "record_types/page_commands.hpp"
 
 namespace {
 
@@ -24,7 +24,7 @@ bool read_file(const char* path, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string module = record_types::page_records_module();
+    const std::string module = record_types::page_commands_module();
     if (argc == 1) {
         std::fwrite(module.data(), 1, module.size(), stdout);
         return 0;
@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     if (present && current == module) return 0;
     if (mode == "--check") {
         std::fprintf(stderr,
-                     "%s is not the module the field tables give: build the record_types_ts target "
-                     "and commit it\n",
+                     "%s is not the module the command table and field tables give: run "
+                     "scripts/generate-types and commit it\n",
                      argv[2]);
         return 1;
     }

@@ -41,7 +41,7 @@ export const uninstallCli = () => invoke("uninstall_cli");
 export const cliStatus = () => invoke("cli_status");
 export const setMenuCommands = (items: { id: string; label: string }[]) =>
   invoke("set_menu_commands", { items });
-export const setIntegration = (instanceId: string, key: string, value: unknown) =>
+export const setIntegration = (instanceId: string, key: string, value: boolean | null) =>
   invoke("set_integration", { instanceId, key, value });
 
 // Operations without an instance are cancelled under their operation id.

@@ -1,5 +1,6 @@
 // Modpack export and saved export configurations.
 import { invoke } from "../ipc/channel";
+import type { ExportConfig, ExportMeta, ExportSelection } from "./commands.generated";
 
 /** `format`: "packwiz", "modrinth" or "curseforge". */
 export const exportModpack = (instanceId: string, format: string) =>
@@ -8,8 +9,8 @@ export const exportTree = (instanceId: string) => invoke("export_tree", { instan
 export const exportModpackSelected = (
   instanceId: string,
   format: string,
-  selection: unknown,
-  meta: unknown,
+  selection: ExportSelection,
+  meta: Partial<ExportMeta> | null,
   unsup = false,
   sign = false,
   signFormat = "signify",
@@ -18,7 +19,8 @@ export const exportModpackSelected = (
     instanceId,
     format,
     selection,
-    meta,
+    // An incomplete record is refused by the back end's reader, with its text.
+    meta: meta as ExportMeta | null,
     unsup: unsup ?? false,
     sign: sign ?? false,
     signFormat: signFormat ?? "signify",
@@ -26,7 +28,7 @@ export const exportModpackSelected = (
 export const regenerateUnsupKey = (instanceId: string, format: string) =>
   invoke("regenerate_unsup_key", { instanceId, format });
 export const listExportConfigs = (instanceId: string) => invoke("list_export_configs", { instanceId });
-export const saveExportConfig = (instanceId: string, config: unknown) =>
+export const saveExportConfig = (instanceId: string, config: ExportConfig) =>
   invoke("save_export_config", { instanceId, config });
 export const deleteExportConfig = (instanceId: string, configId: string) =>
   invoke("delete_export_config", { instanceId, configId });

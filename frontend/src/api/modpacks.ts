@@ -79,7 +79,7 @@ export const installModpack = (
   versionId: string,
   name: string,
   optional: string[] = [],
-  manualMods: unknown[] = [],
+  manualMods: [string, string][] = [],
 ) =>
   invoke("install_modpack", {
     source,
@@ -97,7 +97,7 @@ export const installModpackFile = (
   source: string,
   name: string,
   optional: string[] = [],
-  manualMods: unknown[] = [],
+  manualMods: [string, string][] = [],
 ) =>
   invoke("install_modpack_file", {
     filePath,

@@ -1,9 +1,10 @@
 // Schematics of an instance and the schematic web sources.
 import { invoke } from "../ipc/channel";
+import type { SchematicSearchParams } from "./commands.generated";
 
 export const schematicsHome = (provider: string) => invoke("schematics_home", { provider });
 export const listSchematics = (instanceId: string) => invoke("list_schematics", { instanceId });
-export const schematicsSearch = (provider: string, params: unknown) => invoke("schematics_search", { provider, params });
+export const schematicsSearch = (provider: string, params: SchematicSearchParams) => invoke("schematics_search", { provider, params });
 export const schematicDetail = (provider: string, name: string) => invoke("schematic_detail", { provider, name });
 export const schematicStats = (names: string[]) => invoke("schematic_stats", { names });
 export const schematicsFilters = (provider: string) => invoke("schematics_filters", { provider });

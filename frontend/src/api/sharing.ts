@@ -1,5 +1,6 @@
 // Sharing instances as packs on git hosts.
 import { invoke } from "../ipc/channel";
+import type { SharePackParams } from "./commands.generated";
 
 /** `remember`: also store the token (protected) in the settings, not only for this run. */
 export const forgeConnect = (provider: string, token: string, remember = true) =>
@@ -23,7 +24,7 @@ export const disconnectShare = (instanceId: string) => invoke("disconnect_share"
 export const relinkShare = (instanceId: string, repoUrl: string) => invoke("relink_share", { instanceId, repoUrl });
 export const syncFromShared = (instanceId: string) => invoke("sync_from_shared", { instanceId });
 export const shareParams = (instanceId: string) => invoke("share_params", { instanceId });
-export const setShareParams = (instanceId: string, params: unknown) =>
+export const setShareParams = (instanceId: string, params: SharePackParams) =>
   invoke("set_share_params", { instanceId, params });
 export const shareRepoInfo = (instanceId: string) => invoke("share_repo_info", { instanceId });
 export const shareDiff = (instanceId: string) => invoke("share_diff", { instanceId });

@@ -1,6 +1,5 @@
-// The back end's records with the back end's snake_case keys. Those with a field table come
-// from the generated module; the answers below are written by hand in the back end, so are
-// their types here.
+// The back end's records with the back end's snake_case keys, from the module generated from
+// the command table and the records' field tables.
 
 export type {
   Account,
@@ -20,7 +19,7 @@ export type {
   SchematicsStatus,
   SharedNews,
   SharePackParams,
-} from "./records.generated";
+} from "./commands.generated";
 
 export interface CliReadyAnswer {
   open: string | null;

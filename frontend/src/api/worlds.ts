@@ -1,7 +1,8 @@
 // Worlds, datapacks, servers and screenshots.
 import { invoke } from "../ipc/channel";
+import type { ServerEntry } from "./commands.generated";
 
-export type { DatapackRow, WorldBackupRow, WorldRow } from "./world_rows";
+export type { DatapackEntry as DatapackRow, WorldBackupEntry as WorldBackupRow, WorldEntry as WorldRow } from "./commands.generated";
 
 export const listScreenshots = () => invoke("list_screenshots");
 export const deleteScreenshot = (instanceId: string, name: string) =>
@@ -30,7 +31,7 @@ export const installDatapack = (
 ) => invoke("install_datapack", { instanceId, world, source, projectId, versionId, operationId: operationId ?? null });
 export const listServers = (instanceId: string) => invoke("list_servers", { instanceId });
 /** Stores the whole server list. */
-export const saveServers = (instanceId: string, servers: unknown[]) => invoke("save_servers", { instanceId, servers });
+export const saveServers = (instanceId: string, servers: ServerEntry[]) => invoke("save_servers", { instanceId, servers });
 export const pingServer = (address: string) => invoke("ping_server", { address });
 /** `kind`: "worlds" or "servers"; `key`: the world's folder or the server's key. */
 export const toggleStar = (instanceId: string, kind: string, key: string) =>

@@ -19,7 +19,18 @@
 // Tests replace the shell with setTransport(); a page outside the shell (no handler, no
 // transport) has no channel, and its calls reject.
 
-import type { CommandAnswers, CommandName } from "../api/command_answers";
+import type { Commands } from "../api/commands.generated";
+import type { ShellCommands } from "../api/shell_commands";
+
+type AllCommands = Commands & ShellCommands;
+/** Every command the page may call: the back end's table and the shell's own. */
+export type CommandName = keyof AllCommands;
+/** The arguments a command reads, by their camelCase keys. */
+export type CommandArgs<C extends CommandName> = AllCommands[C]["args"];
+/** What a command answers (null for none). */
+export type CommandAnswer<C extends CommandName> = AllCommands[C]["answer"];
+// A command whose keys may all be left out may be called without arguments.
+type ArgsParameter<C extends CommandName> = {} extends CommandArgs<C> ? [args?: CommandArgs<C>] : [args: CommandArgs<C>];
 
 export interface ShellRequest {
   id: number;
@@ -80,16 +91,20 @@ function failureText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
-/** Calls a command; resolves with its answer, of the type the command answers, or rejects with its failure text. */
-export function invoke<C extends CommandName>(cmd: C, args: Record<string, unknown> = {}): Promise<CommandAnswers[C]> {
+/**
+ * Calls a command with the arguments it reads; resolves with its answer, of the type the command
+ * answers, or rejects with its failure text. A name the table lacks, a key the command does not
+ * read and a field its answer lacks fail the type check.
+ */
+export function invoke<C extends CommandName>(cmd: C, ...[args]: ArgsParameter<C>): Promise<CommandAnswer<C>> {
   const transport = currentTransport();
   if (!transport) return Promise.reject("the desktop shell is not available");
   const id = nextId++;
-  return new Promise<CommandAnswers[C]>((resolve, reject) => {
+  return new Promise<CommandAnswer<C>>((resolve, reject) => {
     // Registered before posting: a stand-in may answer from inside the call.
     pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
     try {
-      transport({ id, cmd, args });
+      transport({ id, cmd, args: (args ?? {}) as Record<string, unknown> });
     } catch (error) {
       pending.delete(id);
       reject(failureText(error));

@@ -26,8 +26,8 @@ function argsOf(cmd: string) {
 
 describe("command functions", () => {
   it("reach every command of the back end's table, and no other", async () => {
-    const table = readFileSync(resolve(__dirname, "../../../app/commands/command_table.cpp"), "utf8");
-    const backEnd = new Set([...table.matchAll(/\b(?:inline_command|sync|async)\("([a-z_]+)"/g)].map((m) => m[1]));
+    const table = readFileSync(resolve(__dirname, "../../../app/commands/command_rows.hpp"), "utf8");
+    const backEnd = new Set([...table.matchAll(/\.(?:inline_row|sync|async|cancellable)\("([a-z_]+)"/g)].map((m) => m[1]));
     expect(backEnd.size).toBe(172);
 
     // Fresh copies of the modules: the sweep below must not leave anything in the shared ones.

@@ -1,10 +1,18 @@
 #pragma once
-// The download engine, the one path of every download: batches fetched in parallel on
-// libcurl's multi interface, on the calling thread. Each entry says where its bytes go (a
-// part file beside its target, or memory), what watches them as they stream (its size or a
-// limit, its digests) and how it is retried; a file is moved into place only once verified.
-// A file already on disk that passes the checks is kept without a request. Cached entries
-// live in the download cache and are refreshed by conditional requests (see cache_meta.hpp).
+// The download engine, the one path of every file download (game files and their cached
+// metadata, loader installers, Java runtimes, pack files, content, the launcher's update
+// package): batches fetched in parallel on libcurl's multi interface, on the calling thread.
+// Each entry says where its bytes go (a part file beside its target, or memory), what watches
+// them as they stream (its size or a limit, its digests) and how it is retried; a file is moved
+// into place only once verified. A file already on disk that passes the checks is kept without
+// a request. Cached entries live in the download cache and are refreshed by conditional
+// requests (see cache_meta.hpp).
+//
+// Documents read once in memory and not kept as files still go straight through
+// platform::HttpClient::send, each with its body limit: the services' API answers (Modrinth,
+// CurseForge, loader metadata, git hosts, game services, log paste, DNS over HTTPS), sign-in
+// requests, the Temurin release list, the update manifest, published ".sha1" digests, packwiz
+// metafiles, the image cache's pictures and skin textures.
 
 #include <chrono>
 #include <cstdint>
@@ -54,6 +62,9 @@ struct DownloadEntry {
     std::uint64_t limit = kUnsizedFileLimit;
     bool in_memory = false;     // the body is handed back in EntrySuccess::bytes, not written
     bool refuse_empty = false;  // an empty body is a failure worth another attempt
+    // Asks for the body without a content encoding, so that the announced length counts the
+    // bytes on_bytes reports.
+    bool identity_encoding = false;
     // The file lives in the download cache. Without a sha1 it is refreshed by a conditional
     // request whenever its cache record is usable, and fetched in full otherwise.
     bool cached = false;

@@ -112,6 +112,7 @@ std::expected<CURL*, TransferFailure> Transfer::begin(const platform::HttpClient
         header_list_ = grown;
     }
     client.configure(easy_, entry_.url);
+    if (entry_.identity_encoding) curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, nullptr);
     curl_easy_setopt(easy_, CURLOPT_URL, entry_.url.c_str());
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);

@@ -122,7 +122,7 @@ bool job_check_existing(const PlannedFile& file, const std::filesystem::path& ga
 
 modplatform::PackResult<std::vector<bool>> check_existing_parallel(
     std::span<const PlannedFile> files, std::size_t concurrency, const CheckContext& context) {
-    return modplatform::run_parallel(
+    return modplatform::run_pack_parallel(
         files, concurrency, [&](std::size_t, const PlannedFile& file, const runtime::StopToken&) {
             return job_check_existing(file, context.request.game_dir, context.previous,
                                       context.force);
@@ -154,7 +154,7 @@ modplatform::PackResult<MetaFile> job_fetch_metafile(const modplatform::PackwizC
 
 modplatform::PackResult<std::vector<modplatform::PackResult<MetaFile>>> fetch_metafiles_parallel(
     std::span<const MetafileItem> items, std::size_t concurrency, const MetafileContext& context) {
-    return modplatform::run_parallel(
+    return modplatform::run_pack_parallel(
         items, concurrency, [&](std::size_t, const MetafileItem& item, const runtime::StopToken&) {
             return job_fetch_metafile(context.client, context.base, item.path, item.digest);
         });
@@ -203,7 +203,7 @@ modplatform::PackResult<std::vector<DownloadOutcome>> download_files_parallel(
         progress(modplatform::PackProgress{fmt::format("Downloading {}", file_name(file.path)),
                                            finished, indices.size(), 2});
     };
-    return modplatform::run_parallel(
+    return modplatform::run_pack_parallel(
         indices, concurrency,
         [&](std::size_t, const std::size_t& index, const runtime::StopToken& token) {
             return job_download_file(context, index, token);

@@ -17,7 +17,7 @@
 #include "modplatform/client/pack_download.hpp"
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/error/pack_error.hpp"
-#include "modplatform/pool/run_parallel.hpp"
+#include "modplatform/pool/run_pack_parallel.hpp"
 #include "packwiz/formats/metafile.hpp"
 #include "packwiz/installer/install_request.hpp"
 #include "packwiz/state/manifest.hpp"

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "modplatform/pool/run_parallel.hpp"
+#include "modplatform/pool/run_pack_parallel.hpp"
 #include "modplatform/provider/provider.hpp"
 #include "platform/path_join.hpp"
 #include "platform/unique_fd.hpp"
@@ -67,7 +67,7 @@ std::vector<MrpackFileResult> build_pack_files(const std::vector<InstalledConten
     auto resolve = [&](std::size_t, const InstalledContent& item, const runtime::StopToken&) {
         return resolve_pack_file(item, game_dir, modrinth, selection);
     };
-    auto results = modplatform::run_parallel(items, kWorkers, resolve);
+    auto results = modplatform::run_pack_parallel(items, kWorkers, resolve);
     if (results) return std::move(*results);
     // The pool could not run (no thread to be had): the same results, one at a time.
     std::vector<MrpackFileResult> one_by_one;

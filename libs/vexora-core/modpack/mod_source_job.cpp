@@ -88,7 +88,7 @@ std::optional<packwiz::PackMod> job_resolve_mod_source(const ModSourceContext& c
 modplatform::PackResult<std::vector<std::optional<packwiz::PackMod>>> resolve_mod_sources(
     std::span<const ModSourceItem> items, std::size_t concurrency,
     const ModSourceContext& context) {
-    return modplatform::run_parallel(
+    return modplatform::run_pack_parallel(
         items, concurrency, [&](std::size_t, const ModSourceItem& item, const runtime::StopToken&) {
             return job_resolve_mod_source(context, item);
         });

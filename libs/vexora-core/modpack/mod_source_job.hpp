@@ -13,7 +13,7 @@
 
 #include "modplatform/curseforge/curseforge_client.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
-#include "modplatform/pool/run_parallel.hpp"
+#include "modplatform/pool/run_pack_parallel.hpp"
 #include "packwiz/writer/pack_writer.hpp"
 
 namespace vexora {

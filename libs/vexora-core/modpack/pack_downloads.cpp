@@ -92,7 +92,7 @@ modplatform::PackResult<std::vector<PackFileResult>> download_mrpack_files(
     std::span<const MrpackDownload> items, std::size_t concurrency,
     const MrpackDownloadContext& context, const runtime::ItemDone& on_done,
     const runtime::StopToken& stop) {
-    return modplatform::run_parallel(
+    return modplatform::run_pack_parallel(
         items, concurrency,
         [&](std::size_t, const MrpackDownload& item, const runtime::StopToken& cancelled) {
             return job_download_mrpack_file(context, item, cancelled);
@@ -146,6 +146,10 @@ CfFileResult job_download_curseforge_file(const CfDownloadContext& context, cons
     const bool hashed =
         (file->sha512 && !file->sha512->empty()) || (file->sha1 && !file->sha1->empty());
     if (!hashed) return fail("no hash for the file from CurseForge");
+    // The file's address is a plain download link that takes no API key, and the Modrinth
+    // client's download is the one pack file download of every installer (its attempts and
+    // pauses, the digests checked as bytes arrive, the SHA-512 the pack records): the
+    // CurseForge client only resolves the file and has no download of its own.
     auto digest =
         fetch_pack_file(context.modrinth, file->url, on_disk,
                         modplatform::version_digests(file->sha512, file->sha1), cancelled);
@@ -156,7 +160,7 @@ CfFileResult job_download_curseforge_file(const CfDownloadContext& context, cons
 modplatform::PackResult<std::vector<CfFileResult>> download_curseforge_files(
     std::span<const CfDownload> items, std::size_t concurrency, const CfDownloadContext& context,
     const runtime::ItemDone& on_done, const runtime::StopToken& stop) {
-    return modplatform::run_parallel(
+    return modplatform::run_pack_parallel(
         items, concurrency,
         [&](std::size_t, const CfDownload& item, const runtime::StopToken& cancelled) {
             return job_download_curseforge_file(context, item, cancelled);

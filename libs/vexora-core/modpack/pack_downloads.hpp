@@ -16,7 +16,7 @@
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/curseforge/curseforge_client.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
-#include "modplatform/pool/run_parallel.hpp"
+#include "modplatform/pool/run_pack_parallel.hpp"
 #include "packwiz/state/manifest.hpp"
 #include "runtime/progress.hpp"
 #include "runtime/stop.hpp"

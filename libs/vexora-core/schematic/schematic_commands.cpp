@@ -319,20 +319,7 @@ std::vector<SchematicDownloadFile> run_scan_schematic_downloads(
 }
 
 std::string serialize_schematic_download_files(const std::vector<SchematicDownloadFile>& files) {
-    std::string out;
-    json::Writer writer(out, json::Layout::Compact);
-    writer.begin_array();
-    for (const auto& file : files) {
-        writer.begin_array();
-        writer.string(file.file_name);
-        writer.string(file.path);
-        writer.integer(file.size);
-        writer.integer(file.modified_ms);
-        writer.end_array();
-    }
-    writer.end_array();
-    writer.finish();
-    return out;
+    return json::to_text(files, json::Layout::Compact);
 }
 
 CoreResult<fs::path> schematic_folder_to_open(const CoreContext& core, std::string_view instance_id,

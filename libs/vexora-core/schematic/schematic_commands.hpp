@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "json/record.hpp"
+#include "json/writer.hpp"
 #include "platform/endpoints.hpp"
 #include "runtime/progress.hpp"
 #include "runtime/stop.hpp"
@@ -118,7 +119,7 @@ struct SchematicDownloadFile {
 std::vector<SchematicDownloadFile> run_scan_schematic_downloads(
     const std::vector<std::string>& folders);
 
-// Each file as [file name, path, size, time], compact.
+// Each file as [file name, path, size, time] (its codec below), compact.
 std::string serialize_schematic_download_files(const std::vector<SchematicDownloadFile>& files);
 
 // The folder open_schematic_folder shows: for the format as given, or without one the folder
@@ -141,4 +142,17 @@ struct json::Record<vexora::SchematicProgressEvent> {
         field("current", &T::current, Presence::Required),
         field("total", &T::total, Presence::Required),
     };
+};
+
+// A found file as the page receives it: [file name, path, size, time]. Never read.
+template <>
+struct json::Codec<vexora::SchematicDownloadFile> {
+    static void write(Writer& w, const vexora::SchematicDownloadFile& file) {
+        w.begin_array();
+        w.string(file.file_name);
+        w.string(file.path);
+        w.integer(file.size);
+        w.integer(file.modified_ms);
+        w.end_array();
+    }
 };

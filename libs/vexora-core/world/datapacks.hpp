@@ -102,9 +102,9 @@ struct json::Record<vexora::DatapackEntry> {
     static constexpr std::string_view name = "DatapackEntry";
     static constexpr bool object_only = true;
     static constexpr auto fields = std::tuple{
-        field("filename", &T::filename),
-        field("name", &T::name),
-        field("enabled", &T::enabled),
+        field("filename", &T::filename, json::Presence::Required),
+        field("name", &T::name, json::Presence::Required),
+        field("enabled", &T::enabled, json::Presence::Required),
         field("is_dir", &T::is_dir),
         field("size_bytes", &T::size_bytes),
         field("source", &T::source, Presence::Optional),

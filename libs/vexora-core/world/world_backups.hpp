@@ -67,7 +67,7 @@ struct json::Record<vexora::WorldBackupEntry> {
     using T = vexora::WorldBackupEntry;
     static constexpr std::string_view name = "WorldBackupEntry";
     static constexpr bool object_only = true;
-    static constexpr auto fields =
-        std::tuple{json::field("filename", &T::filename), json::field("size_bytes", &T::size_bytes),
-                   json::field("modified", &T::modified)};
+    static constexpr auto fields = std::tuple{
+        json::field("filename", &T::filename, json::Presence::Required),
+        json::field("size_bytes", &T::size_bytes), json::field("modified", &T::modified)};
 };

@@ -72,8 +72,8 @@ struct json::Record<vexora::WorldEntry> {
     static constexpr std::string_view name = "WorldEntry";
     static constexpr bool object_only = true;
     static constexpr auto fields = std::tuple{
-        json::field("folder", &T::folder),
-        json::field("name", &T::name),
+        json::field("folder", &T::folder, json::Presence::Required),
+        json::field("name", &T::name, json::Presence::Required),
         json::field("icon", &T::icon),
         json::field("last_played", &T::last_played),
         json::field("game_mode", &T::game_mode),

@@ -14,7 +14,7 @@ names = re.findall(r"std::string (\w+);", open(sys.argv[1]).read())
 json.dump({n: "http://127.0.0.1:1" for n in names if not n.endswith("_path")}, open(sys.argv[2], "w"))
 PY
 
-grep -oE '(sync|async|inline_command)\("[a-z_]+"' "$root/app/commands/command_table.cpp" |
+grep -oE '\.(inline_row|sync|async|cancellable)\("[a-z_]+"' "$root/app/commands/command_rows.hpp" |
     sed -E 's/.*"([a-z_]+)"/\1/' >"$t/commands"
 count=$(sort -u "$t/commands" | wc -l)
 [[ $count == 172 ]] && pass || fail "the table names $count commands, not 172"

@@ -41,7 +41,7 @@ export interface ExportSelection {
 export interface ExportConfig {
   id: string;
   name: string;
-  format: string;
+  format: ExportFormat;
   pack_name: string;
   author: string;
   version: string;

@@ -59,7 +59,7 @@ export function useRequiredMod(instanceId: string): RequiredModOpener {
         return;
       }
       const [instance, content] = await Promise.all([getInstance(instanceId), listMods(instanceId)]);
-      const rows = Array.isArray(content) ? (content as InstalledContent[]) : [];
+      const rows = Array.isArray(content) ? (content as unknown as InstalledContent[]) : [];
       setShown({ hit: { ...hit, project_type: "mod" }, instance, maps: installedMaps(rows, false) });
     },
     [instanceId, t],

@@ -726,6 +726,38 @@ TEST(DownloadEngine, MemoryLimitsAndDigests) {
     EXPECT_EQ(server.count("/file"), 0);
 }
 
+// The announced length of a body sent with a content encoding counts the encoded bytes; an
+// entry that asks for none hears the length of the bytes it is handed.
+TEST(DownloadEngine, IdentityEncodingAnnouncesTheBytesHandedOn) {
+    FileServer server;
+    std::string body;
+    for (int i = 0; i < 4000; ++i) body += fmt::format("line {} of a text\n", i % 10);
+    server.on("/text", [&body](const httplib::Request&, httplib::Response& response) {
+        response.set_content(body, "text/plain");
+    });
+    struct LastBytes : DownloadHandler {
+        std::uint64_t received = 0;
+        std::uint64_t total = 0;
+        void on_bytes(std::size_t, std::uint64_t r, std::uint64_t t) override {
+            received = r;
+            total = t;
+        }
+    };
+    for (const bool identity : {true, false}) {
+        SCOPED_TRACE(identity ? "identity" : "any encoding");
+        DownloadEntry entry;
+        entry.url = server.url("/text");
+        entry.in_memory = true;
+        entry.identity_encoding = identity;
+        LastBytes handler;
+        auto got = sync_download_single(mossbell_http_client(), entry, handler);
+        ASSERT_TRUE(got) << got.error().debug();
+        EXPECT_EQ(got->bytes, body);
+        EXPECT_EQ(handler.received, body.size());
+        EXPECT_EQ(handler.total == body.size(), identity) << handler.total;
+    }
+}
+
 TEST(DownloadEngine, PartFilesOfEndedRunsGoWhenTheirFolderIsWrittenAgain) {
     test_kit::TempHome home{"mossbell-engine"};
     FileServer server;

@@ -9,10 +9,11 @@
 
 namespace modplatform {
 
-template <class Items, class Job>
-auto run_parallel(const Items& items, std::size_t at_most, Job&& job,
-                  const runtime::ItemDone& on_done = {}, const runtime::StopToken& stop = {}) {
-    auto ran = runtime::run_parallel(items, at_most, std::forward<Job>(job), on_done, stop);
+// runtime::run_parallel with its failure as a PackResult.
+template <class Items, class Work>
+auto run_pack_parallel(const Items& items, std::size_t at_most, Work&& work,
+                       const runtime::ItemDone& on_done = {}, const runtime::StopToken& stop = {}) {
+    auto ran = runtime::run_parallel(items, at_most, std::forward<Work>(work), on_done, stop);
     using Results = typename decltype(ran)::value_type;
     if (!ran)
         return PackResult<Results>(std::unexpected(PackwizError::other(std::move(ran.error()))));

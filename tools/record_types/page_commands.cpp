@@ -1,0 +1,148 @@
+#include "record_types/page_commands.hpp"
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "app/commands/command_rows.hpp"
+#include "record_types/ts_type.hpp"
+#include "vexora-core/core/instance_progress.hpp"
+#include "vexora-core/core/protected_text.hpp"
+#include "vexora-core/schematic/schematic_records.hpp"
+#include "vexora-core/server_list/server_list.hpp"
+
+namespace record_types {
+
+// The codecs written by hand: their forms as their writers give them toward the page, and as
+// their readers take them from it.
+
+// {"channel": "stable"} or {"channel": "exact", "value": "0.15.7"}.
+template <>
+struct TsType<vexora::LoaderVersion> {
+    static std::string text(TsModule&) {
+        return R"({ channel: "stable" | "unstable" } | { channel: "exact"; value: string })";
+    }
+};
+// Clear text toward the page; a value that does not unprotect comes as null.
+template <>
+struct TsCodec<vexora::ProtectedOptionalText, std::optional<std::string>> {
+    static std::string text(TsModule&) { return "string | null"; }
+};
+// Clear texts toward the page; values that do not unprotect are left out.
+template <>
+struct TsCodec<vexora::ProtectedTextMap, std::map<std::string, std::string>> {
+    static std::string text(TsModule&) { return "Record<string, string>"; }
+};
+// [file name, path, size, time].
+template <>
+struct TsType<vexora::SchematicDownloadFile> {
+    static std::string text(TsModule&) { return "[string, string, number, number]"; }
+};
+// A rating: null where it is none or not finite.
+template <class M>
+struct TsCodec<vexora::RatingCodec, M> {
+    static std::string text(TsModule&) { return "number | null"; }
+};
+// An integer in -128..127, or null.
+template <>
+struct TsCodec<vexora::AcceptTexturesCodec, std::optional<std::int8_t>> {
+    static std::string text(TsModule&) { return "number | null"; }
+};
+// An argument read whole by a reader of its own: the record it reads.
+template <class T, std::expected<T, std::string> (*Reader)(const json::Value&), class M>
+struct TsCodec<app::ValueReaderCodec<T, Reader>, M> {
+    static std::string text(TsModule& m) { return ts_type<M>(m); }
+};
+
+namespace {
+
+// The answer of a command that answers nothing is null.
+template <class T>
+std::string answer_type(TsModule& m) {
+    if constexpr (std::is_void_v<T>)
+        return "null";
+    else
+        return ts_type<T>(m);
+}
+
+// The argument object: a required key must be there (null only where its type says so); any
+// other may be left out or null.
+template <class A>
+std::string arguments_type(TsModule& m) {
+    std::vector<std::string> keys;
+    std::apply(
+        [&](const auto&... f) {
+            [[maybe_unused]] auto key = [&](const auto& field) {
+                using F = std::remove_cvref_t<decltype(field)>;
+                std::string type = TsCodec<typename F::codec, typename F::member_type>::text(m);
+                if (field.presence == json::Presence::Required) {
+                    keys.push_back(std::string(field.key) + ": " + type);
+                } else {
+                    if (!type.ends_with(" | null")) type += " | null";
+                    keys.push_back(std::string(field.key) + "?: " + type);
+                }
+            };
+            (key(f), ...);
+        },
+        json::Record<A>::fields);
+    if (keys.empty()) return "Record<string, never>";
+    std::string out = "{";
+    for (std::size_t i = 0; i < keys.size(); ++i) out += (i ? "; " : " ") + keys[i];
+    return out + " }";
+}
+
+struct TypeRows {
+    TsModule& module;
+    std::vector<std::string> lines;
+
+    template <class C>
+    void add(std::string_view name) {
+        std::string args = arguments_type<typename C::Arguments>(module);
+        std::string answer = answer_type<typename C::Value>(module);
+        lines.push_back("  " + std::string(name) + ": { args: " + args + "; answer: " + answer +
+                        " };");
+    }
+    template <class C>
+    void inline_row(std::string_view name, const C&) {
+        add<C>(name);
+    }
+    template <class C>
+    void sync(std::string_view name, const C&) {
+        add<C>(name);
+    }
+    template <class C>
+    void async(std::string_view name, const C&) {
+        add<C>(name);
+    }
+    template <class C>
+    void cancellable(std::string_view name, const C&) {
+        add<C>(name);
+    }
+};
+
+// The records of the events that the page receives besides the answers.
+void event_records(TsModule& m) { ts_type<vexora::InstanceProgress>(m); }
+
+}  // namespace
+
+std::string page_commands_module() {
+    TsModule m;
+    TypeRows rows{m, {}};
+    app::command_rows(rows, app::LaunchFlow{});
+    event_records(m);
+    std::string commands =
+        "\n// Every command of the back end's table by name: the arguments it reads (camelCase "
+        "keys) and\n// its answer.\nexport interface Commands {\n";
+    for (const auto& line : rows.lines) commands += line + "\n";
+    commands += "}\n";
+    return m.render(
+               "// Generated by tools/record_types from the command table and the records' field "
+               "tables: do not\n"
+               "// edit; scripts/generate-types writes it again. A key that may be missing is "
+               "optional, a value\n"
+               "// that may be absent is null.\n") +
+           commands;
+}
+
+}  // namespace record_types
