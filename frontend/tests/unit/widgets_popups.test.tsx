@@ -56,7 +56,7 @@ describe("TooltipLayer", () => {
     expect(tooltip()?.style).toMatchObject(edge);
   });
 
-  it("hides on leaving, on a press and on a key, giving the title back", () => {
+  it("gives the title back only when the pointer leaves; a press, scroll or key only hides the tooltip", () => {
     mount(<TooltipLayer />);
     const element = titled("Star", 200);
     mouse("mouseover", element);
@@ -69,11 +69,40 @@ describe("TooltipLayer", () => {
     expect(tooltip()).toBeNull();
     expect(element.title).toBe("Star");
 
+    for (const hide of [() => mouse("mousedown", element), () => act(() => void document.dispatchEvent(new Event("scroll"))), () => act(() => void document.dispatchEvent(new KeyboardEvent("keydown", { key: "a" })))]) {
+      mouse("mouseover", element);
+      advance(420);
+      expect(tooltip()).not.toBeNull();
+      hide();
+      expect(tooltip()).toBeNull();
+      // Still under the pointer: no title for the browser to show, and ours does not come back.
+      mouse("mouseover", element.firstChild!);
+      advance(1000);
+      expect(tooltip()).toBeNull();
+      expect(element.hasAttribute("title")).toBe(false);
+      mouse("mouseout", element, document.body);
+      expect(element.title).toBe("Star");
+    }
+  });
+
+  it("takes off a title set again while the pointer is on the element, and gives back the newest", async () => {
+    mount(<TooltipLayer />);
+    const row = document.createElement("div");
+    row.title = "Row";
+    document.body.append(row);
+    const element = titled("Disable", 200);
+    row.append(element);
     mouse("mouseover", element);
     mouse("mousedown", element);
-    advance(1000);
-    expect(tooltip()).toBeNull();
-    expect(element.title).toBe("Star");
+    // A click that re-renders the switch with its other title, and the row with a new one.
+    element.setAttribute("title", "Enable");
+    row.setAttribute("title", "Row (off)");
+    await act(async () => await Promise.resolve());
+    expect(element.hasAttribute("title")).toBe(false);
+    expect(row.hasAttribute("title")).toBe(false);
+    mouse("mouseout", element, document.body);
+    expect(element.title).toBe("Enable");
+    expect(row.title).toBe("Row (off)");
   });
 
   it("holds the titles of the element's ancestors while it shows, so the browser shows none", () => {
