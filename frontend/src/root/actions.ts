@@ -8,7 +8,7 @@ import { selectedInstance } from "./derived";
 import { readFlavorGroups } from "../components/flavor_picker/flavor_rules";
 import { recordLastClicked } from "../commands/recency";
 import { defaultInstanceId, featuredEnabled } from "./selection";
-import { withId, withoutEntry, withoutId, type RootStore } from "./state";
+import { withEntry, withId, withoutEntry, withoutId, type RootStore } from "./state";
 import { failureText } from "./texts";
 import type { ViewId } from "./views";
 
@@ -187,7 +187,17 @@ export function createRootActions(store: RootStore): RootActions {
       const target =
         selectedId !== null && runningIds.has(selectedId) ? selectedId : ([...runningIds][0] ?? selectedId);
       if (target === null) return;
-      api.stop(target).catch(toBanner);
+      const asked = (stopped: boolean) =>
+        patch((current) => {
+          const run = current.runs.get(target);
+          return { runs: withEntry(current.runs, target, { startedAt: run?.startedAt ?? null, exitCode: run?.exitCode ?? null, stopped }) };
+        });
+      // Marked before the answer: the exit may arrive first.
+      asked(true);
+      api.stop(target).catch((failure) => {
+        asked(false);
+        toBanner(failure);
+      });
     },
 
     cancel() {

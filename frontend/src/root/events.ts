@@ -61,7 +61,7 @@ export function onLaunchStarted({ store, actions }: EventDeps, raw: unknown): vo
     runningIds: withId(state.runningIds, id),
     workingIds: withoutId(state.workingIds, id),
     progress: withoutEntry(state.progress, id),
-    runs: withEntry(state.runs, id, { startedAt: Date.now(), exitCode: null }),
+    runs: withEntry(state.runs, id, { startedAt: Date.now(), exitCode: null, stopped: state.runs.get(id)?.stopped === true }),
   }));
   const settings = store.get().settings;
   if (settings?.console_on_launch === true) actions.openLogViewer(true);
@@ -94,11 +94,14 @@ export function onLaunchExited(deps: EventDeps, raw: unknown): void {
   }
   if (payload?.started === true) {
     const code = payload.code;
-    const crashed = error !== null || (code !== null && code !== undefined && code !== 0);
     const run = id !== null ? store.get().runs.get(id) : undefined;
+    // A game the player stopped ends with code 1 by design: a stop, not a crash, and no log
+    // viewer opens for it by itself.
+    if (run?.stopped === true) return;
+    const crashed = error !== null || (code !== null && code !== undefined && code !== 0);
     if (id !== null && typeof code === "number" && code !== 0) {
       const exitCode = code;
-      store.patch((state) => ({ runs: withEntry(state.runs, id, { startedAt: run?.startedAt ?? null, exitCode }) }));
+      store.patch((state) => ({ runs: withEntry(state.runs, id, { startedAt: run?.startedAt ?? null, exitCode, stopped: false }) }));
     }
     const open = crashed ? settings?.console_on_crash === true : settings?.console_on_quit === true;
     if (open) actions.openLogViewer(false);

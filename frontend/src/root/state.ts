@@ -28,10 +28,15 @@ export interface FlavorPrompt {
   groups: "loading" | FlavorGroup[];
 }
 
-/** A game run as the root saw it: `startedAt` in ms since the epoch (null when its start was not seen); `exitCode` once it crashed with one. */
+/**
+ * A game run as the root saw it: `startedAt` in ms since the epoch (null when its start was not
+ * seen); `exitCode` once it crashed with one; `stopped` once the player asked Stop of it, which
+ * ends the game with code 1 and is no crash.
+ */
 export interface GameRun {
   startedAt: number | null;
   exitCode: number | null;
+  stopped: boolean;
 }
 
 export interface RootState {
@@ -65,7 +70,7 @@ export interface RootState {
   news: unknown;
   newsError: boolean;
   logViewer: { live: boolean } | null;
-  /** Each instance's last run of this session: when it started, and the exit code it crashed with. */
+  /** Each instance's last run of this session: when it started, how it ended (a crash's code, or stopped). */
   runs: ReadonlyMap<string, GameRun>;
   uploading: boolean;
   upload: LogUpload | null;

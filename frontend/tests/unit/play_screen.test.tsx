@@ -99,6 +99,17 @@ describe("PlayScreen", () => {
     }
   });
 
+  it("says a stopped game was stopped, in a neutral line, in both layouts", () => {
+    for (const compact of [false, true]) {
+      const { container, rerender } = mount(<PlayScreen {...props({ compact, stopped: true })} />);
+      const line = container.querySelector(".play-exit");
+      expect(line?.textContent).toBe("Game stopped");
+      expect(line?.classList.contains("text-danger")).toBe(false);
+      rerender(<PlayScreen {...props({ compact, stopped: true, running: true })} />);
+      expect(container.querySelector(".play-exit")).toBeNull();
+    }
+  });
+
   it("shows the progress panel with its percentage, and 40 % without a total", () => {
     const busy = { busy: true, progress: { instance_id: "a", stage: "downloading" as const, message: "assets", current: 30, total: 40 } };
     const { container, rerender } = mount(<PlayScreen {...props(busy)} />);

@@ -57,11 +57,29 @@ describe("launch://exited", () => {
     const startedAt = root.store.get().runs.get("a")?.startedAt;
     expect(typeof startedAt).toBe("number");
     onLaunchExited(root, { instance_id: "a", code: 7, error: null, started: true });
-    expect(root.store.get().runs.get("a")).toEqual({ startedAt, exitCode: 7 });
+    expect(root.store.get().runs.get("a")).toEqual({ startedAt, exitCode: 7, stopped: false });
     onLaunchExited(root, { instance_id: "b", code: 0, error: null, started: true });
     expect(root.store.get().runs.has("b")).toBe(false);
     root.actions.launchInstance("a");
     expect(root.store.get().runs.has("a")).toBe(false);
+  });
+
+  it.each([
+    ["console_on_crash", { console_on_crash: true }],
+    ["console_on_quit", { console_on_quit: true }],
+  ])("a game the player stopped (code 1) is no crash and opens no log viewer, even with %s", (_case, settings) => {
+    const root = testRoot({}, settings, { stop: () => null });
+    onLaunchStarted(root, "a");
+    root.actions.stop();
+    expect(root.shell.commands()).toContain("stop");
+    onLaunchExited(root, { instance_id: "a", code: 1, error: null, needs_relogin: false, started: true });
+    expect(root.store.get().logViewer).toBeNull();
+    expect(root.store.get().runs.get("a")).toMatchObject({ exitCode: null, stopped: true });
+    // The next launch takes the stopped line away; a crash of that run is a crash again.
+    root.actions.launchInstance("a");
+    onLaunchStarted(root, "a");
+    onLaunchExited(root, { instance_id: "a", code: 1, error: null, needs_relogin: false, started: true });
+    expect(root.store.get().runs.get("a")).toMatchObject({ exitCode: 1, stopped: false });
   });
 
   it("puts the error in the banner only for the selected instance", () => {

@@ -63,6 +63,8 @@ export interface PlayScreenProps {
   compact: boolean;
   /** The code the instance's last run crashed with, when it did. */
   exitCode?: number | null;
+  /** The player stopped the instance's last run. */
+  stopped?: boolean;
 }
 
 /** Whether the shared pack has unpublished changes; false until known and on failure. */
@@ -151,11 +153,19 @@ export function PlayScreen(props: PlayScreenProps) {
     />
   );
   const signInHint = !props.canPlay && <p className="play-hint text-muted">{t("play.signInToPlay")}</p>;
-  const exitLine = props.exitCode != null && !busy && !running && (
-    <p className="play-exit text-danger" role="status">
-      <TriangleAlert size={14} aria-hidden />
-      {t("play.exitedWithCode", { code: props.exitCode })}
+  const ended = !busy && !running;
+  const exitLine = ended && props.stopped ? (
+    <p className="play-exit play-exit-stopped text-muted" role="status">
+      {t("play.gameStopped")}
     </p>
+  ) : (
+    ended &&
+    props.exitCode != null && (
+      <p className="play-exit text-danger" role="status">
+        <TriangleAlert size={14} aria-hidden />
+        {t("play.exitedWithCode", { code: props.exitCode })}
+      </p>
+    )
   );
 
   const cards: ReactNode[] = [

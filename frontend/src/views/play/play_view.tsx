@@ -49,6 +49,7 @@ export function renderPlay({ state, actions, embedded, polls }: ViewHandOff) {
       overrideAccount={override ? (override.username ?? override.id) : null}
       compact={embedded}
       exitCode={id !== null ? (state.runs.get(id)?.exitCode ?? null) : null}
+      stopped={id !== null && state.runs.get(id)?.stopped === true}
     />
   );
 }
