@@ -29,6 +29,8 @@ export interface RootActions {
   stop(): void;
   /** The play view's cancel. */
   cancel(): void;
+  /** Downloads the selected instance's missing pack files again: a sync of a packwiz pack, the recorded version again of a platform pack. */
+  retryMissing(): void;
   /** The cancel action of a background progress toast. */
   cancelFromToast(instanceId: string): void;
   deleteInstance(instanceId: string): void;
@@ -204,6 +206,19 @@ export function createRootActions(store: RootStore): RootActions {
       const { selectedId, installingId } = state();
       if (selectedId === null) return;
       api.cancelOp(selectedId === installingId ? "__install__" : selectedId).catch(toBanner);
+    },
+
+    retryMissing() {
+      const instance = selectedInstance(state());
+      const kind = instance?.pack?.kind;
+      if (!instance || (kind !== "packwiz" && kind !== "modrinth" && kind !== "curseforge")) return;
+      const id = instance.id;
+      store.refs.retrying.add(id);
+      const started = kind === "packwiz" ? api.syncModpack(id) : api.updateModpack(id, null);
+      started.catch((failure) => {
+        store.refs.retrying.delete(id);
+        toBanner(failure);
+      });
     },
 
     cancelFromToast(id) {

@@ -124,10 +124,12 @@ export function onModpackDone(deps: EventDeps, raw: unknown): void {
     settle(deps, id, ["maintainingIds"]);
   }
   const selected = id !== null && id === store.get().selectedId;
+  // A retry of missing files says nothing of an update: the new status shows what is still missing.
+  const retry = id !== null && store.refs.retrying.delete(id);
   if (error) {
     if (selected) actions.showError(error);
     toast(text("page.modpackUpdateFailed"), "error");
-  } else if (payload?.cancelled !== true) {
+  } else if (payload?.cancelled !== true && !retry) {
     toast(text("page.modpackUpToDate"), "success");
   }
   if (selected) actions.requestStatus();

@@ -151,6 +151,8 @@ export interface InstallRefs {
   currentInstallId: string | null;
   /** That install was cancelled from its progress toast (its half-made instance goes). */
   cancelFromToast: boolean;
+  /** Instances whose missing pack files are being downloaded again: their status tells the outcome. */
+  retrying: Set<string>;
 }
 
 export interface RootStore {
@@ -174,7 +176,7 @@ export function createRootStore(start: RootState = initialRootState): RootStore 
       listeners.add(listener);
       return () => listeners.delete(listener);
     },
-    refs: { currentInstallId: null, cancelFromToast: false },
+    refs: { currentInstallId: null, cancelFromToast: false, retrying: new Set() },
   };
 }
 

@@ -164,6 +164,23 @@ describe("modpack events", () => {
   });
 });
 
+describe("retrying a pack's missing files", () => {
+  it.each([
+    ["packwiz", { kind: "packwiz", url: "u" }, "sync_modpack", { instanceId: "a" }],
+    ["Modrinth", { kind: "modrinth", project_id: "p", version_id: "v1" }, "update_modpack", { instanceId: "a", versionId: null }],
+  ])("a %s pack asks %s, and its end tells no update but asks for the status", async (_case, pack, command, args) => {
+    const root = testRoot({ instances: [{ ...instanceA, pack } as typeof instanceA, instanceB] }, {}, { sync_modpack: () => null, update_modpack: () => null });
+    root.actions.retryMissing();
+    await eventually(() => expect(root.shell.argsOf(command)).toEqual([args]));
+    onModpackDone(root, { instance_id: "a", error: null, cancelled: false });
+    expect(toast).not.toHaveBeenCalled();
+    expect(root.store.get().statusRequest).toBe(1);
+    // A later update of the same instance is reported again.
+    onModpackDone(root, { instance_id: "a", error: null, cancelled: false });
+    expect(toast).toHaveBeenCalledWith("Modpack is up to date", "success");
+  });
+});
+
 describe("new-pack install events", () => {
   const created = { id: "new", name: "New Pack" };
 
@@ -218,7 +235,7 @@ describe("new-pack install events", () => {
     expect(root.shell.commands()).not.toContain("delete_instance");
     expect(root.store.get().selectedId).toBe("new");
     // The next install starts clean: its cancel from the play view says nothing of this one.
-    expect(root.store.refs).toEqual({ currentInstallId: null, cancelFromToast: false });
+    expect(root.store.refs).toEqual({ currentInstallId: null, cancelFromToast: false, retrying: new Set() });
   });
 
   it("reports a failure and a success", async () => {

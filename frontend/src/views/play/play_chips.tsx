@@ -3,7 +3,7 @@ import { Box, Calendar, Clock, Layers, Share2, User, UserX } from "lucide-react"
 import type { Instance, ModpackStatus } from "../../api/types";
 import { useT } from "../../i18n";
 import { AutoJoinChip } from "./auto_join_chip";
-import { formatPlaytime, versionText } from "./play_rules";
+import { bareVersion, formatPlaytime, versionText } from "./play_rules";
 
 export interface PlayChipsProps {
   instance: Instance;
@@ -63,7 +63,7 @@ export function PlayChips(props: PlayChipsProps) {
         </span>
       )}
       {!compact && modStatus?.installed_version && (
-        <span className="play-chip">{t("play.packChip", { version: modStatus.installed_version })}</span>
+        <span className="play-chip">{t("play.packChip", { version: bareVersion(modStatus.installed_version) })}</span>
       )}
       {!compact && lastPlayed && (
         <span className="play-chip">

@@ -16,12 +16,12 @@ import { NoticeArea } from "./notice_area";
 import { PlayButton } from "./play_button";
 import { PlayChips, shortDate } from "./play_chips";
 import {
-  failedCount,
   failureSummary,
   feedCards,
   formatPlaytime,
   isShareable,
   isShared,
+  missingCount,
   percentage,
   playChoice,
   stageLabel,
@@ -53,6 +53,8 @@ export interface PlayScreenProps {
   onUpdate: () => void;
   onStop: () => void;
   onCancel: () => void;
+  /** Downloads the pack's missing files again. */
+  onRetryMissing?: () => void;
   onSaveInstance: (instance: Instance) => void;
   onShareChanged?: () => void;
   /** Opens the share dialog for the instance shown. */
@@ -108,7 +110,7 @@ export function PlayScreen(props: PlayScreenProps) {
   const stage = stageLabel(progress, instance.loader, t);
   const percent = percentage(progress);
   const picture = instanceIcon(instance.icon);
-  const failed = busy || running ? 0 : failedCount(modStatus);
+  const missing = busy || running ? 0 : missingCount(modStatus);
 
   const button = (
     <PlayButton
@@ -137,6 +139,9 @@ export function PlayScreen(props: PlayScreenProps) {
       stageLabel={stage}
       percent={percent}
       onShareManage={props.onOpenShare}
+      missing={missing}
+      onRetryMissing={props.onRetryMissing}
+      onMissingDetails={modStatus ? () => toast(failureSummary(modStatus, t), "error") : undefined}
     />
   );
   const chips = (
@@ -242,17 +247,6 @@ export function PlayScreen(props: PlayScreenProps) {
           )}
           {signInHint}
           {exitLine}
-          {failed > 0 && modStatus && (
-            <button
-              type="button"
-              className="btn btn-ghost btn-sm play-failed"
-              title={t("play.filesFailedDetails")}
-              onClick={() => toast(failureSummary(modStatus, t), "error")}
-            >
-              <TriangleAlert size={14} aria-hidden />
-              {t("play.filesFailed", { count: failed })}
-            </button>
-          )}
         </div>
       </div>
       <div className="play-resize" role="separator" aria-orientation="vertical" title={t("sidebar.resize")} onPointerDown={column.startDrag} />

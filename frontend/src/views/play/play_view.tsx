@@ -41,6 +41,7 @@ export function renderPlay({ state, actions, embedded, polls }: ViewHandOff) {
       onUpdate={() => actions.requestPlay(null)}
       onStop={actions.stop}
       onCancel={actions.cancel}
+      onRetryMissing={actions.retryMissing}
       onSaveInstance={actions.saveInstance}
       onShareChanged={() => void actions.refreshInstances()}
       onOpenShare={id !== null ? () => actions.openShareDialog(id) : undefined}
