@@ -9,11 +9,13 @@ import { readFlavorGroups } from "../components/flavor_picker/flavor_rules";
 import { recordLastClicked } from "../commands/recency";
 import { defaultInstanceId, featuredEnabled } from "./selection";
 import { withEntry, withId, withoutEntry, withoutId, type RootStore } from "./state";
+import type { PlainErrorContext } from "./plain_error";
 import { failureText } from "./texts";
 import type { ViewId } from "./views";
 
 export interface RootActions {
-  showError(text: string): void;
+  /** The banner's failure; `about` names what it is about when that is not the selected instance. */
+  showError(text: string, about?: PlainErrorContext): void;
   selectInstance(id: string): void;
   /** After the selected instance went away: the list's default instance, else no selection. */
   selectDefaultOrClear(list: readonly Instance[]): void;
@@ -80,7 +82,7 @@ export function createRootActions(store: RootStore): RootActions {
   // can ask; until then nothing can be linked inside the shell.
   let symlinkCheck: () => Promise<boolean> = async () => !api.isDesktopShell();
 
-  const showError = (text: string) => patch({ error: text, errorExpanded: false });
+  const showError = (text: string, about?: PlainErrorContext) => patch({ error: text, errorExpanded: false, errorAbout: about ?? null });
   const toBanner = (failure: unknown) => showError(failureText(failure));
 
   const replaceInstance = (updated: unknown) => {

@@ -174,7 +174,13 @@ export function onPackDone(deps: EventDeps, raw: unknown): void {
   const error = textField(payload, "error");
   const instance = asObject(payload?.instance) as Instance | null;
   if (error) {
-    actions.showError(error);
+    // The half-made instance may go with the failure: the banner keeps the pack's name.
+    const made = id !== null ? store.get().instances.find((entry) => entry.id === id) : undefined;
+    actions.showError(error, {
+      packName: typeof made?.name === "string" ? made.name : null,
+      minecraftVersion: typeof made?.minecraft_version === "string" ? made.minecraft_version : null,
+      loader: typeof made?.loader === "string" ? made.loader : null,
+    });
     toast(text("page.modpackInstallFailed"), "error");
     // A failed install may have removed its half-made instance: never leave the selection on it.
     void actions.refreshInstances().then((list) => {

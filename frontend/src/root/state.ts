@@ -12,6 +12,7 @@ import type {
 import type { FlavorGroup } from "../components/flavor_picker/flavor_rules";
 import type { LogUpload } from "../dialogs/log_upload";
 import type { MsLoginState } from "../dialogs/microsoft_login";
+import type { PlainErrorContext } from "./plain_error";
 import type { ViewId } from "./views";
 
 /** The changelog to show: the version's, opened by a version change since the last start or on request. */
@@ -59,6 +60,8 @@ export interface RootState {
   appVersion: string | null;
   error: string | null;
   errorExpanded: boolean;
+  /** What the banner's failure is about when that is not the selected instance (a failed new pack). */
+  errorAbout: PlainErrorContext | null;
   msLogin: MsLoginState | null;
   recheckSignal: number;
   avatarVersion: number;
@@ -112,6 +115,7 @@ export const initialRootState: RootState = {
   appVersion: null,
   error: null,
   errorExpanded: false,
+  errorAbout: null,
   msLogin: null,
   recheckSignal: 0,
   avatarVersion: 0,

@@ -243,6 +243,8 @@ describe("new-pack install events", () => {
     failed.answers.get_instances = () => [instanceA, instanceB];
     onPackDone(failed, { error: "404 pack.toml" });
     expect(failed.store.get().error).toBe("404 pack.toml");
+    // The banner names the pack even after its half-made instance went.
+    expect(failed.store.get().errorAbout).toMatchObject({ packName: "New Pack" });
     expect(toast).toHaveBeenCalledWith("Modpack install failed", "error");
     // The failed install took its instance with it: the selection moves to one that exists.
     await eventually(() => expect(failed.store.get().selectedId).toBe("a"));
