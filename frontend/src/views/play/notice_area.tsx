@@ -2,6 +2,7 @@
 // progress panel.
 import type { InstanceProgress, ModpackStatus } from "../../api/types";
 import { useT } from "../../i18n";
+import { progressText } from "../../root/progress_text";
 import { bareVersion } from "./play_rules";
 
 export interface NoticeAreaProps {
@@ -77,7 +78,7 @@ export function NoticeArea(props: NoticeAreaProps) {
           <div className="progress-head">
             <div className="progress-text">
               <div className="progress-stage">{stageLabel}</div>
-              {progress?.message && <div className="progress-message text-muted">{progress.message}</div>}
+              {progress?.message && <div className="progress-message text-muted">{progressText(progress.message, t)}</div>}
             </div>
             {percent !== null && <span className="progress-percent">{percent}%</span>}
           </div>
