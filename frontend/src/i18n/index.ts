@@ -255,9 +255,11 @@ export function translate(key: string, options: TranslateOptions = {}): string {
   const own = options.locale !== undefined ? catalogue.tables.get(options.locale) : undefined;
   const table = own ?? catalogue.english;
   const locale = own ? (options.locale as string) : "en";
-  // A text written per plural category takes the form of `vars.count` in its own language.
+  // A text written per plural category takes the form of `vars.count` in its own language, and
+  // its "other" form without a count.
   const count = options.vars?.count;
-  const plural = (from: Table, language: string) => (typeof count === "number" ? pluralText(from, key, count, language) : undefined);
+  const plural = (from: Table, language: string) =>
+    typeof count === "number" ? pluralText(from, key, count, language) : from.get(`${key}.other`);
   let text = table.get(key) ?? plural(table, locale) ?? catalogue.english.get(key) ?? plural(catalogue.english, "en") ?? key;
   if (options.pseudo) text = pseudoLocalize(text);
   return options.vars ? fillPlaceholders(text, options.vars, locale) : text;

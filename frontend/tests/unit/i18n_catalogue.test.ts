@@ -35,7 +35,7 @@ const catalogueKeys = readFileSync(resolve(__dirname, "fixtures/en_keys.txt"), "
 
 describe("the English dictionary", () => {
   it("holds exactly the catalogue's keys, each with a non-empty text", () => {
-    expect(catalogueKeys).toHaveLength(1504);
+    expect(catalogueKeys).toHaveLength(1545);
     // Nesting groups the keys of an inner object, so only the sets are compared.
     expect([...english.keys()].sort()).toEqual([...catalogueKeys].sort());
     const blank = [...english].filter(([, text]) => typeof text !== "string" || text.trim() === "");
@@ -71,11 +71,15 @@ describe("the other dictionaries", () => {
   it.each(others)("%s uses only English keys, with texts, and keeps the English placeholders", (id) => {
     for (const [key, text] of readDictionary(id)) {
       const plural = pluralPart(key);
-      // A language writes the plural categories its own rules have, English only one and other.
-      expect(english.has(key) || plural !== null, `${id}: ${key}`).toBe(true);
+      // A language writes the plural categories its own rules have, English only one and other;
+      // a language whose wording reads well for any count ("Файлов: {count}") writes one text.
+      const single = pluralGroups.includes(key);
+      expect(english.has(key) || plural !== null || single, `${id}: ${key}`).toBe(true);
       expect(typeof text, `${id}: ${key}`).toBe("string");
       if (text === "") continue;
-      if (plural) {
+      if (single) {
+        expect(placeholders(text), `${id}: ${key}`).toEqual(placeholders(english.get(`${key}.other`)));
+      } else if (plural) {
         // A form may leave out the count ("one file"), but no other placeholder.
         const expected = placeholders(english.get(`${plural.group}.other`));
         expect(placeholders(text).every((name) => expected.includes(name)), `${id}: ${key}`).toBe(true);

@@ -5,7 +5,7 @@ import { useEffect, useState, type ReactNode } from "react";
 import * as api from "../../api";
 import type { Instance, InstanceProgress, LauncherSettings, ModpackStatus, QuickPlay } from "../../api/types";
 import { toast } from "../../components/toasts";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { iconSource, InstanceImage, instanceIcon } from "../instances/instance_image";
 import { pinnedQuickSettings, QuickSettingsCard } from "../quick_settings";
 import { CardColumns } from "./card_columns";
@@ -91,6 +91,7 @@ function usePending(instance: Instance | null): boolean {
 
 export function PlayScreen(props: PlayScreenProps) {
   const t = useT();
+  const locale = useLocale();
   const { instance } = props;
   const pending = usePending(instance);
   const column = useColumnWidth();
@@ -194,7 +195,7 @@ export function PlayScreen(props: PlayScreenProps) {
   );
 
   if (compact) {
-    const lastPlayed = shortDate(instance.last_played);
+    const lastPlayed = shortDate(instance.last_played, locale);
     return (
       <div className="play-view play-compact">
         <div className="card play-header">
