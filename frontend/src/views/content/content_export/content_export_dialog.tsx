@@ -109,7 +109,7 @@ export function ContentExportDialog({ packName, instanceId, rows, onClose }: Con
                   onClick={() => setFormatId(entry.id)}
                 >
                   <Glyph size={18} aria-hidden="true" />
-                  {entry.label}
+                  {entry.id === "text" ? t("exportContent.formatText") : entry.label}
                 </button>
               );
             })}

@@ -144,7 +144,7 @@ export function SchematicDetailView(props: SchematicDetailViewProps) {
         type="button"
         className="btn btn-primary"
         disabled={busy || !isConvertible(copy.format)}
-        title={isConvertible(copy.format) ? t("schematics.convert") : schematicsTexts.convertUnsupported(copy.format)}
+        title={isConvertible(copy.format) ? t("schematics.convert") : t("schematics.convertUnsupported", { format: copy.format })}
         onClick={() => void act(() => props.onConvert(copy, title))}
       >
         {t("schematics.convert")}
