@@ -73,6 +73,8 @@
       maximized: false,
       // Command name to the failure text it answers with.
       failing: {},
+      // Instance id to its `modpack_status` answer; others answer an installed 1.0.0.
+      modpackStatus: {},
       // Microsoft account id to its skin profile and its preset library.
       skinProfiles: {},
       skinLibraries: {},
@@ -427,6 +429,21 @@
     "first-start"(state) {
       state.accounts = { accounts: [], selected: null };
     },
+    // A locked Modrinth pack installed at v1.0 whose one file answered 404.
+    "missing-files"(state) {
+      Object.assign(state.instances[0], { pack: { kind: "modrinth", project_id: "cool", version_id: "v1.0" }, modpack_locked: true });
+      state.modpackStatus.own = {
+        installed_version: "v1.0",
+        latest_version: "v1.0",
+        name: "",
+        update_available: true,
+        complete: false,
+        failed: ["mods/missing.jar"],
+        failures: [{ path: "mods/missing.jar", reason: "network error: download -> 404 Not Found" }],
+        neoforge_version: null,
+        minecraft_version: "1.21.4",
+      };
+    },
     content: contentScenario,
     packs: packsScenario,
     // A Microsoft account wearing a default skin, with an empty preset library.
@@ -555,7 +572,7 @@
     },
     get_running: () => state.running,
     featured_packs: () => [],
-    modpack_status: () => ({ installed_version: "1.0.0" }),
+    modpack_status: ({ instanceId }) => state.modpackStatus[instanceId] ?? { installed_version: "1.0.0" },
     schematics_status: () => state.schematics.status,
     cache_images: () => null,
     // The instance settings' look-ups: an instance with no worlds, servers, runtimes or saved exports.
@@ -811,6 +828,15 @@
     },
     preflight_modpack: ({ source, projectId, versionId }) => state.packs.preflights[`${source}:${projectId}:${versionId}`] ?? { optional: [], blocked: [] },
     install_modpack: () => null,
+    // The modpack jobs answer at once; their work reports through modpack:// events.
+    sync_modpack: ({ instanceId }) => {
+      instance(instanceId);
+      return null;
+    },
+    update_modpack: ({ instanceId }) => {
+      instance(instanceId);
+      return null;
+    },
     default_download_dir: () => "/home/user/Downloads",
     // Pairs of a wanted file name and where it lies; names compare regardless of case.
     scan_manual_mods: ({ folders, wanted }) =>

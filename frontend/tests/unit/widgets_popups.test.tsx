@@ -105,6 +105,44 @@ describe("TooltipLayer", () => {
     expect(row.title).toBe("Row (off)");
   });
 
+  it("keeps quiet for the element a re-render put in the pressed one's place, until the pointer leaves", () => {
+    mount(<TooltipLayer />);
+    const pressed = titled("Disable", 200);
+    mouse("mouseover", pressed);
+    mouse("mousedown", pressed);
+    const successor = titled("Enable", 200);
+    pressed.replaceWith(successor);
+    mouse("mouseover", successor);
+    advance(1000);
+    expect(tooltip()).toBeNull();
+    expect(successor.hasAttribute("title")).toBe(false);
+    mouse("mouseout", successor, document.body);
+    expect(successor.title).toBe("Enable");
+    // An element entered afresh shows its tooltip again.
+    mouse("mouseover", successor);
+    advance(420);
+    expect(tooltip()?.textContent).toBe("Enable");
+  });
+
+  it("takes the title off an element a re-render puts under a pointer that does not move", async () => {
+    mount(<TooltipLayer />);
+    const pressed = titled("Disable", 200);
+    mouse("mouseover", pressed);
+    act(() => void document.dispatchEvent(new MouseEvent("mousemove", { clientX: 130, clientY: 210 })));
+    mouse("mousedown", pressed);
+    const successor = titled("Enable", 200);
+    // jsdom lays nothing out: the point the pointer rests on is answered here.
+    Object.defineProperty(document, "elementFromPoint", { configurable: true, value: (x: number, y: number) => (x === 130 && y === 210 ? successor : null) });
+    pressed.replaceWith(successor);
+    await act(async () => await Promise.resolve());
+    expect(successor.hasAttribute("title")).toBe(false);
+    advance(1000);
+    expect(tooltip()).toBeNull();
+    mouse("mouseout", successor, document.body);
+    expect(successor.title).toBe("Enable");
+    delete (document as { elementFromPoint?: unknown }).elementFromPoint;
+  });
+
   it("holds the titles of the element's ancestors while it shows, so the browser shows none", () => {
     mount(<TooltipLayer />);
     const row = document.createElement("div");

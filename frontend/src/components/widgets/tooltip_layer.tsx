@@ -34,6 +34,8 @@ interface Tracked {
   held: [Element, string][];
   /** Takes off a title that a re-render sets again while the element is tracked. */
   watcher: MutationObserver | null;
+  /** A press, scroll or key hid the tooltip: it stays hidden until the pointer leaves. */
+  quiet: boolean;
 }
 
 /** Takes the titles off every ancestor of `element`, so no browser tooltip opens beside ours. */
@@ -67,12 +69,13 @@ export function TooltipLayer() {
   const box = useRef<HTMLDivElement | null>(null);
 
   useEffect(() => {
-    /** Our tooltip goes; the element stays tracked, its title still off. */
+    /** Our tooltip goes, and stays away until the pointer leaves; the element stays tracked, its title still off. */
     const hideTip = () => {
       const current = tracked.current;
       if (!current) return;
       if (current.timer !== null) clearTimeout(current.timer);
       current.timer = null;
+      current.quiet = true;
       setShown(null);
     };
 
@@ -108,22 +111,47 @@ export function TooltipLayer() {
       return watcher;
     };
 
-    const onOver = (event: MouseEvent) => {
-      const element = titledAncestor(event.target instanceof Element ? event.target : null, tracked.current?.element);
+    /** The pointer is on `target` (an element the pointer moved onto, or one put under it). */
+    const enter = (target: Element | null) => {
+      const element = titledAncestor(target, tracked.current?.element);
       if (!element || element === tracked.current?.element) return;
       const title = element.getAttribute("title") ?? "";
       if (title.trim() === "") return;
+      // A re-render replaced the pressed element under the pointer: its successor is as quiet.
+      const quiet = tracked.current?.quiet === true && !tracked.current.element.isConnected;
       release();
       element.removeAttribute("title");
-      const entry: Tracked = { element, title, timer: null, held: holdAncestorTitles(element), watcher: null };
+      const entry: Tracked = { element, title, timer: null, held: holdAncestorTitles(element), watcher: null, quiet };
+      entry.watcher = watch(entry);
+      tracked.current = entry;
+      if (quiet) return;
       entry.timer = setTimeout(() => {
         entry.timer = null;
         if (tracked.current !== entry || !element.isConnected) return;
         setShown({ text: entry.title, place: placeTooltip(element.getBoundingClientRect()) });
       }, tooltipDelay);
-      entry.watcher = watch(entry);
-      tracked.current = entry;
     };
+
+    const onOver = (event: MouseEvent) => enter(event.target instanceof Element ? event.target : null);
+
+    // Where the pointer last was: a re-render that replaces the tracked element puts another one
+    // under a pointer that does not move, and no event tells of it; its title is taken off at once.
+    const pointer = { x: 0, y: 0 };
+    const onMove = (event: MouseEvent) => {
+      pointer.x = event.clientX;
+      pointer.y = event.clientY;
+    };
+    const replaced =
+      typeof MutationObserver === "function"
+        ? new MutationObserver(() => {
+            const current = tracked.current;
+            if (!current || current.element.isConnected) return;
+            const under = typeof document.elementFromPoint === "function" ? document.elementFromPoint(pointer.x, pointer.y) : null;
+            enter(under);
+            if (tracked.current === current) release();
+          })
+        : null;
+    replaced?.observe(document.body, { childList: true, subtree: true });
 
     const onOut = (event: MouseEvent) => {
       const current = tracked.current;
@@ -137,14 +165,17 @@ export function TooltipLayer() {
 
     document.addEventListener("mouseover", onOver);
     document.addEventListener("mouseout", onOut);
+    document.addEventListener("mousemove", onMove, { capture: true, passive: true });
     document.addEventListener("scroll", hideTip, true);
     document.addEventListener("mousedown", hideTip, true);
     document.addEventListener("keydown", hideTip, true);
     window.addEventListener("blur", hideTip);
     return () => {
       release();
+      replaced?.disconnect();
       document.removeEventListener("mouseover", onOver);
       document.removeEventListener("mouseout", onOut);
+      document.removeEventListener("mousemove", onMove, { capture: true });
       document.removeEventListener("scroll", hideTip, true);
       document.removeEventListener("mousedown", hideTip, true);
       document.removeEventListener("keydown", hideTip, true);
