@@ -444,6 +444,15 @@
         minecraft_version: "1.21.4",
       };
     },
+    // With "servers": one saved server and no featured one.
+    "one-server"(state) {
+      state.featuredServers = [];
+      state.servers.own = state.servers.own.slice(0, 1);
+    },
+    // The selected instance was last played on a day whose day, month and year tell apart.
+    dated(state) {
+      state.instances[0].last_played = "2026-12-29T12:00:00Z";
+    },
     content: contentScenario,
     packs: packsScenario,
     // A Microsoft account wearing a default skin, with an empty preset library.
@@ -642,6 +651,9 @@
     screenshot_thumb: ({ path, large }) => `/data/thumbnails/${path.split("/").pop().replace(/\.png$/, "")}-${large ? "l" : "s"}.jpg`,
     open_file: () => null,
     java_info: () => ({ runtimes: [] }),
+    // The launcher's own runtimes: none yet; a download adds nothing here.
+    list_java_runtimes: () => [],
+    download_java: () => null,
     list_export_configs: ({ instanceId }) => state.exportConfigs[instanceId] ?? [],
 
     get_accounts: () => state.accounts,
