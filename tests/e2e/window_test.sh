@@ -277,6 +277,27 @@ if [[ -n $launch_services ]]; then
     check "the log viewer reads after the crash" read_after_start
     sleep 1
     if import -window root "$artifacts/window-crash.png" 2>"$t/import.err"; then pass; else fail "no screenshot: $(cat "$t/import.err")"; fi
+
+    # A game the player stops ends with code 1, and that is no crash: the page opens no log
+    # viewer for it (console_on_crash is still on).
+    count_lines() { grep -c -- "$1" "$t/trace"; }
+    wait_count() {  # prefix count timeout_seconds: the trace holds that many lines beginning so
+        local deadline=$((SECONDS + $3))
+        until (($(count_lines "^$1") >= $2)); do
+            ((SECONDS < deadline)) || return 1
+            sleep 0.2
+        done
+    }
+    check "later start instance launch, again" later_start instance launch "$game_name"
+    check "the second launch://started" wait_count "event launch://started " 2 300
+    reads=$(count_lines '^call tail_log')
+    check "later start instance stop" later_start instance stop "$game_name"
+    check "call stop" wait_line "call stop" 60
+    check "the second launch://exited" wait_count "event launch://exited " 2 120
+    check "the stopped game's code 1 in the event" bash -c "grep '^event launch://exited ' '$t/trace' | tail -1 | grep -qF '\"code\":1,'"
+    sleep 3
+    check "no log viewer reads after the stop ($(count_lines '^call tail_log') reads, $reads before)" test "$(count_lines '^call tail_log')" == "$reads"
+    if import -window root "$artifacts/window-stopped.png" 2>"$t/import.err"; then pass; else fail "no screenshot: $(cat "$t/import.err")"; fi
 fi
 
 # A session that ends quits the application as the tray's Quit does.
