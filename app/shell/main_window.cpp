@@ -1,5 +1,7 @@
 #include "app/shell/main_window.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <memory>
 
@@ -57,6 +59,36 @@ bool editing_action(WebKitContextMenuAction action) {
     return false;
 }
 
+// The window's colour until the page has painted: the toplevel, every container under the web
+// view and the toplevel's X surface (shown before GTK draws its first frame) all take it, so
+// no frame shows the theme's light background.
+constexpr const char* kWindowName = "vexora-main";
+
+void give_background(GtkWindow* window, const GdkRGBA& colour) {
+    gtk_widget_set_name(GTK_WIDGET(window), kWindowName);
+    const std::string css = fmt::format(
+        "#{0}, #{0} * {{ background-color: rgb({1}, {2}, {3}); background-image: none; }}",
+        kWindowName, static_cast<int>(colour.red * 255 + 0.5),
+        static_cast<int>(colour.green * 255 + 0.5), static_cast<int>(colour.blue * 255 + 0.5));
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(GTK_WIDGET(window)),
+                                              GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+    auto* kept = new GdkRGBA(colour);
+    g_signal_connect_data(
+        window, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer data) {
+            // Deprecated for drawing, yet the only way to set what the X server shows first.
+            G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+            gdk_window_set_background_rgba(gtk_widget_get_window(widget),
+                                           static_cast<const GdkRGBA*>(data));
+            G_GNUC_END_IGNORE_DEPRECATIONS
+        }),
+        kept, +[](gpointer data, GClosure*) { delete static_cast<GdkRGBA*>(data); },
+        G_CONNECT_DEFAULT);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, DataDirSource data_dir,
@@ -101,6 +133,7 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, DataDirSour
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_gone), nullptr);
 
     window_ = GTK_WINDOW(gtk_application_window_new(app));
+    give_background(window_, background);
     gtk_window_set_title(window_, wc.title.c_str());
     gtk_window_set_default_size(window_, wc.width, wc.height);
     GdkGeometry hints{};

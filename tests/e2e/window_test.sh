@@ -19,8 +19,10 @@ fi
 
 t=$(mktemp -d "${TMPDIR:-/tmp}/vexora-window.XXXXXX")
 first=""
+frames=""
 services=""
 cleanup() {
+    [[ -n $frames ]] && kill "$frames" 2>/dev/null
     [[ -n $first ]] && kill -KILL "$first" 2>/dev/null
     [[ -n $services ]] && kill "$services" 2>/dev/null && wait "$services" 2>/dev/null
     rm -rf "$t"
@@ -114,6 +116,11 @@ PY
     check "an instance to launch ($(tail -c 300 "$t/created"))" test $? == 0
 fi
 
+# The first frames as the window maps, every 70 ms: read by the X11 helper that waits for it.
+if [[ -n ${VEXORA_X11_POINTER:-} ]]; then
+    "$VEXORA_X11_POINTER" frames "Vexorane Launcher" 15 70 >"$t/frames" 2>"$t/frames.err" &
+    frames=$!
+fi
 "$vexora" >"$t/first.out" 2>"$t/first.err" &
 first=$!
 if ! wait_line "loaded vexora-app://localhost/index.html" 180; then
@@ -122,6 +129,24 @@ if ! wait_line "loaded vexora-app://localhost/index.html" 180; then
     exit 1
 fi
 pass
+
+# From its first frame the window has the page's background #0d0d0d, never the toolkit's light
+# one, and no later frame before the page is light either.
+if [[ -n ${VEXORA_X11_POINTER:-} ]]; then
+    wait "$frames"
+    frames=""
+    read -r _ colour share <"$t/frames"
+    if [[ $colour == 0d0d0d ]] && awk -v s="${share:-0}" 'BEGIN { exit !(s >= 0.99) }'; then
+        pass
+    else
+        fail "the first frame after the window maps is not #0d0d0d: $(head -1 "$t/frames") $(cat "$t/frames.err")"
+    fi
+    light=""
+    while read -r elapsed rgb frame_share; do
+        ((16#${rgb:0:2} + 16#${rgb:2:2} + 16#${rgb:4:2} > 3 * 16#40)) && light+="$elapsed ms: #$rgb ($frame_share)"$'\n'
+    done <"$t/frames"
+    if [[ -z $light ]]; then pass; else fail "light frames after the window maps:"$'\n'"$light"; fi
+fi
 
 data=$XDG_DATA_HOME/VexoraLauncher
 check "data folder with shared and instances" test -d "$data/shared" -a -d "$data/instances"
@@ -252,6 +277,27 @@ if [[ -n $launch_services ]]; then
     check "the log viewer reads after the crash" read_after_start
     sleep 1
     if import -window root "$artifacts/window-crash.png" 2>"$t/import.err"; then pass; else fail "no screenshot: $(cat "$t/import.err")"; fi
+
+    # A game the player stops ends with code 1, and that is no crash: the page opens no log
+    # viewer for it (console_on_crash is still on).
+    count_lines() { grep -c -- "$1" "$t/trace"; }
+    wait_count() {  # prefix count timeout_seconds: the trace holds that many lines beginning so
+        local deadline=$((SECONDS + $3))
+        until (($(count_lines "^$1") >= $2)); do
+            ((SECONDS < deadline)) || return 1
+            sleep 0.2
+        done
+    }
+    check "later start instance launch, again" later_start instance launch "$game_name"
+    check "the second launch://started" wait_count "event launch://started " 2 300
+    reads=$(count_lines '^call tail_log')
+    check "later start instance stop" later_start instance stop "$game_name"
+    check "call stop" wait_line "call stop" 60
+    check "the second launch://exited" wait_count "event launch://exited " 2 120
+    check "the stopped game's code 1 in the event" bash -c "grep '^event launch://exited ' '$t/trace' | tail -1 | grep -qF '\"code\":1,'"
+    sleep 3
+    check "no log viewer reads after the stop ($(count_lines '^call tail_log') reads, $reads before)" test "$(count_lines '^call tail_log')" == "$reads"
+    if import -window root "$artifacts/window-stopped.png" 2>"$t/import.err"; then pass; else fail "no screenshot: $(cat "$t/import.err")"; fi
 fi
 
 # A session that ends quits the application as the tray's Quit does.

@@ -1,17 +1,24 @@
-// The mouse of the window test, on the virtual display through the XTest extension:
+// The mouse and eyes of the window test, on the virtual display (mouse through XTest):
 //   x11_pointer geometry TITLE        prints "X Y WIDTH HEIGHT" of the top-level window so named
 //   x11_pointer drag X1 Y1 X2 Y2      presses the left button at (X1, Y1), moves to (X2, Y2) in
 //                                     small steps and releases it there (screen coordinates)
+//   x11_pointer frames TITLE N MS     waits (up to 180 s) until the window so named is mapped,
+//                                     then reads its pixels off the screen N times, MS apart,
+//                                     the first read at once; prints one line per frame:
+//                                     "ELAPSED_MS RRGGBB SHARE", the frame's most common colour
+//                                     and its share of the pixels (0 to 1)
 // Exits 1 with a message when the display, the extension or the window is not there.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -57,6 +64,86 @@ int geometry(Display* display, const char* title) {
     return 0;
 }
 
+// The most common colour of a frame and its share, read on a grid of every other pixel.
+struct Frame {
+    unsigned long colour = 0;
+    double share = 0;
+};
+
+unsigned channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1UL) == 0) ++shift;
+    const unsigned long value = (pixel & mask) >> shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<unsigned>(value * 255 / top);
+}
+
+bool read_frame(Display* display, int x, int y, int width, int height, Frame& frame) {
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    std::unordered_map<unsigned long, long> counts;
+    long pixels = 0;
+    for (int row = 0; row < height; row += 2)
+        for (int column = 0; column < width; column += 2) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            const unsigned long rgb = (channel(pixel, image->red_mask) << 16) |
+                                      (channel(pixel, image->green_mask) << 8) |
+                                      channel(pixel, image->blue_mask);
+            ++counts[rgb];
+            ++pixels;
+        }
+    XDestroyImage(image);
+    long best = 0;
+    for (const auto& [rgb, count] : counts)
+        if (count > best) {
+            best = count;
+            frame.colour = rgb;
+        }
+    frame.share = pixels > 0 ? static_cast<double>(best) / static_cast<double>(pixels) : 0;
+    return true;
+}
+
+// A window that disappears between the look-up and the read must not end the program.
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
+int frames(Display* display, const char* title, int count, int interval_ms) {
+    XSetErrorHandler(ignore_errors);
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(180);
+    Window window = 0;
+    while ((window = find(display, DefaultRootWindow(display), title)) == 0) {
+        if (Clock::now() > deadline) {
+            std::fprintf(stderr, "no window named \"%s\" was mapped\n", title);
+            return 1;
+        }
+        usleep(2'000);
+    }
+    const auto mapped = Clock::now();
+    for (int taken = 0; taken < count; ++taken) {
+        XWindowAttributes attributes;
+        int x = 0, y = 0;
+        Window child = 0;
+        Frame frame;
+        if (XGetWindowAttributes(display, window, &attributes) == 0 ||
+            XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y,
+                                  &child) == 0 ||
+            !read_frame(display, x, y, attributes.width, attributes.height, frame)) {
+            std::fprintf(stderr, "the window could not be read\n");
+            return 1;
+        }
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - mapped).count();
+        std::printf("%lld %06lx %.3f\n", static_cast<long long>(elapsed), frame.colour,
+                    frame.share);
+        std::fflush(stdout);
+        usleep(static_cast<useconds_t>(interval_ms) * 1000);
+    }
+    return 0;
+}
+
 void move(Display* display, int x, int y) {
     XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
     XFlush(display);
@@ -98,8 +185,11 @@ int main(int argc, char** argv) {
     } else if (argc == 6 && std::string(argv[1]) == "drag") {
         rc = drag(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                   std::atoi(argv[5]));
+    } else if (argc == 5 && std::string(argv[1]) == "frames") {
+        rc = frames(display, argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     } else {
-        std::fprintf(stderr, "usage: x11_pointer geometry TITLE | drag X1 Y1 X2 Y2\n");
+        std::fprintf(stderr,
+                     "usage: x11_pointer geometry TITLE | drag X1 Y1 X2 Y2 | frames TITLE N MS\n");
     }
     XCloseDisplay(display);
     return rc;

@@ -191,7 +191,7 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
       <div className="palette-panel" role="dialog" aria-modal="true" aria-label={t("sidebar.commandPalette")}>
         <div className="palette-head">
           <Search size={16} className="palette-search-icon" aria-hidden="true" />
-          {mode.action && <span className="palette-badge">{mode.help ? "help" : t("commandPalette.actions")}</span>}
+          {mode.action && <span className="palette-badge">{mode.help ? t("commandPalette.help") : t("commandPalette.actions")}</span>}
           <input
             ref={inputRef}
             className="palette-input"
@@ -208,7 +208,7 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
             <button
               type="button"
               className={`palette-star${pins.includes(headerPin) ? " pinned" : ""}`}
-              title={pins.includes(headerPin) ? "Unpin this command" : "Pin this command"}
+              title={pins.includes(headerPin) ? t("commandPalette.unpinCommand") : t("commandPalette.pinCommand")}
               onMouseDown={(event) => event.preventDefault()}
               onClick={() => togglePin(headerPin)}
             >
@@ -232,7 +232,7 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
             </div>
             <div className="palette-signature-help">
               {completion.activeArg && !completion.activeArg.isFlag
-                ? `${completion.activeArg.name}${completion.activeArg.required ? " (required)" : " (optional)"}${
+                ? `${completion.activeArg.name} ${completion.activeArg.required ? t("commandPalette.required") : t("commandPalette.optional")}${
                     completion.activeArg.description ? ` - ${completion.activeArg.description}` : ""
                   }`
                 : completion.signature.summary}
@@ -245,7 +245,7 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
             suggestions.length === 0 ? (
               ready ? (
                 <div className="palette-empty">
-                  <CornerDownLeft size={14} aria-hidden="true" /> Press Enter to run
+                  <CornerDownLeft size={14} aria-hidden="true" /> {t("commandPalette.pressEnter")}
                 </div>
               ) : (
                 noMatch
@@ -295,7 +295,7 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
                       <button
                         type="button"
                         className={`palette-star${pinned ? " pinned" : ""}`}
-                        title={pinned ? "Unpin" : "Pin"}
+                        title={pinned ? t("commandPalette.unpin") : t("commandPalette.pin")}
                         onClick={(event) => {
                           event.stopPropagation();
                           togglePin(item.pin);
@@ -319,10 +319,10 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
           {mode.completionMode ? (
             <>
               <span>
-                <kbd>tab</kbd> complete
+                <kbd>tab</kbd> {t("commandPalette.complete")}
               </span>
               <span>
-                <kbd>↵</kbd> run
+                <kbd>↵</kbd> {t("commandPalette.run")}
               </span>
             </>
           ) : (
@@ -331,7 +331,7 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
             </span>
           )}
           <span>
-            <Star size={11} aria-hidden="true" /> pin
+            <Star size={11} aria-hidden="true" /> {t("commandPalette.pinHint")}
           </span>
           <span className="palette-foot-end">
             <kbd>/</kbd> {t("commandPalette.actionsHint")}

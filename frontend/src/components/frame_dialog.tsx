@@ -1,5 +1,7 @@
 // The modal frame of the accounts, sign-in and override dialogs: the theme's dialog backdrop and
-// panel with its motion classes, Escape for the dialog on top, and a mouse-down on the backdrop.
+// panel with its motion classes, Escape for the dialog on top, and a mouse-down on the backdrop,
+// which a dialog whose fields the player has changed ignores, so that a press beside it never
+// throws a typed form away (its Cancel, close button and Escape still close it).
 import { useEffect, useLayoutEffect, useRef, type ReactNode, type RefObject } from "react";
 import { createPortal } from "react-dom";
 import "./frame_dialog.css";
@@ -17,6 +19,11 @@ export interface FrameDialogProps {
   width: number | string;
   /** The sign-in dialog stands over every other dialog (the accounts dialog, the onboarding). */
   layer?: "base" | "top";
+  /**
+   * The player changed what the dialog holds through controls that send no input event (the
+   * page's own selects and switches); typing, ticking and native selects are seen by the frame.
+   */
+  changed?: boolean;
   children: ReactNode;
 }
 
@@ -57,9 +64,13 @@ function useKeptTop(panel: RefObject<HTMLDivElement | null>): void {
   }, [panel]);
 }
 
-export function FrameDialog({ closing, onDismiss, onEscape, labelledBy, width, layer = "base", children }: FrameDialogProps) {
+export function FrameDialog({ closing, onDismiss, onEscape, labelledBy, width, layer = "base", changed = false, children }: FrameDialogProps) {
   const dismiss = useRef(onDismiss);
   dismiss.current = onDismiss;
+  // Any input event from a field of the panel: the dialog holds the player's work from then on.
+  const edited = useRef(false);
+  const changedNow = useRef(changed);
+  changedNow.current = changed;
   const escape = useRef(onEscape);
   escape.current = onEscape;
   const panel = useRef<HTMLDivElement>(null);
@@ -86,10 +97,20 @@ export function FrameDialog({ closing, onDismiss, onEscape, labelledBy, width, l
     <div
       className={`dialog-backdrop${layer === "top" ? " frame-dialog-top" : ""} ${closing ? "modal-overlay-out" : "modal-overlay"}`}
       onMouseDown={(event) => {
-        if (event.target === event.currentTarget) dismiss.current?.();
+        if (event.target === event.currentTarget && !changedNow.current && !edited.current) dismiss.current?.();
       }}
     >
-      <div ref={panel} className="dialog-panel" role="dialog" aria-modal="true" aria-labelledby={labelledBy} style={{ width: typeof width === "number" ? `min(${width}px, 100%)` : width }}>
+      <div
+        ref={panel}
+        className="dialog-panel"
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={labelledBy}
+        style={{ width: typeof width === "number" ? `min(${width}px, 100%)` : width }}
+        onInput={() => {
+          edited.current = true;
+        }}
+      >
         {children}
       </div>
     </div>,

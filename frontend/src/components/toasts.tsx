@@ -18,6 +18,8 @@ export interface Toast {
   /** Never dismissed by time. */
   sticky: boolean;
   onCancel?: () => void;
+  /** The exact text behind a failure's plain message, shown on request. */
+  detail?: string;
 }
 
 export type ToastMessage =
@@ -42,8 +44,8 @@ function send(message: ToastMessage): void {
   }
 }
 
-export function toast(message: string, kind: ToastKind = "info"): void {
-  send({ type: "add", toast: { id: ++lastId, kind, message, sticky: false } });
+export function toast(message: string, kind: ToastKind = "info", detail?: string): void {
+  send({ type: "add", toast: { id: ++lastId, kind, message, sticky: false, ...(detail !== undefined ? { detail } : {}) } });
 }
 
 /** Raises or updates the sticky toast of the operation named by `key`. */
@@ -148,6 +150,7 @@ function lines(message: string) {
 
 function ToastCard({ entry, list }: { entry: Toast; list: ToastList }) {
   const t = useT();
+  const [open, setOpen] = useState(false);
   const Icon = icons[entry.kind];
   const progress = entry.kind === "progress" ? (entry.progress ?? null) : undefined;
   const unknown = progress === null;
@@ -177,6 +180,14 @@ function ToastCard({ entry, list }: { entry: Toast; list: ToastList }) {
         <div className="toast-bar">
           <div className="toast-bar-fill progress-fill" style={{ width: `${filled}%` }} />
         </div>
+      )}
+      {entry.detail !== undefined && (
+        <>
+          <button type="button" className="toast-detail-toggle" aria-expanded={open} onClick={() => setOpen(!open)}>
+            {t("error.details")}
+          </button>
+          {open && <div className="toast-detail selectable">{entry.detail}</div>}
+        </>
       )}
       {entry.onCancel && (
         <div className="toast-actions">

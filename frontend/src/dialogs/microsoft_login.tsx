@@ -4,6 +4,7 @@ import { Check, CircleAlert, Copy, ExternalLink, Loader2, X } from "lucide-react
 import { useEffect, useId, useRef, useState } from "react";
 import { copyText, openExternal } from "../api/shell";
 import { FrameDialog } from "../components/frame_dialog";
+import { PlainFailure } from "../components/plain_failure";
 import { useDelayedClose } from "../components/widgets";
 import { useT } from "../i18n";
 import "./microsoft_login.css";
@@ -47,7 +48,9 @@ export function MicrosoftLoginDialog({ state, onClose }: MicrosoftLoginDialogPro
         <>
           <div className="dialog-body ms-login-error" role="alert">
             <CircleAlert size={18} className="ms-login-error-icon" aria-hidden="true" />
-            <p className="selectable">{state.message}</p>
+            <p>
+              <PlainFailure text={state.message} />
+            </p>
           </div>
           <div className="dialog-actions">
             <button type="button" className="btn btn-secondary" onClick={close}>

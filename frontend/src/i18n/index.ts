@@ -10,6 +10,10 @@ import {
   type ReactNode,
 } from "react";
 
+import { formatNumber, pluralCategory } from "./formats";
+
+export { formatCompact, formatDate, formatNumber, formatTimeAgo, intlLocale, pluralCategory } from "./formats";
+
 export type Vars = Record<string, string | number>;
 export interface TranslateOptions {
   locale?: string;
@@ -227,18 +231,38 @@ function pseudoLocalize(text: string): string {
   return out;
 }
 
-/** Fills "{name}" placeholders in one pass: a value that itself holds "{…}" is not filled again. */
-function fillPlaceholders(text: string, vars: Vars): string {
-  return text.replace(/\{([A-Za-z0-9_]+)\}/g, (whole, name: string) =>
-    Object.hasOwn(vars, name) ? String(vars[name]) : whole,
-  );
+/**
+ * Fills "{name}" placeholders in one pass: a value that itself holds "{…}" is not filled again.
+ * A numeric `count` is written in the language's number format; other numbers as they are.
+ */
+function fillPlaceholders(text: string, vars: Vars, locale: string): string {
+  return text.replace(/\{([A-Za-z0-9_]+)\}/g, (whole, name: string) => {
+    if (!Object.hasOwn(vars, name)) return whole;
+    const value = vars[name];
+    return name === "count" && typeof value === "number" ? formatNumber(value, locale) : String(value);
+  });
+}
+
+/** The CLDR categories a text that depends on a count may be written in, under its key. */
+export const pluralForms = ["zero", "one", "two", "few", "many", "other"] as const;
+
+/** A count's form of a text written per plural category ("{key}.one", "{key}.other"). */
+function pluralText(table: Table, key: string, count: number, locale: string): string | undefined {
+  return table.get(`${key}.${pluralCategory(count, locale)}`) ?? table.get(`${key}.other`);
 }
 
 export function translate(key: string, options: TranslateOptions = {}): string {
-  const table = (options.locale !== undefined && catalogue.tables.get(options.locale)) || catalogue.english;
-  let text = table.get(key) ?? catalogue.english.get(key) ?? key;
+  const own = options.locale !== undefined ? catalogue.tables.get(options.locale) : undefined;
+  const table = own ?? catalogue.english;
+  const locale = own ? (options.locale as string) : "en";
+  // A text written per plural category takes the form of `vars.count` in its own language, and
+  // its "other" form without a count.
+  const count = options.vars?.count;
+  const plural = (from: Table, language: string) =>
+    typeof count === "number" ? pluralText(from, key, count, language) : from.get(`${key}.other`);
+  let text = table.get(key) ?? plural(table, locale) ?? catalogue.english.get(key) ?? plural(catalogue.english, "en") ?? key;
   if (options.pseudo) text = pseudoLocalize(text);
-  return options.vars ? fillPlaceholders(text, options.vars) : text;
+  return options.vars ? fillPlaceholders(text, options.vars, locale) : text;
 }
 
 /** The label of a language chooser's option: the native name, marked when the language is not complete. */
@@ -272,6 +296,11 @@ export function LanguageProvider(props: { locale: string; pseudo: boolean; child
   // A new value only on a real change, so that consumers do not re-render with every parent render.
   const value = useMemo(() => ({ locale, pseudo, arrived }), [locale, pseudo, arrived]);
   return createElement(LanguageContext.Provider, { value }, props.children);
+}
+
+/** The surrounding page language, for the formatters of numbers, dates and relative times. */
+export function useLocale(): string {
+  return useContext(LanguageContext).locale;
 }
 
 /** The translation function of the surrounding language; a new one only when the language, pseudo or its texts change. */

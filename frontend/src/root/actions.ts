@@ -8,12 +8,14 @@ import { selectedInstance } from "./derived";
 import { readFlavorGroups } from "../components/flavor_picker/flavor_rules";
 import { recordLastClicked } from "../commands/recency";
 import { defaultInstanceId, featuredEnabled } from "./selection";
-import { withId, withoutEntry, withoutId, type RootStore } from "./state";
+import { withEntry, withId, withoutEntry, withoutId, type RootStore } from "./state";
+import type { PlainErrorContext } from "./plain_error";
 import { failureText } from "./texts";
 import type { ViewId } from "./views";
 
 export interface RootActions {
-  showError(text: string): void;
+  /** The banner's failure; `about` names what it is about when that is not the selected instance. */
+  showError(text: string, about?: PlainErrorContext): void;
   selectInstance(id: string): void;
   /** After the selected instance went away: the list's default instance, else no selection. */
   selectDefaultOrClear(list: readonly Instance[]): void;
@@ -29,6 +31,8 @@ export interface RootActions {
   stop(): void;
   /** The play view's cancel. */
   cancel(): void;
+  /** Downloads the selected instance's missing pack files again: a sync of a packwiz pack, the recorded version again of a platform pack. */
+  retryMissing(): void;
   /** The cancel action of a background progress toast. */
   cancelFromToast(instanceId: string): void;
   deleteInstance(instanceId: string): void;
@@ -78,7 +82,7 @@ export function createRootActions(store: RootStore): RootActions {
   // can ask; until then nothing can be linked inside the shell.
   let symlinkCheck: () => Promise<boolean> = async () => !api.isDesktopShell();
 
-  const showError = (text: string) => patch({ error: text, errorExpanded: false });
+  const showError = (text: string, about?: PlainErrorContext) => patch({ error: text, errorExpanded: false, errorAbout: about ?? null });
   const toBanner = (failure: unknown) => showError(failureText(failure));
 
   const replaceInstance = (updated: unknown) => {
@@ -187,13 +191,36 @@ export function createRootActions(store: RootStore): RootActions {
       const target =
         selectedId !== null && runningIds.has(selectedId) ? selectedId : ([...runningIds][0] ?? selectedId);
       if (target === null) return;
-      api.stop(target).catch(toBanner);
+      const asked = (stopped: boolean) =>
+        patch((current) => {
+          const run = current.runs.get(target);
+          return { runs: withEntry(current.runs, target, { startedAt: run?.startedAt ?? null, exitCode: run?.exitCode ?? null, stopped }) };
+        });
+      // Marked before the answer: the exit may arrive first.
+      asked(true);
+      api.stop(target).catch((failure) => {
+        asked(false);
+        toBanner(failure);
+      });
     },
 
     cancel() {
       const { selectedId, installingId } = state();
       if (selectedId === null) return;
       api.cancelOp(selectedId === installingId ? "__install__" : selectedId).catch(toBanner);
+    },
+
+    retryMissing() {
+      const instance = selectedInstance(state());
+      const kind = instance?.pack?.kind;
+      if (!instance || (kind !== "packwiz" && kind !== "modrinth" && kind !== "curseforge")) return;
+      const id = instance.id;
+      store.refs.retrying.add(id);
+      const started = kind === "packwiz" ? api.syncModpack(id) : api.updateModpack(id, null);
+      started.catch((failure) => {
+        store.refs.retrying.delete(id);
+        toBanner(failure);
+      });
     },
 
     cancelFromToast(id) {

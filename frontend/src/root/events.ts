@@ -61,7 +61,7 @@ export function onLaunchStarted({ store, actions }: EventDeps, raw: unknown): vo
     runningIds: withId(state.runningIds, id),
     workingIds: withoutId(state.workingIds, id),
     progress: withoutEntry(state.progress, id),
-    runs: withEntry(state.runs, id, { startedAt: Date.now(), exitCode: null }),
+    runs: withEntry(state.runs, id, { startedAt: Date.now(), exitCode: null, stopped: state.runs.get(id)?.stopped === true }),
   }));
   const settings = store.get().settings;
   if (settings?.console_on_launch === true) actions.openLogViewer(true);
@@ -94,11 +94,14 @@ export function onLaunchExited(deps: EventDeps, raw: unknown): void {
   }
   if (payload?.started === true) {
     const code = payload.code;
-    const crashed = error !== null || (code !== null && code !== undefined && code !== 0);
     const run = id !== null ? store.get().runs.get(id) : undefined;
+    // A game the player stopped ends with code 1 by design: a stop, not a crash, and no log
+    // viewer opens for it by itself.
+    if (run?.stopped === true) return;
+    const crashed = error !== null || (code !== null && code !== undefined && code !== 0);
     if (id !== null && typeof code === "number" && code !== 0) {
       const exitCode = code;
-      store.patch((state) => ({ runs: withEntry(state.runs, id, { startedAt: run?.startedAt ?? null, exitCode }) }));
+      store.patch((state) => ({ runs: withEntry(state.runs, id, { startedAt: run?.startedAt ?? null, exitCode, stopped: false }) }));
     }
     const open = crashed ? settings?.console_on_crash === true : settings?.console_on_quit === true;
     if (open) actions.openLogViewer(false);
@@ -121,10 +124,12 @@ export function onModpackDone(deps: EventDeps, raw: unknown): void {
     settle(deps, id, ["maintainingIds"]);
   }
   const selected = id !== null && id === store.get().selectedId;
+  // A retry of missing files says nothing of an update: the new status shows what is still missing.
+  const retry = id !== null && store.refs.retrying.delete(id);
   if (error) {
     if (selected) actions.showError(error);
     toast(text("page.modpackUpdateFailed"), "error");
-  } else if (payload?.cancelled !== true) {
+  } else if (payload?.cancelled !== true && !retry) {
     toast(text("page.modpackUpToDate"), "success");
   }
   if (selected) actions.requestStatus();
@@ -169,7 +174,13 @@ export function onPackDone(deps: EventDeps, raw: unknown): void {
   const error = textField(payload, "error");
   const instance = asObject(payload?.instance) as Instance | null;
   if (error) {
-    actions.showError(error);
+    // The half-made instance may go with the failure: the banner keeps the pack's name.
+    const made = id !== null ? store.get().instances.find((entry) => entry.id === id) : undefined;
+    actions.showError(error, {
+      packName: typeof made?.name === "string" ? made.name : null,
+      minecraftVersion: typeof made?.minecraft_version === "string" ? made.minecraft_version : null,
+      loader: typeof made?.loader === "string" ? made.loader : null,
+    });
     toast(text("page.modpackInstallFailed"), "error");
     // A failed install may have removed its half-made instance: never leave the selection on it.
     void actions.refreshInstances().then((list) => {

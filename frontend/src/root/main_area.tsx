@@ -6,13 +6,24 @@ import { TabIntro } from "../components/tab_intro";
 import { useT } from "../i18n";
 import { selectedInstance } from "./derived";
 import { ErrorBanner } from "./error_banner";
-import { plainErrorLine } from "./plain_error";
+import { plainErrorLine, type PlainErrorContext } from "./plain_error";
 import type { RootStore } from "./state";
 import { viewTable } from "./view_table";
 import type { ViewHandOff } from "./view_types";
 import { needsInstance } from "./views";
 
-const gameVersion = (value: unknown) => (typeof value === "string" ? value : null);
+const text = (value: unknown) => (typeof value === "string" ? value : null);
+
+/** What the banner's failure is about: what the failure named, else the selected instance. */
+function bannerContext(state: ViewHandOff["state"]): PlainErrorContext {
+  const instance = selectedInstance(state);
+  return {
+    minecraftVersion: text(instance?.minecraft_version),
+    loader: text(instance?.loader),
+    packName: text(instance?.name),
+    ...state.errorAbout,
+  };
+}
 
 export function MainArea({ store, hand }: { store: RootStore; hand: ViewHandOff }) {
   const { state } = hand;
@@ -31,10 +42,10 @@ export function MainArea({ store, hand }: { store: RootStore; hand: ViewHandOff 
       {state.error !== null && (
         <ErrorBanner
           text={state.error}
-          plain={plainErrorLine(state.error, t, { minecraftVersion: gameVersion(selectedInstance(state)?.minecraft_version) })}
+          plain={plainErrorLine(state.error, t, bannerContext(state))}
           expanded={state.errorExpanded}
           onToggle={() => store.patch((current) => ({ errorExpanded: !current.errorExpanded }))}
-          onClose={() => store.patch({ error: null, errorExpanded: false })}
+          onClose={() => store.patch({ error: null, errorExpanded: false, errorAbout: null })}
         />
       )}
       {state.tabIntroView === view && <TabIntro view={view} onClose={() => store.patch({ tabIntroView: null })} />}

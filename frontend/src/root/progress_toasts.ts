@@ -4,6 +4,7 @@ import { dismissToast, progressToast } from "../components/toasts";
 import type { TFunction } from "../i18n";
 import type { RootActions } from "./actions";
 import { downloadToastKey } from "./events";
+import { progressText } from "./progress_text";
 import type { RootState, RootStore } from "./state";
 
 /** The bar's per cent; null (an indeterminate bar) while the amount of work is unknown. */
@@ -41,7 +42,7 @@ export function followProgressToasts(store: RootStore, actions: RootActions, tex
       }
       const entry = state.progress.get(id);
       const name = state.instances.find((instance) => instance.id === id)?.name;
-      const message = name || entry?.message || text("page.installingModpack");
+      const message = name || (entry?.message ? progressText(entry.message, text) : "") || text("page.installingModpack");
       progressToast(key, message, progressPercent(entry?.current, entry?.total), () => actions.cancelFromToast(id));
       raised.add(id);
     }

@@ -12,6 +12,7 @@ import type {
 import type { FlavorGroup } from "../components/flavor_picker/flavor_rules";
 import type { LogUpload } from "../dialogs/log_upload";
 import type { MsLoginState } from "../dialogs/microsoft_login";
+import type { PlainErrorContext } from "./plain_error";
 import type { ViewId } from "./views";
 
 /** The changelog to show: the version's, opened by a version change since the last start or on request. */
@@ -28,10 +29,15 @@ export interface FlavorPrompt {
   groups: "loading" | FlavorGroup[];
 }
 
-/** A game run as the root saw it: `startedAt` in ms since the epoch (null when its start was not seen); `exitCode` once it crashed with one. */
+/**
+ * A game run as the root saw it: `startedAt` in ms since the epoch (null when its start was not
+ * seen); `exitCode` once it crashed with one; `stopped` once the player asked Stop of it, which
+ * ends the game with code 1 and is no crash.
+ */
 export interface GameRun {
   startedAt: number | null;
   exitCode: number | null;
+  stopped: boolean;
 }
 
 export interface RootState {
@@ -54,6 +60,8 @@ export interface RootState {
   appVersion: string | null;
   error: string | null;
   errorExpanded: boolean;
+  /** What the banner's failure is about when that is not the selected instance (a failed new pack). */
+  errorAbout: PlainErrorContext | null;
   msLogin: MsLoginState | null;
   recheckSignal: number;
   avatarVersion: number;
@@ -65,7 +73,7 @@ export interface RootState {
   news: unknown;
   newsError: boolean;
   logViewer: { live: boolean } | null;
-  /** Each instance's last run of this session: when it started, and the exit code it crashed with. */
+  /** Each instance's last run of this session: when it started, how it ended (a crash's code, or stopped). */
   runs: ReadonlyMap<string, GameRun>;
   uploading: boolean;
   upload: LogUpload | null;
@@ -107,6 +115,7 @@ export const initialRootState: RootState = {
   appVersion: null,
   error: null,
   errorExpanded: false,
+  errorAbout: null,
   msLogin: null,
   recheckSignal: 0,
   avatarVersion: 0,
@@ -146,6 +155,8 @@ export interface InstallRefs {
   currentInstallId: string | null;
   /** That install was cancelled from its progress toast (its half-made instance goes). */
   cancelFromToast: boolean;
+  /** Instances whose missing pack files are being downloaded again: their status tells the outcome. */
+  retrying: Set<string>;
 }
 
 export interface RootStore {
@@ -169,7 +180,7 @@ export function createRootStore(start: RootState = initialRootState): RootStore 
       listeners.add(listener);
       return () => listeners.delete(listener);
     },
-    refs: { currentInstallId: null, cancelFromToast: false },
+    refs: { currentInstallId: null, cancelFromToast: false, retrying: new Set() },
   };
 }
 

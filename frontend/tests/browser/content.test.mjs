@@ -154,14 +154,14 @@ test("Add content searches with filters, installs from a row, and shows a detail
   await hit("Iris Shaders").getByRole("button", { name: "Install latest version" }).click();
   const install = await nextRequest(page, "install_content", { projectId: "YL57xq9U", projectType: "mod", source: "modrinth" });
   assert.equal(typeof install.args.operationId, "string");
-  await hasText(page.locator(".toast-success"), "Installed Iris Shaders (+1 dependencies)");
+  await hasText(page.locator(".toast-success"), "Installed Iris Shaders (+1 dependency)");
   // The list behind reloads with the new file.
   await page.waitForFunction(() => window.__shell.find("list_mods").length >= 2);
 
   await hit("Iris Shaders").click();
   await nextRequest(page, "content_detail", { instanceId: "own", projectId: "YL57xq9U", source: "modrinth" });
   await hasText(dialog.locator(".markdown-view, .add-content-body").first(), "A modern shader pack loader.");
-  await hasText(dialog, "41.0M downloads");
+  await hasText(dialog, "41M downloads");
   await dialog.getByRole("button", { name: "Versions", exact: true }).click();
   const versions = dialog.locator(".version-list li");
   await hasText(versions.nth(0), "1.8.4+1.21.4-fabric");
@@ -184,7 +184,7 @@ test("the JSON content list holds every row with its columns and the fetched aut
   await page.getByRole("button", { name: "Export", exact: true }).click();
   const dialog = page.getByRole("dialog", { name: "Export content list" });
   await dialog.getByRole("radio", { name: "JSON" }).click();
-  await hasText(dialog, "6 installed item(s) will be exported to your Downloads folder.");
+  await hasText(dialog, "6 installed items will be exported to your Downloads folder.");
   await dialog.getByRole("switch", { name: "Filename" }).click();
   await dialog.getByRole("button", { name: "Export", exact: true }).click();
   const written = await nextRequest(page, "write_export_file");

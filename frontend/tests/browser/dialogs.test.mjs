@@ -46,7 +46,7 @@ test("the live log viewer reads on from the last offset as the log grows", { tim
 
   // Searching shows the matches with their count; new lines keep arriving beneath.
   await viewer.getByPlaceholder("Search logs…").fill("minecraft:");
-  await hasText(viewer.locator(".log-viewer-matches"), /^1 matches$/);
+  await hasText(viewer.locator(".log-viewer-matches"), /^1 match$/);
   await append("[12:00:02] [main/INFO]: Registered minecraft:stone\n");
   await hasText(viewer.locator(".log-viewer-matches"), /^2 matches$/);
   assert.equal(await lines.count(), 2);

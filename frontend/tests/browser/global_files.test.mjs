@@ -43,7 +43,7 @@ test("a profile made of a folder and a file is saved and applied, then assigned 
   assert.equal(await box(page, "config").getAttribute("aria-checked"), "true", "a covered path does not change");
   await hasText(page.locator(".tree-row", { has: box(page, "config") }), "folder link");
   await box(page, "options.txt").click();
-  await hasText(page.locator("main"), "2 direct file or folder link(s)");
+  await hasText(page.locator("main"), "2 direct file or folder links");
 
   await save.click();
   const saved = await nextRequest(page, "save_global_files_profile");
@@ -51,9 +51,9 @@ test("a profile made of a folder and a file is saved and applied, then assigned 
     { ...saved.args, profile: { ...saved.args.profile, paths: [...saved.args.profile.paths].sort() } },
     { profile: { id: "my-pack", name: "My Pack!", paths: ["config", "options.txt"] }, sourceInstanceId: "own" },
   );
-  await hasText(page.locator(".toast-success"), "Global files updated; 2 replaced local item(s) were backed up");
+  await hasText(page.locator(".toast-success"), "Global files updated; 2 replaced local items were backed up");
   // The new profile is listed and selected; the instances were reloaded.
-  await hasText(page.locator("main"), "2 shared path(s)");
+  await hasText(page.locator("main"), "2 shared paths");
   await page.waitForFunction(() => window.__shell.find("global_files_config").length >= 2);
   await page.waitForFunction(() => window.__shell.find("get_instances").length >= 2);
 

@@ -52,8 +52,9 @@ export function browserSuite() {
    * Opens the page with a scenario of the double in a context of its own, closed when the test
    * ends. `problems` collects page errors, console errors and failed local requests.
    */
-  async function open(t, scenario, { viewport = { width: 1200, height: 780 } } = {}) {
-    const context = await browser.newContext({ viewport });
+  async function open(t, scenario, { viewport = { width: 1200, height: 780 }, locale } = {}) {
+    // `locale` is the browser's own (the system's) language, which the page must not follow.
+    const context = await browser.newContext({ viewport, ...(locale ? { locale } : {}) });
     t.after(() => context.close());
     // Limits only end a broken run; every wait ends as soon as its condition holds.
     context.setDefaultTimeout(90_000);

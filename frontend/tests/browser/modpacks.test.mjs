@@ -222,7 +222,7 @@ test("a CurseForge pack goes through its optional and hand-download steps to the
   await (await toManualStep(page, dialog)).click();
 
   // The required file and the chosen optional one; the optional one not chosen is not asked for.
-  await hasText(dialog, "Cobblemon Academy · 2 file(s) to download by hand");
+  await hasText(dialog, "Cobblemon Academy · 2 files to download by hand");
   await hasText(dialog.locator(".preflight-folder"), "/home/user/Downloads");
   await nextRequest(page, "scan_manual_mods", {
     folders: ["/home/user/Downloads"],

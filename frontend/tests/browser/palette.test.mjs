@@ -107,6 +107,9 @@ test("a line pinned from the header is listed first when the palette opens again
   await page.keyboard.type("/instance launch Own");
   const star = page.getByTitle("Pin this command");
   await star.click();
+  // The title is off while the pointer stays on the star (no browser tooltip), back once it leaves.
+  assert.equal(await page.locator(".palette-head .palette-star").getAttribute("title"), null);
+  await page.mouse.move(0, 0);
   await page.getByTitle("Unpin this command").waitFor();
   // The back end's menu follows the pins.
   await nextRequest(page, "set_menu_commands", { items: [{ id: "/instance launch Own", label: "instance launch Own" }] });

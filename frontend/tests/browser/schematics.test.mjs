@@ -94,8 +94,8 @@ test("the browser's home lists open a detail whose description stays inert, and 
   await nextRequest(page, "schematic_detail", { provider: "createmod", name: "iron-farm" });
   await hasText(dialog, "Needs villagers.");
   await hasText(dialog, "12 × 9 × 15");
-  await hasText(dialog, "1.5k Blocks");
-  await hasText(dialog, "12k");
+  await hasText(dialog, "1.5K Blocks");
+  await hasText(dialog, "12.3K");
   assert.equal(await page.evaluate(() => window.__schematicScript ?? false), false);
   await screenshot(page, "schematic-detail");
 
@@ -186,7 +186,11 @@ test("offline, the browser explains the failure once and nothing keeps turning",
   });
   await page.getByRole("button", { name: "Add Schematics" }).click();
   const dialog = page.getByRole("dialog").filter({ has: page.locator(".schematic-browser") });
-  await hasText(dialog.locator(".browse-error"), "Couldn't connect");
+  // The box says what failed in plain words; the exact text waits behind them.
+  const box = dialog.locator(".browse-error");
+  assert.equal(await hasText(box, "Couldn't reach"), "Couldn't reach 127.0.0.1:9");
+  await box.getByRole("button", { name: "Couldn't reach 127.0.0.1:9" }).click();
+  await hasText(box.locator(".plain-failure-detail"), "schematic cache: GET http://127.0.0.1:9/home: Couldn't connect to server");
   await nextRequest(page, "schematics_home");
   await dialog.locator(".browse-spinner").waitFor({ state: "detached" });
   assert.equal(await dialog.locator(".spin").count(), 0);

@@ -73,6 +73,8 @@
       maximized: false,
       // Command name to the failure text it answers with.
       failing: {},
+      // Instance id to its `modpack_status` answer; others answer an installed 1.0.0.
+      modpackStatus: {},
       // Microsoft account id to its skin profile and its preset library.
       skinProfiles: {},
       skinLibraries: {},
@@ -427,6 +429,30 @@
     "first-start"(state) {
       state.accounts = { accounts: [], selected: null };
     },
+    // A locked Modrinth pack installed at v1.0 whose one file answered 404.
+    "missing-files"(state) {
+      Object.assign(state.instances[0], { pack: { kind: "modrinth", project_id: "cool", version_id: "v1.0" }, modpack_locked: true });
+      state.modpackStatus.own = {
+        installed_version: "v1.0",
+        latest_version: "v1.0",
+        name: "",
+        update_available: true,
+        complete: false,
+        failed: ["mods/missing.jar"],
+        failures: [{ path: "mods/missing.jar", reason: "network error: download -> 404 Not Found" }],
+        neoforge_version: null,
+        minecraft_version: "1.21.4",
+      };
+    },
+    // With "servers": one saved server and no featured one.
+    "one-server"(state) {
+      state.featuredServers = [];
+      state.servers.own = state.servers.own.slice(0, 1);
+    },
+    // The selected instance was last played on a day whose day, month and year tell apart.
+    dated(state) {
+      state.instances[0].last_played = "2026-12-29T12:00:00Z";
+    },
     content: contentScenario,
     packs: packsScenario,
     // A Microsoft account wearing a default skin, with an empty preset library.
@@ -555,7 +581,7 @@
     },
     get_running: () => state.running,
     featured_packs: () => [],
-    modpack_status: () => ({ installed_version: "1.0.0" }),
+    modpack_status: ({ instanceId }) => state.modpackStatus[instanceId] ?? { installed_version: "1.0.0" },
     schematics_status: () => state.schematics.status,
     cache_images: () => null,
     // The instance settings' look-ups: an instance with no worlds, servers, runtimes or saved exports.
@@ -625,6 +651,9 @@
     screenshot_thumb: ({ path, large }) => `/data/thumbnails/${path.split("/").pop().replace(/\.png$/, "")}-${large ? "l" : "s"}.jpg`,
     open_file: () => null,
     java_info: () => ({ runtimes: [] }),
+    // The launcher's own runtimes: none yet; a download adds nothing here.
+    list_java_runtimes: () => [],
+    download_java: () => null,
     list_export_configs: ({ instanceId }) => state.exportConfigs[instanceId] ?? [],
 
     get_accounts: () => state.accounts,
@@ -811,6 +840,15 @@
     },
     preflight_modpack: ({ source, projectId, versionId }) => state.packs.preflights[`${source}:${projectId}:${versionId}`] ?? { optional: [], blocked: [] },
     install_modpack: () => null,
+    // The modpack jobs answer at once; their work reports through modpack:// events.
+    sync_modpack: ({ instanceId }) => {
+      instance(instanceId);
+      return null;
+    },
+    update_modpack: ({ instanceId }) => {
+      instance(instanceId);
+      return null;
+    },
     default_download_dir: () => "/home/user/Downloads",
     // Pairs of a wanted file name and where it lies; names compare regardless of case.
     scan_manual_mods: ({ folders, wanted }) =>

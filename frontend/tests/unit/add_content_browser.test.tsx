@@ -124,7 +124,7 @@ describe("search mode", () => {
     [
       "with dependencies names the answer's item and counts them",
       () => ({ item: { name: "Sodium 0.5" }, dependencies: [{ name: "Fabric API" }] }),
-      ["Installed Sodium 0.5 (+1 dependencies)", "success"],
+      ["Installed Sodium 0.5 (+1 dependency)", "success"],
       true,
     ],
     ["without dependencies", () => ({ item: { name: "Sodium" }, dependencies: [] }), ["Installed Sodium", "success"], true],

@@ -11,30 +11,36 @@ const day = 86_400;
 
 describe("formatCount", () => {
   it.each([
-    [0, "0"],
-    [999, "999"],
-    [1_000, "1.0K"],
-    [3_449, "3.4K"],
-    [999_999, "1000.0K"],
-    [1_000_000, "1.0M"],
-    [1_234_567, "1.2M"],
-  ])("%d reads %s", (count, text) => expect(formatCount(count)).toBe(text));
+    [0, "0", "0"],
+    [999, "999", "999"],
+    [1_000, "1K", "1\u00a0mil"],
+    [3_449, "3.4K", "3,4\u00a0mil"],
+    [1_234_567, "1.2M", "1,2\u00a0M"],
+  ])("%d reads %s in English and %s in Portuguese", (count, english, portuguese) => {
+    expect(formatCount(count, "en")).toBe(english);
+    expect(formatCount(count, "pt")).toBe(portuguese);
+  });
 });
 
 describe("formatAge", () => {
   const now = Date.parse("2024-06-30T12:00:00Z");
   it.each([
-    ["an hour ago", "2024-06-30T11:00:00Z", "today"],
-    ["a future date", "2024-07-05T00:00:00Z", "today"],
-    ["one day", "2024-06-29T11:00:00Z", "1d ago"],
-    ["29 days", "2024-06-01T11:00:00Z", "29d ago"],
-    ["30 days", "2024-05-31T11:00:00Z", "1mo ago"],
-    ["364 days", "2023-07-02T11:00:00Z", "12mo ago"],
-    ["365 days", "2023-07-01T11:00:00Z", "1y ago"],
-    ["three years", "2021-06-01T00:00:00Z", "3y ago"],
-    ["an unreadable date", "last tuesday", ""],
-    ["no date", null, ""],
-  ])("%s", (_, date, text) => expect(formatAge(date, now)).toBe(text));
+    ["an hour ago", "2024-06-30T11:00:00Z", "today", "hoje"],
+    ["a future date", "2024-07-05T00:00:00Z", "today", "hoje"],
+    ["one day", "2024-06-29T11:00:00Z", "yesterday", "ontem"],
+    ["29 days", "2024-06-01T11:00:00Z", "29 days ago", "há 29 dias"],
+    ["30 days", "2024-05-31T11:00:00Z", "last month", "mês passado"],
+    ["364 days", "2023-07-02T11:00:00Z", "12 months ago", "há 12 meses"],
+    ["365 days", "2023-07-01T11:00:00Z", "last year", "ano passado"],
+    ["three years", "2021-06-01T00:00:00Z", "3 years ago", "há 3 anos"],
+    ["an unreadable date", "last tuesday", "", ""],
+    ["no date", null, "", ""],
+  ])("%s", (_, date, english, portuguese) => {
+    expect(formatAge(date, "en", now)).toBe(english);
+    expect(formatAge(date, "pt", now)).toBe(portuguese);
+    // The joke Englishes read as English; a language the formatters do not know too.
+    expect(formatAge(date, "lol", now)).toBe(english);
+  });
 });
 
 describe("active filter count", () => {

@@ -234,6 +234,14 @@ describe("registry commands", () => {
     expect((await run(line)).toasts).toEqual([{ message, kind: "error" }]);
   });
 
+  it.each([
+    ["a newer version", { installed_version: "v1", latest_version: "v2", update_available: true }, "Skyblock: v1 → v2 (update available)"],
+    ["files of the same version that failed", { installed_version: "v1", latest_version: "v1", update_available: true, complete: false, failed: ["mods/a.jar"] }, "Skyblock: v1 → v1"],
+  ])("modpack status offers an update only for %s", async (_case, status, message) => {
+    const fake = await run("modpack status", { selectedId: "skyblock-2", api: { modpackStatus: () => ({ name: "Skyblock", ...status }) } });
+    expect(fake.toasts[0].message).toBe(message);
+  });
+
   it("skins need a Microsoft account", async () => {
     const accounts = { accounts: [accountOf({ id: "o", username: "Steve", kind: "offline" })], selected: "o" };
     expect((await run("skin apply x", { accounts })).toasts[0].message).toBe("Error: Skins require a Microsoft account.");

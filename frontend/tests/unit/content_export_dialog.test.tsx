@@ -88,7 +88,7 @@ describe("the content export dialog", () => {
     expect(["Version", "Filename", "Author", "Project URL"].map((label) => toggle(label)?.getAttribute("aria-checked"))).toEqual(
       Array(4).fill("true"),
     );
-    expect(dialogText()).toContain("1 installed item(s) will be exported to your Downloads folder.");
+    expect(dialogText()).toContain("1 installed item will be exported to your Downloads folder.");
     expect(toggle("Embed icons & descriptions")?.getAttribute("aria-checked")).toBe("false");
     for (const [format, shown] of [["Plain text", false], ["CSV", false], ["JSON", false], ["Markdown", true]] as const) {
       click(buttonNamed(format));

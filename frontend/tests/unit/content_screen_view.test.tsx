@@ -289,8 +289,8 @@ describe("changes", () => {
     await settle();
     expect(shell.argsOf("update_selected_content")).toEqual([{ instanceId: props.instanceId, keys: ["curseforge:G"] }]);
     expect(vi.mocked(toast).mock.calls).toEqual([
-      ["Checking 1 mods for updates…", "info"],
-      ["Updated 1 mods: Sodium", "success"],
+      ["Checking 1 mod for updates…", "info"],
+      ["Updated 1 mod: Sodium", "success"],
     ]);
     expect(props.onContentChanged).toHaveBeenCalledTimes(1);
 

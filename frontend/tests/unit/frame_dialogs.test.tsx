@@ -2,6 +2,7 @@ import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { AccountOverrideConfirm, overrideAccountName } from "../../src/dialogs/account_override";
 import { MicrosoftLoginDialog, type MsLoginState } from "../../src/dialogs/microsoft_login";
+import { FrameDialog } from "../../src/components/frame_dialog";
 import { RestartPrompt } from "../../src/dialogs/restart_prompt";
 import { setTransport } from "../../src/ipc/channel";
 import { button, cleanup, click, press, render, settle } from "./frame_render";
@@ -136,6 +137,41 @@ describe("the account override confirmation", () => {
     });
     act(() => vi.advanceTimersByTime(1000));
     expect(onCancel).not.toHaveBeenCalled();
+  });
+});
+
+describe("the frame of a dialog the player has changed", () => {
+  const pressBackdrop = () =>
+    act(() => {
+      document.querySelector(".dialog-backdrop")!.dispatchEvent(new MouseEvent("mousedown", { bubbles: true }));
+    });
+
+  it.each([
+    ["typed into a field", false, () => act(() => void document.querySelector("input")!.dispatchEvent(new Event("input", { bubbles: true })))],
+    ["told by the dialog", true, () => undefined],
+  ])("stays on a backdrop press once %s, and Escape still closes it", (_, changed, change) => {
+    const onDismiss = vi.fn();
+    render(
+      <FrameDialog closing={false} onDismiss={onDismiss} labelledBy="t" width={300} changed={changed}>
+        <input aria-label="Name" />
+      </FrameDialog>,
+    );
+    change();
+    pressBackdrop();
+    expect(onDismiss).not.toHaveBeenCalled();
+    press("Escape");
+    expect(onDismiss).toHaveBeenCalledTimes(1);
+  });
+
+  it("closes on a backdrop press while nothing was changed", () => {
+    const onDismiss = vi.fn();
+    render(
+      <FrameDialog closing={false} onDismiss={onDismiss} labelledBy="t" width={300}>
+        <input aria-label="Name" />
+      </FrameDialog>,
+    );
+    pressBackdrop();
+    expect(onDismiss).toHaveBeenCalledTimes(1);
   });
 });
 

@@ -70,7 +70,7 @@ describe("records", () => {
   });
 
   it.each([
-    [{ backups: ["a", "b"] }, "Global files updated; 2 replaced local item(s) were backed up"],
+    [{ backups: ["a", "b"] }, "Global files updated; 2 replaced local items were backed up"],
     [{ backups: [] }, "Global files updated"],
     [null, "Global files updated"],
   ])("the result toast of %j", (result, text) => {

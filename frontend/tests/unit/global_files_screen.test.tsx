@@ -161,7 +161,7 @@ describe("GlobalFilesScreen", () => {
     expect(shell.argsOf("delete_global_files_profile")).toEqual([{ profileId: "shaders" }]);
     expect(container.querySelector(".gf-profile-current")?.textContent).toContain("Default");
     expect(props.onInstancesChanged).toHaveBeenCalledTimes(1);
-    expect(toast).toHaveBeenCalledWith("Global files updated; 1 replaced local item(s) were backed up", "success");
+    expect(toast).toHaveBeenCalledWith("Global files updated; 1 replaced local item was backed up", "success");
   });
 
   it("turns sharing off without the link check, and on only when the check allows it", async () => {

@@ -1,7 +1,7 @@
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import { join, relative, resolve } from "node:path";
 import { describe, expect, it } from "vitest";
-import { localeCompletion } from "../../src/i18n";
+import { intlLocale, localeCompletion, pluralForms } from "../../src/i18n";
 
 const localesDir = resolve(__dirname, "../../src/i18n/locales");
 const srcDir = resolve(__dirname, "../../src");
@@ -19,12 +19,23 @@ function readDictionary(id: string): Map<string, unknown> {
 }
 
 const english = readDictionary("en");
+
+/** A key written per plural category: the group and the category of "group.category". */
+function pluralPart(key: string): { group: string; form: string } | null {
+  const at = key.lastIndexOf(".");
+  const form = key.slice(at + 1);
+  return at > 0 && (pluralForms as readonly string[]).includes(form) && english.has(`${key.slice(0, at)}.other`)
+    ? { group: key.slice(0, at), form }
+    : null;
+}
+const pluralGroups = [...new Set([...english.keys()].flatMap((key) => pluralPart(key)?.group ?? []))];
+const placeholders = (value: unknown) => [...new Set([...String(value).matchAll(/\{(\w+)\}/g)].map((m) => m[1]))].sort();
 // The key list of the English message catalogue, one key per line.
 const catalogueKeys = readFileSync(resolve(__dirname, "fixtures/en_keys.txt"), "utf8").split("\n").filter(Boolean);
 
 describe("the English dictionary", () => {
   it("holds exactly the catalogue's keys, each with a non-empty text", () => {
-    expect(catalogueKeys).toHaveLength(1452);
+    expect(catalogueKeys).toHaveLength(1579);
     // Nesting groups the keys of an inner object, so only the sets are compared.
     expect([...english.keys()].sort()).toEqual([...catalogueKeys].sort());
     const blank = [...english].filter(([, text]) => typeof text !== "string" || text.trim() === "");
@@ -59,10 +70,35 @@ describe("the other dictionaries", () => {
 
   it.each(others)("%s uses only English keys, with texts, and keeps the English placeholders", (id) => {
     for (const [key, text] of readDictionary(id)) {
-      expect(english.has(key), `${id}: ${key}`).toBe(true);
+      const plural = pluralPart(key);
+      // A language writes the plural categories its own rules have, English only one and other;
+      // a language whose wording reads well for any count ("Файлов: {count}") writes one text.
+      const single = pluralGroups.includes(key);
+      expect(english.has(key) || plural !== null || single, `${id}: ${key}`).toBe(true);
       expect(typeof text, `${id}: ${key}`).toBe("string");
-      const names = (value: unknown) => [...String(value).matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort();
-      if (text !== "") expect(names(text), `${id}: ${key}`).toEqual(names(english.get(key)));
+      if (text === "") continue;
+      if (single) {
+        expect(placeholders(text), `${id}: ${key}`).toEqual(placeholders(english.get(`${key}.other`)));
+      } else if (plural) {
+        // A form may leave out the count ("one file"), but no other placeholder.
+        const expected = placeholders(english.get(`${plural.group}.other`));
+        expect(placeholders(text).every((name) => expected.includes(name)), `${id}: ${key}`).toBe(true);
+        expect(expected.filter((name) => name !== "count"), `${id}: ${key}`).toEqual(placeholders(text).filter((name) => name !== "count"));
+      } else {
+        expect(placeholders(text), `${id}: ${key}`).toEqual(placeholders(english.get(key)));
+      }
+    }
+  });
+
+  it.each(["en", ...others])("%s writes each text that depends on a count in every form its counts up to 200 take", (id) => {
+    const dictionary = readDictionary(id);
+    const rules = new Intl.PluralRules(intlLocale(id));
+    const forms = [...new Set(Array.from({ length: 201 }, (_, count) => rules.select(count)))];
+    for (const group of pluralGroups) {
+      const written = pluralForms.filter((form) => dictionary.has(`${group}.${form}`));
+      if (written.length === 0) continue;
+      expect(forms.filter((form) => !written.includes(form)), `${id}: ${group}`).toEqual([]);
+      expect(written.includes("other"), `${id}: ${group}`).toBe(true);
     }
   });
 });
@@ -76,7 +112,7 @@ function sourceFiles(dir: string): string[] {
 }
 
 describe("keys asked for by the sources", () => {
-  it("every literal key passed to t or translate exists in English", () => {
+  it("every literal key passed to t or translate exists in English, as a text or a plural group", () => {
     // A literal first argument: quotes or a backquote without interpolation.
     const call = /(?<![\w$])(?:t|translate)\(\s*(?:"([^"\n]+)"|'([^'\n]+)'|`([^`$\n]+)`)/g;
     const unknown: string[] = [];
@@ -85,7 +121,7 @@ describe("keys asked for by the sources", () => {
       for (const match of readFileSync(file, "utf8").matchAll(call)) {
         const key = match[1] ?? match[2] ?? match[3];
         found++;
-        if (!english.has(key)) unknown.push(`${relative(srcDir, file)}: ${key}`);
+        if (!english.has(key) && !pluralGroups.includes(key)) unknown.push(`${relative(srcDir, file)}: ${key}`);
       }
     }
     expect(found).toBeGreaterThan(0);

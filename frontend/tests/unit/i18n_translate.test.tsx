@@ -53,6 +53,42 @@ describe("placeholders", () => {
   });
 });
 
+describe("plural forms and numbers", () => {
+  it.each([
+    ["en", 1, "1 server"],
+    ["en", 0, "0 servers"],
+    ["en", 2, "2 servers"],
+    ["en", 1234, "1,234 servers"],
+    ["pt", 1, "1 servidor"],
+    ["pt", 0, "0 servidores"],
+    ["pt", 21, "21 servidores"],
+    ["pt", 12345, "12\u00a0345 servidores"],
+    // A language without the key takes the English text in English's own forms, the count in its numbers.
+    ["fr", 1, "1 server"],
+    ["fr", 12345, "12\u202f345 servers"],
+    ["lol", 1, "1 server"],
+  ])("servers.count in %s with %d reads %s", (locale, count, text) => {
+    expect(translate("servers.count", { locale, vars: { count } })).toBe(text);
+  });
+
+  it.each([
+    ["ru", 1, "Не хватает 1 файла этой сборки"],
+    ["ru", 3, "Не хватает 3 файлов этой сборки"],
+    ["ru", 11, "Не хватает 11 файлов этой сборки"],
+    ["ar", 1, "ملف واحد من هذه الحزمة مفقود"],
+    ["ar", 2, "ملفان من هذه الحزمة مفقودان"],
+    ["ar", 5, "5 ملفات من هذه الحزمة مفقودة"],
+    ["fr", 0, "0 fichier de ce pack est manquant"],
+    ["fr", 2, "2 fichiers de ce pack sont manquants"],
+  ])("each language's own categories: %s with %d", (locale, count, text) => {
+    expect(translate("play.missingFiles", { locale, vars: { count } })).toBe(text);
+  });
+
+  it("a text that reads well for any count serves every count", () => {
+    expect(translate("instanceSettings.export.fileCount", { locale: "ru", vars: { count: 3 } })).toBe("Файлов: 3");
+  });
+});
+
 describe("pseudo-localisation", () => {
   it.each([
     ["page.installedInstance", { name: "Test" }, "Xxxxxxxxx Test"],

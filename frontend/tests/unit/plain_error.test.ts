@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { translate } from "../../src/i18n";
-import { plainErrorLine } from "../../src/root/plain_error";
+import { plainErrorLine, type PlainErrorContext } from "../../src/root/plain_error";
 
 const t = (key: string, vars?: Record<string, unknown>) => translate(key, { vars: vars as never });
 const batch = (entries: string) =>
@@ -38,10 +38,55 @@ describe("plainErrorLine", () => {
     expect(plainErrorLine(text, t, { minecraftVersion })).toBe(expected);
   });
 
+  const fabricStatus =
+    'the launcher process failed: Mojang(Base(Internal { error: Status { code: 503, url: "http://127.0.0.1:41234/v2/versions/loader/1.20.1" }, origin: "fabric loader list" }))';
+  it.each<[string, string, PlainErrorContext, string | null]>([
+    ["a loader service's status answer names the service", fabricStatus, { loader: "fabric" }, "The Fabric service answered 503"],
+    ["and Quilt's", fabricStatus.replace("503", "502"), { loader: "quilt" }, "The Quilt service answered 502"],
+    ["the plain form of the same answer", "remote request failed: status 404 from http://127.0.0.1:9/v2/versions/loader/1.21.4", { loader: "fabric" }, "The Fabric service answered 404"],
+    ["without a loader, the host answered", fabricStatus, {}, "127.0.0.1:41234 answered 503"],
+    [
+      "a pack archive that answered 404 says which file of which pack",
+      "modpack error: Cool Pack 1.0.mrpack: network error: download -> 404 Not Found",
+      { packName: "Cool Pack" },
+      "Cool Pack 1.0.mrpack of Cool Pack could not be downloaded: the server answered 404",
+    ],
+    [
+      "without the pack's name, the file alone",
+      "modpack error: v1.mrpack: network error: download -> 503 Service Unavailable",
+      {},
+      "v1.mrpack could not be downloaded: the server answered 503",
+    ],
+    ["a pack archive that failed its hash", "modpack error: v1.mrpack: hash mismatch (corrupt download)", { packName: "P" }, "v1.mrpack of P could not be downloaded: v1.mrpack did not match its checksum"],
+    [
+      "a pack archive whose server was not reached",
+      "modpack error: v1.zip: network error: GET http://127.0.0.1:9/files/v1.zip: Couldn't connect to server",
+      { packName: "P" },
+      "v1.zip of P could not be downloaded: 127.0.0.1:9 could not be reached",
+    ],
+    ["a pack archive failing in a way of its own stays as it is", "modpack error: v1.mrpack: network error: download -> empty response body", { packName: "P" }, null],
+    [
+      "a packwiz file's status names the file",
+      "modpack error: network error: GET http://127.0.0.1:9/packs/p/mods/c.pw.toml -> 404 Not Found",
+      { packName: "Wizard" },
+      "c.pw.toml of Wizard could not be downloaded: the server answered 404",
+    ],
+    ["a declined sign-in", "authentication failed: Declined", {}, "The sign-in was declined"],
+    ["a sign-in service's status", "authentication failed: InvalidStatus(503)", {}, "The Microsoft sign-in answered 503"],
+    ["a sign-in that reached nobody", 'authentication failed: Internal(Request("POST https://127.0.0.1:9/consumers/oauth2/v2.0/devicecode: Couldn\'t connect to server"))', {}, "Couldn't reach 127.0.0.1:9"],
+    ["a Java download's status", "modpack error: Adoptium http://127.0.0.1:9/v3/assets/latest/17/hotspot -> 503 Service Unavailable", {}, "127.0.0.1:9 answered 503"],
+  ])("%s", (_case, text, context, expected) => {
+    expect(plainErrorLine(text, t, context)).toBe(expected);
+  });
+
   it("speaks Portuguese when the page does", () => {
     const pt = (key: string, vars?: Record<string, unknown>) => translate(key, { locale: "pt", vars: vars as never });
     expect(plainErrorLine(batch(entry(client, "InvalidStatus(404)")), pt, { minecraftVersion: "1.20.2" })).toBe(
       "Não foi possível transferir Minecraft 1.20.2: o servidor respondeu 404",
+    );
+    expect(plainErrorLine(fabricStatus, pt, { loader: "fabric" })).toBe("O serviço do Fabric respondeu 503");
+    expect(plainErrorLine("modpack error: v1.mrpack: network error: download -> 404 Not Found", pt, { packName: "Pack" })).toBe(
+      "Não foi possível transferir v1.mrpack de Pack: o servidor respondeu 404",
     );
   });
 });

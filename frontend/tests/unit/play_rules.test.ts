@@ -4,10 +4,13 @@ import { translate } from "../../src/i18n";
 import { splitColumns } from "../../src/views/play/card_columns";
 import { columnWidthKey, draggedWidth, shownColumnWidth, storedColumnWidth } from "../../src/views/play/column_width";
 import {
+  bareVersion,
   failedCount,
   failureSummary,
   feedCards,
   formatPlaytime,
+  missingCount,
+  newerVersion,
   percentage,
   playChoice,
   stageLabel,
@@ -133,19 +136,38 @@ describe("the failure summary", () => {
       ],
     };
     expect(failureSummary(status, t)).toBe(
-      [
-        "4 files couldn't download - they'll retry on next launch.",
-        "• 3× HTTP 404",
-        "   a.jar +2",
-        "• 1× timeout",
-        "   config/",
-      ].join("\n"),
+      ["4 files of this pack are missing", "• 3× HTTP 404", "   a.jar +2", "• 1× timeout", "   config/"].join("\n"),
     );
   });
 
   it("puts failed paths without reasons under unknown error", () => {
     expect(failureSummary({ failed: ["x/y.zip", "z.jar"], failures: [] }, t)).toBe(
-      "2 files couldn't download - they'll retry on next launch.\n• 2× unknown error\n   y.zip +1",
+      "2 files of this pack are missing\n• 2× unknown error\n   y.zip +1",
+    );
+  });
+
+  it("says the reasons of known forms in plain words, in the page's language", () => {
+    const status: ModpackStatus = {
+      complete: false,
+      failed: ["mods/a.jar", "mods/b.jar", "mods/c.jar"],
+      failures: [
+        { path: "mods/a.jar", reason: "network error: download -> 404 Not Found" },
+        { path: "mods/b.jar", reason: "hash mismatch (corrupt download)" },
+        { path: "mods/c.jar", reason: "could not write to disk: i/o error on mods/c.jar: No space left on device" },
+      ],
+    };
+    const pt = (key: string, vars?: Record<string, string | number>) => translate(key, { locale: "pt", vars });
+    expect(failureSummary(status, pt).split("\n")).toEqual([
+      "Faltam 3 ficheiros deste pack",
+      "• 1× o servidor respondeu 404",
+      "   a.jar",
+      "• 1× o ficheiro não corresponde à sua soma de verificação",
+      "   b.jar",
+      "• 1× could not write to disk: i/o error on mods/c.jar: No space left on device",
+      "   c.jar",
+    ]);
+    expect(failureSummary({ complete: false, failed: ["mods/a.jar"], failures: [{ path: "mods/a.jar", reason: "x" }] }, pt).split("\n")[0]).toBe(
+      "Falta 1 ficheiro deste pack",
     );
   });
 
@@ -156,6 +178,33 @@ describe("the failure summary", () => {
     [null, 0],
   ])("the failed-files button counts %o as %s", (status, count) => {
     expect(failedCount(status)).toBe(count);
+  });
+});
+
+describe("a newer version or missing files", () => {
+  const failed = { complete: false, failed: ["mods/a.jar", "mods/b.jar"] };
+  it.each<[string, ModpackStatus | null, boolean, number]>([
+    ["a Modrinth pack whose files failed: the recorded version is the latest", { installed_version: "v1", latest_version: "v1", update_available: true, ...failed }, false, 2],
+    ["a packwiz pack of the same version whose files failed", { installed_version: "1.0", latest_version: "1.0", update_available: true, ...failed }, false, 2],
+    ["a packwiz pack with a newer version: the update, no missing files", { installed_version: "1.0", latest_version: "1.1", update_available: true, ...failed }, true, 0],
+    ["a newer version whose status names no latest version", { installed_version: "1.0", update_available: true }, true, 0],
+    ["never installed", { installed_version: null, latest_version: "1.0", update_available: true, complete: false, failed: [] }, true, 0],
+    ["complete and up to date", { installed_version: "1.0", latest_version: "1.0", update_available: false, complete: true, failed: [] }, false, 0],
+    ["incomplete without failed files", { installed_version: "v1", latest_version: "v1", update_available: true, complete: false, failed: [] }, false, 0],
+    ["no status", null, false, 0],
+  ])("%s", (_, status, newer, missing) => {
+    expect(newerVersion(status)).toBe(newer);
+    expect(missingCount(status)).toBe(missing);
+  });
+
+  it.each([
+    ["v1.2.0", "1.2.0"],
+    ["V2", "2"],
+    ["1.2.0", "1.2.0"],
+    ["vanilla-1", "vanilla-1"],
+    ["vv1", "vv1"],
+  ])("the version %s reads %s after the texts' own v", (version, shown) => {
+    expect(bareVersion(version)).toBe(shown);
   });
 });
 

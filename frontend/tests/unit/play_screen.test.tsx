@@ -99,6 +99,17 @@ describe("PlayScreen", () => {
     }
   });
 
+  it("says a stopped game was stopped, in a neutral line, in both layouts", () => {
+    for (const compact of [false, true]) {
+      const { container, rerender } = mount(<PlayScreen {...props({ compact, stopped: true })} />);
+      const line = container.querySelector(".play-exit");
+      expect(line?.textContent).toBe("Game stopped");
+      expect(line?.classList.contains("text-danger")).toBe(false);
+      rerender(<PlayScreen {...props({ compact, stopped: true, running: true })} />);
+      expect(container.querySelector(".play-exit")).toBeNull();
+    }
+  });
+
   it("shows the progress panel with its percentage, and 40 % without a total", () => {
     const busy = { busy: true, progress: { instance_id: "a", stage: "downloading" as const, message: "assets", current: 30, total: 40 } };
     const { container, rerender } = mount(<PlayScreen {...props(busy)} />);
@@ -118,6 +129,28 @@ describe("PlayScreen", () => {
     expect(container.textContent).toContain("Update available - lock the modpack to install it.");
     rerender(<PlayScreen {...props({ instance: { ...packwiz, share: offShape<PackShare>({ repo: "r" }) }, modStatus: update, locked: false })} />);
     expect(container.textContent).toContain("Your local copy differs from the published pack");
+  });
+
+  it("offers a pack's missing files with Retry and PLAY, never an update for them; a v-version reads with one v", () => {
+    const modrinth: Instance = { ...vanilla, pack: { kind: "modrinth", project_id: "p", version_id: "v1.0" } };
+    const missing = { installed_version: "v1.0", latest_version: "v1.0", update_available: true, complete: false, failed: ["mods/a.jar"] };
+    const onRetryMissing = vi.fn();
+    for (const compact of [false, true]) {
+      const { container, rerender } = mount(<PlayScreen {...props({ instance: modrinth, modStatus: missing, compact, onRetryMissing })} />);
+      const notice = container.querySelector(".play-notice-missing")!;
+      expect(notice.textContent).toContain("1 file of this pack is missing");
+      expect(container.textContent).not.toContain("update available");
+      expect(playButton(container).textContent).toBe("PLAY");
+      click([...notice.querySelectorAll("button")].find((button) => button.textContent === "Retry")!);
+      expect(onRetryMissing).toHaveBeenCalled();
+      // A newer version is an update again, its files no longer counted as missing.
+      rerender(<PlayScreen {...props({ instance: modrinth, modStatus: { ...missing, latest_version: "v1.1" }, compact })} />);
+      expect(container.querySelector(".play-notice-missing")).toBeNull();
+      expect(container.textContent).toContain("Modpack update available - v1.1");
+      expect(container.textContent).not.toContain("vv");
+      expect(playButton(container).textContent).toBe("UPDATE");
+      unmountAll();
+    }
   });
 
   it("fills in the stage's loader label and the cards of a featured instance only while featured packs show", () => {

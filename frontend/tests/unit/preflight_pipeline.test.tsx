@@ -87,7 +87,7 @@ describe("the pipeline of a pack file", () => {
       }),
       act: () => {
         click(option("Alpha"));
-        click(button("Install with 1 extras"));
+        click(button("Install with 1 extra"));
       },
       installed: null,
       manualEntries: 1,
@@ -209,7 +209,7 @@ describe("packwiz packs", () => {
     addPackwiz(false);
     await settle();
     click(option("Extra"));
-    click(button("Install with 1 extras"));
+    click(button("Install with 1 extra"));
     await settle();
     expect(shell.commands()).not.toContain("inspect_packwiz_flavors");
     expect(shell.argsOf("create_packwiz_instance")[0]).toMatchObject({

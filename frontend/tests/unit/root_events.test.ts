@@ -57,11 +57,29 @@ describe("launch://exited", () => {
     const startedAt = root.store.get().runs.get("a")?.startedAt;
     expect(typeof startedAt).toBe("number");
     onLaunchExited(root, { instance_id: "a", code: 7, error: null, started: true });
-    expect(root.store.get().runs.get("a")).toEqual({ startedAt, exitCode: 7 });
+    expect(root.store.get().runs.get("a")).toEqual({ startedAt, exitCode: 7, stopped: false });
     onLaunchExited(root, { instance_id: "b", code: 0, error: null, started: true });
     expect(root.store.get().runs.has("b")).toBe(false);
     root.actions.launchInstance("a");
     expect(root.store.get().runs.has("a")).toBe(false);
+  });
+
+  it.each([
+    ["console_on_crash", { console_on_crash: true }],
+    ["console_on_quit", { console_on_quit: true }],
+  ])("a game the player stopped (code 1) is no crash and opens no log viewer, even with %s", (_case, settings) => {
+    const root = testRoot({}, settings, { stop: () => null });
+    onLaunchStarted(root, "a");
+    root.actions.stop();
+    expect(root.shell.commands()).toContain("stop");
+    onLaunchExited(root, { instance_id: "a", code: 1, error: null, needs_relogin: false, started: true });
+    expect(root.store.get().logViewer).toBeNull();
+    expect(root.store.get().runs.get("a")).toMatchObject({ exitCode: null, stopped: true });
+    // The next launch takes the stopped line away; a crash of that run is a crash again.
+    root.actions.launchInstance("a");
+    onLaunchStarted(root, "a");
+    onLaunchExited(root, { instance_id: "a", code: 1, error: null, needs_relogin: false, started: true });
+    expect(root.store.get().runs.get("a")).toMatchObject({ exitCode: 1, stopped: false });
   });
 
   it("puts the error in the banner only for the selected instance", () => {
@@ -146,6 +164,23 @@ describe("modpack events", () => {
   });
 });
 
+describe("retrying a pack's missing files", () => {
+  it.each([
+    ["packwiz", { kind: "packwiz", url: "u" }, "sync_modpack", { instanceId: "a" }],
+    ["Modrinth", { kind: "modrinth", project_id: "p", version_id: "v1" }, "update_modpack", { instanceId: "a", versionId: null }],
+  ])("a %s pack asks %s, and its end tells no update but asks for the status", async (_case, pack, command, args) => {
+    const root = testRoot({ instances: [{ ...instanceA, pack } as typeof instanceA, instanceB] }, {}, { sync_modpack: () => null, update_modpack: () => null });
+    root.actions.retryMissing();
+    await eventually(() => expect(root.shell.argsOf(command)).toEqual([args]));
+    onModpackDone(root, { instance_id: "a", error: null, cancelled: false });
+    expect(toast).not.toHaveBeenCalled();
+    expect(root.store.get().statusRequest).toBe(1);
+    // A later update of the same instance is reported again.
+    onModpackDone(root, { instance_id: "a", error: null, cancelled: false });
+    expect(toast).toHaveBeenCalledWith("Modpack is up to date", "success");
+  });
+});
+
 describe("new-pack install events", () => {
   const created = { id: "new", name: "New Pack" };
 
@@ -200,7 +235,7 @@ describe("new-pack install events", () => {
     expect(root.shell.commands()).not.toContain("delete_instance");
     expect(root.store.get().selectedId).toBe("new");
     // The next install starts clean: its cancel from the play view says nothing of this one.
-    expect(root.store.refs).toEqual({ currentInstallId: null, cancelFromToast: false });
+    expect(root.store.refs).toEqual({ currentInstallId: null, cancelFromToast: false, retrying: new Set() });
   });
 
   it("reports a failure and a success", async () => {
@@ -208,6 +243,8 @@ describe("new-pack install events", () => {
     failed.answers.get_instances = () => [instanceA, instanceB];
     onPackDone(failed, { error: "404 pack.toml" });
     expect(failed.store.get().error).toBe("404 pack.toml");
+    // The banner names the pack even after its half-made instance went.
+    expect(failed.store.get().errorAbout).toMatchObject({ packName: "New Pack" });
     expect(toast).toHaveBeenCalledWith("Modpack install failed", "error");
     // The failed install took its instance with it: the selection moves to one that exists.
     await eventually(() => expect(failed.store.get().selectedId).toBe("a"));

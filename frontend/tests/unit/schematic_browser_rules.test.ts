@@ -21,11 +21,11 @@ describe("compact counts", () => {
   it.each([
     [0, "0"],
     [999, "999"],
-    [1000, "1.0k"],
-    [1500, "1.5k"],
-    [12_000, "12k"],
-    [12_499, "12k"],
-  ])("%d reads %s", (count, text) => expect(compactCount(count)).toBe(text));
+    [1000, "1K"],
+    [1500, "1.5K"],
+    [12_000, "12K"],
+    [12_499, "12.5K"],
+  ])("%d reads %s", (count, text) => expect(compactCount(count, "en")).toBe(text));
 });
 
 describe("materials copy text", () => {

@@ -365,11 +365,19 @@ describe("the Java tab", () => {
     ]);
   });
 
-  it("a failed download says that the Java download failed, with the back end's detail", async () => {
-    await openJava({ download_java: () => { throw "modpack error: GET http://127.0.0.1:9/v3/binary/21: Couldn't connect to server"; } }, {});
+  it("a failed download says that the Java download failed, in plain words with the exact text behind them", async () => {
+    const exact = "modpack error: GET http://127.0.0.1:9/v3/binary/21: Couldn't connect to server";
+    await openJava({ download_java: () => { throw exact; } }, {});
     click(button("Java 21"));
     await settle();
-    expect(toast).toHaveBeenCalledWith("Java 21 download failed: GET http://127.0.0.1:9/v3/binary/21: Couldn't connect to server", "error");
+    expect(toast).toHaveBeenCalledWith("Java 21 download failed: Couldn't reach 127.0.0.1:9", "error", exact);
+  });
+
+  it("a failure of no known form is the detail itself", async () => {
+    await openJava({ download_java: () => { throw "modpack error: no JRE release for linux x64"; } }, {});
+    click(button("Java 21"));
+    await settle();
+    expect(toast).toHaveBeenCalledWith("Java 21 download failed: no JRE release for linux x64", "error", undefined);
   });
 
   it("shows a custom path in its field; one of a listed runtime shows as that entry", async () => {

@@ -56,7 +56,7 @@ describe("TooltipLayer", () => {
     expect(tooltip()?.style).toMatchObject(edge);
   });
 
-  it("hides on leaving, on a press and on a key, giving the title back", () => {
+  it("gives the title back only when the pointer leaves; a press, scroll or key only hides the tooltip", () => {
     mount(<TooltipLayer />);
     const element = titled("Star", 200);
     mouse("mouseover", element);
@@ -69,11 +69,78 @@ describe("TooltipLayer", () => {
     expect(tooltip()).toBeNull();
     expect(element.title).toBe("Star");
 
+    for (const hide of [() => mouse("mousedown", element), () => act(() => void document.dispatchEvent(new Event("scroll"))), () => act(() => void document.dispatchEvent(new KeyboardEvent("keydown", { key: "a" })))]) {
+      mouse("mouseover", element);
+      advance(420);
+      expect(tooltip()).not.toBeNull();
+      hide();
+      expect(tooltip()).toBeNull();
+      // Still under the pointer: no title for the browser to show, and ours does not come back.
+      mouse("mouseover", element.firstChild!);
+      advance(1000);
+      expect(tooltip()).toBeNull();
+      expect(element.hasAttribute("title")).toBe(false);
+      mouse("mouseout", element, document.body);
+      expect(element.title).toBe("Star");
+    }
+  });
+
+  it("takes off a title set again while the pointer is on the element, and gives back the newest", async () => {
+    mount(<TooltipLayer />);
+    const row = document.createElement("div");
+    row.title = "Row";
+    document.body.append(row);
+    const element = titled("Disable", 200);
+    row.append(element);
     mouse("mouseover", element);
     mouse("mousedown", element);
+    // A click that re-renders the switch with its other title, and the row with a new one.
+    element.setAttribute("title", "Enable");
+    row.setAttribute("title", "Row (off)");
+    await act(async () => await Promise.resolve());
+    expect(element.hasAttribute("title")).toBe(false);
+    expect(row.hasAttribute("title")).toBe(false);
+    mouse("mouseout", element, document.body);
+    expect(element.title).toBe("Enable");
+    expect(row.title).toBe("Row (off)");
+  });
+
+  it("keeps quiet for the element a re-render put in the pressed one's place, until the pointer leaves", () => {
+    mount(<TooltipLayer />);
+    const pressed = titled("Disable", 200);
+    mouse("mouseover", pressed);
+    mouse("mousedown", pressed);
+    const successor = titled("Enable", 200);
+    pressed.replaceWith(successor);
+    mouse("mouseover", successor);
     advance(1000);
     expect(tooltip()).toBeNull();
-    expect(element.title).toBe("Star");
+    expect(successor.hasAttribute("title")).toBe(false);
+    mouse("mouseout", successor, document.body);
+    expect(successor.title).toBe("Enable");
+    // An element entered afresh shows its tooltip again.
+    mouse("mouseover", successor);
+    advance(420);
+    expect(tooltip()?.textContent).toBe("Enable");
+  });
+
+  it("takes the title off an element a re-render puts under a pointer that does not move", async () => {
+    mount(<TooltipLayer />);
+    const pressed = titled("Disable", 200);
+    mouse("mouseover", pressed);
+    act(() => void document.dispatchEvent(new MouseEvent("mousemove", { clientX: 130, clientY: 210 })));
+    mouse("mousedown", pressed);
+    const successor = titled("Enable", 200);
+    // jsdom lays nothing out: the point the pointer rests on is answered here.
+    Object.defineProperty(document, "elementFromPoint", { configurable: true, value: (x: number, y: number) => (x === 130 && y === 210 ? successor : null) });
+    pressed.replaceWith(successor);
+    await act(async () => await Promise.resolve());
+    expect(successor.hasAttribute("title")).toBe(false);
+    advance(1000);
+    expect(tooltip()).toBeNull();
+    mouse("mouseout", successor, document.body);
+    expect(successor.title).toBe("Enable");
+    delete (document as { elementFromPoint?: unknown }).elementFromPoint;
   });
 
   it("holds the titles of the element's ancestors while it shows, so the browser shows none", () => {

@@ -100,6 +100,18 @@ describe("toast stack", () => {
     expect(messages()).toContain("With cancel");
   });
 
+  it("keeps a failure's exact text behind Details", () => {
+    send(() => {
+      toast("Java 21 download failed: Couldn't reach 127.0.0.1:9", "error", "modpack error: GET http://127.0.0.1:9/x: Couldn't connect to server");
+      toast("plain", "error");
+    });
+    const failed = card("Java 21 download failed: Couldn't reach 127.0.0.1:9");
+    expect(failed.textContent).not.toContain("GET http");
+    click(failed.querySelector<HTMLElement>(".toast-detail-toggle")!);
+    expect(failed.querySelector(".toast-detail")?.textContent).toBe("modpack error: GET http://127.0.0.1:9/x: Couldn't connect to server");
+    expect(card("plain").querySelector(".toast-detail-toggle")).toBeNull();
+  });
+
   it("shows a line break as a new line and gives every toast a fresh id", () => {
     send(() => {
       toast("first line\nsecond line", "error");

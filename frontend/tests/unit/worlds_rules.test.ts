@@ -25,17 +25,21 @@ describe("the last play", () => {
     ["never", 0, "Never played"],
     ["absent", undefined, "Never played"],
     ["under a minute", now - 59_000, "Just now"],
-    ["59 minutes", minutes(59), "59m ago"],
-    ["90 minutes", minutes(90), "1h ago"],
-    ["23 hours", minutes(23 * 60 + 59), "23h ago"],
-    ["29 days", minutes(29 * 24 * 60 + 5), "29d ago"],
+    ["59 minutes", minutes(59), "59 min. ago"],
+    ["90 minutes", minutes(90), "1 hr. ago"],
+    ["23 hours", minutes(23 * 60 + 59), "23 hr. ago"],
+    ["29 days", minutes(29 * 24 * 60 + 5), "29 days ago"],
   ])("%s", (_, lastPlayed, expected) => {
-    expect(relativePlayTime(lastPlayed, now, t)).toBe(expected);
+    expect(relativePlayTime(lastPlayed, now, t, "en")).toBe(expected);
   });
 
-  it("45 days ago is the date in the page's locale", () => {
-    const then = minutes(45 * 24 * 60);
-    expect(relativePlayTime(then, now, t)).toBe(new Date(then).toLocaleDateString());
+  it("speaks the page's language, and 45 days ago is the date in it", () => {
+    const pt = (key: string, vars?: Record<string, string | number>) => translate(key, { locale: "pt", vars });
+    expect(relativePlayTime(minutes(90), now, pt, "pt")).toBe("há 1 h");
+    expect(relativePlayTime(now - 59_000, now, pt, "pt")).toBe("Agora mesmo");
+    const then = Date.UTC(2025, 4, 1, 12, 0, 0);
+    expect(relativePlayTime(then, now, t, "en")).toBe("May 1, 2025");
+    expect(relativePlayTime(then, now, pt, "pt")).toBe("01/05/2025");
   });
 });
 

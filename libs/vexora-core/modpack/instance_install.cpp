@@ -1,5 +1,7 @@
 #include "vexora-core/modpack/instance_install.hpp"
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -113,12 +115,36 @@ CoreResult<std::string> download_modpack_archive(
     };
     report({});
     auto bytes = modplatform::download_bytes_with_retry(modrinth, version.url, stop, report);
-    if (!bytes) return std::unexpected(core_error_from_packwiz(bytes.error()));
+    if (!bytes)
+        return std::unexpected(pack_archive_error(version.filename, version.url, bytes.error()));
     if (auto verified = modplatform::verify_download_hash(version, *bytes); !verified)
-        return std::unexpected(CoreError::modpack(verified.error()));
+        return std::unexpected(pack_archive_error(version.filename, version.url, verified.error()));
     // A cache that cannot be written only means the next attempt downloads again.
     (void)write_file_via_part(cache, *bytes);
     return std::move(*bytes);
+}
+
+CoreError pack_archive_error(std::string_view filename, std::string_view url,
+                             const modplatform::PackwizError& error) {
+    if (error.is_cancelled()) return CoreError::cancelled();
+    return pack_archive_error(filename, url, error.message());
+}
+
+CoreError pack_archive_error(std::string_view filename, std::string_view url,
+                             std::string_view reason) {
+    std::string_view name = filename;
+    if (name.empty()) {
+        std::string_view path = url.substr(0, url.find_first_of("?#"));
+        if (const std::size_t scheme = path.find("://"); scheme != std::string_view::npos) {
+            path.remove_prefix(scheme + 3);
+            const std::size_t slash = path.find('/');
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash);
+        }
+        while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+        name = path.substr(path.rfind('/') + 1);
+    }
+    if (name.empty()) name = url;
+    return CoreError::modpack(fmt::format("{}: {}", name, reason));
 }
 
 CoreResult<InstalledPackInfo> install_instance_modpack(

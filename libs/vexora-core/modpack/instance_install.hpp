@@ -16,6 +16,7 @@
 
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/curseforge/curseforge_client.hpp"
+#include "modplatform/error/pack_error.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
 #include "modplatform/provider_ops/provider_ops.hpp"
 #include "modplatform/records/platform_records.hpp"
@@ -58,12 +59,22 @@ CoreResult<InstalledPackInfo> install_instance_modpack(
 
 // The archive of a resolved pack version: the cache file when it has bytes that pass
 // verify_download_hash (a failing one is deleted), else a download that must pass it, stored
-// in the cache through a part file, under the provider's name and the version or file id.
+// in the cache through a part file, under the provider's name and the version or file id. A
+// failed download or check names the archive: Modpack "{file}: {reason}" (pack_archive_error).
 CoreResult<std::string> download_modpack_archive(
     const std::filesystem::path& data_dir, modplatform::Provider provider, std::string_view id,
     const modplatform::ResolvedVersion& version, const modplatform::ModrinthClient& modrinth,
     const runtime::StopToken& stop,
     const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
+
+// A failure of a pack's own archive, named by its file so that the player learns which file of
+// which pack failed: Modpack "{file}: {reason}", the file being the platform's file name, else
+// the last segment of the address's path (percent escapes kept), else the address. A cancel
+// stays Cancelled.
+CoreError pack_archive_error(std::string_view filename, std::string_view url,
+                             const modplatform::PackwizError& error);
+CoreError pack_archive_error(std::string_view filename, std::string_view url,
+                             std::string_view reason);
 
 // Deletes the cache file of the provider and id; failures are ignored.
 void remove_cached_modpack(const std::filesystem::path& data_dir, modplatform::Provider provider,

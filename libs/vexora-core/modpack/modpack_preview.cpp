@@ -70,7 +70,7 @@ CoreResult<ModpackPreflight> preflight_modpack(
         modrinth, *url, stop, [&](const runtime::Progress& p) {
             report(on_progress, "download", p.current, p.total, 0);
         });
-    if (!archive) return std::unexpected(core_error_from_packwiz(archive.error()));
+    if (!archive) return std::unexpected(pack_archive_error({}, *url, archive.error()));
 
     // The provider's name, not the source text as given: the install looks under it, and a
     // text such as "../x" must not place a file outside the cache.

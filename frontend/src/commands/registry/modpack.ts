@@ -2,6 +2,7 @@
 import type { CommandContext } from "../../root/command_context";
 import { ok, type CommandDef } from "../types";
 import { positional } from "./args";
+import { newerVersion } from "../../views/play/play_rules";
 import { requireModpack } from "./preconditions";
 
 type Worker = (ctx: CommandContext, instanceId: string) => Promise<unknown>;
@@ -47,7 +48,8 @@ export const modpackCommands: CommandDef[] = [
     args: [],
     async run(_args, ctx) {
       const status = await ctx.api.modpackStatus(requireModpack(ctx).id);
-      const update = status.update_available ? " (update available)" : "";
+      // An update only for a newer version: the same version with files that failed is none.
+      const update = newerVersion(status) ? " (update available)" : "";
       return ok(`${status.name ?? ""}: ${status.installed_version ?? "not installed"} → ${status.latest_version ?? ""}${update}`);
     },
   },

@@ -4,6 +4,7 @@ import { ExternalLink } from "lucide-react";
 import type { CSSProperties, ReactNode } from "react";
 import { useT } from "../../i18n";
 import { BackButton } from "../widgets";
+import { PlainFailure } from "../plain_failure";
 import { HitIcon } from "./hit_icon";
 import type { SearchHit } from "./types";
 import "./browse.css";
@@ -70,7 +71,7 @@ export function BrowseDetail({
       </div>
       {error && (
         <div className="browse-error" role="alert">
-          {error}
+          <PlainFailure text={error} />
         </div>
       )}
       <div key={showVersions ? "versions" : "body"} className={`browse-detail-pane ${showVersions ? "swap-in" : "swap-in-back"}`}>

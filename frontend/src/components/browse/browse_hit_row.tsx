@@ -1,7 +1,7 @@
 // One search result. The whole row opens the hit; the optional quick-install button does not.
 import { Check, Download, ExternalLink, Star } from "lucide-react";
 import { useState, type KeyboardEvent, type MouseEvent } from "react";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { formatAge } from "./format_age";
 import { formatCount } from "./format_count";
 import { HitIcon } from "./hit_icon";
@@ -34,6 +34,7 @@ export function BrowseHitRow({
   quickInstallTitle,
 }: BrowseHitRowProps) {
   const t = useT();
+  const locale = useLocale();
   const key = hitKey(hit);
   // Kept per hit: a row drawn for another hit starts unmarked.
   const [quick, setQuick] = useState<{ key: string; busy: boolean; done: boolean }>({ key, busy: false, done: false });
@@ -61,7 +62,7 @@ export function BrowseHitRow({
     setQuick((current) => (current.key === key ? { key, busy: false, done } : current));
   };
 
-  const age = formatAge(hit.date_modified);
+  const age = formatAge(hit.date_modified, locale);
   const categories = (hit.categories ?? []).slice(0, 3);
   const quickLabel = quickInstallTitle ?? t("addContent.quickInstall");
   const QuickIcon = quickInstallMode === "external" ? ExternalLink : Download;
@@ -84,7 +85,7 @@ export function BrowseHitRow({
         </div>
         {hit.description && <div className="hit-row-description text-muted">{hit.description}</div>}
         <div className="hit-row-meta text-muted">
-          <span>{t("addContent.downloads", { count: formatCount(hit.downloads ?? 0) })}</span>
+          <span>{t("addContent.downloads", { count: hit.downloads ?? 0, shown: formatCount(hit.downloads ?? 0, locale) })}</span>
           {age !== "" && <span className="hit-row-age">{`· ${age}`}</span>}
           {categories.map((category) => (
             <span key={category} className="hit-chip">

@@ -4,6 +4,7 @@
 import { Search, SlidersHorizontal, Upload } from "lucide-react";
 import { useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode, type UIEvent } from "react";
 import { useT } from "../../i18n";
+import { PlainFailure } from "../plain_failure";
 import { FilterSidebar } from "./filter_sidebar";
 import { Spinner } from "./spinner";
 import type { BrowseFilters } from "./use_browse_filters";
@@ -106,7 +107,7 @@ export function BrowsePanel({
       <div ref={list} className="browse-results menu-scroll" onScroll={onScroll}>
         {search.error && (
           <div className="browse-error" role="alert">
-            {search.error}
+            <PlainFailure text={search.error} />
           </div>
         )}
         {above}

@@ -1,7 +1,6 @@
-// Short counts for result rows: 1.2M, 3.4K, 999.
+// Short counts for result rows in the page's language: 1.2M, 3.4K, 999 in English.
+import { formatCompact } from "../../i18n/formats";
 
-export function formatCount(count: number): string {
-  if (count >= 1_000_000) return `${(count / 1_000_000).toFixed(1)}M`;
-  if (count >= 1_000) return `${(count / 1_000).toFixed(1)}K`;
-  return String(count);
+export function formatCount(count: number, locale: string): string {
+  return formatCompact(count, locale);
 }

@@ -2,7 +2,6 @@
 import { useEffect, useRef, useState } from "react";
 import { contentChangelog } from "../../api/content";
 import { useT } from "../../i18n";
-import { browseTexts } from "../../i18n/fixed_texts";
 import { MarkdownView } from "../markdown_view";
 import { Spinner } from "./spinner";
 
@@ -17,7 +16,8 @@ export interface VersionChangelogProps {
 
 export function VersionChangelog({ instanceId, projectId, versionId, source, enabled }: VersionChangelogProps) {
   const t = useT();
-  const [text, setText] = useState<string | null>(null);
+  // The changelog as fetched; false once it could not be fetched (shown in the page's language).
+  const [text, setText] = useState<string | false | null>(null);
   const asked = useRef(false);
   const mounted = useRef(true);
   useEffect(() => {
@@ -32,7 +32,7 @@ export function VersionChangelog({ instanceId, projectId, versionId, source, ena
     asked.current = true;
     contentChangelog(instanceId, projectId, versionId, source).then(
       (answer) => mounted.current && setText(typeof answer === "string" ? answer : ""),
-      () => mounted.current && setText(browseTexts.changelogFailed),
+      () => mounted.current && setText(false),
     );
   }, [enabled, instanceId, projectId, versionId, source]);
 
@@ -43,5 +43,5 @@ export function VersionChangelog({ instanceId, projectId, versionId, source, ena
         <span className="text-muted">{t("changelog.loading")}</span>
       </div>
     );
-  return <MarkdownView className="version-changelog">{text}</MarkdownView>;
+  return <MarkdownView className="version-changelog">{text === false ? t("browse.changelogFailed") : text}</MarkdownView>;
 }

@@ -3,7 +3,7 @@
 import { Loader2 } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import * as api from "../../api";
-import { useT } from "../../i18n";
+import { useT, type TFunction } from "../../i18n";
 import { Field, inputClass, Select } from "../widgets";
 import { loaderChoices } from "./loader_choices";
 import { capitalised, firstRelease, loaderKey, pickerStatus, type GameVersion, type LoaderAnswer, type PickerStatus } from "./picker_status";
@@ -34,6 +34,20 @@ const loaderBuilds = (answer: unknown): LoaderBuild[] =>
   Array.isArray(answer)
     ? answer.filter((entry) => typeof entry?.version === "string").map((entry) => ({ version: entry.version, stable: entry.stable === true }))
     : [];
+
+/** The kinds of game version the list names after the version, by the manifest's spelling. */
+const kindKeys: Readonly<Record<string, string>> = {
+  snapshot: "versionPicker.kind.snapshot",
+  old_beta: "versionPicker.kind.oldBeta",
+  old_alpha: "versionPicker.kind.oldAlpha",
+};
+
+/** A release is its id; another kind follows it in the page's language, an unknown kind as it is spelled. */
+function versionLabel(entry: GameVersion, t: TFunction): string {
+  if (entry.kind === "release") return entry.id;
+  const key = kindKeys[entry.kind];
+  return key ? t(key, { version: entry.id }) : `${entry.id} (${entry.kind})`;
+}
 
 export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersion, onStatus, onRetry }: VersionPickerProps) {
   const t = useT();
@@ -112,10 +126,7 @@ export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersi
     onStatus?.(status);
   });
 
-  const versionOptions = versions.map((entry) => ({
-    value: entry.id,
-    label: entry.kind === "release" ? entry.id : `${entry.id} (${entry.kind})`,
-  }));
+  const versionOptions = versions.map((entry) => ({ value: entry.id, label: versionLabel(entry, t) }));
   const buildOptions = [
     { value: "stable", label: t("versionPicker.latestStable") },
     ...builds.map((build) => ({ value: build.version, label: build.stable ? build.version : build.version + t("versionPicker.betaSuffix") })),
@@ -148,7 +159,7 @@ export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersi
             type="text"
             className={`${inputClass} font-mono`}
             value={mc}
-            placeholder="e.g. 1.21.1"
+            placeholder={t("versionPicker.typedPlaceholder")}
             aria-label={t("versionPicker.mcVersion")}
             onChange={(event) => setMc(event.target.value.trim())}
           />

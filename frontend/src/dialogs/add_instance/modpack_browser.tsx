@@ -18,7 +18,7 @@ import {
   readVersionSummaries,
 } from "../../components/browse";
 import { MarkdownView } from "../../components/markdown_view";
-import { useT } from "../../i18n";
+import { formatNumber, useLocale, useT } from "../../i18n";
 import { failureText } from "../../root/texts";
 import { featuredName, featuredPackFor } from "./featured_match";
 import type { PackSource } from "./pending_pack";
@@ -201,9 +201,10 @@ function PackPageView({
   accent,
 }: PackPageViewProps) {
   const t = useT();
+  const locale = useLocale();
   const { hit, versions } = page;
   const latest = versions?.[0] ?? null;
-  const downloads = new Intl.NumberFormat().format(hit.downloads ?? 0);
+  const downloads = formatNumber(hit.downloads ?? 0, locale);
   const url = page.url;
 
   const actions = (
@@ -245,7 +246,7 @@ function PackPageView({
       onBack={onBack}
       accentStyle={accent}
       badge={<SourceBadge source={hit.source} />}
-      subtitle={t("modpackBrowser.byAuthor", { author: hit.author ?? "", downloads })}
+      subtitle={t("modpackBrowser.byAuthor", { author: hit.author ?? "", downloads, count: hit.downloads ?? 0 })}
       onExternal={url !== null ? () => void api.openExternal(url).catch(() => undefined) : undefined}
       externalTitle={t("modpackBrowser.openPage")}
       actions={actions}

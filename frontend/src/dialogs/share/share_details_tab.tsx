@@ -3,7 +3,7 @@ import { Loader2, RefreshCw } from "lucide-react";
 import { useEffect, useState } from "react";
 import { formatSize } from "../../components/pack_contents";
 import { Field, inputClass, NumberField } from "../../components/widgets";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { shareTexts } from "../../i18n/fixed_texts";
 import {
   jvmArgsOf,
@@ -35,11 +35,12 @@ const memoryStep = 256;
 
 function FactTiles({ facts }: { facts: RepoFacts }) {
   const t = useT();
+  const locale = useLocale();
   const tiles: [string, string][] = [
     [t("share.repoSize"), formatSize(facts.size_kb * 1024)],
     [t("share.repoFiles"), String(facts.file_count)],
     [t("share.repoVisibility"), facts.private ? t("share.private") : t("share.public")],
-    [t("share.repoPushed"), dateTimeText(facts.pushed_at, shareTexts.none)],
+    [t("share.repoPushed"), dateTimeText(facts.pushed_at, shareTexts.none, locale)],
     [t("share.repoStars"), String(facts.stargazers)],
     [t("share.repoForks"), String(facts.forks)],
   ];

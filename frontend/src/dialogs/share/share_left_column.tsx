@@ -5,7 +5,7 @@ import type { ReactNode } from "react";
 import * as api from "../../api";
 import { toast } from "../../components/toasts";
 import { Collapsible, Field, inputClass } from "../../components/widgets";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { shareTexts } from "../../i18n/fixed_texts";
 import { HostIcon, HostSwitch, type GitHostId } from "./host_switch";
 import { PublishProgressBox } from "./publish_progress_box";
@@ -54,6 +54,7 @@ const openAddress = (url: string) => {
 export function ShareLeftColumn(props: ShareLeftColumnProps) {
   const { share, link, publishing, syncing } = props;
   const t = useT();
+  const locale = useLocale();
   const progressBox = <PublishProgressBox progress={props.progress} onCancel={props.onCancelPublish} />;
 
   if (share === null) {
@@ -149,7 +150,7 @@ export function ShareLeftColumn(props: ShareLeftColumnProps) {
           </div>
           <dl className="share-facts">
             <dt className="muted">{t("share.lastPublished")}</dt>
-            <dd>{dateTimeText(share.last_published, shareTexts.none)}</dd>
+            <dd>{dateTimeText(share.last_published, shareTexts.none, locale)}</dd>
             <dt className="muted">{t("share.version")}</dt>
             <dd>{share.published_version ?? shareTexts.none}</dd>
           </dl>

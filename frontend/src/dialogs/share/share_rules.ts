@@ -1,6 +1,7 @@
 // The records the share dialog holds, read from the back end's answers with every missing field at
 // its default.
 import { gitHostProviders, type GitHostProvider } from "../../views/settings/git_hosts";
+import { formatDate } from "../../i18n/formats";
 
 export interface PackShare {
   provider: string;
@@ -126,9 +127,8 @@ export function diffCounts(entries: readonly DiffEntry[]): Record<DiffStatus, nu
   return counts;
 }
 
-/** The web view's own date and time format; "—" when there is none or it cannot be read. */
-export function dateTimeText(value: string | null, none: string): string {
+/** A date and time in the page's language; `none` when there is none or it cannot be read. */
+export function dateTimeText(value: string | null, none: string, locale: string): string {
   if (value === null) return none;
-  const date = new Date(value);
-  return Number.isNaN(date.getTime()) ? none : date.toLocaleString();
+  return formatDate(value, locale, { dateStyle: "medium", timeStyle: "short" }) || none;
 }

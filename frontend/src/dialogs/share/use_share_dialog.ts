@@ -6,7 +6,6 @@ import { readShareDiffCache, writeShareDiffCache } from "../../api/local_caches"
 import type { Instance } from "../../api/types";
 import { dismissToast, progressToast, toast } from "../../components/toasts";
 import { useT } from "../../i18n";
-import { shareTexts } from "../../i18n/fixed_texts";
 import { failureText } from "../../root/texts";
 import { configsOf } from "../pack_export/use_export_data";
 import { isExpiredKeyText } from "./expired_key";
@@ -384,7 +383,7 @@ export function useShareDialog(instance: ShareInstance, onChanged: () => void) {
       setShare(null);
       setLink("");
       changed.current();
-      toast(shareTexts.disconnectedToast, "success");
+      toast(t("share.disconnectedToast"), "success");
     } catch (failure) {
       toast(failureText(failure), "error");
     }

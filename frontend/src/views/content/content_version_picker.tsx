@@ -52,7 +52,7 @@ export function ContentVersionPicker({ instanceId, row, open, onInstalled, onErr
         installContentVersion(instanceId, row.project_id, versionId, projectType, row.source, undefined, operationId),
       )) as { dependencies?: unknown[] } | null;
       const deps = Array.isArray(answer?.dependencies) ? answer.dependencies.length : 0;
-      toast(deps > 0 ? t("mods.contentUpdatedDeps", { name, n: deps }) : t("mods.contentUpdated", { name }), "success");
+      toast(deps > 0 ? t("mods.contentUpdatedDeps", { name, count: deps }) : t("mods.contentUpdated", { name }), "success");
       onInstalled();
     } catch (failure) {
       if (!isCancelled(failure)) onError(failureText(failure));

@@ -223,7 +223,7 @@ export function GlobalFilesScreen({ instances, selectedInstanceId, onInstancesCh
               >
                 <span className="gf-profile-name">
                   {profile.name}
-                  {profile.id === defaultProfileId && <span className="gf-badge">{globalFilesTexts.defaultBadge}</span>}
+                  {profile.id === defaultProfileId && <span className="gf-badge">{t("globalFiles.defaultBadge")}</span>}
                 </span>
                 <span className="gf-profile-count">{t("globalFiles.pathCount", { count: profile.paths.length })}</span>
               </button>

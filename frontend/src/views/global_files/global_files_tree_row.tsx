@@ -3,7 +3,7 @@
 import { ChevronRight, File, Folder, FolderOpen } from "lucide-react";
 import { useState } from "react";
 import { TriStateBox } from "../../components/pack_contents";
-import { globalFilesTexts } from "../../i18n/fixed_texts";
+import { useT } from "../../i18n";
 import { coveredByAncestor, isPartial, rowMatches, type GlobalFilesNode } from "./global_files_rules";
 
 export interface GlobalFilesTreeRowProps {
@@ -17,6 +17,7 @@ export interface GlobalFilesTreeRowProps {
 
 export function GlobalFilesTreeRow(props: GlobalFilesTreeRowProps) {
   const { node, depth, query, selected, onToggle } = props;
+  const t = useT();
   const [opened, setOpened] = useState(false);
   if (!rowMatches(node, query)) return null;
 
@@ -35,7 +36,7 @@ export function GlobalFilesTreeRow(props: GlobalFilesTreeRowProps) {
           role="checkbox"
           aria-checked={state === "some" ? "mixed" : state === "all"}
           aria-label={node.rel_path}
-          title={inherited ? globalFilesTexts.coveredByParent : undefined}
+          title={inherited ? t("globalFiles.coveredByParent") : undefined}
           onClick={() => onToggle(node.rel_path)}
         >
           <TriStateBox state={state} />
@@ -49,7 +50,7 @@ export function GlobalFilesTreeRow(props: GlobalFilesTreeRowProps) {
           {node.is_dir && <ChevronRight size={13} aria-hidden="true" className={open ? "tree-arrow open" : "tree-arrow"} />}
           <Icon size={14} aria-hidden="true" className="tree-icon" />
           <span className="tree-name">{node.name}</span>
-          {node.is_dir && own && <span className="gf-badge">{globalFilesTexts.folderLink}</span>}
+          {node.is_dir && own && <span className="gf-badge">{t("globalFiles.folderLink")}</span>}
         </button>
       </div>
       {open && node.children.map((child) => <GlobalFilesTreeRow key={child.rel_path} {...props} node={child} depth={depth + 1} />)}

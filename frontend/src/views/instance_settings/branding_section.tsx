@@ -40,8 +40,8 @@ export function BrandingSection({ instance, patch, accent }: SectionHand & { acc
             <button
               key={icon.id}
               type="button"
-              title={icon.id}
-              aria-label={icon.id}
+              title={t(`instanceSettings.branding.icon.${icon.id}`)}
+              aria-label={t(`instanceSettings.branding.icon.${icon.id}`)}
               aria-pressed={currentIcon === icon.value}
               className={currentIcon === icon.value ? "settings-icon chosen" : "settings-icon"}
               onClick={() => patch({ icon: icon.value })}

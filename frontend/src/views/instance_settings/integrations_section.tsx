@@ -2,7 +2,7 @@
 import { useEffect, useState } from "react";
 import * as api from "../../api";
 import { Field, inputClass, Section, SegmentedControl } from "../../components/widgets";
-import { useT } from "../../i18n";
+import { useT, type TFunction } from "../../i18n";
 import type { SectionHand } from "./section_props";
 import {
   integrationDetected,
@@ -24,9 +24,9 @@ const texts: Record<(typeof integrationIds)[number], { title: string; desc: stri
 
 const folderExtensions = ["nbt", "litematic", "schem", "schematic", "mcstructure"] as const;
 
-// These two placeholders are the system's own words and have no catalogue key.
-const folderPlaceholder = (extension: string) =>
-  extension === "schem" || extension === "schematic" ? "Auto (config/worldedit/schematics when WorldEdit-only)" : "Auto (schematics)";
+/** The folder a file type goes to when the field is left empty. */
+const folderPlaceholder = (extension: string, t: TFunction) =>
+  extension === "schem" || extension === "schematic" ? t("instanceSettings.integrations.autoWorldEdit") : t("instanceSettings.integrations.autoFolder");
 
 export function IntegrationsSection({ instance, patch }: SectionHand) {
   const t = useT();
@@ -73,7 +73,7 @@ export function IntegrationsSection({ instance, patch }: SectionHand) {
               type="text"
               className={inputClass}
               value={folders[extension] ?? ""}
-              placeholder={folderPlaceholder(extension)}
+              placeholder={folderPlaceholder(extension, t)}
               onChange={(event) => patch({ schematic_folders: { ...folders, [extension]: event.target.value } })}
             />
           </label>

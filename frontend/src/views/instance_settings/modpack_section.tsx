@@ -8,6 +8,7 @@ import type { Instance, InstanceProgress, ModpackStatus } from "../../api/types"
 import { VersionList, readVersionSummaries, type VersionSummary } from "../../components/browse";
 import { InfoRow, inputClass, Section, Select } from "../../components/widgets";
 import { useT } from "../../i18n";
+import { progressText } from "../../root/progress_text";
 import { failureText } from "../../root/texts";
 import { readBranches, type Branch } from "../quick_settings/branch_control";
 import { ModpackFlavors } from "./modpack_flavors";
@@ -36,7 +37,7 @@ function ProgressBox({ progress }: { progress: InstanceProgress | null }) {
         <Loader2 size={14} className="spin" aria-hidden="true" />
         <span className="modpack-progress-text">
           {t("instanceSettings.modpack.working")}
-          {progress?.message ? ` · ${progress.message}` : ""}
+          {progress?.message ? ` · ${progressText(progress.message, t)}` : ""}
         </span>
         {percent !== null && <span className="modpack-progress-percent">{percent}%</span>}
       </div>

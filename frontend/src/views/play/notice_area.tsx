@@ -1,6 +1,9 @@
-// Above the play button: the shared-pack and update notices, and the launch progress panel.
+// Above the play button: the shared-pack, update and missing-files notices, and the launch
+// progress panel.
 import type { InstanceProgress, ModpackStatus } from "../../api/types";
 import { useT } from "../../i18n";
+import { progressText } from "../../root/progress_text";
+import { bareVersion } from "./play_rules";
 
 export interface NoticeAreaProps {
   busy: boolean;
@@ -13,11 +16,19 @@ export interface NoticeAreaProps {
   percent: number | null;
   /** "Publish or pull": opens the share dialog. */
   onShareManage?: () => void;
+  /** Files of the installed pack version that failed to download (0: none). */
+  missing?: number;
+  /** Downloads the missing files again. */
+  onRetryMissing?: () => void;
+  /** Shows why the files failed. */
+  onMissingDetails?: () => void;
 }
 
-export function NoticeArea({ busy, diverged, updateAvailable, locked, modStatus, progress, stageLabel, percent, onShareManage }: NoticeAreaProps) {
+export function NoticeArea(props: NoticeAreaProps) {
+  const { busy, diverged, updateAvailable, locked, modStatus, progress, stageLabel, percent, onShareManage } = props;
   const t = useT();
-  if (!busy && !diverged && !updateAvailable) return null;
+  const missing = busy ? 0 : (props.missing ?? 0);
+  if (!busy && !diverged && !updateAvailable && missing === 0) return null;
   const latest = typeof modStatus?.latest_version === "string" && modStatus.latest_version !== "" ? modStatus.latest_version : null;
   let notice = null;
   if (diverged)
@@ -34,7 +45,7 @@ export function NoticeArea({ busy, diverged, updateAvailable, locked, modStatus,
   else if (updateAvailable && locked)
     notice = (
       <div className="play-notice play-notice-accent">
-        {latest ? t("play.updateAvailableVersion", { version: latest }) : t("play.updateAvailable")}
+        {latest ? t("play.updateAvailableVersion", { version: bareVersion(latest) }) : t("play.updateAvailable")}
       </div>
     );
   else if (updateAvailable) notice = <div className="play-notice play-notice-amber">{t("play.updateLockHint")}</div>;
@@ -42,12 +53,32 @@ export function NoticeArea({ busy, diverged, updateAvailable, locked, modStatus,
   return (
     <div className="play-notices">
       {notice}
+      {missing > 0 && (
+        <div className="play-notice play-notice-amber play-notice-missing" role="status">
+          <div className="play-notice-missing-text">
+            <span>{t("play.missingFiles", { count: missing })}</span>
+            <span className="text-muted">{t("play.missingFilesHint")}</span>
+          </div>
+          <div className="play-notice-missing-actions">
+            {props.onRetryMissing && (
+              <button type="button" className="btn btn-secondary btn-sm" onClick={props.onRetryMissing}>
+                {t("play.retryMissing")}
+              </button>
+            )}
+            {props.onMissingDetails && (
+              <button type="button" className="btn btn-ghost btn-sm" title={t("play.filesFailedDetails")} onClick={props.onMissingDetails}>
+                {t("play.missingDetails")}
+              </button>
+            )}
+          </div>
+        </div>
+      )}
       {busy && (
         <div className="card progress-panel" data-testid="progress-panel">
           <div className="progress-head">
             <div className="progress-text">
               <div className="progress-stage">{stageLabel}</div>
-              {progress?.message && <div className="progress-message text-muted">{progress.message}</div>}
+              {progress?.message && <div className="progress-message text-muted">{progressText(progress.message, t)}</div>}
             </div>
             {percent !== null && <span className="progress-percent">{percent}%</span>}
           </div>

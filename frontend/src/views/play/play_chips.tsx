@@ -1,9 +1,9 @@
 // The framed labels under the instance name, in their fixed order.
 import { Box, Calendar, Clock, Layers, Share2, User, UserX } from "lucide-react";
 import type { Instance, ModpackStatus } from "../../api/types";
-import { useT } from "../../i18n";
+import { formatDate, useLocale, useT } from "../../i18n";
 import { AutoJoinChip } from "./auto_join_chip";
-import { formatPlaytime, versionText } from "./play_rules";
+import { bareVersion, formatPlaytime, versionText } from "./play_rules";
 
 export interface PlayChipsProps {
   instance: Instance;
@@ -24,17 +24,18 @@ const packKeys: Readonly<Record<string, string>> = {
   packwiz: "play.packwizModpack",
 };
 
-export function shortDate(value: unknown): string | null {
+/** A date in the page's language ("29/12/26" in Portuguese); null when there is none. */
+export function shortDate(value: unknown, locale: string): string | null {
   if (typeof value !== "string" || value === "") return null;
-  const date = new Date(value);
-  return Number.isNaN(date.getTime()) ? null : date.toLocaleDateString(undefined, { dateStyle: "short" });
+  return formatDate(value, locale, { dateStyle: "short" }) || null;
 }
 
 export function PlayChips(props: PlayChipsProps) {
   const t = useT();
+  const locale = useLocale();
   const { instance, modStatus, compact } = props;
   const packKey = instance.featured === true ? "play.featuredPack" : (packKeys[instance.pack?.kind ?? ""] ?? "play.customInstance");
-  const lastPlayed = shortDate(instance.last_played);
+  const lastPlayed = shortDate(instance.last_played, locale);
   const sharedBy = typeof instance.shared_by === "string" && instance.shared_by !== "" ? instance.shared_by : null;
 
   return (
@@ -63,7 +64,7 @@ export function PlayChips(props: PlayChipsProps) {
         </span>
       )}
       {!compact && modStatus?.installed_version && (
-        <span className="play-chip">{t("play.packChip", { version: modStatus.installed_version })}</span>
+        <span className="play-chip">{t("play.packChip", { version: bareVersion(modStatus.installed_version) })}</span>
       )}
       {!compact && lastPlayed && (
         <span className="play-chip">

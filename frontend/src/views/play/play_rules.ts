@@ -74,11 +74,35 @@ export interface PlayFacts {
 export const isShareable = (instance: Instance) => instance.modpack_locked !== true && instance.featured !== true;
 export const isShared = (instance: Instance) => instance.share != null;
 
+const versionOf = (value: unknown) => (typeof value === "string" && value !== "" ? value : null);
+
+/**
+ * The status offers a newer pack version. The back end also says "update" for a version that is
+ * installed but incomplete; that is no newer version, and files that failed are offered as
+ * missing files instead (`missingCount`).
+ */
+export function newerVersion(status: ModpackStatus | null): boolean {
+  if (status?.update_available !== true) return false;
+  const installed = versionOf(status.installed_version);
+  const latest = versionOf(status.latest_version);
+  return installed === null || latest === null || latest !== installed;
+}
+
+/** The files of the installed version that failed to download; 0 once the install is complete or a newer version is there. */
+export function missingCount(status: ModpackStatus | null): number {
+  return newerVersion(status) ? 0 : failedCount(status);
+}
+
+/** A version as the texts show it after their own "v": "v1.2" and "1.2" both read "1.2". */
+export function bareVersion(version: string): string {
+  return version.replace(/^[vV](?=\d)/, "");
+}
+
 /** What the button and the notice area offer. */
 export function playChoice(facts: PlayFacts): { updateAvailable: boolean; offerUpdate: boolean; diverged: boolean } {
   const { instance, modStatus, locked, notInstalled, running, busy, pending } = facts;
   const shared = isShared(instance);
-  const updateAvailable = modStatus?.update_available === true && !notInstalled && !running && !busy;
+  const updateAvailable = newerVersion(modStatus) && !notInstalled && !running && !busy;
   return {
     updateAvailable,
     offerUpdate: updateAvailable && locked && !shared,
@@ -108,20 +132,29 @@ const shownName = (path: string) => {
   return last === "" ? String(path) : last;
 };
 
-/** The error toast behind the failed-files button: the files grouped by reason. */
+/** A file's failure in plain words where its form is known ("the server answered 404"), else as the back end wrote it. */
+export function plainFileReason(reason: string, t: TFunction): string {
+  const status = /^network error: (?:download|GET \S+) -> (\d{3})\b/.exec(reason);
+  if (status) return t("error.plain.status", { status: status[1] });
+  if (reason === "hash mismatch (corrupt download)") return t("play.failure.checksum");
+  return reason;
+}
+
+/** The error toast behind the missing files' details: the files grouped by reason. */
 export function failureSummary(status: ModpackStatus, t: TFunction): string {
   const entries = readFailures(status, t);
   const groups = new Map<string, string[]>();
   for (const { path, reason } of entries) {
-    const names = groups.get(reason) ?? [];
+    const shown = plainFileReason(reason, t);
+    const names = groups.get(shown) ?? [];
     names.push(shownName(path));
-    groups.set(reason, names);
+    groups.set(shown, names);
   }
   const lines = [...groups].flatMap(([reason, names]) => [
     `• ${names.length}× ${reason}`,
     `   ${names[0]}${names.length > 1 ? ` +${names.length - 1}` : ""}`,
   ]);
-  return `${t("play.filesFailed", { count: entries.length })}\n${lines.join("\n")}`;
+  return `${t("play.missingFiles", { count: entries.length })}\n${lines.join("\n")}`;
 }
 
 /** The failed files to retry, when the status says the install is incomplete. */

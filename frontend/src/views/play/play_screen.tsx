@@ -5,7 +5,7 @@ import { useEffect, useState, type ReactNode } from "react";
 import * as api from "../../api";
 import type { Instance, InstanceProgress, LauncherSettings, ModpackStatus, QuickPlay } from "../../api/types";
 import { toast } from "../../components/toasts";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { iconSource, InstanceImage, instanceIcon } from "../instances/instance_image";
 import { pinnedQuickSettings, QuickSettingsCard } from "../quick_settings";
 import { CardColumns } from "./card_columns";
@@ -16,12 +16,12 @@ import { NoticeArea } from "./notice_area";
 import { PlayButton } from "./play_button";
 import { PlayChips, shortDate } from "./play_chips";
 import {
-  failedCount,
   failureSummary,
   feedCards,
   formatPlaytime,
   isShareable,
   isShared,
+  missingCount,
   percentage,
   playChoice,
   stageLabel,
@@ -53,6 +53,8 @@ export interface PlayScreenProps {
   onUpdate: () => void;
   onStop: () => void;
   onCancel: () => void;
+  /** Downloads the pack's missing files again. */
+  onRetryMissing?: () => void;
   onSaveInstance: (instance: Instance) => void;
   onShareChanged?: () => void;
   /** Opens the share dialog for the instance shown. */
@@ -63,6 +65,8 @@ export interface PlayScreenProps {
   compact: boolean;
   /** The code the instance's last run crashed with, when it did. */
   exitCode?: number | null;
+  /** The player stopped the instance's last run. */
+  stopped?: boolean;
 }
 
 /** Whether the shared pack has unpublished changes; false until known and on failure. */
@@ -87,6 +91,7 @@ function usePending(instance: Instance | null): boolean {
 
 export function PlayScreen(props: PlayScreenProps) {
   const t = useT();
+  const locale = useLocale();
   const { instance } = props;
   const pending = usePending(instance);
   const column = useColumnWidth();
@@ -106,7 +111,7 @@ export function PlayScreen(props: PlayScreenProps) {
   const stage = stageLabel(progress, instance.loader, t);
   const percent = percentage(progress);
   const picture = instanceIcon(instance.icon);
-  const failed = busy || running ? 0 : failedCount(modStatus);
+  const missing = busy || running ? 0 : missingCount(modStatus);
 
   const button = (
     <PlayButton
@@ -135,6 +140,9 @@ export function PlayScreen(props: PlayScreenProps) {
       stageLabel={stage}
       percent={percent}
       onShareManage={props.onOpenShare}
+      missing={missing}
+      onRetryMissing={props.onRetryMissing}
+      onMissingDetails={modStatus ? () => toast(failureSummary(modStatus, t), "error") : undefined}
     />
   );
   const chips = (
@@ -151,11 +159,19 @@ export function PlayScreen(props: PlayScreenProps) {
     />
   );
   const signInHint = !props.canPlay && <p className="play-hint text-muted">{t("play.signInToPlay")}</p>;
-  const exitLine = props.exitCode != null && !busy && !running && (
-    <p className="play-exit text-danger" role="status">
-      <TriangleAlert size={14} aria-hidden />
-      {t("play.exitedWithCode", { code: props.exitCode })}
+  const ended = !busy && !running;
+  const exitLine = ended && props.stopped ? (
+    <p className="play-exit play-exit-stopped text-muted" role="status">
+      {t("play.gameStopped")}
     </p>
+  ) : (
+    ended &&
+    props.exitCode != null && (
+      <p className="play-exit text-danger" role="status">
+        <TriangleAlert size={14} aria-hidden />
+        {t("play.exitedWithCode", { code: props.exitCode })}
+      </p>
+    )
   );
 
   const cards: ReactNode[] = [
@@ -179,7 +195,7 @@ export function PlayScreen(props: PlayScreenProps) {
   );
 
   if (compact) {
-    const lastPlayed = shortDate(instance.last_played);
+    const lastPlayed = shortDate(instance.last_played, locale);
     return (
       <div className="play-view play-compact">
         <div className="card play-header">
@@ -232,17 +248,6 @@ export function PlayScreen(props: PlayScreenProps) {
           )}
           {signInHint}
           {exitLine}
-          {failed > 0 && modStatus && (
-            <button
-              type="button"
-              className="btn btn-ghost btn-sm play-failed"
-              title={t("play.filesFailedDetails")}
-              onClick={() => toast(failureSummary(modStatus, t), "error")}
-            >
-              <TriangleAlert size={14} aria-hidden />
-              {t("play.filesFailed", { count: failed })}
-            </button>
-          )}
         </div>
       </div>
       <div className="play-resize" role="separator" aria-orientation="vertical" title={t("sidebar.resize")} onPointerDown={column.startDrag} />

@@ -41,6 +41,7 @@ export function renderPlay({ state, actions, embedded, polls }: ViewHandOff) {
       onUpdate={() => actions.requestPlay(null)}
       onStop={actions.stop}
       onCancel={actions.cancel}
+      onRetryMissing={actions.retryMissing}
       onSaveInstance={actions.saveInstance}
       onShareChanged={() => void actions.refreshInstances()}
       onOpenShare={id !== null ? () => actions.openShareDialog(id) : undefined}
@@ -49,6 +50,7 @@ export function renderPlay({ state, actions, embedded, polls }: ViewHandOff) {
       overrideAccount={override ? (override.username ?? override.id) : null}
       compact={embedded}
       exitCode={id !== null ? (state.runs.get(id)?.exitCode ?? null) : null}
+      stopped={id !== null && state.runs.get(id)?.stopped === true}
     />
   );
 }

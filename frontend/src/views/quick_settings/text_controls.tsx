@@ -4,7 +4,6 @@ import { useState } from "react";
 import type { Instance } from "../../api/types";
 import { inputClass, ToggleRow } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { quickSettingsTexts } from "../../i18n/fixed_texts";
 import type { QuickControlProps } from "./control_props";
 import { argumentsText, splitArguments, splitTags, tagsText, trimmedOrNull, type InstancePatch } from "./quick_rules";
 
@@ -57,26 +56,28 @@ export function JvmArgsControl({ instance, patch }: QuickControlProps) {
 const textOf = (value: unknown) => (typeof value === "string" ? value : "");
 
 export function PreLaunchControl({ instance, patch }: QuickControlProps) {
+  const t = useT();
   return (
     <TextSetting
       instance={instance}
       shown={(entry) => textOf(entry.pre_launch_command)}
       stored={(text) => ({ pre_launch_command: trimmedOrNull(text) })}
       patch={patch}
-      placeholder={quickSettingsTexts.prePlaceholder}
+      placeholder={t("quickSettings.prePlaceholder")}
       mono
     />
   );
 }
 
 export function PostExitControl({ instance, patch }: QuickControlProps) {
+  const t = useT();
   return (
     <TextSetting
       instance={instance}
       shown={(entry) => textOf(entry.post_exit_command)}
       stored={(text) => ({ post_exit_command: trimmedOrNull(text) })}
       patch={patch}
-      placeholder={quickSettingsTexts.postPlaceholder}
+      placeholder={t("quickSettings.postPlaceholder")}
       mono
     />
   );

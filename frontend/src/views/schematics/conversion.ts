@@ -4,7 +4,8 @@ import { cancelSchematicOperation, convertSchematic } from "../../api/schematics
 import { onSchematicProgress } from "../../api/events";
 import { downloadPercent, isCancelled, makeOperationId } from "../../components/browse";
 import { dismissToast, progressToast, toast } from "../../components/toasts";
-import { schematicsTexts } from "../../i18n/fixed_texts";
+import type { TFunction } from "../../i18n";
+import { plainErrorLine } from "../../root/plain_error";
 import { failureText } from "../../root/texts";
 
 /** Operation ids made here fall back to this prefix where the web view has no random UUIDs. */
@@ -23,10 +24,10 @@ export interface ConversionTarget {
  * Runs `convert_schematic`; the success toast and a failure's error toast are shown here, a
  * cancellation stays silent. The toast and the subscription end with the command.
  */
-export async function runConversion({ instanceId, path, title, format }: ConversionTarget): Promise<ConversionOutcome> {
+export async function runConversion({ instanceId, path, title, format }: ConversionTarget, t: TFunction): Promise<ConversionOutcome> {
   const operationId = makeOperationId(operationPrefix);
   const key = `${operationId}:convert`;
-  const message = schematicsTexts.converting(title, format);
+  const message = t("schematics.convertingToast", { title, format });
   const cancel = () => {
     void cancelSchematicOperation(operationId).catch(() => undefined);
   };
@@ -37,12 +38,13 @@ export async function runConversion({ instanceId, path, title, format }: Convers
   }).catch(() => () => undefined);
   try {
     await convertSchematic(instanceId, path, format, operationId);
-    toast(schematicsTexts.converted(title, format), "success");
+    toast(t("schematics.convertedToast", { title, format }), "success");
     return { kind: "converted" };
   } catch (failure) {
     if (isCancelled(failure)) return { kind: "cancelled" };
     const text = failureText(failure);
-    toast(text, "error");
+    const plain = plainErrorLine(text, t);
+    toast(plain ?? text, "error", plain !== null ? text : undefined);
     return { kind: "failed", message: text };
   } finally {
     unsubscribe();

@@ -4,7 +4,6 @@ import { useEffect, useId, useRef } from "react";
 import { FrameDialog } from "../../components/frame_dialog";
 import { useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { schematicsTexts } from "../../i18n/fixed_texts";
 import { useLightTheme } from "../content/add_content/use_light_theme";
 import { offeredFormats } from "./formats";
 import { providerAccentStyle } from "./providers";
@@ -22,6 +21,13 @@ export interface FileTypeDialogProps {
   /** Runs once the dialog has faded without a choice. */
   onClose(): void;
 }
+
+/** The mods that read a format; formats without a line are left out. */
+const readerKeys: Readonly<Record<string, string>> = {
+  nbt: "schematics.fileType.readers.nbt",
+  litematic: "schematics.fileType.readers.litematic",
+  schem: "schematics.fileType.readers.schem",
+};
 
 export function FileTypeDialog({ title, formats, nativeFormats, recommended = null, provider, mode, onChoose, onClose }: FileTypeDialogProps) {
   const t = useT();
@@ -54,25 +60,25 @@ export function FileTypeDialog({ title, formats, nativeFormats, recommended = nu
       <div className="file-type-dialog" style={providerAccentStyle(provider, light)} data-provider={provider}>
         <div className="dialog-head">
           <h2 id={headingId} className="dialog-title">
-            {schematicsTexts.fileTypeTitle}
+            {t("schematics.fileType.title")}
           </h2>
         </div>
         <div className="dialog-body">
           <p className="file-type-lead text-muted">
-            {mode === "convert" ? schematicsTexts.fileTypeConvert(title) : schematicsTexts.fileTypeDownload(title)}
+            {mode === "convert" ? t("schematics.fileType.convert", { title }) : t("schematics.fileType.download", { title })}
           </p>
           <div className="file-type-grid">
             {offeredFormats(formats).map((format) => {
-              const readers = Object.hasOwn(schematicsTexts.formatReaders, format) ? schematicsTexts.formatReaders[format] : null;
+              const readers = Object.hasOwn(readerKeys, format) ? t(readerKeys[format]) : null;
               return (
                 <button key={format} type="button" className="file-type-option" onClick={() => choose(format)}>
                   <span className="file-type-name">
                     .{format}
-                    {format === recommended && <span className="file-type-recommended">{schematicsTexts.recommended}</span>}
+                    {format === recommended && <span className="file-type-recommended">{t("schematics.fileType.recommended")}</span>}
                   </span>
                   {readers && <span className="file-type-readers">{readers}</span>}
                   <span className="file-type-native text-muted">
-                    {natives.includes(format.toLowerCase()) ? schematicsTexts.nativeFormat : schematicsTexts.nonNativeFormat}
+                    {natives.includes(format.toLowerCase()) ? t("schematics.fileType.native") : t("schematics.fileType.nonNative")}
                   </span>
                 </button>
               );

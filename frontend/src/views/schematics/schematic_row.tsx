@@ -4,7 +4,6 @@ import { ExternalLink, FileBox, RefreshCcw, Trash2 } from "lucide-react";
 import { useState, type KeyboardEvent } from "react";
 import { CachedImage } from "../../components/browse";
 import { useT } from "../../i18n";
-import { schematicsTexts } from "../../i18n/fixed_texts";
 import { isConvertible } from "./formats";
 import { providerAccentStyle, providerLabel } from "./providers";
 import { isConverted, isFromProvider, type InstalledSchematic } from "./schematic_rules";
@@ -81,8 +80,8 @@ export function SchematicRow({ row, light, onOpen, onConvert, onRemove }: Schema
             <button
               type="button"
               className="icon-btn"
-              title={schematicsTexts.convertTooltip}
-              aria-label={schematicsTexts.convertTooltip}
+              title={t("schematics.convertTooltip")}
+              aria-label={t("schematics.convertTooltip")}
               onClick={(event) => {
                 event.stopPropagation();
                 onConvert(row);

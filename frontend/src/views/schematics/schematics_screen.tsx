@@ -95,7 +95,7 @@ export function SchematicsScreen({ instance, embedded, settings, onSaveSettings 
 
   const convert = (row: InstalledSchematic, format: string) => {
     setConverting(null);
-    void runConversion({ instanceId, path: row.path, title: row.title, format }).then((outcome) => {
+    void runConversion({ instanceId, path: row.path, title: row.title, format }, t).then((outcome) => {
       if (outcome.kind === "converted") reload();
     });
   };

@@ -1,4 +1,5 @@
 // What the screen shows of the listed screenshots, and how the viewer steps through them.
+import { formatDate } from "../../i18n/formats";
 
 /** A row of `list_screenshots`; `path` is its identity on the screen. */
 export interface ScreenshotEntry {
@@ -42,8 +43,7 @@ export function screenshotRows(answer: unknown): ScreenshotEntry[] {
   );
 }
 
-/** An entry's date and time in the user's locale. */
-export function shotTime(modified: number): string {
-  const moment = new Date(modified);
-  return Number.isNaN(moment.getTime()) ? "" : moment.toLocaleString(undefined, { dateStyle: "medium", timeStyle: "short" });
+/** An entry's date and time in the page's language. */
+export function shotTime(modified: number, locale: string): string {
+  return formatDate(modified, locale, { dateStyle: "medium", timeStyle: "short" });
 }

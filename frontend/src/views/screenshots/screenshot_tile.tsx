@@ -3,7 +3,7 @@
 import { Image as ImageIcon, Trash2 } from "lucide-react";
 import { memo, useState } from "react";
 import { StarButton, Skeleton } from "../../components/widgets";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { shotTime, type ScreenshotEntry } from "./screenshot_rules";
 import { useThumbnail } from "./use_thumbnail";
 
@@ -16,6 +16,7 @@ export interface ScreenshotTileProps {
 
 export const ScreenshotTile = memo(function ScreenshotTile({ entry, onOpen, onStar, onDelete }: ScreenshotTileProps) {
   const t = useT();
+  const locale = useLocale();
   const thumb = useThumbnail(entry.path, false);
   const [shown, setShown] = useState<string | null>(null);
   const [broken, setBroken] = useState<string | null>(null);
@@ -43,7 +44,7 @@ export const ScreenshotTile = memo(function ScreenshotTile({ entry, onOpen, onSt
             />
           )
         )}
-        <span className="shot-tile-time">{shotTime(entry.modified)}</span>
+        <span className="shot-tile-time">{shotTime(entry.modified, locale)}</span>
       </button>
       <span className="shot-tile-star">
         <StarButton starred={entry.starred} onClick={() => onStar(entry)} />

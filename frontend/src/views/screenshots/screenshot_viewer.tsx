@@ -7,7 +7,7 @@ import { formatBytes } from "../../api/format_bytes";
 import { copyImage, fileSrc } from "../../api/shell";
 import { toast } from "../../components/toasts";
 import { useDelayedClose } from "../../components/widgets";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { shotTime, type ScreenshotEntry } from "./screenshot_rules";
 import { useThumbnail } from "./use_thumbnail";
 
@@ -31,6 +31,7 @@ const typing = (target: EventTarget | null) =>
 
 export function ScreenshotViewer({ entry, position, count, onStep, onClose, onStar, onDelete, onOpenFile }: ScreenshotViewerProps) {
   const t = useT();
+  const locale = useLocale();
   const { closing, close } = useDelayedClose(onClose);
   const thumb = useThumbnail(entry.path, true);
   // The loaded and broken states belong to one picture: a step starts them over.
@@ -84,7 +85,7 @@ export function ScreenshotViewer({ entry, position, count, onStep, onClose, onSt
 
   const failed = thumb.failed || (thumb.url !== null && broken === thumb.url);
   const shown = thumb.url !== null && loaded === thumb.url;
-  const facts = [shotTime(entry.modified), formatBytes(entry.size), `${position + 1}/${count}`].join(" · ");
+  const facts = [shotTime(entry.modified, locale), formatBytes(entry.size, locale), `${position + 1}/${count}`].join(" · ");
 
   return createPortal(
     <div

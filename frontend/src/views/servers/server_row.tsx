@@ -3,7 +3,6 @@ import { ChevronDown, ChevronUp, Pencil, Play, Trash2, Users } from "lucide-reac
 import type { KeyboardEvent, MouseEvent, ReactNode } from "react";
 import { StarButton } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { serversTexts } from "../../i18n/fixed_texts";
 import { firstMotdLine, formatMotd } from "./motd";
 import { MotdText } from "./motd_text";
 import type { Direction } from "./server_rules";
@@ -102,10 +101,10 @@ export function ServerRow(props: ServerRowProps) {
         <div className="server-row-controls">
           {moves && (
             <span className="server-moves">
-              <RowButton label={serversTexts.moveUp} disabled={!moves.up} onClick={() => props.onMove("up")}>
+              <RowButton label={t("servers.moveUp")} disabled={!moves.up} onClick={() => props.onMove("up")}>
                 <ChevronUp size={14} aria-hidden="true" />
               </RowButton>
-              <RowButton label={serversTexts.moveDown} disabled={!moves.down} onClick={() => props.onMove("down")}>
+              <RowButton label={t("servers.moveDown")} disabled={!moves.down} onClick={() => props.onMove("down")}>
                 <ChevronDown size={14} aria-hidden="true" />
               </RowButton>
             </span>

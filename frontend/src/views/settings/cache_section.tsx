@@ -3,11 +3,12 @@ import { Loader2 } from "lucide-react";
 import { useEffect, useState } from "react";
 import * as api from "../../api";
 import { InfoRow, Section } from "../../components/widgets";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { failureText } from "../../root/texts";
 
 export function CacheSection({ onError }: { onError: (message: string) => void }) {
   const t = useT();
+  const locale = useLocale();
   const [size, setSize] = useState<number | null>(null);
   const [clearing, setClearing] = useState(false);
 
@@ -39,7 +40,7 @@ export function CacheSection({ onError }: { onError: (message: string) => void }
 
   return (
     <Section title={t("settings.cache.title")}>
-      <InfoRow label={t("settings.cache.cached")} value={size === null ? "…" : api.formatBytes(size)} />
+      <InfoRow label={t("settings.cache.cached")} value={size === null ? "…" : api.formatBytes(size, locale)} />
       <p className="settings-text">{t("settings.cache.desc")}</p>
       <button type="button" className="btn btn-secondary" disabled={clearing || size === 0} onClick={() => void clear()}>
         {clearing && <Loader2 size={14} className="spin" aria-hidden="true" />}

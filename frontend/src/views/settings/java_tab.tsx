@@ -5,6 +5,7 @@ import * as api from "../../api";
 import { toast } from "../../components/toasts";
 import { Field, InfoRow, Section, Select, Skeleton, TwoColumnLayout } from "../../components/widgets";
 import { useT } from "../../i18n";
+import { plainErrorLine } from "../../root/plain_error";
 import { failureText } from "../../root/texts";
 import { BlurTextField } from "./blur_text_field";
 import {
@@ -93,8 +94,10 @@ export function JavaTab({ settings, defaults, save, reset, resetCount, instanceI
       await loadRuntimes();
     } catch (failure) {
       // The back end wraps the runtime's failure as a modpack error; what failed is the Java download.
-      const detail = failureText(failure).replace(/^modpack error: /, "");
-      toast(t("settings.java.downloadFailedToast", { major, detail }), "error");
+      const exact = failureText(failure);
+      const plain = plainErrorLine(exact, t);
+      const detail = plain ?? exact.replace(/^modpack error: /, "");
+      toast(t("settings.java.downloadFailedToast", { major, detail }), "error", plain !== null ? exact : undefined);
     } finally {
       setDownloading(null);
     }

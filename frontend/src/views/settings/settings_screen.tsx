@@ -5,7 +5,6 @@ import * as api from "../../api";
 import type { LauncherSettings } from "../../api/types";
 import { SegmentedControl } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { settingsTexts } from "../../i18n/fixed_texts";
 import { DefaultsTab } from "./defaults_tab";
 import { JavaTab } from "./java_tab";
 import { LauncherTab } from "./launcher_tab";
@@ -36,7 +35,7 @@ export function SettingsScreen(props: SettingsScreenProps) {
     };
   }, []);
 
-  if (!settings) return <div className="settings-loading">{settingsTexts.loading}</div>;
+  if (!settings) return <div className="settings-loading">{t("settings.loading")}</div>;
 
   const tabProps: TabProps = {
     settings,

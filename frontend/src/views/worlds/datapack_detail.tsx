@@ -20,7 +20,7 @@ import {
   type ProjectDetailAnswer,
 } from "../../components/browse";
 import { toast } from "../../components/toasts";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { failureText } from "../../root/texts";
 import { installedDatapack, updateAvailable } from "./datapack_rules";
 
@@ -45,6 +45,7 @@ type Busy = string | null;
 
 export function DatapackDetail({ instanceId, world, hit, datapacks, accentStyle, onChanged, onDone }: DatapackDetailProps) {
   const t = useT();
+  const locale = useLocale();
   const [detail, setDetail] = useState<ProjectDetailAnswer | null>(null);
   const [versions, setVersions] = useState<VersionSummary[] | null>(null);
   const [busy, setBusy] = useState<Busy>(null);
@@ -105,7 +106,7 @@ export function DatapackDetail({ instanceId, world, hit, datapacks, accentStyle,
     <>
       {description && <span className="datapack-detail-description">{description}</span>}
       <span className="datapack-detail-facts">
-        {t("addContent.downloads", { count: formatCount(downloads) })}
+        {t("addContent.downloads", { count: downloads, shown: formatCount(downloads, locale) })}
         {latest !== null && ` · ${t("addContent.latestVersion", { version: latest })}`}
       </span>
       {installed && (

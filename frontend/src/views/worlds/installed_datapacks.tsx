@@ -7,7 +7,7 @@ import { formatBytes } from "../../api/format_bytes";
 import type { DatapackRow } from "../../api/worlds";
 import { CachedImage, SourceBadge, Spinner } from "../../components/browse";
 import { Switch } from "../../components/widgets";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { isLinked, type LinkedDatapack } from "./datapack_rules";
 
 export interface InstalledDatapacksProps {
@@ -29,6 +29,7 @@ function DatapackIcon({ url }: { url: string | null | undefined }) {
 
 export function InstalledDatapacks({ instanceId, folder, datapacks, onToggle, onRemove, onOpen, onBrowse }: InstalledDatapacksProps) {
   const t = useT();
+  const locale = useLocale();
   if (datapacks === null)
     return (
       <div className="datapacks-state">
@@ -71,7 +72,7 @@ export function InstalledDatapacks({ instanceId, folder, datapacks, onToggle, on
                   )}
                 </div>
                 <span className="datapack-sub text-muted">
-                  {row.is_dir ? t("datapacks.folder") : formatBytes(row.size_bytes)}
+                  {row.is_dir ? t("datapacks.folder") : formatBytes(row.size_bytes, locale)}
                   {!row.enabled && t("datapacks.disabledSuffix")}
                 </span>
               </div>

@@ -7,7 +7,7 @@ import { listWorldBackups, type WorldBackupRow } from "../../api/worlds";
 import { Spinner } from "../../components/browse";
 import { FrameDialog } from "../../components/frame_dialog";
 import { useDelayedClose } from "../../components/widgets";
-import { useT } from "../../i18n";
+import { formatDate, useLocale, useT } from "../../i18n";
 
 export interface WorldBackupsDialogProps {
   instanceId: string;
@@ -19,6 +19,7 @@ const readBackups = (answer: unknown): WorldBackupRow[] =>
 
 export function WorldBackupsDialog({ instanceId, onClose }: WorldBackupsDialogProps) {
   const t = useT();
+  const locale = useLocale();
   const titleId = useId();
   const { closing, close } = useDelayedClose(onClose);
   const [backups, setBackups] = useState<WorldBackupRow[] | null>(null);
@@ -60,7 +61,7 @@ export function WorldBackupsDialog({ instanceId, onClose }: WorldBackupsDialogPr
                 <Archive size={16} aria-hidden="true" />
                 <span className="world-backup-name font-mono">{backup.filename}</span>
                 <span className="world-backup-meta text-muted">
-                  {backup.modified ? new Date(backup.modified).toLocaleString() : ""} · {formatBytes(backup.size_bytes)}
+                  {backup.modified ? formatDate(backup.modified, locale, { dateStyle: "medium", timeStyle: "short" }) : ""} · {formatBytes(backup.size_bytes, locale)}
                 </span>
               </li>
             ))}

@@ -5,7 +5,7 @@ import { useRef, useState, type KeyboardEvent } from "react";
 import { formatBytes } from "../../api/format_bytes";
 import type { WorldRow } from "../../api/worlds";
 import { placePopup, StarButton } from "../../components/widgets";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { cardDifficultyText, cardModeText, relativePlayTime, seedText } from "./world_rules";
 import { useWorldIconSrc, WorldIcon } from "./world_icon";
 import { copySeed } from "./world_jobs";
@@ -36,6 +36,7 @@ const onEnter = (action: () => void) => (event: KeyboardEvent) => {
 export function WorldCard(props: WorldCardProps) {
   const { instanceId, world, onOpen } = props;
   const t = useT();
+  const locale = useLocale();
   const src = useWorldIconSrc(instanceId, world);
   const moreButton = useRef<HTMLButtonElement | null>(null);
   const [menu, setMenu] = useState<WorldMenuPlace | null>(null);
@@ -94,8 +95,8 @@ export function WorldCard(props: WorldCardProps) {
           </button>
         )}
         <div className="world-card-meta text-muted">
-          <span className="world-last-played">{relativePlayTime(world.last_played, props.now, t)}</span>
-          <span className="world-size">{formatBytes(world.size_bytes)}</span>
+          <span className="world-last-played">{relativePlayTime(world.last_played, props.now, t, locale)}</span>
+          <span className="world-size">{formatBytes(world.size_bytes, locale)}</span>
         </div>
         <div className="world-card-actions">
           <button type="button" className="btn btn-sm btn-primary" title={t("worlds.playTitle")} disabled={!props.canPlay} onClick={props.onPlay}>

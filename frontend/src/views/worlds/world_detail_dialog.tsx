@@ -6,7 +6,7 @@ import { formatBytes } from "../../api/format_bytes";
 import type { WorldRow } from "../../api/worlds";
 import { FrameDialog } from "../../components/frame_dialog";
 import { useDelayedClose } from "../../components/widgets";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { worldsTexts } from "../../i18n/fixed_texts";
 import { useWorldIconSrc, WorldIcon } from "./world_icon";
 import { copySeed } from "./world_jobs";
@@ -28,6 +28,7 @@ export interface WorldDetailDialogProps {
 export function WorldDetailDialog(props: WorldDetailDialogProps) {
   const { instanceId, world } = props;
   const t = useT();
+  const locale = useLocale();
   const titleId = useId();
   const src = useWorldIconSrc(instanceId, world);
   // What runs once the exit animation is over: the plain close, or the datapacks after it.
@@ -45,8 +46,8 @@ export function WorldDetailDialog(props: WorldDetailDialogProps) {
     [t("worlds.factGameMode"), detailModeText(world, t)],
     [t("worlds.factDifficulty"), detailDifficultyText(world, t)],
     [t("worlds.factVersion"), world.version_name || t("worlds.unknown")],
-    [t("worlds.factSize"), formatBytes(world.size_bytes)],
-    [t("worlds.factLastPlayed"), relativePlayTime(world.last_played, props.now, t)],
+    [t("worlds.factSize"), formatBytes(world.size_bytes, locale)],
+    [t("worlds.factLastPlayed"), relativePlayTime(world.last_played, props.now, t, locale)],
     [t("worlds.factDatapacks"), datapacks > 0 ? String(datapacks) : t("worlds.none")],
   ];
 

@@ -3,6 +3,7 @@
 import type { WorldRow } from "../../api/worlds";
 import type { Instance } from "../../api/types";
 import type { TFunction } from "../../i18n";
+import { formatDate, formatTimeAgo } from "../../i18n/formats";
 
 const modeKeys = ["worlds.mode.survival", "worlds.mode.creative", "worlds.mode.adventure", "worlds.mode.spectator"];
 const difficultyKeys = ["worlds.diff.peaceful", "worlds.diff.easy", "worlds.diff.normal", "worlds.diff.hard"];
@@ -41,17 +42,13 @@ export const modeFilterKey = (mode: (typeof modeFilters)[number]) => modeKeys[Nu
 
 const minute = 60_000;
 
-/** The last play from `now`: minutes, hours, days, then the date in the page's locale. */
-export function relativePlayTime(lastPlayed: number | null | undefined, now: number, t: TFunction): string {
+/** The last play from `now`: minutes, hours, days ago, then the date, all in the page's language. */
+export function relativePlayTime(lastPlayed: number | null | undefined, now: number, t: TFunction, locale: string): string {
   if (!lastPlayed) return t("worlds.time.never");
   const minutes = Math.floor((now - lastPlayed) / minute);
   if (minutes < 1) return t("worlds.time.justNow");
-  if (minutes < 60) return t("worlds.time.minsAgo", { n: minutes });
-  const hours = Math.floor(minutes / 60);
-  if (hours < 24) return t("worlds.time.hoursAgo", { n: hours });
-  const days = Math.floor(hours / 24);
-  if (days < 30) return t("worlds.time.daysAgo", { n: days });
-  return new Date(lastPlayed).toLocaleDateString();
+  if (minutes < 30 * 24 * 60) return formatTimeAgo(lastPlayed, now, locale, "minute", "short");
+  return formatDate(lastPlayed, locale, { dateStyle: "medium" });
 }
 
 /**

@@ -120,13 +120,47 @@ TEST_F(InstanceInstall, EmptyOrDamagedCacheFileIsFetchedAgain) {
     }
 }
 
-TEST_F(InstanceInstall, CorruptDownloadIsRefusedAndNotCached) {
-    fake.fail("/files/packs/v1.mrpack", fixture::Failure::WrongBytes);
-    auto installed = install(modrinth_pack("v1"));
-    ASSERT_FALSE(installed);
-    EXPECT_EQ(installed.error().message(), "modpack error: hash mismatch (corrupt download)");
-    EXPECT_FALSE(fs::exists(cache("modrinth", "v1")));
-    EXPECT_FALSE(fs::exists(data_ / "instances" / "demo" / "packwiz.json"));
+TEST_F(InstanceInstall, AFailedOrCorruptArchiveIsNamedByItsFileAndNotCached) {
+    const struct {
+        fixture::Failure failure;
+        std::string message;
+    } cases[] = {
+        {fixture::Failure::NotFound,
+         "modpack error: v1.mrpack: network error: download -> 404 Not Found"},
+        {fixture::Failure::WrongBytes,
+         "modpack error: v1.mrpack: hash mismatch (corrupt download)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        fake.fail("/files/packs/v1.mrpack", c.failure);
+        auto installed = install(modrinth_pack("v1"));
+        ASSERT_FALSE(installed);
+        EXPECT_EQ(installed.error().message(), c.message);
+        EXPECT_FALSE(fs::exists(cache("modrinth", "v1")));
+        EXPECT_FALSE(fs::exists(data_ / "instances" / "demo" / "packwiz.json"));
+    }
+}
+
+TEST(PackArchiveError, NamesTheFileByThePlatformsNameElseTheAddress) {
+    const modplatform::PackwizError missing =
+        modplatform::PackwizError::network("download -> 404 Not Found");
+    const struct {
+        std::string filename, url, message;
+    } cases[] = {
+        {"Pack 1.0.mrpack", "https://cdn.example/data/p/versions/v/other.mrpack",
+         "modpack error: Pack 1.0.mrpack: network error: download -> 404 Not Found"},
+        {"", "https://cdn.example/data/p/versions/v/Pack%201.0.mrpack?token=x#top",
+         "modpack error: Pack%201.0.mrpack: network error: download -> 404 Not Found"},
+        {"", "https://cdn.example/files/pack.zip/",
+         "modpack error: pack.zip: network error: download -> 404 Not Found"},
+        {"", "https://cdn.example",
+         "modpack error: https://cdn.example: network error: download -> 404 Not Found"},
+        {"", "", "modpack error: : network error: download -> 404 Not Found"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pack_archive_error(c.filename, c.url, missing).message(), c.message) << c.url;
+    EXPECT_EQ(pack_archive_error("a.mrpack", "u", modplatform::PackwizError::cancelled()).message(),
+              "the operation was cancelled");
 }
 
 TEST_F(InstanceInstall, CancelledDownloadLeavesNoCacheFile) {

@@ -121,6 +121,18 @@ TEST(ModpackPreview, CancelBeforeAndAfterTheStore) {
     }
 }
 
+// The archive is known only by its address here: its last segment names it.
+TEST(ModpackPreview, AnArchiveThatCannotBeDownloadedIsNamed) {
+    PreviewWorld world;
+    world.fake.serve_modrinth_pack("p", "v-1", "unused");
+    world.fake.fail("/files/packs/v-1.mrpack", fixture::Failure::NotFound);
+    auto preview = world.preview({modplatform::Provider::Modrinth, "", "v-1"}, nullptr);
+    ASSERT_FALSE(preview);
+    EXPECT_EQ(preview.error().message(),
+              "modpack error: v-1.mrpack: network error: download -> 404 Not Found");
+    EXPECT_FALSE(fs::exists(modpack_cache_file(world.core.data_dir, "modrinth", "v-1")));
+}
+
 // A path "ends in .zip or .jar" for the zip test: the last four characters, case ignored.
 TEST(ModpackPreview, ManualCheckTakesTheZipTestFromThePathEnding) {
     test_kit::TempDir dir;

@@ -76,6 +76,6 @@ export function readInstallAnswer(answer: unknown, title: string): InstallOutcom
 
 export function installedToastText({ item, dependencies }: InstallOutcome, t: TFunction): string {
   return dependencies > 0
-    ? t("addContent.installedDeps", { name: item.name, n: dependencies })
+    ? t("addContent.installedDeps", { name: item.name, count: dependencies })
     : t("addContent.installedToast", { name: item.name });
 }

@@ -22,7 +22,7 @@ import {
 } from "../../../components/browse";
 import { MarkdownView } from "../../../components/markdown_view";
 import { toast } from "../../../components/toasts";
-import { useT } from "../../../i18n";
+import { useLocale, useT } from "../../../i18n";
 import { failureText } from "../../../root/texts";
 import { installedToastText, readInstallAnswer, sourceName, type InstalledItem } from "./browser_rules";
 import { installedPathOf, installedVersionOf, isInstalled, isLocked, type InstalledMaps, type ProjectType } from "./installed_maps";
@@ -60,6 +60,7 @@ export function ContentDetail({
   onUnlock,
 }: ContentDetailProps) {
   const t = useT();
+  const locale = useLocale();
   const [detail, setDetail] = useState<ProjectDetailAnswer | null>(null);
   const [versions, setVersions] = useState<VersionSummary[] | null>(null);
   const [busy, setBusy] = useState<Busy>(null);
@@ -157,7 +158,7 @@ export function ContentDetail({
     <>
       {description && <span className="add-content-description">{description}</span>}
       <span className="add-content-facts">
-        {t("addContent.downloads", { count: formatCount(downloads) })}
+        {t("addContent.downloads", { count: downloads, shown: formatCount(downloads, locale) })}
         {latest !== null && ` · ${t("addContent.latestVersion", { version: latest })}`}
       </span>
     </>

@@ -53,6 +53,8 @@ export function ContentExportDialog({ packName, instanceId, rows, onClose }: Con
   const name = packName.trim() || "Content";
   // Nothing closes the dialog while a document is being made.
   const dismiss = exporting ? undefined : close;
+  // The page's own radios and switches send no input event: the frame is told of a choice made.
+  const changed = formatId !== "html" || embed || Object.values(columns).some((on) => !on);
 
   const runExport = async () => {
     setExporting(true);
@@ -81,7 +83,7 @@ export function ContentExportDialog({ packName, instanceId, rows, onClose }: Con
   };
 
   return (
-    <FrameDialog closing={closing} onDismiss={dismiss} labelledBy={titleId} width={460} layer="top">
+    <FrameDialog closing={closing} onDismiss={dismiss} labelledBy={titleId} width={460} layer="top" changed={changed}>
       <div className="dialog-head">
         <h2 id={titleId} className="dialog-title">
           {t("exportContent.title")}
@@ -107,7 +109,7 @@ export function ContentExportDialog({ packName, instanceId, rows, onClose }: Con
                   onClick={() => setFormatId(entry.id)}
                 >
                   <Glyph size={18} aria-hidden="true" />
-                  {entry.label}
+                  {entry.id === "text" ? t("exportContent.formatText") : entry.label}
                 </button>
               );
             })}

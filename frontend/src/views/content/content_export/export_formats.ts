@@ -18,7 +18,8 @@ export interface ExportFormat {
 export const exportFormats: readonly ExportFormat[] = [
   { id: "html", label: contentExportTexts.formatHtml, ext: "html", canEmbed: true, build: htmlDocument },
   { id: "markdown", label: contentExportTexts.formatMarkdown, ext: "md", canEmbed: true, build: markdownDocument },
-  { id: "text", label: contentExportTexts.formatText, ext: "txt", canEmbed: false, build: textDocument },
+  // The one name that is a word of the page: the dialog shows it in the page's language.
+  { id: "text", label: "Plain text", ext: "txt", canEmbed: false, build: textDocument },
   { id: "csv", label: contentExportTexts.formatCsv, ext: "csv", canEmbed: false, build: csvDocument },
   { id: "json", label: contentExportTexts.formatJson, ext: "json", canEmbed: false, build: jsonDocument },
 ];

@@ -4,6 +4,7 @@ import type { ContentFilters } from "../../../api/content_filters";
 import { activeFilterCount } from "../../../components/browse";
 import type { InstalledSchematic } from "../schematic_rules";
 import type { Material, ProviderEntry, SchematicCard, SchematicHit } from "./browser_types";
+import { formatCompact, formatDate } from "../../../i18n/formats";
 
 export const defaultProvider = "createmod";
 export const watchedProvider = "minecraft-schematics";
@@ -128,10 +129,8 @@ export function pageToAsk(cursor: PageCursor | null, key: string, firstPage: boo
 }
 
 /** Views, downloads and block counts: 999, 1.5k, 12k. */
-export function compactCount(count: number): string {
-  if (!(count >= 1000)) return String(count);
-  if (count < 10_000) return `${(count / 1000).toFixed(1)}k`;
-  return `${Math.round(count / 1000)}k`;
+export function compactCount(count: number, locale: string): string {
+  return formatCompact(count, locale);
 }
 
 export interface ProviderSites {
@@ -177,15 +176,10 @@ export function materialsText(materials: readonly Material[]): string {
     .join("\n");
 }
 
-/** The upload date as day, short month and year in the user's locale; the raw text when it is not a date. */
-export function uploadDate(raw: string, locale?: string): string {
-  const moment = new Date(raw);
-  if (raw.trim() === "" || Number.isNaN(moment.getTime())) return raw;
-  try {
-    return moment.toLocaleDateString(locale, { day: "numeric", month: "short", year: "numeric" });
-  } catch {
-    return moment.toLocaleDateString(undefined, { day: "numeric", month: "short", year: "numeric" });
-  }
+/** The upload date as day, short month and year in the page's language; the raw text when it is not a date. */
+export function uploadDate(raw: string, locale: string): string {
+  if (raw.trim() === "") return raw;
+  return formatDate(raw, locale, { day: "numeric", month: "short", year: "numeric" }) || raw;
 }
 
 export interface EscapeSituation {

@@ -75,8 +75,10 @@ export function DownloadWatcherDialog({ instanceId, target, onClose, onImported,
       new DownloadWatcher({
         scan: (folders) => scanSchematicDownloads(folders) as Promise<DownloadEntry[]>,
         importFile: (path) =>
-          runSchematicTransfer(target.title, (operationId) =>
-            importSchematic(instanceId, path, watchedProvider, target.id, target.format, operationId),
+          runSchematicTransfer(
+            target.title,
+            (operationId) => importSchematic(instanceId, path, watchedProvider, target.id, target.format, operationId),
+            latest.current.t,
           ),
         onImported: () => {
           toast(latest.current.t("schematics.imported"), "success");

@@ -201,7 +201,7 @@ export function SchematicBrowser({
     }
     setBusy(true);
     try {
-      await runSchematicTransfer(title, (operationId) => downloadSchematic(instanceId, hit.source, hit.project_id, format, operationId));
+      await runSchematicTransfer(title, (operationId) => downloadSchematic(instanceId, hit.source, hit.project_id, format, operationId), t);
       toast(t("schematics.imported"), "success");
       onImported();
       return null;
@@ -266,7 +266,7 @@ export function SchematicBrowser({
         onChoose: (format) => {
           setChoice(null);
           setBusy(true);
-          void runConversion({ instanceId, path: row.path, title, format })
+          void runConversion({ instanceId, path: row.path, title, format }, t)
             .then((outcome) => {
               if (outcome.kind === "converted") onImported();
               resolve(outcome.kind === "failed" ? outcome.message : null);

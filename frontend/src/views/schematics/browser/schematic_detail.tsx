@@ -9,7 +9,7 @@ import { buildSettings } from "../../../build_settings";
 import { BrowseDetail, CachedImage, Spinner } from "../../../components/browse";
 import { MarkdownView } from "../../../components/markdown_view";
 import { toast } from "../../../components/toasts";
-import { useT } from "../../../i18n";
+import { useLocale, useT } from "../../../i18n";
 import { schematicsTexts } from "../../../i18n/fixed_texts";
 import { failureText } from "../../../root/texts";
 import { isConvertible } from "../formats";
@@ -66,6 +66,7 @@ function MaterialRows({ materials }: { materials: Material[] }) {
 export function SchematicDetailView(props: SchematicDetailViewProps) {
   const { hit, installed, busy } = props;
   const t = useT();
+  const locale = useLocale();
   const [loaded, setLoaded] = useState<Loaded>({ state: "loading" });
   const [error, setError] = useState<string | null>(null);
   const [removed, setRemoved] = useState(false);
@@ -143,7 +144,7 @@ export function SchematicDetailView(props: SchematicDetailViewProps) {
         type="button"
         className="btn btn-primary"
         disabled={busy || !isConvertible(copy.format)}
-        title={isConvertible(copy.format) ? t("schematics.convert") : schematicsTexts.convertUnsupported(copy.format)}
+        title={isConvertible(copy.format) ? t("schematics.convert") : t("schematics.convertUnsupported", { format: copy.format })}
         onClick={() => void act(() => props.onConvert(copy, title))}
       >
         {t("schematics.convert")}
@@ -160,14 +161,14 @@ export function SchematicDetailView(props: SchematicDetailViewProps) {
   const facts = (
     <div className="schematic-facts">
       {(detail?.author || hit.author) && <span>{`${t("schematics.by")} ${detail?.author || hit.author}`}</span>}
-      {detail?.uploaded_at && <span>{uploadDate(detail.uploaded_at)}</span>}
+      {detail?.uploaded_at && <span>{uploadDate(detail.uploaded_at, locale)}</span>}
       {detail?.supports_views && typeof detail.views === "number" && (
         <span>
-          <Eye size={12} aria-hidden="true" /> {compactCount(detail.views)}
+          <Eye size={12} aria-hidden="true" /> {compactCount(detail.views, locale)}
         </span>
       )}
       <span>
-        <Download size={12} aria-hidden="true" /> {compactCount(downloads)}
+        <Download size={12} aria-hidden="true" /> {compactCount(downloads, locale)}
       </span>
       {typeof detail?.rating === "number" && (
         <span>
@@ -209,7 +210,7 @@ export function SchematicDetailView(props: SchematicDetailViewProps) {
       <div className="schematic-detail-body">
         <div className="schematic-chips">
           {((size.x ?? 0) > 0 || (size.y ?? 0) > 0) && <span className="hit-chip">{`${size.x ?? 0} × ${size.y ?? 0} × ${size.z ?? 0}`}</span>}
-          {(detail.block_count ?? 0) > 0 && <span className="hit-chip">{`${compactCount(detail.block_count ?? 0)} ${t("schematics.blocks")}`}</span>}
+          {(detail.block_count ?? 0) > 0 && <span className="hit-chip">{`${compactCount(detail.block_count ?? 0, locale)} ${t("schematics.blocks")}`}</span>}
           {detail.minecraft_version && <span className="hit-chip">{schematicsTexts.mcVersionChip(detail.minecraft_version)}</span>}
           {detail.createmod_version && <span className="hit-chip">{schematicsTexts.createVersionChip(detail.createmod_version)}</span>}
         </div>

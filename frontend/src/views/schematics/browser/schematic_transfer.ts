@@ -4,18 +4,18 @@ import { cancelSchematicOperation } from "../../../api/schematics";
 import { onSchematicProgress } from "../../../api/events";
 import { downloadPercent, makeOperationId } from "../../../components/browse";
 import { dismissToast, progressToast } from "../../../components/toasts";
-import { schematicsTexts } from "../../../i18n/fixed_texts";
+import type { TFunction } from "../../../i18n";
 
 /**
  * Runs the job with a fresh operation id; resolves or fails as the job does, after the
  * subscription has ended and both toasts are gone.
  */
-export async function runSchematicTransfer(title: string, job: (operationId: string) => Promise<unknown>): Promise<void> {
+export async function runSchematicTransfer(title: string, job: (operationId: string) => Promise<unknown>, t: TFunction): Promise<void> {
   const operationId = makeOperationId("schematic");
   const downloadKey = `${operationId}:download`;
   const convertKey = `${operationId}:convert`;
-  const downloading = schematicsTexts.downloadingToast(title);
-  const converting = schematicsTexts.downloadConvertingToast(title);
+  const downloading = t("schematics.downloadingToast", { title });
+  const converting = t("schematics.downloadConvertingToast", { title });
   const cancel = () => {
     void cancelSchematicOperation(operationId).catch(() => undefined);
   };

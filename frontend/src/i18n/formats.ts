@@ -1,0 +1,84 @@
+// Numbers, dates, relative times and plural categories in the page's language, whatever the
+// system's locale: every formatter is made for the tag that `intlLocale` gives the language.
+
+/** Intl's tag for each page language whose own id Intl does not read as meant. */
+const intlTags: Readonly<Record<string, string>> = {
+  // The catalogue writes the Portuguese of Portugal ("ficheiros", "transferir").
+  pt: "pt-PT",
+  // The joke Englishes are English.
+  "en-PT": "en",
+  lol: "en",
+};
+
+/** The tag the formatters use for a page language; English for a language Intl does not know. */
+export function intlLocale(locale: string): string {
+  const tag = intlTags[locale] ?? locale;
+  try {
+    return Intl.PluralRules.supportedLocalesOf([tag]).length > 0 ? tag : "en";
+  } catch {
+    return "en";
+  }
+}
+
+// Formatters are costly to make and the page shows few languages: one of each kind per tag.
+const made = new Map<string, unknown>();
+function cached<T>(kind: string, locale: string, options: object, make: (tag: string) => T): T {
+  const tag = intlLocale(locale);
+  const key = `${kind}\u0001${tag}\u0001${JSON.stringify(options)}`;
+  let found = made.get(key) as T | undefined;
+  if (found === undefined) {
+    found = make(tag);
+    made.set(key, found);
+  }
+  return found;
+}
+
+/** The CLDR plural category of a count in the language ("one", "few", "other", …). */
+export function pluralCategory(count: number, locale: string): Intl.LDMLPluralRule {
+  return cached("plural", locale, {}, (tag) => new Intl.PluralRules(tag)).select(count);
+}
+
+export function formatNumber(value: number, locale: string, options: Intl.NumberFormatOptions = {}): string {
+  return cached("number", locale, options, (tag) => new Intl.NumberFormat(tag, options)).format(value);
+}
+
+/** Download and view counts of result rows: "1.2M" in English, "1,2 M" in Portuguese. */
+export function formatCompact(value: number, locale: string): string {
+  return formatNumber(value, locale, { notation: "compact", maximumFractionDigits: 1 });
+}
+
+/** A date (a Date, milliseconds or a date text); empty when it cannot be read. */
+export function formatDate(value: Date | number | string, locale: string, options: Intl.DateTimeFormatOptions): string {
+  const moment = value instanceof Date ? value : new Date(value);
+  if (Number.isNaN(moment.getTime())) return "";
+  return cached("date", locale, options, (tag) => new Intl.DateTimeFormat(tag, options)).format(moment);
+}
+
+const relativeUnits: [Intl.RelativeTimeFormatUnit, number][] = [
+  ["year", 365 * 86_400_000],
+  ["month", 30 * 86_400_000],
+  ["day", 86_400_000],
+  ["hour", 3_600_000],
+  ["minute", 60_000],
+];
+
+/**
+ * How long ago `then` was, in whole units rounded down, from `smallest` up to years: "2 years
+ * ago", "há 2 anos". Less than one `smallest` reads as now in that unit ("today", "hoje"); a
+ * time in the future reads the same.
+ */
+export function formatTimeAgo(
+  then: number,
+  now: number,
+  locale: string,
+  smallest: "day" | "minute" = "day",
+  style: Intl.RelativeTimeFormatStyle = "long",
+): string {
+  const format = cached("relative", locale, { style }, (tag) => new Intl.RelativeTimeFormat(tag, { numeric: "auto", style }));
+  const elapsed = Math.max(0, now - then);
+  for (const [unit, size] of relativeUnits) {
+    if (elapsed >= size) return format.format(-Math.floor(elapsed / size), unit);
+    if (unit === smallest) break;
+  }
+  return format.format(0, smallest);
+}
