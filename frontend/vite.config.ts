@@ -23,5 +23,6 @@ export default defineConfig({
     setupFiles: ["tests/unit/all_languages.ts"],
     // Generous on a loaded machine: the limits stop a hung test, they time nothing.
     testTimeout: 60_000,
+    hookTimeout: 60_000,
   },
 });
