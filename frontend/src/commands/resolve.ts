@@ -1,7 +1,7 @@
 // Finding what a command line names: instances (with an ambiguity check), and worlds, servers,
 // skins, capes, accounts and content by the first good name match.
 import type { Account, AccountStore, Instance } from "../api/types";
-import type { CommandContext } from "../root/command_context";
+import type { CommandContext } from "../store/command_context";
 
 const norm = (text: string) => text.trim().toLowerCase();
 

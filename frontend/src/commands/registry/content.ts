@@ -1,7 +1,7 @@
 // Content of the selected instance: list, search, install the top match, remove, enable, disable,
 // update all.
 import { defaultContentFilters } from "../../api/content_filters";
-import type { CommandContext } from "../../root/command_context";
+import type { CommandContext } from "../../store/command_context";
 import { contentName, findContent, type ContentEntry } from "../resolve";
 import { listOf } from "../suggest";
 import { fail, ok, type CommandResult, type CommandDef, type ParsedArgs } from "../types";
