@@ -1,6 +1,10 @@
 // The records the browse kit shows and hands around, as the back end sends them.
+export type { FilterCategory, FilterOptions, VersionSummary } from "../../api/commands.generated";
 
-/** One search result; keys as the back end sends them. */
+/**
+ * One search result; keys as the back end sends them. Written out here: the generated record
+ * marks `source` optional, as the back end reads it (defaulted), though every answer carries it.
+ */
 export interface SearchHit {
   project_id: string;
   slug?: string | null;
@@ -15,30 +19,6 @@ export interface SearchHit {
   icon_url?: string | null;
   date_modified?: string | null;
   source: string;
-}
-
-export interface FilterChoice {
-  id: string;
-  name: string;
-}
-
-/** What a source offers to filter by. */
-export interface FilterOptions {
-  categories: FilterChoice[];
-  gameVersions: string[];
-  loaders: string[];
-  licenses: FilterChoice[];
-  sorts: string[];
-  supportsEnvironment: boolean;
-  supportsAdvancedFacets: boolean;
-}
-
-/** One version of a project, newest first in the lists that hold them. */
-export interface VersionSummary {
-  version_id: string;
-  version_number: string;
-  game_versions: string[];
-  loaders: string[];
 }
 
 /** A page of results: a plain list counts as a full page when it holds `pageSize` hits. */

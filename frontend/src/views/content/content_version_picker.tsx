@@ -31,7 +31,7 @@ export function ContentVersionPicker({ instanceId, row, open, onInstalled, onErr
     setVersions(null);
     contentVersions(instanceId, row.project_id, projectType, row.source)
       .then((answer) => {
-        if (request.current === ticket) setVersions(Array.isArray(answer) ? (answer as VersionSummary[]) : []);
+        if (request.current === ticket) setVersions(Array.isArray(answer) ? answer : []);
       })
       .catch((failure) => {
         if (request.current === ticket) onError(failureText(failure));

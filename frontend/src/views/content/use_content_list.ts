@@ -39,7 +39,7 @@ export function useContentList(instanceId: string, locked: boolean): ContentList
     listMods(instanceId)
       .then(async (answer) => {
         if (stale()) return;
-        const raw = Array.isArray(answer) ? (answer as unknown as InstalledContent[]) : [];
+        const raw = Array.isArray(answer) ? answer : [];
         const merged = withCachedInfo(raw);
         storeList(instanceId, merged);
         setRows(merged);
