@@ -1,25 +1,13 @@
 // The records the browse kit shows and hands around, as the back end sends them.
+import type { SearchHit as SearchHitRecord } from "../../api/commands.generated";
+
 export type { FilterCategory, FilterOptions, VersionSummary } from "../../api/commands.generated";
 
 /**
- * One search result; keys as the back end sends them. Written out here: the generated record
- * marks `source` optional, as the back end reads it (defaulted), though every answer carries it.
+ * One search result. The generated record marks `source` optional, as the back end reads it
+ * (defaulted); every answer carries it, and the page names each hit by it.
  */
-export interface SearchHit {
-  project_id: string;
-  slug?: string | null;
-  title: string;
-  description?: string | null;
-  author?: string | null;
-  categories?: string[] | null;
-  project_type?: string | null;
-  versions?: string[] | null;
-  downloads?: number | null;
-  follows?: number | null;
-  icon_url?: string | null;
-  date_modified?: string | null;
-  source: string;
-}
+export type SearchHit = SearchHitRecord & { source: string };
 
 /** A page of results: a plain list counts as a full page when it holds `pageSize` hits. */
 export type PageAnswer = SearchHit[] | { hits: SearchHit[]; hasMore: boolean };
