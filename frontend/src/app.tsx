@@ -3,17 +3,17 @@
 // window's regions with the dialogs, the toasts and the tooltips above them.
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import * as api from "./api";
-import { AccountButton } from "./components/account_menu";
-import { Sidebar } from "./components/sidebar";
-import { hasIntroduction, isIntroShown, markIntroShown } from "./components/tab_intro";
-import { TitleBar } from "./components/title_bar";
+import { AccountButton } from "./chrome/account_menu";
+import { Sidebar } from "./chrome/sidebar";
+import { hasIntroduction, isIntroShown, markIntroShown } from "./store/intro_marks";
+import { TitleBar } from "./chrome/title_bar";
 import { ToastStack } from "./components/toasts";
 import { TooltipLayer } from "./components/widgets";
 import { LanguageProvider } from "./i18n";
-import { createRootActions } from "./root/actions";
+import { createRootActions } from "./store/actions";
 import { autoUpdate } from "./root/auto_update";
-import { createCommandContext } from "./root/command_context";
-import { overrideAccount, selectedInstance, skinsAvailable } from "./root/derived";
+import { createCommandContext } from "./store/command_context";
+import { overrideAccount, selectedInstance, skinsAvailable } from "./store/derived";
 import { dialogOpen, onboardingShown } from "./root/dialog_flags";
 import { subscribeRootEvents } from "./root/events";
 import { loadFirstScreenFonts } from "./root/first_screen_fonts";
@@ -22,19 +22,19 @@ import { cacheableImages } from "./root/image_rules";
 import { MainArea } from "./root/main_area";
 import { onFirstUse } from "./root/on_first_use";
 import { followOutsideRequests } from "./root/outside";
-import { followFeedPolls, type FeedPolls } from "./root/polls";
+import { followFeedPolls, type FeedPolls } from "./store/polls";
 import { prefetchWhenIdle } from "./root/prefetch";
 import { followProgressToasts } from "./root/progress_toasts";
 import { RootDialogs } from "./root/root_dialogs";
-import { currentAccount, firstNotFeatured } from "./root/selection";
+import { currentAccount, firstNotFeatured } from "./store/selection";
 import { loadStartup } from "./root/startup";
-import { createRootStore } from "./root/state";
-import { rootTranslator, shownLocale, shownPseudo } from "./root/texts";
+import { createRootStore } from "./store/state";
+import { rootTranslator, shownLocale, shownPseudo } from "./store/texts";
 import { guardView } from "./root/view_guards";
-import { needsInstance } from "./root/views";
+import { needsInstance } from "./store/views";
 import { applyAccent, applyAppearance } from "./theme/appearance";
 
-export type { RootState } from "./root/state";
+export type { RootState } from "./store/state";
 
 const ignore = () => undefined;
 
@@ -43,7 +43,7 @@ const ignore = () => undefined;
 const kFirstScreenWaitMs = 500;
 
 // The advanced layout's instance rail brings the instance library's cards: fetched when first shown.
-const RootInstanceRail = onFirstUse(async () => (await import("./components/instance_rail")).RootInstanceRail);
+const RootInstanceRail = onFirstUse(async () => (await import("./chrome/instance_rail")).RootInstanceRail);
 
 /** The store, the actions and the command context: made once, for the root's whole life. */
 function useRoot() {

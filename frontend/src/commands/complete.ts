@@ -1,6 +1,6 @@
 // Completion of a partly typed line: the next path words, or the active argument's values, or the
 // flags not given yet, with the command's signature.
-import type { CommandContext } from "../root/command_context";
+import type { CommandContext } from "../store/command_context";
 import { matchCommand, parseArgs, splitArgs, tokenize } from "./parse";
 import { argLabel, flagArgs, positionalArgs } from "./command_text";
 import { COMMANDS } from "./registry";

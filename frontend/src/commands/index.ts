@@ -6,5 +6,5 @@ export { runCommandLine } from "./run";
 export { completeCommandLine } from "./complete";
 export { resolveInstance, findByName } from "./resolve";
 export { onPinsChanged, pinnedMenuItems, readPins, writePins } from "./pins";
-export { readLastClicked, recordLastClicked } from "./recency";
+export { readLastClicked, recordLastClicked } from "../store/recency";
 export type { ArgDef, CommandResult, CommandDef, CompletionInfo, ParsedArgs, Suggestion } from "./types";

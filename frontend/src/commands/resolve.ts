@@ -1,7 +1,8 @@
 // Finding what a command line names: instances (with an ambiguity check), and worlds, servers,
 // skins, capes, accounts and content by the first good name match.
+import type { InstalledContent } from "../api/commands.generated";
 import type { Account, AccountStore, Instance } from "../api/types";
-import type { CommandContext } from "../root/command_context";
+import type { CommandContext } from "../store/command_context";
 
 const norm = (text: string) => text.trim().toLowerCase();
 
@@ -38,15 +39,8 @@ export function findByName<T>(items: readonly T[], text: string, nameOf: (item: 
   return at === undefined ? undefined : items[at];
 }
 
-export interface ContentEntry {
-  title?: string;
-  name?: string;
-  filename?: string;
-  path: string;
-  source?: string;
-  enabled?: boolean;
-  managed?: boolean;
-}
+/** What the palette reads of a `list_mods` row. */
+export type ContentEntry = Pick<InstalledContent, "title" | "name" | "filename" | "path" | "source" | "enabled" | "managed">;
 
 export const contentName = (entry: ContentEntry) => entry.title || entry.name || "";
 

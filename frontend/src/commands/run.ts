@@ -1,6 +1,6 @@
 // Running a line of one or more commands, one after another, reporting through toasts. The first
 // failure ends the line: earlier commands keep their effect, later ones never start.
-import type { CommandContext } from "../root/command_context";
+import type { CommandContext } from "../store/command_context";
 import { missingArgs, resolveCommandLine } from "./parse";
 
 /** A failure raised by the registry reads "Error: …"; a refused back-end call is its own text. */

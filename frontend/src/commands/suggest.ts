@@ -1,6 +1,6 @@
 // Where argument suggestions come from: the root's state and the back end's lists. Every source
 // answers an empty list on any failure or when what it needs (an instance, an account) is missing.
-import type { CommandContext } from "../root/command_context";
+import type { CommandContext } from "../store/command_context";
 import { contentName, quoted, selectedAccount, type ContentEntry } from "./resolve";
 import type { Suggestion } from "./types";
 

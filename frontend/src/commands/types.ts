@@ -1,6 +1,6 @@
 // The shapes of the command language: command and argument definitions, parsed arguments,
 // results, suggestions and completion answers.
-import type { CommandContext } from "../root/command_context";
+import type { CommandContext } from "../store/command_context";
 
 export type ArgType = "enum" | "instance" | "world" | "server" | "skin" | "account" | "string" | "rest" | "bool";
 

@@ -3,7 +3,7 @@
 // of no known form is shown as it is.
 import { useState } from "react";
 import { useT } from "../i18n";
-import { plainErrorLine, type PlainErrorContext } from "../root/plain_error";
+import { plainErrorLine, type PlainErrorContext } from "../api/plain_error";
 import "./plain_failure.css";
 
 export interface PlainFailureProps {

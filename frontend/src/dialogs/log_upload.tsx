@@ -5,16 +5,9 @@ import { copyText, openExternal } from "../api/shell";
 import { FrameDialog } from "../components/frame_dialog";
 import { useDelayedClose } from "../components/widgets";
 import { useT } from "../i18n";
+import type { LogUpload } from "../store/dialog_states";
 import { useCopiedFlag } from "./use_copied_flag";
 import "./info_dialogs.css";
-
-/** The `upload_log` answer. */
-export interface LogUpload {
-  url: string;
-  id?: string;
-  raw?: string;
-  [field: string]: unknown;
-}
 
 export interface LogUploadDialogProps {
   upload: LogUpload;

@@ -7,13 +7,8 @@ import { FrameDialog } from "../components/frame_dialog";
 import { PlainFailure } from "../components/plain_failure";
 import { useDelayedClose } from "../components/widgets";
 import { useT } from "../i18n";
+import type { MsLoginState } from "../store/dialog_states";
 import "./microsoft_login.css";
-
-/** The root's sign-in state (`msLogin`); the dialog is mounted while it is set. */
-export type MsLoginState =
-  | { status: "starting" }
-  | { status: "code"; user_code: string; verification_uri: string; message: string }
-  | { status: "error"; message: string };
 
 export interface MicrosoftLoginDialogProps {
   state: MsLoginState;

@@ -4,7 +4,7 @@ import * as api from "../api";
 import { installLauncherUpdate } from "../components/launcher_update";
 import { toast } from "../components/toasts";
 import type { TFunction } from "../i18n";
-import type { RootStore } from "./state";
+import type { RootStore } from "../store/state";
 
 export async function autoUpdate(store: RootStore, text: TFunction): Promise<void> {
   if (store.get().settings?.auto_update !== true) return;

@@ -1,5 +1,5 @@
 // Which of the root's dialogs are drawn.
-import type { RootState } from "./state";
+import type { RootState } from "../store/state";
 
 /** A drawn dialog that Escape closes itself, so that Escape does not also leave the play view. */
 export function dialogOpen(state: RootState): boolean {

@@ -6,9 +6,9 @@ import * as api from "../api";
 import type { AccountStore, Instance, InstanceProgress } from "../api/types";
 import { dismissToast, toast } from "../components/toasts";
 import type { TFunction } from "../i18n";
-import type { RootActions } from "./actions";
+import type { RootActions } from "../store/actions";
 import { subscriptionSet } from "./subscriptions";
-import { withEntry, withId, withoutEntry, withoutId, type RootStore } from "./state";
+import { withEntry, withId, withoutEntry, withoutId, type RootStore } from "../store/state";
 
 export interface EventDeps {
   store: RootStore;

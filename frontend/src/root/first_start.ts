@@ -1,6 +1,6 @@
 // The first-start mark: the views' introductions show only during the first session.
 import { readStored, writeStored } from "../storage";
-import { viewsWithIntroduction } from "./views";
+import { viewsWithIntroduction } from "../store/views";
 
 const launchedKey = "lx-has-launched-before";
 

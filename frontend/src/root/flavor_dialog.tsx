@@ -7,7 +7,7 @@ import { FrameDialog } from "../components/frame_dialog";
 import { useDelayedClose } from "../components/widgets";
 import { useT } from "../i18n";
 import type { Instance } from "../api/types";
-import type { FlavorPrompt } from "./state";
+import type { FlavorPrompt } from "../store/state";
 
 export interface FlavorDialogProps {
   prompt: FlavorPrompt;

@@ -1,16 +1,16 @@
 // The main area: the error banner, the view's one-time introduction, in the advanced layout the
 // instance tab bar above an instance view, and the view itself, re-created when it changes.
 import { useState } from "react";
-import { InstanceTabBar } from "../components/sidebar";
-import { TabIntro } from "../components/tab_intro";
+import { InstanceTabBar } from "../chrome/sidebar";
+import { TabIntro } from "../chrome/tab_intro";
 import { useT } from "../i18n";
-import { selectedInstance } from "./derived";
+import { selectedInstance } from "../store/derived";
 import { ErrorBanner } from "./error_banner";
-import { plainErrorLine, type PlainErrorContext } from "./plain_error";
-import type { RootStore } from "./state";
+import { plainErrorLine, type PlainErrorContext } from "../api/plain_error";
+import type { RootStore } from "../store/state";
 import { viewTable } from "./view_table";
-import type { ViewHandOff } from "./view_types";
-import { needsInstance } from "./views";
+import type { ViewHandOff } from "../store/view_types";
+import { needsInstance } from "../store/views";
 
 const text = (value: unknown) => (typeof value === "string" ? value : null);
 

@@ -3,11 +3,11 @@
 // lost or handled twice), and the pinned command lines offered to the back end as menu items.
 import * as api from "../api";
 import { onPinsChanged, pinnedMenuItems, runCommandLine } from "../commands";
-import type { RootActions } from "./actions";
-import type { CommandContext } from "./command_context";
-import type { RootStore } from "./state";
+import type { RootActions } from "../store/actions";
+import type { CommandContext } from "../store/command_context";
+import type { RootStore } from "../store/state";
 import { subscriptionSet } from "./subscriptions";
-import { failureText } from "./texts";
+import { failureText } from "../api/failure_text";
 
 const ignore = () => undefined;
 

@@ -2,10 +2,10 @@
 // except the selected instance on the play view, which shows that progress itself.
 import { dismissToast, progressToast } from "../components/toasts";
 import type { TFunction } from "../i18n";
-import type { RootActions } from "./actions";
+import type { RootActions } from "../store/actions";
 import { downloadToastKey } from "./events";
-import { progressText } from "./progress_text";
-import type { RootState, RootStore } from "./state";
+import { progressText } from "../store/progress_text";
+import type { RootState, RootStore } from "../store/state";
 
 /** The bar's per cent; null (an indeterminate bar) while the amount of work is unknown. */
 export function progressPercent(current: unknown, total: unknown): number | null {

@@ -2,17 +2,17 @@
 import { useMemo, useState } from "react";
 import { AccountOverrideConfirm, overrideAccountName } from "../dialogs/account_override";
 import { createInstallRoad } from "../dialogs/add_instance/install_road";
-import type { RootActions } from "./actions";
-import type { CommandContext } from "./command_context";
+import type { RootActions } from "../store/actions";
+import type { CommandContext } from "../store/command_context";
 import { onboardingShown } from "./dialog_flags";
 import { FlavorDialog } from "./flavor_dialog";
-import { featuredEnabled } from "./selection";
+import { featuredEnabled } from "../store/selection";
 import { onFirstUse } from "./on_first_use";
 import { RootSymlinkCheck } from "./symlink_check";
-import type { RootState, RootStore } from "./state";
+import type { RootState, RootStore } from "../store/state";
 
 // Each dialog's script is fetched when the dialog first opens.
-const CommandPalette = onFirstUse(async () => (await import("../components/command_palette")).CommandPalette);
+const CommandPalette = onFirstUse(async () => (await import("../chrome/command_palette")).CommandPalette);
 const AboutDialog = onFirstUse(async () => (await import("../dialogs/about")).AboutDialog);
 const RootAllInstances = onFirstUse(async () => (await import("../dialogs/all_instances")).RootAllInstances);
 const AddInstanceDialog = onFirstUse(async () => (await import("../dialogs/add_instance/add_instance_dialog")).AddInstanceDialog);

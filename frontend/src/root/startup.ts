@@ -2,9 +2,9 @@
 import type { AccountStore, FeaturedPack, Instance, LauncherSettings } from "../api/types";
 import { loadLocale } from "../i18n";
 import { readStored } from "../storage";
-import { initialSelection } from "./selection";
-import type { Changelog } from "./state";
-import { shownLocale } from "./texts";
+import { initialSelection } from "../store/selection";
+import type { Changelog } from "../store/state";
+import { shownLocale } from "../store/texts";
 
 export interface StartupApi {
   getInstances(): Promise<Instance[]>;

@@ -2,7 +2,7 @@
 // dialog shows above every view, and handed to the actions that the views ask.
 import { useLayoutEffect } from "react";
 import { useSymlinkSupport } from "../views/global_files/use_symlink_support";
-import type { RootActions } from "./actions";
+import type { RootActions } from "../store/actions";
 
 export function RootSymlinkCheck({ globalFilesEnabled, actions }: { globalFilesEnabled: boolean; actions: RootActions }) {
   const { ensureSymlinkSupport, symlinkSetupModal } = useSymlinkSupport(globalFilesEnabled, () =>

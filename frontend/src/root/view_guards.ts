@@ -1,5 +1,5 @@
 // Views that cannot be shown in the current state give way to one that can.
-import { needsInstance, type ViewId } from "./views";
+import { needsInstance, type ViewId } from "../store/views";
 
 export interface GuardInput {
   view: ViewId;

@@ -3,8 +3,8 @@
 // comes with the page; every other view's script is fetched when it is first shown.
 import { renderPlay } from "../views/play/play_view";
 import { onFirstUse } from "./on_first_use";
-import type { ViewHandOff, ViewRender } from "./view_types";
-import type { ViewId } from "./views";
+import type { ViewHandOff, ViewRender } from "../store/view_types";
+import type { ViewId } from "../store/views";
 
 function fetchedView(load: () => Promise<ViewRender>): ViewRender {
   const View = onFirstUse(async () => {

@@ -6,7 +6,7 @@ import { installedToastText, readInstallAnswer } from "../../src/views/content/a
 import { compatNote, startSource, startType, type ProjectType } from "../../src/views/content/add_content";
 
 const t: TFunction = (key, vars) => translate(key, { locale: "en", vars });
-const hit = (source: string, project_type: string | null): SearchHit => ({ project_id: "p", title: "P", source, project_type });
+const hit = (source: string, project_type: string): SearchHit => ({ project_id: "p", title: "P", source, project_type });
 
 describe("where the browser starts", () => {
   it.each<[string, SearchHit | null, ProjectType | null, string | null, ProjectType, string]>([

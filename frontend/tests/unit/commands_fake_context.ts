@@ -2,7 +2,7 @@
 // calls from a table of functions (a rejected promise stands for a refused command).
 import { vi } from "vitest";
 import type { AccountStore, Instance, LauncherSettings } from "../../src/api/types";
-import type { CommandContext } from "../../src/root/command_context";
+import type { CommandContext } from "../../src/store/command_context";
 
 export interface FakeSetup {
   instances?: Instance[];

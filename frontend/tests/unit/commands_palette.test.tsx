@@ -3,7 +3,7 @@ import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { COMMANDS } from "../../src/commands";
 import { paletteItems, paletteMode, paletteSections, withTypedSlash } from "../../src/commands/palette_list";
-import { applyCompletion, CommandPalette, fuzzyScore } from "../../src/components/command_palette";
+import { applyCompletion, CommandPalette, fuzzyScore } from "../../src/chrome/command_palette";
 import { fakeContext } from "./commands_fake_context";
 import { instanceOf } from "./records";
 

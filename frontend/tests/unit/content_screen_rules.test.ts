@@ -27,6 +27,7 @@ const row = (filename: string, change: Partial<InstalledContent> = {}): Installe
   path: `/mods/${filename}`,
   filename,
   name: filename,
+  side: "both",
   source: "local",
   category: "mods",
   enabled: true,

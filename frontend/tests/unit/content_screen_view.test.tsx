@@ -41,6 +41,7 @@ const row = (filename: string, change: Partial<InstalledContent> = {}): Installe
   name: filename.replace(/\..*$/, ""),
   title: null,
   icon_url: "https://cdn.example/icon.png",
+  side: "both",
   source: "local",
   category: "mods",
   enabled: true,

@@ -2,7 +2,7 @@ import { act, useSyncExternalStore } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Instance } from "../../src/api/types";
 import { setTransport } from "../../src/ipc/channel";
-import { createCommandContext } from "../../src/root/command_context";
+import { createCommandContext } from "../../src/store/command_context";
 import { RootDialogs } from "../../src/root/root_dialogs";
 import { instanceA, testRoot, type TestRoot } from "./root_fixture";
 import { click, mount, unmountAll } from "./widgets_render";

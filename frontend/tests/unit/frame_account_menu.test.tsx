@@ -2,7 +2,7 @@ import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setFaceTexture } from "../../src/api/face_textures";
 import type { Account, AccountStore } from "../../src/api/types";
-import { initialColour, initialHue } from "../../src/components/account_avatar";
+import { initialColour, initialHue } from "../../src/chrome/account_avatar";
 import {
   AccountAvatar,
   AccountButton,
@@ -10,7 +10,7 @@ import {
   shownAccount,
   type AccountButtonProps,
   type AccountStatuses,
-} from "../../src/components/account_menu";
+} from "../../src/chrome/account_menu";
 import { textureAddress } from "../../src/components/texture_address";
 import { toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";

@@ -1,7 +1,8 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { AccountOverrideConfirm, overrideAccountName } from "../../src/dialogs/account_override";
-import { MicrosoftLoginDialog, type MsLoginState } from "../../src/dialogs/microsoft_login";
+import { MicrosoftLoginDialog } from "../../src/dialogs/microsoft_login";
+import type { MsLoginState } from "../../src/store/dialog_states";
 import { FrameDialog } from "../../src/components/frame_dialog";
 import { RestartPrompt } from "../../src/dialogs/restart_prompt";
 import { setTransport } from "../../src/ipc/channel";

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { InstanceTabBar, Sidebar, type SidebarProps } from "../../src/components/sidebar";
-import { paletteShortcut } from "../../src/components/sidebar_entries";
-import type { ViewId } from "../../src/root/views";
+import { InstanceTabBar, Sidebar, type SidebarProps } from "../../src/chrome/sidebar";
+import { paletteShortcut } from "../../src/chrome/sidebar_entries";
+import type { ViewId } from "../../src/store/views";
 import { button, cleanup, click, render } from "./frame_render";
 
 afterEach(cleanup);

@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { clearIntroMarks, hasIntroduction, isIntroShown, markIntroShown, TabIntro } from "../../src/components/tab_intro";
+import { TabIntro } from "../../src/chrome/tab_intro";
+import { clearIntroMarks, hasIntroduction, isIntroShown, markIntroShown } from "../../src/store/intro_marks";
 import { markAllIntroductionsShown } from "../../src/root/first_start";
-import { viewsWithIntroduction, type ViewId } from "../../src/root/views";
+import { viewsWithIntroduction, type ViewId } from "../../src/store/views";
 import { button, cleanup, click, render } from "./frame_render";
 
 beforeEach(() => localStorage.clear());

@@ -1,6 +1,6 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { TitleBar } from "../../src/components/title_bar";
+import { TitleBar } from "../../src/chrome/title_bar";
 import { setTransport } from "../../src/ipc/channel";
 import { button, cleanup, click, render, settle } from "./frame_render";
 import { installShellDouble } from "./shell_double";

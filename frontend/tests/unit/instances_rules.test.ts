@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Instance } from "../../src/api/types";
-import { railCapacity, railOrder, railShown } from "../../src/components/rail_entries";
+import { railCapacity, railOrder, railShown } from "../../src/chrome/rail_entries";
 import { iconSource, localImageUrl } from "../../src/views/instances/instance_image";
 import { pointerMenuPlace } from "../../src/views/instances/menu_place";
 import {

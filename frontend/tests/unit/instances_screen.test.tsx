@@ -1,7 +1,7 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Instance } from "../../src/api/types";
-import { InstanceRail, type InstanceRailProps } from "../../src/components/instance_rail";
+import { InstanceRail, type InstanceRailProps } from "../../src/chrome/instance_rail";
 import { InstanceCard, type InstanceCardProps } from "../../src/views/instances/instance_card";
 import { InstanceImage } from "../../src/views/instances/instance_image";
 import { InstancesScreen, type InstancesScreenProps } from "../../src/views/instances/instances_screen";

@@ -1,10 +1,10 @@
 import { act, useSyncExternalStore } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../../src/ipc/channel";
-import { createCommandContext } from "../../src/root/command_context";
+import { createCommandContext } from "../../src/store/command_context";
 import { dialogOpen, onboardingShown } from "../../src/root/dialog_flags";
 import { RootDialogs } from "../../src/root/root_dialogs";
-import { initialRootState } from "../../src/root/state";
+import { initialRootState } from "../../src/store/state";
 import { button, cleanup, click, render, settle } from "./frame_render";
 import { testRoot, type TestRoot } from "./root_fixture";
 

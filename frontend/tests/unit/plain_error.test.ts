@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { translate } from "../../src/i18n";
-import { plainErrorLine, type PlainErrorContext } from "../../src/root/plain_error";
+import { plainErrorLine, type PlainErrorContext } from "../../src/api/plain_error";
 
 const t = (key: string, vars?: Record<string, unknown>) => translate(key, { vars: vars as never });
 const batch = (entries: string) =>

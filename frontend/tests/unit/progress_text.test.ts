@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { translate } from "../../src/i18n";
-import { progressText } from "../../src/root/progress_text";
+import { progressText } from "../../src/store/progress_text";
 
 const inLanguage = (locale: string) => (key: string, vars?: Record<string, string | number>) => translate(key, { locale, vars });
 const en = inLanguage("en");

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../../src/ipc/channel";
-import { createCommandContext } from "../../src/root/command_context";
+import { createCommandContext } from "../../src/store/command_context";
 import { answered, eventually, instanceA, instanceB, testRoot } from "./root_fixture";
 import { accountOf, instanceOf } from "./records";
 

@@ -2,10 +2,10 @@
 // in English, with two instances of which "a" is selected.
 import { vi } from "vitest";
 import type { LauncherSettings } from "../../src/api/types";
-import { createRootActions } from "../../src/root/actions";
+import { createRootActions } from "../../src/store/actions";
 import type { EventDeps } from "../../src/root/events";
-import { createRootStore, initialRootState, type RootState } from "../../src/root/state";
-import { rootTranslator } from "../../src/root/texts";
+import { createRootStore, initialRootState, type RootState } from "../../src/store/state";
+import { rootTranslator } from "../../src/store/texts";
 import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
 import { instanceOf } from "./records";
 

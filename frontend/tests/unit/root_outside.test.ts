@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { writePins } from "../../src/commands";
 import { setTransport } from "../../src/ipc/channel";
-import { createCommandContext } from "../../src/root/command_context";
+import { createCommandContext } from "../../src/store/command_context";
 import { followOutsideRequests } from "../../src/root/outside";
 import type { Answer } from "./shell_double";
 import { answered, eventually, testRoot } from "./root_fixture";

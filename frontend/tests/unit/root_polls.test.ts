@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Instance } from "../../src/api/types";
 import { setTransport } from "../../src/ipc/channel";
-import { followFeedPolls } from "../../src/root/polls";
+import { followFeedPolls } from "../../src/store/polls";
 import { testRoot } from "./root_fixture";
 import { instanceOf } from "./records";
 

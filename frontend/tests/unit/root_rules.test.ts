@@ -3,7 +3,7 @@ import type { Instance } from "../../src/api/types";
 import { loadFirstScreenFonts } from "../../src/root/first_screen_fonts";
 import { cacheableImages } from "../../src/root/image_rules";
 import { prefetchWhenIdle } from "../../src/root/prefetch";
-import { defaultInstanceId, initialSelection } from "../../src/root/selection";
+import { defaultInstanceId, initialSelection } from "../../src/store/selection";
 import { versionChange } from "../../src/root/startup";
 import { guardView, type GuardInput } from "../../src/root/view_guards";
 import { instanceOf } from "./records";

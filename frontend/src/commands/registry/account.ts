@@ -1,7 +1,7 @@
 // Accounts: list, select, sign in with Microsoft, remove. Like the skin commands they change the
 // back end only; the root's account display follows its next load.
 import type { Account } from "../../api/types";
-import type { CommandContext } from "../../root/command_context";
+import type { CommandContext } from "../../store/command_context";
 import { findByName, selectedAccount } from "../resolve";
 import { fail, ok, type CommandResult, type CommandDef } from "../types";
 import { accountArg } from "./args";

@@ -1,7 +1,8 @@
 // Content of the selected instance: list, search, install the top match, remove, enable, disable,
 // update all.
+import type { SearchHit } from "../../api/commands.generated";
 import { defaultContentFilters } from "../../api/content_filters";
-import type { CommandContext } from "../../root/command_context";
+import type { CommandContext } from "../../store/command_context";
 import { contentName, findContent, type ContentEntry } from "../resolve";
 import { listOf } from "../suggest";
 import { fail, ok, type CommandResult, type CommandDef, type ParsedArgs } from "../types";
@@ -11,11 +12,6 @@ import { requireInstance } from "./preconditions";
 const sources = ["modrinth", "curseforge"];
 const sourceFlag = flag("source", "enum", "modrinth | curseforge", { enumValues: sources });
 const sourceOf = (args: ParsedArgs) => args.get("source") || "modrinth";
-
-interface SearchHit {
-  project_id: string;
-  title: string;
-}
 
 async function search(ctx: CommandContext, args: ParsedArgs): Promise<{ instanceId: string; hits: SearchHit[] }> {
   const instance = requireInstance(ctx);

@@ -1,7 +1,7 @@
 // Instance: list, launch (optionally into a world or server), stop, select, create, delete, open,
 // info and set.
 import type { Instance, QuickPlay } from "../../api/types";
-import type { CommandContext } from "../../root/command_context";
+import type { CommandContext } from "../../store/command_context";
 import { findByName, resolveInstance } from "../resolve";
 import { listOf, suggestServers, suggestWorlds } from "../suggest";
 import { fail, ok, type CommandDef } from "../types";

@@ -1,5 +1,5 @@
 // Modpack of the selected instance: status, sync, repair, reinstall, lock, unlock, export.
-import type { CommandContext } from "../../root/command_context";
+import type { CommandContext } from "../../store/command_context";
 import { ok, type CommandDef } from "../types";
 import { positional } from "./args";
 import { newerVersion } from "../../views/play/play_rules";

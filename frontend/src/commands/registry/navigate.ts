@@ -1,6 +1,6 @@
 // Navigate: `go` with a view id, and one `open:` command per view.
-import type { CommandContext } from "../../root/command_context";
-import type { ViewId } from "../../root/views";
+import type { CommandContext } from "../../store/command_context";
+import type { ViewId } from "../../store/views";
 import { fail, type CommandResult, type CommandDef } from "../types";
 import { positional } from "./args";
 

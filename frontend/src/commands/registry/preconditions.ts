@@ -1,6 +1,6 @@
 // What the groups need before they run; each failure is raised, so the runner shows it with "Error: ".
 import type { Account, Instance } from "../../api/types";
-import type { CommandContext } from "../../root/command_context";
+import type { CommandContext } from "../../store/command_context";
 import { selectedAccount } from "../resolve";
 
 /** Content, World and Server commands act on the selected instance. */

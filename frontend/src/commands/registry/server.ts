@@ -1,5 +1,5 @@
 // Saved servers of the selected instance: list, join, ping.
-import type { CommandContext } from "../../root/command_context";
+import type { CommandContext } from "../../store/command_context";
 import { findByName } from "../resolve";
 import { listOf } from "../suggest";
 import { fail, ok, type CommandResult, type CommandDef } from "../types";

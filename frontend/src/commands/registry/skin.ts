@@ -1,6 +1,6 @@
 // Saved skins and capes of the selected Microsoft account. They change the back end only: the
 // command context has nothing to reload the account display, which follows the root's next load.
-import type { CommandContext } from "../../root/command_context";
+import type { CommandContext } from "../../store/command_context";
 import { findByName } from "../resolve";
 import { fail, ok, type CommandResult, type CommandDef } from "../types";
 import { capeArg, counted, skinArg } from "./args";

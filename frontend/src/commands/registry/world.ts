@@ -1,5 +1,5 @@
 // Worlds of the selected instance: list, play, back up, delete.
-import type { CommandContext } from "../../root/command_context";
+import type { CommandContext } from "../../store/command_context";
 import { findByName } from "../resolve";
 import { listOf } from "../suggest";
 import { fail, ok, type CommandResult, type CommandDef, type ParsedArgs } from "../types";

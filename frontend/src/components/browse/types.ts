@@ -1,45 +1,13 @@
 // The records the browse kit shows and hands around, as the back end sends them.
+import type { SearchHit as SearchHitRecord } from "../../api/commands.generated";
 
-/** One search result; keys as the back end sends them. */
-export interface SearchHit {
-  project_id: string;
-  slug?: string | null;
-  title: string;
-  description?: string | null;
-  author?: string | null;
-  categories?: string[] | null;
-  project_type?: string | null;
-  versions?: string[] | null;
-  downloads?: number | null;
-  follows?: number | null;
-  icon_url?: string | null;
-  date_modified?: string | null;
-  source: string;
-}
+export type { FilterCategory, FilterOptions, VersionSummary } from "../../api/commands.generated";
 
-export interface FilterChoice {
-  id: string;
-  name: string;
-}
-
-/** What a source offers to filter by. */
-export interface FilterOptions {
-  categories: FilterChoice[];
-  gameVersions: string[];
-  loaders: string[];
-  licenses: FilterChoice[];
-  sorts: string[];
-  supportsEnvironment: boolean;
-  supportsAdvancedFacets: boolean;
-}
-
-/** One version of a project, newest first in the lists that hold them. */
-export interface VersionSummary {
-  version_id: string;
-  version_number: string;
-  game_versions: string[];
-  loaders: string[];
-}
+/**
+ * One search result. The generated record marks `source` optional, as the back end reads it
+ * (defaulted); every answer carries it, and the page names each hit by it.
+ */
+export type SearchHit = SearchHitRecord & { source: string };
 
 /** A page of results: a plain list counts as a full page when it holds `pageSize` hits. */
 export type PageAnswer = SearchHit[] | { hits: SearchHit[]; hasMore: boolean };

@@ -4,7 +4,7 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { defaultContentFilters, type ContentFilters } from "../../api/content_filters";
 import { activeFilterCount, filterKey } from "./filter_rules";
-import type { FilterChoice, FilterOptions } from "./types";
+import type { FilterCategory, FilterOptions } from "./types";
 
 export type OptionsLoader = () => Promise<unknown>;
 
@@ -28,12 +28,12 @@ const pendingOptions = new Map<string, Promise<FilterOptions | null>>();
 const texts = (value: unknown): string[] =>
   Array.isArray(value) ? value.filter((entry): entry is string => typeof entry === "string") : [];
 
-const choices = (value: unknown): FilterChoice[] =>
+const choices = (value: unknown): FilterCategory[] =>
   Array.isArray(value)
     ? value
-        .filter((entry) => entry !== null && typeof entry === "object" && typeof (entry as FilterChoice).id === "string")
+        .filter((entry) => entry !== null && typeof entry === "object" && typeof (entry as FilterCategory).id === "string")
         .map((entry) => {
-          const { id, name } = entry as FilterChoice;
+          const { id, name } = entry as FilterCategory;
           return { id, name: typeof name === "string" && name !== "" ? name : id };
         })
     : [];

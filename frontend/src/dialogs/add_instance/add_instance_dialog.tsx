@@ -10,7 +10,7 @@ import { FrameDialog } from "../../components/frame_dialog";
 import { dismissToast, progressToast } from "../../components/toasts";
 import { SegmentedControl, useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { firstPackFile, isSharedPack, packBaseName } from "./add_instance_rules";
 import { CustomTab } from "./custom_tab";
 import { ImportTab } from "./import_tab";

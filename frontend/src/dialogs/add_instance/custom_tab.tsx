@@ -8,7 +8,7 @@ import { useSupportedLoaders } from "../../components/version_picker/use_support
 import { VersionPicker } from "../../components/version_picker/version_picker";
 import { Field, inputClass } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { canCreateCustom } from "./add_instance_rules";
 
 /** The order this tab offers the loaders in (not the settings screen's). */

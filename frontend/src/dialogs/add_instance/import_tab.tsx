@@ -4,7 +4,7 @@ import { useEffect, useState } from "react";
 import * as api from "../../api";
 import type { Instance } from "../../api/types";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 
 export interface Importable {
   source: string;

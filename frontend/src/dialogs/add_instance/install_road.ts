@@ -2,9 +2,9 @@
 // over, see root/events.ts) and taking in an instance the dialog created directly.
 import * as api from "../../api";
 import type { Instance } from "../../api/types";
-import type { RootActions } from "../../root/actions";
-import type { RootStore } from "../../root/state";
-import { failureText } from "../../root/texts";
+import type { RootActions } from "../../store/actions";
+import type { RootStore } from "../../store/state";
+import { failureText } from "../../api/failure_text";
 import type { ManualFile } from "./pending_pack";
 
 const ignore = () => undefined;

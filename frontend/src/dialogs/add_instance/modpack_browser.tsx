@@ -19,7 +19,7 @@ import {
 } from "../../components/browse";
 import { MarkdownView } from "../../components/markdown_view";
 import { formatNumber, useLocale, useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { featuredName, featuredPackFor } from "./featured_match";
 import type { PackSource } from "./pending_pack";
 import { sourceTabAccent } from "./source_tab_accent";

@@ -4,7 +4,7 @@ import * as api from "../../api";
 import { buildSettings } from "../../build_settings";
 import { Field, inputClass, Select, Switch } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { isRepoAddress, preselectBranch, type PackBranch } from "./add_instance_rules";
 import type { PendingPack } from "./pending_pack";
 

@@ -3,7 +3,7 @@
 import * as api from "../../api";
 import type { PackwizBranding } from "../../api";
 import type { Instance } from "../../api/types";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 
 export type PackSource = "modrinth" | "curseforge";
 

@@ -8,7 +8,7 @@ import { FrameDialog } from "../../components/frame_dialog";
 import { dismissToast, progressToast, toast } from "../../components/toasts";
 import { useDelayedClose } from "../../components/widgets";
 import { useT, type TFunction } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { ConfirmLayer } from "./confirm_layer";
 import { ContentsStep, type PanelId, type Panels } from "./contents_step";
 import { DetailsStep } from "./details_step";

@@ -1,5 +1,5 @@
 // The export dialog as the root opens it: for an instance of its list, closed through its state.
-import type { RootState, RootStore } from "../../root/state";
+import type { RootState, RootStore } from "../../store/state";
 import { PackExportDialog } from "./pack_export_dialog";
 
 /** The loader id as export headers name it: `neo_forge` becomes `neoforge`. */

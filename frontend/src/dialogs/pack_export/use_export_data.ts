@@ -3,7 +3,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import * as api from "../../api";
 import type { ExportTree } from "../../components/pack_contents";
 import { toast } from "../../components/toasts";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { loadModIcons } from "./mod_icons";
 
 export function treeOf(answer: unknown): ExportTree {

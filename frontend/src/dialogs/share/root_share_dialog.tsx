@@ -1,7 +1,7 @@
 // The share dialog as the root opens it: for an instance of its list, closed through its state.
 // Every change and the closing reload the instance list, whose share records the views show.
-import type { RootActions } from "../../root/actions";
-import type { RootState, RootStore } from "../../root/state";
+import type { RootActions } from "../../store/actions";
+import type { RootState, RootStore } from "../../store/state";
 import { ShareDialog } from "./share_dialog";
 
 export function RootShareDialog({ state, store, actions }: { state: RootState; store: RootStore; actions: RootActions }) {

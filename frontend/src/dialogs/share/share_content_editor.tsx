@@ -7,7 +7,7 @@ import type { ExportTree } from "../../components/pack_contents";
 import { toast } from "../../components/toasts";
 import { ToggleRow } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { ContentsStep, type PanelId, type Panels } from "../pack_export/contents_step";
 import { SigningBox } from "../pack_export/details_step";
 import { signingActive, type ExportSetup } from "../pack_export/export_setup";

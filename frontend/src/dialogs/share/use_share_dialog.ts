@@ -6,7 +6,7 @@ import { readShareDiffCache, writeShareDiffCache } from "../../api/local_caches"
 import type { Instance } from "../../api/types";
 import { dismissToast, progressToast, toast } from "../../components/toasts";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { configsOf } from "../pack_export/use_export_data";
 import { isExpiredKeyText } from "./expired_key";
 import type { GitHostId } from "./host_switch";

@@ -7,7 +7,7 @@ import { Collapsible, Switch } from "../../components/widgets";
 import { sourceLabel } from "../../api/links";
 import { useT } from "../../i18n";
 import { displayName, hasProject, isChangeable, managedHintKey } from "./content_rules";
-import type { ContentCategory, InstalledContent } from "./content_types";
+import type { InstalledContent } from "./content_types";
 import { ContentVersionPicker } from "./content_version_picker";
 
 export interface ContentRowProps {
@@ -23,9 +23,9 @@ export interface ContentRowProps {
   onError: (text: string) => void;
 }
 
-const categorySymbols: Record<ContentCategory, typeof Box> = { mods: Box, resourcepacks: ImageIcon, shaderpacks: Sparkles };
+const categorySymbols: Partial<Record<string, typeof Box>> = { mods: Box, resourcepacks: ImageIcon, shaderpacks: Sparkles };
 
-function RowIcon({ url, category }: { url: string | null | undefined; category: ContentCategory }) {
+function RowIcon({ url, category }: { url: string | null | undefined; category: string }) {
   const [broken, setBroken] = useState<string | null>(null);
   const Symbol = categorySymbols[category] ?? Box;
   const usable = typeof url === "string" && url !== "" && broken !== url;

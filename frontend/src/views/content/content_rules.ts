@@ -106,6 +106,7 @@ export function installedMaps(rows: readonly InstalledContent[], locked: boolean
 /** The rows of each tab, for the counts beside the tab names. */
 export function tabCounts(rows: readonly InstalledContent[]): Record<CategoryTab, number> {
   const counts: Record<CategoryTab, number> = { all: rows.length, mods: 0, resourcepacks: 0, shaderpacks: 0 };
-  for (const row of rows) if (row.category in counts) counts[row.category] += 1;
+  const counted = (category: string): category is CategoryTab => category in counts;
+  for (const row of rows) if (counted(row.category)) counts[row.category] += 1;
   return counts;
 }

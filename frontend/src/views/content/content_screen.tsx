@@ -9,7 +9,7 @@ import { Spinner } from "../../components/browse";
 import { toast } from "../../components/toasts";
 import { Skeleton, useProgressiveList } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { AddContentBrowser } from "./add_content";
 import { ContentExportDialog } from "./content_export";
 import { ContentFilterBar } from "./content_filter_bar";

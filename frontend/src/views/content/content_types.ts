@@ -5,26 +5,7 @@ export type ContentSource = "modrinth" | "curseforge" | "local";
 /** The project type the content commands take. */
 export type ProjectType = "mod" | "resourcepack" | "shader";
 
-export interface InstalledContent {
-  /** Identity of the row; what enable, disable and remove name. */
-  path: string;
-  filename: string;
-  name: string;
-  title?: string | null;
-  description?: string | null;
-  icon_url?: string | null;
-  version?: string | null;
-  version_id?: string | null;
-  /** Absent for local files. */
-  project_id?: string | null;
-  source: ContentSource;
-  category: ContentCategory;
-  /** False for files with the `.disabled` suffix. */
-  enabled: boolean;
-  /** The modpack owns the item. */
-  managed: boolean;
-  [field: string]: unknown;
-}
+export type { InstalledContent } from "../../api/commands.generated";
 
 export type CategoryTab = "all" | ContentCategory;
 export type SourceFilter = "all" | ContentSource;

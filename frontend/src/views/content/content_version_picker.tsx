@@ -5,7 +5,7 @@ import { contentVersions, installContentVersion } from "../../api/content";
 import { isCancelled, runWithDownloadToast, Spinner, VersionList, type VersionSummary } from "../../components/browse";
 import { toast } from "../../components/toasts";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { displayName, projectTypeOf } from "./content_rules";
 import type { InstalledContent } from "./content_types";
 
@@ -31,7 +31,7 @@ export function ContentVersionPicker({ instanceId, row, open, onInstalled, onErr
     setVersions(null);
     contentVersions(instanceId, row.project_id, projectType, row.source)
       .then((answer) => {
-        if (request.current === ticket) setVersions(Array.isArray(answer) ? (answer as VersionSummary[]) : []);
+        if (request.current === ticket) setVersions(Array.isArray(answer) ? answer : []);
       })
       .catch((failure) => {
         if (request.current === ticket) onError(failureText(failure));

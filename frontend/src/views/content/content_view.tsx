@@ -1,7 +1,7 @@
 // The root's hand-over for the view `mods`: the selected instance's facts as the screen's
 // properties, and its two callbacks wired to the root's actions.
-import { locked, selectedInstance } from "../../root/derived";
-import type { ViewHandOff } from "../../root/view_types";
+import { locked, selectedInstance } from "../../store/derived";
+import type { ViewHandOff } from "../../store/view_types";
 import { ContentScreen } from "./content_screen";
 
 const text = (value: unknown): string => (typeof value === "string" ? value : "");

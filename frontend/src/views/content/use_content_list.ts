@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { listMods } from "../../api/content";
 import { isDesktopShell } from "../../api/shell";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import type { InstalledContent } from "./content_types";
 import { cachedList, storeList } from "./list_cache";
 import { lookUpInfo, withCachedInfo, withModInfo } from "./mod_info";
@@ -39,7 +39,7 @@ export function useContentList(instanceId: string, locked: boolean): ContentList
     listMods(instanceId)
       .then(async (answer) => {
         if (stale()) return;
-        const raw = Array.isArray(answer) ? (answer as unknown as InstalledContent[]) : [];
+        const raw = Array.isArray(answer) ? answer : [];
         const merged = withCachedInfo(raw);
         storeList(instanceId, merged);
         setRows(merged);

@@ -6,7 +6,7 @@ import type { Instance } from "../../api/types";
 import { toast } from "../../components/toasts";
 import { Select } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { defaultProfileId, resultText, type GlobalFileProfile } from "./global_files_rules";
 
 export interface GlobalFilesInstanceCardProps {

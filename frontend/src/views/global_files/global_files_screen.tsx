@@ -8,7 +8,7 @@ import { toast } from "../../components/toasts";
 import { SearchField, Select } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { globalFilesTexts } from "../../i18n/fixed_texts";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { GlobalFilesInstanceCard } from "./global_files_instance_card";
 import {
   defaultProfileId,

@@ -1,5 +1,5 @@
 // The `global-files` view as the root's table draws it, and the link check the root makes once.
-import type { ViewHandOff } from "../../root/view_types";
+import type { ViewHandOff } from "../../store/view_types";
 import { GlobalFilesScreen } from "./global_files_screen";
 
 export { GlobalFilesScreen, type GlobalFilesScreenProps } from "./global_files_screen";

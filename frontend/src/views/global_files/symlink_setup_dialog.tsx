@@ -7,7 +7,7 @@ import { FrameDialog } from "../../components/frame_dialog";
 import { toast } from "../../components/toasts";
 import { useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import "./global_files.css";
 
 export interface SymlinkSetupDialogProps {

@@ -4,7 +4,7 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import * as api from "../../api";
 import { toast } from "../../components/toasts";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { SymlinkSetupDialog } from "./symlink_setup_dialog";
 
 export interface SymlinkSupport {

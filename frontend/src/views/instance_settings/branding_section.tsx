@@ -3,7 +3,7 @@ import * as api from "../../api";
 import { toast } from "../../components/toasts";
 import { Field, Section } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { builtinIcons, instanceIcon } from "../instances/instance_image";
 import { SavedText } from "./saved_text";
 import type { SectionHand } from "./section_props";

@@ -5,7 +5,7 @@ import * as api from "../../api";
 import { toast } from "../../components/toasts";
 import { Section } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 
 export interface DangerSectionProps {
   instanceId: string;

@@ -9,7 +9,7 @@ import { dismissToast, progressToast, toast } from "../../components/toasts";
 import { Section } from "../../components/widgets";
 import { formatColors, formatLabels, isExportFormat } from "../../dialogs/pack_export/export_formats";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 
 export interface SavedExport {
   id: string;

@@ -1,8 +1,8 @@
 // The root's hand-over for the view `instance-settings`: the instance being edited (not always
 // the selected one) and the actions wired to the root's.
 import * as api from "../../api";
-import { failureText } from "../../root/texts";
-import type { ViewHandOff } from "../../root/view_types";
+import { failureText } from "../../api/failure_text";
+import type { ViewHandOff } from "../../store/view_types";
 import { InstanceSettingsScreen } from "./instance_settings_screen";
 
 export function InstanceSettingsView({ state, actions, embedded }: ViewHandOff) {

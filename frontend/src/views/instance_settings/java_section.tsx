@@ -5,7 +5,7 @@ import * as api from "../../api";
 import { toast } from "../../components/toasts";
 import { Field, Section, Select } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { SavedText } from "./saved_text";
 import type { SectionHand } from "./section_props";
 import { javaChoice, javaFieldsOf, trimmedOrNull } from "./settings_rules";

@@ -8,7 +8,7 @@ import { FlavorPicker, readFlavorGroups, type FlavorGroup } from "../../componen
 import { FrameDialog } from "../../components/frame_dialog";
 import { useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { applyFlavors } from "./modpack_section_rules";
 
 export interface ModpackFlavorsProps {

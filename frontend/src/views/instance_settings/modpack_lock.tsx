@@ -4,7 +4,7 @@ import { useState } from "react";
 import type { Instance } from "../../api/types";
 import { ToggleRow } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { setLocked, unlockNeedsFork } from "./modpack_section_rules";
 
 export interface ModpackLockProps {

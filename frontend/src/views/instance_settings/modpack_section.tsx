@@ -8,8 +8,8 @@ import type { Instance, InstanceProgress, ModpackStatus } from "../../api/types"
 import { VersionList, readVersionSummaries, type VersionSummary } from "../../components/browse";
 import { InfoRow, inputClass, Section, Select } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { progressText } from "../../root/progress_text";
-import { failureText } from "../../root/texts";
+import { progressText } from "../../store/progress_text";
+import { failureText } from "../../api/failure_text";
 import { readBranches, type Branch } from "../quick_settings/branch_control";
 import { ModpackFlavors } from "./modpack_flavors";
 import { ModpackLock } from "./modpack_lock";

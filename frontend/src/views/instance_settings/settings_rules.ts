@@ -1,5 +1,6 @@
 // What the instance settings screen shows for a record and what its controls save, kept apart
 // from the markup so that each rule can be checked alone.
+import type { ServerEntry as ServerRecord } from "../../api/commands.generated";
 import type { Instance, LauncherSettings, QuickPlay } from "../../api/types";
 
 export type LoaderVersion = { channel: "stable" } | { channel: "unstable" } | { channel: "exact"; value: string };
@@ -119,10 +120,8 @@ export interface WorldEntry {
   name: string;
 }
 
-export interface ServerEntry {
-  name: string;
-  ip: string;
-}
+/** What the auto-join choice reads of a `list_servers` row. */
+export type ServerEntry = Pick<ServerRecord, "name" | "ip">;
 
 /** Whether the target is gone; only known once both lists have come (null for either: not yet). */
 export function autoJoinMissing(

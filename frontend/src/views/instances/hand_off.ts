@@ -1,9 +1,9 @@
 // What the instance lists (the view, the overlay, the rail) take from the root's state and turn
 // into the root's actions; the overlay and the rail differ only where the root says so.
 import type { Instance } from "../../api/types";
-import type { RootActions } from "../../root/actions";
-import type { RootState } from "../../root/state";
-import { featuredEnabled } from "../../root/selection";
+import type { RootActions } from "../../store/actions";
+import type { RootState } from "../../store/state";
+import { featuredEnabled } from "../../store/selection";
 import { foldersOf, type InstanceFolder } from "./sections";
 
 export interface InstanceListInputs {

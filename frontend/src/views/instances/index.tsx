@@ -1,5 +1,5 @@
 // The `instances` view as the root's table draws it.
-import type { ViewHandOff } from "../../root/view_types";
+import type { ViewHandOff } from "../../store/view_types";
 import { openWithDroppedPack } from "./dropped_pack";
 import { instanceListActions, instanceListInputs } from "./hand_off";
 import { InstancesScreen } from "./instances_screen";

@@ -2,7 +2,7 @@
 // progress panel.
 import type { InstanceProgress, ModpackStatus } from "../../api/types";
 import { useT } from "../../i18n";
-import { progressText } from "../../root/progress_text";
+import { progressText } from "../../store/progress_text";
 import { bareVersion } from "./play_rules";
 
 export interface NoticeAreaProps {

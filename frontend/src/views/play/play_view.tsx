@@ -1,7 +1,7 @@
 // The root's hand-over to the play view: its state and actions as the view's properties.
-import { canPlay, locked, notInstalled, overrideAccount, playerCountAddress, selectedInstance } from "../../root/derived";
-import { featuredEnabled } from "../../root/selection";
-import type { ViewHandOff } from "../../root/view_types";
+import { canPlay, locked, notInstalled, overrideAccount, playerCountAddress, selectedInstance } from "../../store/derived";
+import { featuredEnabled } from "../../store/selection";
+import type { ViewHandOff } from "../../store/view_types";
 import type { NewsPost, PlayerCount } from "./feed_cards";
 import { PlayScreen } from "./play_screen";
 

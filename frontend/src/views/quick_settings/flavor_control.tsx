@@ -9,7 +9,7 @@ import { FrameDialog } from "../../components/frame_dialog";
 import { toast } from "../../components/toasts";
 import { useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import type { QuickControlProps } from "./control_props";
 
 /** Unsup packwiz packs that the user does not host: a hosted pack keeps every mod. */

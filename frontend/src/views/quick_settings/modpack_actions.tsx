@@ -3,7 +3,7 @@ import { useState } from "react";
 import * as api from "../../api";
 import { toast } from "../../components/toasts";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import type { QuickControlProps } from "./control_props";
 
 export function ModpackActions({ instance }: QuickControlProps) {

@@ -5,8 +5,8 @@ import { onSchematicProgress } from "../../api/events";
 import { downloadPercent, isCancelled, makeOperationId } from "../../components/browse";
 import { dismissToast, progressToast, toast } from "../../components/toasts";
 import type { TFunction } from "../../i18n";
-import { plainErrorLine } from "../../root/plain_error";
-import { failureText } from "../../root/texts";
+import { plainErrorLine } from "../../api/plain_error";
+import { failureText } from "../../api/failure_text";
 
 /** Operation ids made here fall back to this prefix where the web view has no random UUIDs. */
 export const operationPrefix = "schematic";

@@ -8,7 +8,7 @@ import type { Instance, LauncherSettings } from "../../api/types";
 import { toast } from "../../components/toasts";
 import { Skeleton } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { useLightTheme } from "../content/add_content/use_light_theme";
 import { SchematicBrowser } from "./browser";
 import { runConversion } from "./conversion";

@@ -1,7 +1,7 @@
 // The root's hand-over for the view `schematics`: the selected instance, and the settings save
 // that the schematic browser uses for its download folders.
-import { selectedInstance } from "../../root/derived";
-import type { ViewHandOff } from "../../root/view_types";
+import { selectedInstance } from "../../store/derived";
+import type { ViewHandOff } from "../../store/view_types";
 import { SchematicsScreen } from "./schematics_screen";
 
 export function renderSchematicsView({ state, actions, embedded }: ViewHandOff) {

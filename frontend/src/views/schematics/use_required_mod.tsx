@@ -8,7 +8,7 @@ import type { SearchHit } from "../../components/browse";
 import type { Instance } from "../../api/types";
 import { useT } from "../../i18n";
 import { AddContentBrowser, type InstalledItem, type InstalledMaps } from "../content/add_content";
-import { installedMaps, type InstalledContent } from "../content";
+import { installedMaps } from "../content";
 import { findRequiredMod, type RequiredModRef } from "./required_mod";
 
 interface Shown {
@@ -59,7 +59,7 @@ export function useRequiredMod(instanceId: string): RequiredModOpener {
         return;
       }
       const [instance, content] = await Promise.all([getInstance(instanceId), listMods(instanceId)]);
-      const rows = Array.isArray(content) ? (content as unknown as InstalledContent[]) : [];
+      const rows = Array.isArray(content) ? content : [];
       setShown({ hit: { ...hit, project_type: "mod" }, instance, maps: installedMaps(rows, false) });
     },
     [instanceId, t],

@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { listSchematics } from "../../api/schematics";
 import { isDesktopShell } from "../../api/shell";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { readSchematicList, type InstalledSchematic } from "./schematic_rules";
 
 // The last list of each instance, for the rest of the run; never written to disk.

@@ -7,7 +7,7 @@ import { deleteScreenshot, toggleStar } from "../../api/worlds";
 import { toast } from "../../components/toasts";
 import { progressiveStep, useProgressiveList } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { ScreenshotTile } from "./screenshot_tile";
 import { ScreenshotViewer } from "./screenshot_viewer";
 import { shownScreenshots, steppedPosition, type ScreenshotEntry, type ScreenshotScope } from "./screenshot_rules";

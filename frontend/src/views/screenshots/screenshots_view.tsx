@@ -1,5 +1,5 @@
 // The root's hand-over for the view `screenshots`: the selected instance and the layout.
-import type { ViewHandOff } from "../../root/view_types";
+import type { ViewHandOff } from "../../store/view_types";
 import { ScreenshotsScreen } from "./screenshots_screen";
 
 export function renderScreenshotsView({ state, embedded }: ViewHandOff) {

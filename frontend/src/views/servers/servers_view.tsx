@@ -1,7 +1,7 @@
 // The root's hand-over for the view `servers`: the selected instance's id and play state, a
 // join through the root's play request, and a removal that clears a quick-play target naming it.
-import { canPlay, selectedInstance } from "../../root/derived";
-import type { ViewHandOff } from "../../root/view_types";
+import { canPlay, selectedInstance } from "../../store/derived";
+import type { ViewHandOff } from "../../store/view_types";
 import { withoutServerAutoJoin } from "./server_rules";
 import { ServersScreen } from "./servers_screen";
 

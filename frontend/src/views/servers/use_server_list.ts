@@ -5,7 +5,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { isDesktopShell } from "../../api/shell";
 import { listServers, pingServer, saveServers, toggleStar } from "../../api/worlds";
 import { toast } from "../../components/toasts";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { cachedServers, startingStatuses, storeServers, storeStatus } from "./server_caches";
 import { savedServers, withStarFlipped } from "./server_rules";
 import { readServers, readStatus, serverKey, type ServerEntry, type ServerState } from "./server_types";

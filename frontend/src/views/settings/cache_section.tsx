@@ -4,7 +4,7 @@ import { useEffect, useState } from "react";
 import * as api from "../../api";
 import { InfoRow, Section } from "../../components/widgets";
 import { useLocale, useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 
 export function CacheSection({ onError }: { onError: (message: string) => void }) {
   const t = useT();

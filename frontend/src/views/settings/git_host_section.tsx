@@ -5,7 +5,7 @@ import * as api from "../../api";
 import { toast } from "../../components/toasts";
 import { Field, inputClass, Section } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import type { GitHostProvider } from "./git_hosts";
 
 interface TokenState {

@@ -1,11 +1,9 @@
 // The Java tab's data: the runtime list and each instance's Java status, kept for the rest of the
 // run so that a return to the tab shows them at once while they refresh.
+import type { JavaRuntime as RuntimeRecord } from "../../api/commands.generated";
 
-export interface JavaRuntime {
-  path: string;
-  label: string;
-  major: number | null;
-}
+/** What the tab shows of a listed runtime, as `readRuntimes` reads it. */
+export type JavaRuntime = Pick<RuntimeRecord, "path" | "label" | "major">;
 
 export interface JavaStatus {
   system: { major: number | null; version: string | null } | null;

@@ -5,8 +5,8 @@ import * as api from "../../api";
 import { toast } from "../../components/toasts";
 import { Field, InfoRow, Section, Select, Skeleton, TwoColumnLayout } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { plainErrorLine } from "../../root/plain_error";
-import { failureText } from "../../root/texts";
+import { plainErrorLine } from "../../api/plain_error";
+import { failureText } from "../../api/failure_text";
 import { BlurTextField } from "./blur_text_field";
 import {
   cachedRuntimes,

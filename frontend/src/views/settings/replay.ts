@@ -1,6 +1,6 @@
 // The welcome tour's replay: forgetting that the onboarding was finished and which introductions
 // were shown, before the root opens the wizard again.
-import { clearIntroMarks } from "../../components/tab_intro";
+import { clearIntroMarks } from "../../store/intro_marks";
 import { removeStored } from "../../storage";
 
 export function forgetOnboardingMarks(): void {

@@ -1,6 +1,6 @@
 // The settings page as the root's table of views draws it: the root's state and actions mapped
 // onto the page's properties.
-import type { ViewHandOff } from "../../root/view_types";
+import type { ViewHandOff } from "../../store/view_types";
 import { forgetOnboardingMarks } from "./replay";
 import { SettingsScreen } from "./settings_screen";
 

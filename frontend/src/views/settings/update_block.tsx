@@ -8,7 +8,7 @@ import { isCancelled } from "../../components/operation_ids";
 import { toast } from "../../components/toasts";
 import { updatePercent } from "../../dialogs/about";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 
 export interface UpdateBlockProps {
   onError: (message: string) => void;

@@ -7,7 +7,7 @@ import { FrameDialog } from "../../components/frame_dialog";
 import { textureAddress } from "../../components/texture_address";
 import { inputClass, useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { CapeFront } from "./cape_tile";
 import { PlayerViewer } from "./player_viewer";
 import type { SavedSkin, SkinModel, SkinProfile } from "./skin_data";

@@ -6,7 +6,7 @@ import * as api from "../../api";
 import { textureAddress } from "../../components/texture_address";
 import { toast } from "../../components/toasts";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { PlayerViewer } from "./player_viewer";
 import { PresetCard, PreviewPicture } from "./preset_card";
 import {

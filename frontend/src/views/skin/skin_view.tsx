@@ -1,6 +1,6 @@
 // The skin view's entry for the root's table: the current account, rebuilt when it changes.
-import type { ViewHandOff } from "../../root/view_types";
-import { currentAccount } from "../../root/selection";
+import type { ViewHandOff } from "../../store/view_types";
+import { currentAccount } from "../../store/selection";
 import { SkinScreen } from "./skin_screen";
 
 export function renderSkinView({ state }: ViewHandOff) {

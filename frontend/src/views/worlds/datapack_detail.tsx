@@ -21,7 +21,7 @@ import {
 } from "../../components/browse";
 import { toast } from "../../components/toasts";
 import { useLocale, useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { installedDatapack, updateAvailable } from "./datapack_rules";
 
 export interface DatapackDetailProps {

@@ -3,7 +3,7 @@ import { copyText } from "../../api/shell";
 import { backupWorld, exportWorld, type WorldRow } from "../../api/worlds";
 import { dismissToast, progressToast, toast } from "../../components/toasts";
 import type { TFunction } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 
 async function underToast<T>(key: string, message: string, job: () => Promise<T>, done: (answer: T) => string): Promise<void> {
   progressToast(key, message, null);

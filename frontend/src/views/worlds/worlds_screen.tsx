@@ -7,7 +7,7 @@ import { deleteWorld, toggleStar, type WorldRow } from "../../api/worlds";
 import { toast } from "../../components/toasts";
 import { useProgressiveList } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../root/texts";
+import { failureText } from "../../api/failure_text";
 import { DatapacksDialog } from "./datapacks_dialog";
 import { DeleteWorldDialog } from "./delete_world_dialog";
 import { useWorldList } from "./use_world_list";

@@ -1,7 +1,7 @@
 // The root's hand-over for the view `worlds`: the selected instance, whether it can be played,
 // and its two callbacks wired to the root's play and save.
-import { canPlay, selectedInstance } from "../../root/derived";
-import type { ViewHandOff } from "../../root/view_types";
+import { canPlay, selectedInstance } from "../../store/derived";
+import type { ViewHandOff } from "../../store/view_types";
 import { withoutWorldAutoJoin } from "./world_rules";
 import { WorldsScreen } from "./worlds_screen";
 

@@ -22,7 +22,7 @@ import { FrameDialog } from "../../../components/frame_dialog";
 import { toast } from "../../../components/toasts";
 import { BackButton, SegmentedControl, useDelayedClose, type SegmentOption } from "../../../components/widgets";
 import { useT } from "../../../i18n";
-import { failureText } from "../../../root/texts";
+import { failureText } from "../../../api/failure_text";
 import {
   compatNote,
   installedToastText,

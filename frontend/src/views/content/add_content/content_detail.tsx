@@ -23,7 +23,7 @@ import {
 import { MarkdownView } from "../../../components/markdown_view";
 import { toast } from "../../../components/toasts";
 import { useLocale, useT } from "../../../i18n";
-import { failureText } from "../../../root/texts";
+import { failureText } from "../../../api/failure_text";
 import { installedToastText, readInstallAnswer, sourceName, type InstalledItem } from "./browser_rules";
 import { installedPathOf, installedVersionOf, isInstalled, isLocked, type InstalledMaps, type ProjectType } from "./installed_maps";
 

@@ -8,7 +8,7 @@ import { FrameDialog } from "../../../components/frame_dialog";
 import { toast } from "../../../components/toasts";
 import { ToggleRow, useDelayedClose } from "../../../components/widgets";
 import { useT } from "../../../i18n";
-import { failureText } from "../../../root/texts";
+import { failureText } from "../../../api/failure_text";
 import { loadBodyCleaner } from "./clean_html";
 import { allColumnsOn, exportItemOf, shownColumns, type ColumnId, type ColumnSwitches, type ContentExportRow } from "./export_items";
 import { buildDocument, exportFormat, exportFormats, type ExportFormatId } from "./export_formats";

@@ -12,7 +12,7 @@ import { FrameDialog } from "../../../components/frame_dialog";
 import { toast } from "../../../components/toasts";
 import { useDelayedClose } from "../../../components/widgets";
 import { useT } from "../../../i18n";
-import { failureText } from "../../../root/texts";
+import { failureText } from "../../../api/failure_text";
 import { useLightTheme } from "../../content/add_content/use_light_theme";
 import { providerAccentStyle } from "../providers";
 import { watchedProvider } from "./browser_rules";

@@ -11,7 +11,7 @@ import { MarkdownView } from "../../../components/markdown_view";
 import { toast } from "../../../components/toasts";
 import { useLocale, useT } from "../../../i18n";
 import { schematicsTexts } from "../../../i18n/fixed_texts";
-import { failureText } from "../../../root/texts";
+import { failureText } from "../../../api/failure_text";
 import { isConvertible } from "../formats";
 import { providerLabel } from "../providers";
 import type { RequiredModRef } from "../required_mod";

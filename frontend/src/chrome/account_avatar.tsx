@@ -4,7 +4,7 @@ import { useEffect, useRef, useState, useSyncExternalStore } from "react";
 import { getFaceTexture, subscribeFaceTextures } from "../api/face_textures";
 import { avatarUrl } from "../api/links";
 import type { Account } from "../api/types";
-import { textureAddress } from "./texture_address";
+import { textureAddress } from "../components/texture_address";
 
 /** What an account is called on screen; an account without a user name shows its id. */
 export function accountName(account: Account): string {

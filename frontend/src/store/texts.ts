@@ -19,7 +19,3 @@ export function rootTranslator(store: RootStore): TFunction {
     return translate(key, { locale: shownLocale(settings), pseudo: shownPseudo(settings), vars });
   };
 }
-
-export function failureText(failure: unknown): string {
-  return failure instanceof Error ? failure.message : String(failure);
-}

@@ -6,10 +6,10 @@ import * as api from "../api";
 import type { Account, AccountStore } from "../api/types";
 import { useT } from "../i18n";
 import { AccountAvatar, accountName } from "./account_avatar";
-import { FrameDialog } from "./frame_dialog";
-import { MicrosoftLogo } from "./microsoft_logo";
-import { toast } from "./toasts";
-import { inputClass, useDelayedClose } from "./widgets";
+import { FrameDialog } from "../components/frame_dialog";
+import { MicrosoftLogo } from "../components/microsoft_logo";
+import { toast } from "../components/toasts";
+import { inputClass, useDelayedClose } from "../components/widgets";
 import "./account_menu.css";
 
 export { AccountAvatar, accountName, type AccountAvatarProps } from "./account_avatar";

@@ -3,11 +3,11 @@
 import { Play, Plus, Settings, Square } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
 import type { Instance } from "../api/types";
-import { readLastClicked } from "../commands/recency";
+import { readLastClicked } from "../store/recency";
 import { useT } from "../i18n";
-import type { RootActions } from "../root/actions";
-import { canPlay } from "../root/derived";
-import type { RootState, RootStore } from "../root/state";
+import type { RootActions } from "../store/actions";
+import { canPlay } from "../store/derived";
+import type { RootState, RootStore } from "../store/state";
 import { instanceListActions, instanceListInputs } from "../views/instances/hand_off";
 import { InstanceCard } from "../views/instances/instance_card";
 import { appendFolder } from "../views/instances/instances_screen";

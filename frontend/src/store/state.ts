@@ -10,9 +10,8 @@ import type {
   QuickPlay,
 } from "../api/types";
 import type { FlavorGroup } from "../components/flavor_picker/flavor_rules";
-import type { LogUpload } from "../dialogs/log_upload";
-import type { MsLoginState } from "../dialogs/microsoft_login";
-import type { PlainErrorContext } from "./plain_error";
+import type { LogUpload, MsLoginState } from "./dialog_states";
+import type { PlainErrorContext } from "../api/plain_error";
 import type { ViewId } from "./views";
 
 /** The changelog to show: the version's, opened by a version change since the last start or on request. */

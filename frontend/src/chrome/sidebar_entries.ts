@@ -1,6 +1,6 @@
 // What the sidebar and the instance tab bar offer, and when an entry is hidden or disabled.
 import { Boxes, Camera, FolderSync, Globe, LayoutGrid, Package, Play, Server, Settings, Shirt, type LucideIcon } from "lucide-react";
-import { needsInstance, type ViewId } from "../root/views";
+import { needsInstance, type ViewId } from "../store/views";
 
 export interface NavEntry {
   view: ViewId;

@@ -2,7 +2,7 @@
 // the instance views.
 import { FileText, Plus, ScrollText, Search, Square } from "lucide-react";
 import type { ReactNode } from "react";
-import type { ViewId } from "../root/views";
+import type { ViewId } from "../store/views";
 import { useT } from "../i18n";
 import { entryActive, entryState, instanceTabs, layoutEntries, paletteShortcut, type EntryConditions } from "./sidebar_entries";
 import "./sidebar.css";

@@ -36,8 +36,8 @@ import { readPins, writePins } from "../commands/pins";
 import { runCommandLine } from "../commands/run";
 import type { CompletionInfo, Suggestion } from "../commands/types";
 import { useT } from "../i18n";
-import type { CommandContext } from "../root/command_context";
-import { useDelayedClose } from "./widgets/use_delayed_close";
+import type { CommandContext } from "../store/command_context";
+import { useDelayedClose } from "../components/widgets/use_delayed_close";
 import "./command_palette.css";
 
 export { applyCompletion, fuzzyScore } from "../commands/palette_list";

@@ -2,15 +2,15 @@
 // context ask of it. Made once; every action reads the newest state when it runs.
 import * as api from "../api";
 import type { Instance, LauncherSettings, QuickPlay } from "../api/types";
-import type { LogUpload } from "../dialogs/log_upload";
+import type { LogUpload } from "./dialog_states";
 import type { ModalName } from "./modal_names";
 import { selectedInstance } from "./derived";
 import { readFlavorGroups } from "../components/flavor_picker/flavor_rules";
-import { recordLastClicked } from "../commands/recency";
+import { recordLastClicked } from "./recency";
 import { defaultInstanceId, featuredEnabled } from "./selection";
 import { withEntry, withId, withoutEntry, withoutId, type RootStore } from "./state";
-import type { PlainErrorContext } from "./plain_error";
-import { failureText } from "./texts";
+import type { PlainErrorContext } from "../api/plain_error";
+import { failureText } from "../api/failure_text";
 import type { ViewId } from "./views";
 
 export interface RootActions {

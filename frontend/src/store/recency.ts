@@ -1,4 +1,4 @@
-// When each instance was last selected, kept beside the pins for the lists ordered by recency.
+// When each instance was last selected, kept in storage for the lists ordered by recency.
 import { readStoredJson, writeStored } from "../storage";
 
 export const lastClickedKey = "lx-instance-last-clicked";
