@@ -16,7 +16,7 @@ import {
   withStarFlipped,
   type ServerFilters,
 } from "../../src/views/servers/server_rules";
-import { serverKey, type ServerEntry, type ServerState } from "../../src/views/servers/server_types";
+import { readServers, serverKey, type ServerEntry, type ServerState } from "../../src/views/servers/server_types";
 
 const S = "\u00a7";
 
@@ -187,11 +187,30 @@ describe("the server dialog's entry", () => {
   });
 
   it("an edit keeps icon, texture setting and star; a new entry is appended", () => {
-    const old = server("Old", "old.net", { icon: "data:image/png;base64,AA", accept_textures: true, starred: true });
+    const old = server("Old", "old.net", { icon: "data:image/png;base64,AA", accept_textures: 1, starred: true });
     expect(entryFromDialog("New", "new.net", old)).toEqual({ ...old, name: "New", ip: "new.net" });
     expect(names(putServer([old], server("Fresh", "f.net"), null))).toEqual(["Old*", "Fresh"]);
     // The edited server was removed meanwhile: the entry is appended.
     expect(names(putServer([old], server("Edit", "e.net"), server("Gone", "gone.net")))).toEqual(["Old*", "Edit"]);
+  });
+});
+
+describe("the list as the back end answers it", () => {
+  // The game's byte: every value comes back as it went, so saving the list never drops it.
+  it.each([
+    [1, 1],
+    [0, 0],
+    [-1, -1],
+    [127, 127],
+    [-128, -128],
+    [undefined, null],
+    [null, null],
+    [true, null],
+    [128, null],
+    [1.5, null],
+  ])("accept_textures %s reads as %s", (value, expected) => {
+    const [row] = readServers([{ name: "Home", ip: "home.net", accept_textures: value }]);
+    expect(row.accept_textures).toBe(expected);
   });
 });
 

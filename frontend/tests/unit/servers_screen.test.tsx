@@ -233,7 +233,7 @@ describe("the server dialog", () => {
   });
 
   it("edits the first server with the key, keeping its icon and star", async () => {
-    const mine = server("Mine", { icon: "AAAA", starred: true, accept_textures: false });
+    const mine = server("Mine", { icon: "AAAA", starred: true, accept_textures: -1 });
     const { shell } = mount({ list_servers: () => [mine, server("Other")] });
     await settle();
     click(rowNamed("Mine").querySelector('[aria-label="Edit"]')!);

@@ -6,8 +6,8 @@ export interface ServerEntry {
   ip: string;
   /** Base64 PNG data or a complete data address. */
   icon: string | null;
-  /** The game's resource-pack setting of the entry, written back unchanged. */
-  accept_textures: boolean | null;
+  /** The game's resource-pack setting of the entry, a byte (-128..127) written back unchanged. */
+  accept_textures: number | null;
   /** Built in: never saved, edited, moved, starred or removed. */
   featured: boolean;
   starred: boolean;
@@ -37,6 +37,8 @@ export function serverKey(server: Pick<ServerEntry, "name" | "ip">): string {
 const text = (value: unknown): string => (typeof value === "string" ? value : "");
 const textOrNull = (value: unknown): string | null => (typeof value === "string" ? value : null);
 const count = (value: unknown): number => (typeof value === "number" && Number.isFinite(value) ? value : 0);
+const byte = (value: unknown): number | null =>
+  typeof value === "number" && Number.isInteger(value) && value >= -128 && value <= 127 ? value : null;
 
 export function readServers(answer: unknown): ServerEntry[] {
   if (!Array.isArray(answer)) return [];
@@ -46,7 +48,7 @@ export function readServers(answer: unknown): ServerEntry[] {
       name: text(row.name),
       ip: text(row.ip),
       icon: textOrNull(row.icon),
-      accept_textures: typeof row.accept_textures === "boolean" ? row.accept_textures : null,
+      accept_textures: byte(row.accept_textures),
       featured: row.featured === true,
       starred: row.starred === true,
     }));
