@@ -2,7 +2,6 @@
 // context ask of it. Made once; every action reads the newest state when it runs.
 import * as api from "../api";
 import type { Instance, LauncherSettings, QuickPlay } from "../api/types";
-import type { LogUpload } from "./dialog_states";
 import type { ModalName } from "./modal_names";
 import { selectedInstance } from "./derived";
 import { readFlavorGroups } from "../components/flavor_picker/flavor_rules";
@@ -312,7 +311,7 @@ export function createRootActions(store: RootStore): RootActions {
       patch({ uploading: true, error: null, errorExpanded: false });
       api
         .uploadLog(id)
-        .then((upload) => patch({ upload: upload as LogUpload }))
+        .then((upload) => patch({ upload }))
         .catch(toBanner)
         .finally(() => patch({ uploading: false }));
     },

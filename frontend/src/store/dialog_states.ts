@@ -1,13 +1,9 @@
 // The states of the two dialogs the root's state holds, named here so that the store does not
 // reach up into the dialogs that draw them.
+import type { LogUploadResult } from "../api/commands.generated";
 
 /** The `upload_log` answer. */
-export interface LogUpload {
-  url: string;
-  id?: string;
-  raw?: string;
-  [field: string]: unknown;
-}
+export type LogUpload = LogUploadResult;
 
 /** The root's sign-in state (`msLogin`); the dialog is mounted while it is set. */
 export type MsLoginState =

@@ -2,19 +2,13 @@
 import { Check, Package } from "lucide-react";
 import { useEffect, useState } from "react";
 import * as api from "../../api";
+import type { ImportableInstance } from "../../api/commands.generated";
 import type { Instance } from "../../api/types";
 import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
 
-export interface Importable {
-  source: string;
-  key: string;
-  name: string;
-  icon?: string | null;
-  loader?: string;
-  minecraft?: string;
-  group?: string | null;
-}
+/** An instance another launcher keeps, as `scan_importable` finds it. */
+export type Importable = ImportableInstance;
 
 export const importKey = (entry: Importable) => `${entry.source}:${entry.key}`;
 
@@ -43,7 +37,7 @@ export function ImportTab({ busy, setBusy, onCreated, onError }: ImportTabProps)
     setScanning(true);
     api
       .scanImportable()
-      .then((answer) => setFound(Array.isArray(answer) ? (answer as Importable[]) : []))
+      .then((answer) => setFound(Array.isArray(answer) ? answer : []))
       .catch((failure) => {
         setFound([]);
         onError(failureText(failure));

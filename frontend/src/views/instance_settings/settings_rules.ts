@@ -1,6 +1,6 @@
 // What the instance settings screen shows for a record and what its controls save, kept apart
 // from the markup so that each rule can be checked alone.
-import type { ServerEntry as ServerRecord } from "../../api/commands.generated";
+import type { ServerEntry as ServerRecord, WorldEntry as WorldRecord } from "../../api/commands.generated";
 import type { Instance, LauncherSettings, QuickPlay } from "../../api/types";
 
 export type LoaderVersion = { channel: "stable" } | { channel: "unstable" } | { channel: "exact"; value: string };
@@ -115,10 +115,8 @@ export function autoJoinFromValue(value: string): QuickPlay | null {
   return null;
 }
 
-export interface WorldEntry {
-  folder: string;
-  name: string;
-}
+/** What the auto-join choice reads of a `list_worlds` row. */
+export type WorldEntry = Pick<WorldRecord, "folder" | "name">;
 
 /** What the auto-join choice reads of a `list_servers` row. */
 export type ServerEntry = Pick<ServerRecord, "name" | "ip">;

@@ -1,17 +1,11 @@
 // The records of the server list and of a ping, read defensively from the back end's answers.
+import type { ServerEntry as ServerRecord } from "../../api/commands.generated";
 
-/** A row of the game's server list, or one of the featured servers the launcher adds to it. */
-export interface ServerEntry {
-  name: string;
-  ip: string;
-  /** Base64 PNG data or a complete data address. */
-  icon: string | null;
-  /** The game's resource-pack setting of the entry, a byte (-128..127) written back unchanged. */
-  accept_textures: number | null;
-  /** Built in: never saved, edited, moved, starred or removed. */
-  featured: boolean;
-  starred: boolean;
-}
+/** A row of the game's server list, or one of the featured servers the launcher adds to it: the
+ *  generated row with every key present (`icon` and `accept_textures` null when absent; the
+ *  resource-pack setting is the game's byte, written back unchanged; a featured server is never
+ *  saved, edited, moved, starred or removed). */
+export type ServerEntry = Required<ServerRecord>;
 
 export interface ServerStatus {
   online: boolean;
