@@ -1,5 +1,10 @@
 // The records of a pack's contents and the rules on them: the file tree's selection, sizes, and
 // the stable ids of flavor groups and choices.
+import type {
+  FlavorChoiceSpec as FlavorChoiceRecord,
+  FlavorGroupSpec as FlavorGroupRecord,
+  OptionalSpec as OptionalRecord,
+} from "../../api/commands.generated";
 
 /** A mod of the export tree. */
 export interface ExportModEntry {
@@ -30,26 +35,11 @@ export interface ExportTree {
   files: FileTreeNode[];
 }
 
-export interface OptionalSpec {
-  default: boolean;
-  description: string;
-}
-
-export interface FlavorChoiceSpec {
-  id: string;
-  name: string;
-  description: string;
-  default: boolean;
-}
-
-export interface FlavorGroupSpec {
-  id: string;
-  name: string;
-  description: string;
-  /** "both" or "client". */
-  side: string;
-  choices: FlavorChoiceSpec[];
-}
+/** An optional mod's entry of a saved selection, every key present. */
+export type OptionalSpec = Required<OptionalRecord>;
+export type FlavorChoiceSpec = Required<FlavorChoiceRecord>;
+/** A flavor group of a saved selection, every key present; `side` is "both" or "client". */
+export type FlavorGroupSpec = Required<Omit<FlavorGroupRecord, "choices">> & { choices: FlavorChoiceSpec[] };
 
 /** Mod path to its optional entry. */
 export type OptionalMap = Readonly<Record<string, OptionalSpec>>;
