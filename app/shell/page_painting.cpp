@@ -50,14 +50,15 @@ std::optional<EnvironmentSetting> page_painting_setting(const EnvironmentLookup&
     return EnvironmentSetting{kCpuPainting, "1"};
 }
 
+std::optional<std::string> process_environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
 void choose_page_painting() {
-    const EnvironmentLookup process = [](const char* name) -> std::optional<std::string> {
-        const char* value = std::getenv(name);
-        if (value == nullptr) return std::nullopt;
-        return std::string(value);
-    };
     // The web process inherits this process's environment when it starts.
-    if (auto setting = page_painting_setting(process, "/dev"))
+    if (auto setting = page_painting_setting(process_environment, "/dev"))
         ::setenv(setting->name.c_str(), setting->value.c_str(), 0);
 }
 

@@ -14,6 +14,9 @@ namespace app::shell {
 // An environment variable's value, or nothing when it is unset.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 
+// This process's environment.
+std::optional<std::string> process_environment(const char* name);
+
 struct EnvironmentSetting {
     std::string name;
     std::string value;

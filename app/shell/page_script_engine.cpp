@@ -1,7 +1,6 @@
 #include "app/shell/page_script_engine.hpp"
 
 #include <cstdlib>
-#include <string>
 
 namespace app::shell {
 
@@ -18,13 +17,8 @@ std::vector<EnvironmentSetting> page_script_settings(const EnvironmentLookup& en
 }
 
 void choose_page_script_engine() {
-    const EnvironmentLookup process = [](const char* name) -> std::optional<std::string> {
-        const char* value = std::getenv(name);
-        if (value == nullptr) return std::nullopt;
-        return std::string(value);
-    };
     // The web process inherits this process's environment when it starts.
-    for (const auto& setting : page_script_settings(process))
+    for (const auto& setting : page_script_settings(process_environment))
         ::setenv(setting.name.c_str(), setting.value.c_str(), 0);
 }
 
