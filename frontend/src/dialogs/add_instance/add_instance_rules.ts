@@ -1,5 +1,6 @@
 // The add-instance dialog's decisions that need no screen: which files count, what a shared pack
 // is called, which branch is preselected, and when "Create instance" may be pressed.
+import type { PackBranch } from "../../api/commands.generated";
 import { buildSettings } from "../../build_settings";
 import type { PickerStatus } from "../../components/version_picker/picker_status";
 
@@ -11,11 +12,6 @@ export function canCreateCustom(mc: string, status: PickerStatus, busy: boolean)
 /** A repository address names the git web host followed by "/", anywhere in the text. */
 export function isRepoAddress(address: string, host: string = buildSettings.gitHubWebHost): boolean {
   return address.includes(`${host}/`);
-}
-
-export interface PackBranch {
-  name: string;
-  pack_url: string;
 }
 
 /** The branch chosen for a fresh list: "main", else "master", else the first. */
