@@ -23,18 +23,6 @@ export type {
   SharePackParams,
 } from "./commands.generated";
 
-export interface CliReadyAnswer {
-  open: string | null;
-  command: string | null;
-}
-
-export interface UpdateCheck {
-  available: boolean;
-  version: string;
-  current_version?: string;
-  notes?: string;
-}
-
 /** File bytes as the commands take them: a JSON list of numbers 0 to 255. */
 export type FileBytes = ArrayLike<number> | ArrayBuffer;
 
