@@ -35,12 +35,10 @@ export interface ExportSetup {
   dirty: boolean;
 }
 
-// The records the dialog sends, every key it writes present: the selection names no known mods,
-// and the header leaves the loader version to the back end.
-export type ExportSelection = Required<Omit<ExportSelectionRecord, "known_mods" | "optional" | "flavor_groups">> & {
-  optional: OptionalMap;
-  flavor_groups: FlavorGroupSpec[];
-};
+// The records the dialog sends, every key it writes present: only the share's selection names the
+// mods it has seen, and the header leaves the loader version to the back end.
+export type ExportSelection = Required<Omit<ExportSelectionRecord, "known_mods" | "optional" | "flavor_groups">> &
+  Pick<ExportSelectionRecord, "known_mods"> & { optional: OptionalMap; flavor_groups: FlavorGroupSpec[] };
 export type ExportConfig = Required<Omit<ExportConfigRecord, "selection">> & { selection: ExportSelection };
 export type ExportMeta = Required<Omit<ExportMetaRecord, "loader_version">> & { loader_version: null };
 
