@@ -72,7 +72,7 @@ export function DownloadWatcherDialog({ instanceId, target, onClose, onImported,
   const [watcher] = useState(
     () =>
       new DownloadWatcher({
-        scan: scanSchematicDownloads,
+        scan: (folders) => scanSchematicDownloads(folders),
         importFile: (path) =>
           runSchematicTransfer(
             target.title,
