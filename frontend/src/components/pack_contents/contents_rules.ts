@@ -2,14 +2,15 @@
 // the stable ids of flavor groups and choices.
 import type {
   ExportContentItem,
-  FileTreeNode,
   ExportTree,
+  FileTreeNode,
   FlavorChoiceSpec as FlavorChoiceRecord,
   FlavorGroupSpec as FlavorGroupRecord,
   OptionalSpec as OptionalRecord,
 } from "../../api/commands.generated";
 
-export type { FileTreeNode, ExportTree };
+/** The export tree and its file nodes (a node's `size` in bytes). */
+export type { ExportTree, FileTreeNode };
 
 /** A mod of the export tree; `source` is "modrinth", "curseforge" or "local". */
 export type ExportModEntry = ExportContentItem;

@@ -1,5 +1,6 @@
 // Whether the chosen game version and loader can be used, as the picker tells its owner.
 import type { GameVersionEntry } from "../../api/commands.generated";
+
 export type PickerStatus = "ok" | "checking" | "error" | "unavailable";
 
 /** The loader builds the picker holds, with the loader and game version they were asked for. */
