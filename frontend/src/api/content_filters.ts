@@ -1,19 +1,9 @@
 // The filter record of content and modpack searches, and its default value.
+import type { SearchFilters } from "./commands.generated";
 
-export interface ContentFilters {
-  categories: string[];
-  sort: string | null;
-  gameVersions: string[];
-  loaders: string[];
-  environment: string | null;
-  openSource: boolean;
-  license: string | null;
-  /** Whole seconds since 1970: the back end takes an integer here and refuses a date text. */
-  updatedAfter: number | null;
-  createdAfter: number | null;
-  allowAnyVersion: boolean;
-  allowAnyLoader: boolean;
-}
+/** The filters with every key present, as the page holds and sends them. `updatedAfter` and
+ *  `createdAfter` are whole seconds since 1970: the back end takes an integer and refuses a date text. */
+export type ContentFilters = Required<SearchFilters>;
 
 /** A fresh copy of the default filters, for a panel that starts or resets its filters. */
 export function defaultContentFilters(): ContentFilters {

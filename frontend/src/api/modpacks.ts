@@ -1,20 +1,11 @@
 // Modpacks: status and upkeep, packwiz packs, installs from the mod platforms and from files.
 import { invoke } from "../ipc/channel";
+import type { PackInstallMeta } from "./commands.generated";
 import { defaultContentFilters, type ContentFilters } from "./content_filters";
 import { byteList, type FileBytes } from "./types";
 
 /** The branding that a packwiz instance is created with; every key is sent, null when missing. */
-export interface PackwizBranding {
-  icon?: string | null;
-  banner?: string | null;
-  description?: string | null;
-  newsUrl?: string | null;
-  playercountUrl?: string | null;
-  minMemoryMb?: number | null;
-  maxMemoryMb?: number | null;
-  jvmArgs?: string[] | null;
-  sharedBy?: string | null;
-}
+export type PackwizBranding = PackInstallMeta;
 
 const brandingKeys = [
   "icon",

@@ -12,26 +12,16 @@ export type {
   InstanceProgress,
   LauncherSettings,
   ModpackStatus,
+  NewsItem,
   PackShare,
   PackSource,
+  PlayerCount,
   QuickPlay,
   SchematicProviderStatus,
   SchematicsStatus,
   SharedNews,
   SharePackParams,
 } from "./commands.generated";
-
-export interface CliReadyAnswer {
-  open: string | null;
-  command: string | null;
-}
-
-export interface UpdateCheck {
-  available: boolean;
-  version: string;
-  current_version?: string;
-  notes?: string;
-}
 
 /** File bytes as the commands take them: a JSON list of numbers 0 to 255. */
 export type FileBytes = ArrayLike<number> | ArrayBuffer;

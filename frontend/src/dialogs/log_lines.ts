@@ -1,5 +1,6 @@
 // The log viewer's held lines: text read in chunks from an offset, split into complete lines with
 // the unfinished last line kept aside, at most 5,000 lines, each with its level.
+import type { LogTail } from "../api/commands.generated";
 
 export type LogLevel = "error" | "warn" | "info" | "debug" | "default";
 
@@ -19,13 +20,6 @@ export interface HeldLog {
   offset: number;
   /** The first answer (or failure) has arrived. */
   loaded: boolean;
-}
-
-/** A `tail_log` answer; fields may be missing from a malformed one. */
-export interface TailAnswer {
-  offset?: number;
-  content?: string;
-  reset?: boolean;
 }
 
 export const maxLogLines = 5000;
@@ -52,7 +46,8 @@ export function lineLevel(text: string): LogLevel {
 }
 
 /** Adds one answer's text; the held lines are kept as they are (same objects) and only appended to. */
-export function appendTail(held: HeldLog, answer: TailAnswer | null | undefined): HeldLog {
+/** Adds a `tail_log` answer; fields may be missing from a malformed one. */
+export function appendTail(held: HeldLog, answer: Partial<LogTail> | null | undefined): HeldLog {
   const reset = answer?.reset === true;
   const content = typeof answer?.content === "string" ? answer.content : "";
   const segments = ((reset ? "" : held.partial) + content).split("\n");

@@ -7,6 +7,8 @@ import type {
   InstanceProgress,
   LauncherSettings,
   ModpackStatus,
+  NewsItem,
+  PlayerCount,
   QuickPlay,
 } from "../api/types";
 import type { FlavorGroup } from "../components/flavor_picker/flavor_rules";
@@ -67,9 +69,9 @@ export interface RootState {
   recencyVersion: number;
   contentVersion: number;
   schematicsAvailable: boolean;
-  players: unknown;
+  players: PlayerCount | null;
   playersError: boolean;
-  news: unknown;
+  news: NewsItem | null;
   newsError: boolean;
   logViewer: { live: boolean } | null;
   /** Each instance's last run of this session: when it started, how it ended (a crash's code, or stopped). */

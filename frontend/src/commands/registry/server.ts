@@ -1,4 +1,5 @@
 // Saved servers of the selected instance: list, join, ping.
+import type { ServerEntry } from "../../api/commands.generated";
 import type { CommandContext } from "../../store/command_context";
 import { findByName } from "../resolve";
 import { listOf } from "../suggest";
@@ -6,24 +7,12 @@ import { fail, ok, type CommandResult, type CommandDef } from "../types";
 import { counted, serverArg } from "./args";
 import { requireInstance } from "./preconditions";
 
-interface Server {
-  name: string;
-  ip: string;
-}
-
-interface ServerStatus {
-  online?: boolean;
-  players_online?: number;
-  players_max?: number;
-  ping_ms?: number;
-}
-
 async function servers(ctx: CommandContext) {
   const instance = requireInstance(ctx);
-  return { instance, servers: listOf<Server>(await ctx.api.listServers(instance.id)) };
+  return { instance, servers: listOf<ServerEntry>(await ctx.api.listServers(instance.id)) };
 }
 
-function withServer(act: (ctx: CommandContext, instanceId: string, server: Server) => Promise<CommandResult>): CommandDef["run"] {
+function withServer(act: (ctx: CommandContext, instanceId: string, server: ServerEntry) => Promise<CommandResult>): CommandDef["run"] {
   return async (args, ctx) => {
     const { instance, servers: list } = await servers(ctx);
     const server = findByName(list, args.get("server") ?? "", (entry) => entry.name);
@@ -62,7 +51,7 @@ export const serverCommands: CommandDef[] = [
     keywords: "status online players",
     args: [serverArg],
     run: withServer(async (ctx, _instanceId, server) => {
-      const status = (await ctx.api.pingServer(server.ip)) as ServerStatus;
+      const status = await ctx.api.pingServer(server.ip);
       if (!status?.online) return fail(`${server.name} is offline.`);
       return ok(`${server.name}: ${status.players_online}/${status.players_max} online · ${status.ping_ms}ms`);
     }),

@@ -1,19 +1,15 @@
 // Saved skins and capes of the selected Microsoft account. They change the back end only: the
 // command context has nothing to reload the account display, which follows the root's next load.
+import type { SavedSkin } from "../../api/commands.generated";
 import type { CommandContext } from "../../store/command_context";
 import { findByName } from "../resolve";
 import { fail, ok, type CommandResult, type CommandDef } from "../types";
 import { capeArg, counted, skinArg } from "./args";
 import { requireSkinAccount } from "./preconditions";
 
-interface SavedSkin {
-  id: string;
-  name: string;
-}
-
 async function savedSkins(ctx: CommandContext): Promise<{ accountId: string; skins: SavedSkin[] }> {
   const account = requireSkinAccount(ctx);
-  const library = (await ctx.api.listSkins(account.id)) as { skins?: SavedSkin[] } | null;
+  const library = await ctx.api.listSkins(account.id);
   return { accountId: account.id, skins: library?.skins ?? [] };
 }
 

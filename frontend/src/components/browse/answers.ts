@@ -1,15 +1,10 @@
 // Readers of the back end's project answers that the browsing screens share: anything not of
 // its kind is left out, so a malformed answer shows as less, never as an error.
+import type { ProjectDetail } from "../../api/commands.generated";
 import type { VersionSummary } from "./types";
 
-/** The fields of a project detail the pages read. */
-export interface ProjectDetailAnswer {
-  title?: string;
-  description?: string;
-  body?: string;
-  url?: string;
-  downloads?: number;
-}
+/** The fields of a project detail the pages read; empty texts and a null address are left out. */
+export type ProjectDetailAnswer = Pick<ProjectDetail, "title" | "description" | "body" | "downloads"> & { url?: string };
 
 export function readProjectDetail(answer: unknown): ProjectDetailAnswer {
   const record = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};

@@ -1,24 +1,20 @@
 // The flavor groups of an unsup pack as the picker reads them, and the rules between the groups,
 // the user's selection and the list of chosen choice ids.
-import { isToggleGroup, type FlavorGroup as ToggleShape } from "../../api/flavor_groups";
+import { isToggleGroup } from "../../api/flavor_groups";
+import type { FlavorChoice as FlavorChoiceRecord, FlavorGroup as FlavorGroupRecord } from "../../api/commands.generated";
 
-export interface FlavorChoice {
-  id: string;
-  name: string;
-  /** Markdown. */
-  description?: string;
-  default?: boolean;
-}
+/** A choice as read: a null description left out; the description is Markdown. */
+export type FlavorChoice = Omit<FlavorChoiceRecord, "description"> & { description?: string };
 
-export interface FlavorGroup extends ToggleShape {
-  id: string;
-  name: string;
-  /** Markdown. */
+/**
+ * A group as read: its choices always there (only the readable ones), a null description left out
+ * and a side tolerated missing. `side` names which side the group concerns; "both" is not shown.
+ */
+export type FlavorGroup = Omit<FlavorGroupRecord, "description" | "side" | "choices"> & {
   description?: string;
-  /** Which side the group concerns; "both" is not shown. */
   side?: string;
   choices: FlavorChoice[];
-}
+};
 
 /** Group id to the chosen choice id; the empty text for a group without choices. */
 export type FlavorSelection = Record<string, string>;

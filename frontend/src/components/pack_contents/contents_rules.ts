@@ -1,39 +1,19 @@
 // The records of a pack's contents and the rules on them: the file tree's selection, sizes, and
 // the stable ids of flavor groups and choices.
 import type {
+  ExportContentItem,
+  ExportTree,
+  FileTreeNode,
   FlavorChoiceSpec as FlavorChoiceRecord,
   FlavorGroupSpec as FlavorGroupRecord,
   OptionalSpec as OptionalRecord,
 } from "../../api/commands.generated";
 
-/** A mod of the export tree. */
-export interface ExportModEntry {
-  path: string;
-  name: string;
-  filename: string;
-  category: string;
-  side: string;
-  /** "modrinth", "curseforge" or "local". */
-  source: string;
-  project_id: string | null;
-  version_id: string | null;
-  enabled: boolean;
-}
+/** The export tree and its file nodes (a node's `size` in bytes). */
+export type { ExportTree, FileTreeNode };
 
-export interface FileTreeNode {
-  rel_path: string;
-  name: string;
-  is_dir: boolean;
-  /** Bytes. */
-  size: number;
-  default_selected: boolean;
-  children: FileTreeNode[];
-}
-
-export interface ExportTree {
-  mods: ExportModEntry[];
-  files: FileTreeNode[];
-}
+/** A mod of the export tree; `source` is "modrinth", "curseforge" or "local". */
+export type ExportModEntry = ExportContentItem;
 
 /** An optional mod's entry of a saved selection, every key present. */
 export type OptionalSpec = Required<OptionalRecord>;

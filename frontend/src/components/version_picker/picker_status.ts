@@ -1,4 +1,6 @@
 // Whether the chosen game version and loader can be used, as the picker tells its owner.
+import type { GameVersionEntry } from "../../api/commands.generated";
+
 export type PickerStatus = "ok" | "checking" | "error" | "unavailable";
 
 /** The loader builds the picker holds, with the loader and game version they were asked for. */
@@ -17,10 +19,7 @@ export function pickerStatus(loader: string, mc: string, loading: boolean, answe
   return answer.count === 0 ? "unavailable" : "ok";
 }
 
-export interface GameVersion {
-  id: string;
-  kind: string;
-}
+export type GameVersion = GameVersionEntry;
 
 /** The version preselected when the owner has none: the first release, else the first entry. */
 export function firstRelease(list: readonly GameVersion[]): string | null {

@@ -3,6 +3,7 @@
 import { Loader2 } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import * as api from "../../api";
+import type { LoaderVersionEntry } from "../../api/commands.generated";
 import { useT, type TFunction } from "../../i18n";
 import { Field, inputClass, Select } from "../widgets";
 import { loaderChoices } from "./loader_choices";
@@ -22,15 +23,10 @@ export interface VersionPickerProps {
   onRetry?: () => void;
 }
 
-interface LoaderBuild {
-  version: string;
-  stable: boolean;
-}
-
 const gameVersions = (answer: unknown): GameVersion[] =>
   Array.isArray(answer) ? answer.filter((entry) => typeof entry?.id === "string").map((entry) => ({ id: entry.id, kind: String(entry.kind ?? "") })) : [];
 
-const loaderBuilds = (answer: unknown): LoaderBuild[] =>
+const loaderBuilds = (answer: unknown): LoaderVersionEntry[] =>
   Array.isArray(answer)
     ? answer.filter((entry) => typeof entry?.version === "string").map((entry) => ({ version: entry.version, stable: entry.stable === true }))
     : [];
@@ -55,7 +51,7 @@ export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersi
   const [typing, setTyping] = useState(false);
   const [versions, setVersions] = useState<GameVersion[]>([]);
   const [loadingVersions, setLoadingVersions] = useState(true);
-  const [builds, setBuilds] = useState<LoaderBuild[]>([]);
+  const [builds, setBuilds] = useState<LoaderVersionEntry[]>([]);
   const [loadingBuilds, setLoadingBuilds] = useState(false);
   const [answer, setAnswer] = useState<LoaderAnswer | null>(null);
   const [attempt, setAttempt] = useState(0);

@@ -4,6 +4,7 @@
 import { Upload, X } from "lucide-react";
 import { useEffect, useId, useRef, useState, type CSSProperties, type DragEvent } from "react";
 import * as api from "../../api";
+import type { PackFileInfo } from "../../api/commands.generated";
 import type { FeaturedPack, Instance, LauncherSettings } from "../../api/types";
 import { FlavorPicker } from "../../components/flavor_picker";
 import { FrameDialog } from "../../components/frame_dialog";
@@ -71,12 +72,6 @@ export interface AddInstanceDialogProps {
   onEnableFeatured?: () => void;
 }
 
-interface Detected {
-  kind?: unknown;
-  source?: unknown;
-  unsup?: unknown;
-}
-
 export function AddInstanceDialog(props: AddInstanceDialogProps) {
   const { installing, importOnly, initialImportFile, onCreated, onError } = props;
   const t = useT();
@@ -109,7 +104,7 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
     progressToast(toastKey, t("addInstance.detectingPack"), null);
     try {
       const path = typeof file === "string" ? file : await api.writeTempPack(file.name, await file.arrayBuffer());
-      const found = ((await api.detectPackFile(path)) ?? {}) as Detected;
+      const found: PackFileInfo = (await api.detectPackFile(path)) ?? {};
       dismissToast(toastKey);
       if (found.kind === "packwiz") {
         if (!importOnly) setTab("packwiz");

@@ -1,5 +1,6 @@
 // The add-instance dialog's decisions that need no screen: which files count, what a shared pack
 // is called, which branch is preselected, and when "Create instance" may be pressed.
+import type { PackBranch, PackwizShare } from "../../api/commands.generated";
 import { buildSettings } from "../../build_settings";
 import type { PickerStatus } from "../../components/version_picker/picker_status";
 
@@ -11,11 +12,6 @@ export function canCreateCustom(mc: string, status: PickerStatus, busy: boolean)
 /** A repository address names the git web host followed by "/", anywhere in the text. */
 export function isRepoAddress(address: string, host: string = buildSettings.gitHubWebHost): boolean {
   return address.includes(`${host}/`);
-}
-
-export interface PackBranch {
-  name: string;
-  pack_url: string;
 }
 
 /** The branch chosen for a fresh list: "main", else "master", else the first. */
@@ -41,21 +37,7 @@ export function packBaseName(path: string): string {
 }
 
 /** The resolved share of a link or a share file; every field but `pack_url` may be null. */
-export interface SharedPack {
-  pack_url: string;
-  name?: string | null;
-  unsup?: boolean | null;
-  signing_key?: string | null;
-  icon?: string | null;
-  banner?: string | null;
-  description?: string | null;
-  news_url?: string | null;
-  playercount_url?: string | null;
-  min_memory_mb?: number | null;
-  max_memory_mb?: number | null;
-  jvm_args?: string[] | null;
-  shared_by?: string | null;
-}
+export type SharedPack = PackwizShare;
 
 export function isSharedPack(value: unknown): value is SharedPack {
   return value !== null && typeof value === "object" && typeof (value as SharedPack).pack_url === "string";

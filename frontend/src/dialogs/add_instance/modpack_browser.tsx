@@ -21,11 +21,11 @@ import { MarkdownView } from "../../components/markdown_view";
 import { formatNumber, useLocale, useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
 import { featuredName, featuredPackFor } from "./featured_match";
-import type { PackSource } from "./pending_pack";
+import type { PackPlatform } from "./pending_pack";
 import { sourceTabAccent } from "./source_tab_accent";
 
 export interface ModpackBrowserProps {
-  source: PackSource;
+  source: PackPlatform;
   /** The selected instance: the pack page's description is looked up through it. */
   detailInstanceId: string | null;
   installing: boolean;

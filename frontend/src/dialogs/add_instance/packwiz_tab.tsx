@@ -5,7 +5,8 @@ import { buildSettings } from "../../build_settings";
 import { Field, inputClass, Select, Switch } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
-import { isRepoAddress, preselectBranch, type PackBranch } from "./add_instance_rules";
+import type { PackBranch } from "../../api/commands.generated";
+import { isRepoAddress, preselectBranch } from "./add_instance_rules";
 import type { PendingPack } from "./pending_pack";
 
 /** The packwiz tab's accent 500, for the branch list that opens outside the dialog. */

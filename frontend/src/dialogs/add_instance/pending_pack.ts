@@ -5,11 +5,12 @@ import type { PackwizBranding } from "../../api";
 import type { Instance } from "../../api/types";
 import { failureText } from "../../api/failure_text";
 
-export type PackSource = "modrinth" | "curseforge";
+/** The platform a platform pack or a pack file comes from. */
+export type PackPlatform = "modrinth" | "curseforge";
 
 export type PendingPack =
-  | { kind: "modpack"; source: PackSource; projectId: string; versionId: string; name: string }
-  | { kind: "file"; source: PackSource; path: string; name: string }
+  | { kind: "modpack"; source: PackPlatform; projectId: string; versionId: string; name: string }
+  | { kind: "file"; source: PackPlatform; path: string; name: string }
   | { kind: "packwiz"; url: string; name: string; unsup: boolean; publicKey: string | null; branding?: PackwizBranding };
 
 /** A manual download that was found: the file name and where it is. */

@@ -1,25 +1,15 @@
 // What a pending pack needs of the user before its install: the back end's answer read into
 // optional components, blocked files or flavor groups, and the files left to fetch by hand.
 import * as api from "../../api";
+import type { OptionalMod, PreflightFile } from "../../api/commands.generated";
 import { readFlavorGroups, type FlavorGroup } from "../../components/flavor_picker";
 import type { PendingPack } from "./pending_pack";
 
-export interface OptionalComponent {
-  id: string;
-  name: string;
-  description: string;
-  side: string | null;
-  default: boolean;
-}
+/** An optional mod as read: a missing description is empty, a missing or empty side null. */
+export type OptionalComponent = Required<Pick<OptionalMod, "id" | "name" | "default">> & { description: string; side: string | null };
 
-export interface BlockedFile {
-  id: string;
-  name: string;
-  filename: string;
-  url: string;
-  sha1: string | null;
-  required: boolean;
-}
+/** A file the platform will not hand out, as read: the keys the manual download uses. */
+export type BlockedFile = Required<Pick<PreflightFile, "id" | "name" | "filename" | "url" | "sha1" | "required">>;
 
 /** What the preflight found: flavors to decide, or optional content (maybe none) and blocked files. */
 export type PreflightAnswer =

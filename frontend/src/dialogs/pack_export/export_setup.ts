@@ -1,5 +1,10 @@
 // The export dialog's setup and the rules on it: defaults, format switches and what they remove,
 // saved configurations in and out, and the selection and header sent to the back end.
+import type {
+  ExportConfig as ExportConfigRecord,
+  ExportMeta as ExportMetaRecord,
+  ExportSelection as ExportSelectionRecord,
+} from "../../api/commands.generated";
 import {
   collectDefaultSelected,
   normaliseFlavors,
@@ -30,36 +35,12 @@ export interface ExportSetup {
   dirty: boolean;
 }
 
-export interface ExportSelection {
-  mods: string[];
-  files: string[];
-  optional: OptionalMap;
-  flavor_groups: FlavorGroupSpec[];
-  flavor_assignments: Record<string, string[]>;
-}
-
-export interface ExportConfig {
-  id: string;
-  name: string;
-  format: ExportFormat;
-  pack_name: string;
-  author: string;
-  version: string;
-  selection: ExportSelection;
-  created_at: number;
-  unsup: boolean;
-  sign: boolean;
-  sign_format: string;
-}
-
-export interface ExportMeta {
-  name: string;
-  author: string;
-  version: string;
-  mc_version: string;
-  loader: string;
-  loader_version: null;
-}
+// The records the dialog sends, every key it writes present: only the share's selection names the
+// mods it has seen, and the header leaves the loader version to the back end.
+export type ExportSelection = Required<Omit<ExportSelectionRecord, "known_mods" | "optional" | "flavor_groups">> &
+  Pick<ExportSelectionRecord, "known_mods"> & { optional: OptionalMap; flavor_groups: FlavorGroupSpec[] };
+export type ExportConfig = Required<Omit<ExportConfigRecord, "selection">> & { selection: ExportSelection };
+export type ExportMeta = Required<Omit<ExportMetaRecord, "loader_version">> & { loader_version: null };
 
 export const defaultVersion = "1.0.0";
 

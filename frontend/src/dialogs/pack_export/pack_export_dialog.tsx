@@ -175,7 +175,7 @@ export function PackExportDialog({ instanceId, mcVersion, loader, defaultName, i
   const save = async (name: string) => {
     const hadConfig = setup.config !== null;
     try {
-      const stored = (await api.saveExportConfig(instanceId, configPayload(setup, name))) as { id?: unknown; name?: unknown } | null;
+      const stored = await api.saveExportConfig(instanceId, configPayload(setup, name));
       setSetup((current) => ({
         ...current,
         config: { id: String(stored?.id ?? ""), name: String(stored?.name ?? name) },

@@ -1,21 +1,10 @@
 // The shared pack's settings and the form rules on them: an emptied field stores null, Java
 // arguments are one per line, and news is either an address or written in place.
+import type { SharedNews as SharedNewsRecord, SharePackParams as ParamsRecord } from "../../api/commands.generated";
 
-export interface SharedNews {
-  title: string;
-  body: string;
-}
-
-export interface SharePackParams {
-  author: string | null;
-  description: string | null;
-  min_memory_mb: number | null;
-  max_memory_mb: number | null;
-  jvm_args: string[];
-  news_url: string | null;
-  playercount_url: string | null;
-  news: SharedNews | null;
-}
+// The settings as read and edited, every key present.
+export type SharedNews = Required<SharedNewsRecord>;
+export type SharePackParams = Required<Omit<ParamsRecord, "news">> & { news: SharedNews | null };
 
 export const emptyParams: SharePackParams = {
   author: null,

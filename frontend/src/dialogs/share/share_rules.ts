@@ -1,26 +1,31 @@
 // The records the share dialog holds, read from the back end's answers with every missing field at
 // its default.
+import type {
+  PackShare as PackShareRecord,
+  PublishOutcome,
+  ShareDiffEntry,
+  ShareRepoInfo,
+} from "../../api/commands.generated";
 import { gitHostProviders, type GitHostProvider } from "../../views/settings/git_hosts";
 import { formatDate } from "../../i18n/formats";
 
-export interface PackShare {
-  provider: string;
-  config_id: string;
-  incomplete: boolean;
-  repo_url: string;
-  repo_owner: string;
-  repo_name: string;
-  pack_url: string;
-  last_published: string | null;
-  published_version: string | null;
-  [field: string]: unknown;
-}
+/** A share as read: the keys the dialog uses always there, every other key kept as it came. */
+export type PackShare = Required<
+  Pick<
+    PackShareRecord,
+    | "provider"
+    | "config_id"
+    | "incomplete"
+    | "repo_url"
+    | "repo_owner"
+    | "repo_name"
+    | "pack_url"
+    | "last_published"
+    | "published_version"
+  >
+> & { [field: string]: unknown };
 
-export interface PublishAnswer {
-  needs_confirm: boolean;
-  embedded: string[];
-  share: PackShare | null;
-}
+export type PublishAnswer = Required<Omit<PublishOutcome, "share">> & { share: PackShare | null };
 
 export interface PublishProgress {
   stage: string;
@@ -29,21 +34,13 @@ export interface PublishProgress {
   total_bytes: number;
 }
 
-export interface RepoFacts {
-  size_kb: number;
-  file_count: number;
-  private: boolean;
-  pushed_at: string | null;
-  stargazers: number;
-  forks: number;
-}
+/** The repository facts the details tab shows. */
+export type RepoFacts = Required<Pick<ShareRepoInfo, "size_kb" | "file_count" | "private" | "pushed_at" | "stargazers" | "forks">>;
 
 export type DiffStatus = "added" | "modified" | "removed";
 
-export interface DiffEntry {
-  path: string;
-  status: DiffStatus;
-}
+/** A changed file, of the three known kinds only. */
+export type DiffEntry = Omit<ShareDiffEntry, "status"> & { status: DiffStatus };
 
 const isObject = (value: unknown): value is Record<string, unknown> =>
   value !== null && typeof value === "object" && !Array.isArray(value);

@@ -1,21 +1,25 @@
 // What the shared pack contains: the selection read from the share's saved configuration, the
 // editor's state with the mods it has already seen, and the configuration written before publishing.
-import { collectDefaultSelected, type ExportTree, type FlavorGroupSpec, type OptionalMap } from "../../components/pack_contents";
-import { buildSelection, defaultVersion, initialSetup, setupFromConfig, signingActive, unsupActive, type ExportConfig, type ExportSetup } from "../pack_export/export_setup";
+import type { ExportConfig as ExportConfigRecord, ExportSelection as ExportSelectionRecord } from "../../api/commands.generated";
+import { collectDefaultSelected, type ExportTree } from "../../components/pack_contents";
+import {
+  buildSelection,
+  defaultVersion,
+  initialSetup,
+  setupFromConfig,
+  signingActive,
+  unsupActive,
+  type ExportConfig,
+  type ExportSelection,
+  type ExportSetup,
+} from "../pack_export/export_setup";
 import { shareTexts } from "../../i18n/fixed_texts";
 import type { PackShare } from "./share_rules";
 
-export interface ShareSelection {
-  mods: string[];
-  files: string[];
-  known_mods: string[];
-  optional: OptionalMap;
-  flavor_groups: FlavorGroupSpec[];
-  flavor_assignments: Record<string, string[]>;
-  unsup: boolean;
-  sign: boolean;
-  sign_format: string;
-}
+/** The share's selection with the mods the editor has seen, and its configuration's unsup keys. */
+export type ShareSelection = ExportSelection &
+  Required<Pick<ExportSelectionRecord, "known_mods">> &
+  Required<Pick<ExportConfigRecord, "unsup" | "sign" | "sign_format">>;
 
 type ConfigRecord = Record<string, unknown>;
 

@@ -182,7 +182,7 @@ export function useShareDialog(instance: ShareInstance, onChanged: () => void) {
     const chosen = selection.current;
     if (chosen === null) return held;
     const id = held || writtenConfigId.current;
-    const stored = (await api.saveExportConfig(instanceId, shareConfigPayload(instance.name, id, chosen))) as { id?: unknown } | null;
+    const stored = await api.saveExportConfig(instanceId, shareConfigPayload(instance.name, id, chosen));
     const storedId = typeof stored?.id === "string" ? stored.id : id;
     writtenConfigId.current = storedId;
     return storedId;

@@ -1,17 +1,10 @@
 // Names, descriptions and icons of rows that the listing left bare: from the mod-info cache in
 // local storage when known, else looked up a few at a time and cached for later visits.
 import { modInfo } from "../../api/content";
+import type { ModInfo } from "../../api/commands.generated";
 import { readModInfoCache, writeModInfoCache } from "../../api/local_caches";
 import { hasProject } from "./content_rules";
 import type { InstalledContent } from "./content_types";
-
-/** The fields of a `mod_info` answer that dress a row. */
-export interface ModInfo {
-  title?: string | null;
-  description?: string | null;
-  icon_url?: string | null;
-  version?: string | null;
-}
 
 export const lookupWorkers = 8;
 
@@ -58,7 +51,7 @@ export async function lookUpInfo(
   const worker = async () => {
     for (let row = queue.shift(); row && !stale(); row = queue.shift()) {
       try {
-        const info = (await modInfo(instanceId, row.source, row.project_id!, row.version_id ?? null)) as ModInfo | null;
+        const info = await modInfo(instanceId, row.source, row.project_id!, row.version_id ?? null);
         if (!info || typeof info !== "object") continue;
         writeModInfoCache(row.source, row.project_id!, row.version_id, info);
         if (!stale()) onInfo(row, info);

@@ -1,21 +1,14 @@
 // The global files screen's rules: reading the back end's records, the selected set of shared
 // paths with its covered and partial folders, and the ids of new profiles.
+import type { FileTreeNode, GlobalFileProfile as ProfileRecord } from "../../api/commands.generated";
 import type { TFunction } from "../../i18n";
 
-export interface GlobalFileProfile {
-  id: string;
-  name: string;
-  /** Relative paths inside the game folder. */
-  paths: string[];
-}
+/** A profile as read, its paths (relative, inside the game folder) always there. */
+export type GlobalFileProfile = Required<ProfileRecord>;
 
-export interface GlobalFilesNode {
-  /** Relative path with "/" separators. */
-  rel_path: string;
-  name: string;
-  is_dir: boolean;
-  children: GlobalFilesNode[];
-}
+/** A node of the instance's file tree as the screen shows it: `rel_path` has "/" separators;
+ *  sizes and default selections are not read. */
+export type GlobalFilesNode = Pick<FileTreeNode, "rel_path" | "name" | "is_dir"> & { children: GlobalFilesNode[] };
 
 export const defaultProfileId = "default";
 

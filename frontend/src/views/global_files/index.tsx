@@ -4,7 +4,7 @@ import { GlobalFilesScreen } from "./global_files_screen";
 
 export { GlobalFilesScreen, type GlobalFilesScreenProps } from "./global_files_screen";
 export { SymlinkSetupDialog, type SymlinkSetupDialogProps } from "./symlink_setup_dialog";
-export { useSymlinkSupport, type SymlinkCheck, type SymlinkSupport } from "./use_symlink_support";
+export { useSymlinkSupport, type SymlinkCheck } from "./use_symlink_support";
 
 export function renderGlobalFilesView({ state, actions, embedded }: ViewHandOff) {
   return (

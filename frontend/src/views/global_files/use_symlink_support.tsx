@@ -3,17 +3,13 @@
 // supported no later check asks again until a probe is forced.
 import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import * as api from "../../api";
+import type { SymlinkSupport } from "../../api/commands.generated";
 import { toast } from "../../components/toasts";
 import { failureText } from "../../api/failure_text";
 import { SymlinkSetupDialog } from "./symlink_setup_dialog";
 
-export interface SymlinkSupport {
-  supported: boolean;
-  windows: boolean;
-  error: string | null;
-}
-
-export function readSymlinkSupport(answer: unknown): SymlinkSupport {
+/** The probe's answer with every key present: an empty error counts as none. */
+export function readSymlinkSupport(answer: unknown): Required<SymlinkSupport> {
   const record = (typeof answer === "object" && answer !== null ? answer : {}) as Record<string, unknown>;
   return {
     supported: record.supported === true,
@@ -29,7 +25,7 @@ export interface SymlinkCheck {
 }
 
 export function useSymlinkSupport(globalFilesEnabled: boolean, onDisableGlobalFiles?: () => void): SymlinkCheck {
-  const record = useRef<SymlinkSupport | null>(null);
+  const record = useRef<Required<SymlinkSupport> | null>(null);
   const probes = useRef(0);
   const [checking, setChecking] = useState(false);
   const [open, setOpen] = useState(false);

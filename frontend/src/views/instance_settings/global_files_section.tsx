@@ -2,16 +2,14 @@
 import { Loader2 } from "lucide-react";
 import { useEffect, useState } from "react";
 import * as api from "../../api";
+import type { GlobalFileProfile } from "../../api/commands.generated";
 import { toast } from "../../components/toasts";
 import { Field, Section, Select, ToggleRow } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
 import type { SectionHand } from "./section_props";
 
-interface Profile {
-  id: string;
-  name: string;
-}
+type Profile = Pick<GlobalFileProfile, "id" | "name">;
 
 const profilesOf = (answer: unknown): Profile[] => {
   const list = (answer as { profiles?: unknown } | null)?.profiles;

@@ -2,6 +2,7 @@
 import { FolderOpen, Trash2 } from "lucide-react";
 import { useCallback, useEffect, useState } from "react";
 import * as api from "../../api";
+import type { JavaRuntime } from "../../api/commands.generated";
 import { toast } from "../../components/toasts";
 import { Field, Section, Select } from "../../components/widgets";
 import { useT } from "../../i18n";
@@ -10,10 +11,7 @@ import { SavedText } from "./saved_text";
 import type { SectionHand } from "./section_props";
 import { javaChoice, javaFieldsOf, trimmedOrNull } from "./settings_rules";
 
-interface Runtime {
-  path: string;
-  label: string;
-}
+type Runtime = Pick<JavaRuntime, "path" | "label">;
 
 const runtimesOf = (answer: unknown): Runtime[] => {
   const list = (answer as { runtimes?: unknown } | null)?.runtimes;

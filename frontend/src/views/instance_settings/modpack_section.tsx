@@ -4,13 +4,14 @@
 import { ArrowLeft, ExternalLink, FolderOpen, Loader2 } from "lucide-react";
 import { useEffect, useState } from "react";
 import * as api from "../../api";
+import type { PackBranch } from "../../api/commands.generated";
 import type { Instance, InstanceProgress, ModpackStatus } from "../../api/types";
 import { VersionList, readVersionSummaries, type VersionSummary } from "../../components/browse";
 import { InfoRow, inputClass, Section, Select } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { progressText } from "../../store/progress_text";
 import { failureText } from "../../api/failure_text";
-import { readBranches, type Branch } from "../quick_settings/branch_control";
+import { readBranches } from "../quick_settings/branch_control";
 import { ModpackFlavors } from "./modpack_flavors";
 import { ModpackLock } from "./modpack_lock";
 import { infoLines, modpackLayout, progressBar, switchBranch, type ModpackLayout } from "./modpack_section_rules";
@@ -51,7 +52,7 @@ function ProgressBox({ progress }: { progress: InstanceProgress | null }) {
 function SourceBox(props: ModpackSectionProps & { url: string; layout: ModpackLayout }) {
   const { instance, url, layout, maintaining, onError, onSaveInstance } = props;
   const t = useT();
-  const [branches, setBranches] = useState<Branch[] | null>(null);
+  const [branches, setBranches] = useState<PackBranch[] | null>(null);
   const [loading, setLoading] = useState(false);
   const [switching, setSwitching] = useState(false);
 

@@ -1,7 +1,7 @@
 // What the instance settings screen shows for a record and what its controls save, kept apart
 // from the markup so that each rule can be checked alone.
 import type { ServerEntry as ServerRecord, WorldEntry as WorldRecord } from "../../api/commands.generated";
-import type { Instance, LauncherSettings, QuickPlay } from "../../api/types";
+import type { Instance, LauncherSettings, QuickPlay, SchematicsStatus } from "../../api/types";
 
 export type LoaderVersion = { channel: "stable" } | { channel: "unstable" } | { channel: "exact"; value: string };
 
@@ -150,11 +150,7 @@ export function integrationsWith(integrations: unknown, id: string, mode: Integr
 
 export const integrationIds = ["createmod_schematics", "abfielder_schematics", "minecraft_schematics"] as const;
 
-export interface SchematicDetection {
-  create_detected?: boolean;
-  litematica_detected?: boolean;
-  worldedit_detected?: boolean;
-}
+export type SchematicDetection = Partial<Pick<SchematicsStatus, "create_detected" | "litematica_detected" | "worldedit_detected">>;
 
 export function integrationDetected(id: string, status: SchematicDetection | null): boolean {
   if (!status) return false;

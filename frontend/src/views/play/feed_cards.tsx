@@ -1,17 +1,8 @@
 // The server status and latest news cards of featured and feed-carrying instances.
 import { Newspaper, Server } from "lucide-react";
+import type { NewsItem, PlayerCount } from "../../api/commands.generated";
 import { useT } from "../../i18n";
 import { CardRefreshButton } from "./card_refresh_button";
-
-export interface PlayerCount {
-  main?: { online?: boolean; players_online?: number; players_max?: number } | null;
-  queue?: { online?: boolean; players_online?: number } | null;
-}
-
-export interface NewsPost {
-  title?: string;
-  body?: string;
-}
 
 export interface ServerCardProps {
   address: string;
@@ -50,7 +41,7 @@ export function ServerCard({ address, data, error, onRefresh }: ServerCardProps)
 }
 
 export interface NewsCardProps {
-  news: NewsPost | null;
+  news: NewsItem | null;
   error: boolean;
   onRefresh?: () => Promise<unknown>;
 }

@@ -3,14 +3,14 @@
 import { Calendar, Clock, Layers, Package, TriangleAlert, X } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
 import * as api from "../../api";
-import type { Instance, InstanceProgress, LauncherSettings, ModpackStatus, QuickPlay } from "../../api/types";
+import type { Instance, InstanceProgress, LauncherSettings, ModpackStatus, NewsItem, PlayerCount, QuickPlay } from "../../api/types";
 import { toast } from "../../components/toasts";
 import { useLocale, useT } from "../../i18n";
 import { iconSource, InstanceImage, instanceIcon } from "../instances/instance_image";
 import { pinnedQuickSettings, QuickSettingsCard } from "../quick_settings";
 import { CardColumns } from "./card_columns";
 import { shownColumnWidth, useColumnWidth } from "./column_width";
-import { NewsCard, ServerCard, type NewsPost, type PlayerCount } from "./feed_cards";
+import { NewsCard, ServerCard } from "./feed_cards";
 import { DetailsCard, ShareCard } from "./instance_cards";
 import { NoticeArea } from "./notice_area";
 import { PlayButton } from "./play_button";
@@ -45,7 +45,7 @@ export interface PlayScreenProps {
   players: PlayerCount | null;
   playersError: boolean;
   playerCountAddress: string;
-  news: NewsPost | null;
+  news: NewsItem | null;
   newsError: boolean;
   onRefreshPlayers?: () => Promise<unknown>;
   onRefreshNews?: () => Promise<unknown>;

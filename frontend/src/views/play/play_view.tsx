@@ -2,7 +2,6 @@
 import { canPlay, locked, notInstalled, overrideAccount, playerCountAddress, selectedInstance } from "../../store/derived";
 import { featuredEnabled } from "../../store/selection";
 import type { ViewHandOff } from "../../store/view_types";
-import type { NewsPost, PlayerCount } from "./feed_cards";
 import { PlayScreen } from "./play_screen";
 
 export function renderPlay({ state, actions, embedded, polls }: ViewHandOff) {
@@ -30,10 +29,10 @@ export function renderPlay({ state, actions, embedded, polls }: ViewHandOff) {
       showPlaytime={settings?.show_playtime !== false}
       playtimeHours={settings?.playtime_in_hours === true}
       featuredEnabled={featuredEnabled(settings)}
-      players={state.players as PlayerCount | null}
+      players={state.players}
       playersError={state.playersError}
       playerCountAddress={playerCountAddress(state)}
-      news={state.news as NewsPost | null}
+      news={state.news}
       newsError={state.newsError}
       onRefreshPlayers={refresh?.("players")}
       onRefreshNews={refresh?.("news")}

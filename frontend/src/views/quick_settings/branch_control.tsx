@@ -2,6 +2,7 @@
 import { Loader2, Lock } from "lucide-react";
 import { useState } from "react";
 import * as api from "../../api";
+import type { PackBranch } from "../../api/commands.generated";
 import type { Instance } from "../../api/types";
 import { toast } from "../../components/toasts";
 import { Select } from "../../components/widgets";
@@ -9,17 +10,12 @@ import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
 import type { QuickControlProps } from "./control_props";
 
-export interface Branch {
-  name: string;
-  pack_url: string;
-}
-
 const packUrl = (instance: Instance) => (instance.pack?.kind === "packwiz" ? instance.pack.url : "");
 
-export function readBranches(answer: unknown): Branch[] {
+export function readBranches(answer: unknown): PackBranch[] {
   if (!Array.isArray(answer)) return [];
   return answer.filter(
-    (entry): entry is Branch => typeof entry?.pack_url === "string" && typeof entry?.name === "string",
+    (entry): entry is PackBranch => typeof entry?.pack_url === "string" && typeof entry?.name === "string",
   );
 }
 
@@ -27,7 +23,7 @@ export function BranchControl({ instance, onSaveInstance }: QuickControlProps) {
   const t = useT();
   const [loading, setLoading] = useState(false);
   const [switching, setSwitching] = useState(false);
-  const [branches, setBranches] = useState<Branch[] | null>(null);
+  const [branches, setBranches] = useState<PackBranch[] | null>(null);
   const url = packUrl(instance);
 
   if (instance.featured === true || instance.modpack_locked === true) {

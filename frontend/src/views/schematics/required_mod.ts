@@ -1,6 +1,7 @@
 // Finding a mod that a schematic needs on the mod platforms: the platform whose file host serves
 // the mod's picture is asked first, and a hit whose title or slug names the mod wins over the
 // platform's first hit.
+import type { SchematicRequiredMod } from "../../api/commands.generated";
 import { searchContent } from "../../api/content";
 import { defaultContentFilters } from "../../api/content_filters";
 import { buildSettings } from "../../build_settings";
@@ -9,11 +10,7 @@ import type { SearchHit } from "../../components/browse";
 export type ModPlatform = "modrinth" | "curseforge";
 
 /** A required mod as the schematic's detail names it. */
-export interface RequiredModRef {
-  id: string;
-  name: string;
-  image_url?: string | null;
-}
+export type RequiredModRef = Pick<SchematicRequiredMod, "id" | "name" | "image_url">;
 
 export interface FileHosts {
   modrinth: string;

@@ -1,24 +1,15 @@
 // The installed schematics of an instance as `list_schematics` lists them, and the flags read
 // from each row. Rows come from files on disk and from the metadata of downloads, so any
 // optional field may be missing or null.
+import type { SchematicEntry } from "../../api/commands.generated";
 import type { SchematicsStatus } from "../../api/types";
 
-/** One schematic file of the instance; `path` is its key. */
-export interface InstalledSchematic {
-  path: string;
-  filename: string;
-  title: string;
-  description?: string | null;
-  image_url?: string | null;
-  author?: string | null;
-  /** The provider it came from; absent, null or `local` for a file the launcher did not download. */
-  source?: string | null;
-  project_id?: string | null;
-  web_url?: string | null;
-  format: string;
-  /** The format it was downloaded in before the launcher converted it. */
-  original_format?: string | null;
-}
+/**
+ * One schematic file of the instance; `path` is its key. `source` is the provider it came from
+ * (absent, null or `local` for a file the launcher did not download); `original_format` the
+ * format it was downloaded in before the launcher converted it.
+ */
+export type InstalledSchematic = SchematicEntry;
 
 const text = (value: unknown): string | null => (typeof value === "string" ? value : null);
 

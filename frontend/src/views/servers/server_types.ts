@@ -1,5 +1,5 @@
 // The records of the server list and of a ping, read defensively from the back end's answers.
-import type { ServerEntry as ServerRecord } from "../../api/commands.generated";
+import type { ServerEntry as ServerRecord, ServerStatus as StatusRecord } from "../../api/commands.generated";
 
 /** A row of the game's server list, or one of the featured servers the launcher adds to it: the
  *  generated row with every key present (`icon` and `accept_textures` null when absent; the
@@ -7,18 +7,9 @@ import type { ServerEntry as ServerRecord } from "../../api/commands.generated";
  *  saved, edited, moved, starred or removed). */
 export type ServerEntry = Required<ServerRecord>;
 
-export interface ServerStatus {
-  online: boolean;
-  /** Lines separated by line feeds, with formatting codes. */
-  motd: string;
-  version: string | null;
-  players_online: number;
-  players_max: number;
-  /** A data address, or null. */
-  favicon: string | null;
-  ping_ms: number;
-  error: string | null;
-}
+/** A ping's answer as read, every key present: `motd` is lines separated by line feeds, with
+ *  formatting codes; `favicon` a data address, or null. */
+export type ServerStatus = Required<StatusRecord>;
 
 /** A known status, a ping under way, or nothing known (undefined). */
 export type ServerState = ServerStatus | "loading" | undefined;

@@ -2,16 +2,14 @@
 import { Loader2 } from "lucide-react";
 import { useEffect, useState } from "react";
 import * as api from "../../api";
+import type { CliStatus } from "../../api/commands.generated";
 import { toast } from "../../components/toasts";
 import { Section, InfoRow } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
 import { cliPathFromAnswer } from "./settings_rules";
 
-interface CliState {
-  installed: boolean;
-  path: string | null;
-}
+type CliState = Required<CliStatus>;
 
 export function CliSection({ onError }: { onError: (message: string) => void }) {
   const t = useT();

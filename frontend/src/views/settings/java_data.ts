@@ -5,9 +5,10 @@ import type { JavaRuntime as RuntimeRecord } from "../../api/commands.generated"
 /** What the tab shows of a listed runtime, as `readRuntimes` reads it. */
 export type JavaRuntime = Pick<RuntimeRecord, "path" | "label" | "major">;
 
+/** What the tab shows of an instance's `java_info`. */
 export interface JavaStatus {
-  system: { major: number | null; version: string | null } | null;
-  runtimes: { path: string; label: string }[];
+  system: Pick<RuntimeRecord, "major" | "version"> | null;
+  runtimes: Pick<RuntimeRecord, "path" | "label">[];
 }
 
 let runtimeCache: JavaRuntime[] | null = null;

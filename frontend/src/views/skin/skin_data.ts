@@ -1,35 +1,19 @@
 // The skin screen's records, the per-account cache that lives for the run, and the default-skins list.
 import * as api from "../../api";
+import type {
+  AccountSkins as AccountSkinsRecord,
+  ProfileCape,
+  SavedSkin as SavedSkinRecord,
+  SkinProfile as SkinProfileRecord,
+} from "../../api/commands.generated";
 
 export type SkinModel = "classic" | "slim";
 
-export interface SavedSkin {
-  id: string;
-  name: string;
-  file: string;
-  model: SkinModel;
-  cape_id: string | null;
-}
-
-export interface AccountSkins {
-  skins: SavedSkin[];
-  selected: string | null;
-}
-
-export interface Cape {
-  id: string;
-  name: string;
-  url: string;
-  active: boolean;
-}
-
-export interface SkinProfile {
-  id: string;
-  name: string;
-  skin_url: string | null;
-  model: SkinModel;
-  capes: Cape[];
-}
+// The records as read, every key present and the model one of the two known.
+export type SavedSkin = Omit<Required<SavedSkinRecord>, "model"> & { model: SkinModel };
+export type AccountSkins = Omit<Required<AccountSkinsRecord>, "skins"> & { skins: SavedSkin[] };
+export type Cape = Required<ProfileCape>;
+export type SkinProfile = Omit<Required<SkinProfileRecord>, "model" | "capes"> & { model: SkinModel; capes: Cape[] };
 
 export interface DefaultSkin {
   name: string;

@@ -1,5 +1,6 @@
 // The add-content browser's decisions apart from drawing: where it starts, what its compatibility
 // footer says, and how an install answer is read and announced.
+import type { InstalledContent } from "../../../api/commands.generated";
 import type { ContentFilters } from "../../../api/content_filters";
 import type { SearchHit } from "../../../components/browse";
 import { loaderChoices, loaderIdOfKind } from "../../../components/version_picker/loader_choices";
@@ -49,14 +50,8 @@ export function compatNote(filters: ContentFilters, type: ProjectType, mc: strin
 }
 
 /** The `item` of an install answer, as the openers read it. */
-export interface InstalledItem {
-  name: string;
-  source?: string;
-  project_id?: string | null;
-  version_id?: string | null;
-  path?: string;
-  [field: string]: unknown;
-}
+export type InstalledItem = Pick<InstalledContent, "name"> &
+  Partial<Pick<InstalledContent, "source" | "project_id" | "version_id" | "path">> & { [field: string]: unknown };
 
 export interface InstallOutcome {
   item: InstalledItem;

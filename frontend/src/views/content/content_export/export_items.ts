@@ -1,19 +1,12 @@
 // The export's view of the content rows: one item per row, and the columns it can write.
+import type { InstalledContent } from "../../../api/commands.generated";
 import { buildSettings } from "../../../build_settings";
 
 /** The fields of a content list row that the export reads (the rows of `list_mods`). */
-export interface ContentExportRow {
-  name: string;
-  title?: string | null;
-  version?: string | null;
-  filename: string;
-  project_id?: string | null;
-  icon_url?: string | null;
-  /** `modrinth`, `curseforge` or `local`. */
-  source: string;
-  /** `mods`, `resourcepacks` or `shaderpacks`. */
-  category: string;
-}
+export type ContentExportRow = Pick<
+  InstalledContent,
+  "name" | "title" | "version" | "filename" | "project_id" | "icon_url" | "source" | "category"
+>;
 
 export interface ExportItem {
   name: string;

@@ -16,7 +16,6 @@ import { failureText } from "../../../api/failure_text";
 import { useLightTheme } from "../../content/add_content/use_light_theme";
 import { providerAccentStyle } from "../providers";
 import { watchedProvider } from "./browser_rules";
-import type { DownloadEntry } from "./browser_types";
 import { DownloadWatcher } from "./download_watcher_rules";
 import { runSchematicTransfer } from "./schematic_transfer";
 
@@ -73,7 +72,7 @@ export function DownloadWatcherDialog({ instanceId, target, onClose, onImported,
   const [watcher] = useState(
     () =>
       new DownloadWatcher({
-        scan: (folders) => scanSchematicDownloads(folders) as Promise<DownloadEntry[]>,
+        scan: (folders) => scanSchematicDownloads(folders),
         importFile: (path) =>
           runSchematicTransfer(
             target.title,
