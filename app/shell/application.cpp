@@ -1,5 +1,5 @@
-// The GTK application behind shell.hpp: one copy per user through GtkApplication on the session
-// bus, window `main`, the set-up step, the tray, second starts and restarts.
+// The GTK application behind shell.hpp: one copy per user through its name on the session bus,
+// window `main`, the set-up step, the tray, second starts and restarts.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
@@ -13,6 +13,7 @@
 #include "app/frame/jobs.hpp"
 #include "app/frame/setup.hpp"
 #include "app/frame/workers.hpp"
+#include "app/shell/desktop_application.hpp"
 #include "app/shell/glib_main_thread.hpp"
 #include "app/shell/login_window.hpp"
 #include "app/shell/main_window.hpp"
@@ -42,12 +43,12 @@ struct Application {
 
     void restart() {
         restart_requested = true;
-        g_application_quit(G_APPLICATION(gtk));
+        g_application_quit(gapp);
     }
 
     const AppConfig config;
     const std::vector<std::string> args;
-    GtkApplication* gtk = nullptr;
+    GApplication* gapp = nullptr;
     // The connection that holds the single-instance name; GApplication stops answering for it
     // once its loop has ended, which is when the name is given up.
     GDBusConnection* bus = nullptr;
@@ -77,7 +78,7 @@ void fatal(Application& app, const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
     app.exit_code = kExitFatal;
-    g_application_quit(G_APPLICATION(app.gtk));
+    g_application_quit(app.gapp);
 }
 
 void on_tray_item(Application& app, std::string_view id) {
@@ -86,7 +87,7 @@ void on_tray_item(Application& app, std::string_view id) {
     } else if (id == "tray-hide") {
         app.window->hide();
     } else if (id == "tray-quit") {
-        g_application_quit(G_APPLICATION(app.gtk));
+        g_application_quit(app.gapp);
     }
 }
 
@@ -143,7 +144,7 @@ void on_activate(GApplication*, gpointer data) {
         if (!app.state_ready) return std::nullopt;
         return app.state.core.data_dir;
     };
-    app.window = std::make_unique<MainWindow>(app.gtk, app.config, std::move(data_dir),
+    app.window = std::make_unique<MainWindow>(app.gapp, app.config, std::move(data_dir),
                                               std::move(handlers), app.trace.enabled());
     app.bridge = std::make_unique<PageBridge>(app.config, *app.window, app.main, app.trace);
     if (auto done = set_up(app); !done) fatal(app, "Failed to setup app: " + done.error());
@@ -169,7 +170,7 @@ void on_forwarded_start(GSimpleAction*, GVariant* parameter, gpointer data) {
 }
 
 gboolean on_stop_signal(gpointer data) {
-    g_application_quit(G_APPLICATION(static_cast<Application*>(data)->gtk));
+    g_application_quit(static_cast<Application*>(data)->gapp);
     return G_SOURCE_CONTINUE;
 }
 
@@ -180,9 +181,9 @@ bool forward_to_running_copy(Application& app, GError** error) {
     for (const std::string& a : app.args) strings.push_back(a.c_str());
     strings.push_back(nullptr);
     g_action_group_activate_action(
-        G_ACTION_GROUP(app.gtk), kForwardAction,
+        G_ACTION_GROUP(app.gapp), kForwardAction,
         g_variant_new_bytestring_array(strings.data(), static_cast<gssize>(app.args.size())));
-    GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app.gtk));
+    GDBusConnection* bus = g_application_get_dbus_connection(app.gapp);
     return bus == nullptr || g_dbus_connection_flush_sync(bus, nullptr, error);
 }
 
@@ -234,21 +235,21 @@ int run_application(const AppConfig& config, const std::vector<std::string>& arg
     // Worker threads and running commands may still hold the application's parts when the loop
     // ends; the process ends right after, so the parts are left to it rather than torn down.
     auto* app = new Application(config, args);
-    app->gtk = gtk_application_new(config.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+    app->gapp = new_desktop_application(config.identifier.c_str());
     GSimpleAction* forward = g_simple_action_new(kForwardAction, G_VARIANT_TYPE_BYTESTRING_ARRAY);
     g_signal_connect(forward, "activate", G_CALLBACK(on_forwarded_start), app);
-    g_action_map_add_action(G_ACTION_MAP(app->gtk), G_ACTION(forward));
+    g_action_map_add_action(G_ACTION_MAP(app->gapp), G_ACTION(forward));
     g_object_unref(forward);
-    g_signal_connect(app->gtk, "activate", G_CALLBACK(on_activate), app);
+    g_signal_connect(app->gapp, "activate", G_CALLBACK(on_activate), app);
 
     GError* error = nullptr;
-    if (!g_application_register(G_APPLICATION(app->gtk), nullptr, &error)) {
+    if (!g_application_register(app->gapp, nullptr, &error)) {
         std::fprintf(stderr, "error while building %s: %s\n", config.product_name.c_str(),
                      error->message);
         g_error_free(error);
         return kExitFatal;
     }
-    if (g_application_get_is_remote(G_APPLICATION(app->gtk))) {
+    if (g_application_get_is_remote(app->gapp)) {
         if (!forward_to_running_copy(*app, &error)) {
             std::fprintf(stderr, "error while building %s: %s\n", config.product_name.c_str(),
                          error->message);
@@ -257,13 +258,12 @@ int run_application(const AppConfig& config, const std::vector<std::string>& arg
         }
         return 0;
     }
-
-    if (GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app->gtk)))
+    if (GDBusConnection* bus = g_application_get_dbus_connection(app->gapp))
         app->bus = G_DBUS_CONNECTION(g_object_ref(bus));
     // A session that ends (or Ctrl+C in a terminal) quits as the tray's Quit does.
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, on_stop_signal, app);
 
-    g_application_run(G_APPLICATION(app->gtk), 0, nullptr);
+    g_application_run(app->gapp, 0, nullptr);
     // The jobs still running get a bounded time to end and send their last events. Out of sight
     // and off the bus first: a new start meanwhile must become the running copy, not forward to
     // this one.

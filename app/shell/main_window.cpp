@@ -91,9 +91,9 @@ void give_background(GtkWindow* window, const GdkRGBA& colour) {
 
 }  // namespace
 
-MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, DataDirSource data_dir,
+MainWindow::MainWindow(GApplication* app, const AppConfig& config, DataDirSource data_dir,
                        Handlers handlers, bool console_to_stdout)
-    : label_(config.main_window.label), handlers_(std::move(handlers)) {
+    : label_(config.main_window.label), handlers_(std::move(handlers)), app_(app) {
     const WindowConfig& wc = config.main_window;
     WebKitWebContext* context = page_context();
     register_uri_schemes(context, config, std::move(data_dir));
@@ -132,7 +132,8 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, DataDirSour
     g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), nullptr);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_gone), nullptr);
 
-    window_ = GTK_WINDOW(gtk_application_window_new(app));
+    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    g_application_hold(app_);
     give_background(window_, background);
     gtk_window_set_title(window_, wc.title.c_str());
     gtk_window_set_default_size(window_, wc.width, wc.height);
@@ -196,6 +197,7 @@ void MainWindow::on_destroy(GtkWidget*, gpointer data) {
     auto* self = static_cast<MainWindow*>(data);
     self->window_ = nullptr;
     self->view_ = nullptr;
+    g_application_release(self->app_);
 }
 
 void MainWindow::on_message(WebKitUserContentManager*, WebKitJavascriptResult* result,

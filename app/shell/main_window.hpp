@@ -23,7 +23,8 @@ public:
         std::function<void(const std::string& uri)> loaded;  // a page finished loading
     };
 
-    MainWindow(GtkApplication* app, const AppConfig& config, DataDirSource data_dir,
+    // The application is held while the window exists: it runs until the window is destroyed.
+    MainWindow(GApplication* app, const AppConfig& config, DataDirSource data_dir,
                Handlers handlers, bool console_to_stdout);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -67,6 +68,7 @@ private:
     std::string label_;
     Handlers handlers_;
     std::function<bool()> hide_instead_;
+    GApplication* app_ = nullptr;
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     std::uint64_t generation_ = 0;

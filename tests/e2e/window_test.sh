@@ -219,6 +219,22 @@ if [[ -n ${VEXORA_X11_POINTER:-} ]]; then
     else
         fail "the window's geometry: $(geometry 2>&1)"
     fi
+
+    # A later start from the desktop's launcher hands over its launch id: the window it brings
+    # forward answers that launch, so that the window manager raises it.
+    answered_launch() {  # id timeout_seconds
+        local deadline=$((SECONDS + $2)) seen=""
+        while ((SECONDS < deadline)); do
+            seen=$("$VEXORA_X11_POINTER" startup-id "Vexorane Launcher")
+            [[ $seen == "$1" ]] && return 0
+            sleep 0.2
+        done
+        echo "the window answered the launch \"$seen\", not \"$1\""
+        return 1
+    }
+    start_with_launch_id() { DESKTOP_STARTUP_ID=$1 later_start; }
+    check "later start with a launch id" start_with_launch_id vexora-window-test_TIME4242
+    check "the window answers that launch" answered_launch vexora-window-test_TIME4242 20
 fi
 
 # Command lines of later starts run in the page as lines of its command language, which saves

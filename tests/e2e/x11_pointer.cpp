@@ -7,7 +7,11 @@
 //                                     the first read at once; prints one line per frame:
 //                                     "ELAPSED_MS RRGGBB SHARE", the frame's most common colour
 //                                     and its share of the pixels (0 to 1)
+//   x11_pointer startup-id TITLE      prints the launch id (_NET_STARTUP_ID) that the window so
+//                                     named last answered, read off its client leader; an empty
+//                                     line when it has none
 // Exits 1 with a message when the display, the extension or the window is not there.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -150,6 +154,41 @@ void move(Display* display, int x, int y) {
     usleep(20'000);
 }
 
+// A window's property of 8-bit items as text; empty when it is not set.
+std::string text_property(Display* display, Window window, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False,
+                           AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
+        data != nullptr && format == 8)
+        text.assign(reinterpret_cast<const char*>(data), items);
+    if (data != nullptr) XFree(data);
+    return text;
+}
+
+int startup_id(Display* display, const char* title) {
+    Window window = find(display, DefaultRootWindow(display), title);
+    if (window == 0) {
+        std::fprintf(stderr, "no window named \"%s\"\n", title);
+        return 1;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window leader = window;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "WM_CLIENT_LEADER", False), 0, 1,
+                           False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+        data != nullptr && format == 32 && items == 1)
+        leader = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    if (data != nullptr) XFree(data);
+    std::printf("%s\n", text_property(display, leader, "_NET_STARTUP_ID").c_str());
+    return 0;
+}
+
 int drag(Display* display, int x1, int y1, int x2, int y2) {
     int events = 0, errors = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display, &events, &errors, &major, &minor)) {
@@ -187,9 +226,12 @@ int main(int argc, char** argv) {
                   std::atoi(argv[5]));
     } else if (argc == 5 && std::string(argv[1]) == "frames") {
         rc = frames(display, argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    } else if (argc == 3 && std::string(argv[1]) == "startup-id") {
+        rc = startup_id(display, argv[2]);
     } else {
         std::fprintf(stderr,
-                     "usage: x11_pointer geometry TITLE | drag X1 Y1 X2 Y2 | frames TITLE N MS\n");
+                     "usage: x11_pointer geometry TITLE | drag X1 Y1 X2 Y2 | frames TITLE N MS | "
+                     "startup-id TITLE\n");
     }
     XCloseDisplay(display);
     return rc;
