@@ -38,7 +38,7 @@ std::expected<GameCommand, BaseError> base_install(const BaseInstaller& installe
                                                    InstallHandler& handler,
                                                    const platform::HttpClient& client,
                                                    const runtime::StopToken& stop) {
-    InstallContext ctx{installer, strict_libraries_check, handler, client, stop};
+    InstallContext ctx{installer, strict_libraries_check, handler, client, stop, {}};
     auto chain = load_hierarchy(installer.versions_dir, id, handler);
     if (!chain) return std::unexpected(chain.error());
     if (auto r = check_cancelled(ctx); !r) return std::unexpected(r.error());
@@ -49,6 +49,8 @@ std::expected<GameCommand, BaseError> base_install(const BaseInstaller& installe
     auto natives_dir = platform::checked_join(installer.bin_dir, id);
     if (!natives_dir) return std::unexpected(unsafe_path_error(id));
 
+    // Its probe of a Java runs alongside the steps before it.
+    ctx.local_jvm = start_local_jvm_choice(installer, version);
     InstallPlan plan;
     if (auto r = plan_client(ctx, merged, plan); !r) return std::unexpected(r.error());
     for (Step step : {&plan_logging, &plan_libraries, &plan_assets, &plan_jvm}) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,12 +23,18 @@
 
 namespace mossbell {
 
+// The Java a policy finds on this machine alone (a given executable, or the system's), or why
+// there is none.
+using LocalJvmChoice = std::expected<std::filesystem::path, BaseError>;
+
 struct InstallContext {
     const BaseInstaller& installer;
     bool strict_libraries_check = false;
     InstallHandler& handler;
     const platform::HttpClient& client;
     runtime::StopToken stop;
+    // Under way since the plan began, for a policy that downloads nothing; plan_jvm takes it.
+    std::future<LocalJvmChoice> local_jvm;
 };
 
 // An asset also laid out under its own path, copied from the object store.
@@ -84,6 +91,11 @@ std::expected<void, BaseError> plan_libraries(InstallContext& ctx, const Version
 // The asset index (fetched now when missing or stale) and its objects.
 std::expected<void, BaseError> plan_assets(InstallContext& ctx, const VersionMetadata& version,
                                            InstallPlan& plan);
+// For a policy that only looks at Javas on this machine, that look started on a thread of its own:
+// a probe starts a JVM, which takes about as long as the other steps together. No future for a
+// policy that may download a runtime.
+std::future<LocalJvmChoice> start_local_jvm_choice(const BaseInstaller& installer,
+                                                   const VersionMetadata& version);
 // The Java the policy finds; for Mojang's runtime its missing files are queued.
 std::expected<void, BaseError> plan_jvm(InstallContext& ctx, const VersionMetadata& version,
                                         InstallPlan& plan);

@@ -20,20 +20,31 @@ bool is_stop(const BaseError& error) {
     return download != nullptr && download->batch.cancelled;
 }
 
+std::uint32_t required_major(const VersionMetadata& version) {
+    return version.java_version ? version.java_version->major_version : kDefaultMajor;
+}
+
 // Exactly that executable, when it runs and is new enough.
-std::expected<void, BaseError> use_static(const std::filesystem::path& java, std::uint32_t major,
-                                          InstallPlan& plan) {
+LocalJvmChoice choose_static(const std::filesystem::path& java, std::uint32_t major) {
     auto probe = java::probe_java_version(java);
     if (!probe || !probe->major || *probe->major < major) return std::unexpected(not_found(major));
-    plan.java = java;
+    return java;
+}
+
+LocalJvmChoice choose_system(std::uint32_t major) {
+    auto found = java::choose_system_java(major);
+    if (!found) return std::unexpected(not_found(major));
+    return found->path;
+}
+
+std::expected<void, BaseError> use_local(LocalJvmChoice chosen, InstallPlan& plan) {
+    if (!chosen) return std::unexpected(chosen.error());
+    plan.java = std::move(*chosen);
     return {};
 }
 
 std::expected<void, BaseError> use_system(std::uint32_t major, InstallPlan& plan) {
-    auto found = java::choose_system_java(major);
-    if (!found) return std::unexpected(not_found(major));
-    plan.java = found->path;
-    return {};
+    return use_local(choose_system(major), plan);
 }
 
 // Its missing files join the batch only when the plan succeeds, so a fallback after a failed
@@ -55,10 +66,21 @@ std::expected<void, BaseError> use_mojang(InstallContext& ctx, std::string_view 
 
 }  // namespace
 
+std::future<LocalJvmChoice> start_local_jvm_choice(const BaseInstaller& installer,
+                                                   const VersionMetadata& version) {
+    const std::uint32_t major = required_major(version);
+    const auto& policy = installer.jvm_policy.value;
+    if (const auto* fixed = std::get_if<JvmPolicy::Static>(&policy))
+        return std::async(std::launch::async,
+                          [java = fixed->path, major] { return choose_static(java, major); });
+    if (std::holds_alternative<JvmPolicy::System>(policy))
+        return std::async(std::launch::async, [major] { return choose_system(major); });
+    return {};
+}
+
 std::expected<void, BaseError> plan_jvm(InstallContext& ctx, const VersionMetadata& version,
                                         InstallPlan& plan) {
-    const std::uint32_t major =
-        version.java_version ? version.java_version->major_version : kDefaultMajor;
+    const std::uint32_t major = required_major(version);
     const std::string component = version.java_version && version.java_version->component
                                       ? *version.java_version->component
                                       : std::string(kDefaultComponent);
@@ -67,8 +89,10 @@ std::expected<void, BaseError> plan_jvm(InstallContext& ctx, const VersionMetada
 
     std::expected<void, BaseError> chosen;
     const auto& policy = ctx.installer.jvm_policy.value;
-    if (const auto* fixed = std::get_if<JvmPolicy::Static>(&policy)) {
-        chosen = use_static(fixed->path, major, plan);
+    if (ctx.local_jvm.valid()) {
+        chosen = use_local(ctx.local_jvm.get(), plan);
+    } else if (const auto* fixed = std::get_if<JvmPolicy::Static>(&policy)) {
+        chosen = use_local(choose_static(fixed->path, major), plan);
     } else if (std::holds_alternative<JvmPolicy::System>(policy)) {
         chosen = use_system(major, plan);
     } else if (std::holds_alternative<JvmPolicy::Mojang>(policy)) {

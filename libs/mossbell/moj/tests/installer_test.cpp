@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -38,7 +40,8 @@ using test_kit::write_file;
 using test_kit::zip;
 
 // Serves fixed bodies by path, answers a matching If-None-Match with 304, and records every
-// request. A held path sends half its body and then waits until release().
+// request. A held path sends half its body and then waits until release(); a path with a hook
+// runs it before its answer.
 class FakeGameServer {
 public:
     FakeGameServer() {
@@ -65,6 +68,10 @@ public:
         std::lock_guard lock(mutex_);
         held_.insert(path);
     }
+    void before(const std::string& path, std::function<void()> hook) {
+        std::lock_guard lock(mutex_);
+        hooks_[path] = std::move(hook);
+    }
     void release() {
         std::lock_guard lock(mutex_);
         released_ = true;
@@ -80,6 +87,12 @@ private:
     };
 
     void answer(const httplib::Request& req, httplib::Response& res) {
+        std::function<void()> hook;
+        {
+            std::lock_guard lock(mutex_);
+            if (auto found = hooks_.find(req.path); found != hooks_.end()) hook = found->second;
+        }
+        if (hook) hook();
         std::lock_guard lock(mutex_);
         int status = 200;
         auto it = bodies_.find(req.path);
@@ -113,6 +126,7 @@ private:
     bool released_ = false;
     std::map<std::string, Body> bodies_;
     std::set<std::string> held_;
+    std::map<std::string, std::function<void()>> hooks_;
     test_kit::RequestLog log_;
 };
 
@@ -514,6 +528,32 @@ TEST_F(Install, LocalVersionFailures) {
     auto r = install(handler, m);
     ASSERT_TRUE(r) << r.error().debug();
     EXPECT_EQ(r->main_class, "net.fixture.Child");
+}
+
+// A JVM takes about as long to start as the steps before its own together, so the given Java is
+// probed while they plan: the asset index is asked for with the probe already under way.
+TEST_F(Install, TheGivenJavaIsProbedWhileTheOtherStepsPlan) {
+    const fs::path started = root_ / "probe-started";
+    const fs::path java = root_ / "bin" / "java";
+    write_file(java, fmt::format("#!/bin/sh\ntouch '{}'\n"
+                                 "echo 'openjdk version \"17.0.9\" 2023-10-17' >&2\n",
+                                 started.string()));
+    fs::permissions(java, fs::perms::owner_all);
+    std::atomic<bool> probing{false};
+    server_.before("/meta/indexes/fixture.json", [&] {
+        // A bounded wait: a probe that only starts after this answer never comes in it.
+        for (int i = 0; i < 500 && !probing; ++i) {
+            probing = fs::exists(started);
+            if (!probing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    MojangInstaller m = installer();
+    m.base.jvm_policy = JvmPolicy{JvmPolicy::Static{java}};
+    Recorder handler;
+    auto command = install(handler, m);
+    ASSERT_TRUE(command) << command.error().debug();
+    EXPECT_TRUE(probing);
+    EXPECT_EQ(command->java, java);
 }
 
 TEST_F(Install, ManifestThatDoesNotReadFailsWithTheReadersMessage) {
