@@ -53,12 +53,16 @@ Window find(Display* display, Window under, const char* title) {
     return found;
 }
 
-int geometry(Display* display, const char* title) {
+// The viewable window so named, or 0 once that is said on standard error.
+Window named_window(Display* display, const char* title) {
     Window window = find(display, DefaultRootWindow(display), title);
-    if (window == 0) {
-        std::fprintf(stderr, "no window named \"%s\"\n", title);
-        return 1;
-    }
+    if (window == 0) std::fprintf(stderr, "no window named \"%s\"\n", title);
+    return window;
+}
+
+int geometry(Display* display, const char* title) {
+    Window window = named_window(display, title);
+    if (window == 0) return 1;
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
     int x = 0, y = 0;
@@ -170,11 +174,8 @@ std::string text_property(Display* display, Window window, const char* name) {
 }
 
 int startup_id(Display* display, const char* title) {
-    Window window = find(display, DefaultRootWindow(display), title);
-    if (window == 0) {
-        std::fprintf(stderr, "no window named \"%s\"\n", title);
-        return 1;
-    }
+    Window window = named_window(display, title);
+    if (window == 0) return 1;
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;
