@@ -87,14 +87,12 @@ std::expected<void, BaseError> plan_jvm(InstallContext& ctx, const VersionMetada
     InstallEvent start{InstallEvent::LoadJvm{major}};
     ctx.handler.on_event(start);
 
+    // A local policy's look, unless the install started it already.
+    if (!ctx.local_jvm.valid()) ctx.local_jvm = start_local_jvm_choice(ctx.installer, version);
     std::expected<void, BaseError> chosen;
     const auto& policy = ctx.installer.jvm_policy.value;
     if (ctx.local_jvm.valid()) {
         chosen = use_local(ctx.local_jvm.get(), plan);
-    } else if (const auto* fixed = std::get_if<JvmPolicy::Static>(&policy)) {
-        chosen = use_local(choose_static(fixed->path, major), plan);
-    } else if (std::holds_alternative<JvmPolicy::System>(policy)) {
-        chosen = use_system(major, plan);
     } else if (std::holds_alternative<JvmPolicy::Mojang>(policy)) {
         chosen = use_mojang(ctx, component, major, plan);
     } else if (std::holds_alternative<JvmPolicy::SystemThenMojang>(policy)) {
