@@ -22,9 +22,24 @@ if(VEXORA_FUZZ)
   list(REMOVE_ITEM VEXORA_WARNINGS -Werror)
 endif()
 
+# The optimised program keeps the code that its window runs at start together, in the order of
+# app/startup_functions.txt (see app/CMakeLists.txt): a section for each function, so that the
+# link can place them.
+if(NOT VEXORA_SANITIZE AND NOT VEXORA_FUZZ AND NOT VEXORA_STARTUP_RECORD
+   AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  set(VEXORA_STARTUP_ORDER ON)
+endif()
+
 # Flags for our own targets only; third-party code is built without them.
 function(vexora_target_options target)
   target_compile_options(${target} PRIVATE ${VEXORA_WARNINGS})
+  if(VEXORA_STARTUP_ORDER)
+    target_compile_options(${target} PRIVATE -ffunction-sections)
+  endif()
+  if(VEXORA_STARTUP_RECORD)
+    target_compile_options(${target} PRIVATE -finstrument-functions)
+    target_link_libraries(${target} PRIVATE startup_recorder)
+  endif()
   if(VEXORA_SANITIZE)
     target_compile_options(${target} PRIVATE ${VEXORA_SANITIZERS})
     target_link_options(${target} PRIVATE ${VEXORA_SANITIZERS})
