@@ -16,6 +16,9 @@ void queue_download(InstallPlan& plan, std::string url, std::filesystem::path fi
     DownloadEntry& entry = batch_push(plan.batch, std::move(url), std::move(file));
     entry.size = size;
     entry.sha1 = sha1;
+    // Every step queues only what its own check of the disk has just found missing or bad; a
+    // second check would open each file again on the transfer loop's thread.
+    entry.keep_present = false;
 }
 
 std::expected<void, BaseError> check_cancelled(InstallContext& ctx) {
