@@ -5,7 +5,9 @@
 #include "app/frame/app_control.hpp"
 #include "app/frame/jobs.hpp"
 #include "platform/endpoints.hpp"
+#include "self_update/install_place.hpp"
 #include "self_update/update_run.hpp"
+#include "vexora-core/settings/store.hpp"
 #include "vexora/build_config.hpp"
 
 namespace app {
@@ -15,14 +17,24 @@ namespace {
 constexpr const char* kDefaultOperation = "launcher-update";
 constexpr const char* kProgressEvent = "updater://progress";
 
+// In the page's language: the two complete ones have their own text, the others English's.
+std::string package_managed_text(const AppState& state) {
+    auto settings = vexora::load_settings(state.core.data_dir);
+    if (settings && settings->locale == "pt")
+        return "Este launcher foi instalado pelo gestor de pacotes do sistema e é atualizado "
+               "através dele.";
+    return "This launcher was installed by the system's package manager and is updated through "
+           "it.";
+}
+
 }  // namespace
 
 self_update::UpdaterConfig updater_config(const AppState& state) {
     self_update::UpdaterConfig config;
     config.endpoints = {platform::load_endpoints(state.core.data_dir).maker_site +
                         "/launcher/latest.json"};
-    config.pubkey = std::string(vexora::build::kUpdatePubkey);
-    config.current_version = std::string(vexora::build::kVersion);
+    config.pubkey = state.update.pubkey;
+    config.current_version = state.update.version;
     config.target = std::string(vexora::build::kUpdateTarget);
     config.executable = state.executable;
     return config;
@@ -65,6 +77,11 @@ CommandResult run_install_update(self_update::UpdaterConfig config, const std::s
 }
 
 Deferred<void> install_update_handler(const InstallUpdateArgs& args, Services& services) {
+    // The package manager's copy is never replaced behind its back: refused before any download.
+    if (const auto& exe = services.state.executable;
+        exe && self_update::managed_by_package_manager(*exe))
+        return
+            [text = package_managed_text(services.state)]() -> Answer<void> { return fail(text); };
     std::string operation_id = args.operation_id.value_or(kDefaultOperation);
     return [config = updater_config(services.state), operation_id = std::move(operation_id),
             host = job_host(services), main = &services.main]() mutable -> Answer<void> {

@@ -1,7 +1,8 @@
 #pragma once
 // The one piece of state the desktop application keeps in memory for its whole run. Every member
-// but `core`, `executable` and `msa_client_id` is shared and has its own lock; no operation holds
-// two of them at once. Those three are filled before any command runs and only read afterwards.
+// but `core`, `executable`, `msa_client_id` and `update` is shared and has its own lock; no
+// operation holds two of them at once. Those four are filled before any command runs and only read
+// afterwards.
 
 #include <atomic>
 #include <expected>
@@ -49,6 +50,12 @@ struct AppState {
     // The OAuth client id of the Microsoft sign-in: the build's, which vexora-harness may replace
     // before any command runs (for its fake services). Empty: the sign-in is not configured.
     std::string msa_client_id = std::string(vexora::build::kMsaClientId);
+    // The running version and the key that every update package must be signed with: the build's,
+    // which vexora-harness may replace before any command runs (for a release its tests sign).
+    struct UpdateIdentity {
+        std::string version = std::string(vexora::build::kVersion);
+        std::string pubkey = std::string(vexora::build::kUpdatePubkey);
+    } update;
     std::shared_ptr<RunningSet> running = std::make_shared<RunningSet>();
     std::shared_ptr<ModpackJobs> modpack_jobs = std::make_shared<ModpackJobs>();
     std::shared_ptr<Processes> processes = std::make_shared<Processes>();

@@ -214,6 +214,10 @@ int dispatch_command(const std::vector<std::string>& args) {
     // own.
     if (const char* client_id = std::getenv("VEXORA_HARNESS_MSA_CLIENT_ID"))
         state.msa_client_id = client_id;
+    // A release that a test signs with a key of its own, offered to a copy at an older version.
+    if (const char* version = std::getenv("VEXORA_HARNESS_VERSION")) state.update.version = version;
+    if (const char* pubkey = std::getenv("VEXORA_HARNESS_UPDATE_PUBKEY"))
+        state.update.pubkey = pubkey;
     Protocol protocol;
     if (!protocol.open()) {
         std::perror("vexora-harness: standard output");

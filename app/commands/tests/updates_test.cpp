@@ -183,5 +183,41 @@ TEST_F(UpdateCommands, AnInstallThatReturnsReportsDoneOrRestarts) {
     EXPECT_NE(events.back().find(R"("installing":true)"), std::string::npos);
 }
 
+TEST_F(UpdateCommands, ThePackageManagersCopyIsRefusedAtOnceInThePagesLanguage) {
+    // The server would offer a valid update: the refusal comes before any request.
+    serve("0.9.3", "/pkg", signer_.sign(package_));
+    state_.update.pubkey = signer_.pubkey();
+    const auto folder = executable_.parent_path();
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    const struct {
+        const char* settings;
+        const char* answer;
+    } cases[] = {
+        {R"({"locale": "en"})",
+         "err This launcher was installed by the system's package manager and is updated "
+         "through it."},
+        {R"({"locale": "pt"})",
+         "err Este launcher foi instalado pelo gestor de pacotes do sistema e é atualizado "
+         "através dele."},
+        {R"({"locale": "ru"})",
+         "err This launcher was installed by the system's package manager and is updated "
+         "through it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        test_kit::write_file(data_ / "settings.json", c.settings);
+        EXPECT_EQ(call("install_update", "{}"), c.answer);
+    }
+    EXPECT_TRUE(events_.all().empty());
+    EXPECT_FALSE(registered("launcher-update"));
+    EXPECT_EQ(test_kit::contents(executable_), "old launcher");
+    // The check still answers.
+    EXPECT_EQ(call("check_for_update", "{}").rfind(R"(ok {"available":true,"version":"0.9.3")", 0),
+              0u);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+}
+
 }  // namespace
 }  // namespace app
