@@ -59,6 +59,12 @@ function(vexora_library name)
   endif()
 endfunction()
 
+# vexora_bundled_header(HEADER): a header-only library that this folder's code compiles into the
+# program, named by one of its headers. The installed notices give its licence (app/desktop/).
+function(vexora_bundled_header header)
+  set_property(GLOBAL APPEND PROPERTY VEXORA_BUNDLED_HEADERS ${header})
+endfunction()
+
 # vexora_executable(NAME SOURCES ... DEPS ...)
 function(vexora_executable name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
