@@ -30,9 +30,20 @@ if(NOT VEXORA_SANITIZE AND NOT VEXORA_FUZZ AND NOT VEXORA_STARTUP_RECORD
   set(VEXORA_STARTUP_ORDER ON)
 endif()
 
+# Debian's hardening of a package's programs, for the trees that are neither sanitizer nor
+# fuzzing builds: a strong stack protector, checked C library calls (_FORTIFY_SOURCE, which needs
+# the optimiser: the optimised builds only) and relocations made read-only once bound at start.
+# Debian's g++ makes position-independent executables already.
+if(NOT VEXORA_SANITIZE AND NOT VEXORA_FUZZ)
+  set(VEXORA_HARDENING_COMPILE -fstack-protector-strong
+    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>)
+  set(VEXORA_HARDENING_LINK LINKER:-z,relro LINKER:-z,now)
+endif()
+
 # Flags for our own targets only; third-party code is built without them.
 function(vexora_target_options target)
-  target_compile_options(${target} PRIVATE ${VEXORA_WARNINGS})
+  target_compile_options(${target} PRIVATE ${VEXORA_WARNINGS} ${VEXORA_HARDENING_COMPILE})
+  target_link_options(${target} PRIVATE ${VEXORA_HARDENING_LINK})
   if(VEXORA_STARTUP_ORDER)
     target_compile_options(${target} PRIVATE -ffunction-sections)
   endif()
@@ -57,6 +68,12 @@ function(vexora_library name)
   if(VEXORA_SANITIZE)
     target_link_options(${name} INTERFACE ${VEXORA_SANITIZERS})
   endif()
+endfunction()
+
+# vexora_bundled_header(HEADER): a header-only library that this folder's code compiles into the
+# program, named by one of its headers. The installed notices give its licence (app/desktop/).
+function(vexora_bundled_header header)
+  set_property(GLOBAL APPEND PROPERTY VEXORA_BUNDLED_HEADERS ${header})
 endfunction()
 
 # vexora_executable(NAME SOURCES ... DEPS ...)

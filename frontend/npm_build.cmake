@@ -2,11 +2,12 @@
 #
 #   cmake -DNPM=<npm> -DNODE_DIR=<folder of its node> -DSOURCE_DIR=<frontend>
 #         -DDIST_DIR=<output folder> -DLOG_DIR=<folder> -DSTAMP=<file touched on success>
-#         [-DPAGE_SETTINGS=<file>] -P npm_build.cmake
+#         [-DPAGE_SETTINGS=<file>] [-DNOTICES=<file>] -P npm_build.cmake
 #
 # NODE_DIR goes first on PATH: npm's launcher finds its node through PATH.
 # PAGE_SETTINGS, when given, sets the VITE_VEXORA_* variables that the build's settings take
 # from the CMake cache (the schematic sites).
+# NOTICES, when given, receives the licences of the npm packages that the bundle holds.
 #
 # `npm ci` runs first only when package-lock.json is newer than the mark that the last install
 # left in node_modules: every build tree shares that install, and none needs the network again
@@ -58,6 +59,9 @@ endif()
 
 if(DEFINED PAGE_SETTINGS)
   include("${PAGE_SETTINGS}")
+endif()
+if(DEFINED NOTICES)
+  set(ENV{VEXORA_PAGE_NOTICES} "${NOTICES}")
 endif()
 run_npm("${LOG_DIR}/npm-build.log" run build -- --outDir "${DIST_DIR}" --emptyOutDir)
 file(TOUCH "${STAMP}")

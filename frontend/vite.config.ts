@@ -1,8 +1,10 @@
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vitest/config";
+import { bundleNotices } from "./scripts/bundle_notices";
 
 export default defineConfig({
-  plugins: [react()],
+  // The licences of what the bundle holds, for the notices installed beside the program.
+  plugins: [react(), bundleNotices()],
   // The shell serves the build from the root of its own origin.
   base: "/",
   // The skin viewer and its 3D engine are one chunk of about half a megabyte, loaded on demand.

@@ -109,11 +109,12 @@ std::expected<void, std::string> set_up(Application& app) {
 
     // A start without a registered link scheme still runs; links just do not reach it. Off the
     // main thread: its two helper programs would hold back the page, whose files this thread
-    // serves.
+    // serves. An installed program's own desktop entry takes the links already.
     const auto& executable = app.state.executable;
     auto executable_path = executable;
     const bool queued =
         app.runtime->blocking().submit([&app, executable_path = std::move(executable_path)] {
+            if (executable_path && runs_installed(*executable_path)) return;
             auto registered = executable_path ? register_link_scheme(*executable_path)
                                               : std::unexpected(executable_path.error());
             if (!registered)
