@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <string>
 #include <vector>
 
 namespace self_update {
@@ -35,20 +33,9 @@ bool writable(const std::filesystem::path& path) {
     return (info.st_mode & bit) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
-bool listed_by_dpkg(const std::filesystem::path& executable,
-                    const std::filesystem::path& dpkg_info) {
-    std::ifstream list(dpkg_info / (std::string(kPackageName) + ".list"));
-    std::string line;
-    while (std::getline(list, line))
-        if (line == executable.native()) return true;
-    return false;
-}
-
 }  // namespace
 
-bool managed_by_package_manager(const std::filesystem::path& executable,
-                                const std::filesystem::path& dpkg_info) {
-    if (listed_by_dpkg(executable, dpkg_info)) return true;
+bool managed_by_package_manager(const std::filesystem::path& executable) {
     return !writable(executable) || !writable(executable.parent_path());
 }
 
