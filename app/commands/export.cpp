@@ -24,22 +24,23 @@ Deferred<vexora::ExportTree> export_tree_handler(const InstanceArgs& args, Servi
     };
 }
 
-Deferred<std::string> export_modpack_handler(const ExportFormatArgs& args, Services& services) {
+DeferredStoppable<std::string> export_modpack_handler(const ExportFormatArgs& args,
+                                                      Services& services) {
     vexora::CoreContext core = services.state.core;
-    return [core, args]() {
+    return [core, args](const runtime::StopToken& stop) {
         return answer(vexora::export_modpack(core, platform::load_endpoints(core.data_dir),
-                                             args.instance_id, args.format));
+                                             args.instance_id, args.format, stop));
     };
 }
 
-Deferred<std::string> export_modpack_selected_handler(const ExportSelectedArgs& args,
-                                                      Services& services) {
+DeferredStoppable<std::string> export_modpack_selected_handler(const ExportSelectedArgs& args,
+                                                               Services& services) {
     vexora::CoreContext core = services.state.core;
-    return [core, args]() mutable {
+    return [core, args](const runtime::StopToken& stop) mutable {
         return answer(vexora::export_with_selection(
             core, platform::load_endpoints(core.data_dir), args.instance_id, args.format,
             std::move(args.selection), std::move(args.meta), args.unsup.value_or(false),
-            args.sign.value_or(false), args.sign_format.value_or(std::string())));
+            args.sign.value_or(false), args.sign_format.value_or(std::string()), stop));
     };
 }
 
@@ -64,12 +65,12 @@ Deferred<void> delete_export_config_handler(const ExportConfigIdArgs& args, Serv
     };
 }
 
-Deferred<std::string> run_export_config_handler(const ExportConfigIdArgs& args,
-                                                Services& services) {
+DeferredStoppable<std::string> run_export_config_handler(const ExportConfigIdArgs& args,
+                                                         Services& services) {
     vexora::CoreContext core = services.state.core;
-    return [core, args]() {
+    return [core, args](const runtime::StopToken& stop) {
         return answer(vexora::run_export_config(core, platform::load_endpoints(core.data_dir),
-                                                args.instance_id, args.config_id));
+                                                args.instance_id, args.config_id, stop));
     };
 }
 

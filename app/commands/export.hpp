@@ -51,12 +51,13 @@ struct WriteExportFileArgs {
 
 Deferred<vexora::ExportTree> export_tree_handler(const InstanceArgs& args, Services& services);
 inline constexpr AsyncCommand export_tree_command{export_tree_handler};
-// Each export answers the path of the file written.
-Deferred<std::string> export_modpack_handler(const ExportFormatArgs& args, Services& services);
-inline constexpr AsyncCommand export_modpack_command{export_modpack_handler};
-Deferred<std::string> export_modpack_selected_handler(const ExportSelectedArgs& args,
+// Each export answers the path of the file written; a quit stops it, leaving no file.
+DeferredStoppable<std::string> export_modpack_handler(const ExportFormatArgs& args,
                                                       Services& services);
-inline constexpr AsyncCommand export_modpack_selected_command{export_modpack_selected_handler};
+inline constexpr StoppableCommand export_modpack_command{export_modpack_handler};
+DeferredStoppable<std::string> export_modpack_selected_handler(const ExportSelectedArgs& args,
+                                                               Services& services);
+inline constexpr StoppableCommand export_modpack_selected_command{export_modpack_selected_handler};
 Deferred<std::vector<vexora::ExportConfig>> list_export_configs_handler(const InstanceArgs& args,
                                                                         Services& services);
 inline constexpr AsyncCommand list_export_configs_command{list_export_configs_handler};
@@ -65,8 +66,9 @@ Deferred<vexora::ExportConfig> save_export_config_handler(const SaveExportConfig
 inline constexpr AsyncCommand save_export_config_command{save_export_config_handler};
 Deferred<void> delete_export_config_handler(const ExportConfigIdArgs& args, Services& services);
 inline constexpr AsyncCommand delete_export_config_command{delete_export_config_handler};
-Deferred<std::string> run_export_config_handler(const ExportConfigIdArgs& args, Services& services);
-inline constexpr AsyncCommand run_export_config_command{run_export_config_handler};
+DeferredStoppable<std::string> run_export_config_handler(const ExportConfigIdArgs& args,
+                                                         Services& services);
+inline constexpr StoppableCommand run_export_config_command{run_export_config_handler};
 Deferred<std::string> unsup_public_key_handler(const ExportFormatArgs& args, Services& services);
 inline constexpr AsyncCommand unsup_public_key_command{unsup_public_key_handler};
 Deferred<std::string> regenerate_unsup_key_handler(const ExportFormatArgs& args,

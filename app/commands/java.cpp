@@ -49,13 +49,13 @@ Deferred<std::vector<java::JavaRuntime>> list_java_runtimes_handler(const NoArgs
     };
 }
 
-Deferred<void> download_java_handler(const DownloadJavaArgs& args, Services& services) {
+DeferredStoppable<void> download_java_handler(const DownloadJavaArgs& args, Services& services) {
     const auto& [major] = args;
     vexora::CoreContext core = services.state.core;
-    return [core, major]() -> Answer<void> {
+    return [core, major](const runtime::StopToken& stop) -> Answer<void> {
         const auto source = java::temurin_source(platform::load_endpoints(core.data_dir));
         auto installed =
-            java::install_temurin_runtime(vexora::jvm_dir(core.data_dir), major, source);
+            java::install_temurin_runtime(vexora::jvm_dir(core.data_dir), major, source, stop);
         // The executable's path is not answered: the runtime shows in the next listing.
         if (!installed) return answer_java(std::unexpected(installed.error()));
         return {};

@@ -20,8 +20,9 @@ inline constexpr SyncCommand delete_java_runtime_command{delete_java_runtime_han
 Deferred<std::vector<java::JavaRuntime>> list_java_runtimes_handler(const NoArgs& args,
                                                                     Services& services);
 inline constexpr AsyncCommand list_java_runtimes_command{list_java_runtimes_handler};
-Deferred<void> download_java_handler(const DownloadJavaArgs& args, Services& services);
-inline constexpr AsyncCommand download_java_command{download_java_handler};
+// A quit stops the download at once.
+DeferredStoppable<void> download_java_handler(const DownloadJavaArgs& args, Services& services);
+inline constexpr StoppableCommand download_java_command{download_java_handler};
 Deferred<java::JavaInfo> java_info_handler(const InstanceArgs& args, Services& services);
 inline constexpr AsyncCommand java_info_command{java_info_handler};
 

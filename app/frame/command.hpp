@@ -3,8 +3,9 @@
 // (a field table read by Args), calls its typed handler and writes the handler's typed answer as
 // compact JSON, or answers the failure text. Asynchronous handlers copy what their work needs,
 // then hand back the blocking work, which runs on the blocking pool; cancellable work runs there
-// as a job claimed before it is queued. The dispatcher sees every command as the untyped
-// handlers below; the typed rows tell the page's types (tools/record_types).
+// as a job claimed before it is queued, and work that a quit stops gets the quit's stop. The
+// dispatcher sees every command as the untyped handlers below; the typed rows tell the page's
+// types (tools/record_types).
 
 #include <expected>
 #include <functional>
@@ -98,6 +99,14 @@ struct CancellableWork {
 template <class T>
 using DeferredJob = std::expected<CancellableWork<T>, std::string>;
 
+// Work that a quit stops: it looks at the quit's stop between its steps and cleans up as on a
+// cancel. It counts among the workers from the command's acceptance until its answer is sent,
+// so that the quit waits for that clean-up.
+template <class T>
+using StoppableWork = std::function<Answer<T>(const runtime::StopToken&)>;
+template <class T>
+using DeferredStoppable = std::expected<StoppableWork<T>, std::string>;
+
 // A feature's result as the handler's answer: its value, or the error's text.
 template <class T>
 Answer<T> answer(vexora::CoreResult<T> r) {
@@ -187,6 +196,28 @@ struct CancellableCommand {
 };
 template <class A, class T>
 CancellableCommand(DeferredJob<T> (*)(const A&, Services&)) -> CancellableCommand<A, T>;
+
+template <class A, class T>
+struct StoppableCommand {
+    using Arguments = A;
+    using Value = T;
+    DeferredStoppable<T> (*handler)(const A&, Services&);
+
+    std::expected<BlockingWork, std::string> operator()(const Args& args,
+                                                        Services& services) const {
+        auto read = args.read_record<A>();
+        if (!read) return std::unexpected(std::move(read).error());
+        auto work = handler(*read, services);
+        if (!work) return std::unexpected(std::move(work).error());
+        // Shared: the blocking work is copyable, the count is not. It drops with the work, after
+        // the answer.
+        return [counted = std::make_shared<Workers::Token>(services.workers.token()),
+                stop = services.workers.quit_token(),
+                work = std::move(*work)]() -> CommandResult { return encoded(work(stop)); };
+    }
+};
+template <class A, class T>
+StoppableCommand(DeferredStoppable<T> (*)(const A&, Services&)) -> StoppableCommand<A, T>;
 
 // The failure of a command whose handler is not part of this build.
 std::string not_available(std::string_view command);

@@ -75,12 +75,14 @@ std::expected<void, std::string> start_job(const JobHost& host, JobPlan plan, Jo
 
 std::vector<std::string> quit_jobs(Workers& workers, CancelFlags& flags,
                                    std::chrono::milliseconds wait) {
+    workers.request_quit();
     flags.with([](auto& map) {
         for (auto& [name, flag] : map) flag.request_stop();
     });
     if (workers.wait_idle(wait)) return {};
     std::vector<std::string> left = workers.running();
-    // Work on a caller's thread (run_job) is counted but has no thread here to name.
+    // Work on a caller's thread (run_job, a command's) is counted but has no thread here to
+    // name.
     if (left.empty()) left.emplace_back("a job run on a command's own thread");
     return left;
 }

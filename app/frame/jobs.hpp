@@ -91,9 +91,11 @@ inline std::expected<void, std::string> start_job(Services& services, JobPlan pl
     return start_job(job_host(services), std::move(plan), std::move(work));
 }
 
-// The quit: every registered job asked to stop, as cancel_op asks one (a game already running
-// is not stopped by that), then up to `wait` for every job to end. Answers what is still
-// running after the wait, by the jobs' start descriptions.
+// The quit: every registered job asked to stop, as cancel_op asks one, and the quit's stop
+// given to the work that looks at it (the commands' that stop, the launches that wait on their
+// games); then up to `wait` for all of it to end. A running game is not the launcher's work:
+// it neither holds the quit nor is stopped by it. Answers what is still running after the
+// wait, by the jobs' start descriptions.
 std::vector<std::string> quit_jobs(Workers& workers, CancelFlags& flags,
                                    std::chrono::milliseconds wait);
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <limits>
 #include <mutex>
-#include <thread>
 
 #include "json/codec.hpp"
 #include "json/date_time.hpp"
@@ -43,11 +43,27 @@ std::optional<std::string> hook_text(const std::optional<std::string>& own,
     return std::nullopt;
 }
 
-// The game's exit code, or none when the entry went away, the game died of a signal or its state
-// cannot be read. A game that `stop` ended reports 1.
-std::optional<std::int32_t> wait_for_exit(Processes& processes, const std::string& id) {
+// How the wait for the game ended.
+struct GameEnd {
+    bool seen = false;  // false: the launcher quit while the game runs on
+    // The exit code, or none when the entry went away, the game died of a signal or its state
+    // cannot be read. A game that `stop` ended reports 1.
+    std::optional<std::int32_t> code;
+};
+
+// Sleeps one poll interval; false when the quit came first.
+bool poll_pause(const runtime::StopToken& quit) {
+    std::mutex mutex;
+    std::condition_variable_any woken;
+    std::unique_lock lock(mutex);
+    woken.wait_for(lock, quit, kPollInterval, [] { return false; });
+    return !quit.stop_requested();
+}
+
+GameEnd wait_for_exit(Processes& processes, const std::string& id, const runtime::StopToken& quit) {
     for (;;) {
-        std::this_thread::sleep_for(kPollInterval);
+        // The game is the player's: a quit stops the waiting, never the game.
+        if (!poll_pause(quit)) return {};
         struct Check {
             bool ended = false;
             std::optional<std::int32_t> code;
@@ -74,7 +90,7 @@ std::optional<std::int32_t> wait_for_exit(Processes& processes, const std::strin
         if (!check.ended) continue;
         // The log is whole before the exit is reported.
         if (check.game) (void)vexora::wait_for_output(*check.game, kOutputGrace);
-        return check.code;
+        return {true, check.code};
     }
 }
 
@@ -213,7 +229,7 @@ JobPlan launch_plan(AppState& state, const std::string& instance_id) {
     return plan;
 }
 
-JobEvent launch_worker(const LaunchJob& job, Job& handle) {
+std::optional<JobEvent> launch_worker(const LaunchJob& job, Job& handle) {
     const std::string& id = job.instance_id;
     const auto& data = job.core.data_dir;
     // Once for the launch: the flow, the presence and the play report all use these.
@@ -254,13 +270,20 @@ JobEvent launch_worker(const LaunchJob& job, Job& handle) {
                               job.discord_app_id);
 
         const auto started = std::chrono::steady_clock::now();
-        auto code = wait_for_exit(*job.processes, id);
+        const GameEnd end = wait_for_exit(*job.processes, id, handle.host().workers->quit_token());
         auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::steady_clock::now() - started)
                            .count();
+        // Up to the quit when the game runs on: what comes after is not seen here.
         if (seconds >= 1 && start_settings.record_playtime)
             add_play_time(data, id, static_cast<std::uint64_t>(seconds));
-        outcome = {id, code, std::nullopt, false, false, true};
+        if (!end.seen) {
+            // No exit to report and no post-exit hook: the game has not ended. The process is
+            // let go with its entry; its output copiers end with it.
+            job.processes->with([&](auto& map) { map.erase(id); });
+            return std::nullopt;
+        }
+        outcome = {id, end.code, std::nullopt, false, false, true};
     } else {
         outcome = failed(id, game.error());
     }
@@ -273,7 +296,7 @@ JobEvent launch_worker(const LaunchJob& job, Job& handle) {
     if (start_settings.discord_rpc && job.presence)
         set_idle_presence(*job.presence, job.discord_app_id);
     if (post_exit) vexora::run_hook_command(*post_exit);
-    return {"launch://exited", serialize_LaunchExited(outcome)};
+    return JobEvent{"launch://exited", serialize_LaunchExited(outcome)};
 }
 
 }  // namespace app

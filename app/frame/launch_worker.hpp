@@ -1,8 +1,9 @@
 #pragma once
 // The job behind `launch`: one per launch, alive from the command's acceptance until the game
-// has ended and everything about it has been reported. It runs the hooks, picks the account and
-// its session, hands the install and start to the launch flow, keeps the game where `stop` finds
-// it, waits for its end, records play time and shows the game in the Discord presence.
+// has ended and everything about it has been reported, or until the launcher quits. It runs the
+// hooks, picks the account and its session, hands the install and start to the launch flow, keeps
+// the game where `stop` finds it, waits for its end, records play time and shows the game in the
+// Discord presence.
 
 #include <cstdint>
 #include <functional>
@@ -66,8 +67,9 @@ const vexora::Account* choose_launch_account(const vexora::AccountStore& store,
 JobPlan launch_plan(AppState& state, const std::string& instance_id);
 
 // Runs the whole launch on the job's thread; every outcome reaches the front end as events, the
-// last of them launch://exited, which it answers for the starter to send.
-JobEvent launch_worker(const LaunchJob& job, Job& handle);
+// last of them launch://exited, which it answers for the starter to send. A quit while the game
+// runs ends the wait without an exit: the game runs on, and nothing is answered.
+std::optional<JobEvent> launch_worker(const LaunchJob& job, Job& handle);
 
 }  // namespace app
 

@@ -1,9 +1,10 @@
 #pragma once
 // The threads of the application's jobs (launches, sign-in, modpack jobs, presence, reports):
 // every one is started here, counted from its start until its work has returned, and joined
-// once it has ended. The harness and the quitting application ask the jobs to stop and wait a
-// bounded time until none is left (quit_jobs); one still running past that is named in the log
-// and left to the end of the process, which takes it down.
+// once it has ended; work on threads of others (a command's on the blocking pool) counts
+// through a token. The harness and the quitting application ask the jobs and that work to stop
+// and wait a bounded time until none is left (quit_jobs); one still running past that is named
+// in the log and left to the end of the process, which takes it down.
 
 #include <pthread.h>
 
@@ -16,6 +17,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "runtime/stop.hpp"
 
 namespace app {
 
@@ -64,6 +67,11 @@ public:
     // start or wait.
     std::size_t unjoined() const;
 
+    // The stop of the quit: requested once, when the application quits, for work that has no
+    // cancel flag of its own (a command's) and for a launch that waits on its game.
+    runtime::StopToken quit_token() const { return quit_.get_token(); }
+    void request_quit() { quit_.request_stop(); }
+
 private:
     struct Thread {
         pthread_t id{};
@@ -87,6 +95,7 @@ private:
 
     std::shared_ptr<State> state_ = std::make_shared<State>();
     Spawn spawn_ = &pthread_create;
+    runtime::StopSource quit_;
 };
 
 }  // namespace app

@@ -272,7 +272,8 @@ int run_application(const AppConfig& config, const std::vector<std::string>& arg
     app->tray.reset();
     if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
     release_single_instance(*app);
-    // Asked to stop as cancel_op asks, so that each cleans up as on a cancel; games keep running.
+    // The jobs and the commands' work asked to stop as cancel_op asks, so that each cleans up as
+    // on a cancel; games keep running, and are not waited for.
     for (const std::string& job : quit_jobs(app->workers, *app->state.cancel_flags, kJobsQuitWait))
         std::fprintf(stderr, "quit: still running after %lld s: %s\n",
                      static_cast<long long>(kJobsQuitWait.count()), job.c_str());

@@ -25,13 +25,20 @@ namespace fs = std::filesystem;
 constexpr std::string_view kUnfinishedPrefix = ".temurin-";
 constexpr std::string_view kUnfinishedMark = ".part-";
 
+// How often a stopped install that waits for another of its major notices its stop.
+constexpr auto kLockWaitStep = std::chrono::milliseconds(50);
+
 // One lock per major for the whole process. This static map is a lock, not application state:
 // it holds nothing but the mutexes, which live as long as the process.
-std::mutex& install_lock(std::uint32_t major) {
+std::timed_mutex& install_lock(std::uint32_t major) {
     static std::mutex guard;
-    static std::map<std::uint32_t, std::mutex> locks;
+    static std::map<std::uint32_t, std::timed_mutex> locks;
     std::lock_guard lock(guard);
     return locks[major];
+}
+
+std::string cancelled(std::uint32_t major) {
+    return "the install of Temurin " + std::to_string(major) + " was cancelled";
 }
 
 std::string unfinished_prefix(std::uint32_t major) {
@@ -116,10 +123,13 @@ bool is_unfinished_runtime_folder(std::string_view name) {
 
 std::expected<fs::path, std::string> install_temurin_runtime(const fs::path& jvm_dir,
                                                              std::uint32_t major,
-                                                             const TemurinSource& source) {
+                                                             const TemurinSource& source,
+                                                             const runtime::StopToken& stop) {
     const std::uint32_t m = effective_temurin_major(major);
     // Held across the reuse test, so that a second caller finds what the first installed.
-    std::lock_guard lock(install_lock(m));
+    std::unique_lock lock(install_lock(m), std::defer_lock);
+    while (!lock.try_lock_for(kLockWaitStep))
+        if (stop.stop_requested()) return std::unexpected(cancelled(m));
     for (const JavaRuntime& runtime : list_managed_runtimes(jvm_dir)) {
         if (runtime.major == m) return fs::path(runtime.path);
     }
@@ -128,19 +138,15 @@ std::expected<fs::path, std::string> install_temurin_runtime(const fs::path& jvm
     fs::create_directories(jvm_dir, error);
     if (error) return std::unexpected(failure(jvm_dir, error));
     remove_leftovers(jvm_dir, m);
+    if (stop.stop_requested()) return std::unexpected(cancelled(m));
 
-    // A runtime archive is tens of megabytes: no bound on the whole request, which a slow line
-    // would pass, but one on a silence.
-    platform::HttpClientOptions options;
-    options.user_agent = "VexoraLauncher";
-    options.connect_timeout = std::chrono::seconds(30);
-    options.stall_timeout = std::chrono::seconds(60);
-    const platform::HttpClient client(std::move(options));
+    const platform::HttpClient client = temurin_http_client();
     // Named as an unfinished folder is, so that one left by a killed install is swept.
     const UnfinishedFolder archive(unfinished_folder(jvm_dir, m).string() + ".tar.gz");
-    if (auto fetched = fetch_temurin_package(client, source, m, archive.path()); !fetched) {
+    if (auto fetched = fetch_temurin_package(client, source, m, archive.path(), stop); !fetched) {
         return std::unexpected(fetched.error());
     }
+    if (stop.stop_requested()) return std::unexpected(cancelled(m));
 
     UnfinishedFolder unpacked(unfinished_folder(jvm_dir, m));
     fs::create_directory(unpacked.path(), error);

@@ -10,6 +10,7 @@
 
 #include "java/temurin_release.hpp"
 #include "platform/endpoints.hpp"
+#include "runtime/stop.hpp"
 
 namespace java {
 
@@ -26,8 +27,11 @@ bool is_unfinished_runtime_folder(std::string_view name);
 // The Java executable of a runtime of the effective major: one already in `jvm_dir` that
 // reports that major, else a freshly downloaded and verified Temurin JRE unpacked into
 // `jvm_dir/temurin-{major}` (replacing whatever that folder held). A failed install leaves no
-// runtime behind. Installs of one major run one at a time within the process. Blocks.
+// runtime behind. Installs of one major run one at a time within the process. Blocks until
+// done, or until `stop` is requested: a stopped install ends at once (a download, or the wait
+// for another install of the major) with a text that says it was cancelled, leaving no file.
 std::expected<std::filesystem::path, std::string> install_temurin_runtime(
-    const std::filesystem::path& jvm_dir, std::uint32_t major, const TemurinSource& source);
+    const std::filesystem::path& jvm_dir, std::uint32_t major, const TemurinSource& source,
+    const runtime::StopToken& stop = {});
 
 }  // namespace java

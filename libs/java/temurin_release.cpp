@@ -75,7 +75,13 @@ bool acceptable_link(std::string_view link) {
     return platform::checked_base_address(link.substr(0, path)).has_value();
 }
 
-std::string package_failure(const TemurinPackage& package, const mossbell::EntryError& error) {
+std::string cancelled(std::uint32_t major) {
+    return fmt::format("the download of Temurin {} was cancelled", major);
+}
+
+std::string package_failure(const TemurinPackage& package, std::uint32_t major,
+                            const mossbell::EntryError& error) {
+    if (error.kind == mossbell::EntryErrorKind::Cancelled) return cancelled(major);
     if (error.kind == mossbell::EntryErrorKind::InvalidStatus)
         return status_failure(package.link, error.status);
     if (error.kind == mossbell::EntryErrorKind::Size)
@@ -87,8 +93,9 @@ std::string package_failure(const TemurinPackage& package, const mossbell::Entry
 // The archive streams into a part file beside `archive`, its length held to the listed size and
 // its SHA-256 computed as bytes arrive; a body that fails a check is removed again.
 std::expected<void, std::string> fetch_archive(const platform::HttpClient& client,
-                                               const TemurinPackage& package,
-                                               const std::filesystem::path& archive) {
+                                               const TemurinPackage& package, std::uint32_t major,
+                                               const std::filesystem::path& archive,
+                                               const runtime::StopToken& stop) {
     if (package.size > kLargestTemurinPackage) {
         return std::unexpected(fmt::format(
             "Temurin package {} is listed at {} bytes, more than a runtime of {} bytes at most",
@@ -101,8 +108,8 @@ std::expected<void, std::string> fetch_archive(const platform::HttpClient& clien
     entry.reported = {mossbell::DigestKind::Sha256};
     entry.keep_present = false;
     mossbell::DownloadHandler quiet;
-    auto fetched = mossbell::sync_download_single(client, entry, quiet);
-    if (!fetched) return std::unexpected(package_failure(package, fetched.error()));
+    auto fetched = mossbell::sync_download_single(client, entry, quiet, stop);
+    if (!fetched) return std::unexpected(package_failure(package, major, fetched.error()));
 
     std::error_code error;
     const std::uintmax_t bytes = std::filesystem::file_size(archive, error);
@@ -128,7 +135,8 @@ std::expected<void, std::string> fetch_archive(const platform::HttpClient& clien
 std::expected<void, std::string> fetch_for_arch(const platform::HttpClient& client,
                                                 const TemurinSource& source, std::uint32_t major,
                                                 std::string_view arch,
-                                                const std::filesystem::path& archive) {
+                                                const std::filesystem::path& archive,
+                                                const runtime::StopToken& stop) {
     const std::string url = temurin_assets_url(source, major, arch);
     auto listing = get(client, url);
     if (!listing) return std::unexpected(listing.error());
@@ -138,10 +146,16 @@ std::expected<void, std::string> fetch_for_arch(const platform::HttpClient& clie
         return std::unexpected("Temurin package link " + package->link +
                                " is not an https address");
     }
-    return fetch_archive(client, *package, archive);
+    return fetch_archive(client, *package, major, archive, stop);
 }
 
 }  // namespace
+
+platform::HttpClient temurin_http_client() {
+    platform::HttpClientOptions options = mossbell::mossbell_http_client().options();
+    options.user_agent = "VexoraLauncher";
+    return platform::HttpClient(std::move(options));
+}
 
 std::vector<std::string> temurin_architectures(std::string_view host_arch) {
     if (host_arch == "x86_64") return {"x64"};
@@ -197,11 +211,13 @@ std::expected<TemurinPackage, std::string> parse_temurin_assets(std::string_view
 std::expected<void, std::string> fetch_temurin_package(const platform::HttpClient& client,
                                                        const TemurinSource& source,
                                                        std::uint32_t major,
-                                                       const std::filesystem::path& archive) {
+                                                       const std::filesystem::path& archive,
+                                                       const runtime::StopToken& stop) {
     std::string failure = "no Temurin build is made for this machine's architecture";
     for (const std::string& arch : source.architectures) {
-        auto fetched = fetch_for_arch(client, source, major, arch, archive);
-        if (fetched) return fetched;
+        if (stop.stop_requested()) return std::unexpected(cancelled(major));
+        auto fetched = fetch_for_arch(client, source, major, arch, archive, stop);
+        if (fetched || stop.stop_requested()) return fetched;
         failure = std::move(fetched.error());
     }
     return std::unexpected(failure);

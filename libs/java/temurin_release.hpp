@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/http_client.hpp"
+#include "runtime/stop.hpp"
 
 namespace java {
 
@@ -46,12 +47,21 @@ std::expected<TemurinPackage, std::string> parse_temurin_assets(std::string_view
 // byte of it is fetched.
 inline constexpr std::uint64_t kLargestTemurinPackage = std::uint64_t{1} << 30;
 
+// The client of the Adoptium requests: the download engine's own, with its stall rule (under
+// mossbell::kStallSpeed bytes a second for mossbell::kStallTime ends a transfer, which is asked
+// again as a transport failure) and no bound on the whole request, which a slow line would
+// pass; its user agent is "VexoraLauncher".
+platform::HttpClient temurin_http_client();
+
 // The package written to `archive` once it matched its size and SHA-256 (the bytes stream into
 // a part file beside it and are hashed as they arrive); on failure no file is left there. The
 // first architecture that gives a verified package wins, else the last failure is answered.
+// Once `stop` is requested the download ends at once with "the download of Temurin {major} was
+// cancelled", its part file removed; the listing, a small document, is not cut short.
 std::expected<void, std::string> fetch_temurin_package(const platform::HttpClient& client,
                                                        const TemurinSource& source,
                                                        std::uint32_t major,
-                                                       const std::filesystem::path& archive);
+                                                       const std::filesystem::path& archive,
+                                                       const runtime::StopToken& stop = {});
 
 }  // namespace java

@@ -3,16 +3,19 @@
 // answering the version lookups) and text files written there.
 #include <archive.h>
 #include <archive_entry.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <future>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "modpack_kit.hpp"
 #include "packwiz/signing/public_key.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/tar_archives.hpp"
 
 namespace e2e {
 namespace {
@@ -610,6 +614,43 @@ TEST_F(ExportCommands, ExportModpackTakesTheDefaultSelection) {
     EXPECT_EQ(index["name"], "Default Pack");
     EXPECT_NE(find_entry(files, "overrides/mods/loose.jar"), nullptr);
     EXPECT_EQ(find_entry(files, "overrides/mods/off.jar.disabled"), nullptr);
+}
+
+// A quit (SIGTERM, as a session's end quits the window) while an export writes a large pack:
+// the export stops between its chunks and answers its cancel, the half-written file goes, and
+// the harness ends.
+TEST_F(ExportCommands, AQuitStopsARunningExportAndLeavesNoFile) {
+    const std::string id = make_instance("Big Pack");
+    fs::create_directories(downloads());
+    // 96 MiB that deflate cannot shrink: seconds of work, so that the quit comes mid-way.
+    for (int i = 0; i < 12; ++i)
+        test_kit::write_file(game_dir(id) / "bulk" / fmt::format("part-{}.bin", i),
+                             test_kit::incompressible(8u << 20));
+    Dispatch& d = dispatch();
+    auto answer = std::async(std::launch::async, [&] {
+        return d.call("export_modpack_selected",
+                      {{"instanceId", id}, {"format", "cf"}, {"selection", {{"files", {"bulk"}}}}});
+    });
+    // The pack being written, under its temporary name.
+    auto written = [&]() -> std::uintmax_t {
+        std::uintmax_t bytes = 0;
+        for (const auto& e : fs::directory_iterator(downloads())) {
+            std::error_code ec;
+            const auto size = fs::file_size(e.path(), ec);
+            if (!ec) bytes += size;
+        }
+        return bytes;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (written() < (1u << 20) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(written(), 1u << 20) << d.transcript();
+
+    d.quit();
+    const Json reply = answer.get();
+    EXPECT_EQ(reply.value("err", ""), "the operation was cancelled") << reply.dump();
+    EXPECT_EQ(names_in(downloads()), std::vector<std::string>{});
+    EXPECT_EQ(d.transcript().find("still running at the end"), std::string::npos) << d.transcript();
 }
 
 TEST_F(ExportCommands, WriteExportFile) {

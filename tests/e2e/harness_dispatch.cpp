@@ -110,6 +110,11 @@ std::string Dispatch::transcript() const {
     return text + "--- harness stderr:\n" + test_kit::contents(stderr_file_).substr(0, 4000);
 }
 
+void Dispatch::quit() {
+    if (child_) ::kill(child_->pid(), SIGTERM);
+    finish();
+}
+
 void Dispatch::finish() {
     if (to_harness_ >= 0) {
         ::close(to_harness_);

@@ -52,8 +52,13 @@ public:
     // The last lines and the harness's standard error, for a failure's message.
     std::string transcript() const;
 
-    // Ends the conversation: the harness ends its games, waits for its workers and exits.
+    // Ends the conversation: the harness answers what it was asked, stops its jobs, lets its
+    // games run on and exits.
     void finish();
+    // Quits the harness now, as a session's end quits the window (SIGTERM): the running work is
+    // stopped and answered, and the harness exits; then the conversation ends as finish() ends
+    // it.
+    void quit();
 
 private:
     void send(const Json& request) { send_line(request.dump()); }

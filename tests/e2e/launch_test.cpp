@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "launch_fixture.hpp"
@@ -301,6 +303,47 @@ TEST_F(Launch, AQuitStopsAStalledPackInstallAndAStalledLaunchAsACancelDoes) {
         EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos)
             << entry.path();
     EXPECT_EQ(d.transcript().find("still running at the end"), std::string::npos) << d.transcript();
+}
+
+// The processes whose working folder is `dir`.
+std::vector<pid_t> processes_in(const fs::path& dir) {
+    std::vector<pid_t> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code ec;
+        if (fs::read_symlink(entry.path() / "cwd", ec) == dir)
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return found;
+}
+
+// A game is the player's: a quit neither waits for it nor stops it. The harness ends at once,
+// reports no exit and runs no post-exit hook, and the game runs on.
+TEST_F(Launch, AQuitWithARunningGameReturnsAtOnceAndTheGameRunsOn) {
+    Dispatch& d = dispatch();
+    d.ok("add_offline_account", {{"username", "Steve"}});
+    const fs::path trail = root_ / "trail";
+    const std::string id = make_instance("Runs On", [&](Json& i) {
+        i["extra_jvm_args"] = {"-Dfixture.sleep_ms=60000", "-Dfixture.trail=" + trail.string()};
+        i["post_exit_command"] = hook("post", trail);
+    });
+    ASSERT_FALSE(id.empty());
+    const std::size_t from = begin_launch(id);
+    ASSERT_TRUE(d.wait_event("launch://started", id, from, kLaunchTimeout)) << d.transcript();
+    for (int i = 0; i < 3000 && contents(trail) != "game\n"; ++i) std::this_thread::sleep_for(10ms);
+    const std::vector<pid_t> games = processes_in(game_dir(id));
+    ASSERT_EQ(games.size(), 1u) << contents(trail);
+
+    const auto asked = std::chrono::steady_clock::now();
+    d.finish();  // the quit: standard input ends
+    // Far below the 30 s that a job still running may hold a quit.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 15s) << d.transcript();
+    EXPECT_EQ(::kill(games.front(), 0), 0) << "the game did not run on";
+    EXPECT_FALSE(d.wait_event("launch://exited", id, from, 0ms)) << d.transcript();
+    EXPECT_EQ(d.transcript().find("still running at the end"), std::string::npos) << d.transcript();
+    EXPECT_EQ(contents(trail), "game\n");
+    ::kill(games.front(), SIGKILL);
 }
 
 TEST_F(Launch, WithoutAnAccountTheLaunchEndsBeforeTheInstallAndTheHooksStillRun) {

@@ -314,14 +314,37 @@ if [[ -n $launch_services ]]; then
     sleep 3
     check "no log viewer reads after the stop ($(count_lines '^call tail_log') reads, $reads before)" test "$(count_lines '^call tail_log')" == "$reads"
     if import -window root "$artifacts/window-stopped.png" 2>"$t/import.err"; then pass; else fail "no screenshot: $(cat "$t/import.err")"; fi
+
+    # The third game is still running when the session ends: it is the player's, so the quit
+    # neither waits for it nor stops it.
+    check "later start instance launch, a third time" later_start instance launch "$game_name"
+    check "the third launch://started" wait_count "event launch://started " 3 300
 fi
 
+# The games run in their instance's game folder.
+running_games() {
+    local p
+    for p in /proc/[0-9]*; do
+        [[ $(readlink "$p/cwd" 2>/dev/null) == "$XDG_DATA_HOME"/VexoraLauncher/instances/*/minecraft ]] && echo "${p#/proc/}"
+    done
+}
+games=$(running_games)
+
 # A session that ends quits the application as the tray's Quit does.
+asked=$(date +%s%N)
 kill -TERM "$first"
 wait "$first"
 rc=$?
+took_ms=$((($(date +%s%N) - asked) / 1000000))
 first=""
 check "exit code 0 after SIGTERM (got $rc)" test "$rc" == 0
+if [[ -n $launch_services ]]; then
+    echo "the quit with a game running took $took_ms ms"
+    # Far below the 20 s the game still had to run.
+    check "the quit waits for no game ($took_ms ms)" test "$took_ms" -lt 10000
+    check "the game runs on after the quit (games: '$games')" test -n "$games" -a "$(running_games)" == "$games"
+    [[ -n $games ]] && kill -KILL $games 2>/dev/null
+fi
 check "no toolkit assertion on the way out" bash -c "! grep -F CRITICAL '$t/first.err'"
 
 # A data folder that cannot be made fails the set-up step.

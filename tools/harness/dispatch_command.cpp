@@ -1,15 +1,20 @@
 // dispatch: the command frame without a window. JSON lines in, one compact JSON line out per
-// reply and per event, in the order they happen.
+// reply and per event, in the order they happen. The end of input waits for every reply, then
+// quits; SIGTERM and SIGINT quit at once, as they quit the window.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
-#include <iostream>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -186,15 +191,69 @@ std::string reply_line(const std::string& id, const app::Reply& reply) {
     return text;
 }
 
-// The launch workers notice within their poll interval and report the exit.
-void end_games(app::AppState& state) {
-    state.processes->with([](auto& map) {
-        for (auto& [id, game] : map) {
-            game.stopped = true;
-            game.game.child.kill();
+// Standard input's lines as they come, until its end or a quit signal. The signals are blocked
+// in every thread (the threads started later inherit the mask; children start with none
+// blocked) and read here instead.
+class Input {
+public:
+    Input() = default;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    ~Input() {
+        if (signals_ >= 0) ::close(signals_);
+    }
+
+    // Before any thread starts.
+    bool open() {
+        sigset_t quit;
+        sigemptyset(&quit);
+        sigaddset(&quit, SIGTERM);
+        sigaddset(&quit, SIGINT);
+        if (pthread_sigmask(SIG_BLOCK, &quit, nullptr) != 0) return false;
+        signals_ = ::signalfd(-1, &quit, SFD_CLOEXEC);
+        return signals_ >= 0;
+    }
+    // The next line without its newline; false at the end of input or on a quit signal.
+    bool next(std::string& line) {
+        for (;;) {
+            if (const std::size_t end = pending_.find('\n'); end != std::string::npos) {
+                line = pending_.substr(0, end);
+                pending_.erase(0, end + 1);
+                return true;
+            }
+            if (ended_) {
+                if (pending_.empty()) return false;
+                line = std::move(pending_);
+                pending_.clear();
+                return true;
+            }
+            pollfd watched[] = {{STDIN_FILENO, POLLIN, 0}, {signals_, POLLIN, 0}};
+            if (::poll(watched, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                ended_ = true;
+                continue;
+            }
+            if (watched[1].revents != 0) {
+                quit_ = true;
+                return false;
+            }
+            char buffer[64 * 1024];
+            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0)
+                ended_ = true;
+            else
+                pending_.append(buffer, static_cast<std::size_t>(got));
         }
-    });
-}
+    }
+    bool quit() const { return quit_; }
+
+private:
+    int signals_ = -1;
+    std::string pending_;
+    bool ended_ = false;
+    bool quit_ = false;
+};
 
 }  // namespace
 
@@ -202,6 +261,11 @@ int dispatch_command(const std::vector<std::string>& args) {
     if (!args.empty()) {
         std::fputs("usage: vexora-harness dispatch < requests\n", stderr);
         return 2;
+    }
+    Input input;
+    if (!input.open()) {
+        std::perror("vexora-harness: the quit signals");
+        return 1;
     }
     // The application's own set-up, without the window, tray and link scheme.
     app::AppState state;
@@ -233,9 +297,9 @@ int dispatch_command(const std::vector<std::string>& args) {
     Outstanding outstanding;
     int exit_code = 0;
 
-    std::thread input([&] {
+    std::thread reader([&] {
         std::string line;
-        while (std::getline(std::cin, line)) {
+        while (input.next(line)) {
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
             auto request = json::parse_arguments(line);
             if (!request || request->kind() != json::Value::Kind::Object) {
@@ -300,18 +364,27 @@ int dispatch_command(const std::vector<std::string>& args) {
                         respond({false, app::command_not_found(name)});
                 });
         }
-        if (exit_code == 0) outstanding.wait_none();
-        end_games(state);
-        // The jobs are asked to stop as the quitting application asks them, and report last; the
-        // protocol must outlive them.
+        if (input.quit()) {
+            // What was read before the signal is dispatched first, so that its work sees the
+            // quit's stop.
+            std::promise<void> dispatched;
+            main.post([&dispatched] { dispatched.set_value(); });
+            dispatched.get_future().wait();
+        } else if (exit_code == 0) {
+            outstanding.wait_none();
+        }
+        // The jobs and the commands' work are stopped as the quitting application stops them,
+        // and report last; the protocol must outlive them. Games run on.
         for (const std::string& job :
              app::quit_jobs(workers, *state.cancel_flags, app::kJobsQuitWait))
             std::fprintf(stderr, "vexora-harness: still running at the end: %s\n", job.c_str());
+        // Every request read is answered, the stopped ones with their cancel.
+        if (input.quit()) outstanding.wait_none();
         main.close();
     });
 
     main.run();
-    input.join();
+    reader.join();
     return exit_code;
 }
 

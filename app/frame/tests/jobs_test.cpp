@@ -147,12 +147,21 @@ TEST_F(Jobs, AQuitStopsTheCancellableJobsAndNamesWhatIsLeft) {
                               gate.wait();
                               return std::nullopt;
                           }));
+    // Work counted on a thread of its own, as a command's is, that ends only on the quit's stop
+    // and is waited for.
+    std::atomic<bool> quit_seen = false;
+    std::thread command([&quit_seen, counted = workers_.token(), quit = workers_.quit_token()] {
+        while (!quit.stop_requested()) std::this_thread::sleep_for(1ms);
+        quit_seen = true;
+    });
     std::future<std::string> seen = events_.seen.get_future();
     EXPECT_EQ(seen.wait_for(0ms), std::future_status::timeout);
     EXPECT_EQ(quit_jobs(workers_, *flags_, 200ms), std::vector<std::string>{"stubborn job"});
     EXPECT_EQ(seen.get(), "test://done cancelled");
     go.set_value();
     EXPECT_TRUE(quit_jobs(workers_, *flags_, 10s).empty());
+    EXPECT_TRUE(quit_seen);
+    command.join();
 }
 
 TEST(Workers, AThreadMayOutliveItsWorkersObject) {

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,6 +13,8 @@
 
 #include "fake_java.hpp"
 #include "java/probe.hpp"
+#include "java/temurin_release.hpp"
+#include "mossbell/download/engine.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/local_server.hpp"
 #include "test_kit/tar_archives.hpp"
@@ -51,9 +55,28 @@ public:
                     listed_sha256.value_or(sha256_hex(archive)) + R"("}},"release_name":"jdk-x"}])",
                 "application/json");
         });
-        server.http.Get(R"(/download/.*)", [this](const auto&, auto& res) {
+        server.http.Get(R"(/download/.*)", [this](const auto& req, auto& res) {
             std::lock_guard lock(mutex_);
             ++downloads;
+            user_agent = req.get_header_value("User-Agent");
+            if (trickle) {
+                // The whole length announced, then 2 bytes every half second while the client
+                // stays.
+                auto bytes = std::make_shared<std::string>(archive);
+                res.set_content_provider(
+                    bytes->size(), "application/gzip",
+                    [this, bytes](std::size_t offset, std::size_t, auto& sink) {
+                        const auto until =
+                            std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+                        while (sink.is_writable() && std::chrono::steady_clock::now() < until)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        if (!sink.is_writable() || !sink.write(bytes->data() + offset, 2))
+                            return false;
+                        trickled += 2;
+                        return true;
+                    });
+                return;
+            }
             if (!cut) {
                 res.set_content(archive, "application/gzip");
                 return;
@@ -80,9 +103,12 @@ public:
     std::optional<std::uint64_t> listed_size;
     int listing_status = 200;
     bool cut = false;
+    bool trickle = false;
 
     int listings = 0;
     int downloads = 0;
+    std::atomic<std::size_t> trickled = 0;  // bytes of trickled bodies sent
+    std::string user_agent;                 // of the last download
     std::vector<std::string> majors;
     std::string query;
     test_kit::LocalServer server;
@@ -329,6 +355,71 @@ TEST_F(TemurinInstall, ConcurrentInstallsOfOneMajorDownloadOnce) {
         EXPECT_EQ(*result, jvm / "temurin-21" / "jre" / "bin" / "java");
     }
     EXPECT_EQ(adoptium.downloads, 1);
+}
+
+// The entries of `folder` and below, as paths relative to it.
+std::vector<std::string> files_below(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(entry.path().lexically_relative(folder).string());
+    return names;
+}
+
+// The engine's stall rule, its time lowered through the client's options: 4 bytes a second is
+// under its 100 and fails as a stall, asked again as one, where a rule of 1 byte a second would
+// let the download go on for as long as the server likes. Nothing of it stays.
+TEST_F(TemurinInstall, ADownloadUnderTheEnginesRateStallsAndIsAskedAgain) {
+    adoptium.archive = make_tar_gz(jre_entries("jdk-21.0.5+11-jre", "21.0.5"));
+    adoptium.trickle = true;
+    platform::HttpClientOptions options = temurin_http_client().options();
+    EXPECT_EQ(options.stall_speed, mossbell::kStallSpeed);
+    EXPECT_EQ(options.stall_timeout, mossbell::kStallTime);
+    EXPECT_EQ(options.total_timeout, std::chrono::milliseconds(0));
+    options.stall_timeout = std::chrono::seconds(1);
+    const fs::path folder = temp.path() / "fetched";
+    fs::create_directories(folder);
+
+    auto fetched = fetch_temurin_package(platform::HttpClient(std::move(options)),
+                                         adoptium.source(), 21, folder / "jre.tar.gz");
+    ASSERT_FALSE(fetched);
+    const std::string link = adoptium.server.url("/download/OpenJDK21U-jre.tar.gz");
+    EXPECT_TRUE(fetched.error().starts_with("GET " + link + ": ")) << fetched.error();
+    EXPECT_NE(fetched.error().find("too slow"), std::string::npos) << fetched.error();
+    EXPECT_EQ(adoptium.downloads, 3);
+    EXPECT_EQ(adoptium.user_agent, "VexoraLauncher");
+    EXPECT_EQ(files_below(folder), std::vector<std::string>{});
+}
+
+// A stop ends the install while its download trickles, long before any stall, and also the
+// install of the same major that waits for it; neither leaves a file.
+TEST_F(TemurinInstall, AStopEndsTheDownloadAndTheWaitForItAtOnce) {
+    adoptium.archive = make_tar_gz(jre_entries("jdk-21.0.5+11-jre", "21.0.5"));
+    adoptium.trickle = true;
+    runtime::StopSource stop;
+    std::chrono::steady_clock::time_point asked;
+    std::expected<fs::path, std::string> waiting;
+    std::thread second(
+        [&] { waiting = install_temurin_runtime(jvm, 21, adoptium.source(), stop.get_token()); });
+    std::thread stopper([&] {
+        while (adoptium.trickled < 4) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        asked = std::chrono::steady_clock::now();
+        stop.request_stop();
+    });
+    auto first = install_temurin_runtime(jvm, 21, adoptium.source(), stop.get_token());
+    stopper.join();
+    second.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, mossbell::kStallTime);
+    // Either may have been the one that downloaded.
+    std::vector<std::string> errors;
+    for (const auto* result : {&first, &waiting}) {
+        ASSERT_FALSE(*result);
+        errors.push_back(result->error());
+    }
+    std::ranges::sort(errors);
+    EXPECT_EQ(errors, (std::vector<std::string>{"the download of Temurin 21 was cancelled",
+                                                "the install of Temurin 21 was cancelled"}));
+    EXPECT_EQ(adoptium.downloads, 1);
+    EXPECT_EQ(files_below(jvm), std::vector<std::string>{});
 }
 
 TEST(TemurinArchitectures, NamesThisMachineTheWayAdoptiumDoes) {

@@ -173,16 +173,17 @@ CoreResult<std::string> export_instance_pack(const CoreContext& core,
                                              const platform::Endpoints& endpoints,
                                              const Instance& instance, ExportFormat format,
                                              ExportMeta header, const ExportSelection& selection,
-                                             const UnsupSigner& signer) {
+                                             const UnsupSigner& signer,
+                                             const runtime::StopToken& stop) {
     header = completed_header(core.data_dir, instance, std::move(header));
     const std::optional<std::string> icon = cached_icon_bytes(core.data_dir, instance);
     const InstanceContext context = instance_context(core, instance.id);
     const std::string stem = slugify(header.name.empty() ? instance.name : header.name);
-    return place_export_output(core.data_dir, stem, export_format_extension(format),
-                               [&](const fs::path& output) {
-                                   return build_pack_archive(context, endpoints, format, header,
-                                                             selection, icon, signer, output);
-                               });
+    return place_export_output(
+        core.data_dir, stem, export_format_extension(format), [&](const fs::path& output) {
+            return build_pack_archive(context, endpoints, format, header, selection, icon, signer,
+                                      output, std::nullopt, stop);
+        });
 }
 
 namespace {
@@ -194,12 +195,10 @@ CoreResult<ExportFormat> format_of(std::string_view text) {
 
 }  // namespace
 
-CoreResult<std::string> export_with_selection(const CoreContext& core,
-                                              const platform::Endpoints& endpoints,
-                                              std::string_view instance_id, std::string_view format,
-                                              ExportSelection selection,
-                                              std::optional<ExportMeta> header, bool unsup,
-                                              bool sign, std::string_view sign_format) {
+CoreResult<std::string> export_with_selection(
+    const CoreContext& core, const platform::Endpoints& endpoints, std::string_view instance_id,
+    std::string_view format, ExportSelection selection, std::optional<ExportMeta> header,
+    bool unsup, bool sign, std::string_view sign_format, const runtime::StopToken& stop) {
     auto instance = load_instance(core.data_dir, instance_id);
     if (!instance) return std::unexpected(std::move(instance.error()));
     auto kind = format_of(format);
@@ -211,12 +210,13 @@ CoreResult<std::string> export_with_selection(const CoreContext& core,
         unsup_signer_for_instance(core.data_dir, instance_id, effective_unsup, sign, sign_format);
     if (!signer) return std::unexpected(std::move(signer.error()));
     return export_instance_pack(core, endpoints, *instance, *kind, std::move(meta), selection,
-                                *signer);
+                                *signer, stop);
 }
 
 CoreResult<std::string> export_modpack(const CoreContext& core,
                                        const platform::Endpoints& endpoints,
-                                       std::string_view instance_id, std::string_view format) {
+                                       std::string_view instance_id, std::string_view format,
+                                       const runtime::StopToken& stop) {
     auto instance = load_instance(core.data_dir, instance_id);
     if (!instance) return std::unexpected(std::move(instance.error()));
     auto kind = format_of(format);
@@ -225,13 +225,13 @@ CoreResult<std::string> export_modpack(const CoreContext& core,
     if (!selection) return std::unexpected(std::move(selection.error()));
     return export_instance_pack(core, endpoints, *instance, *kind,
                                 pack_meta_for_export(core.data_dir, *instance), *selection,
-                                UnsupSigner{});
+                                UnsupSigner{}, stop);
 }
 
 CoreResult<std::string> run_export_config(const CoreContext& core,
                                           const platform::Endpoints& endpoints,
-                                          std::string_view instance_id,
-                                          std::string_view config_id) {
+                                          std::string_view instance_id, std::string_view config_id,
+                                          const runtime::StopToken& stop) {
     // The configuration is looked up first, so an unknown one is reported even for an unknown
     // instance.
     std::vector<ExportConfig> configs = load_export_configs(core.data_dir, instance_id);
@@ -252,9 +252,10 @@ CoreResult<std::string> run_export_config(const CoreContext& core,
     header.loader_version = pack_meta_for_export(core.data_dir, *instance).loader_version;
     const std::string sign_format =
         config.sign_format.empty() ? std::string("signify") : config.sign_format;
-    return export_with_selection(
-        core, endpoints, instance_id, export_format_json_name(config.format),
-        std::move(config.selection), std::move(header), config.unsup, config.sign, sign_format);
+    return export_with_selection(core, endpoints, instance_id,
+                                 export_format_json_name(config.format),
+                                 std::move(config.selection), std::move(header), config.unsup,
+                                 config.sign, sign_format, stop);
 }
 
 }  // namespace vexora

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/endpoints.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/export_setup/export_records.hpp"
@@ -29,25 +30,27 @@ CoreResult<UnsupSigner> unsup_signer_for_instance(const std::filesystem::path& d
 std::optional<std::string> cached_icon_bytes(const std::filesystem::path& data_dir,
                                              const Instance& instance);
 
-// The path of the written pack, as text.
+// The path of the written pack, as text. Every export ends at once as Cancelled once `stop` is
+// requested, leaving no file.
 CoreResult<std::string> export_instance_pack(const CoreContext& core,
                                              const platform::Endpoints& endpoints,
                                              const Instance& instance, ExportFormat format,
                                              ExportMeta header, const ExportSelection& selection,
-                                             const UnsupSigner& signer);
-CoreResult<std::string> export_with_selection(const CoreContext& core,
-                                              const platform::Endpoints& endpoints,
-                                              std::string_view instance_id, std::string_view format,
-                                              ExportSelection selection,
-                                              std::optional<ExportMeta> header, bool unsup,
-                                              bool sign, std::string_view sign_format);
+                                             const UnsupSigner& signer,
+                                             const runtime::StopToken& stop = {});
+CoreResult<std::string> export_with_selection(
+    const CoreContext& core, const platform::Endpoints& endpoints, std::string_view instance_id,
+    std::string_view format, ExportSelection selection, std::optional<ExportMeta> header,
+    bool unsup, bool sign, std::string_view sign_format, const runtime::StopToken& stop = {});
 
 // The command bodies.
 CoreResult<std::string> export_modpack(const CoreContext& core,
                                        const platform::Endpoints& endpoints,
-                                       std::string_view instance_id, std::string_view format);
+                                       std::string_view instance_id, std::string_view format,
+                                       const runtime::StopToken& stop = {});
 CoreResult<std::string> run_export_config(const CoreContext& core,
                                           const platform::Endpoints& endpoints,
-                                          std::string_view instance_id, std::string_view config_id);
+                                          std::string_view instance_id, std::string_view config_id,
+                                          const runtime::StopToken& stop = {});
 
 }  // namespace vexora

@@ -73,7 +73,7 @@ json mrpack_dependencies(const ExportMeta& header) {
 CoreResult<void> write_mrpack(const InstanceContext& context, const platform::Endpoints& endpoints,
                               const ExportMeta& header, const ExportSelection& selection,
                               const std::optional<std::string>& icon, const fs::path& output,
-                              ArchiveStamp stamp) {
+                              ArchiveStamp stamp, const runtime::StopToken& stop) {
     auto game = game_dir(context.core->data_dir, context.instance_id);
     if (!game) return std::unexpected(std::move(game.error()));
     const modplatform::ModrinthClient modrinth = content_modrinth_client(context, endpoints);
@@ -81,7 +81,9 @@ CoreResult<void> write_mrpack(const InstanceContext& context, const platform::En
 
     json files = json::array();
     std::vector<PackOverride> overrides;
-    for (auto& result : build_pack_files(items, *game, modrinth, selection)) {
+    auto resolved = build_pack_files(items, *game, modrinth, selection, stop);
+    if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
+    for (auto& result : resolved) {
         if (auto* entry = std::get_if<MrpackFileResult::IndexEntry>(&result.value))
             files.push_back(std::move(entry->entry));
         else if (auto* carried = std::get_if<MrpackFileResult::Override>(&result.value))
@@ -98,7 +100,7 @@ CoreResult<void> write_mrpack(const InstanceContext& context, const platform::En
         {"name", header.name},
         {"versionId", pack_version(header)},
     };
-    return write_pack_zip(output, "modrinth.index.json", index, overrides, icon, stamp);
+    return write_pack_zip(output, "modrinth.index.json", index, overrides, icon, stamp, stop);
 }
 
 // CurseForge ----------------------------------------------------------------------------------
@@ -113,7 +115,7 @@ std::string cf_loader_id(const ExportMeta& header) {
 CoreResult<void> write_cf_zip(const InstanceContext& context, const ExportMeta& header,
                               const ExportSelection& selection,
                               const std::optional<std::string>& icon, const fs::path& output,
-                              ArchiveStamp stamp) {
+                              ArchiveStamp stamp, const runtime::StopToken& stop) {
     auto game = game_dir(context.core->data_dir, context.instance_id);
     if (!game) return std::unexpected(std::move(game.error()));
 
@@ -151,7 +153,7 @@ CoreResult<void> write_cf_zip(const InstanceContext& context, const ExportMeta& 
         {"overrides", "overrides"},
         {"version", pack_version(header)},
     };
-    return write_pack_zip(output, "manifest.json", manifest, overrides, icon, stamp);
+    return write_pack_zip(output, "manifest.json", manifest, overrides, icon, stamp, stop);
 }
 
 // packwiz -------------------------------------------------------------------------------------
@@ -161,21 +163,25 @@ CoreResult<void> write_packwiz_zip(const InstanceContext& context,
                                    const ExportSelection& selection,
                                    const std::optional<std::string>& icon,
                                    const UnsupSigner& signer, const fs::path& output,
-                                   ArchiveStamp stamp) {
+                                   ArchiveStamp stamp, const runtime::StopToken& stop) {
     const std::string_view prefix = signer.unsup ? "unsup export" : "packwiz export";
     auto failed = [&](std::string text) {
         return std::unexpected(CoreError::modpack(fmt::format("{}: {}", prefix, text)));
     };
 
+    // The lookups run whole once begun; a stop is seen before and after them.
+    if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
     auto files = write_resolved_packwiz_pack(
         resolve_instance_mod_sources(context, endpoints, header, selection, signer), selection,
         icon, signer);
+    if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
     if (!files) return failed(files.error().message());
 
-    auto zip = PackZip::create(output, seconds_of(stamp));
+    auto zip = PackZip::create(output, seconds_of(stamp), stop);
     if (!zip) return std::unexpected(std::move(zip.error()));
     for (const auto& file : *files) {
         auto added = zip->add_bytes(file.path, file.bytes);
+        if (!added && added.error().is(CoreError::Kind::Cancelled)) return added;
         if (!added) return failed(added.error().text());
     }
     if (auto done = zip->finish(); !done) {
@@ -189,7 +195,8 @@ CoreResult<void> write_packwiz_zip(const InstanceContext& context,
 
 CoreResult<void> write_pack_zip(const fs::path& output, std::string_view index_name,
                                 const json& index, const std::vector<PackOverride>& overrides,
-                                const std::optional<std::string>& icon, ArchiveStamp stamp) {
+                                const std::optional<std::string>& icon, ArchiveStamp stamp,
+                                const runtime::StopToken& stop) {
     std::string text;
     try {
         text = index.dump(2, ' ', false, json::error_handler_t::strict);
@@ -197,7 +204,7 @@ CoreResult<void> write_pack_zip(const fs::path& output, std::string_view index_n
         return removing_on_failure(
             output, std::unexpected(CoreError::serialization("modpack index", e.what())));
     }
-    auto zip = PackZip::create(output, seconds_of(stamp));
+    auto zip = PackZip::create(output, seconds_of(stamp), stop);
     if (!zip) return removing_on_failure(output, std::unexpected(std::move(zip.error())));
     auto written = [&]() -> CoreResult<void> {
         if (auto added = zip->add_bytes(index_name, text); !added) return added;
@@ -217,20 +224,21 @@ CoreResult<void> build_pack_archive(const InstanceContext& context,
                                     const ExportMeta& header, const ExportSelection& selection,
                                     const std::optional<std::string>& icon,
                                     const UnsupSigner& signer, const fs::path& output,
-                                    std::optional<ArchiveStamp> stamp) {
+                                    std::optional<ArchiveStamp> stamp,
+                                    const runtime::StopToken& stop) {
     // Read once: every entry of the archive carries the same time.
     const ArchiveStamp when = stamp.value_or(std::chrono::system_clock::now());
     switch (format) {
         case ExportFormat::Modrinth:
-            return removing_on_failure(
-                output, write_mrpack(context, endpoints, header, selection, icon, output, when));
+            return removing_on_failure(output, write_mrpack(context, endpoints, header, selection,
+                                                            icon, output, when, stop));
         case ExportFormat::Curseforge:
             return removing_on_failure(
-                output, write_cf_zip(context, header, selection, icon, output, when));
+                output, write_cf_zip(context, header, selection, icon, output, when, stop));
         case ExportFormat::Packwiz:
             return removing_on_failure(
                 output, write_packwiz_zip(context, endpoints, header, selection, icon, signer,
-                                          output, when));
+                                          output, when, stop));
     }
     return std::unexpected(CoreError::modpack("unknown export format"));
 }

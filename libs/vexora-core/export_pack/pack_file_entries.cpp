@@ -63,17 +63,18 @@ MrpackFileResult resolve_pack_file(const InstalledContent& item,
 std::vector<MrpackFileResult> build_pack_files(const std::vector<InstalledContent>& items,
                                                const std::filesystem::path& game_dir,
                                                const modplatform::ModrinthClient& modrinth,
-                                               const ExportSelection& selection) {
-    auto resolve = [&](std::size_t, const InstalledContent& item, const runtime::StopToken&) {
+                                               const ExportSelection& selection,
+                                               const runtime::StopToken& stop) {
+    auto resolve = [&](std::size_t, const InstalledContent& item, const runtime::StopToken& s) {
+        if (s.stop_requested()) return MrpackFileResult{MrpackFileResult::Skipped{}};
         return resolve_pack_file(item, game_dir, modrinth, selection);
     };
-    auto results = modplatform::run_pack_parallel(items, kWorkers, resolve);
+    auto results = modplatform::run_pack_parallel(items, kWorkers, resolve, {}, stop);
     if (results) return std::move(*results);
     // The pool could not run (no thread to be had): the same results, one at a time.
     std::vector<MrpackFileResult> one_by_one;
     one_by_one.reserve(items.size());
-    for (const auto& item : items)
-        one_by_one.push_back(resolve_pack_file(item, game_dir, modrinth, selection));
+    for (const auto& item : items) one_by_one.push_back(resolve(0, item, stop));
     return one_by_one;
 }
 

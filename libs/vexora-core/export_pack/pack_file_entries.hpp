@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "modplatform/modrinth/modrinth_client.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/content/export_selection.hpp"
 #include "vexora-core/content/installed_content.hpp"
 #include "vexora-core/export_setup/export_records.hpp"
@@ -43,9 +44,11 @@ MrpackFileResult resolve_pack_file(const InstalledContent& item,
                                    const modplatform::ModrinthClient& modrinth,
                                    const ExportSelection& selection);
 // One result per item, in item order; at most 16 items at a time, no thread for no items.
+// Items not begun when `stop` is requested are Skipped without a lookup.
 std::vector<MrpackFileResult> build_pack_files(const std::vector<InstalledContent>& items,
                                                const std::filesystem::path& game_dir,
                                                const modplatform::ModrinthClient& modrinth,
-                                               const ExportSelection& selection);
+                                               const ExportSelection& selection,
+                                               const runtime::StopToken& stop = {});
 
 }  // namespace vexora

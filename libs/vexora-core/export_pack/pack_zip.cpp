@@ -45,15 +45,16 @@ std::error_code last_error() { return {errno, std::generic_category()}; }
 
 void PackZip::ArchiveFree::operator()(archive* a) const { archive_write_free(a); }
 
-PackZip::PackZip(platform::UniqueFd fd, fs::path output, std::time_t stamp)
-    : fd_(std::move(fd)), output_(std::move(output)), stamp_(stamp) {}
+PackZip::PackZip(platform::UniqueFd fd, fs::path output, std::time_t stamp, runtime::StopToken stop)
+    : fd_(std::move(fd)), output_(std::move(output)), stamp_(stamp), stop_(std::move(stop)) {}
 
 PackZip::~PackZip() = default;
 
-CoreResult<PackZip> PackZip::create(const fs::path& output, std::time_t stamp) {
+CoreResult<PackZip> PackZip::create(const fs::path& output, std::time_t stamp,
+                                    const runtime::StopToken& stop) {
     platform::UniqueFd fd(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0) return std::unexpected(CoreError::io(output, last_error()));
-    PackZip zip(std::move(fd), output, stamp);
+    PackZip zip(std::move(fd), output, stamp, stop);
     zip.zip_.reset(archive_write_new());
     archive* a = zip.zip_.get();
     if (a == nullptr) return std::unexpected(zip_error("out of memory"));
@@ -99,6 +100,7 @@ CoreResult<void> PackZip::add_bytes(std::string_view name, std::string_view byte
     if (archive_write_header(a, entry.get()) != ARCHIVE_OK)
         return std::unexpected(zip_error(archive_text(a)));
     while (!bytes.empty()) {
+        if (stop_.stop_requested()) return std::unexpected(CoreError::cancelled());
         const std::size_t chunk = std::min(bytes.size(), kChunk);
         if (archive_write_data(a, bytes.data(), chunk) < 0)
             return std::unexpected(write_error(archive_text(a)));
@@ -129,6 +131,8 @@ CoreResult<void> PackZip::add_file(std::string_view name, const fs::path& file) 
     std::vector<char> buffer(kChunk);
     std::uint64_t left = size;
     while (left > 0) {
+        // A chunk is deflated in milliseconds, so a stop ends even a large file at once.
+        if (stop_.stop_requested()) return std::unexpected(CoreError::cancelled());
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
         const ssize_t got = ::read(in.get(), buffer.data(), want);

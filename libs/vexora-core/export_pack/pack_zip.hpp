@@ -14,14 +14,17 @@
 #include <string_view>
 
 #include "platform/unique_fd.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/core/core_error.hpp"
 
 namespace vexora {
 
 class PackZip {
 public:
-    // Creates or truncates `output`. Fails with Io on the file, or Modpack "zip: {}".
-    static CoreResult<PackZip> create(const std::filesystem::path& output, std::time_t stamp);
+    // Creates or truncates `output`. Fails with Io on the file, or Modpack "zip: {}". Once
+    // `stop` is requested, an entry being added fails as Cancelled between its chunks.
+    static CoreResult<PackZip> create(const std::filesystem::path& output, std::time_t stamp,
+                                      const runtime::StopToken& stop = {});
 
     PackZip(PackZip&&) noexcept = default;
     PackZip& operator=(PackZip&&) noexcept = default;
@@ -43,12 +46,14 @@ private:
     struct ArchiveFree {
         void operator()(archive* a) const;
     };
-    PackZip(platform::UniqueFd fd, std::filesystem::path output, std::time_t stamp);
+    PackZip(platform::UniqueFd fd, std::filesystem::path output, std::time_t stamp,
+            runtime::StopToken stop);
     bool claim(std::string_view name);
 
     platform::UniqueFd fd_;
     std::filesystem::path output_;
     std::time_t stamp_;
+    runtime::StopToken stop_;
     std::unique_ptr<archive, ArchiveFree> zip_;
     std::set<std::string, std::less<>> names_;
 };

@@ -65,7 +65,7 @@ std::optional<std::uint32_t> metadata_java_major(const platform::Endpoints& endp
 
 std::optional<std::filesystem::path> prepare_launch_java(
     const LaunchContext& context, const platform::Endpoints& endpoints,
-    const runtime::ProgressSink<InstanceProgress>& progress) {
+    const runtime::StopToken& stop, const runtime::ProgressSink<InstanceProgress>& progress) {
     const std::string& version = context.instance.minecraft_version;
     std::uint32_t major =
         metadata_java_major(endpoints, version).value_or(java::required_java_major(version));
@@ -73,7 +73,7 @@ std::optional<std::filesystem::path> prepare_launch_java(
         progress({context.instance.id, ProgressStage::PreparingJvm,
                   fmt::format("Preparing Java {}", major), 0, 0});
     auto runtime = java::install_temurin_runtime(jvm_dir(context.data_dir), major,
-                                                 java::temurin_source(endpoints));
+                                                 java::temurin_source(endpoints), stop);
     if (!runtime) return std::nullopt;
     return std::move(*runtime);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/endpoints.hpp"
 #include "runtime/progress.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/launch/launch_context.hpp"
 
 namespace vexora {
@@ -23,9 +24,9 @@ std::optional<std::uint32_t> metadata_java_major(const platform::Endpoints& endp
                                                  std::string_view game_version);
 
 // Emits "Preparing Java {}" and answers the runtime's Java executable, or none when it could
-// not be installed.
+// not be installed. A stop ends the runtime's download at once, answering none.
 std::optional<std::filesystem::path> prepare_launch_java(
     const LaunchContext& context, const platform::Endpoints& endpoints,
-    const runtime::ProgressSink<InstanceProgress>& progress);
+    const runtime::StopToken& stop, const runtime::ProgressSink<InstanceProgress>& progress);
 
 }  // namespace vexora

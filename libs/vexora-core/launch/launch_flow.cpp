@@ -201,8 +201,10 @@ CoreResult<GameProcess> launch_flow(const LaunchContext& context, const CoreCont
 
     const platform::Endpoints& endpoints = context.endpoints;
     std::optional<std::filesystem::path> temurin;
-    if (wants_prepared_java(instance, context.settings))
-        temurin = prepare_launch_java(context, endpoints, progress);
+    if (wants_prepared_java(instance, context.settings)) {
+        temurin = prepare_launch_java(context, endpoints, cancelled, progress);
+        if (cancelled.stop_requested()) return std::unexpected(CoreError::cancelled());
+    }
 
     steps.say(ProgressStage::Resolving, "Resolving loader version");
 

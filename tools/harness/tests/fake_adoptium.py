@@ -2,13 +2,15 @@
 """A stand-in for the Adoptium API on 127.0.0.1: the latest-release listing of any major and
 its JRE package, a .tar.gz whose bin/java prints that major's version. The package of 21 is as
 big as a real runtime's (a lib/modules of 48 MiB that gzip cannot shrink). Majors listed after
-the port file are answered 404. Writes the port it listens on to the file given first."""
+the port file are answered 404; one listed as "stall:N" has its package stall halfway, the rest
+held back until the client goes. Writes the port it listens on to the file given first."""
 import functools
 import hashlib
 import io
 import os
 import json
 import re
+import select
 import sys
 import tarfile
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -38,6 +40,7 @@ def package(major):
 
 class Handler(BaseHTTPRequestHandler):
     missing = set()
+    stalled = set()
 
     def answer(self, status, body=b"", kind="application/json"):
         self.send_response(status)
@@ -62,6 +65,19 @@ class Handler(BaseHTTPRequestHandler):
                     "link": f"http://127.0.0.1:{port}/download/{major}.tar.gz",
                     "size": len(data), "checksum": hashlib.sha256(data).hexdigest()}}}
             self.answer(200, json.dumps([release]).encode())
+        elif download and download.group(1) in self.stalled:
+            data = package(download.group(1))
+            self.send_response(200)
+            self.send_header("Content-Type", "application/gzip")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data[: len(data) // 2])
+            self.wfile.flush()
+            # Nothing more until the client closes its end (or five minutes pass).
+            for _ in range(1500):
+                if select.select([self.connection], [], [], 0.2)[0] and not self.connection.recv(1):
+                    break
+            self.close_connection = True
         elif download:
             self.answer(200, package(download.group(1)), "application/gzip")
         else:
@@ -72,7 +88,8 @@ class Handler(BaseHTTPRequestHandler):
 
 
 def main():
-    Handler.missing = set(sys.argv[2:])
+    Handler.missing = {a for a in sys.argv[2:] if not a.startswith("stall:")}
+    Handler.stalled = {a[len("stall:"):] for a in sys.argv[2:] if a.startswith("stall:")}
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     with open(sys.argv[1] + ".tmp", "w") as f:
         f.write(str(server.server_address[1]))

@@ -20,7 +20,7 @@ fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 # has NAME TEXT PATTERN: the fixed string is in the text
 has() { if grep -qF -- "$3" <<<"$2"; then pass; else fail "$1: no '$3' in: ${2:0:600}"; fi; }
 
-python3 "$here/fake_adoptium.py" "$t/port" 19 &
+python3 "$here/fake_adoptium.py" "$t/port" 19 stall:22 &
 fake_pid=$!
 for _ in $(seq 1 500); do [[ -s $t/port ]] && break; sleep 0.02; done
 [[ -s $t/port ]] || { echo "FAIL the fake Adoptium did not start"; exit 1; }
@@ -80,6 +80,29 @@ has "a missing runtime" "$out" '{"id":3,"err":"modpack error: No such file or di
 has "deleted" "$out" '{"id":4,"ok":null}'
 has "only 17 left" "$out" "{\"id\":5,\"ok\":[{\"path\":\"$jvm/temurin-17/"
 [[ ! -e $jvm/temurin-21 && -d $jvm/temurin-17 ]] && pass || fail "delete removed the wrong folders: $(ls "$jvm")"
+
+# A quit (SIGTERM, as a session's end quits the window) during a download that stalls halfway:
+# the download stops at once and answers its cancel, its part file goes, and the harness ends.
+mkfifo "$t/in"
+"$harness" dispatch <"$t/in" >"$t/out" 2>"$t/err" &
+harness_pid=$!
+exec 3>"$t/in"
+printf '%s\n' '{"id":1,"cmd":"download_java","args":{"major":22}}' >&3
+for _ in $(seq 1 1000); do compgen -G "$jvm/.temurin-22.part-*.part*" >/dev/null && break; sleep 0.01; done
+compgen -G "$jvm/.temurin-22.part-*.part*" >/dev/null && pass || fail "no part file of 22 began: $(ls -A "$jvm")"
+asked=$(date +%s%N)
+kill -TERM "$harness_pid"
+wait "$harness_pid"
+rc=$?
+took_ms=$((($(date +%s%N) - asked) / 1000000))
+exec 3>&-
+echo "a quit during download_java ended in $took_ms ms"
+out=$(cat "$t/out")
+has "the stopped download answers its cancel" "$out" '{"id":1,"err":"modpack error: the download of Temurin 22 was cancelled"}'
+[[ $rc == 0 ]] && pass || fail "the quit ended with $rc: $(tail -3 "$t/err")"
+# Far from the stall's minute: the stop, not the stall, ended it.
+((took_ms < 20000)) && pass || fail "the quit took $took_ms ms"
+[[ $(ls -A "$jvm") == temurin-17 ]] && pass || fail "the stopped download left files: $(ls -A "$jvm")"
 
 echo "$passes passed, $failures failed"
 [[ $failures == 0 ]]

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -178,15 +179,17 @@ httplib::Server::Handler stalls_after_a_quarter(std::string body) {
     };
 }
 
-// Announces the whole body and sends it one byte a second.
-httplib::Server::Handler trickles(std::string body) {
-    return [body = std::make_shared<const std::string>(std::move(body))](
+// Announces the whole body and sends it `step` bytes every `every`.
+httplib::Server::Handler trickles(std::string body, std::size_t step = 1,
+                                  std::chrono::milliseconds every = std::chrono::seconds(1)) {
+    return [body = std::make_shared<const std::string>(std::move(body)), step, every](
                const httplib::Request&, httplib::Response& response) {
         response.set_content_provider(
             body->size(), "application/octet-stream",
-            [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                wait_while_connected(sink, std::chrono::seconds(1));
-                return sink.is_writable() && sink.write(body->data() + offset, 1);
+            [body, step, every](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                wait_while_connected(sink, every);
+                return sink.is_writable() &&
+                       sink.write(body->data() + offset, std::min(step, body->size() - offset));
             });
     };
 }
@@ -338,6 +341,8 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
     });
     server.on("/stalled", stalls_after_a_quarter(good));
     server.on("/trickle", trickles(good));
+    // About 20 bytes a second: whole within three seconds, were only silence a stall.
+    server.on("/trickle-20", trickles(good, 2, std::chrono::milliseconds(100)));
     server.on("/endless", [](const httplib::Request&, httplib::Response& response) {
         const auto chunk = std::make_shared<const std::string>(64 * 1024, 'e');
         response.set_content_provider("application/json",
@@ -367,6 +372,7 @@ TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
         // Stalls fail as transport failures and are asked again as such.
         {"/stalled", EntryErrorKind::Transport, 0, 3, "too slow"},
         {"/trickle", EntryErrorKind::Transport, 0, 3, "too slow"},
+        {"/trickle-20", EntryErrorKind::Transport, 0, 3, "too slow"},
         // A document is held to the bound of every document, and nothing of it is kept.
         {"/endless", EntryErrorKind::Size, 0, 1, "the body exceeds the limit of 16777216 bytes",
          true},

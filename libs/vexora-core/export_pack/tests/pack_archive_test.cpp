@@ -584,5 +584,22 @@ TEST_F(PackArchiveTest, FailuresLeaveNoFile) {
     EXPECT_TRUE(built.error().is(CoreError::Kind::Io));
 }
 
+// A stopped export ends as a cancel in every form, before any lookup, and leaves no file.
+TEST_F(PackArchiveTest, AStopEndsEveryFormWithoutALookupOrAFile) {
+    runtime::StopSource stop;
+    stop.request_stop();
+    for (const ExportFormat format :
+         {ExportFormat::Modrinth, ExportFormat::Curseforge, ExportFormat::Packwiz}) {
+        const fs::path out = dir.path() / "stopped.zip";
+        auto built =
+            build_pack_archive(context, platform::load_endpoints(core.data_dir), format, header(),
+                               full_selection(), kIcon, {}, out, kWhen, stop.get_token());
+        ASSERT_FALSE(built);
+        EXPECT_TRUE(built.error().is(CoreError::Kind::Cancelled)) << built.error().message();
+        EXPECT_FALSE(fs::exists(out));
+    }
+    EXPECT_EQ(fake.count("/modrinth/v2/version/mrv1"), 0);
+}
+
 }  // namespace
 }  // namespace vexora

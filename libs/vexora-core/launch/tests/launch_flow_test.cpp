@@ -5,13 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <thread>
+
+#include "java/temurin_release.hpp"
+#include "platform/host.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/local_server.hpp"
+#include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/launch/java_preparation.hpp"
 #include "vexora-core/testing/temp_home.hpp"
 
 namespace vexora {
 namespace {
+
+// This machine's word in Adoptium's listings.
+std::string temurin_arch() {
+    const auto words = java::temurin_architectures(platform::host_identity().arch);
+    return words.empty() ? std::string("none") : words.front();
+}
 
 class LaunchFlowTest : public testing::TempHome {
 protected:
@@ -216,6 +228,45 @@ TEST_F(LaunchFlowTest, AutoJavaFallsBackToTheBuiltInMajorAndGoesOnWithoutARuntim
     context_.settings.java_policy = "system";
     context_.instance.java_policy = "auto";
     EXPECT_TRUE(wants_prepared_java(context_.instance, context_.settings));
+}
+
+// "Preparing Java" is the launch's own work: a cancel during the runtime's download ends the
+// launch there, as cancelled, and leaves nothing in the runtime folder.
+TEST_F(LaunchFlowTest, ACancelWhileJavaIsPreparedEndsTheLaunch) {
+    test_kit::LocalServer adoptium;
+    adoptium.http.Get(R"(/v3/assets/latest/17/hotspot)", [&](const auto&, auto& res) {
+        res.set_content(R"([{"binary":{"architecture":")" + temurin_arch() +
+                            R"(","image_type":"jre","os":"linux","package":{"name":"jre.tar.gz",)"
+                            R"("link":")" +
+                            adoptium.url("/jre.tar.gz") + R"(","size":4096,"checksum":")" +
+                            std::string(64, 'a') + R"("}}}])",
+                        "application/json");
+    });
+    // Half the package, then silence until the client goes; the launch is cancelled meanwhile.
+    adoptium.http.Get("/jre.tar.gz", [&](const auto&, auto& res) {
+        res.set_content_provider(4096, "application/gzip",
+                                 [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset == 0)
+                                         return sink.write(std::string(2048, 'j').data(), 2048);
+                                     cancel_.request_stop();
+                                     while (sink.is_writable())
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                     return false;
+                                 });
+    });
+    ASSERT_TRUE(adoptium.start());
+    context_.endpoints.adoptium_api = adoptium.base();
+    context_.instance.java_path.reset();
+    context_.settings.java_policy = "auto";
+
+    auto game = run();
+    ASSERT_FALSE(game);
+    EXPECT_TRUE(game.error().is(CoreError::Kind::Cancelled)) << game.error().message();
+    EXPECT_EQ(texts(), std::vector<std::string>{"Preparing Java 17"});
+    std::vector<std::filesystem::path> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(jvm_dir(data_)))
+        left.push_back(entry.path());
+    EXPECT_EQ(left, std::vector<std::filesystem::path>{});
 }
 
 TEST(JavaMetadata, TheVersionsOwnMajorOrNone) {
