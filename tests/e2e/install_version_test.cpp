@@ -384,5 +384,34 @@ TEST_F(InstallVersion, OfflineWithEverythingPresent) {
     EXPECT_NE(short_of_one.err.find("Transport("), std::string::npos) << short_of_one.err;
 }
 
+// With the manifest out of reach and no stored copy, a version that is not installed cannot be
+// looked up: the failure is the fetch's, with the manifest's address, not VersionNotFound.
+TEST_F(InstallVersion, WithoutTheManifestTheFailureNamesItsCause) {
+    const std::string manifest = url(fixture_.manifest_path);
+    const std::string start = R"(Base(ManifestUnavailable { version: Some(")" + fixture_.child_id +
+                              R"("), error: EntryError { url: ")" + manifest + R"(", kind: )";
+
+    // A body over the bound a document may have.
+    std::map<std::string, std::string> bodies = fixture_.served;
+    bodies[fixture_.manifest_path] = std::string((std::size_t{16} << 20) + 1, ' ');
+    server_.serve(bodies, fixture_.manifest_path);
+    const HarnessRun too_big = install();
+    EXPECT_EQ(too_big.code, 1);
+    EXPECT_TRUE(too_big.out.empty()) << too_big.out;
+    EXPECT_EQ(too_big.err,
+              start + R"(Size("the body exceeds the limit of 16777216 bytes") } }))" + "\n");
+
+    // No server at all.
+    server_.stop();
+    const HarnessRun refused = install();
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.out.empty()) << refused.out;
+    EXPECT_TRUE(
+        refused.err.starts_with(start + R"(Transport("Failed to connect to 127.0.0.1 port )"))
+        << refused.err;
+    expect_no_part_files();
+    EXPECT_FALSE(fs::exists(shared("versions/" + fixture_.child_id)));
+}
+
 }  // namespace
 }  // namespace e2e

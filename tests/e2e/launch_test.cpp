@@ -346,6 +346,29 @@ TEST_F(Launch, AQuitWithARunningGameReturnsAtOnceAndTheGameRunsOn) {
     ::kill(games.front(), SIGKILL);
 }
 
+// Offline on a first launch, with no stored manifest: the launch names the version list it could
+// not reach, not a version that does not exist.
+TEST_F(Launch, OfflineWithNothingInstalledTheLaunchNamesTheUnreachableVersionList) {
+    Dispatch& d = dispatch();
+    d.ok("add_offline_account", {{"username", "Steve"}});
+    const std::string id = make_instance("Offline", [](Json&) {});
+    ASSERT_FALSE(id.empty());
+    server_.stop();
+
+    const LaunchEvents events = launch(id);
+    const Json exited = Json::parse(events.exited, nullptr, false);
+    ASSERT_TRUE(exited.is_object()) << events.exited;
+    EXPECT_EQ(exited["started"], false);
+    EXPECT_EQ(exited["cancelled"], false);
+    const std::string error = exited.value("error", "");
+    EXPECT_TRUE(error.starts_with(
+        R"(the launcher process failed: Base(ManifestUnavailable { version: Some(")" +
+        fixture_.child_id + R"("), error: EntryError { url: ")" + server_.base() +
+        fixture_.manifest_path + R"(", kind: Transport("Failed to connect to 127.0.0.1 port )"))
+        << error;
+    EXPECT_EQ(std::ranges::count(events.names, "launch://started"), 0);
+}
+
 TEST_F(Launch, WithoutAnAccountTheLaunchEndsBeforeTheInstallAndTheHooksStillRun) {
     const fs::path trail = root_ / "trail";
     const std::string id = make_instance("No Account", [&](Json& i) {

@@ -15,6 +15,8 @@ export interface PlainErrorContext {
 
 /** One failed entry of a download batch as the installer renders it. */
 const entryError = /EntryError \{ url: "((?:[^"\\]|\\.)*)", kind: (\w+)(?:\(((?:[^()"]|"(?:[^"\\]|\\.)*")*)\))? \}/;
+/** The game's version list that could not be fetched, so a version could not be looked up. */
+const versionList = /ManifestUnavailable \{ version: (?:Some\("(?:[^"\\]|\\.)*"\)|None), error: EntryError \{ url: "((?:[^"\\]|\\.)*)", kind: (\w+)(?:\(((?:[^()"]|"(?:[^"\\]|\\.)*")*)\))? \} \}/;
 /** A request that never got an answer: "GET <address>: <reason>". */
 const failedRequest = /\b(?:GET|POST|PUT|PATCH|DELETE|HEAD) (https?:\/\/\S+?): (.+)/;
 const unreachable = /couldn'?t connect|could not connect|failed to connect|couldn'?t resolve|could not resolve|resolve host|timed out|timeout|connection refused|connection reset|network is unreachable|no route to host/i;
@@ -73,6 +75,21 @@ function downloadLine(text: string, t: TFunction, context: PlainErrorContext): s
   return t("error.plain.download", { what, why });
 }
 
+/** Read before downloadLine, which would take the failed entry inside for one of the version's files. */
+function versionListLine(text: string, t: TFunction): string | null {
+  const found = versionList.exec(text);
+  if (!found) return null;
+  const url = unquoted(found[1]);
+  const [, , kind, detail = ""] = found;
+  const host = hostOf(url);
+  if (kind === "Transport") return t("error.plain.versionListOffline", { host });
+  let why: string | null = null;
+  if (kind === "InvalidStatus" && /^\d{3}$/.test(detail)) why = t("error.plain.status", { status: detail });
+  else if (kind === "Size") why = t("error.plain.tooLarge");
+  else if (kind === "Sha1" || kind === "Digest") why = t("error.plain.checksum", { file: fileOf(url) });
+  return why === null ? t("error.plain.versionListFailed", { host }) : t("error.plain.versionList", { host, why });
+}
+
 function requestLine(text: string, t: TFunction): string | null {
   const found = failedRequest.exec(text);
   if (!found || !unreachable.test(found[2])) return null;
@@ -123,6 +140,7 @@ function hostStatusLine(text: string, t: TFunction): string | null {
 
 export function plainErrorLine(text: string, t: TFunction, context: PlainErrorContext = {}): string | null {
   return (
+    versionListLine(text, t) ??
     downloadLine(text, t, context) ??
     serviceStatusLine(text, t, context) ??
     packFileLine(text, t, context) ??

@@ -7,6 +7,9 @@ const batch = (entries: string) =>
   `the launcher process failed: Base(Download { batch: BatchResult { errors: 1, cancelled: false, failed: [${entries}] } })`;
 const entry = (url: string, kind: string) => `EntryError { url: "${url}", kind: ${kind} }`;
 const client = "http://127.0.0.1:41234/v1/objects/9f2c/client.jar";
+const manifest = "http://127.0.0.1:41234/mc/game/version_manifest_v2.json";
+const manifestFailure = (version: string, kind: string) =>
+  `the launcher process failed: Base(ManifestUnavailable { version: ${version}, error: ${entry(manifest, kind)} })`;
 
 describe("plainErrorLine", () => {
   it.each<[string, string, string | null | undefined, string | null]>([
@@ -33,6 +36,26 @@ describe("plainErrorLine", () => {
     ["a request that reached nobody", "modpack error: GET http://127.0.0.1:9/v3/binary/17/jre: Couldn't connect to server", null, "Couldn't reach 127.0.0.1:9"],
     ["a request that was answered is no network failure", "modpack error: GET http://127.0.0.1:9/x: invalid JSON at 1:1", null, null],
     ["an entry failing in a way of its own", batch(entry(client, 'Io("disk full")')), "1.20.2", null],
+    [
+      "the version list that could not be reached",
+      manifestFailure('Some("1.21.4")', 'Transport("Failed to connect to 127.0.0.1 port 41234 after 0 ms: Couldn\'t connect to server")'),
+      "1.21.4",
+      "Couldn't reach the version list at 127.0.0.1:41234; this computer may be offline",
+    ],
+    ["the version list for the latest release", manifestFailure("None", "InvalidStatus(503)"), null, "The version list from 127.0.0.1:41234 could not be fetched: the server answered 503"],
+    [
+      "a version list over its bound",
+      manifestFailure('Some("1.21.4")', 'Size("the body exceeds the limit of 16777216 bytes")'),
+      "1.21.4",
+      "The version list from 127.0.0.1:41234 could not be fetched: the answer was too large",
+    ],
+    ["the version list failing in a way of its own", manifestFailure('Some("1.21.4")', 'Io("disk full")'), "1.21.4", "The version list from 127.0.0.1:41234 could not be fetched"],
+    [
+      "and so below a loader's layer",
+      `the launcher process failed: Mojang(Base(ManifestUnavailable { version: Some("1.20.1"), error: ${entry(manifest, 'Transport("Could not resolve host: meta.example")')} }))`,
+      null,
+      "Couldn't reach the version list at 127.0.0.1:41234; this computer may be offline",
+    ],
     ["an unknown text", "instance 'a' is already running", "1.20.2", null],
   ])("%s", (_case, text, minecraftVersion, expected) => {
     expect(plainErrorLine(text, t, { minecraftVersion })).toBe(expected);

@@ -4,6 +4,7 @@
 // the wrapped value in parentheses), so variant and field names are part of what users see.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -16,6 +17,8 @@ namespace mossbell {
 // A text between double quotes with '"', '\\' and control characters escaped, as debug
 // renderings show texts: "a\"b", "line\n", "\u{1b}".
 std::string debug_quoted(std::string_view text);
+// An optional text as debug renderings show it: Some("1.20.1") or None.
+std::string debug_optional(const std::optional<std::string>& text);
 
 // How an error kind shows itself: `text` for people, `debug` inside installer renderings.
 // Specialise beside the error type.

@@ -6,10 +6,6 @@ namespace mossbell {
 
 namespace {
 
-std::string debug_optional(const std::optional<std::string>& text) {
-    return text ? fmt::format("Some({})", debug_quoted(*text)) : "None";
-}
-
 struct Render {
     std::string operator()(const MojangError& e) const {
         return fmt::format("Mojang({})", e.debug());

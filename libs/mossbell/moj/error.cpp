@@ -32,6 +32,11 @@ struct BaseRender {
     std::string operator()(const BaseError::Download& v) const {
         return fmt::format("Download {{ batch: {} }}", v.batch.debug());
     }
+    // ManifestUnavailable { version: Some("1.21.4"), error: EntryError { ... } }
+    std::string operator()(const BaseError::ManifestUnavailable& v) const {
+        return fmt::format("ManifestUnavailable {{ version: {}, error: {} }}",
+                           debug_optional(v.version), v.error.debug());
+    }
     std::string operator()(const BaseError::Internal& v) const {
         return fmt::format("Internal {{ error: {}, origin: {} }}", v.error.debug(),
                            debug_quoted(v.origin));

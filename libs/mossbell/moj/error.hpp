@@ -5,6 +5,7 @@
 // fields Name { field: value, ... } with texts quoted and escaped.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -38,6 +39,13 @@ struct BaseError {
     struct Download {
         BatchResult batch;
     };
+    // The version manifest could not be fetched and no stored copy serves, so `version` could
+    // not be looked up (none: the latest release or snapshot was asked for); `error` is the
+    // fetch's failure, with the manifest's address.
+    struct ManifestUnavailable {
+        std::optional<std::string> version;
+        EntryError error;
+    };
     // An outside operation failed: `error` is that failure, `origin` names what was being done
     // (for the version writer, the folder or file it worked on).
     struct Internal {
@@ -45,7 +53,8 @@ struct BaseError {
         std::string origin;
     };
     std::variant<HierarchyLoop, VersionNotFound, AssetsNotFound, ClientNotFound, LibraryNotFound,
-                 JvmNotFound, MainClassNotFound, DownloadResourcesCancelled, Download, Internal>
+                 JvmNotFound, MainClassNotFound, DownloadResourcesCancelled, Download,
+                 ManifestUnavailable, Internal>
         value;
 
     // Internal { error: Os { code: 2, message: "..." }, origin: "/x/y.json" }

@@ -253,7 +253,9 @@ public:
 
 // Installs the version the installer names with its parents, libraries, assets, logging
 // configuration, client and Java, fetching metadata through the version manifest where it is
-// missing or stale, and answers the command that starts the game. Blocks the calling thread.
+// missing or stale, and answers the command that starts the game. A version that is missing
+// while the manifest could not be fetched (and no stored copy serves) fails with
+// ManifestUnavailable, not VersionNotFound, unless it is exempt. Blocks the calling thread.
 // Once `stop` is requested the install ends at its next check.
 std::expected<GameCommand, MojangError> mojang_install(MojangInstaller& installer,
                                                        InstallHandler& handler,

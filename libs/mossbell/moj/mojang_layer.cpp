@@ -1,7 +1,8 @@
 // The Mojang layer: the base install behind a handler that knows the version manifest. It
 // fetches a missing metadata file of a version the manifest lists, fetches again a stored one
 // whose SHA-1 the manifest contradicts (unless the version is exempt), and chooses the
-// release or snapshot the caller asked for.
+// release or snapshot the caller asked for. Without a manifest, a version it would have had to
+// look up fails with the fetch's cause.
 #include <fmt/format.h>
 
 #include "mossbell/download/engine.hpp"
@@ -46,8 +47,8 @@ public:
             if (loaded) {
                 manifest_ = std::move(*loaded);
                 if (manifest_->offline) notify_unavailable(manifest_->problem, true);
-            } else if (is_fetch_failure(loaded.error())) {
-                manifest_error_ = loaded.error();
+            } else if (const EntryError* fetch = fetch_failure(loaded.error())) {
+                manifest_error_ = *fetch;
                 notify_unavailable(loaded.error().debug(), false);
             } else {
                 fail(std::move(loaded.error()));
@@ -56,8 +57,20 @@ public:
         return manifest_ ? &*manifest_ : nullptr;
     }
 
-    // Why manifest() gave nothing, when it was the fetch.
-    const std::optional<BaseError>& manifest_error() const { return manifest_error_; }
+    // Why `version` could not be looked up when manifest() gave nothing for want of a fetch.
+    BaseError unavailable(std::optional<std::string> version) const {
+        return BaseError{BaseError::ManifestUnavailable{std::move(version), *manifest_error_}};
+    }
+
+    // The failure of the layer below as the caller gets it. A version that nobody supplied is
+    // not known to be missing when the manifest could not be fetched: the fetch's failure is
+    // the cause. A version exempt from the manifest (a loader's own) was never to be found
+    // there, and keeps VersionNotFound, which the loader installers act on.
+    BaseError explained(BaseError error) const {
+        const auto* missing = std::get_if<BaseError::VersionNotFound>(&error.value);
+        if (missing == nullptr || !manifest_error_ || exempt(missing->version)) return error;
+        return unavailable(missing->version);
+    }
 
     void fail(BaseError error) {
         if (!failure_) failure_ = MojangError{std::move(error)};
@@ -65,9 +78,13 @@ public:
     }
 
 private:
-    static bool is_fetch_failure(const BaseError& error) {
+    // The failed entry of a fetch that failed on its own, not for a stop.
+    static const EntryError* fetch_failure(const BaseError& error) {
         const auto* download = std::get_if<BaseError::Download>(&error.value);
-        return download != nullptr && !download->batch.cancelled;
+        if (download == nullptr || download->batch.cancelled) return nullptr;
+        for (const auto& entry : download->batch.entries)
+            if (!entry) return &entry.error();
+        return nullptr;
     }
 
     void notify_unavailable(std::string message, bool cached) {
@@ -139,7 +156,7 @@ private:
     const platform::HttpClient& client_;
     bool manifest_tried_ = false;
     std::optional<LoadedManifest> manifest_;
-    std::optional<BaseError> manifest_error_;
+    std::optional<EntryError> manifest_error_;
     std::optional<MojangError> failure_;
     runtime::LinkedStop stop_;
 };
@@ -150,7 +167,7 @@ std::expected<std::string, MojangError> choose_version(const MojangVersion& vers
     if (const auto* name = std::get_if<MojangVersion::Name>(&version.value)) return name->id;
     const LoadedManifest* manifest = handler.manifest();
     if (handler.failure()) return std::unexpected(*handler.failure());
-    if (manifest == nullptr) return std::unexpected(MojangError{*handler.manifest_error()});
+    if (manifest == nullptr) return std::unexpected(MojangError{handler.unavailable(std::nullopt)});
     if (std::holds_alternative<MojangVersion::Release>(version.value))
         return manifest->manifest.latest.release;
     return manifest->manifest.latest.snapshot;
@@ -168,7 +185,7 @@ std::expected<GameCommand, MojangError> mojang_install(MojangInstaller& installe
     auto command = base_install(installer.base, *id, installer.strict_libraries_check, mojang,
                                 client, mojang.stop_token());
     if (mojang.failure()) return std::unexpected(*mojang.failure());
-    if (!command) return std::unexpected(MojangError{std::move(command.error())});
+    if (!command) return std::unexpected(MojangError{mojang.explained(std::move(command.error()))});
     return std::move(*command);
 }
 

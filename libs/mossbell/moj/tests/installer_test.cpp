@@ -481,12 +481,64 @@ TEST_F(Install, OfflineWithEverythingPresent) {
     fs::remove_all(root_ / "cache");
     auto none = install();
     ASSERT_FALSE(none);
-    EXPECT_TRUE(none.error().debug().starts_with("Base(Download { batch: "))
+    EXPECT_TRUE(none.error().debug().starts_with(
+        R"(Base(ManifestUnavailable { version: None, error: EntryError { url: ")" +
+        url(kManifestPath) + R"(", kind: Transport(")"))
         << none.error().debug();
     MojangInstaller named = installer();
     named.version = MojangVersion{MojangVersion::Name{"1.0"}};
     Recorder named_handler;
     EXPECT_TRUE(install(named_handler, named));
+}
+
+// Without a manifest, and without its stored copy, a version that is not installed cannot be
+// looked up: the install fails with the fetch's cause, not with VersionNotFound.
+TEST_F(Install, AVersionThatCannotBeLookedUpFailsWithTheManifestsCause) {
+    write_file(shared("versions/orphan/orphan.json"), R"({"id": "orphan", "inheritsFrom": "9.9"})");
+    const std::string manifest = url(kManifestPath);
+    const std::string refused = R"(Transport("Failed to connect to 127.0.0.1 port )";
+    const std::string too_big = R"(Size("the body exceeds the limit of 16777216 bytes"))";
+    const struct {
+        const char* fault;
+        std::string version;  // empty: the latest release
+        std::string want;     // the start of the failure's rendering
+    } cases[] = {
+        {"too big", "1.0",
+         R"(Base(ManifestUnavailable { version: Some("1.0"), error: EntryError { url: ")" +
+             manifest + R"(", kind: )" + too_big + " } })"},
+        {"too big", "",
+         R"(Base(ManifestUnavailable { version: None, error: EntryError { url: ")" + manifest +
+             R"(", kind: )" + too_big},
+        {"refused", "1.0",
+         R"(Base(ManifestUnavailable { version: Some("1.0"), error: EntryError { url: ")" +
+             manifest + R"(", kind: )" + refused},
+        // An installed version whose parent is missing.
+        {"refused", "orphan",
+         R"(Base(ManifestUnavailable { version: Some("9.9"), error: EntryError { url: ")" +
+             manifest + R"(", kind: )" + refused},
+        // A loader's own id is never in the manifest: still VersionNotFound, which loaders act on.
+        {"refused", "loader-0", R"(Base(VersionNotFound { version: "loader-0" }))"},
+    };
+    for (const auto& c : cases) {
+        if (std::string_view(c.fault) == "too big")
+            server_.put(kManifestPath, std::string(std::size_t{16} << 20 | 1, ' '));
+        else
+            server_.stop();
+        MojangInstaller m = installer();
+        if (!c.version.empty()) m.version = MojangVersion{MojangVersion::Name{c.version}};
+        m.manifest_exempt.push_back(ExemptEntry::exact("loader-0"));
+        Recorder handler;
+        auto r = install(handler, m);
+        ASSERT_FALSE(r) << c.fault << " " << c.version;
+        EXPECT_TRUE(r.error().debug().starts_with(c.want))
+            << c.fault << " " << c.version << ": " << r.error().debug();
+        // The cause also came as progress, and nothing of the body was kept.
+        auto unavailable = handler.all<InstallEvent::ManifestUnavailable>();
+        ASSERT_EQ(unavailable.size(), 1u) << c.fault << " " << c.version;
+        EXPECT_FALSE(unavailable[0].cached);
+        EXPECT_EQ(files_under(root_, ".part"), std::vector<fs::path>{});
+        EXPECT_FALSE(fs::exists(shared("versions/1.0/1.0.json")));
+    }
 }
 
 TEST_F(Install, LocalVersionFailures) {
