@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -10,14 +11,17 @@
 #include "app/frame/feature_hooks.hpp"
 #include "app/frame/presence.hpp"
 #include "json/text_reader.hpp"
+#include "mossbell/msa/database.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/process.hpp"
 #include "platform/staged_file.hpp"
 #include "platform/unicode_case.hpp"
+#include "vexora-core/accounts/store.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/featured/featured_packs.hpp"
+#include "vexora-core/global_files/global_files_config.hpp"
 #include "vexora-core/settings/store.hpp"
 #include "vexora/build_config.hpp"
 
@@ -71,19 +75,47 @@ void run_helper(const std::vector<std::string>& argv) {
     }
 }
 
-// Temporary files of writes that a killed process never finished, in the folders whose records
-// set-up reads: the data folder and each instance's own folder (not the game folders below).
+using Names = std::set<std::string, std::less<>>;
+
+// The launcher's own files at the top of the data folder, by the functions that name them, and
+// what their writers' temporaries are named after (the account database: its stem).
+Names data_folder_records(const std::filesystem::path& data_dir) {
+    Names out;
+    for (const auto& file :
+         {vexora::settings_path(data_dir), vexora::accounts_path(data_dir),
+          vexora::msa_accounts_path(data_dir), vexora::global_files_config_path(data_dir)})
+        out.insert(file.filename().string());
+    out.insert(mossbell::database_temp_stem(vexora::msa_accounts_path(data_dir)));
+    return out;
+}
+
+// The records of one instance folder, named by the same functions as everywhere else.
+Names instance_records(const std::filesystem::path& data_dir, std::string_view id) {
+    Names out;
+    for (auto record : {&vexora::instance_json_path, &vexora::user_content_path,
+                        &vexora::packwiz_state_path, &vexora::datapacks_index_path,
+                        &vexora::instance_stars_path, &vexora::schematics_index_path,
+                        &vexora::export_configs_path, &vexora::unsup_signing_path})
+        if (auto file = record(data_dir, id)) out.insert(file->filename().string());
+    return out;
+}
+
+// The staged and temporary files of killed writes, in the folders whose records set-up reads:
+// the data folder and each instance's own folder (not the game folders below). Only those of
+// the launcher's own records go: a player's "notes.part.<pid>.<n>" there is theirs.
 void remove_stale_writes(const std::filesystem::path& data_dir) {
-    const auto sweep = [](const std::filesystem::path& folder) {
-        (void)platform::remove_stale_temporaries(folder);
-        (void)platform::remove_stale_part_files(folder);
+    const auto sweep = [](const std::filesystem::path& folder, const Names& records) {
+        (void)platform::remove_stale_temporaries_of(folder, records);
+        (void)platform::remove_stale_part_files_of(folder, records);
     };
-    sweep(data_dir);
+    sweep(data_dir, data_folder_records(data_dir));
     std::error_code ec;
     for (std::filesystem::directory_iterator it(data_dir / "instances", ec), end; !ec && it != end;
          it.increment(ec)) {
         std::error_code kind;
-        if (it->is_directory(kind)) sweep(it->path());
+        if (!it->is_directory(kind)) continue;
+        const std::string id = it->path().filename().string();
+        sweep(it->path(), instance_records(data_dir, id));
     }
 }
 

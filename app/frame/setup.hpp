@@ -36,8 +36,9 @@ SecondStart parse_second_start(const std::vector<std::string>& args);
 
 // Prepares `state` for this start: keeps the running executable's path (or why it cannot be
 // read) for the shim and restarts; fails with "init launcher: ..." when the data folder cannot
-// be made and "bootstrap: ..." when the featured instances cannot be stored. Removes the
-// temporary files of killed writes from the data folder and the instance folders. Starts the
+// be made and "bootstrap: ..." when the featured instances cannot be stored. Removes what
+// killed writes of the launcher's own records left in the data folder and the instance folders
+// (files of other names stay, whatever they look like). Starts the
 // idle presence when the settings ask for it (or cannot be read) as a job counted by `workers`,
 // and keeps this start's link or, failing that, its command line for cli_ready.
 std::expected<void, std::string> setup_data(AppState& state, Workers& workers,

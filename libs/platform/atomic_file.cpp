@@ -46,9 +46,14 @@ std::string default_temp_name(const std::filesystem::path& target) {
            std::to_string(nanos);
 }
 
-// The writer's pid of a name that default_temp_name made, read from the end because the
-// target's own name may hold ".tmp-" as well.
-std::optional<pid_t> temp_writer(std::string_view name) {
+struct TempParts {
+    std::string_view head;  // what the name starts with before ".tmp-": the target's name
+    pid_t writer = 0;
+};
+
+// The parts of a name that default_temp_name made, read from the end because the target's own
+// name may hold ".tmp-" as well.
+std::optional<TempParts> read_temp_name(std::string_view name) {
     const auto last_dash = name.rfind('-');
     if (last_dash == std::string_view::npos || !detail::all_digits(name.substr(last_dash + 1))) {
         return std::nullopt;
@@ -68,7 +73,13 @@ std::optional<pid_t> temp_writer(std::string_view name) {
     if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) {
         return std::nullopt;
     }
-    return pid;
+    return TempParts{head.substr(0, at), pid};
+}
+
+std::optional<pid_t> temp_writer(std::string_view name) {
+    auto parts = read_temp_name(name);
+    if (!parts) return std::nullopt;
+    return parts->writer;
 }
 
 std::expected<void, std::error_code> write_synced(const std::filesystem::path& temp,
@@ -190,6 +201,16 @@ std::expected<std::filesystem::path, std::error_code> write_target(
 std::expected<std::size_t, std::error_code> remove_stale_temporaries(
     const std::filesystem::path& folder) {
     return detail::remove_files_of_dead_writers(folder, &temp_writer);
+}
+
+std::expected<std::size_t, std::error_code> remove_stale_temporaries_of(
+    const std::filesystem::path& folder, const std::set<std::string, std::less<>>& heads) {
+    return detail::remove_files_of_dead_writers(
+        folder, [&heads](std::string_view name) -> std::optional<pid_t> {
+            auto parts = read_temp_name(name);
+            if (!parts || !heads.contains(parts->head)) return std::nullopt;
+            return parts->writer;
+        });
 }
 
 std::expected<std::string, std::error_code> read_file(const std::filesystem::path& path) {

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -45,6 +47,11 @@ std::expected<std::filesystem::path, std::error_code> write_target(
 // were removed; fails only when the folder cannot be listed.
 std::expected<std::size_t, std::error_code> remove_stale_temporaries(
     const std::filesystem::path& folder);
+// The same, of the temporaries named after one of `heads` only (what a name holds before
+// ".tmp-": the target's file name, or what a writer with a temp_name of its own puts there):
+// where users keep files of their own, a name that looks temporary may still be theirs.
+std::expected<std::size_t, std::error_code> remove_stale_temporaries_of(
+    const std::filesystem::path& folder, const std::set<std::string, std::less<>>& heads);
 
 // The whole content of a file.
 std::expected<std::string, std::error_code> read_file(const std::filesystem::path& path);

@@ -164,13 +164,22 @@ TEST_F(Setup, RemovesTheLeftoversOfKilledWrites) {
     const std::filesystem::path stale[] = {
         data_ / ("settings.json.tmp-" + dead + "-1718000000123456789"),
         data_ / ("msa_accounts.tmp-" + dead + "-2"),
+        data_ / ("global-files.json.tmp-" + dead + "-7"),
+        data_ / ("accounts.json.part." + dead + ".1"),
         instance / ("instance.json.tmp-" + dead + "-3"),
+        instance / ("packwiz.json.tmp-" + dead + "-8"),
+        instance / ("unsup_signing.json.part." + dead + ".9"),
     };
     const std::filesystem::path kept[] = {
         data_ / ("settings.json.tmp-" + live + "-4"),  // a write still going on
         data_ / "notes.txt",
         instance / "minecraft" / ("options.txt.tmp-" + dead + "-5"),  // the game's own folder
         data_ / "shared" / ("x.json.tmp-" + dead + "-6"),
+        // A player's files of those forms, named like no file the launcher writes there.
+        data_ / ("notes.part." + dead + ".2"), data_ / ("notes.txt.tmp-" + dead + "-1"),
+        data_ / ("endpoints.json.tmp-" + dead + "-1"), instance / ("notes.part." + dead + ".2"),
+        instance / ("world.zip.tmp-" + dead + "-3"),
+        instance / ("settings.json.tmp-" + dead + "-4"),  // a data-folder record's name
     };
     auto write = [](std::span<const std::filesystem::path> files) {
         for (const auto& file : files) {

@@ -66,6 +66,10 @@ std::expected<std::string, DatabaseError> serialize_DatabaseData(const DatabaseD
 // For logs and diagnostics: the same layout with every non-empty token as "<redacted>".
 std::string redacted_text(const DatabaseData& data);
 
+// What the database's temporary files are named after: its file name without the extension, as
+// in "msa_accounts.tmp-<pid>-<nanoseconds>", written beside it and renamed over it.
+std::string database_temp_stem(const std::filesystem::path& file);
+
 // The first record of that UUID; none when the file or the record does not exist. A file that
 // does not read (an empty one included) is Corrupted. A token that does not unprotect is empty.
 std::expected<std::optional<DatabaseDataAccount>, DatabaseError> load_database_account(

@@ -41,7 +41,7 @@ std::string temp_name(const fs::path& file) {
     auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
-    return file.stem().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+    return database_temp_stem(file) + ".tmp-" + std::to_string(::getpid()) + "-" +
            std::to_string(std::max<decltype(nanos)>(nanos, 0));
 }
 
@@ -97,6 +97,8 @@ Accounts::iterator find(Accounts& accounts, const uuid::Uuid& id) {
 }
 
 }  // namespace
+
+std::string database_temp_stem(const fs::path& file) { return file.stem().string(); }
 
 std::expected<std::optional<DatabaseDataAccount>, DatabaseError> load_database_account(
     const fs::path& file, const uuid::Uuid& id) {

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "test_kit/files.hpp"
@@ -216,6 +218,23 @@ TEST(RemoveStaleTemporaries, OnlyPlainLeftoversOfEndedWriters) {
     const auto missing = remove_stale_temporaries(temp.path() / "nothing");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), std::errc::no_such_file_or_directory);
+}
+
+// Told what its writers' temporaries are named after, the sweep leaves a look-alike of another.
+TEST(RemoveStaleTemporaries, OfNamedFilesOnly) {
+    TempDir temp;
+    const std::string dead = std::to_string(test_kit::ended_pid());
+    const std::string live = std::to_string(::getpid());
+    for (const auto& name : {"settings.json.tmp-" + dead + "-1", "msa_accounts.tmp-" + dead + "-2",
+                             "a.tmp-1-2.json.tmp-" + dead + "-3", "notes.txt.tmp-" + dead + "-4",
+                             "settings.tmp-" + dead + "-5", "settings.json.tmp-" + live + "-6"})
+        write_file(temp.path() / name, "partial");
+    const std::set<std::string, std::less<>> heads = {"settings.json", "msa_accounts",
+                                                      "a.tmp-1-2.json"};
+    EXPECT_EQ(remove_stale_temporaries_of(temp.path(), heads), 3u);
+    EXPECT_EQ(entries(temp.path()), (std::vector<std::string>{"notes.txt.tmp-" + dead + "-4",
+                                                              "settings.json.tmp-" + live + "-6",
+                                                              "settings.tmp-" + dead + "-5"}));
 }
 
 TEST(ReadFile, ReportsMissingFileAndFolder) {

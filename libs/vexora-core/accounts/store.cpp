@@ -8,9 +8,9 @@
 
 namespace vexora {
 
-namespace {
-
 path accounts_path(const path& data_dir) { return data_dir / "accounts.json"; }
+
+namespace {
 
 void repair(AccountStore& store) {
     for (Account& account : store.accounts) {

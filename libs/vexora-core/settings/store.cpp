@@ -12,9 +12,9 @@
 
 namespace vexora {
 
-namespace {
-
 path settings_path(const path& data_dir) { return data_dir / "settings.json"; }
+
+namespace {
 
 constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
 
