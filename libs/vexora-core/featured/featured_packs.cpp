@@ -69,20 +69,32 @@ void refresh_featured_instance(Instance& instance, const FeaturedPack& pack) {
     instance.unsup_public_key = pack.unsup_public_key;
 }
 
+namespace {
+
+// The pack's instance refreshed, or created when there is none. Anything but "not found" is a
+// record that is there and does not read: left alone.
+CoreResult<void> seed_pack(const path& data_dir, const FeaturedPack& pack) {
+    auto found = load_instance(data_dir, pack.id);
+    if (!found) {
+        if (!found.error().is(CoreError::Kind::InstanceNotFound)) return {};
+        auto made = create_instance(data_dir, featured_instance(pack, json::utc_now()));
+        if (made) return {};
+        // Another start of the launcher on this data folder made it meanwhile: that one serves.
+        if (!made.error().is(CoreError::Kind::InstanceExists)) return std::unexpected(made.error());
+        found = load_instance(data_dir, pack.id);
+        if (!found) return {};
+    }
+    refresh_featured_instance(*found, pack);
+    return save_instance(data_dir, *found);
+}
+
+}  // namespace
+
 CoreResult<void> seed_featured_packs(const path& data_dir, const std::vector<FeaturedPack>& packs) {
     std::set<std::string> ids;
     for (const FeaturedPack& pack : packs) {
         ids.insert(pack.id);
-        auto found = load_instance(data_dir, pack.id);
-        if (found) {
-            refresh_featured_instance(*found, pack);
-            if (auto saved = save_instance(data_dir, *found); !saved) return saved;
-            continue;
-        }
-        // Anything but "not found" is a record that is there and does not read: left alone.
-        if (!found.error().is(CoreError::Kind::InstanceNotFound)) continue;
-        if (auto made = create_instance(data_dir, featured_instance(pack, json::utc_now())); !made)
-            return std::unexpected(made.error());
+        if (auto seeded = seed_pack(data_dir, pack); !seeded) return seeded;
     }
     auto listed = list_readable_instances(data_dir);
     if (!listed) return std::unexpected(listed.error());

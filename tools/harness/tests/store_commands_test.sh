@@ -81,5 +81,34 @@ out=$(printf '%s\n' "${requests[@]}" | run)
 has "eight distinct ids" "$(grep -o '"ok":{"id":"twin[-0-9]*"' <<<"$out" | sort -u | wc -l)" "8"
 has "eight folders" "$(find "$data/instances" -maxdepth 2 -path '*/twin*/instance.json' | wc -l)" "8"
 
+# Eight first starts at once on an empty data folder, a few times over: every one comes up and
+# lists the one featured instance that one of them made.
+for round in 1 2 3 4 5; do
+  fresh=$t/first-$round
+  pids=()
+  for n in 1 2 3 4 5 6 7 8; do
+    (
+      until [[ -e $fresh.go ]]; do sleep 0.005; done
+      XDG_DATA_HOME=$fresh exec "$harness" dispatch <<<'{"id":1,"cmd":"get_instances"}' \
+        >"$fresh.out-$n" 2>"$fresh.err-$n"
+    ) &
+    pids+=($!)
+  done
+  touch "$fresh.go"
+  codes=()
+  for pid in "${pids[@]}"; do
+    wait "$pid"
+    codes+=($?)
+  done
+  if [[ ${codes[*]} == "0 0 0 0 0 0 0 0" ]]; then pass; else
+    fail "round $round: exits ${codes[*]}: $(cat "$fresh".err-* | sort -u | head -3)"
+  fi
+  listed=$(cat "$fresh".out-* | grep '^{"id":1,"ok":\[{"id":"vexora",.*"featured":true' |
+    grep -vcF '},{"id":"')
+  [[ $listed == 8 ]] && pass || fail "round $round: $listed of 8 list the featured instance alone"
+  made=$(cat "$fresh".out-* | grep -o '"created_at":"[^"]*"' | sort -u | wc -l)
+  [[ $made == 1 ]] && pass || fail "round $round: $made featured instances were made"
+done
+
 echo "$passes passed, $failures failed"
 [[ $failures == 0 ]]
