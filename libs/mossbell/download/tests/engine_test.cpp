@@ -294,6 +294,44 @@ TEST(DownloadEngine, FreedSlotsAreFilledBeforeTheBatchWaits) {
     for (int i = 0; i < n; i += 97) EXPECT_EQ(contents(batch.entries[i].file), generated(i)) << i;
 }
 
+// Bodies that arrive faster than the writers hash and write them: a transfer whose request is
+// done while its last pieces still wait for the writers keeps its slot until they are written,
+// so the requests the batch has out (asked at the server, not yet concluded) never pass the
+// limit, and what waits for the writers stays bounded by it.
+TEST(DownloadEngine, TransfersWaitingForTheWritersKeepTheirSlots) {
+    test_kit::TempHome home{"mossbell-engine"};
+    FileServer server;
+    const std::string body(std::size_t{2} << 20, 'w');
+    std::atomic<int> asked{0}, concluded{0}, most{0};
+    server.on(R"(/big/\d+)", [&](const httplib::Request&, httplib::Response& response) {
+        const int out = ++asked - concluded.load();
+        for (int seen = most.load(); out > seen && !most.compare_exchange_weak(seen, out);) {
+        }
+        response.set_content(body, "application/octet-stream");
+    });
+    DownloadBatch batch;
+    const int n = 32;
+    for (int i = 0; i < n; ++i) {
+        auto& entry = batch_push(batch, server.url(fmt::format("/big/{}", i)),
+                                 home.root() / "big" / fmt::format("{}.bin", i));
+        entry.size = static_cast<std::uint32_t>(body.size());
+        // Two more digests for the writers to compute: they fall behind the loopback's bytes.
+        entry.reported = {DigestKind::Sha256, DigestKind::Sha512};
+    }
+    struct Concluded : DownloadHandler {
+        std::atomic<int>* count = nullptr;
+        void on_entry_done(std::size_t, const EntryResult&) override { ++*count; }
+    } handler;
+    handler.count = &concluded;
+    const std::size_t limit = 3;
+    auto r = sync_download_batch(batch, mossbell_http_client(), limit, handler);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->errors, 0u) << r->debug();
+    EXPECT_EQ(server.total(), n);
+    EXPECT_LE(most.load(), static_cast<int>(limit));
+    EXPECT_EQ(contents(batch.entries[n - 1].file), body);
+}
+
 TEST(DownloadEngine, FaultsLeaveTheOldFileAndNoPartFiles) {
     test_kit::TempHome home{"mossbell-engine"};
     FileServer server;
