@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_microsoft.hpp"
@@ -311,6 +313,42 @@ TEST_F(MicrosoftLogin, TwoSignInsAtOnceEachEndAndBothAccountsAreKept) {
     expect_saved(1, 1, FakeMicrosoft::profile_name(1));
     expect_saved(2, 2, FakeMicrosoft::profile_name(2));
     expect_no_clear_tokens(2);
+}
+
+// Renewals in one process and sign-ins in another at once, both writing msa_accounts.json: each
+// holds the data folder's lock around its write, so that neither puts back a file read before
+// the other's change and every session stays saved.
+TEST_F(MicrosoftLogin, RenewalsAndSignInsInTwoProcessesAtOnceKeepEverySession) {
+    constexpr int kSaved = 16;
+    constexpr int kNew = 16;
+    for (int n = 1; n <= kSaved; ++n) ASSERT_EQ(sign_in().back()["phase"], "done") << n;
+    restart();
+
+    // A fresh process has no session cached: each renews every saved one. They follow each
+    // other until the sign-ins are over.
+    std::atomic<bool> signing{true};
+    std::atomic<int> renewals{0};
+    std::thread renewer([&] {
+        Sandbox sandbox = sandbox_;
+        sandbox.env.emplace_back("VEXORA_HARNESS_MSA_CLIENT_ID", kClientId);
+        while (signing) {
+            Dispatch d(harness_, sandbox);
+            for (int n = 1; n <= kSaved && signing; ++n)
+                if (d.ok("account_status", {{"id", FakeMicrosoft::player_uuid(n)}}) == "ok")
+                    ++renewals;
+            d.finish();
+        }
+    });
+    for (int i = 0; i < kNew; ++i) EXPECT_EQ(sign_in().back()["phase"], "done") << i;
+    signing = false;
+    renewer.join();
+    EXPECT_GT(renewals.load(), kSaved / 2);
+    EXPECT_EQ(fake_.bodies()["/ms/consumers/oauth2/v2.0/devicecode"].size(),
+              static_cast<std::size_t>(kSaved + kNew));
+
+    EXPECT_EQ(database()["accounts"].size(), static_cast<std::size_t>(kSaved + kNew));
+    for (int n = 1; n <= kSaved + kNew; ++n) expect_saved(n, n, FakeMicrosoft::profile_name(n));
+    EXPECT_EQ(accounts_file()["accounts"].size(), static_cast<std::size_t>(kSaved + kNew));
 }
 
 TEST_F(MicrosoftLogin, WithoutAClientIdNothingIsSent) {
