@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -78,9 +77,11 @@ void report(const char* what, double seconds, std::uint64_t bytes) {
 // The child side: one install of the .mrpack file into DATA_DIR's instance "bench".
 int install(const std::filesystem::path& data_dir, const std::filesystem::path& mrpack,
             const std::string& modrinth_base) {
-    std::ifstream in(mrpack, std::ios::binary);
-    const std::string archive((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+    auto archive = vexora::PackBytes::open_file(mrpack);
+    if (!archive) {
+        std::fprintf(stderr, "%s\n", archive.error().message().c_str());
+        return 1;
+    }
     platform::Endpoints endpoints = platform::default_endpoints();
     endpoints.modrinth_api = modrinth_base;  // the source lookup finds nothing: sources "local"
     modplatform::ModrinthClient client{data_dir / "modrinth-cache",
@@ -91,7 +92,7 @@ int install(const std::filesystem::path& data_dir, const std::filesystem::path& 
     options.version_label = "manual";
     options.download_concurrency = kConcurrency;
     std::filesystem::create_directories(options.data_dir / "instances" / "bench");
-    auto done = vexora::install_mrpack(options, archive, client, {}, {});
+    auto done = vexora::install_mrpack(options, std::move(*archive), client, {}, {});
     if (!done) {
         std::fprintf(stderr, "install failed: %s\n", done.error().message().c_str());
         return 1;

@@ -17,8 +17,9 @@
 
 namespace platform {
 
-// What send() keeps of a body unless told otherwise: far above any document the launcher
-// reads into memory, far below what would hurt the process.
+// What send() keeps of a body unless told otherwise, and the most bytes of a document read out
+// of an archive: far above any document the launcher reads into memory, far below what would
+// hurt the process.
 inline constexpr std::uint64_t kDefaultBodyLimit = 16 * 1024 * 1024;
 
 struct HttpClientOptions {

@@ -7,8 +7,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,6 +31,7 @@
 #include "vexora-core/modpack/installed_pack.hpp"
 #include "vexora-core/modpack/instance_install.hpp"
 #include "vexora-core/modpack/mrpack_install.hpp"
+#include "vexora-core/modpack/pack_archive.hpp"
 #include "vexora-core/modpack/packwiz_sync.hpp"
 
 namespace harness {
@@ -95,10 +94,10 @@ std::optional<std::uint64_t> number(std::string_view text) {
     return n;
 }
 
-std::optional<std::string> read_whole(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::optional<vexora::PackBytes> open_pack_file(const std::string& file) {
+    auto bytes = vexora::PackBytes::open_file(file);
+    if (!bytes) return std::nullopt;
+    return std::move(*bytes);
 }
 
 // Counts the progress lines printed and stops the work once `cancel_after` of them were (at
@@ -214,7 +213,7 @@ int pack_create_command(const std::vector<std::string>& args) {
         made = vexora::create_instance_from_modpack(
             state->core, platform::load_endpoints(state->core.data_dir), *catalog, choices, job);
     } else {
-        auto bytes = read_whole(*common.file);
+        auto bytes = open_pack_file(*common.file);
         if (!bytes)
             return failed(
                 vexora::CoreError::io(*common.file, std::string("cannot read the file")).message());
@@ -260,7 +259,7 @@ int pack_install_command(const std::vector<std::string>& args) {
     vexora::CoreResult<vexora::InstalledPackInfo> installed =
         std::unexpected(vexora::CoreError::other(""));
     if (common.file) {
-        auto bytes = read_whole(*common.file);
+        auto bytes = open_pack_file(*common.file);
         if (!bytes)
             return failed(
                 vexora::CoreError::io(*common.file, std::string("cannot read the file")).message());

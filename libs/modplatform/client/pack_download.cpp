@@ -97,11 +97,12 @@ PackResult<PackDownloaded> pack_download(const platform::HttpClient& client,
     entry.retry_pause = download.pause_step;
     entry.retry_mismatch = download.retry_mismatch;
     entry.retry_any_status = download.retry_every_failure;
+    entry.keep_open = download.keep_open;
 
     Hooked handler(hooks);
     auto done = mossbell::sync_download_single(client, entry, handler, hooks.stop);
     if (!done) return std::unexpected(failure(download, done.error()));
-    return PackDownloaded{std::move(done->bytes), std::move(done->digests)};
+    return PackDownloaded{std::move(done->bytes), std::move(done->digests), std::move(done->open)};
 }
 
 }  // namespace modplatform

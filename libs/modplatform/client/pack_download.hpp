@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,7 @@ struct PackDownload {
     bool retry_every_failure = false;  // else only transport failures, 429, 5xx and empty bodies
     bool refuse_empty = false;         // "download -> empty response body"
     bool retry_mismatch = false;       // a body with another digest earns another attempt
+    bool keep_open = false;            // hand the file back open for reading, from its start
     // Names a refused status: "{subject} -> 404 Not Found"; empty: "GET {url} -> ...".
     std::string status_subject;
 };
@@ -52,6 +55,7 @@ struct PackDownloadHooks {
 struct PackDownloaded {
     std::string bytes;                      // the body of a download in memory
     std::vector<mossbell::Digest> digests;  // the reported ones, lowercase
+    std::shared_ptr<std::FILE> open;        // the file, when the download asked to keep it open
 };
 
 // Failures: Cancelled; Network "GET {url}: {transport text}", "{subject} -> {status}",

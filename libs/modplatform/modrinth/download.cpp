@@ -58,6 +58,20 @@ PackResult<std::string> download_file_with_retry(
     return std::unexpected(PackwizError::other("download -> no SHA-512 computed"));
 }
 
+PackResult<std::shared_ptr<std::FILE>> download_archive_with_retry(
+    const ModrinthClient& client, const std::string& url, const std::filesystem::path& target,
+    std::vector<mossbell::Digest> digests, const runtime::StopToken& stop,
+    const runtime::ProgressSink<>& on_progress) {
+    PackDownload download = modrinth_download(url);
+    download.file = target;
+    download.digests = std::move(digests);
+    download.keep_open = true;
+    auto got = pack_download(client.web_client, download, {client.pause, stop, on_progress});
+    if (!got) return std::unexpected(std::move(got.error()));
+    if (!got->open) return std::unexpected(PackwizError::other("download -> no open file"));
+    return std::move(got->open);
+}
+
 std::expected<void, std::string> verify_download_hash(const ResolvedVersion& version,
                                                       std::string_view bytes) {
     std::string_view format;

@@ -5,8 +5,10 @@
 // one client.
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +58,16 @@ PackResult<std::string> download_file_with_retry(const ModrinthClient& client,
                                                  std::vector<mossbell::Digest> digests,
                                                  const runtime::StopToken& stop,
                                                  std::uint64_t limit = kLargestPackFile);
+
+// The attempts of download_bytes_with_retry, streamed into a part file beside `target` and
+// checked against `digests` as bytes arrive (a mismatch is HashMismatch, not retried), renamed
+// over the target once they match and handed back open for reading from its start: the file
+// read is the one checked, whatever later replaces or removes the target. For a pack's own
+// archive, which may be hundreds of megabytes; `on_progress` as download_bytes_with_retry's.
+PackResult<std::shared_ptr<std::FILE>> download_archive_with_retry(
+    const ModrinthClient& client, const std::string& url, const std::filesystem::path& target,
+    std::vector<mossbell::Digest> digests, const runtime::StopToken& stop,
+    const runtime::ProgressSink<>& on_progress);
 
 // Checks the bytes against the version's SHA-512 when it has one, else its SHA-1 (case
 // ignored); a version with neither is accepted. "hash mismatch (corrupt download)" otherwise.

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/http_client.hpp"
 #include "platform/staged_file.hpp"
 #include "platform/unique_fd.hpp"
 
@@ -107,15 +108,25 @@ std::expected<void, ForgeError> InstallerJar::stream(
 }
 
 std::expected<std::string, ForgeError> InstallerJar::read(std::string_view entry) const {
+    constexpr std::uint64_t kLimit = platform::kDefaultBodyLimit;
     std::string bytes;
+    bool over = false;
     auto done = stream_entry(
         entry,
         [&](std::string_view chunk) {
+            if (chunk.size() > kLimit - bytes.size()) {
+                over = true;
+                return false;
+            }
             bytes.append(chunk);
             return true;
         },
         "entry");
     if (!done) return std::unexpected(std::move(done).error());
+    if (over)
+        return std::unexpected(forge_base_error(
+            internal_error(fmt::format("the entry exceeds the limit of {} bytes", kLimit),
+                           fmt::format("entry: {}, from: {}", entry, path_.string()))));
     return bytes;
 }
 

@@ -27,8 +27,11 @@ public:
     const std::filesystem::path& path() const { return path_; }
     bool contains(std::string_view entry) const { return names_.contains(entry); }
 
-    // The whole entry. Absent: InstallerFileNotFound { entry }. A read failure: the base
-    // internal error with the origin "entry: {entry}, from: {jar path}".
+    // The whole entry, a document (the install profile, a version JSON): at most
+    // platform::kDefaultBodyLimit bytes, the bound of every document read into memory. Absent:
+    // InstallerFileNotFound { entry }. A read failure, or an entry past the bound ("the entry
+    // exceeds the limit of {} bytes", found as it inflates): the base internal error with the
+    // origin "entry: {entry}, from: {jar path}".
     std::expected<std::string, ForgeError> read(std::string_view entry) const;
 
     // Streams the entry in chunks of at most 8 KiB to `sink`, which answers false to stop.

@@ -4,14 +4,16 @@
 #include <archive_entry.h>
 #include <fmt/format.h>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "mossbell/moj/file_checks.hpp"
-#include "platform/atomic_file.hpp"
 #include "platform/path_join.hpp"
+#include "platform/staged_change.hpp"
 
 namespace mossbell {
 
@@ -36,62 +38,95 @@ std::string archive_text(archive* a) {
     return text != nullptr ? text : "unknown archive error";
 }
 
-// Every regular entry of every jar outside META-INF/, the later entry of a name replacing the
-// earlier; held in memory so that a refused name stops the extraction before any write.
-std::expected<std::map<std::string, std::string>, BaseError> read_natives(
-    const std::vector<fs::path>& jars) {
-    std::map<std::string, std::string> files;
-    for (const auto& jar : jars) {
-        Archive a(archive_read_new(), &archive_read_free);
-        archive_read_support_format_zip(a.get());
-        if (archive_read_open_filename(a.get(), jar.c_str(), 8192) != ARCHIVE_OK)
-            return std::unexpected(internal_error(archive_text(a.get()), jar.string()));
-        for (;;) {
-            archive_entry* entry = nullptr;
-            const int r = archive_read_next_header(a.get(), &entry);
-            if (r == ARCHIVE_EOF) break;
-            if (r < ARCHIVE_WARN)
-                return std::unexpected(
-                    internal_error(archive_text(a.get()), fmt::format("read: {}", jar.string())));
-            const char* raw_name = archive_entry_pathname(entry);
-            if (raw_name == nullptr) raw_name = archive_entry_pathname_utf8(entry);
-            if (raw_name == nullptr)
-                return std::unexpected(internal_error("entry name cannot be read",
-                                                      fmt::format("read: {}", jar.string())));
-            std::string name = raw_name;
-            const bool is_file = archive_entry_filetype(entry) == AE_IFREG && !name.ends_with('/');
+// A jar read through its central directory, so that listing its names inflates nothing.
+std::expected<Archive, BaseError> open_jar(const fs::path& jar) {
+    Archive a(archive_read_new(), &archive_read_free);
+    archive_read_support_format_zip_seekable(a.get());
+    if (archive_read_open_filename(a.get(), jar.c_str(), 64 * 1024) != ARCHIVE_OK)
+        return std::unexpected(internal_error(archive_text(a.get()), jar.string()));
+    return a;
+}
+
+// Visits every entry of the jar with its name and whether it is a file to extract (a regular
+// entry outside META-INF/); a visitor's error ends the visit.
+std::expected<void, BaseError> visit_jar(
+    const fs::path& jar,
+    const std::function<std::expected<void, BaseError>(archive*, const std::string&, bool)>&
+        visit) {
+    auto a = open_jar(jar);
+    if (!a) return std::unexpected(std::move(a).error());
+    for (;;) {
+        archive_entry* entry = nullptr;
+        const int r = archive_read_next_header(a->get(), &entry);
+        if (r == ARCHIVE_EOF) return {};
+        if (r < ARCHIVE_WARN)
+            return std::unexpected(
+                internal_error(archive_text(a->get()), fmt::format("read: {}", jar.string())));
+        const char* raw_name = archive_entry_pathname(entry);
+        if (raw_name == nullptr) raw_name = archive_entry_pathname_utf8(entry);
+        if (raw_name == nullptr)
+            return std::unexpected(
+                internal_error("entry name cannot be read", fmt::format("read: {}", jar.string())));
+        const std::string name = raw_name;
+        const bool is_file = archive_entry_filetype(entry) == AE_IFREG && !name.ends_with('/');
+        if (auto done = visit(a->get(), name, is_file && !name.starts_with("META-INF/")); !done)
+            return done;
+    }
+}
+
+// Which entry gives each file: the last of its name over the jars in order, by jar and by
+// position in that jar's directory. Every name is checked first, so that a refused one stops
+// the extraction before any write.
+using Sources = std::map<std::string, std::pair<std::size_t, std::size_t>>;
+
+std::expected<Sources, BaseError> plan_natives(const std::vector<fs::path>& jars) {
+    Sources sources;
+    for (std::size_t j = 0; j < jars.size(); ++j) {
+        std::size_t position = 0;
+        const auto list = [&](archive*, const std::string& name,
+                              bool extracted) -> std::expected<void, BaseError> {
             // Folders are checked too: one named "../" says the archive was made to climb out.
             std::string_view checked = name;
             while (checked.ends_with('/')) checked.remove_suffix(1);
             if (!platform::check_relative_path(checked))
                 return std::unexpected(unsafe_path_error(name));
-            if (!is_file || name.starts_with("META-INF/")) continue;
-
-            std::string bytes;
-            char buffer[8192];
-            for (;;) {
-                const la_ssize_t n = archive_read_data(a.get(), buffer, sizeof buffer);
-                if (n == 0) break;
-                if (n < 0)
-                    return std::unexpected(
-                        internal_error(archive_text(a.get()),
-                                       fmt::format("entry: {}, from: {}", name, jar.string())));
-                bytes.append(buffer, static_cast<std::size_t>(n));
-            }
-            files[std::move(name)] = std::move(bytes);
-        }
+            if (extracted) sources[name] = {j, position};
+            ++position;
+            return {};
+        };
+        if (auto listed = visit_jar(jars[j], list); !listed)
+            return std::unexpected(std::move(listed).error());
     }
-    return files;
+    return sources;
 }
 
-// True when `file` is a regular file holding exactly `bytes`.
-bool holds(const fs::path& file, std::string_view bytes) {
+// Streams the current entry toward `target`, which is replaced only when its bytes differ.
+std::expected<void, BaseError> extract_entry(archive* a, const std::string& name,
+                                             const fs::path& jar, const fs::path& target) {
     std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(file, ec)) ||
-        fs::file_size(file, ec) != bytes.size() || ec)
-        return false;
-    auto content = platform::read_file(file);
-    return content && *content == bytes;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) return std::unexpected(io_error(ec, target.parent_path()));
+    auto change = platform::StagedChange::begin(target);
+    if (!change) return std::unexpected(io_error(change.error(), target));
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
+        if (n == 0) break;
+        if (n < 0)
+            return std::unexpected(internal_error(
+                archive_text(a), fmt::format("entry: {}, from: {}", name, jar.string())));
+        if (auto written =
+                change->write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+            !written)
+            return std::unexpected(io_error(written.error(), target));
+    }
+    auto differs = change->differs();
+    if (!differs) return std::unexpected(io_error(differs.error(), target));
+    if (*differs) {
+        if (auto moved = change->commit(); !moved)
+            return std::unexpected(io_error(moved.error(), target));
+    }
+    return {};
 }
 
 }  // namespace
@@ -114,18 +149,26 @@ std::optional<std::string> natives_classifier(const std::map<std::string, std::s
 
 std::expected<void, BaseError> extract_natives(const std::vector<fs::path>& jars,
                                                const fs::path& natives_dir) {
-    auto files = read_natives(jars);
-    if (!files) return std::unexpected(std::move(files).error());
+    auto sources = plan_natives(jars);
+    if (!sources) return std::unexpected(std::move(sources).error());
     std::error_code ec;
     fs::create_directories(natives_dir, ec);
     if (ec) return std::unexpected(io_error(ec, natives_dir));
-    for (const auto& [name, bytes] : *files) {
-        const fs::path target = natives_dir / name;
-        if (holds(target, bytes)) continue;
-        fs::create_directories(target.parent_path(), ec);
-        if (ec) return std::unexpected(io_error(ec, target.parent_path()));
-        if (auto written = platform::atomic_replace(target, bytes); !written)
-            return std::unexpected(io_error(written.error(), target));
+    std::vector<bool> gives(jars.size(), false);
+    for (const auto& [name, source] : *sources) gives[source.first] = true;
+    for (std::size_t j = 0; j < jars.size(); ++j) {
+        if (!gives[j]) continue;
+        std::size_t position = 0;
+        const auto extract = [&](archive* a, const std::string& name,
+                                 bool) -> std::expected<void, BaseError> {
+            const auto found = sources->find(name);
+            const bool given = found != sources->end() && found->second == std::pair{j, position};
+            ++position;
+            if (!given) return {};
+            return extract_entry(a, name, jars[j], natives_dir / name);
+        };
+        auto extracted = visit_jar(jars[j], extract);
+        if (!extracted) return extracted;
     }
     return {};
 }

@@ -55,7 +55,7 @@ std::vector<CfDownload> plan_downloads(const CfManifest& manifest,
 }  // namespace
 
 CoreResult<InstalledPackInfo> install_curseforge_zip(
-    const CfInstallOptions& options, std::string archive,
+    const CfInstallOptions& options, PackBytes archive,
     const modplatform::CurseforgeClient& curseforge, const modplatform::ModrinthClient& modrinth,
     const runtime::StopToken& stop,
     const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {

@@ -21,6 +21,7 @@
 #include "vexora-core/core/loader.hpp"
 #include "vexora-core/modpack/cf_manifest.hpp"
 #include "vexora-core/modpack/installed_pack.hpp"
+#include "vexora-core/modpack/pack_archive.hpp"
 
 namespace vexora {
 
@@ -35,9 +36,10 @@ struct CfInstallOptions {
 };
 
 // Runs on the calling thread, which alone calls `on_progress`; the file
-// lookups and transfers run on the worker pool. The archive is taken over.
+// lookups and transfers run on the worker pool. The archive is read where it lies, its manifest
+// under kArchiveDocumentLimit.
 CoreResult<InstalledPackInfo> install_curseforge_zip(
-    const CfInstallOptions& options, std::string archive,
+    const CfInstallOptions& options, PackBytes archive,
     const modplatform::CurseforgeClient& curseforge, const modplatform::ModrinthClient& modrinth,
     const runtime::StopToken& stop,
     const runtime::ProgressSink<modplatform::PackProgress>& on_progress);

@@ -84,7 +84,7 @@ std::optional<std::string> catalog_icon(const std::filesystem::path& data_dir,
 }
 
 // icon.png at the archive's root, or nothing on any failure.
-std::optional<std::string> archive_icon(const std::string& archive) {
+std::optional<std::string> archive_icon(const PackBytes& archive) {
     auto opened = open_pack_archive(archive);
     if (!opened) return std::nullopt;
     auto bytes = read_archive_bytes(*opened, "icon.png");
@@ -184,7 +184,7 @@ CoreResult<Instance> create_instance_from_modpack(const CoreContext& core,
 }
 
 CoreResult<Instance> create_instance_from_pack_file(
-    const CoreContext& core, const platform::Endpoints& endpoints, std::string archive,
+    const CoreContext& core, const platform::Endpoints& endpoints, PackBytes archive,
     modplatform::Provider provider, const PackChoices& choices, const PackJob& job) {
     const std::filesystem::path& data_dir = core.data_dir;
     const std::string_view trimmed = trim_unicode(choices.name);

@@ -20,6 +20,7 @@
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/instance.hpp"
+#include "vexora-core/modpack/pack_archive.hpp"
 
 namespace vexora {
 
@@ -58,10 +59,10 @@ CoreResult<Instance> create_instance_from_modpack(const CoreContext& core,
                                                   const CatalogPack& pack,
                                                   const PackChoices& choices, const PackJob& job);
 
-// The bytes of a .mrpack, or of a CurseForge zip when the provider is CurseForge.
+// A .mrpack, or a CurseForge zip when the provider is CurseForge, read where it lies.
 CoreResult<Instance> create_instance_from_pack_file(const CoreContext& core,
                                                     const platform::Endpoints& endpoints,
-                                                    std::string archive,
+                                                    PackBytes archive,
                                                     modplatform::Provider provider,
                                                     const PackChoices& choices, const PackJob& job);
 

@@ -1,11 +1,56 @@
 #include "vexora-core/modpack/game_files.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
 #include "modplatform/client/hash_hex.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/path_join.hpp"
 #include "platform/staged_file.hpp"
+#include "platform/unique_fd.hpp"
 
 namespace vexora {
+
+namespace {
+
+// The digest of `kind` among what the set computed, lowercase.
+std::string digest_hex(const mossbell::DigestSet& digests, mossbell::DigestKind kind) {
+    if (kind == mossbell::DigestKind::Sha1) return digests.sha1().to_hex();
+    const auto& others = digests.others();
+    const auto found = std::find_if(others.begin(), others.end(),
+                                    [&](const mossbell::Digest& d) { return d.kind == kind; });
+    return found == others.end() ? std::string() : found->hex;
+}
+
+// The file's digest of `kind` and whether it is empty; nothing when it is not a regular file
+// or cannot be read.
+std::optional<std::pair<std::string, bool>> file_digest(const std::filesystem::path& file,
+                                                        mossbell::DigestKind kind) {
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(file, code)) return std::nullopt;
+    platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return std::nullopt;
+    mossbell::DigestSet digests({}, {kind}, kind == mossbell::DigestKind::Sha1);
+    if (!digests.ok()) return std::nullopt;
+    std::vector<char> buffer(64 * 1024);
+    bool empty = true;
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        empty = false;
+        digests.update(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    }
+    digests.finish();
+    return std::pair{digest_hex(digests, kind), empty};
+}
+
+}  // namespace
 
 CoreResult<void> write_game_file(const std::filesystem::path& game_dir, std::string_view relative,
                                  std::string_view bytes) {
@@ -26,16 +71,16 @@ CoreResult<void> write_game_file(const std::filesystem::path& game_dir, std::str
 bool file_matches_sha512(const std::filesystem::path& game_dir, std::string_view relative,
                          const std::optional<std::string>& expected) {
     if (!expected || !platform::check_relative_path(relative)) return false;
-    const auto bytes = read_regular_file(game_dir / std::string(relative));
-    if (!bytes || bytes->empty()) return false;
-    return modplatform::same_digest(modplatform::hash_hex("sha512", *bytes), *expected);
+    const auto digest = file_digest(game_dir / std::string(relative), mossbell::DigestKind::Sha512);
+    return digest && !digest->second && modplatform::same_digest(digest->first, *expected);
 }
 
 bool file_matches_record(const std::filesystem::path& game_dir, std::string_view relative,
                          const packwiz::FileRecord& record) {
-    if (!platform::check_relative_path(relative)) return false;
-    const auto bytes = read_regular_file(game_dir / std::string(relative));
-    return bytes && bytes_match_record(*bytes, record);
+    if (!platform::check_relative_path(relative) || record.hash.empty()) return false;
+    const auto digest =
+        file_digest(game_dir / std::string(relative), record_digest_kind(record.hash_format));
+    return digest && modplatform::same_digest(digest->first, record.hash);
 }
 
 packwiz::FileRecord sha512_record(std::string_view bytes) {
@@ -45,6 +90,22 @@ packwiz::FileRecord sha512_record(std::string_view bytes) {
 bool bytes_match_record(std::string_view bytes, const packwiz::FileRecord& record) {
     return !record.hash.empty() &&
            modplatform::same_digest(modplatform::hash_hex(record.hash_format, bytes), record.hash);
+}
+
+mossbell::DigestKind record_digest_kind(std::string_view format) {
+    if (format == "sha1") return mossbell::DigestKind::Sha1;
+    if (format == "sha512") return mossbell::DigestKind::Sha512;
+    return mossbell::DigestKind::Sha256;
+}
+
+packwiz::FileRecord sha512_record(const mossbell::DigestSet& digests) {
+    return {digest_hex(digests, mossbell::DigestKind::Sha512), "sha512"};
+}
+
+bool digests_match_record(const mossbell::DigestSet& digests, const packwiz::FileRecord& record) {
+    return !record.hash.empty() &&
+           modplatform::same_digest(digest_hex(digests, record_digest_kind(record.hash_format)),
+                                    record.hash);
 }
 
 std::optional<std::string> read_regular_file(const std::filesystem::path& file) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "mossbell/download/digest_set.hpp"
 #include "packwiz/state/manifest.hpp"
 #include "vexora-core/core/core_error.hpp"
 
@@ -18,6 +19,8 @@ namespace vexora {
 // other failures are Io on the folder or the file.
 CoreResult<void> write_game_file(const std::filesystem::path& game_dir, std::string_view relative,
                                  std::string_view bytes);
+
+// Files are hashed as they are read, a piece at a time, whatever their size.
 
 // Whether game_dir/relative exists, is not empty and has this SHA-512 (letter case aside).
 // False without an expected text and for a path the pack may not name.
@@ -33,6 +36,13 @@ packwiz::FileRecord sha512_record(std::string_view bytes);
 
 // Whether `bytes` have the record's hash in the record's format; an empty hash never matches.
 bool bytes_match_record(std::string_view bytes, const packwiz::FileRecord& record);
+
+// Bytes that stream by (an archive's entry) are hashed by a DigestSet: the kind that hash_hex
+// takes for a record's format, the SHA-512 record of what it computed, and whether it computed
+// the record's hash (it must have computed the record's kind).
+mossbell::DigestKind record_digest_kind(std::string_view format);
+packwiz::FileRecord sha512_record(const mossbell::DigestSet& digests);
+bool digests_match_record(const mossbell::DigestSet& digests, const packwiz::FileRecord& record);
 
 // The whole content of a regular file; nothing when it is missing, not a regular file or
 // cannot be read.

@@ -2,35 +2,26 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "modplatform/client/http_client.hpp"
+#include "mossbell/download/engine.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/modpack/cf_install.hpp"
 #include "vexora-core/modpack/mrpack_install.hpp"
-#include "vexora-core/modpack/part_files.hpp"
 #include "vexora-core/settings/store.hpp"
 
 namespace vexora {
 namespace {
 
 constexpr std::string_view kDownloading = "Downloading modpack";
-
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> read_whole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
+constexpr std::string_view kHashMismatch = "hash mismatch (corrupt download)";
 
 // The provider and id a pack source's archive is stored under; nothing for none and packwiz.
 std::optional<std::pair<modplatform::Provider, std::string>> cache_key(const PackSource& pack) {
@@ -96,14 +87,21 @@ void prune_modpack_cache(const std::filesystem::path& data_dir, const std::files
     }
 }
 
-CoreResult<std::string> download_modpack_archive(
+CoreResult<PackBytes> download_modpack_archive(
     const std::filesystem::path& data_dir, modplatform::Provider provider, std::string_view id,
     const modplatform::ResolvedVersion& version, const modplatform::ModrinthClient& modrinth,
     const runtime::StopToken& stop,
     const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {
     const std::filesystem::path cache = cache_file(data_dir, provider, id);
-    if (auto cached = read_whole(cache); cached && !cached->empty()) {
-        if (modplatform::verify_download_hash(version, *cached)) return std::move(*cached);
+    const std::vector<mossbell::Digest> digests =
+        modplatform::version_digests(version.sha512, version.sha1);
+    std::error_code code;
+    if (std::filesystem::file_size(cache, code) > 0 && !code) {
+        if (auto matches = mossbell::file_matches(cache, std::nullopt, std::nullopt, digests);
+            matches && *matches) {
+            // Opened after the check: a copy removed meanwhile is fetched again below.
+            if (auto cached = PackBytes::open_file(cache)) return std::move(*cached);
+        }
         // A damaged copy would fail every later install: fetch it again.
         std::error_code ignored;
         std::filesystem::remove(cache, ignored);
@@ -114,14 +112,15 @@ CoreResult<std::string> download_modpack_archive(
                 modplatform::PackProgress{std::string(kDownloading), p.current, p.total, 0});
     };
     report({});
-    auto bytes = modplatform::download_bytes_with_retry(modrinth, version.url, stop, report);
-    if (!bytes)
-        return std::unexpected(pack_archive_error(version.filename, version.url, bytes.error()));
-    if (auto verified = modplatform::verify_download_hash(version, *bytes); !verified)
-        return std::unexpected(pack_archive_error(version.filename, version.url, verified.error()));
-    // A cache that cannot be written only means the next attempt downloads again.
-    (void)write_file_via_part(cache, *bytes);
-    return std::move(*bytes);
+    auto file = modplatform::download_archive_with_retry(modrinth, version.url, cache, digests,
+                                                         stop, report);
+    if (!file) {
+        if (file.error().kind() == modplatform::PackwizError::Kind::HashMismatch)
+            return std::unexpected(
+                pack_archive_error(version.filename, version.url, kHashMismatch));
+        return std::unexpected(pack_archive_error(version.filename, version.url, file.error()));
+    }
+    return PackBytes::of_open_file(std::move(*file));
 }
 
 CoreError pack_archive_error(std::string_view filename, std::string_view url,

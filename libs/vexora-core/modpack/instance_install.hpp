@@ -27,6 +27,7 @@
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/pack_source.hpp"
 #include "vexora-core/modpack/installed_pack.hpp"
+#include "vexora-core/modpack/pack_archive.hpp"
 
 namespace vexora {
 
@@ -57,11 +58,13 @@ CoreResult<InstalledPackInfo> install_instance_modpack(
     const modplatform::CurseforgeClient& curseforge, const runtime::StopToken& stop,
     const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
 
-// The archive of a resolved pack version: the cache file when it has bytes that pass
-// verify_download_hash (a failing one is deleted), else a download that must pass it, stored
-// in the cache through a part file, under the provider's name and the version or file id. A
-// failed download or check names the archive: Modpack "{file}: {reason}" (pack_archive_error).
-CoreResult<std::string> download_modpack_archive(
+// The archive of a resolved pack version, held open in the cache under the provider's name and
+// the version or file id: the cache file when it has bytes with the version's digest (the
+// SHA-512, else the SHA-1; a failing one is deleted), else a download streamed through a part
+// file and checked as it arrives, then renamed there. A failed download or check names the
+// archive: Modpack "{file}: {reason}" (pack_archive_error), the reason of a digest that
+// differs being "hash mismatch (corrupt download)".
+CoreResult<PackBytes> download_modpack_archive(
     const std::filesystem::path& data_dir, modplatform::Provider provider, std::string_view id,
     const modplatform::ResolvedVersion& version, const modplatform::ModrinthClient& modrinth,
     const runtime::StopToken& stop,

@@ -8,7 +8,6 @@
 
 #include "json/date_time.hpp"
 #include "json/text_reader.hpp"
-#include "platform/atomic_file.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/path_join.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -193,10 +192,8 @@ std::string install_file_display_name(std::string_view name, std::string_view fi
     return std::string(last.substr(0, dot));
 }
 
-CoreResult<std::string> read_pack_file(const std::filesystem::path& file_path) {
-    auto bytes = platform::read_file(file_path);
-    if (!bytes) return std::unexpected(CoreError::io(file_path, bytes.error()));
-    return std::move(*bytes);
+CoreResult<PackBytes> read_pack_file(const std::filesystem::path& file_path) {
+    return PackBytes::open_file(file_path);
 }
 
 }  // namespace vexora

@@ -15,6 +15,7 @@
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/instance_progress.hpp"
+#include "vexora-core/modpack/pack_archive.hpp"
 #include "vexora-core/modpack/packwiz_sync.hpp"
 
 namespace vexora {
@@ -63,7 +64,7 @@ CoreResult<void> update_instance_modpack(
 // "modpack".
 std::string install_file_display_name(std::string_view name, std::string_view file_path);
 
-// The whole pack file; Io on the path as given.
-CoreResult<std::string> read_pack_file(const std::filesystem::path& file_path);
+// The pack file, held open to be read where it lies; Io on the path as given.
+CoreResult<PackBytes> read_pack_file(const std::filesystem::path& file_path);
 
 }  // namespace vexora

@@ -9,11 +9,9 @@
 #include "modplatform/curseforge/curseforge_client.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
 #include "modplatform/provider_ops/provider_ops.hpp"
-#include "platform/atomic_file.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
 #include "vexora-core/modpack/instance_install.hpp"
-#include "vexora-core/modpack/part_files.hpp"
 
 namespace vexora {
 
@@ -65,28 +63,28 @@ CoreResult<ModpackPreflight> preflight_modpack(
     auto url = resolve_pack_url(request, provider_client(core, endpoints, request.provider));
     if (!url) return std::unexpected(url.error());
 
-    report(on_progress, "download", 0, 0, 0);
-    auto archive = modplatform::download_bytes_with_retry(
-        modrinth, *url, stop, [&](const runtime::Progress& p) {
-            report(on_progress, "download", p.current, p.total, 0);
-        });
-    if (!archive) return std::unexpected(pack_archive_error({}, *url, archive.error()));
-
     // The provider's name, not the source text as given: the install looks under it, and a
     // text such as "../x" must not place a file outside the cache.
     const std::string_view platform = modplatform::provider_name(request.provider);
-    // A cache that cannot be written only means the install downloads again.
-    (void)write_file_via_part(modpack_cache_file(core.data_dir, platform, request.version_id),
-                              *archive);
+    report(on_progress, "download", 0, 0, 0);
+    // Streamed into the cache and read from there: an archive of hundreds of megabytes is
+    // never held in memory.
+    auto file = modplatform::download_archive_with_retry(
+        modrinth, *url, modpack_cache_file(core.data_dir, platform, request.version_id), {}, stop,
+        [&](const runtime::Progress& p) {
+            report(on_progress, "download", p.current, p.total, 0);
+        });
+    if (!file) return std::unexpected(pack_archive_error({}, *url, file.error()));
+    const PackBytes archive = PackBytes::of_open_file(std::move(*file));
     if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
 
     report(on_progress, "optional", 0, 0, 1);
-    auto optional = preflight_mrpack_or_zip(request.provider, *archive, curseforge);
+    auto optional = preflight_mrpack_or_zip(request.provider, archive, curseforge);
     if (!optional) return std::unexpected(optional.error());
     if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
 
     report(on_progress, "blocked", 0, 0, 1);
-    auto blocked = preflight_curseforge_files(request.provider, *archive, curseforge);
+    auto blocked = preflight_curseforge_files(request.provider, archive, curseforge);
     if (!blocked) return std::unexpected(blocked.error());
 
     report(on_progress, "done", 0, 0, 4);
@@ -97,8 +95,8 @@ CoreResult<ModpackPreflight> preflight_modpack_file(const CoreContext& core,
                                                     const platform::Endpoints& endpoints,
                                                     const std::filesystem::path& file,
                                                     modplatform::Provider provider) {
-    auto bytes = platform::read_file(file);
-    if (!bytes) return std::unexpected(CoreError::io(file, bytes.error()));
+    auto bytes = PackBytes::open_file(file);
+    if (!bytes) return std::unexpected(std::move(bytes.error()));
     const modplatform::CurseforgeClient curseforge = curseforge_client(core, endpoints);
     auto optional = preflight_mrpack_or_zip(provider, *bytes, curseforge);
     if (!optional) return std::unexpected(optional.error());

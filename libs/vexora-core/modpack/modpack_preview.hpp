@@ -28,8 +28,9 @@ struct PreviewRequest {
 };
 
 // Prunes the modpack cache of files last written more than 24 hours before `now`, resolves
-// and downloads the archive (progress "download"), stores it under the cache name of its
-// platform, then builds the lists (progress "optional", "blocked", "done"). The stop is looked
+// and downloads the archive (progress "download") through a part file into the cache, under
+// the cache name of its platform, then builds the lists from that file (progress "optional",
+// "blocked", "done"). A cache that cannot be written fails the download. The stop is looked
 // at during the download and after the store and the optional list.
 CoreResult<ModpackPreflight> preflight_modpack(
     const CoreContext& core, const platform::Endpoints& endpoints, const PreviewRequest& request,

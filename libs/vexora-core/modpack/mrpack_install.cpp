@@ -130,7 +130,7 @@ void report(const runtime::ProgressSink<modplatform::PackProgress>& on_progress,
 }  // namespace
 
 CoreResult<InstalledPackInfo> install_mrpack(
-    const MrpackInstallOptions& options, std::string archive,
+    const MrpackInstallOptions& options, PackBytes archive,
     const modplatform::ModrinthClient& client, const runtime::StopToken& stop,
     const runtime::ProgressSink<modplatform::PackProgress>& on_progress) {
     auto pack = open_pack_archive(std::move(archive));

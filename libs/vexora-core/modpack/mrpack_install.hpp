@@ -23,6 +23,7 @@
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/loader.hpp"
 #include "vexora-core/modpack/installed_pack.hpp"
+#include "vexora-core/modpack/pack_archive.hpp"
 
 namespace vexora {
 
@@ -37,9 +38,9 @@ struct MrpackInstallOptions {
 };
 
 // Runs on the calling thread, which alone calls `on_progress`; the file transfers run on the worker
-// pool. The archive is taken over.
+// pool. The archive is read where it lies, its index under kArchiveDocumentLimit.
 CoreResult<InstalledPackInfo> install_mrpack(
-    const MrpackInstallOptions& options, std::string archive,
+    const MrpackInstallOptions& options, PackBytes archive,
     const modplatform::ModrinthClient& client, const runtime::StopToken& stop,
     const runtime::ProgressSink<modplatform::PackProgress>& on_progress);
 

@@ -9,7 +9,9 @@
 #include <set>
 #include <vector>
 
+#include "mossbell/download/digest_set.hpp"
 #include "platform/path_join.hpp"
+#include "platform/staged_change.hpp"
 #include "vexora-core/modpack/game_files.hpp"
 #include "vexora-core/modpack/managed_mods.hpp"
 
@@ -32,11 +34,39 @@ std::optional<std::string> override_path(const ArchiveEntry& entry, std::string_
 }
 
 // Places one override's final content, keeping what the user changed since the last install.
+// The entry streams toward its target, staged beside it only where it differs, so that neither
+// the entry nor the file is ever held whole and a target already holding it is not rewritten.
 CoreResult<void> place_override(const std::filesystem::path& game_dir, const std::string& relative,
-                                const std::string& content, const packwiz::Manifest& previous,
+                                const EntryReader& content, const packwiz::Manifest& previous,
                                 packwiz::Manifest& next) {
-    const packwiz::FileRecord record = sha512_record(content);
-    const auto current = read_regular_file(game_dir / relative);
+    const std::filesystem::path target = game_dir / relative;
+    const auto before = previous.files.find(relative);
+    const bool recorded_before = before != previous.files.end();
+    std::vector<mossbell::DigestKind> kinds{mossbell::DigestKind::Sha512};
+    if (recorded_before) kinds.push_back(record_digest_kind(before->second.hash_format));
+    mossbell::DigestSet digests({}, kinds, false);
+
+    std::error_code code;
+    std::filesystem::create_directories(target.parent_path(), code);
+    if (code) return std::unexpected(CoreError::io(target.parent_path(), code));
+    auto change = platform::StagedChange::begin(target);
+    if (!change) return std::unexpected(CoreError::io(target, change.error()));
+    std::optional<std::error_code> write_error;
+    auto streamed = content.stream([&](std::string_view piece) {
+        digests.update(piece);
+        if (auto written = change->write(piece); !written) {
+            write_error = written.error();
+            return false;
+        }
+        return true;
+    });
+    if (!streamed) return streamed;
+    if (write_error) return std::unexpected(CoreError::io(target, *write_error));
+    digests.finish();
+    const packwiz::FileRecord record = sha512_record(digests);
+    auto differs = change->differs();
+    if (!differs) return std::unexpected(CoreError::io(target, differs.error()));
+
     const auto keep = [&](std::optional<packwiz::FileRecord> carried) {
         if (carried)
             next.files[relative] = std::move(*carried);
@@ -45,27 +75,25 @@ CoreResult<void> place_override(const std::filesystem::path& game_dir, const std
         add_managed_mod(next, relative, "local");
         return CoreResult<void>{};
     };
-    if (current) {
-        if (bytes_match_record(*current, record)) {
-            next.files[relative] = record;
-            add_managed_mod(next, relative, "local");
-            return {};
-        }
+    if (!*differs) {
+        next.files[relative] = record;
+        add_managed_mod(next, relative, "local");
+        return {};
+    }
+    if (std::filesystem::is_regular_file(target, code)) {
         const auto placed = next.files.find(relative);
         const bool placed_now =
-            placed != next.files.end() && bytes_match_record(*current, placed->second);
-        const auto before = previous.files.find(relative);
+            placed != next.files.end() && file_matches_record(game_dir, relative, placed->second);
         if (!placed_now) {
             if (under_saves(relative))
-                return keep(before == previous.files.end() ? std::nullopt
-                                                           : std::optional(before->second));
-            if (before != previous.files.end() && !bytes_match_record(*current, before->second) &&
-                bytes_match_record(content, before->second))
+                return keep(recorded_before ? std::optional(before->second) : std::nullopt);
+            if (recorded_before && !file_matches_record(game_dir, relative, before->second) &&
+                digests_match_record(digests, before->second))
                 return keep(before->second);
         }
     }
-    if (auto written = write_game_file(game_dir, relative, content); !written)
-        return std::unexpected(std::move(written.error()));
+    if (auto moved = change->commit(); !moved)
+        return std::unexpected(CoreError::io(target, moved.error()));
     next.files[relative] = record;
     add_managed_mod(next, relative, "local");
     return {};
@@ -96,9 +124,7 @@ CoreResult<void> extract_pack_folders(const PackArchive& archive,
                 const auto relative = override_path(entry, prefixes[i]);
                 if (!relative || final_folder[*relative] != i || done.contains(*relative))
                     return true;
-                auto content = read();
-                if (!content) return std::unexpected(std::move(content.error()));
-                if (auto placed = place_override(game_dir, *relative, *content, previous, next);
+                if (auto placed = place_override(game_dir, *relative, read, previous, next);
                     !placed)
                     return std::unexpected(std::move(placed.error()));
                 done.insert(*relative);

@@ -22,8 +22,10 @@ namespace vexora {
 //  - an existing file under saves/ is never replaced;
 //  - a path in next.files whose file still has that record (placed by this install, such as a
 //    downloaded file) is replaced.
-// A target that already holds the content is not rewritten. Modpack "read {}: {}" when an
-// entry cannot be read, and write_game_file's error, end the call; files written stay.
+// A target that already holds the content is not rewritten; any other is replaced whole through
+// a part file beside it. Entries stream to their targets, so no entry is held in memory.
+// Modpack "read {}: {}" when an entry cannot be read, and Io on the folder or the file, end the
+// call; files written stay.
 CoreResult<void> extract_pack_folders(const PackArchive& archive,
                                       std::span<const std::string> folders,
                                       const std::filesystem::path& game_dir,

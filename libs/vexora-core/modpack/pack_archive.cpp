@@ -2,17 +2,31 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <array>
+#include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <system_error>
+#include <vector>
 
 #include "vexora-core/core/text.hpp"
 
 namespace vexora {
 
+struct PackBytes::Source {
+    std::string bytes;                // in memory, when there is no file
+    std::shared_ptr<std::FILE> file;  // read at its descriptor with pread, never through stdio
+    std::uint64_t size = 0;           // of the file
+};
+
 namespace {
+
+constexpr std::size_t kPiece = 64 * 1024;
 
 using ReaderPtr = std::unique_ptr<archive, decltype(&archive_read_free)>;
 
@@ -41,16 +55,85 @@ std::string archive_text(archive* a) {
     return text ? text : "unknown archive error";
 }
 
+// Where a reader of a file stands. pread leaves the descriptor's own offset alone, so that
+// readers of the same file on several threads never move each other.
+struct FileCursor {
+    int fd = -1;
+    std::uint64_t size = 0;
+    std::uint64_t at = 0;
+    std::vector<char> buffer = std::vector<char>(kPiece);
+};
+
+la_ssize_t read_file_piece(archive* a, void* data, const void** out) {
+    auto* cursor = static_cast<FileCursor*>(data);
+    const std::size_t want = static_cast<std::size_t>(
+        std::min<std::uint64_t>(kPiece, cursor->size - std::min(cursor->at, cursor->size)));
+    for (;;) {
+        const ssize_t n =
+            ::pread(cursor->fd, cursor->buffer.data(), want, static_cast<off_t>(cursor->at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            archive_set_error(a, errno, "%s",
+                              std::error_code(errno, std::generic_category()).message().c_str());
+            return -1;
+        }
+        cursor->at += static_cast<std::uint64_t>(n);
+        *out = cursor->buffer.data();
+        return n;
+    }
+}
+
+la_int64_t seek_file(archive*, void* data, la_int64_t offset, int whence) {
+    auto* cursor = static_cast<FileCursor*>(data);
+    const la_int64_t base = whence == SEEK_SET   ? 0
+                            : whence == SEEK_CUR ? static_cast<la_int64_t>(cursor->at)
+                                                 : static_cast<la_int64_t>(cursor->size);
+    if (offset < -base) return ARCHIVE_FATAL;
+    cursor->at = static_cast<std::uint64_t>(base + offset);
+    return static_cast<la_int64_t>(cursor->at);
+}
+
+la_int64_t skip_file(archive*, void* data, la_int64_t request) {
+    auto* cursor = static_cast<FileCursor*>(data);
+    const std::uint64_t left = cursor->size - std::min(cursor->at, cursor->size);
+    const std::uint64_t skipped =
+        std::min(static_cast<std::uint64_t>(std::max<la_int64_t>(request, 0)), left);
+    cursor->at += skipped;
+    return static_cast<la_int64_t>(skipped);
+}
+
+// A reader and, for a file, the cursor it reads through (which outlives it).
+struct Reader {
+    std::unique_ptr<FileCursor> cursor;
+    ReaderPtr a{nullptr, archive_read_free};
+    ::archive* get() const { return a.get(); }
+};
+
 // A zip reader over the bytes, through the central directory; names without the UTF-8 flag
 // are read as code page 437 so that nothing depends on the process locale.
-std::expected<ReaderPtr, std::string> open_reader(const std::string& bytes) {
-    ReaderPtr a(archive_read_new(), archive_read_free);
+std::expected<Reader, std::string> open_reader(const PackBytes::Source& source) {
+    Reader reader;
+    reader.a.reset(archive_read_new());
+    archive* a = reader.get();
     if (!a) return std::unexpected(std::string("out of memory"));
-    if (archive_read_support_format_zip_seekable(a.get()) != ARCHIVE_OK ||
-        archive_read_set_format_option(a.get(), "zip", "hdrcharset", "CP437") < ARCHIVE_WARN ||
-        archive_read_open_memory(a.get(), bytes.data(), bytes.size()) != ARCHIVE_OK)
-        return std::unexpected(archive_text(a.get()));
-    return a;
+    if (archive_read_support_format_zip_seekable(a) != ARCHIVE_OK ||
+        archive_read_set_format_option(a, "zip", "hdrcharset", "CP437") < ARCHIVE_WARN)
+        return std::unexpected(archive_text(a));
+    if (!source.file) {
+        if (archive_read_open_memory(a, source.bytes.data(), source.bytes.size()) != ARCHIVE_OK)
+            return std::unexpected(archive_text(a));
+        return reader;
+    }
+    reader.cursor = std::make_unique<FileCursor>();
+    reader.cursor->fd = ::fileno(source.file.get());
+    reader.cursor->size = source.size;
+    if (archive_read_set_read_callback(a, read_file_piece) != ARCHIVE_OK ||
+        archive_read_set_seek_callback(a, seek_file) != ARCHIVE_OK ||
+        archive_read_set_skip_callback(a, skip_file) != ARCHIVE_OK ||
+        archive_read_set_callback_data(a, reader.cursor.get()) != ARCHIVE_OK ||
+        archive_read_open1(a) != ARCHIVE_OK)
+        return std::unexpected(archive_text(a));
+    return reader;
 }
 
 // A zip of no entries is its end record alone, which libarchive does not open; it is a valid
@@ -62,6 +145,15 @@ bool is_empty_zip(std::string_view bytes) {
                256 * static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1]));
     };
     return u16(8) == 0 && u16(10) == 0 && 22 + u16(20) == bytes.size();
+}
+
+// The same of a source; a file is read for it only when it is small enough to be one.
+bool is_empty_zip(const PackBytes::Source& source) {
+    if (!source.file) return is_empty_zip(source.bytes);
+    if (source.size < 22 || source.size > 22 + 0xFFFF) return false;
+    std::string bytes(static_cast<std::size_t>(source.size), '\0');
+    const ssize_t n = ::pread(::fileno(source.file.get()), bytes.data(), bytes.size(), 0);
+    return n == static_cast<ssize_t>(bytes.size()) && is_empty_zip(bytes);
 }
 
 std::string entry_name(archive_entry* entry) {
@@ -83,38 +175,96 @@ ArchiveEntry::Kind entry_kind(archive_entry* entry) {
     }
 }
 
-CoreResult<std::string> read_data(archive* a, const std::string& name) {
-    std::string out;
-    std::array<char, 64 * 1024> buffer{};
-    for (;;) {
-        const la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
-        if (n < 0)
-            return std::unexpected(
-                CoreError::modpack(fmt::format("read {}: {}", name, archive_text(a))));
-        if (n == 0) return out;
-        out.append(buffer.data(), static_cast<std::size_t>(n));
-    }
+CoreError read_failure(const std::string& name, std::string_view why) {
+    return CoreError::modpack(fmt::format("read {}: {}", name, why));
 }
 
 bool valid_utf8(std::string_view text) { return utf8_lossy(text) == text; }
 
 }  // namespace
 
-CoreResult<PackArchive> open_pack_archive(std::string bytes) {
-    auto shared = std::make_shared<const std::string>(std::move(bytes));
-    if (is_empty_zip(*shared)) return PackArchive(std::move(shared));
+CoreResult<PackBytes> PackBytes::open_file(const std::filesystem::path& file) {
+    const auto failed = [&](int code) {
+        return std::unexpected(CoreError::io(file, std::error_code(code, std::generic_category())));
+    };
+    std::FILE* raw = std::fopen(file.c_str(), "rbe");
+    if (raw == nullptr) return failed(errno);
+    std::shared_ptr<std::FILE> opened(raw, &std::fclose);
+    struct stat info {};
+    if (::fstat(::fileno(opened.get()), &info) != 0) return failed(errno);
+    if (S_ISDIR(info.st_mode)) return failed(EISDIR);
+    auto source = std::make_shared<Source>();
+    source->file = std::move(opened);
+    source->size = static_cast<std::uint64_t>(info.st_size);
+    return PackBytes(std::move(source));
+}
+
+PackBytes PackBytes::of_open_file(std::shared_ptr<std::FILE> file) {
+    auto source = std::make_shared<Source>();
+    struct stat info {};
+    if (file && ::fstat(::fileno(file.get()), &info) == 0)
+        source->size = static_cast<std::uint64_t>(info.st_size);
+    source->file = std::move(file);
+    return PackBytes(std::move(source));
+}
+
+PackBytes PackBytes::in_memory(std::string bytes) {
+    auto source = std::make_shared<Source>();
+    source->bytes = std::move(bytes);
+    return PackBytes(std::move(source));
+}
+
+CoreResult<PackArchive> open_pack_archive(PackBytes bytes) {
+    if (is_empty_zip(bytes.source())) return PackArchive(std::move(bytes));
     const Utf8Names names;
-    if (auto reader = open_reader(*shared); !reader)
+    if (auto reader = open_reader(bytes.source()); !reader)
         return std::unexpected(
             CoreError::modpack(fmt::format("open modpack archive: {}", reader.error())));
-    return PackArchive(std::move(shared));
+    return PackArchive(std::move(bytes));
+}
+
+CoreResult<PackArchive> open_pack_archive(std::string bytes) {
+    return open_pack_archive(PackBytes::in_memory(std::move(bytes)));
+}
+
+CoreResult<void> EntryReader::stream(const std::function<bool(std::string_view)>& sink) const {
+    std::vector<char> buffer(kPiece);
+    for (;;) {
+        const la_ssize_t n = archive_read_data(archive_, buffer.data(), buffer.size());
+        if (n < 0) return std::unexpected(read_failure(name_, archive_text(archive_)));
+        if (n == 0 || !sink(std::string_view(buffer.data(), static_cast<std::size_t>(n))))
+            return {};
+    }
+}
+
+CoreResult<std::string> EntryReader::read(std::uint64_t limit) const {
+    const auto too_large = [&] {
+        return std::unexpected(
+            read_failure(name_, fmt::format("the entry exceeds the limit of {} bytes", limit)));
+    };
+    if (size_ && *size_ > limit) return too_large();
+    std::string out;
+    if (size_) out.reserve(static_cast<std::size_t>(*size_));
+    bool over = false;
+    auto streamed = stream([&](std::string_view piece) {
+        if (piece.size() > limit - out.size()) {
+            over = true;
+            return false;
+        }
+        out.append(piece);
+        return true;
+    });
+    if (!streamed) return std::unexpected(std::move(streamed.error()));
+    if (over) return too_large();
+    return out;
 }
 
 CoreResult<void> visit_pack_entries(const PackArchive& archive, const EntryVisitor& visit,
                                     bool skip_unreadable) {
-    if (is_empty_zip(archive.bytes())) return {};
+    const PackBytes::Source& source = archive.bytes().source();
+    if (is_empty_zip(source)) return {};
     const Utf8Names names;
-    auto reader = open_reader(archive.bytes());
+    auto reader = open_reader(source);
     if (!reader)
         return std::unexpected(
             CoreError::modpack(fmt::format("read archive entry: {}", reader.error())));
@@ -132,7 +282,10 @@ CoreResult<void> visit_pack_entries(const PackArchive& archive, const EntryVisit
         info.name = entry_name(entry);
         info.kind = entry_kind(entry);
         info.encrypted = archive_entry_is_encrypted(entry) != 0;
-        const EntryReader read = [a, &info] { return read_data(a, info.name); };
+        std::optional<std::uint64_t> size;
+        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) >= 0)
+            size = static_cast<std::uint64_t>(archive_entry_size(entry));
+        const EntryReader read(a, info.name, size);
         auto more = visit(info, read);
         if (!more) return std::unexpected(std::move(more.error()));
         if (!*more) return {};
@@ -144,7 +297,7 @@ CoreResult<std::string> read_archive_bytes(const PackArchive& archive, std::stri
     auto visited = visit_pack_entries(
         archive, [&](const ArchiveEntry& entry, const EntryReader& read) -> CoreResult<bool> {
             if (entry.name != name) return true;
-            auto bytes = read();
+            auto bytes = read.read();
             if (!bytes) return std::unexpected(std::move(bytes.error()));
             found = std::move(*bytes);
             return false;

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "platform/atomic_file.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/modpack/pack_archive.hpp"
 
@@ -31,8 +30,8 @@ bool has_mrpack_extension(const std::filesystem::path& file) {
 
 CoreResult<DetectedPackFile> detect_pack_kind(const std::filesystem::path& file) {
     if (has_mrpack_extension(file)) return DetectedPackFile{"mrpack", "modrinth", false};
-    auto bytes = platform::read_file(file);
-    if (!bytes) return std::unexpected(CoreError::io(file, bytes.error()));
+    auto bytes = PackBytes::open_file(file);
+    if (!bytes) return std::unexpected(std::move(bytes.error()));
     auto archive = open_pack_archive(std::move(*bytes));
     if (!archive) {
         std::string_view why = archive.error().text();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/atomic_file.hpp"
@@ -57,6 +58,50 @@ std::expected<void, std::error_code> write_whole(const fs::path& file, std::stri
     return {};
 }
 
+// An entry written to `file` (created or emptied) as it streams: the file is opened at the
+// first piece, or at the end for an empty entry, so that an entry that cannot be read at all
+// leaves none. A name holding NUL is refused, as write_whole refuses it.
+class StreamedFile {
+public:
+    explicit StreamedFile(fs::path file) : file_(std::move(file)) {}
+    StreamedFile(const StreamedFile&) = delete;
+    StreamedFile& operator=(const StreamedFile&) = delete;
+    ~StreamedFile() {
+        if (out_ != nullptr) std::fclose(out_);
+    }
+
+    // False once writing failed; the reason waits for finish().
+    bool write(std::string_view piece) {
+        if (!open()) return false;
+        if (std::fwrite(piece.data(), 1, piece.size(), out_) == piece.size()) return true;
+        failure_ = std::error_code(errno, std::generic_category());
+        return false;
+    }
+    std::expected<void, std::error_code> finish() {
+        if (!failure_ && open() && std::fclose(std::exchange(out_, nullptr)) != 0)
+            failure_ = std::error_code(errno, std::generic_category());
+        if (failure_) return std::unexpected(*failure_);
+        return {};
+    }
+
+private:
+    bool open() {
+        if (out_ != nullptr) return true;
+        if (failure_) return false;
+        if (file_.native().find('\0') != std::string::npos) {
+            failure_ = std::make_error_code(std::errc::invalid_argument);
+            return false;
+        }
+        out_ = std::fopen(file_.c_str(), "wb");
+        if (out_ == nullptr) failure_ = std::error_code(errno, std::generic_category());
+        return out_ != nullptr;
+    }
+
+    fs::path file_;
+    std::FILE* out_ = nullptr;
+    std::optional<std::error_code> failure_;
+};
+
 std::string without_prefix(std::string_view text, std::string_view prefix) {
     if (text.starts_with(prefix)) text.remove_prefix(prefix.size());
     return std::string(text);
@@ -105,8 +150,8 @@ CoreResult<std::string> write_temp_pack(const fs::path& data_dir, std::string_vi
 }
 
 CoreResult<std::string> extract_packwiz_pack(const fs::path& data_dir, const fs::path& zip) {
-    auto bytes = platform::read_file(zip);
-    if (!bytes) return std::unexpected(CoreError::io(zip, bytes.error()));
+    auto bytes = PackBytes::open_file(zip);
+    if (!bytes) return std::unexpected(std::move(bytes.error()));
     std::error_code code;
     fs::path root = fs::absolute(data_dir, code);
     if (code) root = data_dir;
@@ -136,15 +181,16 @@ CoreResult<std::string> extract_packwiz_pack(const fs::path& data_dir, const fs:
             const fs::path parent = file.parent_path();
             fs::create_directories(parent, code);
             if (code) return std::unexpected(CoreError::io(parent, code));
-            auto content = read();
-            if (!content) {
+            StreamedFile out(file);
+            auto streamed = read.stream([&](std::string_view piece) { return out.write(piece); });
+            if (!streamed) {
                 const std::string why =
-                    without_prefix(content.error().text(), "read " + name + ": ");
+                    without_prefix(streamed.error().text(), "read " + name + ": ");
                 if (unopenable(why))
                     return std::unexpected(CoreError::modpack("zip entry: " + why));
                 return std::unexpected(CoreError::io(file, why));
             }
-            if (auto written = write_whole(file, *content); !written)
+            if (auto written = out.finish(); !written)
                 return std::unexpected(CoreError::io(file, written.error()));
             if (relative == "pack.toml" || relative.ends_with("/pack.toml")) {
                 const auto depth =

@@ -140,9 +140,9 @@ std::string download_page(const std::optional<modplatform::CurseforgeProject>& p
 }  // namespace
 
 CoreResult<std::vector<OptionalMod>> preflight_mrpack_or_zip(
-    modplatform::Provider provider, std::string_view archive,
+    modplatform::Provider provider, const PackBytes& archive,
     const modplatform::CurseforgeClient& client) {
-    auto pack = open_pack_archive(std::string(archive));
+    auto pack = open_pack_archive(archive);
     if (!pack) return std::unexpected(std::move(pack.error()));
     if (provider != modplatform::Provider::Curseforge) {
         auto text = read_archive_entry(*pack, "modrinth.index.json");
@@ -168,10 +168,10 @@ CoreResult<std::vector<OptionalMod>> preflight_mrpack_or_zip(
 }
 
 CoreResult<std::vector<PreflightFile>> preflight_curseforge_files(
-    modplatform::Provider provider, std::string_view archive,
+    modplatform::Provider provider, const PackBytes& archive,
     const modplatform::CurseforgeClient& client) {
     if (provider != modplatform::Provider::Curseforge) return std::vector<PreflightFile>{};
-    auto pack = open_pack_archive(std::string(archive));
+    auto pack = open_pack_archive(archive);
     if (!pack) return std::unexpected(std::move(pack.error()));
     auto manifest = read_cf_manifest(*pack);
     if (!manifest) return std::unexpected(std::move(manifest.error()));

@@ -14,6 +14,7 @@
 #include "modplatform/provider/provider.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/modpack/optional_mod.hpp"
+#include "vexora-core/modpack/pack_archive.hpp"
 
 namespace vexora {
 
@@ -37,17 +38,17 @@ struct ModpackPreflight {
     friend bool operator==(const ModpackPreflight&, const ModpackPreflight&) = default;
 };
 
-// A CurseForge pack reads manifest.json, a Modrinth one modrinth.index.json. Lookup failures
-// only move the names on to their fallbacks.
+// A CurseForge pack reads manifest.json, a Modrinth one modrinth.index.json, each under
+// kArchiveDocumentLimit. Lookup failures only move the names on to their fallbacks.
 CoreResult<std::vector<OptionalMod>> preflight_mrpack_or_zip(
-    modplatform::Provider provider, std::string_view archive,
+    modplatform::Provider provider, const PackBytes& archive,
     const modplatform::CurseforgeClient& client);
 
 // The manual-only files of a CurseForge pack, in manifest order; empty for a Modrinth pack
 // without opening the archive. A project without a web page of its own gets the page
 // "/projects/{}/files/{}" below the client's endpoints.curseforge_web.
 CoreResult<std::vector<PreflightFile>> preflight_curseforge_files(
-    modplatform::Provider provider, std::string_view archive,
+    modplatform::Provider provider, const PackBytes& archive,
     const modplatform::CurseforgeClient& client);
 
 }  // namespace vexora

@@ -47,7 +47,12 @@ struct CfWorld {
                                                   runtime::StopToken cancel = {}) {
         reports.clear();
         const CfInstallOptions options{data, "demo", "5000", std::move(chosen), 4};
-        return install_curseforge_zip(options, std::move(archive), curseforge, modrinth, cancel,
+        // Read where it lies, as a pack file the user picked.
+        const fs::path file = dir.path() / "pack.zip";
+        test_kit::write_file(file, archive);
+        auto bytes = PackBytes::open_file(file);
+        if (!bytes) return std::unexpected(bytes.error());
+        return install_curseforge_zip(options, std::move(*bytes), curseforge, modrinth, cancel,
                                       [this](const PackProgress& p) { reports.push_back(p); });
     }
 

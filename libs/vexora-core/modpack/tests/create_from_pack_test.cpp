@@ -75,9 +75,9 @@ protected:
     CoreResult<Instance> from_file(const std::string& name, std::string archive,
                                    PackChoices choices = {}, runtime::StopToken cancel = {}) {
         choices.name = name;
-        return create_instance_from_pack_file(core, platform::load_endpoints(data_),
-                                              std::move(archive), modplatform::Provider::Modrinth,
-                                              choices, job(std::move(cancel)));
+        return create_instance_from_pack_file(
+            core, platform::load_endpoints(data_), PackBytes::in_memory(std::move(archive)),
+            modplatform::Provider::Modrinth, choices, job(std::move(cancel)));
     }
 
     fs::path instance_folder(const std::string& id) const { return data_ / "instances" / id; }
@@ -240,9 +240,10 @@ TEST_F(CreateFromPack, FailuresRemoveTheNewInstance) {
                                   core, platform::load_endpoints(data_),
                                   CatalogPack{modplatform::Provider::Modrinth, "proj", "v1"},
                                   choices, job(c.cancel))
-                            : create_instance_from_pack_file(
-                                  core, platform::load_endpoints(data_), mrpack(),
-                                  modplatform::Provider::Modrinth, choices, job(c.cancel));
+                            : create_instance_from_pack_file(core, platform::load_endpoints(data_),
+                                                             PackBytes::in_memory(mrpack()),
+                                                             modplatform::Provider::Modrinth,
+                                                             choices, job(c.cancel));
             ASSERT_FALSE(made);
             EXPECT_TRUE(made.error().message().starts_with(c.error)) << made.error().message();
             EXPECT_FALSE(fs::exists(instance_folder("doomed")));

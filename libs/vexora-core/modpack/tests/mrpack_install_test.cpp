@@ -78,12 +78,18 @@ public:
                                      .download_concurrency = 4};
         const auto caller = std::this_thread::get_id();
         runtime::StopSource stop;
-        return install_mrpack(
-            options, archive, client, stop.get_token(), [&](const modplatform::PackProgress& p) {
-                EXPECT_EQ(std::this_thread::get_id(), caller) << "progress off the calling thread";
-                progress.push_back(p);
-                if (stop_when && stop_when()) stop.request_stop();
-            });
+        // Read where it lies, as a pack file the user picked.
+        const fs::path file = tmp.path() / "pack.mrpack";
+        test_kit::write_file(file, archive);
+        auto bytes = PackBytes::open_file(file);
+        if (!bytes) return std::unexpected(bytes.error());
+        return install_mrpack(options, std::move(*bytes), client, stop.get_token(),
+                              [&](const modplatform::PackProgress& p) {
+                                  EXPECT_EQ(std::this_thread::get_id(), caller)
+                                      << "progress off the calling thread";
+                                  progress.push_back(p);
+                                  if (stop_when && stop_when()) stop.request_stop();
+                              });
     }
     CoreResult<InstalledPackInfo> install(const MrpackSpec& pack, std::set<std::string> chosen = {},
                                           std::string label = "v1") {

@@ -30,8 +30,8 @@ struct PreflightWorld {
         client = testing::curseforge_test_client(fake, data, pacer, std::move(key));
     }
     CoreResult<std::vector<PreflightFile>> blocked(const std::string& archive) {
-        return preflight_curseforge_files(modplatform::provider_of_source("curseforge"), archive,
-                                          client);
+        return preflight_curseforge_files(modplatform::provider_of_source("curseforge"),
+                                          PackBytes::in_memory(archive), client);
     }
 };
 
@@ -73,8 +73,8 @@ TEST(Preflight, ModrinthPackListsItsOptionalFilesWithoutRequests) {
                   entry("mods/server-only.jar", "unsupported", "optional")};
     const std::string archive = fixture::build_mrpack(spec, w.fake.file_base());
 
-    auto rows =
-        preflight_mrpack_or_zip(modplatform::provider_of_source("modrinth"), archive, w.client);
+    auto rows = preflight_mrpack_or_zip(modplatform::provider_of_source("modrinth"),
+                                        PackBytes::in_memory(archive), w.client);
     ASSERT_TRUE(rows) << rows.error().message();
     OptionalMod sodium;
     sodium.id = "mods/sodium-fabric-0.5.8+mc1.20.4.jar";
@@ -90,7 +90,7 @@ TEST(Preflight, ModrinthPackListsItsOptionalFilesWithoutRequests) {
     EXPECT_EQ(*rows, (std::vector<OptionalMod>{sodium, faithful}));
 
     auto blocked = preflight_curseforge_files(modplatform::provider_of_source("modrinth"),
-                                              "not even a zip", w.client);
+                                              PackBytes::in_memory("not even a zip"), w.client);
     ASSERT_TRUE(blocked) << blocked.error().message();
     EXPECT_TRUE(blocked->empty());
     EXPECT_TRUE(w.fake.requests().empty());
@@ -110,7 +110,8 @@ TEST(Preflight, CurseforgeOptionalRowsWithTheirNameFallbacks) {
     w.fake.fail("/cf/v1/mods/53/files/5003", fixture::Failure::NotFound);
 
     auto rows = preflight_mrpack_or_zip(modplatform::provider_of_source("curseforge"),
-                                        fixture::build_curseforge_zip(spec), w.client);
+                                        PackBytes::in_memory(fixture::build_curseforge_zip(spec)),
+                                        w.client);
     ASSERT_TRUE(rows) << rows.error().message();
     EXPECT_EQ(*rows, (std::vector<OptionalMod>{cf_row("51:5001", "Alpha Mod"),
                                                cf_row("52:5002", "Beta Mod"),
@@ -124,7 +125,8 @@ TEST(Preflight, NothingOptionalMeansNoLookup) {
     spec.files = {cf_file(50, 5000, "required.jar")};
     w.fake.serve_curseforge_files(spec.files);
     auto rows = preflight_mrpack_or_zip(modplatform::provider_of_source("curseforge"),
-                                        fixture::build_curseforge_zip(spec), w.client);
+                                        PackBytes::in_memory(fixture::build_curseforge_zip(spec)),
+                                        w.client);
     ASSERT_TRUE(rows) << rows.error().message();
     EXPECT_TRUE(rows->empty());
     EXPECT_TRUE(w.fake.requests().empty());
@@ -269,8 +271,8 @@ TEST(Preflight, TheKeylessProxyGetsNoKeyHeader) {
     auto rows = w.blocked(archive);
     ASSERT_TRUE(rows) << rows.error().message();
     EXPECT_EQ(rows->size(), 2u);
-    ASSERT_TRUE(
-        preflight_mrpack_or_zip(modplatform::provider_of_source("curseforge"), archive, w.client));
+    ASSERT_TRUE(preflight_mrpack_or_zip(modplatform::provider_of_source("curseforge"),
+                                        PackBytes::in_memory(archive), w.client));
     const auto seen = w.fake.requests();
     ASSERT_FALSE(seen.empty());
     for (const auto& request : seen) {
@@ -310,8 +312,8 @@ TEST(Preflight, PackFaults) {
          "elements at line 1 column "},
     };
     for (const auto& c : cases) {
-        auto rows =
-            preflight_mrpack_or_zip(modplatform::provider_of_source(c.kind), c.archive, w.client);
+        auto rows = preflight_mrpack_or_zip(modplatform::provider_of_source(c.kind),
+                                            PackBytes::in_memory(c.archive), w.client);
         ASSERT_FALSE(rows) << c.message;
         EXPECT_EQ(rows.error().message().rfind(c.message, 0), 0u)
             << rows.error().message() << ", expected " << c.message;
