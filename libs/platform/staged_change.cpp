@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/atomic_file.hpp"
 
@@ -75,8 +76,11 @@ std::expected<void, std::error_code> StagedChange::write(std::string_view bytes)
         const std::size_t want = std::min(bytes.size(), kBuffer);
         auto got = read_at(current_.get(), buffer_.data(), want, agreed_);
         if (!got) return std::unexpected(got.error());
-        std::size_t same = 0;
-        while (same < *got && buffer_[same] == bytes[same]) ++same;
+        std::size_t same = *got;
+        if (std::memcmp(buffer_.data(), bytes.data(), *got) != 0) {
+            same = 0;
+            while (buffer_[same] == bytes[same]) ++same;
+        }
         agreed_ += same;
         bytes.remove_prefix(same);
         if (same < want) {
