@@ -76,6 +76,34 @@ TEST(NbtGunzipPeak, AnOutputPastItsHintIsHeldOnceAtItsSize) {
     EXPECT_LE(held, data.size() + kSlack);
 }
 
+// The trailer's length sizes the output only within 128 times the input: a small gzip whose
+// trailer (or whatever follows the stream, which reads as one) claims gigabytes reserves no
+// more than that, far below the limit it is read under.
+TEST(NbtGunzipPeak, ATrailerClaimingAHugeSizeReservesWithinTheRatio) {
+    const std::string data = "level data, a few hundred bytes of it. " + std::string(300, 'x');
+    const std::string packed = test_kit::gzip(data);
+    std::string lying_trailer = packed;
+    lying_trailer.replace(lying_trailer.size() - 4, 4, "\xF0\xFF\xFF\xFF");
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool reads;
+    } cases[] = {
+        {"bytes after the stream claim 4 GiB", packed + "\xF0\xFF\xFF\xFF", true},
+        {"the trailer itself claims 4 GiB", lying_trailer, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool same = false;
+        const std::size_t held = peak_of([&] {
+            auto out = nbt::gunzip(c.bytes, std::size_t{1} << 30);
+            same = out && *out == data;
+        });
+        EXPECT_EQ(same, c.reads);
+        EXPECT_LE(held, 128 * c.bytes.size() + kSlack);
+    }
+}
+
 }  // namespace
 
 void* operator new(std::size_t size) { return counted(size); }

@@ -4,12 +4,17 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "installer_fixture.hpp"
 #include "mossbell/moj/version.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/inflating_zip.hpp"
+#include "test_kit/peak_memory.hpp"
 
 namespace mossbell::forge_test {
 namespace {
@@ -274,6 +279,37 @@ TEST_F(InstallerRun, BadProfilesEndTheRunWhereTheyFail) {
         EXPECT_EQ(fs::exists(libraries() / "test/forge/plain/1.0/plain-1.0.jar"),
                   c.libraries_placed);
     }
+}
+
+// An installer of 2 MB whose profile is a document followed by 2 GiB of spaces, its digest
+// published beside it: the profile is refused at the document bound, at the cost of the bound
+// beyond an installer whose profile is the document alone.
+TEST_F(InstallerRun, AProfilePastTheDocumentBoundIsRefusedThere) {
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    const std::string jar = (installer_dir() / "installer.jar").string();
+    const auto run_with_profile = [&](std::uint64_t size) {
+        const fs::path file = root_ / "made-installer.jar";
+        const test_kit::MadeEntry entries[] = {{"install_profile.json", "{}", size},
+                                               {"version.json", "{}"}};
+        test_kit::write_zip_file(file, entries);
+        const std::string bytes = contents(file);
+        EXPECT_LT(bytes.size(), 4 * kMiB);
+        repo_.put(kInstallerPath, bytes);
+        repo_.put(std::string(kInstallerPath) + ".sha1", test_kit::sha1_hex(bytes));
+        std::optional<ForgeError> error;
+        const std::uint64_t peak = test_kit::resident_peak_of([&] {
+            Recorder handler;
+            if (auto done = run(handler); !done) error = std::move(done).error();
+        });
+        return std::pair{std::move(error), peak};
+    };
+    const auto [small_error, small_peak] = run_with_profile(0);
+    ASSERT_TRUE(small_error);
+    const auto [error, peak] = run_with_profile(std::uint64_t{2} << 30);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(is_internal(*error, "the entry exceeds the limit of 16777216 bytes",
+                            "entry: install_profile.json, from: " + jar));
+    EXPECT_LT(peak, small_peak + 64 * kMiB) << peak / kMiB << " MiB";
 }
 
 TEST_F(InstallerRun, LibrariesArePlacedOnceAndCarriedOnesAlwaysExtracted) {

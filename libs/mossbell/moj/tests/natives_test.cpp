@@ -11,6 +11,8 @@
 #include "platform/atomic_file.hpp"
 #include "test_kit/archives.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/inflating_zip.hpp"
+#include "test_kit/peak_memory.hpp"
 
 namespace mossbell {
 namespace {
@@ -96,6 +98,40 @@ TEST(ExtractNatives, RefusesNamesThatLeaveTheFolder) {
         EXPECT_FALSE(fs::exists(dir.path() / "evil.so"));
         EXPECT_FALSE(fs::exists("/abs.so"));
     }
+}
+
+// A jar of 2 MB whose library inflates to 2 GiB, as a launch unpacks it: the library streams
+// to its file, and a second launch that finds it there reads it through without writing it.
+TEST(ExtractNatives, ALargeLibraryStreamsToItsFile) {
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    constexpr std::uint64_t kSize = std::uint64_t{2} << 30;
+    test_kit::TempDir dir("moj-natives");
+    const auto jar = [&](const char* name, std::uint64_t size) {
+        const fs::path file = dir.path() / name;
+        const test_kit::MadeEntry entries[] = {{"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\n"},
+                                               {"libprobe.so",
+                                                "\x7f"
+                                                "ELF",
+                                                size}};
+        test_kit::write_zip_file(file, entries);
+        return file;
+    };
+    const fs::path small = jar("small.jar", 0);
+    const fs::path large = jar("large.jar", kSize);
+    EXPECT_LT(fs::file_size(large), 4 * kMiB);
+    const auto peak = [&](const fs::path& from, const fs::path& natives) {
+        return test_kit::resident_peak_of([&] {
+            auto done = extract_natives({from}, natives);
+            EXPECT_TRUE(done) << (done ? "" : done.error().debug());
+        });
+    };
+    const std::uint64_t small_peak = peak(small, dir.path() / "small");
+    const fs::path natives = dir.path() / "natives";
+    EXPECT_LT(peak(large, natives), small_peak + 64 * kMiB);
+    EXPECT_EQ(fs::file_size(natives / "libprobe.so"), kSize);
+    const ino_t written = inode(natives / "libprobe.so");
+    EXPECT_LT(peak(large, natives), small_peak + 64 * kMiB);
+    EXPECT_EQ(inode(natives / "libprobe.so"), written);
 }
 
 TEST(ExtractNatives, ReportsAJarThatCannotBeRead) {

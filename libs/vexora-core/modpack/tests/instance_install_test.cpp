@@ -71,6 +71,15 @@ protected:
             [&](const modplatform::PackProgress& p) { progress.push_back(p); });
     }
 
+    // What the modpack cache folder holds, part files included.
+    std::vector<std::string> cache_entries() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(modpack_cache_dir(data_), ec))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+
     bool reported_download() const {
         return std::ranges::any_of(
             progress, [](const auto& p) { return p.message == "Downloading modpack"; });
@@ -136,7 +145,7 @@ TEST_F(InstanceInstall, AFailedOrCorruptArchiveIsNamedByItsFileAndNotCached) {
         auto installed = install(modrinth_pack("v1"));
         ASSERT_FALSE(installed);
         EXPECT_EQ(installed.error().message(), c.message);
-        EXPECT_FALSE(fs::exists(cache("modrinth", "v1")));
+        EXPECT_EQ(cache_entries(), std::vector<std::string>{}) << "no cache or part file";
         EXPECT_FALSE(fs::exists(data_ / "instances" / "demo" / "packwiz.json"));
     }
 }
@@ -168,7 +177,7 @@ TEST_F(InstanceInstall, CancelledDownloadLeavesNoCacheFile) {
     auto installed = install(modrinth_pack("v1"), test_kit::stopped_token());
     ASSERT_FALSE(installed);
     EXPECT_EQ(installed.error().message(), "the operation was cancelled");
-    EXPECT_FALSE(fs::exists(cache("modrinth", "v1")));
+    EXPECT_EQ(cache_entries(), std::vector<std::string>{}) << "no cache or part file";
 }
 
 TEST_F(InstanceInstall, FailedInstallKeepsTheArchiveForTheNextAttempt) {
