@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <system_error>
 #include <utility>
 
 #include "json/text_reader.hpp"
 #include "mossbell/moj/file_checks.hpp"
+#include "platform/http_client.hpp"
 #include "platform/pipe.hpp"
 #include "platform/process.hpp"
 
@@ -257,6 +259,11 @@ std::expected<std::optional<std::string>, ForgeError> read_jar_main_class(const 
             if (n == 0) break;
             // A manifest that cannot be read names no main class.
             if (n < 0) return std::optional<std::string>{};
+            if (static_cast<std::uint64_t>(n) > platform::kDefaultBodyLimit - manifest.size())
+                return std::unexpected(base_failure(internal_error(
+                    fmt::format("the entry exceeds the limit of {} bytes",
+                                platform::kDefaultBodyLimit),
+                    fmt::format("entry: META-INF/MANIFEST.MF, from: {}", jar.string()))));
             manifest.append(buffer, static_cast<std::size_t>(n));
         }
         return main_class_of_manifest(manifest);

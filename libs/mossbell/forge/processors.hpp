@@ -40,7 +40,9 @@ std::optional<std::string> substitute_processor_arg(std::string_view text,
 
 // The jar manifest's "Main-Class: " value, or nothing when the jar has no manifest or no such
 // line. A jar that cannot be opened or read as a zip is the base internal error, origin the
-// jar's path.
+// jar's path; a manifest past platform::kDefaultBodyLimit bytes, the bound of documents read
+// into memory, is "the entry exceeds the limit of {} bytes", origin "entry:
+// META-INF/MANIFEST.MF, from: {jar path}".
 std::expected<std::optional<std::string>, ForgeError> read_jar_main_class(
     const std::filesystem::path& jar);
 

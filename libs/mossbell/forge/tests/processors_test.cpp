@@ -5,11 +5,13 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdint>
 
 #include "installer_fixture.hpp"
 #include "test_kit/archives.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/inflating_zip.hpp"
 
 namespace mossbell::forge_test {
 namespace {
@@ -89,6 +91,16 @@ TEST(ReadJarMainClass, ManifestLines) {
         ASSERT_FALSE(main_class) << name;
         EXPECT_TRUE(is_internal(main_class.error(), "", jar.string()));
     }
+
+    // A manifest of a few kilobytes that inflates past the document bound stops there.
+    const fs::path endless = dir.path() / "endless.jar";
+    const test_kit::MadeEntry entries[] = {
+        {"META-INF/MANIFEST.MF", "Main-Class: a.b.Main\n", (std::uint64_t{16} << 20) + 1}};
+    test_kit::write_zip_file(endless, entries);
+    auto main_class = read_jar_main_class(endless);
+    ASSERT_FALSE(main_class);
+    EXPECT_TRUE(is_internal(main_class.error(), "the entry exceeds the limit of 16777216 bytes",
+                            "entry: META-INF/MANIFEST.MF, from: " + endless.string()));
 }
 
 TEST_F(InstallerRun, SidesChooseWhichProcessorsRun) {
