@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "modplatform/client/hash_hex.hpp"
-#include "platform/atomic_file.hpp"
 #include "platform/path_join.hpp"
 #include "platform/staged_file.hpp"
 #include "platform/unique_fd.hpp"
@@ -106,14 +105,6 @@ bool digests_match_record(const mossbell::DigestSet& digests, const packwiz::Fil
     return !record.hash.empty() &&
            modplatform::same_digest(digest_hex(digests, record_digest_kind(record.hash_format)),
                                     record.hash);
-}
-
-std::optional<std::string> read_regular_file(const std::filesystem::path& file) {
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(file, code)) return std::nullopt;
-    auto bytes = platform::read_file(file);
-    if (!bytes) return std::nullopt;
-    return std::move(*bytes);
 }
 
 bool under_saves(std::string_view relative) { return relative.starts_with("saves/"); }

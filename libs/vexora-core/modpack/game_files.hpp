@@ -44,10 +44,6 @@ mossbell::DigestKind record_digest_kind(std::string_view format);
 packwiz::FileRecord sha512_record(const mossbell::DigestSet& digests);
 bool digests_match_record(const mossbell::DigestSet& digests, const packwiz::FileRecord& record);
 
-// The whole content of a regular file; nothing when it is missing, not a regular file or
-// cannot be read.
-std::optional<std::string> read_regular_file(const std::filesystem::path& file);
-
 // Whether a pack path lies below saves/, whose files a pack never replaces nor removes.
 bool under_saves(std::string_view relative);
 
