@@ -1,6 +1,8 @@
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "modplatform/client/hash_hex.hpp"
 #include "modplatform/client/pack_download.hpp"
@@ -62,11 +64,26 @@ PackResult<std::shared_ptr<std::FILE>> download_archive_with_retry(
     const ModrinthClient& client, const std::string& url, const std::filesystem::path& target,
     std::vector<mossbell::Digest> digests, const runtime::StopToken& stop,
     const runtime::ProgressSink<>& on_progress) {
+    // A cache folder that cannot be written costs the copy, never the install: the archive then
+    // streams to the system's temporary folder and is unlinked once open, so nothing stays.
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    const bool cached = !ec && ::access(target.parent_path().c_str(), W_OK) == 0;
+    std::filesystem::path file = target;
+    if (!cached) {
+        std::error_code tmp_ec;
+        const auto tmp = std::filesystem::temp_directory_path(tmp_ec);
+        if (tmp_ec) return std::unexpected(PackwizError::io(target.parent_path(), tmp_ec));
+        file = tmp / fmt::format("vexora-pack-{}-{}-{}", ::getpid(),
+                                 std::chrono::steady_clock::now().time_since_epoch().count(),
+                                 target.filename().string());
+    }
     PackDownload download = modrinth_download(url);
-    download.file = target;
+    download.file = file;
     download.digests = std::move(digests);
     download.keep_open = true;
     auto got = pack_download(client.web_client, download, {client.pause, stop, on_progress});
+    if (!cached) std::filesystem::remove(file, ec);
     if (!got) return std::unexpected(std::move(got.error()));
     if (!got->open) return std::unexpected(PackwizError::other("download -> no open file"));
     return std::move(got->open);

@@ -8,6 +8,7 @@
 
 #include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/scoped_env.hpp"
 #include "test_kit/stopped.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -114,6 +115,19 @@ TEST_F(InstanceInstall, CachedArchiveIsReusedWhileAnInstanceRecordsIt) {
     EXPECT_TRUE(fs::exists(cache("modrinth", "v2")));
     EXPECT_EQ(test_kit::contents(data_ / "instances" / "demo" / "minecraft" / "mods" / "a.jar"),
               "beta");
+}
+
+TEST_F(InstanceInstall, ACacheThatCannotBeWrittenCostsOnlyTheCopy) {
+    // A file where the cache folder belongs: no copy can be kept, the install still happens.
+    test_kit::write_file(modpack_cache_dir(data_), "not a folder");
+    test_kit::TempDir tmp;
+    test_kit::ScopedEnv env;
+    env.set("TMPDIR", tmp.path().string());
+    auto installed = install(modrinth_pack("v1"));
+    ASSERT_TRUE(installed) << installed.error().message();
+    EXPECT_EQ(test_kit::contents(data_ / "instances" / "demo" / "minecraft" / "mods" / "a.jar"),
+              "alpha");
+    EXPECT_TRUE(fs::is_empty(tmp.path())) << "the archive's temporary copy is gone";
 }
 
 TEST_F(InstanceInstall, EmptyOrDamagedCacheFileIsFetchedAgain) {
