@@ -28,11 +28,12 @@ Responder leaving_replies(Responder respond) {
     };
 }
 
-void answer(const Responder& respond, const CommandResult& result) {
+// Moved on, not copied: an answer can be megabytes (a log's window).
+void answer(const Responder& respond, CommandResult result) {
     if (result) {
-        respond({true, *result});
+        respond({true, std::move(*result)});
     } else {
-        respond({false, result.error()});
+        respond({false, std::move(result.error())});
     }
 }
 
@@ -76,7 +77,7 @@ bool Dispatcher::dispatch_command(Invocation invocation) {
     } catch (...) {
         result = std::unexpected(current_exception_text());
     }
-    answer(invocation.respond, result);
+    answer(invocation.respond, std::move(result));
     return true;
 }
 
@@ -108,7 +109,7 @@ void Dispatcher::run_async(const Command& command, Invocation invocation) {
                 if (!done) {
                     respond({false, panic_text(done.error())});
                 } else {
-                    answer(respond, *done);
+                    answer(respond, std::move(*done));
                 }
             });
         if (!taken)

@@ -12,9 +12,27 @@ namespace json {
 namespace {
 constexpr std::size_t kFileBuffer = 8192;
 constexpr char kHex[] = "0123456789abcdef";
+// From this length a text is measured before it is written, so that its room is taken once:
+// growing by doubling would hold up to three times its size meanwhile (a log's window).
+constexpr std::size_t kLongText = std::size_t{64} << 10;
+// Taken beyond a long text for the rest of its record, whose few bytes would double it again.
+constexpr std::size_t kRoomAfter = 4096;
+
+std::size_t escaped_size(std::string_view s) {
+    std::size_t n = 2;
+    for (char ch : s) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\' || c == '\b' || c == '\t' || c == '\n' || c == '\f' || c == '\r')
+            n += 2;
+        else
+            n += c < 0x20 ? 6 : 1;
+    }
+    return n;
+}
 }  // namespace
 
 void write_escaped(std::string& out, std::string_view s) {
+    if (s.size() >= kLongText) out.reserve(out.size() + escaped_size(s) + kRoomAfter);
     out += '"';
     std::size_t run = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -166,6 +184,7 @@ void Writer::number_text(std::string_view text) {
 
 void Writer::string(std::string_view s) {
     before_value();
+    if (out_ != nullptr) return write_escaped(*out_, s);
     std::string tmp;
     tmp.reserve(s.size() + 2);
     write_escaped(tmp, s);

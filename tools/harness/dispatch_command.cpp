@@ -53,6 +53,19 @@ public:
         std::fputc('\n', out_);
         std::fflush(out_);
     }
+    // {"id":ID,"ok":BODY} or {"id":ID,"err":"TEXT"}: an answer's body goes out as it is, never
+    // copied into the line, since it can be megabytes (a log's window).
+    void reply(const std::string& id, const app::Reply& reply) {
+        std::string head = R"({"id":)" + id + (reply.ok ? R"(,"ok":)" : R"(,"err":)");
+        std::string failure;
+        if (!reply.ok) json::write_escaped(failure, reply.body);
+        const std::string& body = reply.ok ? reply.body : failure;
+        std::lock_guard lock(mutex_);
+        std::fwrite(head.data(), 1, head.size(), out_);
+        std::fwrite(body.data(), 1, body.size(), out_);
+        std::fputs("}\n", out_);
+        std::fflush(out_);
+    }
     // Events are recorded under the same lock that orders the lines.
     void event(std::string_view name, const std::string& payload) {
         std::string text = R"({"event":)";
@@ -179,18 +192,6 @@ private:
     std::size_t count_ = 0;
 };
 
-std::string reply_line(const std::string& id, const app::Reply& reply) {
-    std::string text = R"({"id":)" + id;
-    if (reply.ok) {
-        text += R"(,"ok":)" + reply.body + "}";
-    } else {
-        text += R"(,"err":)";
-        json::write_escaped(text, reply.body);
-        text += "}";
-    }
-    return text;
-}
-
 // Standard input's lines as they come, until its end or a quit signal. The signals are blocked
 // in every thread (the threads started later inherit the mask; children start with none
 // blocked) and read here instead.
@@ -316,8 +317,8 @@ int dispatch_command(const std::vector<std::string>& args) {
                     std::fprintf(stderr, "vexora-harness: skipped a line with a repeated key: %s\n",
                                  json::msg::duplicate_field(*repeated).c_str());
                 } else {
-                    protocol.line(reply_line(json::to_compact(*id),
-                                             {false, json::msg::duplicate_field(*repeated)}));
+                    protocol.reply(json::to_compact(*id),
+                                   {false, json::msg::duplicate_field(*repeated)});
                 }
                 continue;
             }
@@ -353,7 +354,7 @@ int dispatch_command(const std::vector<std::string>& args) {
             std::string id_text = json::to_compact(*id);
             outstanding.add();
             call.respond = [&protocol, &outstanding, id_text](app::Reply reply) {
-                protocol.line(reply_line(id_text, reply));
+                protocol.reply(id_text, reply);
                 outstanding.done();
             };
             main.post(

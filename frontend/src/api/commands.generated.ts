@@ -186,6 +186,8 @@ export interface LogTail {
   content: string;
   offset: number;
   reset: boolean;
+  start?: number | null;
+  path?: string | null;
 }
 
 export interface AccountStore {
@@ -283,6 +285,7 @@ export interface LogUploadResult {
   id?: string;
   url?: string;
   raw?: string;
+  start?: number | null;
 }
 
 export interface NewsItem {

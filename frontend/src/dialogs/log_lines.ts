@@ -1,5 +1,6 @@
 // The log viewer's held lines: text read in chunks from an offset, split into complete lines with
-// the unfinished last line kept aside, at most 5,000 lines, each with its level.
+// the unfinished last line kept aside, at most 5,000 lines, each with its level; and whether the
+// log's earlier part was left out of the reads (a log longer than one read takes).
 import type { LogTail } from "../api/commands.generated";
 
 export type LogLevel = "error" | "warn" | "info" | "debug" | "default";
@@ -20,12 +21,14 @@ export interface HeldLog {
   offset: number;
   /** The first answer (or failure) has arrived. */
   loaded: boolean;
+  /** Where the held text starts in the file, and the file, when the part before it was left out. */
+  leftOut: { start: number; path: string } | null;
 }
 
 export const maxLogLines = 5000;
 
 export function emptyLog(): HeldLog {
-  return { lines: [], partial: "", nextId: 0, offset: 0, loaded: false };
+  return { lines: [], partial: "", nextId: 0, offset: 0, loaded: false, leftOut: null };
 }
 
 const marker = /\/(FATAL|ERROR|WARNING|WARN|INFO|DEBUG|TRACE)\]/i;
@@ -45,8 +48,11 @@ export function lineLevel(text: string): LogLevel {
   return stackLine.test(text) || exceptionNamed.test(text) ? "error" : "default";
 }
 
-/** Adds one answer's text; the held lines are kept as they are (same objects) and only appended to. */
-/** Adds a `tail_log` answer; fields may be missing from a malformed one. */
+/**
+ * Adds a `tail_log` answer; fields may be missing from a malformed one. The held lines are kept as
+ * they are (same objects) and only appended to. An answer with a `start` left the part before it
+ * out; one that starts the text again without it holds the log from its beginning.
+ */
 export function appendTail(held: HeldLog, answer: Partial<LogTail> | null | undefined): HeldLog {
   const reset = answer?.reset === true;
   const content = typeof answer?.content === "string" ? answer.content : "";
@@ -61,7 +67,10 @@ export function appendTail(held: HeldLog, answer: Partial<LogTail> | null | unde
   let lines = added.length > 0 ? base.concat(added) : base;
   if (lines.length > maxLogLines) lines = lines.slice(lines.length - maxLogLines);
   const offset = typeof answer?.offset === "number" ? answer.offset : held.offset;
-  return { lines, partial, nextId, offset, loaded: true };
+  let leftOut = reset ? null : held.leftOut;
+  if (typeof answer?.start === "number" && answer.start > 0)
+    leftOut = { start: answer.start, path: typeof answer.path === "string" ? answer.path : "" };
+  return { lines, partial, nextId, offset, loaded: true, leftOut };
 }
 
 /** The held lines and, when not empty, the unfinished line (under the id it will keep). */

@@ -1,10 +1,11 @@
 // The link that a log upload produced, to copy or open.
 import { Check, CircleCheck, Copy, ExternalLink, X } from "lucide-react";
 import { useId } from "react";
+import { formatBytes } from "../api/format_bytes";
 import { copyText, openExternal } from "../api/shell";
 import { FrameDialog } from "../components/frame_dialog";
 import { useDelayedClose } from "../components/widgets";
-import { useT } from "../i18n";
+import { useLocale, useT } from "../i18n";
 import type { LogUpload } from "../store/dialog_states";
 import { useCopiedFlag } from "./use_copied_flag";
 import "./info_dialogs.css";
@@ -16,6 +17,7 @@ export interface LogUploadDialogProps {
 
 export function LogUploadDialog({ upload, onClose }: LogUploadDialogProps) {
   const t = useT();
+  const locale = useLocale();
   const titleId = useId();
   const { closing, close } = useDelayedClose(onClose);
   const { copied, showCopied } = useCopiedFlag();
@@ -37,6 +39,9 @@ export function LogUploadDialog({ upload, onClose }: LogUploadDialogProps) {
           {t("logUpload.success")}
         </p>
         <p className="text-muted">{t("logUpload.shareHint")}</p>
+        {typeof upload.start === "number" && upload.start > 0 && (
+          <p className="text-muted">{t("logUpload.leftOut", { size: formatBytes(upload.start, locale) })}</p>
+        )}
         <div className="log-upload-link selectable" title={url}>
           {url}
         </div>

@@ -1,12 +1,14 @@
 // The game output of an instance: live while the game runs (read on from the last offset every
 // 250 ms) or the last session's log; with search, level colours, copy, the logs folder and upload.
-import { Check, Copy, FolderOpen, Loader2, Search, Upload, X } from "lucide-react";
+// Of a log too long for one read, only its end is held: the viewer says so (copy and upload take
+// the same end) and opens the whole file with the system's program for it.
+import { Check, Copy, ExternalLink, FolderOpen, Loader2, Search, Upload, X } from "lucide-react";
 import { memo, useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
 import * as api from "../api";
 import { buildSettings } from "../build_settings";
 import { FrameDialog } from "../components/frame_dialog";
 import { useDelayedClose } from "../components/widgets";
-import { useT } from "../i18n";
+import { useLocale, useT } from "../i18n";
 import { appendTail, emptyLog, shownLines, type HeldLog, type LogLine } from "./log_lines";
 import { useCopiedFlag } from "./use_copied_flag";
 import "./log_viewer.css";
@@ -99,11 +101,13 @@ function useLogLines(instanceId: string, live: boolean, since: number | null): H
 
 export function LogViewerDialog({ instanceId, live, since = null, uploading, onUpload, onClose }: LogViewerDialogProps) {
   const t = useT();
+  const locale = useLocale();
   const titleId = useId();
   const { closing, close } = useDelayedClose(onClose);
   // A live view follows the game's own log as it is written.
   const runStart = live ? null : since;
   const held = useLogLines(instanceId, live, runStart);
+  const { leftOut } = held;
   const [search, setSearch] = useState("");
   const { copied, showCopied } = useCopiedFlag();
   const scroller = useRef<HTMLDivElement>(null);
@@ -187,6 +191,17 @@ export function LogViewerDialog({ instanceId, live, since = null, uploading, onU
             <X size={16} aria-hidden="true" />
           </button>
         </div>
+        {leftOut && (
+          <div className="log-viewer-left-out" role="status">
+            <span>{t("logViewer.leftOut", { size: api.formatBytes(leftOut.start, locale) })}</span>
+            {leftOut.path !== "" && (
+              <button type="button" className="btn btn-sm btn-secondary" onClick={() => void api.openFile(leftOut.path).catch(ignore)}>
+                <ExternalLink size={14} aria-hidden="true" />
+                {t("logViewer.openWhole")}
+              </button>
+            )}
+          </div>
+        )}
         <div ref={scroller} className="log-viewer-lines selectable" onScroll={onScroll} data-testid="log-lines">
           {body}
         </div>

@@ -61,6 +61,51 @@ test("the live log viewer reads on from the last offset as the log grows", { tim
   assert.deepEqual(problems, []);
 });
 
+test("a log longer than one read shows its end, says what is left out and opens the whole file", { timeout: testTimeout }, async (t) => {
+  const { page, problems } = await open(t, "running");
+  await loaded(page);
+  // 300 lines of 50 characters, read 1,000 at a time: the viewer holds the last 20 lines.
+  await page.evaluate(() => {
+    const line = (n) => `[12:00:00] [main/INFO]: line ${String(n).padStart(3, "0")} `.padEnd(49, ".") + "\n";
+    window.__shell.state.logs.own = Array.from({ length: 300 }, (_, n) => line(n)).join("");
+    window.__shell.state.logWindow = 1000;
+    window.__copied = [];
+    Object.defineProperty(navigator, "clipboard", { configurable: true, value: { writeText: async (text) => void window.__copied.push(text) } });
+  });
+  await page.locator(".sidebar-running").getByRole("button", { name: "Logs" }).click();
+  const viewer = dialog(page, /Live logs/);
+  const lines = viewer.locator(".log-line");
+  await hasText(lines.first(), "line 280 ");
+  assert.equal(await lines.count(), 20);
+  const leftOut = viewer.locator(".log-viewer-left-out");
+  await hasText(leftOut, "Only the end of this log is shown: its first 13.7 KB are left out, also when copying and uploading.");
+  await screenshot(page, "log-viewer-left-out");
+
+  // The whole file opens with the system's program for it.
+  await leftOut.getByRole("button", { name: "Open the whole file" }).click();
+  await nextRequest(page, "open_file", { path: "/data/instances/own/minecraft/logs/latest.log" });
+
+  // Live, it reads on from the end it holds; what is left out stays said.
+  await page.evaluate(() => window.__shell.appendLog("own", "[12:00:01] [main/INFO]: after\n"));
+  await hasText(lines.last(), "after");
+  assert.equal(await lines.count(), 21);
+  await leftOut.waitFor();
+
+  // Copy takes the same end, as the line says (the double's read_log takes its own last 1,000).
+  await viewer.getByRole("button", { name: "Copy" }).click();
+  await page.waitForFunction(() => window.__copied.length === 1);
+  const copied = await page.evaluate(() => window.__copied[0]);
+  assert.ok(copied.startsWith("[12:00:00] [main/INFO]: line 281 "), copied.slice(0, 60));
+  assert.ok(copied.endsWith("[12:00:01] [main/INFO]: after\n"));
+
+  // The upload says that it took only the end.
+  await viewer.getByRole("button", { name: /^Upload to / }).click();
+  await nextRequest(page, "upload_log", { instanceId: "own" });
+  const uploaded = dialog(page, "Log uploaded");
+  await hasText(uploaded, "Only the end of the log was uploaded: its first 13.7 KB were left out.");
+  assert.deepEqual(problems, []);
+});
+
 test("About checks for an update, follows its install progress and offers the restart", { timeout: testTimeout }, async (t) => {
   const { page, problems } = await open(t, "update");
   await loaded(page);

@@ -11,7 +11,8 @@
 //                               from now on keeps the answers to cmd back until each is released
 //                               (oldest first); an outcome {ok, value} replaces the double's own
 //   held(cmd)                   the held requests of cmd
-//   appendLog(instanceId, text) the instance's log grows (what tail_log reads on from)
+//   appendLog(instanceId, text) the instance's log grows (what tail_log reads on from); with
+//                               `state.logWindow` set, reads of a longer log take only its end
 //   find(cmd, args?)            the recorded requests of cmd whose arguments include `args`
 // The content and modpack commands answer from `state.content` (instance id to its rows),
 // `state.projects` (search hits, details and versions of the mod platforms), `state.packs`
@@ -67,6 +68,7 @@
       statuses: {},
       running: [],
       logs: {},
+      logWindow: null,
       update: { available: false, version: "0.9.2", current_version: "0.9.2", notes: "" },
       changelog,
       cliReady: { open: null, command: null },
@@ -751,11 +753,21 @@
       // An offset beyond the end means the log was replaced: read it again from the start.
       const reset = offset > text.length;
       const from = reset ? 0 : offset;
-      return { offset: text.length, content: text.slice(from), reset };
+      const start = logWindowStart(text, from);
+      if (start === null) return { offset: text.length, content: text.slice(from), reset };
+      const path = `/data/instances/${instanceId}/minecraft/logs/latest.log`;
+      return { offset: text.length, content: text.slice(start), reset: offset !== 0, start, path };
     },
     read_log: ({ instanceId }) => {
       if (state.logs[instanceId] === undefined) throw "no log for this instance";
-      return state.logs[instanceId];
+      return state.logs[instanceId].slice(logWindowStart(state.logs[instanceId], 0) ?? 0);
+    },
+    upload_log: ({ instanceId }) => {
+      const text = state.logs[instanceId];
+      if (text === undefined) throw `i/o error on /data/instances/${instanceId}/minecraft/logs/latest.log: No such file or directory`;
+      const start = logWindowStart(text, 0);
+      const paste = { id: "Ab3", url: "https://paste.example/Ab3", raw: "https://paste.example/raw/Ab3" };
+      return start === null ? paste : { ...paste, start };
     },
 
     check_for_update: () => state.update,
@@ -1047,6 +1059,19 @@
       return null;
     },
   };
+
+  /**
+   * Where a read of the log from `from` starts when the log is longer than `state.logWindow`
+   * (characters standing for bytes), as the back end reads one longer than its window: the
+   * window's first line; null when the read takes it all.
+   */
+  function logWindowStart(text, from) {
+    const size = state.logWindow;
+    if (typeof size !== "number" || text.length - from <= size) return null;
+    const at = text.length - size;
+    const end = text.indexOf("\n", at - 1);
+    return end >= 0 && end + 1 < text.length ? end + 1 : at;
+  }
 
   function answer(request, outcome) {
     let ok = true;

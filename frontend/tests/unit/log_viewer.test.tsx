@@ -36,6 +36,23 @@ describe("held log lines", () => {
     expect(held.lines.at(-1)).toMatchObject({ id: 5999, text: "line 5999" });
   });
 
+  it("holds where the text starts while the part before it is left out, until a reset starts the log anew", () => {
+    const path = "/data/instances/a/minecraft/logs/latest.log";
+    const first = appendTail(emptyLog(), { offset: 9000, content: "end\n", reset: false, start: 8996, path });
+    expect(first.leftOut).toEqual({ start: 8996, path });
+    expect(texts(first)).toEqual(["end"]);
+    // Reads on from the offset keep it; one that skipped again moves it.
+    const more = appendTail(first, { offset: 9004, content: "more", reset: false });
+    expect(more.leftOut).toEqual({ start: 8996, path });
+    const skipped = appendTail(more, { offset: 30000, content: "far\n", reset: true, start: 29996, path });
+    expect(skipped.leftOut).toEqual({ start: 29996, path });
+    expect(texts(skipped)).toEqual(["far"]);
+    // A new log read from its beginning has nothing left out; a malformed start counts as none.
+    expect(appendTail(skipped, { offset: 4, content: "new\n", reset: true }).leftOut).toBeNull();
+    expect(appendTail(emptyLog(), { offset: 4, content: "new\n", reset: false, start: 0 }).leftOut).toBeNull();
+    expect(appendTail(emptyLog(), { offset: 4, content: "x", reset: false, start: 7 }).leftOut).toEqual({ start: 7, path: "" });
+  });
+
   it("reads a malformed answer as no new text", () => {
     const held = appendTail(emptyLog(), null);
     expect(held).toMatchObject({ lines: [], partial: "", offset: 0, loaded: true });

@@ -259,5 +259,27 @@ TEST(Memory, TwentyMegabytesInAChildProcess) {
     EXPECT_EQ(run_child("held").status, 0);
 }
 
+// After the child process, whose peak would count what this one held when it was made.
+// A long text (a log's window: lines with quotes and tabs) is written into room taken once for
+// it, with some for the rest of its record: doubling on the way would hold up to three times it.
+TEST(Memory, ALongTextIsWrittenHoldingItsJsonOnce) {
+    std::string text;
+    while (text.size() < 1024 * 1024) text += "[12:00] [main/WARN]: \"x\"\tat y\n";
+    auto [peak, written] = peak_of([&] {
+        std::string out;
+        json::Writer w(out, json::Layout::Compact);
+        w.begin_object();
+        w.key("content");
+        w.string(text);
+        w.key("offset");
+        w.integer(18446744073709551615u);
+        w.end_object();
+        return out;
+    });
+    EXPECT_EQ(written.size(), text.size() + text.size() / 30 * 4 + 44);
+    EXPECT_TRUE(written.ends_with(R"(\n","offset":18446744073709551615})"));
+    EXPECT_LT(peak, written.size() + 16 * 1024);
+}
+
 }  // namespace
 }  // namespace json_test

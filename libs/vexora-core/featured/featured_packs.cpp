@@ -84,8 +84,12 @@ CoreResult<void> seed_pack(const path& data_dir, const FeaturedPack& pack) {
         found = load_instance(data_dir, pack.id);
         if (!found) return {};
     }
-    refresh_featured_instance(*found, pack);
-    return save_instance(data_dir, *found);
+    // Written only when the refresh changes it: every start passes here, and a write (with its
+    // sync to the disk) costs a start on a busy disk for nothing.
+    Instance refreshed = *found;
+    refresh_featured_instance(refreshed, pack);
+    if (refreshed == *found) return {};
+    return save_instance(data_dir, refreshed);
 }
 
 }  // namespace

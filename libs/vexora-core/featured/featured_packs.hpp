@@ -59,9 +59,10 @@ Instance featured_instance(const FeaturedPack& pack, json::UtcInstant now);
 void refresh_featured_instance(Instance& instance, const FeaturedPack& pack);
 
 // Brings the instance store in line with the packs: each pack's instance is refreshed or
-// created, and instances still marked featured that no pack names lose the mark. Records that
-// cannot be read are left alone, so one broken instance.json does not stop the launcher. An
-// instance that another start makes while this one seeds is refreshed as found.
+// created, and instances still marked featured that no pack names lose the mark. Only records
+// that this changes are written. Records that cannot be read are left alone, so one broken
+// instance.json does not stop the launcher. An instance that another start makes while this one
+// seeds is refreshed as found.
 CoreResult<void> seed_featured_packs(const path& data_dir, const std::vector<FeaturedPack>& packs);
 
 }  // namespace vexora

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <expected>
 #include <optional>
+#include <system_error>
 
 #include "json/text_reader.hpp"
-#include "platform/atomic_file.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
 
@@ -43,30 +45,102 @@ struct Fd {
     }
 };
 
-// Everything from the current position to the end, or nullopt when a read fails.
-std::optional<std::string> read_to_end(int fd) {
-    std::string out;
-    char buf[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) return out;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        out.append(buf, static_cast<std::size_t>(n));
-    }
+std::error_code last_error() { return {errno, std::system_category()}; }
+
+std::uint64_t length_of(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
+// Up to `limit` bytes from the current position, in a buffer sized once for the `expected`
+// ones (the game may add more meanwhile, or cut the file).
+std::expected<std::string, std::error_code> read_up_to(int fd, std::size_t expected,
+                                                       std::size_t limit) {
+    std::string out(std::min(expected, limit), '\0');
+    std::size_t have = 0;
+    for (;;) {
+        if (have == out.size()) {
+            if (have >= limit) break;
+            out.resize(std::min(limit, have + (std::size_t{64} << 10)));
+        }
+        ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(last_error());
+        }
+        have += static_cast<std::size_t>(n);
+    }
+    out.resize(have);
+    return out;
+}
+
+// Bytes read from a log, and where they start in it.
+struct Span {
+    std::string bytes;
+    std::uint64_t start;
+    bool cut;  // bytes between the position asked for and `start` were left out
+};
+
+struct SpanFault {
+    bool positioning;  // the file could not be positioned, so not even its start was read
+    std::error_code code;
+};
+
+// The bytes from `from` to the end of the file (`length` long when looked at). When that is
+// more than the window, only the window's last bytes, from the first line that starts in them;
+// a window that is all one line starts at its first whole character. `from` beyond `length`
+// reads from 0.
+std::expected<Span, SpanFault> read_span(int fd, std::uint64_t from, std::uint64_t length) {
+    if (from > length) from = 0;
+    const bool cut = length - from > kLogWindow;
+    // One byte before the window tells whether the window itself begins a line.
+    const std::uint64_t at = cut ? length - kLogWindow - 1 : from;
+    if (::lseek(fd, static_cast<off_t>(at), SEEK_SET) < 0)
+        return std::unexpected(SpanFault{true, last_error()});
+    auto bytes = cut ? read_up_to(fd, kLogWindow + 1, kLogWindow + 1)
+                     : read_up_to(fd, length - from, kLogWindow);
+    if (!bytes) return std::unexpected(SpanFault{false, bytes.error()});
+    if (!cut) return Span{std::move(*bytes), from, false};
+
+    std::string& b = *bytes;
+    // A break that ends the window would leave nothing of it.
+    std::size_t skip = b.size() > 1 ? b.find('\n') : std::string::npos;
+    if (skip != std::string::npos && skip + 1 < b.size()) {
+        ++skip;
+    } else {
+        skip = std::min<std::size_t>(1, b.size());
+        for (std::size_t k = 0; k < 3 && skip < b.size(); ++k, ++skip)
+            if ((static_cast<unsigned char>(b[skip]) & 0xC0) != 0x80) break;
+    }
+    b.erase(0, skip);
+    return Span{std::move(b), at + skip, true};
+}
+
+// The bytes up to their last whole character: the rest is the next read's.
+void drop_begun_character(Span& span) { span.bytes.resize(utf8_whole_length(span.bytes)); }
+
 }  // namespace
+
+CoreResult<LogText> read_log_text(const path& file) {
+    Fd f{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (f.fd < 0) return std::unexpected(CoreError::io(file, last_error()));
+    auto span = read_span(f.fd, 0, length_of(f.fd));
+    if (!span) return std::unexpected(CoreError::io(file, span.error().code));
+    drop_begun_character(*span);
+    if (!json::valid_utf8(span->bytes))
+        return std::unexpected(
+            CoreError::io(file, std::string("stream did not contain valid UTF-8")));
+    return LogText{std::move(span->bytes), span->start};
+}
 
 std::string read_log(const path& data_dir, std::string_view instance_id,
                      std::optional<std::int64_t> since) {
     auto file = log_path(data_dir, instance_id, since);
     if (!file) return {};
-    auto bytes = platform::read_file(*file);
-    if (!bytes || !json::valid_utf8(*bytes)) return {};
-    return std::move(*bytes);
+    auto text = read_log_text(*file);
+    if (!text) return {};
+    return std::move(text->text);
 }
 
 LogTail tail_log(const path& data_dir, std::string_view instance_id, std::uint64_t offset,
@@ -75,17 +149,22 @@ LogTail tail_log(const path& data_dir, std::string_view instance_id, std::uint64
     Fd f{file ? ::open(file->c_str(), O_RDONLY | O_CLOEXEC) : -1};
     if (f.fd < 0) return {{}, 0, offset != 0};
 
-    struct stat st {};
-    std::uint64_t length =
-        ::fstat(f.fd, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-    bool reset = offset > length;
-    std::uint64_t start = reset ? 0 : offset;
-    if (::lseek(f.fd, static_cast<off_t>(start), SEEK_SET) < 0) return {{}, length, true};
-
-    // A failed read answers nothing new, so the next call reads the same bytes again.
-    auto bytes = read_to_end(f.fd);
-    if (!bytes) return {{}, start, reset};
-    return {utf8_lossy(*bytes), start + bytes->size(), reset};
+    const std::uint64_t length = length_of(f.fd);
+    const bool shorter = offset > length;
+    const std::uint64_t from = shorter ? 0 : offset;
+    auto span = read_span(f.fd, from, length);
+    if (!span) {
+        if (span.error().positioning) return {{}, length, true};
+        // A failed read answers nothing new, so the next call reads the same bytes again.
+        return {{}, from, shorter};
+    }
+    drop_begun_character(*span);
+    const std::uint64_t next = span->start + span->bytes.size();
+    std::string content =
+        json::valid_utf8(span->bytes) ? std::move(span->bytes) : utf8_lossy(span->bytes);
+    if (!span->cut) return {std::move(content), next, shorter};
+    // What the caller holds does not run on into the window: it starts again from there.
+    return {std::move(content), next, offset != 0, span->start, display_path(*file)};
 }
 
 }  // namespace vexora

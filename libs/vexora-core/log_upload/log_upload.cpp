@@ -6,12 +6,11 @@
 
 #include "json/codec.hpp"
 #include "json/reader_kind.hpp"
-#include "json/text_reader.hpp"
-#include "platform/atomic_file.hpp"
 #include "platform/browser_client.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/url_encoding.hpp"
 #include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/instance/game_log.hpp"
 #include "vexora/build_config.hpp"
 
 namespace {
@@ -44,15 +43,6 @@ namespace {
 // The service's own domain name, which its failure texts carry (not the API host).
 constexpr std::string_view kServiceName = vexora::build::kLogPasteHost;
 
-CoreResult<std::string> read_log(const path& file) {
-    auto text = platform::read_file(file);
-    if (!text) return std::unexpected(CoreError::io(file, text.error()));
-    if (!json::valid_utf8(*text))
-        return std::unexpected(
-            CoreError::io(file, std::string("stream did not contain valid UTF-8")));
-    return std::move(*text);
-}
-
 }  // namespace
 
 CoreResult<LogUploadResult> upload_latest_log(const CoreContext& core,
@@ -60,15 +50,15 @@ CoreResult<LogUploadResult> upload_latest_log(const CoreContext& core,
                                               std::string_view instance_id) {
     auto game = game_dir(core.data_dir, instance_id);
     if (!game) return std::unexpected(std::move(game.error()));
-    auto text = read_log(*game / "logs" / "latest.log");
-    if (!text) return std::unexpected(std::move(text.error()));
+    auto log = read_log_text(*game / "logs" / "latest.log");
+    if (!log) return std::unexpected(std::move(log.error()));
 
     const platform::HttpClient client = platform::browser_http_client();
-    auto response =
-        client.send({.method = "POST",
-                     .url = endpoints.logpaste_api + "/1/log",
-                     .headers = {{"Content-Type", "application/x-www-form-urlencoded"}},
-                     .body = platform::form_urlencoded(platform::QueryPairs{{"content", *text}})});
+    auto response = client.send(
+        {.method = "POST",
+         .url = endpoints.logpaste_api + "/1/log",
+         .headers = {{"Content-Type", "application/x-www-form-urlencoded"}},
+         .body = platform::form_urlencoded(platform::QueryPairs{{"content", log->text}})});
     if (!response) return std::unexpected(CoreError::remote(response.error().message));
 
     // The status is not looked at: the service explains its refusals in the same object.
@@ -81,7 +71,10 @@ CoreResult<LogUploadResult> upload_latest_log(const CoreContext& core,
         if (reply->error) return std::unexpected(CoreError::remote(std::move(*reply->error)));
         return std::unexpected(CoreError::remote(fmt::format("{} upload failed", kServiceName)));
     }
-    return LogUploadResult{std::move(reply->id), std::move(reply->url), std::move(reply->raw)};
+    std::optional<std::uint64_t> start;
+    if (log->start != 0) start = log->start;
+    return LogUploadResult{std::move(reply->id), std::move(reply->url), std::move(reply->raw),
+                           start};
 }
 
 }  // namespace vexora

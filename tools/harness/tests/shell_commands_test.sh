@@ -51,6 +51,13 @@ case $out in *'{"id":2,"ok":{"id":"old",'*'"featured":false,'*) pass ;; *) fail 
 same "broken record untouched" "$(cat "$data/instances/broken/instance.json")" '{'
 rm -rf "$data/instances/old" "$data/instances/broken"
 
+# A start on a data folder that it has nothing to change in writes nothing: every file and folder
+# keeps its modification time and its inode (a rewrite renames a new file into place).
+snapshot() { find "$data" -printf '%P %y %s %i %T@\n' | sort; }
+before=$(snapshot)
+run </dev/null >/dev/null
+same "a start that changes nothing writes nothing" "$(snapshot)" "$before"
+
 # The terminal shim.
 shim=$HOME/.local/bin/vexora
 out=$(printf '%s\n' '{"id":1,"cmd":"cli_status"}' '{"id":2,"cmd":"uninstall_cli"}' '{"id":3,"cmd":"install_cli"}' \

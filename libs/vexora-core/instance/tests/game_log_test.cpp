@@ -76,18 +76,98 @@ TEST_F(GameLog, InvalidBytesEmptyTheWholeReadButAreReplacedWhenFollowing) {
     EXPECT_EQ(read_log(data_, "pack"), "caf\u00E9 \U0001F600\n");
 }
 
-TEST_F(GameLog, AHalfWrittenCharacterIsReplacedOnBothSidesOfTheSplit) {
+TEST_F(GameLog, AHalfWrittenCharacterWaitsForTheNextRead) {
     write("a\xE2\x82");  // the first two bytes of U+20AC
-    EXPECT_EQ(tail(0), (LogTail{"a\uFFFD", 3, false}));
+    EXPECT_EQ(tail(0), (LogTail{"a", 1, false}));
+    EXPECT_EQ(read_log(data_, "pack"), "a");
     write("\xAC!", std::ios::app);
-    EXPECT_EQ(tail(3), (LogTail{"\uFFFD!", 5, false}));
+    EXPECT_EQ(tail(1), (LogTail{"\u20AC!", 5, false}));
     EXPECT_EQ(read_log(data_, "pack"), "a\u20AC!");
+    // A byte that no later one completes is no begun character.
+    write("a\xE0\x80");
+    EXPECT_EQ(tail(0), (LogTail{"a\uFFFD\uFFFD", 3, false}));
+    EXPECT_EQ(read_log(data_, "pack"), "");
 }
 
-TEST_F(GameLog, TheAnswerIsWrittenWithItsThreeKeysInOrder) {
+// Lines of 64 bytes, numbered from 0, ending in a line break.
+std::string lines(std::size_t count) {
+    std::string out;
+    out.reserve(count * 64);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string line = "[12:00:00] [Render thread/INFO]: line " + std::to_string(i) + " ";
+        line.resize(63, '.');
+        out += line + '\n';
+    }
+    return out;
+}
+
+TEST_F(GameLog, ALogLongerThanTheWindowIsReadFromTheFirstLineThatStartsInIt) {
+    const std::size_t window = kLogWindow;
+    const std::size_t in_window = window / 64;
+    const std::string path = log_.string();
+    struct Case {
+        const char* what;
+        std::string log;
+        std::size_t start;
+    };
+    const std::string full = lines(in_window + 3);
+    const Case cases[] = {
+        {"just the window", lines(in_window), 0},
+        // The window begins a line: nothing of it is dropped.
+        {"whole lines past it", full, 3 * 64},
+        {"a line cut at its start", full.substr(10), 3 * 64 - 10},
+        {"a line cut at its end", full.substr(0, full.size() - 10), 3 * 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.log);
+        const std::string rest = c.log.substr(c.start);
+        const LogTail first = tail(0);
+        EXPECT_LE(first.content.size(), window);
+        EXPECT_EQ(first.content, rest);
+        EXPECT_EQ(first.offset, c.log.size());
+        EXPECT_FALSE(first.reset);
+        EXPECT_EQ(read_log(data_, "pack"), rest);
+        auto text = read_log_text(log_);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->start, c.start);
+        if (c.start == 0) {
+            EXPECT_EQ(first.start, std::nullopt);
+            EXPECT_EQ(first.path, std::nullopt);
+            continue;
+        }
+        EXPECT_EQ(first.start, c.start);
+        EXPECT_EQ(first.path, path);
+        // A caller whose copy ends further back than the window starts again from it.
+        EXPECT_EQ(tail(64), (LogTail{rest, c.log.size(), true, c.start, path}));
+        EXPECT_EQ(tail(UINT64_MAX).start, c.start);
+    }
+    // Later reads go on from the offset as before.
+    write(full);
+    write("next\n", std::ios::app);
+    EXPECT_EQ(tail(full.size()), (LogTail{"next\n", full.size() + 5, false}));
+    const std::size_t back = full.size() + 5 - window;  // exactly the window's worth to read
+    EXPECT_EQ(tail(back), (LogTail{(full + "next\n").substr(back), full.size() + 5, false}));
+}
+
+TEST_F(GameLog, AWindowThatIsAllOneLineStartsAtItsFirstWholeCharacter) {
+    // Two-byte characters after one ASCII byte: the window's first byte is the second half of one.
+    std::string log = "x";
+    for (std::size_t i = 0; i < kLogWindow / 2 + 8; ++i) log += "\u00E9";
+    log += "y";
+    write(log);
+    const LogTail first = tail(0);
+    EXPECT_EQ(first.start, log.size() - kLogWindow + 1);
+    EXPECT_EQ(first.content, log.substr(log.size() - kLogWindow + 1));
+    EXPECT_EQ(read_log(data_, "pack"), first.content);
+}
+
+TEST_F(GameLog, TheAnswerIsWrittenWithItsThreeKeysInOrderAndWhatWasLeftOutAfterThem) {
     EXPECT_EQ(
         json::to_text(LogTail{"line \"1\"\n", 18446744073709551615u, true}, json::Layout::Compact),
         R"({"content":"line \"1\"\n","offset":18446744073709551615,"reset":true})");
+    EXPECT_EQ(json::to_text(LogTail{"b\n", 12, false, 10, "/d/latest.log"}, json::Layout::Compact),
+              R"({"content":"b\n","offset":12,"reset":false,"start":10,"path":"/d/latest.log"})");
 }
 
 }  // namespace

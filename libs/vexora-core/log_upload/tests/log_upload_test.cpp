@@ -11,6 +11,7 @@
 #include "test_kit/files.hpp"
 #include "test_kit/local_server.hpp"
 #include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/instance/game_log.hpp"
 #include "vexora/build_config.hpp"
 
 namespace vexora {
@@ -103,6 +104,23 @@ TEST_F(LogUpload, AnEmptyLogIsSentAsAnEmptyField) {
     EXPECT_EQ(*result, (LogUploadResult{"e", "", ""}));
     ASSERT_EQ(received().size(), 1u);
     EXPECT_EQ(received()[0].body, "content=");
+}
+
+TEST_F(LogUpload, ALongLogGoesUpAsTheWindowOfAReadAndTheAnswerSaysWhereItStarts) {
+    serve(200, R"({"success":true,"id":"w","url":"u","raw":"r"})");
+    // A first line longer than the window leaves out; the game is still writing a character.
+    const std::string rest =
+        "[12:00:01] [main/INFO]: Stra\xc3\x9f"
+        "e\n";
+    const std::string first(kLogWindow, '=');
+    test_kit::write_file(log_path(), first + "\n" + rest + "\xe2\x9c");
+    auto result = upload();
+    ASSERT_TRUE(result) << result.error().message();
+    EXPECT_EQ(*result, (LogUploadResult{"w", "u", "r", kLogWindow + 1}));
+    EXPECT_EQ(json::to_text(*result, json::Layout::Compact),
+              R"({"id":"w","url":"u","raw":"r","start":8388609})");
+    ASSERT_EQ(received().size(), 1u);
+    EXPECT_EQ(received()[0].content, rest);
 }
 
 TEST_F(LogUpload, TheServiceReplyDecidesTheFailureWhateverTheStatus) {
