@@ -100,12 +100,15 @@ export async function newBenchContext(bench, viewport = { width: 1200, height: 7
   return context;
 }
 
-/** Opens the page in `context`; `problems` collects the page's uncaught errors. */
-export async function openPage(context, bench) {
+/**
+ * Opens the page in `context` at `path` (a scenario of the double in its query, say);
+ * `problems` collects the page's uncaught errors.
+ */
+export async function openPage(context, bench, path = "/") {
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
-  await page.goto(`${bench.origin}/`);
+  await page.goto(`${bench.origin}${path}`);
   return { page, problems };
 }
 

@@ -363,8 +363,44 @@
     ];
   }
 
+  // A library of `count` instances, the featured pack (selected) among them: every fifth in one
+  // of three folders (the last one collapsed), every 50th pinned, every ninth tagged, and one late
+  // in "Your instances" alone tagged "needle". Named as the back end sorts them.
+  function libraryScenario(count) {
+    return (state) => {
+      const loaders = ["fabric", "forge", "neo_forge", "quilt", "vanilla"];
+      const versions = ["1.21.4", "1.21.1", "1.20.1", "1.19.2", "1.18.2"];
+      const icons = ["box", "gem", "sword", "heart", "star", "zap", "crown", "shield"];
+      const folders = [
+        { id: "f-survival", name: "Survival", color: "#f97316", collapsed: false },
+        { id: "f-tech", name: "Tech", color: null, collapsed: false },
+        { id: "f-old", name: "Old worlds", color: "#9b9b9b", collapsed: true },
+      ];
+      const needle = count - 8 - ((count - 8) % 5 === 0 ? 1 : 0);
+      const own = Array.from({ length: count - 1 }, (_, i) => {
+        const tags = i === needle ? ["needle"] : i % 9 === 4 ? (i % 2 === 0 ? ["pvp"] : ["tech", "skyblock", "hardcore"]) : [];
+        return {
+          id: `world-${i + 1}`,
+          name: `World ${String(i + 1).padStart(4, "0")}`,
+          featured: false,
+          icon: `builtin:${icons[i % icons.length]}`,
+          minecraft_version: versions[i % versions.length],
+          loader: loaders[i % loaders.length],
+          pinned: i % 50 === 7,
+          tags,
+          folder_id: i % 5 === 0 ? folders[(i / 5) % folders.length].id : null,
+        };
+      });
+      state.instances = [state.instances.find((entry) => entry.featured), ...own];
+      state.settings.instance_folders = folders;
+      state.settings.selected_instance = "featured-pack";
+    };
+  }
+
   const scenarios = {
     normal() {},
+    "library-13": libraryScenario(13),
+    "library-1000": libraryScenario(1000),
     share: shareScenario,
     shared: sharedScenario,
     screenshots: screenshotsScenario,

@@ -1,6 +1,6 @@
 // The instance library: every instance as a card, in the featured section, "Your instances" and
 // the user's folders, with a tag filter, grid or compact cards, drag and drop between sections
-// and a dropped pack file to import.
+// and a dropped pack file to import. Each section draws only the cards in and near the view.
 import { FolderPlus, LayoutGrid, List, Plus, Upload, X } from "lucide-react";
 import { useState, type DragEvent, type ReactNode } from "react";
 import type { Instance } from "../../api/types";
@@ -21,6 +21,7 @@ import {
   newFolder,
   type InstanceFolder,
 } from "./sections";
+import { WindowedCards } from "./windowed_cards";
 import "./instances.css";
 
 export const compactKey = "lx-instances-compact";
@@ -55,6 +56,9 @@ export interface InstancesScreenProps {
 
 /** The section a card sits in: a folder id, or null for "Your instances". */
 type SectionKey = string | null;
+
+/** A card or tile of a section's list, drawn only while it is in or near the view. */
+type ListEntry = { key: string; node: () => ReactNode };
 
 function readCompact(): boolean {
   return readStored(compactKey) === "1";
@@ -159,37 +163,54 @@ export function InstancesScreen(props: InstancesScreenProps) {
   });
 
   const dragged = instances.find((instance) => instance.id === draggedInstance()) ?? null;
-  const cardList = (key: SectionKey, cards: Instance[], colour: string | null, tail?: ReactNode, empty?: ReactNode) => {
+  // Only the cards in and near the view are drawn; the dragged one stays until its drag ends.
+  const windowed = (entries: readonly ListEntry[], shown = true) => (
+    <WindowedCards
+      className={compact ? "lx-cards lx-cards-compact" : "lx-cards lx-cards-grid"}
+      layout={compact ? "compact" : "grid"}
+      keys={entries.map((entry) => entry.key)}
+      renderItem={(index) => entries[index].node()}
+      shown={shown}
+      keep={dragged ? [dragged.id] : undefined}
+    />
+  );
+  const cardEntries = (cards: readonly Instance[]): ListEntry[] =>
+    cards.map((instance) => ({ key: instance.id, node: () => card(instance) }));
+  const cardList = (
+    key: SectionKey,
+    cards: Instance[],
+    colour: string | null,
+    options: { tail?: ListEntry; empty?: ReactNode; shown?: boolean } = {},
+  ) => {
     const showTile = over === key && dragFrom !== key && dragged !== null;
-    const drawn = cards.map(card);
+    const entries = cardEntries(cards);
     if (showTile) {
-      const tile = (
+      const tile = () => (
         <div key="drop-tile" className="lx-drop-tile" style={colour ? { borderColor: colour, color: colour } : undefined}>
           {t("instances.dropHere")}
         </div>
       );
-      drawn.splice(dropIndex(cards, dragged), 0, tile);
-    } else if (cards.length === 0 && empty) {
-      return empty;
+      entries.splice(dropIndex(cards, dragged), 0, { key: "drop-tile", node: tile });
+    } else if (cards.length === 0 && options.empty) {
+      return options.empty;
     }
-    return (
-      <div className={compact ? "lx-cards lx-cards-compact" : "lx-cards lx-cards-grid"}>
-        {drawn}
-        {tail}
-      </div>
-    );
+    if (options.tail) entries.push(options.tail);
+    return windowed(entries, options.shown);
   };
 
-  const newTile = (
-    <button type="button" className="lx-card lx-new-tile" onClick={props.onAdd}>
-      <Plus size={18} aria-hidden="true" />
-      {t("instances.newInstance")}
-    </button>
-  );
+  const newTile: ListEntry = {
+    key: "new-tile",
+    node: () => (
+      <button key="new-tile" type="button" className="lx-card lx-new-tile" onClick={props.onAdd}>
+        <Plus size={18} aria-hidden="true" />
+        {t("instances.newInstance")}
+      </button>
+    ),
+  };
   const own = (
     <section key="own" className={over === null ? "lx-section drop-over" : "lx-section"} {...dropTarget(null)}>
       <h3 className="lx-section-title">{t("instances.yourInstances")}</h3>
-      {cardList(null, sections.own, null, newTile)}
+      {cardList(null, sections.own, null, { tail: newTile })}
     </section>
   );
   const folderSections = folders.map((folder) => {
@@ -210,7 +231,10 @@ export function InstancesScreen(props: InstancesScreenProps) {
           onDelete={() => deleteFolder(folder.id)}
         />
         <Collapsible open={!folder.collapsed}>
-          {cardList(folder.id, cards, colour, undefined, <p className="lx-folder-empty">{t("instances.emptyFolder")}</p>)}
+          {cardList(folder.id, cards, colour, {
+            empty: <p className="lx-folder-empty">{t("instances.emptyFolder")}</p>,
+            shown: !folder.collapsed,
+          })}
         </Collapsible>
       </section>
     );
@@ -289,7 +313,7 @@ export function InstancesScreen(props: InstancesScreenProps) {
       {sections.featured.length > 0 && (
         <section className="lx-section">
           <h3 className="lx-section-title">{t("instances.featured")}</h3>
-          <div className={compact ? "lx-cards lx-cards-compact" : "lx-cards lx-cards-grid"}>{sections.featured.map(card)}</div>
+          {windowed(cardEntries(sections.featured))}
         </section>
       )}
       {foldersAbove ? [...folderSections, own] : [own, ...folderSections]}

@@ -1,0 +1,221 @@
+// A section's card list drawn as a window over its rows (card_window.ts): the rows in and near the
+// view of the area that scrolls it, each row measured once it is drawn. The card that holds the
+// keyboard's focus stays drawn with the rows beside it, so Tab always reaches a drawn card, which
+// the browser then scrolls into view, and the window follows.
+import { useLayoutEffect, useRef, useState, type FocusEvent, type ReactNode } from "react";
+import { flushSync } from "react-dom";
+import {
+  cardWindow,
+  columnsFor,
+  drawnItems,
+  estimatedRowHeight,
+  gapFor,
+  rowsHeight,
+  sameWindow,
+  type CardLayout,
+  type WindowPart,
+} from "./card_window";
+
+export interface WindowedCardsProps {
+  className: string;
+  layout: CardLayout;
+  /** One key per item, in order: the instance ids and the tiles' own keys. */
+  keys: readonly string[];
+  /** An item as a keyed element. */
+  renderItem: (index: number) => ReactNode;
+  /** False while the list is folded away: it then draws no card. */
+  shown?: boolean;
+  /** Keys of items drawn wherever they are: a card being dragged must outlive its drag. */
+  keep?: readonly string[];
+}
+
+type Plan = { columns: number; parts: WindowPart[] };
+
+/** What is drawn before anything is measured: about a screen of cards, in one column's terms. */
+const firstItems = 24;
+const spacerClass = "lx-cards-spacer";
+
+/** The nearest ancestor that scrolls; null for the page itself. */
+function scrollingAncestor(element: HTMLElement): HTMLElement | null {
+  for (let at = element.parentElement; at; at = at.parentElement) {
+    const overflow = getComputedStyle(at).overflowY;
+    if (overflow === "auto" || overflow === "scroll" || overflow === "overlay") return at;
+  }
+  return null;
+}
+
+/**
+ * The part of the window that the scrolling area shows, in the list's own layout pixels (an
+ * opening dialog scales its content); null where nothing is laid out, which draws every card.
+ */
+function viewOf(list: HTMLElement, scroller: HTMLElement | null): { top: number; bottom: number } | null {
+  const box = list.getBoundingClientRect();
+  if (list.offsetWidth <= 0 || box.width <= 0) return null;
+  const scale = box.width / list.offsetWidth;
+  const area = scroller ? scroller.getBoundingClientRect() : null;
+  const top = Math.max(area ? area.top + scroller!.clientTop * scale : 0, 0);
+  const height = scroller ? scroller.clientHeight * scale : window.innerHeight;
+  const bottom = Math.min(top + height, window.innerHeight);
+  return { top: (top - box.top) / scale, bottom: (bottom - box.top) / scale };
+}
+
+export function WindowedCards({ className, layout, keys, renderItem, shown = true, keep = [] }: WindowedCardsProps) {
+  const list = useRef<HTMLDivElement | null>(null);
+  const scroller = useRef<HTMLElement | null>(null);
+  // Row heights by the keys of the row's items, for one width and layout, and the height of a row
+  // not measured yet.
+  const heights = useRef({ width: -1, layout, byRow: new Map<string, number>(), estimate: 0 });
+  const focused = useRef<string | null>(null);
+  const wasShown = useRef(shown);
+  const folding = useRef(false);
+  const [plan, setPlan] = useState<Plan | null>(null);
+  const latest = useRef({ layout, keys, shown, keep });
+  latest.current = { layout, keys, shown, keep };
+
+  const count = keys.length;
+  const columns = plan?.columns ?? 1;
+  const parts = plan?.parts ?? [{ kind: "rows", first: 0, end: Math.min(count, firstItems) }];
+  const drawn = drawnItems(parts, columns, count);
+
+  const rowKey = (row: number, across: number, of: readonly string[]) => of.slice(row * across, (row + 1) * across).join("\n");
+
+  // Works from refs only, so that the listeners set up once always see the latest list.
+  const recompute = useRef(() => {});
+  recompute.current = () => {
+    const element = list.current;
+    if (!element) return;
+    const { layout: shape, keys: items, shown: open, keep: held } = latest.current;
+    const width = element.offsetWidth;
+    const across = columnsFor(shape, width);
+    const cache = heights.current;
+    if (cache.width !== width || cache.layout !== shape) {
+      heights.current = { width, layout: shape, byRow: new Map(), estimate: estimatedRowHeight(shape, width, across) };
+    }
+    const { byRow, estimate } = heights.current;
+    const rowHeight = (row: number) => byRow.get(rowKey(row, across, items)) ?? estimate;
+    const gap = gapFor(shape);
+    const view = viewOf(element, scroller.current);
+    const rows = Math.ceil(items.length / across);
+    let next: WindowPart[];
+    if (view !== null && !open) {
+      if (folding.current) return;
+      next = rows > 0 ? [{ kind: "spacer", height: rowsHeight(0, rows, rowHeight, gap) }] : [];
+    } else {
+      const kept = [...held, focused.current].flatMap((key) => (key === null ? [] : [items.indexOf(key)]));
+      next = cardWindow({ count: items.length, columns: across, gap, rowHeight, view, kept });
+    }
+    setPlan((current) =>
+      current && current.columns === across && sameWindow(current.parts, next) ? current : { columns: across, parts: next },
+    );
+  };
+
+  // A list folded away keeps its cards while what folds it moves (a folder's collapse), then
+  // draws none.
+  useLayoutEffect(() => {
+    const element = list.current;
+    if (wasShown.current && !shown && element && typeof document.getAnimations === "function") {
+      const around = document.getAnimations().filter((animation) => {
+        const target = animation.effect instanceof KeyframeEffect ? animation.effect.target : null;
+        return target !== null && target !== element && target.contains(element);
+      });
+      if (around.length > 0) {
+        folding.current = true;
+        void Promise.all(around.map((animation) => animation.finished.catch(() => undefined))).then(() => {
+          folding.current = false;
+          recompute.current();
+        });
+      }
+    }
+    wasShown.current = shown;
+  }, [shown]);
+
+  // After every commit: measure the rows drawn, keep what rows above the view added to the
+  // height still in place (the page's scroll anchoring, where it has any, is off for the list),
+  // then let the window follow.
+  useLayoutEffect(() => {
+    const element = list.current;
+    const cache = heights.current;
+    if (element && plan && cache.width === element.offsetWidth && cache.layout === layout) {
+      const children = [...element.children].filter((child) => !child.classList.contains(spacerClass));
+      const box = element.getBoundingClientRect();
+      const scale = box.width / Math.max(1, element.offsetWidth);
+      const view = viewOf(element, scroller.current);
+      let shift = 0;
+      drawn.forEach((item, at) => {
+        const child = children[at];
+        if (!child || item % plan.columns !== 0) return;
+        const key = rowKey(item / plan.columns, plan.columns, keys);
+        const row = child.getBoundingClientRect();
+        const height = row.height / scale;
+        const before = cache.byRow.get(key) ?? cache.estimate;
+        if (height <= 0 || Math.abs(before - height) < 0.5) return;
+        cache.byRow.set(key, height);
+        if (view && (row.top - box.top) / scale < view.top) shift += height - before;
+      });
+      if (shift !== 0) {
+        if (scroller.current) scroller.current.scrollTop += shift;
+        else window.scrollBy(0, shift);
+      }
+    }
+    recompute.current();
+  });
+
+  useLayoutEffect(() => {
+    const element = list.current;
+    if (!element) return;
+    scroller.current = scrollingAncestor(element);
+    // A scroll is drawn at once, so that rows coming into view are there in the frame that shows
+    // them; a change of size (the list's own, as rows are drawn) is left to the next render, so
+    // that it does not set off the observer again within the frame.
+    const follow = () => flushSync(() => recompute.current());
+    const target: HTMLElement | Window = scroller.current ?? window;
+    target.addEventListener("scroll", follow, { passive: true });
+    window.addEventListener("resize", follow);
+    const observer = typeof ResizeObserver === "function" ? new ResizeObserver(() => recompute.current()) : null;
+    observer?.observe(element);
+    if (scroller.current) observer?.observe(scroller.current);
+    return () => {
+      target.removeEventListener("scroll", follow);
+      window.removeEventListener("resize", follow);
+      observer?.disconnect();
+    };
+  }, []);
+
+  // The card that takes the focus stays drawn; focus inside a card's dialog (a portal, outside
+  // this element) changes nothing.
+  const onFocus = (event: FocusEvent<HTMLDivElement>) => {
+    const element = list.current;
+    let child: Node | null = event.target;
+    while (child && child.parentNode !== element) child = child.parentNode;
+    if (!element || !child) return;
+    const at = [...element.children].filter((other) => !other.classList.contains(spacerClass)).indexOf(child as Element);
+    const item = drawn[at];
+    if (item === undefined || focused.current === keys[item]) return;
+    focused.current = keys[item];
+    recompute.current();
+  };
+  const onBlur = (event: FocusEvent<HTMLDivElement>) => {
+    const next = event.relatedTarget;
+    if (!(next instanceof Node) || list.current?.contains(next)) return;
+    focused.current = null;
+    recompute.current();
+  };
+
+  // One flat list of children, so that a card keeps its element (and its focus) when the run of
+  // rows that holds it joins another.
+  const children: ReactNode[] = [];
+  let next = 0;
+  parts.forEach((part, at) => {
+    if (part.kind === "spacer") {
+      children.push(<div key={`\0spacer-${at}`} className={spacerClass} aria-hidden="true" style={{ height: part.height }} />);
+      return;
+    }
+    for (; next < drawn.length && drawn[next] < part.end * columns; next++) children.push(renderItem(drawn[next]));
+  });
+
+  return (
+    <div ref={list} className={className} onFocus={onFocus} onBlur={onBlur}>
+      {children}
+    </div>
+  );
+}
