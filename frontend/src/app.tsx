@@ -7,6 +7,7 @@ import { AccountButton } from "./chrome/account_menu";
 import { Sidebar } from "./chrome/sidebar";
 import { hasIntroduction, isIntroShown, markIntroShown } from "./store/intro_marks";
 import { TitleBar } from "./chrome/title_bar";
+import { useFocusBase } from "./components/focus_layer";
 import { ToastStack } from "./components/toasts";
 import { TooltipLayer } from "./components/widgets";
 import { LanguageProvider } from "./i18n";
@@ -62,6 +63,8 @@ export function App() {
   const state = useSyncExternalStore(store.subscribe, store.get);
   const { patch } = store;
   const [polls, setPolls] = useState<FeedPolls | null>(null);
+  // The window's regions lie under every dialog: inert while one is open.
+  const baseRef = useFocusBase();
 
   // Nothing is drawn until the start-up load has answered (or a short wait has passed), so the
   // first screen that paints is the one with the player's data, not an empty frame before it.
@@ -262,7 +265,7 @@ export function App() {
   if (!drawn) return null;
   return (
     <LanguageProvider locale={shownLocale(settings)} pseudo={shownPseudo(settings)}>
-      <div className="app-shell">
+      <div ref={baseRef} className="app-shell">
         <TitleBar />
         <div className="app-body">
           <Sidebar

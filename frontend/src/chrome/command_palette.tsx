@@ -37,6 +37,7 @@ import { runCommandLine } from "../commands/run";
 import type { CompletionInfo, Suggestion } from "../commands/types";
 import { useT } from "../i18n";
 import type { CommandContext } from "../store/command_context";
+import { useFocusLayer } from "../components/focus_layer";
 import { useDelayedClose } from "../components/widgets/use_delayed_close";
 import "./command_palette.css";
 
@@ -80,6 +81,7 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
   const [completion, setCompletion] = useState<CompletionInfo | null>(null);
   const inputRef = useRef<HTMLInputElement>(null);
   const listRef = useRef<HTMLDivElement>(null);
+  const layerRef = useFocusLayer("palette");
 
   const mode = useMemo(() => paletteMode(input), [input]);
   const items = useMemo(() => (mode.listMode ? paletteItems(mode.query, pins) : []), [mode, pins]);
@@ -183,6 +185,7 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
 
   return createPortal(
     <div
+      ref={layerRef}
       className={`palette-overlay ${closing ? "modal-overlay-out" : "modal-overlay"}`}
       onMouseDown={(event) => {
         if (event.target === event.currentTarget) close();

@@ -1,9 +1,11 @@
-// The modal frame of the accounts, sign-in and override dialogs: the theme's dialog backdrop and
-// panel with its motion classes, Escape for the dialog on top, and a mouse-down on the backdrop,
-// which a dialog whose fields the player has changed ignores, so that a press beside it never
-// throws a typed form away (its Cancel, close button and Escape still close it).
+// The modal frame of the dialogs: the theme's dialog backdrop and panel with its motion classes,
+// a focus layer (the focus moves in, stays in and goes back to the opener), Escape for the dialog
+// on top, and a mouse-down on the backdrop, which a dialog whose fields the player has changed
+// ignores, so that a press beside it never throws a typed form away (its Cancel, close button
+// and Escape still close it).
 import { useEffect, useLayoutEffect, useRef, type ReactNode, type RefObject } from "react";
 import { createPortal } from "react-dom";
+import { useFocusLayer } from "./focus_layer";
 import "./frame_dialog.css";
 
 export interface FrameDialogProps {
@@ -75,6 +77,7 @@ export function FrameDialog({ closing, onDismiss, onEscape, labelledBy, width, l
   escape.current = onEscape;
   const panel = useRef<HTMLDivElement>(null);
   useKeptTop(panel);
+  const layerRef = useFocusLayer(layer === "top" ? "top" : "dialog");
 
   useEffect(() => {
     const entry = {};
@@ -95,6 +98,7 @@ export function FrameDialog({ closing, onDismiss, onEscape, labelledBy, width, l
   // In the body, so that no region's overflow or stacking clips the backdrop.
   return createPortal(
     <div
+      ref={layerRef}
       className={`dialog-backdrop${layer === "top" ? " frame-dialog-top" : ""} ${closing ? "modal-overlay-out" : "modal-overlay"}`}
       onMouseDown={(event) => {
         if (event.target === event.currentTarget && !changedNow.current && !edited.current) dismiss.current?.();

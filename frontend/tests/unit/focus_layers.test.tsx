@@ -1,8 +1,10 @@
-import { act } from "react";
+import { act, useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { inertParts, markOf, returnTarget, startStop, tabStops, topLayer, wrapIndex, type LayerLevel } from "../../src/components/focus_layer/focus_rules";
 import { layerStack } from "../../src/components/focus_layer/layer_stack";
-import { cleanup } from "./frame_render";
+import { useFocusBase } from "../../src/components/focus_layer";
+import { FrameDialog } from "../../src/components/frame_dialog";
+import { button, cleanup, click, press, render } from "./frame_render";
 
 afterEach(() => {
   cleanup();
@@ -243,5 +245,44 @@ describe("the layer stack", () => {
     outer.remove();
     act(closeInner);
     expect(active()).toBe("opener");
+  });
+});
+
+describe("the frame dialog as a focus layer", () => {
+  function Page() {
+    const base = useFocusBase();
+    const [open, setOpen] = useState(false);
+    return (
+      <>
+        <div ref={base} className="shell">
+          <button type="button">Minimise</button>
+          <button type="button" onClick={() => setOpen(true)}>
+            Open
+          </button>
+        </div>
+        {open && (
+          <FrameDialog closing={false} labelledBy="title" width={400} onDismiss={() => setOpen(false)}>
+            <h2 id="title">Title</h2>
+            <button type="button" aria-label="Close" onClick={() => setOpen(false)} />
+            <input aria-label="Name" />
+          </FrameDialog>
+        )}
+      </>
+    );
+  }
+
+  it("moves the focus to its first field, makes the page inert and gives the focus back on Escape", () => {
+    render(<Page />);
+    const opener = button("Open");
+    act(() => opener.focus());
+    click(opener);
+    const dialog = document.querySelector('[role="dialog"]')!;
+    expect(dialog.getAttribute("aria-modal")).toBe("true");
+    expect(document.activeElement?.getAttribute("aria-label")).toBe("Name");
+    expect(document.querySelector(".shell")!.hasAttribute("inert")).toBe(true);
+    press("Escape");
+    expect(document.querySelector('[role="dialog"]')).toBeNull();
+    expect(document.querySelector(".shell")!.hasAttribute("inert")).toBe(false);
+    expect(document.activeElement).toBe(opener);
   });
 });

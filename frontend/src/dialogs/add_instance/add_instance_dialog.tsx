@@ -13,6 +13,7 @@ import { SegmentedControl, useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
 import { firstPackFile, isSharedPack, packBaseName } from "./add_instance_rules";
+import { CancelDownloadConfirm } from "./cancel_download_confirm";
 import { CustomTab } from "./custom_tab";
 import { ImportTab } from "./import_tab";
 import { ManualDownloadsStep } from "./manual_downloads_step";
@@ -277,22 +278,7 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
             <div className="add-instance-muted">{t("addInstance.dropHint")}</div>
           </div>
         )}
-        {pipeline.confirmingCancel && (
-          <div className="add-instance-confirm" role="alertdialog" aria-label={t("addInstance.cancelDownload.title")}>
-            <div className="add-instance-confirm-card">
-              <div className="shared-pack-title">{t("addInstance.cancelDownload.title")}</div>
-              <p className="add-instance-text">{t("addInstance.cancelDownload.body")}</p>
-              <div className="add-instance-actions">
-                <button type="button" className="btn btn-secondary" onClick={pipeline.keepGoing}>
-                  {t("addInstance.cancelDownload.keep")}
-                </button>
-                <button type="button" className="btn btn-danger" onClick={cancelPending}>
-                  {t("addInstance.cancelDownload.confirm")}
-                </button>
-              </div>
-            </div>
-          </div>
-        )}
+        {pipeline.confirmingCancel && <CancelDownloadConfirm onKeep={pipeline.keepGoing} onCancel={cancelPending} />}
       </div>
     </FrameDialog>
   );

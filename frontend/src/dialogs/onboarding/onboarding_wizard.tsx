@@ -1,7 +1,9 @@
 // The first start's walk through the launcher's main choices: a full-window page over everything,
-// left only by finishing (no close button, no Escape, no click outside).
+// left only by finishing (no close button, no Escape, no click outside); a focus layer, so that
+// nothing under it takes the focus or a key.
 import { useState } from "react";
 import type { AccountStore, LauncherSettings } from "../../api/types";
+import { useFocusLayer } from "../../components/focus_layer";
 import { useT } from "../../i18n";
 import { markOnboarded, onboardingSteps } from "./onboarding_rules";
 import { StepContent } from "./onboarding_steps";
@@ -24,6 +26,7 @@ export function OnboardingWizard({ onFinish, ...stepProps }: OnboardingWizardPro
   const [index, setIndex] = useState(0);
   const last = onboardingSteps.length - 1;
   const step = onboardingSteps[index];
+  const layerRef = useFocusLayer("page");
 
   const forward = () => {
     if (index < last) {
@@ -35,7 +38,7 @@ export function OnboardingWizard({ onFinish, ...stepProps }: OnboardingWizardPro
   };
 
   return (
-    <div className="onboarding" role="dialog" aria-modal="true" aria-label={t("onboarding.welcomeTitle")}>
+    <div ref={layerRef} className="onboarding" role="dialog" aria-modal="true" aria-label={t("onboarding.welcomeTitle")}>
       <header className="onboarding-top">
         <img src="/vexora-logo.png" width={28} height={28} alt="" draggable={false} />
         <span className="onboarding-brand">VEXORANE</span>

@@ -5,6 +5,7 @@ import { useEffect, useRef, useState } from "react";
 import { createPortal } from "react-dom";
 import { formatBytes } from "../../api/format_bytes";
 import { copyImage, fileSrc } from "../../api/shell";
+import { useFocusLayer } from "../../components/focus_layer";
 import { toast } from "../../components/toasts";
 import { useDelayedClose } from "../../components/widgets";
 import { useLocale, useT } from "../../i18n";
@@ -39,6 +40,7 @@ export function ScreenshotViewer({ entry, position, count, onStep, onClose, onSt
   const [broken, setBroken] = useState<string | null>(null);
   const [copied, setCopied] = useState(false);
   const copiedTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const layerRef = useFocusLayer("dialog");
 
   const keys = useRef({ close, onStep });
   keys.current = { close, onStep };
@@ -89,6 +91,7 @@ export function ScreenshotViewer({ entry, position, count, onStep, onClose, onSt
 
   return createPortal(
     <div
+      ref={layerRef}
       className={closing ? "shot-viewer fade-out" : "shot-viewer fade-in"}
       role="dialog"
       aria-modal="true"

@@ -4,6 +4,7 @@ import { ChevronLeft, ChevronRight, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { createPortal } from "react-dom";
 import { Spinner } from "../../../components/browse";
+import { useFocusLayer } from "../../../components/focus_layer";
 import { useDelayedClose } from "../../../components/widgets";
 import { useT } from "../../../i18n";
 
@@ -20,6 +21,7 @@ export function PictureViewer({ pictures, start, onClose }: PictureViewerProps) 
   const [shown, setShown] = useState<{ index: number; state: "loading" | "loaded" | "failed" }>({ index: start, state: "loading" });
   const state = shown.index === index ? shown.state : "loading";
   const count = pictures.length;
+  const layerRef = useFocusLayer("top");
   const step = (by: number) => setIndex((now) => (now + by + count) % count);
 
   useEffect(() => {
@@ -38,6 +40,7 @@ export function PictureViewer({ pictures, start, onClose }: PictureViewerProps) 
 
   return createPortal(
     <div
+      ref={layerRef}
       className={`schematic-viewer ${closing ? "modal-overlay-out" : "modal-overlay"}`}
       role="dialog"
       aria-modal="true"
