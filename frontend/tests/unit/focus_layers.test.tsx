@@ -75,6 +75,8 @@ describe("the focus rules", () => {
       <fieldset disabled><input data-name="fenced"></fieldset>
       <div inert><button data-name="asleep">z</button></div>
       <div hidden><button data-name="hidden">h</button></div>
+      <div style="display: none"><button data-name="undrawn">u</button></div>
+      <button data-name="invisible" style="visibility: hidden">v</button>
       <textarea data-name="notes"></textarea>
     `);
     expect(named(tabStops(fixture))).toEqual(["close", "row", "name", "link", "small", "server", "notes"]);

@@ -28,11 +28,15 @@ interface VisibilityCheck {
   checkVisibility?: (options: Record<string, boolean>) => boolean;
 }
 
-/** Drawn and not hidden; without a layout engine (unit tests) only the `hidden` attribute counts. */
+/** Drawn and not hidden: by the browser's own check, else by the styles of it and what holds it. */
 function shown(element: HTMLElement): boolean {
   const check = (element as VisibilityCheck).checkVisibility;
   if (typeof check === "function") return check.call(element, { checkVisibilityCSS: true, visibilityProperty: true });
-  return element.closest("[hidden]") === null;
+  const view = element.ownerDocument.defaultView;
+  for (let node: HTMLElement | null = element; node !== null; node = node.parentElement) {
+    if (node.hidden || view?.getComputedStyle(node).display === "none") return false;
+  }
+  return view?.getComputedStyle(element).visibility !== "hidden";
 }
 
 /** Whether the focus can be put on `element` at all, by a click or by the code (a Tab stop or not). */
