@@ -174,3 +174,37 @@ export async function screenshot(page, name) {
   }
   return png;
 }
+
+// More stops than the largest dialog holds: a walk that has not come round by then went astray.
+const kMaxStops = 150;
+
+/**
+ * What has the focus: a mark the page keeps on the element (null for none), and whether it lies
+ * in `layer` (the dialog's element) and in nothing inert.
+ */
+function focusIn(layer) {
+  return layer.evaluate((element) => {
+    const active = document.activeElement;
+    if (active === null || active === document.body) return { mark: null, inside: false };
+    window.__focusMarks ??= 0;
+    active.dataset.focusMark ??= String(++window.__focusMarks);
+    return { mark: active.dataset.focusMark, inside: element.contains(active) && active.closest("[inert]") === null, name: active.outerHTML.slice(0, 120) };
+  });
+}
+
+/**
+ * Presses `key` (Tab or Shift+Tab) until the focus comes back to where it was, asserting that
+ * every stop on the way lies in `layer` (a dialog's element); gives the stops in order.
+ */
+export async function focusWalk(page, layer, key) {
+  const start = await focusIn(layer);
+  const stops = [];
+  for (let pressed = 0; pressed < kMaxStops; pressed++) {
+    await page.keyboard.press(key);
+    const now = await focusIn(layer);
+    assert.ok(now.inside, `${key} number ${pressed + 1} left the dialog for ${now.name ?? "nothing"}`);
+    if (now.mark === start.mark) return stops;
+    stops.push(now.mark);
+  }
+  assert.fail(`${key} did not come round in ${kMaxStops} presses`);
+}

@@ -261,9 +261,10 @@ export async function startBridge() {
 
   /**
    * Opens the page in a context of its own, closed when the test ends; the first start's
-   * onboarding is marked done. `problems` collects page errors and console errors.
+   * onboarding is marked done unless `firstStart` asks for a first start. `problems` collects
+   * page errors and console errors.
    */
-  async function open(t, { viewport = { width: 1280, height: 820 } } = {}) {
+  async function open(t, { viewport = { width: 1280, height: 820 }, firstStart = false } = {}) {
     const context = await browser.newContext({ viewport });
     context.setDefaultTimeout(90_000);
     // Nothing leaves the machine.
@@ -290,7 +291,7 @@ export async function startBridge() {
         return route.fulfill({ status: 200, headers, contentType: assetTypes[extname(path).toLowerCase()] ?? "application/octet-stream", body: readFileSync(path) });
       },
     );
-    await context.addInitScript(() => localStorage.setItem("lx-onboarded", "1"));
+    if (!firstStart) await context.addInitScript(() => localStorage.setItem("lx-onboarded", "1"));
     await context.addInitScript(clipboardStandIn);
     await context.exposeBinding("__bridgePost", ({ page }, request) => fromPage(page, request));
     await context.exposeBinding("__bridgeClipboard", ({ page }, entry) => {
@@ -311,8 +312,9 @@ export async function startBridge() {
     });
     await page.goto(`${server.origin}/`);
     await page.waitForSelector("main[data-view]");
-    // The root asks for the selected instance's status only once its loads were answered.
-    await answered(page, "modpack_status");
+    // The root asks for the selected instance's status only once its loads were answered; a
+    // first start has no instance to ask about.
+    await answered(page, firstStart ? "get_accounts" : "modpack_status");
     return { page, problems };
   }
 

@@ -3,12 +3,9 @@
 // and gives the focus back to its opener when it closes (by Escape or by its close button).
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { browserSuite, hasText, loaded, testTimeout } from "./harness.mjs";
+import { browserSuite, focusWalk, hasText, loaded, testTimeout } from "./harness.mjs";
 
 const { open } = browserSuite();
-
-// More stops than the largest dialog here holds: a walk that has not come round by then left.
-const kMaxStops = 150;
 
 // Exact names: a dialog's loading stage ("Reading flavors…") must not pass for the dialog.
 const dialog = (name) => (page) => page.getByRole("dialog", { name, exact: true });
@@ -20,20 +17,6 @@ const library = async (page) => {
   await page.keyboard.press("Escape");
   await page.waitForSelector('main[data-view="instances"]');
 };
-
-/**
- * What has the focus: a mark the page keeps on the element (null for none), and whether it lies
- * in `layer` (the dialog's element) and in nothing inert.
- */
-function focusIn(layer) {
-  return layer.evaluate((element) => {
-    const active = document.activeElement;
-    if (active === null || active === document.body) return { mark: null, inside: false };
-    window.__focusMarks ??= 0;
-    active.dataset.focusMark ??= String(++window.__focusMarks);
-    return { mark: active.dataset.focusMark, inside: element.contains(active) && active.closest("[inert]") === null, name: active.outerHTML.slice(0, 120) };
-  });
-}
 
 /**
  * Waits until nothing in `layer` has changed for a moment (a list that fills in as its answers
@@ -57,20 +40,6 @@ function settled(layer) {
         observer.observe(element, { childList: true, subtree: true, attributes: true, characterData: true });
       }),
   );
-}
-
-/** Presses `key` until the focus comes back to where it was; every stop on the way is in `layer`. */
-async function walk(page, layer, key) {
-  const start = await focusIn(layer);
-  const stops = [];
-  for (let pressed = 0; pressed < kMaxStops; pressed++) {
-    await page.keyboard.press(key);
-    const now = await focusIn(layer);
-    assert.ok(now.inside, `${key} number ${pressed + 1} left the dialog for ${now.name ?? "nothing"}`);
-    if (now.mark === start.mark) return stops;
-    stops.push(now.mark);
-  }
-  assert.fail(`${key} did not come round in ${kMaxStops} presses`);
 }
 
 /** Opens the focused button's menu by keyboard and chooses `entry` in it. */
@@ -552,8 +521,8 @@ for (const entry of dialogs) {
     if (entry.start) assert.ok(await isFocused(entry.start(found)), `it starts on ${await page.evaluate(() => document.activeElement?.outerHTML.slice(0, 120))}`);
 
     await settled(found);
-    const forwards = await walk(page, found, "Tab");
-    const backwards = await walk(page, found, "Shift+Tab");
+    const forwards = await focusWalk(page, found, "Tab");
+    const backwards = await focusWalk(page, found, "Shift+Tab");
     assert.deepEqual(backwards, forwards.reverse(), "Shift+Tab goes the same way round backwards");
 
     if (entry.close === "Escape") await page.keyboard.press("Escape");
@@ -578,8 +547,8 @@ test("from a first start the onboarding holds the focus and the keys until it is
   await page.waitForFunction((element) => element.contains(document.activeElement), await wizard.elementHandle());
   // The window's regions under it, the title bar's buttons among them, take neither focus nor key.
   assert.equal(await page.locator(".app-shell").getAttribute("inert"), "");
-  const forwards = await walk(page, wizard, "Tab");
-  assert.deepEqual(await walk(page, wizard, "Shift+Tab"), forwards.reverse());
+  const forwards = await focusWalk(page, wizard, "Tab");
+  assert.deepEqual(await focusWalk(page, wizard, "Shift+Tab"), forwards.reverse());
 
   // Enter on "Get started" and on "Next" walks on; the focus stays on the button that moves on.
   const next = wizard.locator(".onboarding-foot .vizad-btn");
@@ -588,7 +557,7 @@ test("from a first start the onboarding holds the focus and the keys until it is
     await page.keyboard.press("Enter");
     await wizard.locator(`.onboarding-step[data-step="${step}"]`).waitFor();
     assert.ok(await isFocused(next), `the focus left the wizard's button on the ${step} step`);
-    await walk(page, wizard, "Tab");
+    await focusWalk(page, wizard, "Tab");
   }
 
   // The import dialog opens over the wizard, which is inert beneath it, and gives the focus back.
@@ -599,7 +568,7 @@ test("from a first start the onboarding holds the focus and the keys until it is
   await importing.waitFor();
   await page.waitForFunction((element) => element.contains(document.activeElement), await importing.elementHandle());
   assert.equal(await page.locator(".onboarding").getAttribute("inert"), "");
-  await walk(page, importing, "Tab");
+  await focusWalk(page, importing, "Tab");
   await page.keyboard.press("Escape");
   await importing.waitFor({ state: "detached" });
   assert.ok(await isFocused(importButton));
