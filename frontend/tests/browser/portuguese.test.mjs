@@ -209,6 +209,7 @@ test("the screens where English slipped through read in Portuguese, word by word
     problemsOf.push(problems);
     await loaded(page);
     await hasText(page.locator(".play-notice-missing"), "Falta 1 ficheiro deste pack");
+    await hasText(page.locator(".play-notice-missing"), "Podes jogar sem ele ou tentar transferi-lo de novo.");
     await look(page, "missing files");
     await page.keyboard.press("Control+k");
     await page.locator(".palette-foot").waitFor();
