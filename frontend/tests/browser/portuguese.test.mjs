@@ -201,6 +201,10 @@ test("the screens where English slipped through read in Portuguese, word by word
     await emit(page, "auth://microsoft", { phase: "error", message: signIn });
     await hasText(page.getByRole("dialog"), "Não foi possível contactar 127.0.0.1:9");
     await look(page, "sign-in dialog");
+    // A failure of the sign-in of no known form opens with a sentence too.
+    await emit(page, "auth://microsoft", { phase: "error", message: 'authentication failed: Unknown("AADSTS50059: tenant not found")' });
+    await hasText(page.getByRole("dialog"), "O início de sessão Microsoft falhou");
+    await look(page, "sign-in dialog of no known failure");
   }
 
   // Missing files, the palette, the version list of a new instance.
