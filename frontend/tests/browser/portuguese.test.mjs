@@ -217,8 +217,9 @@ test("the screens where English slipped through read in Portuguese, word by word
     await look(page, "missing files");
     await page.keyboard.press("Control+k");
     await page.locator(".palette-foot").waitFor();
-    // The palette's own words; its rows are the command language, whose words are its syntax.
-    await look(page, "palette", ".palette-head, .palette-foot");
+    // The palette's own words, its section titles and rows; the rows' path hints are the command
+    // language, whose words are its syntax.
+    await look(page, "palette", ".palette-head, .palette-foot, .palette-section-title, .palette-row-label");
     await page.keyboard.press("Escape");
     await page.locator(".palette-foot").waitFor({ state: "detached" });
 
