@@ -11,6 +11,8 @@ export interface PlainErrorContext {
   loader?: string | null;
   /** The name of the pack (the instance) the failure is about, when known. */
   packName?: string | null;
+  /** Shown by the sign-in dialog: any failure of the sign-in's own opens with a sentence. */
+  signIn?: boolean;
 }
 
 /** One failed entry of a download batch as the installer renders it. */
@@ -28,8 +30,11 @@ const archiveFailure = /^modpack error: ([^:\n]+?\.(?:mrpack|zip)): (network err
 const packFileStatus = /\bnetwork error: GET (https?:\/\/\S+) -> (\d{3})\b/;
 /** A service's status answer to a request: "Adoptium {address} -> 503 Service Unavailable". */
 const hostStatus = /\b(?:Adoptium|GET) (https?:\/\/\S+) -> (\d{3})\b/;
-/** The sign-in library's failures, after the sign-in's own prefix. */
-const signIn = /^authentication failed: (Declined|TimedOut|DoesNotOwnGame|OutdatedToken|InvalidStatus\((\d{3})\))/;
+/** What every failure of the sign-in's steps starts with. */
+const signInPrefix = "authentication failed: ";
+/** The sign-in library's failures, after the sign-in's own prefix; a build without an OAuth client id is one of its own. */
+const signIn =
+  /^authentication failed: (Declined|TimedOut|DoesNotOwnGame|OutdatedToken|InvalidStatus\((\d{3})\)|(?:Unknown\(")?Microsoft sign-in is not configured in this build)/;
 const signInKeys: Readonly<Record<string, string>> = {
   Declined: "error.plain.signIn.declined",
   TimedOut: "error.plain.signIn.timedOut",
@@ -130,7 +135,8 @@ function packFileLine(text: string, t: TFunction, context: PlainErrorContext): s
 function signInLine(text: string, t: TFunction): string | null {
   const found = signIn.exec(text);
   if (!found) return null;
-  return found[2] !== undefined ? t("error.plain.signIn.status", { status: found[2] }) : t(signInKeys[found[1]]);
+  if (found[2] !== undefined) return t("error.plain.signIn.status", { status: found[2] });
+  return t(signInKeys[found[1]] ?? "error.plain.signIn.notConfigured");
 }
 
 function hostStatusLine(text: string, t: TFunction): string | null {
@@ -146,6 +152,7 @@ export function plainErrorLine(text: string, t: TFunction, context: PlainErrorCo
     packFileLine(text, t, context) ??
     signInLine(text, t) ??
     hostStatusLine(text, t) ??
-    requestLine(text, t)
+    requestLine(text, t) ??
+    (context.signIn && text.startsWith(signInPrefix) ? t("error.plain.signIn.failed") : null)
   );
 }

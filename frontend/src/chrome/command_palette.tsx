@@ -22,6 +22,7 @@ import {
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { createPortal } from "react-dom";
 import { completeCommandLine } from "../commands/complete";
+import { groupTitle } from "../commands/command_words";
 import {
   applyCompletion,
   isReady,
@@ -33,6 +34,7 @@ import {
 } from "../commands/palette_list";
 import { resolveCommandLine } from "../commands/parse";
 import { readPins, writePins } from "../commands/pins";
+import { COMMANDS } from "../commands/registry";
 import { runCommandLine } from "../commands/run";
 import type { CompletionInfo, Suggestion } from "../commands/types";
 import { useT } from "../i18n";
@@ -84,7 +86,7 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
   const layerRef = useFocusLayer("palette");
 
   const mode = useMemo(() => paletteMode(input), [input]);
-  const items = useMemo(() => (mode.listMode ? paletteItems(mode.query, pins) : []), [mode, pins]);
+  const items = useMemo(() => (mode.listMode ? paletteItems(mode.query, pins, COMMANDS, t) : []), [mode, pins, t]);
   const suggestions = mode.completionMode ? (completion?.suggestions ?? []) : [];
   const ready = mode.completionMode && isReady(mode.trimmed);
   const count = mode.listMode ? items.length : suggestions.length;
@@ -99,14 +101,14 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
       return;
     }
     let latest = true;
-    completeCommandLine(mode.trimmed, context).then(
+    completeCommandLine(mode.trimmed, context, COMMANDS, t).then(
       (info) => latest && setCompletion(info),
       () => latest && setCompletion(null),
     );
     return () => {
       latest = false;
     };
-  }, [mode.completionMode, mode.trimmed, context]);
+  }, [mode.completionMode, mode.trimmed, context, t]);
 
   useEffect(() => {
     listRef.current?.querySelector(`[data-row="${current}"]`)?.scrollIntoView?.({ block: "nearest" });
@@ -277,7 +279,7 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
           ) : (
             paletteSections(items).map((section) => (
               <div key={`${section.group}-${section.items[0].idx}`} className="palette-section">
-                <div className="palette-section-title">{section.group}</div>
+                <div className="palette-section-title">{groupTitle(section.group, t)}</div>
                 {section.items.map((item) => {
                   const Icon = groupIcons[item.iconGroup] ?? Command;
                   const pinned = pins.includes(item.pin);

@@ -2,7 +2,9 @@
 // flags not given yet, with the command's signature.
 import type { CommandContext } from "../store/command_context";
 import { matchCommand, parseArgs, splitArgs, tokenize } from "./parse";
+import type { TFunction } from "../i18n";
 import { argLabel, flagArgs, positionalArgs } from "./command_text";
+import { commandSummary, englishWords } from "./command_words";
 import { COMMANDS } from "./registry";
 import type { ArgDef, CommandDef, CompletionInfo, Suggestion } from "./types";
 
@@ -19,7 +21,7 @@ export function rankSuggestions(suggestions: readonly Suggestion[], partial: str
   return [...starting, ...containing];
 }
 
-function pathCompletion(finished: readonly string[], partial: string, commands: readonly CommandDef[]): CompletionInfo {
+function pathCompletion(finished: readonly string[], partial: string, commands: readonly CommandDef[], t: TFunction): CompletionInfo {
   const lower = finished.map((word) => word.toLowerCase());
   const taken = new Set<string>();
   const suggestions: Suggestion[] = [];
@@ -30,7 +32,7 @@ function pathCompletion(finished: readonly string[], partial: string, commands: 
     // The `open:` words are for the palette's list, not for typing.
     if (next.includes(":") || taken.has(next)) continue;
     taken.add(next);
-    suggestions.push({ value: next, hint: command.path.length === lower.length + 1 ? command.summary : "›" });
+    suggestions.push({ value: next, hint: command.path.length === lower.length + 1 ? commandSummary(command, t) : "›" });
   }
   return { kind: "path", signature: null, suggestions: rankSuggestions(suggestions, partial), activeArg: null };
 }
@@ -58,10 +60,12 @@ async function valueSuggestions(
   }
 }
 
+/** The summaries in the answer are in the language of `t`. */
 export async function completeCommandLine(
   text: string,
   ctx: CommandContext,
   commands: readonly CommandDef[] = COMMANDS,
+  t: TFunction = englishWords,
 ): Promise<CompletionInfo> {
   const leading = text.trimStart();
   const line = leading.startsWith("/") ? leading.slice(1) : leading;
@@ -71,7 +75,7 @@ export async function completeCommandLine(
   const finished = words;
 
   const match = matchCommand(finished, commands);
-  if (!match) return pathCompletion(finished, partial, commands);
+  if (!match) return pathCompletion(finished, partial, commands, t);
 
   const { command, rest } = match;
   const { positional, flags } = splitArgs(command, rest);
@@ -80,7 +84,7 @@ export async function completeCommandLine(
   const active = flagMode ? undefined : activeArgAt(args, positional.length);
   const signature = {
     path: command.path,
-    summary: command.summary,
+    summary: commandSummary(command, t),
     args: args.map((arg) => ({ label: argLabel(arg), required: arg.required, active: arg === active })),
   };
 

@@ -3,7 +3,9 @@
 import { missingArgs, resolveCommandLine } from "./parse";
 import { isExactPin, pinText } from "./pins";
 import { COMMANDS } from "./registry";
+import type { TFunction } from "../i18n";
 import { argSignature, canonicalText, needsArgs } from "./command_text";
+import { commandSummary, englishWords } from "./command_words";
 import type { CommandDef } from "./types";
 
 export interface PaletteMode {
@@ -58,6 +60,7 @@ export function fuzzyScore(query: string, text: string): number | null {
 
 export interface PaletteItem {
   idx: number;
+  /** The registry group, or "Pinned"; its title is a catalogue text (`groupTitle`). */
   group: string;
   /** The line that is run or pinned. */
   pin: string;
@@ -76,24 +79,24 @@ const pathHint = (command: CommandDef) => {
   return signature ? `${canonicalText(command)} ${signature}` : canonicalText(command);
 };
 
-const commandRow = (command: CommandDef): Row => ({
+const commandRow = (command: CommandDef, t: TFunction): Row => ({
   group: command.group,
   pin: canonicalText(command),
-  label: command.summary,
+  label: commandSummary(command, t),
   pathHint: pathHint(command),
   iconGroup: command.group,
   needsArgs: needsArgs(command),
   mono: false,
 });
 
-function pinRow(pin: string): Row {
+function pinRow(pin: string, t: TFunction): Row {
   const resolved = resolveCommandLine(pin);
   const line = resolved && !("error" in resolved) ? resolved : null;
   const exact = line !== null && isExactPin(pin, line.command);
   return {
     group: "Pinned",
     pin,
-    label: exact ? line.command.summary : pinText(pin),
+    label: exact ? commandSummary(line.command, t) : pinText(pin),
     pathHint: exact ? pathHint(line.command) : "",
     iconGroup: line?.command.group ?? "Help",
     // A pin that no longer names a command, or lacks arguments, fills the input instead of running.
@@ -102,23 +105,33 @@ function pinRow(pin: string): Row {
   };
 }
 
-/** The rows of the list: pins first when nothing is searched, else the commands matching the query. */
-export function paletteItems(query: string, pins: readonly string[], commands: readonly CommandDef[] = COMMANDS): PaletteItem[] {
+/**
+ * The rows of the list: pins first when nothing is searched, else the commands matching the query,
+ * which finds a command by its summary in the page's language as well as by its English words.
+ */
+export function paletteItems(
+  query: string,
+  pins: readonly string[],
+  commands: readonly CommandDef[] = COMMANDS,
+  t: TFunction = englishWords,
+): PaletteItem[] {
   const candidates = commands.filter((command) => !(command.path.length === 1 && command.path[0] === "go"));
   const q = query.trim().toLowerCase();
   let rows: Row[];
   if (q) {
     rows = candidates
       .map((command, order) => {
-        const text = `${command.summary} ${command.keywords} ${command.path.join(" ")}`;
+        const shown = commandSummary(command, t);
+        const english = `${command.summary} ${command.keywords} ${command.path.join(" ")}`;
+        const text = shown === command.summary ? english : `${shown} ${english}`;
         return { command, order, score: fuzzyScore(q, text) };
       })
       .filter((entry): entry is { command: CommandDef; order: number; score: number } => entry.score !== null)
       .sort((a, b) => a.score - b.score || a.order - b.order)
-      .map((entry) => commandRow(entry.command));
+      .map((entry) => commandRow(entry.command, t));
   } else {
     const unpinned = candidates.filter((command) => !pins.some((pin) => isExactPin(pin, command)));
-    rows = [...pins.map(pinRow), ...unpinned.map(commandRow)];
+    rows = [...pins.map((pin) => pinRow(pin, t)), ...unpinned.map((command) => commandRow(command, t))];
   }
   return rows.map((row, idx) => ({ ...row, idx }));
 }

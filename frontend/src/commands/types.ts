@@ -58,6 +58,8 @@ export interface CommandDef {
   path: readonly string[];
   group: CommandGroup;
   summary: string;
+  /** The values of the catalogue summary's placeholders ("{service}"). */
+  summaryVars?: Record<string, string>;
   keywords: string;
   args: readonly ArgDef[];
   /** Nothing returned counts as a success without a message; a throw is a failure. */

@@ -17,6 +17,8 @@ export interface MicrosoftLoginDialogProps {
 }
 
 const ignore = () => undefined;
+// A failure of the sign-in of no known form still opens with a sentence, the exact text behind the expand.
+const signInFailure = { signIn: true } as const;
 
 /** The address without its scheme, for showing; null for anything but a web address. */
 function shownAddress(uri: string): string | null {
@@ -44,7 +46,7 @@ export function MicrosoftLoginDialog({ state, onClose }: MicrosoftLoginDialogPro
           <div className="dialog-body ms-login-error" role="alert">
             <CircleAlert size={18} className="ms-login-error-icon" aria-hidden="true" />
             <p>
-              <PlainFailure text={state.message} />
+              <PlainFailure text={state.message} context={signInFailure} />
             </p>
           </div>
           <div className="dialog-actions">

@@ -62,10 +62,20 @@ const relativeUnits: [Intl.RelativeTimeFormatUnit, number][] = [
   ["minute", 60_000],
 ];
 
+/** English's short forms of the units, as the screens write them: "5m ago", "3mo ago". */
+const englishUnits: Readonly<Partial<Record<Intl.RelativeTimeFormatUnit, string>>> = {
+  year: "y",
+  month: "mo",
+  day: "d",
+  hour: "h",
+  minute: "m",
+};
+
 /**
- * How long ago `then` was, in whole units rounded down, from `smallest` up to years: "2 years
- * ago", "há 2 anos". Less than one `smallest` reads as now in that unit ("today", "hoje"); a
- * time in the future reads the same.
+ * How long ago `then` was, in whole units rounded down, from `smallest` up to years: "há 2 anos",
+ * "2 года назад". Less than one `smallest` reads as now in that unit ("hoje"); a time in the
+ * future reads the same. English has fixed forms of its own whatever the style: "2y ago",
+ * "5d ago", "today" (and "just now" below a minute).
  */
 export function formatTimeAgo(
   then: number,
@@ -74,11 +84,18 @@ export function formatTimeAgo(
   smallest: "day" | "minute" = "day",
   style: Intl.RelativeTimeFormatStyle = "long",
 ): string {
-  const format = cached("relative", locale, { style }, (tag) => new Intl.RelativeTimeFormat(tag, { numeric: "auto", style }));
+  const english = intlLocale(locale) === "en";
+  const format = english
+    ? null
+    : cached("relative", locale, { style }, (tag) => new Intl.RelativeTimeFormat(tag, { numeric: "auto", style }));
   const elapsed = Math.max(0, now - then);
   for (const [unit, size] of relativeUnits) {
-    if (elapsed >= size) return format.format(-Math.floor(elapsed / size), unit);
+    if (elapsed >= size) {
+      const count = Math.floor(elapsed / size);
+      return format ? format.format(-count, unit) : `${count}${englishUnits[unit]} ago`;
+    }
     if (unit === smallest) break;
   }
-  return format.format(0, smallest);
+  if (format) return format.format(0, smallest);
+  return smallest === "day" ? "today" : "just now";
 }

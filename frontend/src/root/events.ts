@@ -136,9 +136,11 @@ export function onModpackDone(deps: EventDeps, raw: unknown): void {
 }
 
 export function onPackStarted({ store, actions }: EventDeps, raw: unknown): void {
-  const id = textField(asObject(raw), "id");
+  const payload = asObject(raw);
+  const id = textField(payload, "id");
   if (!id) return;
   store.refs.currentInstallId = id;
+  store.refs.installStart = { name: textField(payload, "name"), selectedBefore: store.get().selectedId };
   store.patch((state) => ({
     installingId: id,
     addInstanceOpen: false,
@@ -148,6 +150,8 @@ export function onPackStarted({ store, actions }: EventDeps, raw: unknown): void
     maintainingIds: withId(state.maintainingIds, id),
   }));
   void actions.refreshInstances().then(() => {
+    // An install that ended meanwhile has chosen the selection itself.
+    if (store.refs.currentInstallId !== id) return;
     actions.selectInstance(id);
     store.patch({ view: "play" });
   });
@@ -164,8 +168,10 @@ export function onPackDone(deps: EventDeps, raw: unknown): void {
   const payload = asObject(raw);
   const id = store.refs.currentInstallId;
   const fromToast = store.refs.cancelFromToast;
+  const start = store.refs.installStart;
   store.refs.currentInstallId = null;
   store.refs.cancelFromToast = false;
+  delete store.refs.installStart;
   store.patch({ installing: false, installingId: null });
   if (id) {
     dismissToast(downloadToastKey(id));
@@ -174,18 +180,23 @@ export function onPackDone(deps: EventDeps, raw: unknown): void {
   const error = textField(payload, "error");
   const instance = asObject(payload?.instance) as Instance | null;
   if (error) {
-    // The half-made instance may go with the failure: the banner keeps the pack's name.
+    // The half-made instance may go with the failure, even before the list showed it: the banner
+    // keeps the pack's name.
     const made = id !== null ? store.get().instances.find((entry) => entry.id === id) : undefined;
     actions.showError(error, {
-      packName: typeof made?.name === "string" ? made.name : null,
+      packName: typeof made?.name === "string" ? made.name : (start?.name ?? null),
       minecraftVersion: typeof made?.minecraft_version === "string" ? made.minecraft_version : null,
       loader: typeof made?.loader === "string" ? made.loader : null,
     });
     toast(text("page.modpackInstallFailed"), "error");
-    // A failed install may have removed its half-made instance: never leave the selection on it.
+    // A failed install may have removed its half-made instance: never leave the selection on it,
+    // and go back to the instance selected before the install rather than to the default.
     void actions.refreshInstances().then((list) => {
       const selected = store.get().selectedId;
-      if (list && selected !== null && !list.some((entry) => entry.id === selected)) actions.selectDefaultOrClear(list);
+      if (!list || selected === null || list.some((entry) => entry.id === selected)) return;
+      const before = start?.selectedBefore;
+      if (before && list.some((entry) => entry.id === before)) actions.selectInstance(before);
+      else actions.selectDefaultOrClear(list);
     });
   } else if (payload?.cancelled === true) {
     toast(text("page.installCancelled"), "info");

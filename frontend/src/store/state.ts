@@ -154,6 +154,12 @@ export type RootChange = Partial<RootState> | ((state: RootState) => Partial<Roo
 export interface InstallRefs {
   /** The id from `pack://started`, until `pack://done`. */
   currentInstallId: string | null;
+  /**
+   * Of that install, until `pack://done`: the pack's name from `pack://started` (a failure names
+   * it even when the half-made instance never reached the list) and the instance selected before
+   * it, which a failure selects again.
+   */
+  installStart?: { name: string | null; selectedBefore: string | null };
   /** That install was cancelled from its progress toast (its half-made instance goes). */
   cancelFromToast: boolean;
   /** Instances whose missing pack files are being downloaded again: their status tells the outcome. */

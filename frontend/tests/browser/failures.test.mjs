@@ -7,7 +7,7 @@ import { browserSuite, emit, hasText, loaded, nextRequest, testTimeout } from ".
 
 const { open } = browserSuite();
 
-test("a failed pack install leaves a selected instance that exists and a working play view", { timeout: testTimeout }, async (t) => {
+test("a failed pack install selects again the instance selected before it, with a working play view", { timeout: testTimeout }, async (t) => {
   const { page, problems } = await open(t, "normal");
   await loaded(page);
   const made = { id: "half-made", name: "Half Made", featured: false, minecraft_version: "1.20.1", loader: "fabric" };
@@ -23,9 +23,9 @@ test("a failed pack install leaves a selected instance that exists and a working
   });
   await emit(page, "pack://done", { instance: null, error: "modpack error: modpack is missing modrinth.index.json", cancelled: false });
   await hasText(page.locator(".error-banner"), "modpack is missing modrinth.index.json");
-  // The default instance, as after a cancel from the toast: the featured pack.
-  await nextRequest(page, "set_active_instance", { instanceId: "featured-pack" });
-  await hasText(page.locator(".play-name"), "Featured");
+  // The instance selected before the install, not the default (the featured pack).
+  await nextRequest(page, "set_active_instance", { instanceId: "own" });
+  await hasText(page.locator(".play-name"), "Own");
   assert.equal(await page.locator(".play-loading").count(), 0);
   assert.deepEqual(problems, []);
 });

@@ -181,8 +181,8 @@ test("a loader service's status answer and a pack file's failure open the banner
   await emit(page, "pack://done", { instance: null, error: failed, cancelled: false });
   const plain = "cool-pack-1.0.mrpack of Cool Pack could not be downloaded: the server answered 404";
   assert.equal(await hasText(banner.locator(".error-banner-plain"), "could not be downloaded"), plain);
-  // The selection moved on to an instance that exists; the banner still names the pack.
-  await hasText(page.locator(".play-name"), "Featured");
+  // The selection went back to the instance selected before; the banner still names the pack.
+  await hasText(page.locator(".play-name"), "Own");
   assert.equal(await banner.locator(".error-banner-plain").innerText(), plain);
   await banner.locator(".error-banner-plain").click();
   assert.equal(await hasText(banner.locator(".error-banner-detail"), "modpack error"), failed);

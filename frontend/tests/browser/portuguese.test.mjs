@@ -201,6 +201,10 @@ test("the screens where English slipped through read in Portuguese, word by word
     await emit(page, "auth://microsoft", { phase: "error", message: signIn });
     await hasText(page.getByRole("dialog"), "Não foi possível contactar 127.0.0.1:9");
     await look(page, "sign-in dialog");
+    // A failure of the sign-in of no known form opens with a sentence too.
+    await emit(page, "auth://microsoft", { phase: "error", message: 'authentication failed: Unknown("AADSTS50059: tenant not found")' });
+    await hasText(page.getByRole("dialog"), "O início de sessão Microsoft falhou");
+    await look(page, "sign-in dialog of no known failure");
   }
 
   // Missing files, the palette, the version list of a new instance.
@@ -209,11 +213,13 @@ test("the screens where English slipped through read in Portuguese, word by word
     problemsOf.push(problems);
     await loaded(page);
     await hasText(page.locator(".play-notice-missing"), "Falta 1 ficheiro deste pack");
+    await hasText(page.locator(".play-notice-missing"), "Podes jogar sem ele ou tentar transferi-lo de novo.");
     await look(page, "missing files");
     await page.keyboard.press("Control+k");
     await page.locator(".palette-foot").waitFor();
-    // The palette's own words; its rows are the command language, whose words are its syntax.
-    await look(page, "palette", ".palette-head, .palette-foot");
+    // The palette's own words, its section titles and rows; the rows' path hints are the command
+    // language, whose words are its syntax.
+    await look(page, "palette", ".palette-head, .palette-foot, .palette-section-title, .palette-row-label");
     await page.keyboard.press("Escape");
     await page.locator(".palette-foot").waitFor({ state: "detached" });
 

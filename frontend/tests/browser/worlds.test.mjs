@@ -36,7 +36,7 @@ test("the cards show their facts, starred first, and copy the seed with all its 
   // A hardcore world names no difficulty on its card.
   assert.equal(await hardcore.locator(".world-difficulty").count(), 0);
   await hasText(card(page, "New World").locator(".world-card-facts"), "Survival");
-  await hasText(card(page, "New World"), "1 hr. ago");
+  await hasText(card(page, "New World"), "1h ago");
   await hasText(card(page, "New World"), "18.0 MB");
 
   await card(page, "New World").locator(".world-seed").click();

@@ -24,15 +24,19 @@ describe("formatCount", () => {
 
 describe("formatAge", () => {
   const now = Date.parse("2024-06-30T12:00:00Z");
+  // English reads in the fixed short forms; Portuguese in its own words.
   it.each([
     ["an hour ago", "2024-06-30T11:00:00Z", "today", "hoje"],
     ["a future date", "2024-07-05T00:00:00Z", "today", "hoje"],
-    ["one day", "2024-06-29T11:00:00Z", "yesterday", "ontem"],
-    ["29 days", "2024-06-01T11:00:00Z", "29 days ago", "há 29 dias"],
-    ["30 days", "2024-05-31T11:00:00Z", "last month", "mês passado"],
-    ["364 days", "2023-07-02T11:00:00Z", "12 months ago", "há 12 meses"],
-    ["365 days", "2023-07-01T11:00:00Z", "last year", "ano passado"],
-    ["three years", "2021-06-01T00:00:00Z", "3 years ago", "há 3 anos"],
+    ["one day", "2024-06-29T11:00:00Z", "1d ago", "ontem"],
+    ["five days", "2024-06-25T11:00:00Z", "5d ago", "há 5 dias"],
+    ["29 days", "2024-06-01T11:00:00Z", "29d ago", "há 29 dias"],
+    ["30 days", "2024-05-31T11:00:00Z", "1mo ago", "mês passado"],
+    ["95 days", "2024-03-27T11:00:00Z", "3mo ago", "há 3 meses"],
+    ["364 days", "2023-07-02T11:00:00Z", "12mo ago", "há 12 meses"],
+    ["365 days", "2023-07-01T11:00:00Z", "1y ago", "ano passado"],
+    ["two years", "2022-06-01T00:00:00Z", "2y ago", "há 2 anos"],
+    ["three years", "2021-06-01T00:00:00Z", "3y ago", "há 3 anos"],
     ["an unreadable date", "last tuesday", "", ""],
     ["no date", null, "", ""],
   ])("%s", (_, date, english, portuguese) => {
@@ -40,6 +44,7 @@ describe("formatAge", () => {
     expect(formatAge(date, "pt", now)).toBe(portuguese);
     // The joke Englishes read as English; a language the formatters do not know too.
     expect(formatAge(date, "lol", now)).toBe(english);
+    expect(formatAge(date, "xx-YY", now)).toBe(english);
   });
 });
 

@@ -2,7 +2,10 @@ import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { COMMANDS } from "../../src/commands";
+import { commandKey, commandSummary, englishWords, groupTitle } from "../../src/commands/command_words";
 import { paletteItems, paletteMode, paletteSections, withTypedSlash } from "../../src/commands/palette_list";
+import { completeCommandLine } from "../../src/commands";
+import { LanguageProvider, translate, type TFunction } from "../../src/i18n";
 import { applyCompletion, CommandPalette, fuzzyScore } from "../../src/chrome/command_palette";
 import { fakeContext } from "./commands_fake_context";
 import { instanceOf } from "./records";
@@ -99,6 +102,36 @@ describe("the palette's list", () => {
     expect(paletteMode("launch")).toMatchObject({ action: false, listMode: true, query: "launch" });
   });
 
+  it("reads its groups and rows from the catalogue: in English as the registry has them", () => {
+    expect(new Set(COMMANDS.map(commandKey)).size).toBe(COMMANDS.length);
+    for (const command of COMMANDS) expect(commandSummary(command, englishWords), commandKey(command)).toBe(command.summary);
+    for (const group of [...new Set(COMMANDS.map((command) => command.group)), "Pinned"]) expect(groupTitle(group, englishWords)).toBe(group);
+    expect(COMMANDS.find((command) => command.path.join(" ") === "app upload-log")!.summary).toMatch(/^Upload the latest log to \S+/);
+  });
+
+  it("in Portuguese: translated rows and titles, found by their Portuguese and their English words", async () => {
+    const pt: TFunction = (key, vars) => translate(key, { locale: "pt", vars });
+    const items = paletteItems("", ["/app about"], COMMANDS, pt);
+    expect(items[0]).toMatchObject({ group: "Pinned", label: "Sobre o Vexorane Launcher", iconGroup: "Launcher" });
+    expect(items.find((item) => item.pin === "/instance launch")?.label).toBe("Iniciar uma instância (opcionalmente num mundo/servidor)");
+    expect(paletteSections(items).map((section) => groupTitle(section.group, pt)).slice(0, 3)).toEqual(["Afixados", "Navegar", "Instância"]);
+    const found = (query: string) => paletteItems(query, [], COMMANDS, pt).map((item) => item.pin);
+    for (const [query, pin] of [
+      ["eliminar mundo", "/world delete"],
+      ["delete world", "/world delete"],
+      ["transferências", "/modpack export"],
+      ["launch", "/instance launch"],
+      ["iniciar", "/instance launch"],
+    ])
+      expect(found(query), query).toContain(pin);
+    expect(found("eliminar mundo")[0]).toBe("/world delete");
+    // Completion hints and the signature speak the page's language too.
+    const path = await completeCommandLine("/world ", fakeContext().ctx, COMMANDS, pt);
+    expect(path.suggestions.find((entry) => entry.value === "backup")?.hint).toBe("Criar uma cópia de segurança de um mundo");
+    const arg = await completeCommandLine("/world play ", fakeContext().ctx, COMMANDS, pt);
+    expect(arg.signature?.summary).toBe("Entrar diretamente num mundo");
+  });
+
   it.each([
     ["", "instance", "instance "],
     ["instance ", "launch", "instance launch "],
@@ -155,6 +188,21 @@ describe("CommandPalette", () => {
     act(() => root.render(<CommandPalette open onClose={onClose} context={fake.ctx} />));
     return { ...fake, onClose };
   }
+
+  it("shows its section titles and rows in the page's language", () => {
+    act(() =>
+      root.render(
+        <LanguageProvider locale="pt" pseudo={false}>
+          <CommandPalette open onClose={vi.fn()} context={fakeContext({ instances, selectedId: "survival" }).ctx} />
+        </LanguageProvider>,
+      ),
+    );
+    const titles = [...document.querySelectorAll(".palette-section-title")].map((title) => title.textContent);
+    expect(titles.slice(0, 3)).toEqual(["Navegar", "Instância", "Conteúdo"]);
+    expect(rows()[0].textContent).toContain("Abrir o ecrã Jogar");
+    type("cópia");
+    expect(selectedText()).toContain("Criar uma cópia de segurança de um mundo");
+  });
 
   it("renders nothing while closed", () => {
     act(() => root.render(<CommandPalette open={false} onClose={() => undefined} context={fakeContext().ctx} />));

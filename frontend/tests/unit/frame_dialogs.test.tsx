@@ -47,6 +47,15 @@ describe("the Microsoft sign-in dialog", () => {
     expect(document.querySelector('[role="alert"]') !== null).toBe(status === "error");
   });
 
+  it("opens a sign-in failure of no known form with a sentence, the exact text behind the expand", () => {
+    const exact = 'authentication failed: Unknown("AADSTS50059: tenant not found")';
+    render(<MicrosoftLoginDialog state={{ status: "error", message: exact }} onClose={vi.fn()} />);
+    expect(dialogText()).toContain("The Microsoft sign-in failed");
+    expect(dialogText()).not.toContain("AADSTS50059");
+    click(button("The Microsoft sign-in failed"));
+    expect(dialogText()).toContain(exact);
+  });
+
   it("copies the code and opens the verification address", async () => {
     const writeText = vi.fn(async () => undefined);
     vi.stubGlobal("navigator", { ...navigator, clipboard: { writeText } });

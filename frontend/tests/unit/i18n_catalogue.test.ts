@@ -35,7 +35,7 @@ const catalogueKeys = readFileSync(resolve(__dirname, "fixtures/en_keys.txt"), "
 
 describe("the English dictionary", () => {
   it("holds exactly the catalogue's keys, each with a non-empty text", () => {
-    expect(catalogueKeys).toHaveLength(1586);
+    expect(catalogueKeys).toHaveLength(1663);
     // Nesting groups the keys of an inner object, so only the sets are compared.
     expect([...english.keys()].sort()).toEqual([...catalogueKeys].sort());
     const blank = [...english].filter(([, text]) => typeof text !== "string" || text.trim() === "");
@@ -61,25 +61,31 @@ describe("the other dictionaries", () => {
     expect(missing).toEqual([]);
   });
 
-  it.each(others)("%s holds at least the share of the keys its completion mark claims", (id) => {
-    const translated = [...readDictionary(id).values()].filter((text) => typeof text === "string" && text.trim() !== "");
+  it.each(others)("%s shows its own text for at least the share of the English keys its completion mark claims", (id) => {
+    const dictionary = readDictionary(id);
+    const written = (key: string) => {
+      const text = dictionary.get(key);
+      return typeof text === "string" && text.trim() !== "";
+    };
+    // A text written per plural category counts once for each English form, whatever the
+    // language's own categories: Arabic's six forms are no more of the catalogue than two.
+    const shown = [...english.keys()].filter((key) => {
+      const plural = pluralPart(key);
+      return plural ? pluralForms.some((form) => written(`${plural.group}.${form}`)) : written(key);
+    });
     const share = localeCompletion[id];
     expect(share, id).toBeGreaterThan(0);
-    expect(translated.length / english.size, id).toBeGreaterThanOrEqual(share / 100);
+    expect(shown.length / english.size, id).toBeGreaterThanOrEqual(share / 100);
   });
 
-  it.each(others)("%s uses only English keys, with texts, and keeps the English placeholders", (id) => {
+  it.each(others)("%s uses only English keys and the plural categories of English's counted texts, and keeps their placeholders", (id) => {
     for (const [key, text] of readDictionary(id)) {
       const plural = pluralPart(key);
-      // A language writes the plural categories its own rules have, English only one and other;
-      // a language whose wording reads well for any count ("Файлов: {count}") writes one text.
-      const single = pluralGroups.includes(key);
-      expect(english.has(key) || plural !== null || single, `${id}: ${key}`).toBe(true);
+      // A counted text is written per category; the category-free key of the group is read by nothing.
+      expect(english.has(key) || plural !== null, `${id}: ${key}`).toBe(true);
       expect(typeof text, `${id}: ${key}`).toBe("string");
       if (text === "") continue;
-      if (single) {
-        expect(placeholders(text), `${id}: ${key}`).toEqual(placeholders(english.get(`${key}.other`)));
-      } else if (plural) {
+      if (plural) {
         // A form may leave out the count ("one file"), but no other placeholder.
         const expected = placeholders(english.get(`${plural.group}.other`));
         expect(placeholders(text).every((name) => expected.includes(name)), `${id}: ${key}`).toBe(true);

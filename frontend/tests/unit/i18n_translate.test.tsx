@@ -84,8 +84,35 @@ describe("plural forms and numbers", () => {
     expect(translate("play.missingFiles", { locale, vars: { count } })).toBe(text);
   });
 
-  it("a text that reads well for any count serves every count", () => {
-    expect(translate("instanceSettings.export.fileCount", { locale: "ru", vars: { count: 3 } })).toBe("Файлов: 3");
+  // Every category of the language, reached by the counts that take it; "other" in Russian is a
+  // fraction's, and millions in Portuguese are "many", which reads the "other" text.
+  it.each([
+    ["pt", "instanceSettings.export.fileCount", 1, "1 ficheiro"],
+    ["pt", "instanceSettings.export.fileCount", 0, "0 ficheiros"],
+    ["pt", "instanceSettings.export.fileCount", 2, "2 ficheiros"],
+    ["pt", "instanceSettings.export.fileCount", 1_000_000, "1\u00a0000\u00a0000 ficheiros"],
+    ["pt", "play.missingFilesHint", 1, "Podes jogar sem ele ou tentar transferi-lo de novo."],
+    ["pt", "play.missingFilesHint", 3, "Podes jogar sem eles ou tentar transferi-los de novo."],
+    ["ru", "instanceSettings.export.fileCount", 1, "1 файл"],
+    ["ru", "instanceSettings.export.fileCount", 21, "21 файл"],
+    ["ru", "instanceSettings.export.fileCount", 3, "3 файла"],
+    ["ru", "instanceSettings.export.fileCount", 5, "5 файлов"],
+    ["ru", "instanceSettings.export.fileCount", 11, "11 файлов"],
+    ["ru", "instanceSettings.export.fileCount", 1.5, "1,5 файла"],
+    ["ru", "worlds.count", 2, "2 мира"],
+    ["ru", "mods.updatedMods", 12, "Обновлено 12 модов: {names}"],
+    ["ru", "play.missingFilesHint", 1, "Можно играть без него или повторить загрузку."],
+    ["ru", "play.missingFilesHint", 4, "Можно играть без них или повторить загрузку."],
+    ["ar", "instanceSettings.export.fileCount", 0, "لا ملفات"],
+    ["ar", "instanceSettings.export.fileCount", 1, "ملف واحد"],
+    ["ar", "instanceSettings.export.fileCount", 2, "ملفان"],
+    ["ar", "instanceSettings.export.fileCount", 3, "3 ملفات"],
+    ["ar", "instanceSettings.export.fileCount", 11, "11 ملفًا"],
+    ["ar", "instanceSettings.export.fileCount", 100, "100 ملف"],
+    ["ar", "logViewer.matches", 7, "7 نتائج"],
+    ["ar", "optionalMods.installWithExtras", 2, "تثبيت مع إضافتين"],
+  ])("%s writes %s for %d as %s", (locale, key, count, text) => {
+    expect(translate(key, { locale, vars: { count } })).toBe(text);
   });
 });
 

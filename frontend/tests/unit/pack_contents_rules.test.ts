@@ -119,6 +119,10 @@ describe("file selection", () => {
   ])("formatSize(%d) is %j", (bytes, text) => {
     expect(formatSize(bytes)).toBe(text);
   });
+
+  it("writes megabytes in the page's language", () => {
+    expect([formatSize(5.25 * 1024 * 1024, "pt"), formatSize(1536, "pt"), formatSize(1500 * 1024 * 1024, "pt")]).toEqual(["5,3 MB", "2 KB", "1500,0 MB"]);
+  });
 });
 
 describe("mod modes and flavor edits", () => {

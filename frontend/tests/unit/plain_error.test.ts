@@ -96,6 +96,11 @@ describe("plainErrorLine", () => {
     ],
     ["a declined sign-in", "authentication failed: Declined", {}, "The sign-in was declined"],
     ["a sign-in service's status", "authentication failed: InvalidStatus(503)", {}, "The Microsoft sign-in answered 503"],
+    ["a build without the sign-in's client id", "authentication failed: Microsoft sign-in is not configured in this build (no OAuth client id)", {}, "This build has no Microsoft sign-in"],
+    ["and its step's form of it", 'authentication failed: Unknown("Microsoft sign-in is not configured in this build (no OAuth client id)")', {}, "This build has no Microsoft sign-in"],
+    ["a sign-in failure of no known form, in the sign-in dialog", 'authentication failed: Unknown("AADSTS70016: pending")', { signIn: true }, "The Microsoft sign-in failed"],
+    ["and anywhere else", 'authentication failed: Unknown("AADSTS70016: pending")', {}, null],
+    ["a failure that is not the sign-in's, in its dialog", "could not write accounts.json: disk full", { signIn: true }, null],
     ["a sign-in that reached nobody", 'authentication failed: Internal(Request("POST https://127.0.0.1:9/consumers/oauth2/v2.0/devicecode: Couldn\'t connect to server"))', {}, "Couldn't reach 127.0.0.1:9"],
     ["a Java download's status", "modpack error: Adoptium http://127.0.0.1:9/v3/assets/latest/17/hotspot -> 503 Service Unavailable", {}, "127.0.0.1:9 answered 503"],
   ])("%s", (_case, text, context, expected) => {
@@ -110,6 +115,9 @@ describe("plainErrorLine", () => {
     expect(plainErrorLine(fabricStatus, pt, { loader: "fabric" })).toBe("O serviço do Fabric respondeu 503");
     expect(plainErrorLine("modpack error: v1.mrpack: network error: download -> 404 Not Found", pt, { packName: "Pack" })).toBe(
       "Não foi possível transferir v1.mrpack de Pack: o servidor respondeu 404",
+    );
+    expect(plainErrorLine('authentication failed: Internal(Json("expected value at 1:1"))', pt, { signIn: true })).toBe(
+      "O início de sessão Microsoft falhou",
     );
   });
 });

@@ -40,6 +40,10 @@ describe("formatPlaytime", () => {
   ])("%s s (hours mode %s) shows %s", (seconds, hours, text) => {
     expect(formatPlaytime(seconds, hours, t)).toBe(text);
   });
+
+  it("writes hours in the page's language", () => {
+    expect(formatPlaytime(5400, true, t, "pt")).toBe("1,5h");
+  });
 });
 
 describe("percentage", () => {

@@ -14,7 +14,8 @@ import {
 } from "../../src/root/events";
 import { followProgressToasts } from "../../src/root/progress_toasts";
 import { answered, eventually, instanceA, instanceB, testRoot } from "./root_fixture";
-import { offShape } from "./records";
+import { instanceOf, offShape } from "./records";
+import { plainErrorLine } from "../../src/api/plain_error";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -259,6 +260,47 @@ describe("new-pack install events", () => {
     onPackDone(done, { instance: created });
     expect(toast).toHaveBeenCalledWith("Installed New Pack", "success");
     await eventually(() => expect(done.store.get().selectedId).toBe("new"));
+  });
+});
+
+describe("a new pack whose install fails", () => {
+  const featured = instanceOf({ id: "feat", name: "Featured Pack", featured: true });
+  const broken = { id: "new", name: "Broken Pack" };
+  const failure = "modpack error: broken-pack-1.0.mrpack: hash mismatch (corrupt download)";
+
+  // The half-made instance is removed with the failure: the list never holds it again.
+  const setup = () =>
+    testRoot({ instances: [featured, instanceA, instanceB], selectedId: "b" }, { show_featured: true }, {
+      get_instances: () => [featured, instanceA, instanceB],
+    });
+
+  it.each([
+    ["before the list showed it", false],
+    ["after the start selected it", true],
+  ])("%s: the banner names the pack, and the instance selected before is selected again", async (_case, shownFirst) => {
+    const root = setup();
+    onPackStarted(root, broken);
+    if (shownFirst) {
+      root.answers.get_instances = () => [featured, instanceA, instanceB, broken];
+      await eventually(() => expect(root.store.get().selectedId).toBe("new"));
+      root.answers.get_instances = () => [featured, instanceA, instanceB];
+    }
+    onPackDone(root, { instance: null, error: failure, cancelled: false });
+    expect(root.store.get().errorAbout).toMatchObject({ packName: "Broken Pack" });
+    const line = plainErrorLine(failure, root.text, root.store.get().errorAbout ?? {});
+    expect(line).toBe("broken-pack-1.0.mrpack of Broken Pack could not be downloaded: broken-pack-1.0.mrpack did not match its checksum");
+    await answered();
+    await answered();
+    expect(root.store.get().selectedId).toBe("b");
+    expect(root.store.refs.installStart).toBeUndefined();
+  });
+
+  it("falls back to the default when the instance selected before is gone too", async () => {
+    const root = setup();
+    onPackStarted(root, broken);
+    root.answers.get_instances = () => [featured, instanceA];
+    onPackDone(root, { instance: null, error: failure, cancelled: false });
+    await eventually(() => expect(root.store.get().selectedId).toBe("feat"));
   });
 });
 

@@ -8,12 +8,16 @@ export interface ViewerLog {
   /** Held open until released, to see renders wait for each other. */
   gate: Promise<void> | null;
   failCapes: boolean;
+  /** Frames rendered by viewers that draw live (made without `renderPaused`, or the page's own). */
+  liveRenders: number;
+  /** Viewers made without `renderPaused`: the library would draw them at the display's rate. */
+  unpaused: number;
 }
 
-export const viewerLog: ViewerLog = { made: 0, alive: 0, mostAlive: 0, skins: [], gate: null, failCapes: false };
+export const viewerLog: ViewerLog = { made: 0, alive: 0, mostAlive: 0, skins: [], gate: null, failCapes: false, liveRenders: 0, unpaused: 0 };
 
 export function resetViewerLog(): void {
-  Object.assign(viewerLog, { made: 0, alive: 0, mostAlive: 0, skins: [], gate: null, failCapes: false });
+  Object.assign(viewerLog, { made: 0, alive: 0, mostAlive: 0, skins: [], gate: null, failCapes: false, liveRenders: 0, unpaused: 0 });
 }
 
 export class SkinViewer {
@@ -21,14 +25,19 @@ export class SkinViewer {
   zoom = 1;
   autoRotate = true;
   animation: unknown = null;
-  controls = { enableZoom: true, enableRotate: true, minPolarAngle: 0, maxPolarAngle: Math.PI };
+  controls = { enableZoom: true, enableRotate: true, minPolarAngle: 0, maxPolarAngle: Math.PI, update: () => undefined };
   playerObject = { rotation: { y: 0 }, position: { x: 0, y: 0 } };
   private skin = "";
   private cape = "";
   private picture = "";
   canvas = { toDataURL: () => this.picture };
 
-  constructor() {
+  private readonly live: boolean;
+
+  constructor(options: { renderPaused?: boolean; preserveDrawingBuffer?: boolean } = {}) {
+    // Previews keep their drawing buffer to read it back; live viewers do not.
+    this.live = options.preserveDrawingBuffer !== true;
+    if (options.renderPaused !== true) viewerLog.unpaused++;
     viewerLog.made++;
     viewerLog.alive++;
     viewerLog.mostAlive = Math.max(viewerLog.mostAlive, viewerLog.alive);
@@ -49,6 +58,7 @@ export class SkinViewer {
     this.cape = "";
   }
   render(): void {
+    if (this.live) viewerLog.liveRenders++;
     const side = this.playerObject.rotation.y > Math.PI ? "back" : "front";
     this.picture = `${this.skin}|${this.cape}|${side}`;
   }
@@ -57,4 +67,9 @@ export class SkinViewer {
   }
 }
 
-export class IdleAnimation {}
+export class IdleAnimation {
+  progress = 0;
+  update(_player: unknown, seconds: number): void {
+    this.progress += seconds;
+  }
+}

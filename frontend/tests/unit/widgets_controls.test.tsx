@@ -9,6 +9,7 @@ import {
   NumberField,
   useDelayedClose,
 } from "../../src/components/widgets";
+import { LanguageProvider } from "../../src/i18n";
 import { readStored, writeStored } from "../../src/storage";
 import { advance, click, commitText, mount, typeText, unmountAll } from "./widgets_render";
 
@@ -94,9 +95,16 @@ describe("memory", () => {
     expect(gigabytesText(megabytes)).toBe(text);
   });
 
-  it("shows the size beside the slider's number", () => {
+  it("shows the size beside the slider's number, in the page's language", () => {
     const { container } = mount(<MemorySlider label="Max" value={6656} min={1024} max={16_384} onChange={() => undefined} />);
     expect(container.querySelector(".memory-slider-size")?.textContent).toBe("MB · 6.5 GB");
+    const portuguese = mount(
+      <LanguageProvider locale="pt" pseudo={false}>
+        <MemorySlider label="Max" value={512} min={512} max={16_384} onChange={() => undefined} />
+      </LanguageProvider>,
+    );
+    expect(portuguese.container.querySelector(".memory-slider-size")?.textContent).toBe("MB · 0,5 GB");
+    expect([gigabytesText(6656, "pt"), gigabytesText(6144, "pt"), gigabytesText(700, "ru")]).toEqual(["6,5", "6", "0,7"]);
   });
 
   it("commits only a positive number, clamped, and passes every slider position", () => {

@@ -25,10 +25,13 @@ describe("the last play", () => {
     ["never", 0, "Never played"],
     ["absent", undefined, "Never played"],
     ["under a minute", now - 59_000, "Just now"],
-    ["59 minutes", minutes(59), "59 min. ago"],
-    ["90 minutes", minutes(90), "1 hr. ago"],
-    ["23 hours", minutes(23 * 60 + 59), "23 hr. ago"],
-    ["29 days", minutes(29 * 24 * 60 + 5), "29 days ago"],
+    ["one minute", minutes(1), "1m ago"],
+    ["59 minutes", minutes(59), "59m ago"],
+    ["an hour", minutes(60), "1h ago"],
+    ["90 minutes", minutes(90), "1h ago"],
+    ["23 hours", minutes(23 * 60 + 59), "23h ago"],
+    ["a day", minutes(24 * 60), "1d ago"],
+    ["29 days", minutes(29 * 24 * 60 + 5), "29d ago"],
   ])("%s", (_, lastPlayed, expected) => {
     expect(relativePlayTime(lastPlayed, now, t, "en")).toBe(expected);
   });

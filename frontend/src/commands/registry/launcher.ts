@@ -2,10 +2,11 @@
 import { buildSettings } from "../../build_settings";
 import { ok, fail, type CommandDef } from "../types";
 
-const app = (word: string, summary: string, keywords: string, run: CommandDef["run"]): CommandDef => ({
+const app = (word: string, summary: string, keywords: string, run: CommandDef["run"], summaryVars?: Record<string, string>): CommandDef => ({
   path: ["app", word],
   group: "Launcher",
   summary,
+  ...(summaryVars ? { summaryVars } : {}),
   keywords,
   args: [],
   run,
@@ -42,7 +43,7 @@ export const launcherCommands: CommandDef[] = [
       // The link is in the message as well.
     }
     return ok(`Log uploaded (link copied): ${url}`);
-  }),
+  }, { service: buildSettings.logPasteName }),
   app("install-cli", "Install the `vexora` command-line tool", "cli terminal shell command path", async (_args, ctx) =>
     ok(`CLI installed: ${await ctx.api.installCli()}`),
   ),

@@ -1,5 +1,5 @@
 // How long ago a project changed, in whole days, months (30 days) or years (365 days) rounded
-// down, in the page's language: "2 years ago", "há 2 anos".
+// down: "2y ago" in English, "há 2 anos" in Portuguese.
 import { formatTimeAgo } from "../../i18n/formats";
 
 /** Empty for a date that cannot be read; a date in the future reads as today. */

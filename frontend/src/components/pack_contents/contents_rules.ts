@@ -8,6 +8,7 @@ import type {
   FlavorGroupSpec as FlavorGroupRecord,
   OptionalSpec as OptionalRecord,
 } from "../../api/commands.generated";
+import { formatNumber } from "../../i18n/formats";
 
 /** The export tree and its file nodes (a node's `size` in bytes). */
 export type { ExportTree, FileTreeNode };
@@ -71,11 +72,12 @@ export function nodeMatches(node: FileTreeNode, query: string): boolean {
   return node.is_dir && (node.children ?? []).some((child) => nodeMatches(child, query));
 }
 
-/** Whole bytes, whole kilobytes, or megabytes with one decimal. */
-export function formatSize(bytes: number): string {
+/** Whole bytes, whole kilobytes, or megabytes with one decimal, in the page's language. */
+export function formatSize(bytes: number, locale = "en"): string {
   if (bytes < 1024) return `${bytes} B`;
   if (bytes < 1024 * 1024) return `${Math.round(bytes / 1024)} KB`;
-  return `${(bytes / (1024 * 1024)).toFixed(1)} MB`;
+  const megabytes = Number((bytes / (1024 * 1024)).toFixed(1));
+  return `${formatNumber(megabytes, locale, { minimumFractionDigits: 1, maximumFractionDigits: 1, useGrouping: false })} MB`;
 }
 
 export function slugId(text: string, fallback: string): string {

@@ -1,6 +1,7 @@
 // The instance's other files as a tree with tri-state folder boxes; only files are ever selected.
 import { ChevronRight, File, Folder, FolderOpen } from "lucide-react";
 import { useState } from "react";
+import { useLocale } from "../../i18n";
 import { formatSize, nodeMatches, selectionState, type FileTreeNode } from "./contents_rules";
 import { TriStateBox } from "./tri_state_box";
 
@@ -19,6 +20,7 @@ const indentPerLevel = 14;
 export function ExportFileTree(props: ExportFileTreeProps) {
   const { node, depth, query, selected } = props;
   const [opened, setOpened] = useState(false);
+  const locale = useLocale();
   if (!nodeMatches(node, query)) return null;
   const indent = { paddingLeft: depth * indentPerLevel };
 
@@ -29,7 +31,7 @@ export function ExportFileTree(props: ExportFileTreeProps) {
         <TriStateBox state={on ? "all" : "none"} />
         <File size={14} aria-hidden="true" className="tree-icon" />
         <span className="tree-name">{node.name}</span>
-        <span className="tree-size muted">{formatSize(node.size)}</span>
+        <span className="tree-size muted">{formatSize(node.size, locale)}</span>
       </button>
     );
   }
@@ -53,7 +55,7 @@ export function ExportFileTree(props: ExportFileTreeProps) {
           <ChevronRight size={13} aria-hidden="true" className={open ? "tree-arrow open" : "tree-arrow"} />
           {open ? <FolderOpen size={14} aria-hidden="true" className="tree-icon" /> : <Folder size={14} aria-hidden="true" className="tree-icon" />}
           <span className="tree-name">{node.name}</span>
-          <span className="tree-size muted">{formatSize(node.size)}</span>
+          <span className="tree-size muted">{formatSize(node.size, locale)}</span>
         </button>
       </div>
       {open &&

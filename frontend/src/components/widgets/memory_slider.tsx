@@ -1,7 +1,7 @@
 // A memory amount in MB: a number input with steps, its size in GB, and a slider below.
 import { Minus, Plus } from "lucide-react";
 import { useEffect, useId, useState, type CSSProperties } from "react";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { memoryStep } from "./constants";
 import { inputClass } from "./input_class";
 import { clamp, gigabytesText, wholeNumber } from "./numbers";
@@ -23,6 +23,7 @@ export function sliderFraction(value: number, min: number, max: number): number 
 
 export function MemorySlider({ label, value, onChange, min, max, step = memoryStep }: MemorySliderProps) {
   const t = useT();
+  const locale = useLocale();
   const labelId = useId();
   const [pending, setPending] = useState(String(value));
   useEffect(() => setPending(String(value)), [value]);
@@ -67,7 +68,7 @@ export function MemorySlider({ label, value, onChange, min, max, step = memorySt
               </button>
             </div>
           </div>
-          <span className="memory-slider-size">{`MB · ${gigabytesText(value)} GB`}</span>
+          <span className="memory-slider-size">{`MB · ${gigabytesText(value, locale)} GB`}</span>
         </div>
       </div>
       <input

@@ -1,4 +1,5 @@
 // Reading and bounding the numbers that the number inputs commit.
+import { formatNumber } from "../../i18n/formats";
 
 export function clamp(value: number, min?: number, max?: number): number {
   let result = value;
@@ -14,8 +15,12 @@ export function wholeNumber(text: string): number | null {
   return Number.isFinite(value) ? Math.round(value) : null;
 }
 
-/** Gigabytes of a megabyte count: no decimals for whole gigabytes, else one. */
-export function gigabytesText(megabytes: number): string {
-  const gigabytes = megabytes / 1024;
-  return megabytes % 1024 === 0 ? String(gigabytes) : gigabytes.toFixed(1);
+/** Gigabytes of a megabyte count in the page's language: no decimals for whole gigabytes, else one ("0.5", "0,5"). */
+export function gigabytesText(megabytes: number, locale = "en"): string {
+  const digits = megabytes % 1024 === 0 ? 0 : 1;
+  return formatNumber(Number((megabytes / 1024).toFixed(digits)), locale, {
+    minimumFractionDigits: digits,
+    maximumFractionDigits: digits,
+    useGrouping: false,
+  });
 }

@@ -25,13 +25,13 @@ export interface ProgressBar {
 /** Stages that move bytes. */
 const byteStages = new Set(["upload", "start"]);
 
-export function progressBar(progress: PublishProgress | null): ProgressBar {
+export function progressBar(progress: PublishProgress | null, locale = "en"): ProgressBar {
   if (progress === null) return { fraction: 0, pulse: false, sizes: null };
   if (!byteStages.has(progress.stage)) return { fraction: 1, pulse: true, sizes: null };
   const { done_bytes: done, total_bytes: total } = progress;
   return {
     fraction: total > 0 ? Math.min(1, done / total) : 0,
     pulse: false,
-    sizes: total > 0 ? `${formatSize(done)} / ${formatSize(total)}` : null,
+    sizes: total > 0 ? `${formatSize(done, locale)} / ${formatSize(total, locale)}` : null,
   };
 }

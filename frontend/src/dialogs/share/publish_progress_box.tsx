@@ -1,12 +1,13 @@
 // The running publish: its stage, a bar of the bytes moved, and its cancel button.
 import { Loader2 } from "lucide-react";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { progressBar, stageText } from "./publish_progress";
 import type { PublishProgress } from "./share_rules";
 
 export function PublishProgressBox({ progress, onCancel }: { progress: PublishProgress | null; onCancel: () => void }) {
   const t = useT();
-  const bar = progressBar(progress);
+  const locale = useLocale();
+  const bar = progressBar(progress, locale);
   return (
     <div className="share-progress" role="status">
       <div className="share-progress-head">

@@ -37,7 +37,7 @@ function FactTiles({ facts }: { facts: RepoFacts }) {
   const t = useT();
   const locale = useLocale();
   const tiles: [string, string][] = [
-    [t("share.repoSize"), formatSize(facts.size_kb * 1024)],
+    [t("share.repoSize"), formatSize(facts.size_kb * 1024, locale)],
     [t("share.repoFiles"), String(facts.file_count)],
     [t("share.repoVisibility"), facts.private ? t("share.private") : t("share.public")],
     [t("share.repoPushed"), dateTimeText(facts.pushed_at, shareTexts.none, locale)],

@@ -57,7 +57,7 @@ export function NoticeArea(props: NoticeAreaProps) {
         <div className="play-notice play-notice-amber play-notice-missing" role="status">
           <div className="play-notice-missing-text">
             <span>{t("play.missingFiles", { count: missing })}</span>
-            <span className="text-muted">{t("play.missingFilesHint")}</span>
+            <span className="text-muted">{t("play.missingFilesHint", { count: missing })}</span>
           </div>
           <div className="play-notice-missing-actions">
             {props.onRetryMissing && (
@@ -66,7 +66,7 @@ export function NoticeArea(props: NoticeAreaProps) {
               </button>
             )}
             {props.onMissingDetails && (
-              <button type="button" className="btn btn-ghost btn-sm" title={t("play.filesFailedDetails")} onClick={props.onMissingDetails}>
+              <button type="button" className="btn btn-ghost btn-sm" title={t("play.filesFailedDetails", { count: missing })} onClick={props.onMissingDetails}>
                 {t("play.missingDetails")}
               </button>
             )}

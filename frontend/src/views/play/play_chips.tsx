@@ -59,7 +59,7 @@ export function PlayChips(props: PlayChipsProps) {
         <span className="play-chip">
           <Clock size={12} aria-hidden />
           {t("play.played", {
-            time: formatPlaytime(instance.playtime_seconds, props.playtimeHours, t),
+            time: formatPlaytime(instance.playtime_seconds, props.playtimeHours, t, locale),
           })}
         </span>
       )}

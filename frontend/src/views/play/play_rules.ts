@@ -2,6 +2,7 @@
 // so that the button, the notices and the cards decide alike.
 import type { FileFailure, Instance, InstanceProgress, ModpackStatus } from "../../api/types";
 import type { TFunction } from "../../i18n";
+import { formatNumber } from "../../i18n/formats";
 
 const loaderLabels: Readonly<Record<string, string>> = {
   neo_forge: "NeoForge",
@@ -23,9 +24,12 @@ export function versionText(instance: Instance): string {
   return `${loaderLabel(instance.loader)} ${version}`.trim();
 }
 
-export function formatPlaytime(seconds: number | null | undefined, hours: boolean, t: TFunction): string {
+export function formatPlaytime(seconds: number | null | undefined, hours: boolean, t: TFunction, locale = "en"): string {
   const total = typeof seconds === "number" && Number.isFinite(seconds) ? seconds : 0;
-  if (hours) return `${(total / 3600).toFixed(1)}h`;
+  if (hours) {
+    const shown = Number((total / 3600).toFixed(1));
+    return `${formatNumber(shown, locale, { minimumFractionDigits: 1, maximumFractionDigits: 1, useGrouping: false })}h`;
+  }
   if (total < 60) return t("play.underMinute");
   const h = Math.floor(total / 3600);
   const m = Math.floor((total % 3600) / 60);

@@ -218,7 +218,7 @@ export function PlayScreen(props: PlayScreenProps) {
           </div>
         </div>
         <div className="play-stats">
-          <StatTile icon={Clock} label={t("play.statsPlaytime")} value={formatPlaytime(instance.playtime_seconds, props.playtimeHours, t)} />
+          <StatTile icon={Clock} label={t("play.statsPlaytime")} value={formatPlaytime(instance.playtime_seconds, props.playtimeHours, t, locale)} />
           <StatTile icon={Package} label={t("play.statsPack")} value={modStatus?.installed_version ?? "—"} />
           <StatTile icon={Layers} label={t("play.statsVersion")} value={versionText(instance)} />
           <StatTile icon={Calendar} label={t("play.statsLastPlayed")} value={lastPlayed ?? "—"} />

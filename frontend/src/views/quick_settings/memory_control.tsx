@@ -1,11 +1,12 @@
 // Maximum and minimum memory of the instance, in megabytes with the amount in gigabytes beside.
 import { gigabytesText, NumberField } from "../../components/widgets";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import type { QuickControlProps } from "./control_props";
 import { maxMemoryChange, maxMemoryLimits, minMemoryChange, minMemoryFloor, shownMemory } from "./quick_rules";
 
 export function MemoryControl({ instance, settings, patch }: QuickControlProps) {
   const t = useT();
+  const locale = useLocale();
   const { max, min } = shownMemory(instance, settings);
   const rows = [
     {
@@ -34,7 +35,7 @@ export function MemoryControl({ instance, settings, patch }: QuickControlProps) 
             step={512}
             ariaLabel={row.label}
           />
-          <span className="quick-memory-gb">{gigabytesText(row.value)} GB</span>
+          <span className="quick-memory-gb">{gigabytesText(row.value, locale)} GB</span>
         </div>
       ))}
     </div>

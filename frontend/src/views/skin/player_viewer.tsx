@@ -2,6 +2,7 @@
 import { useEffect, useRef, useState } from "react";
 import type { SkinViewer } from "skinview3d";
 import { loadSkinview, viewerModel } from "./skinview";
+import { startViewerFrames } from "./viewer_frames";
 
 export interface PlayerViewerProps {
   texture: string | null;
@@ -16,6 +17,8 @@ export interface PlayerViewerProps {
 }
 
 const frontTurn = 0.5;
+/** The share of the way to the target turn that one sixtieth of a second moves the player. */
+const turnShare = 0.16;
 
 export function PlayerViewer({ texture, model, cape, width, height, rotatable = true, animated = true, back = false }: PlayerViewerProps) {
   const canvasRef = useRef<HTMLCanvasElement>(null);
@@ -27,11 +30,13 @@ export function PlayerViewer({ texture, model, cape, width, height, rotatable = 
   useEffect(() => {
     let live = true;
     let made: SkinViewer | null = null;
-    let frame = 0;
+    let stopFrames = () => {};
     loadSkinview().then(
       (library) => {
-        if (!live || !canvasRef.current) return;
-        made = new library.SkinViewer({ canvas: canvasRef.current, width, height });
+        const canvas = canvasRef.current;
+        if (!live || !canvas) return;
+        // The viewer draws through our frames, not the library's loop at the display's rate.
+        made = new library.SkinViewer({ canvas, width, height, renderPaused: true });
         made.fov = 40;
         made.zoom = 0.92;
         made.autoRotate = false;
@@ -42,19 +47,22 @@ export function PlayerViewer({ texture, model, cape, width, height, rotatable = 
         made.controls.maxPolarAngle = Math.PI / 2;
         if (animated) made.animation = new library.IdleAnimation();
         made.playerObject.rotation.y = frontTurn;
+        const shown = made;
         const player = made.playerObject;
-        const step = () => {
-          player.rotation.y += (target.current - player.rotation.y) * 0.16;
-          frame = requestAnimationFrame(step);
-        };
-        frame = requestAnimationFrame(step);
+        stopFrames = startViewerFrames(canvas, (seconds) => {
+          // 16 % of the way to the target turn per sixtieth of a second, whatever the frame rate.
+          player.rotation.y += (target.current - player.rotation.y) * (1 - Math.pow(1 - turnShare, seconds * 60));
+          shown.animation?.update(player, seconds);
+          shown.controls.update();
+          shown.render();
+        });
         setViewer(made);
       },
       () => setShown(true),
     );
     return () => {
       live = false;
-      cancelAnimationFrame(frame);
+      stopFrames();
       made?.dispose();
     };
   }, [width, height, rotatable, animated]);

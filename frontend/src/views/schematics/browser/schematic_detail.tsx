@@ -9,7 +9,7 @@ import { buildSettings } from "../../../build_settings";
 import { BrowseDetail, CachedImage, Spinner } from "../../../components/browse";
 import { MarkdownView } from "../../../components/markdown_view";
 import { toast } from "../../../components/toasts";
-import { useLocale, useT } from "../../../i18n";
+import { formatNumber, useLocale, useT } from "../../../i18n";
 import { schematicsTexts } from "../../../i18n/fixed_texts";
 import { failureText } from "../../../api/failure_text";
 import { isConvertible } from "../formats";
@@ -172,7 +172,7 @@ export function SchematicDetailView(props: SchematicDetailViewProps) {
       </span>
       {typeof detail?.rating === "number" && (
         <span>
-          <Star size={12} aria-hidden="true" /> {detail.rating.toFixed(1)}
+          <Star size={12} aria-hidden="true" /> {formatNumber(detail.rating, locale, { minimumFractionDigits: 1, maximumFractionDigits: 1 })}
         </span>
       )}
     </div>

@@ -1,0 +1,23 @@
+// What a person reads of the registry in the palette: group titles and command summaries as
+// catalogue texts. The registry keeps its English summaries, which the command language's own
+// answers and the tray's pinned items use; in English the catalogue reads the same.
+import { translate, type TFunction } from "../i18n";
+import type { CommandDef } from "./types";
+
+/** The English catalogue, for callers outside a page language. */
+export const englishWords: TFunction = (key, vars) => translate(key, { locale: "en", vars });
+
+/** The catalogue name of a command: its path words in camel case ("open:global-files" → "openGlobalFiles"). */
+export function commandKey(command: Pick<CommandDef, "path">): string {
+  const words = command.path.flatMap((word) => word.split(/[:-]/)).filter(Boolean);
+  return words.map((word, at) => (at === 0 ? word : word[0].toUpperCase() + word.slice(1))).join("");
+}
+
+export function commandSummary(command: CommandDef, t: TFunction): string {
+  return t(`commandPalette.summary.${commandKey(command)}`, command.summaryVars);
+}
+
+/** A section's title: a registry group, or "Pinned". */
+export function groupTitle(group: string, t: TFunction): string {
+  return t(`commandPalette.group.${group.toLowerCase()}`);
+}
