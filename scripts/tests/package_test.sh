@@ -12,12 +12,7 @@ here=$root/tools/harness/tests
 source "$here/dispatch_kit.sh"
 
 mkdir -p "$t/www/launcher" "$t/keys" "$t/copy" "$data"
-python3 "$here/serve_fixtures.py" "$t/www" "$t/port" &
-server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$t"' EXIT
-for _ in $(seq 1 500); do [[ -s $t/port ]] && break; sleep 0.02; done
-[[ -s $t/port ]] || { echo "FAIL the fixture server did not start"; exit 1; }
-site="http://127.0.0.1:$(cat "$t/port")"
+serve_folder "$t/www"
 
 minisign -G -W -p "$t/keys/pub" -s "$t/keys/sec" >/dev/null
 if ! VEXORA_SIGNING_KEY=$t/keys/sec VEXORA_RELEASE_URL=$site/launcher \

@@ -7,12 +7,8 @@ source "$here/dispatch_kit.sh"
 
 mkdir -p "$t/www"
 printf '\x89PNG icon' >"$t/www/Icon.PNG"
-python3 "$here/serve_fixtures.py" "$t/www" "$t/port" &
-server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$t"' EXIT
-for _ in $(seq 1 500); do [[ -s $t/port ]] && break; sleep 0.02; done
-[[ -s $t/port ]] || { echo "FAIL the fixture server did not start"; exit 1; }
-url="http://127.0.0.1:$(cat "$t/port")/Icon.PNG?v=1"
+serve_folder "$t/www"
+url="$site/Icon.PNG?v=1"
 digest=$(printf '%s' "$url" | sha1sum | cut -d' ' -f1)
 copy="$data/image-cache/$digest.png"
 

@@ -13,3 +13,13 @@ pass() { passes=$((passes + 1)); }
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 # has NAME TEXT PATTERN: the fixed string is in the text
 has() { if grep -qF -- "$3" <<<"$2"; then pass; else fail "$1: no '$3' in: ${2:0:400}"; fi; }
+# serve_folder FOLDER: serves the folder's files on 127.0.0.1 until the test ends (the trap
+# stops the server and removes $t) and sets $site to its address.
+serve_folder() {
+  python3 "$(dirname "${BASH_SOURCE[0]}")/serve_fixtures.py" "$1" "$t/port" &
+  server=$!
+  trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$t"' EXIT
+  for _ in $(seq 1 500); do [[ -s $t/port ]] && break; sleep 0.02; done
+  [[ -s $t/port ]] || { echo "FAIL the fixture server did not start"; exit 1; }
+  site="http://127.0.0.1:$(cat "$t/port")"
+}

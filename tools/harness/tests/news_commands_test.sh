@@ -17,12 +17,7 @@ printf '{"tag_name":"v0.9.2","name":"Quiet Fox","body":"\\n  Faster starts.\\n"}
 printf '{"tag_name":"v1.0.0","name":"","body":"Newest."}' >"$releases/latest"
 printf '{"tag_name":"v0.9.1","body":null}' >"$releases/tags/v0.9.1"
 
-python3 "$here/serve_fixtures.py" "$t/www" "$t/port" &
-server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$t"' EXIT
-for _ in $(seq 1 500); do [[ -s $t/port ]] && break; sleep 0.02; done
-[[ -s $t/port ]] || { echo "FAIL the fixture server did not start"; exit 1; }
-site="http://127.0.0.1:$(cat "$t/port")"
+serve_folder "$t/www"
 printf '{"github_api": "%s"}' "$site" >"$data/endpoints.json"
 
 # instance ID NEWS_URL PLAYERCOUNT_URL (JSON values)

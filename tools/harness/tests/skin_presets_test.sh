@@ -11,12 +11,8 @@ downloads=$HOME/Downloads
 
 mkdir -p "$t/www" "$t/bin"
 printf '\x89PNG served' >"$t/www/tex.png"
-python3 "$here/serve_fixtures.py" "$t/www" "$t/port" &
-server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$t"' EXIT
-for _ in $(seq 1 500); do [[ -s $t/port ]] && break; sleep 0.02; done
-[[ -s $t/port ]] || { echo "FAIL the fixture server did not start"; exit 1; }
-base="http://127.0.0.1:$(cat "$t/port")"
+serve_folder "$t/www"
+base=$site
 
 cat >"$t/bin/xdg-open" <<SH
 #!/bin/sh

@@ -13,12 +13,7 @@ ln -f "$harness" "$t/bin/vexora-harness" 2>/dev/null || cp "$harness" "$t/bin/ve
 harness=$t/bin/vexora-harness
 before=$(sha256sum <"$harness")
 
-python3 "$here/serve_fixtures.py" "$t/www" "$t/port" &
-server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$t"' EXIT
-for _ in $(seq 1 500); do [[ -s $t/port ]] && break; sleep 0.02; done
-[[ -s $t/port ]] || { echo "FAIL the fixture server did not start"; exit 1; }
-site="http://127.0.0.1:$(cat "$t/port")"
+serve_folder "$t/www"
 printf '{"maker_site": "%s"}' "$site" >"$data/endpoints.json"
 
 # A package signed by a key of the test's, its signature then claiming the build's key id, and
