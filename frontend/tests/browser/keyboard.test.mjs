@@ -361,7 +361,7 @@ const dialogs = [
     scenario: "servers",
     opener: async (page) => {
       await nav(page, "Servers", "servers");
-      return page.locator(".server-item").filter({ hasText: "Hypixel-like" }).locator(".server-row");
+      return page.locator(".server-item").filter({ hasText: "Hypixel-like" }).getByRole("button", { name: "Hypixel-like", exact: true });
     },
     dialog: dialog("Hypixel-like"),
     close: "Escape",

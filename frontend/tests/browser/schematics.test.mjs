@@ -10,7 +10,7 @@ const { open } = browserSuite();
 
 const folder = "/data/instances/own/minecraft/schematics";
 const row = (page, title) => page.locator(".schematic-item").filter({ has: page.locator(".schematic-row-title", { hasText: title }) });
-// A row from a provider is one button, so its own controls are reached by their labels.
+// A row's own controls are reached by their labels.
 const option = (dialog, format) => dialog.locator(".file-type-option").filter({ has: dialog.page().locator(".file-type-name", { hasText: new RegExp(`^\\.${format}(?![a-z])`) }) });
 const control = (row, label) => row.locator(`button[aria-label="${label}"]`);
 

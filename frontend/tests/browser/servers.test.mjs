@@ -8,7 +8,7 @@ import { browserSuite, hasText, loaded, nextRequest, requests, screenshot, testT
 const { open } = browserSuite();
 
 const row = (page, name) => page.locator(".server-item").filter({ has: page.locator(".server-name", { hasText: name }) });
-// The row is one button, so its own controls are reached by their labels.
+// A row's own controls are reached by their labels.
 const control = (row, label) => row.locator(`button[aria-label="${label}"]`);
 const savedOrder = (saved) => saved.args.servers.map((entry) => entry.name);
 
@@ -110,7 +110,7 @@ test("a server added with an empty name is saved under its address, moved up, an
   await page.getByPlaceholder("Search servers…").fill("");
 
   // Removing the server the instance joins on start clears that target through the root's save.
-  await control(row(page, "Friends' SMP"), "Remove").click();
+  await control(row(page, "Friends' SMP"), "Remove Friends' SMP").click();
   const cleared = await nextRequest(page, "update_instance", { instance: { id: "own" } });
   assert.equal(cleared.args.instance.auto_join ?? null, null);
   await page.waitForFunction(() => window.__shell.find("save_servers").length === 4);

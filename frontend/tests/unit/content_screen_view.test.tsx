@@ -155,7 +155,7 @@ describe("loading the list", () => {
 describe("rows and the pack's lock", () => {
   it.each<[string, Partial<ContentScreenProps>, string[]]>([
     ["locked", { locked: true }, []],
-    ["unlocked", { locked: false }, ["Change version", "Enable"]],
+    ["unlocked", { locked: false }, ["Change version", "Enable JEI"]],
     ["shared and unlocked", { locked: false, shared: true }, []],
   ])("a managed row of a %s pack offers %j", async (_, change, controls) => {
     mount({ list_mods: () => [{ ...packMod, enabled: false }, userMod] }, change);
@@ -163,7 +163,7 @@ describe("rows and the pack's lock", () => {
     expect(rowByName("JEI").querySelector(".content-tag")?.textContent).toBe("Modpack");
     expect(buttonsOf(rowByName("JEI")).filter((name) => name !== null)).toEqual(controls);
     // The user's own rows allow everything, whatever the lock.
-    expect(buttonsOf(rowByName("Sodium"))).toEqual(["Change version", "Remove", "Disable"]);
+    expect(buttonsOf(rowByName("Sodium"))).toEqual(["Change version", "Remove Sodium", "Disable Sodium"]);
   });
 
   it.each<[string, Partial<ContentScreenProps>, string | null, string[]]>([
@@ -219,7 +219,7 @@ describe("changes", () => {
       set_content_enabled: () => { throw "file in use"; },
     });
     await settle();
-    click(button("Disable"));
+    click(button("Disable Sodium"));
     expect(rowByName("Sodium").classList.contains("disabled")).toBe(true);
     await settle();
     expect(shell.argsOf("set_content_enabled")).toEqual([{ instanceId: props.instanceId, path: "/mods/sodium-0.5.jar", enabled: false }]);
@@ -233,7 +233,7 @@ describe("changes", () => {
   it("removes a row without asking and tells the root", async () => {
     const { props, shell } = mount({ list_mods: () => [userMod], remove_content: () => null });
     await settle();
-    click(button("Remove"));
+    click(button("Remove Sodium"));
     expect(shownNames()).toEqual([]);
     expect(text()).toContain("Nothing installed yet - press Play to install the modpack.");
     expect(button("Export").disabled).toBe(true);

@@ -133,18 +133,18 @@ describe("rows", () => {
     expect(rowOf("Tower").querySelector(".schematic-row-sub")?.textContent).toBe("CreateModA tall one· by mira");
     expect(rowOf("Bridge").querySelector(".schematic-format")?.textContent).toBe(".nbt");
     expect(rowOf("Bridge").querySelector(".schematic-local-tag")?.textContent).toBe("Local");
-    expect(controlsOf("Bridge")).toEqual(["Convert schematic", "Remove"]);
-    expect(controlsOf("Block")).toEqual(["Remove"]);
+    expect(controlsOf("Bridge")).toEqual(["Convert schematic", "Remove Bridge"]);
+    expect(controlsOf("Block")).toEqual(["Remove Block"]);
   });
 
-  it("opens the browser on a provider's row by click or Enter, but not from its buttons or a local row", async () => {
+  it("opens the browser on a provider's row from its title, but not from its buttons or a local row", async () => {
     mount({ list_schematics: () => [tower, bridge] });
     await settle();
-    expect(rowOf("Bridge").querySelector('[role="button"]')).toBeNull();
+    expect(rowOf("Bridge").querySelector("button.schematic-row-title")).toBeNull();
     click(rowOf("Tower").querySelector("button[aria-label='Convert schematic']")!);
     expect(opened.browser).toBeNull();
     press("Escape");
-    press("Enter", rowOf("Tower").querySelector('[role="button"]')!);
+    click(rowOf("Tower").querySelector("button.schematic-row-title")!);
     expect(opened.browser).toMatchObject({ initial: tower, installed: [tower, bridge], support: { enabled: true } });
     act(() => (opened.browser!.onClose as () => void)());
     click(button("Add Schematics"));
@@ -162,11 +162,11 @@ describe("rows", () => {
       },
     });
     await settle();
-    click(rowOf("Tower").querySelector("button[aria-label='Remove']")!);
+    click(rowOf("Tower").querySelector("button[aria-label='Remove Tower']")!);
     expect(titles()).toEqual(["Bridge"]);
     await settle();
     expect(toasts()).toContain("Removed Tower");
-    click(rowOf("Bridge").querySelector("button[aria-label='Remove']")!);
+    click(rowOf("Bridge").querySelector("button[aria-label='Remove Bridge']")!);
     expect(titles()).toEqual([]);
     await settle();
     expect(document.querySelector(".schematics-error")?.textContent).toBe("file is busy");

@@ -25,7 +25,7 @@ describe("the servers view's hand-over", () => {
     render(<>{renderServersView({ state: root.store.get(), actions: root.actions, embedded: false, polls: null })}</>);
     await settle();
     const main = [...document.querySelectorAll(".server-row")].find((row) => row.textContent?.includes("Main"))!;
-    click(main.querySelector('[aria-label="Remove"]')!);
+    click(main.querySelector('[aria-label="Remove Main"]')!);
     await settle();
     expect(root.shell.argsOf("update_instance").map((args) => (args.instance as { auto_join: unknown }).auto_join)).toEqual(saved);
   });

@@ -119,7 +119,7 @@ describe("rows", () => {
     const twin = server("Twin");
     const { shell, props } = mount({ list_servers: () => [featured, twin, server("Other"), { ...twin }] });
     await settle();
-    click(rowNamed("Twin").querySelector('[aria-label="Remove"]')!);
+    click(rowNamed("Twin").querySelector('[aria-label="Remove Twin"]')!);
     expect(shownNames()).toEqual(["Hub", "Other"]);
     expect(savedNames(shell)).toEqual([["Other"]]);
     expect(props.onRemoved).toHaveBeenCalledWith(twin.ip);
@@ -128,9 +128,9 @@ describe("rows", () => {
   it("a featured server can only be joined; its detail offers no Edit", async () => {
     const { props } = mount({ list_servers: () => [server("Hub", { featured: true }), server("Mine")] });
     await settle();
-    expect(labelsIn(rowNamed("Hub"))).toEqual(["Join"]);
+    expect(labelsIn(rowNamed("Hub"))).toEqual(["Hub", "Join"]);
     // Its only neighbour is featured, so it offers no arrows either.
-    expect(labelsIn(rowNamed("Mine"))).toEqual(["Join", "Star", "Edit", "Remove"]);
+    expect(labelsIn(rowNamed("Mine"))).toEqual(["Mine", "Join", "Star Mine", "Edit", "Remove Mine"]);
     click(rowNamed("Hub").querySelector('[aria-label="Join"]')!);
     expect(props.onQuickPlay).toHaveBeenCalledWith({ kind: "server", ip: host("hub") });
     // The join did not open the detail; a click on the row does.
@@ -169,7 +169,7 @@ describe("rows", () => {
       },
     });
     await settle();
-    click(button("Star"));
+    click(button("Star A"));
     expect(text()).toContain("Starred");
     expect(shell.argsOf("toggle_star")).toEqual([{ instanceId: `inst-${run}`, kind: "servers", key: `A\u0001${host("a")}` }]);
     await settle();
@@ -185,7 +185,7 @@ describe("rows", () => {
       },
     });
     await settle();
-    click(rowNamed("A").querySelector('[aria-label="Remove"]')!);
+    click(rowNamed("A").querySelector('[aria-label="Remove A"]')!);
     await settle();
     expect(toast).toHaveBeenCalledWith("disk full", "error");
     expect(shownNames()).toEqual(["B"]);

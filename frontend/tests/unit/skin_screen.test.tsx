@@ -137,7 +137,7 @@ describe("the skin screen", () => {
     const { shell, accountId } = show();
     await loaded();
     const cards = [...document.querySelectorAll('[data-testid="skin-preset"]')];
-    expect(cards.map((card) => card.querySelector('[aria-label="Delete preset"]') !== null)).toEqual([false, true, true]);
+    expect(cards.map((card) => card.querySelector('[title="Delete preset"]') !== null)).toEqual([false, true, true]);
     expect(cards[0].textContent).toContain("Re-apply");
     setFaceTexture(accountId, "https://old");
     const apply = [...cards[1].querySelectorAll("button")].find((candidate) => candidate.textContent === "Apply")!;
@@ -207,7 +207,7 @@ describe("the skin screen", () => {
   it("puts a failed delete in the error box", async () => {
     show({ delete_skin: () => { throw "Can't delete the selected skin — apply another first"; } });
     await loaded();
-    click(document.querySelectorAll('[aria-label="Delete preset"]')[0]);
+    click(document.querySelectorAll('[title="Delete preset"]')[0]);
     await loaded();
     expect(document.querySelector('[role="alert"]')?.textContent).toBe("Can't delete the selected skin — apply another first");
   });

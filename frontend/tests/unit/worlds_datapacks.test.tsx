@@ -92,7 +92,7 @@ describe("the installed tab", () => {
     click(rowOf("copied").querySelector('[role="switch"]')!);
     await settle();
     expect(shell.argsOf("set_datapack_enabled")).toEqual([{ instanceId, world: "Home", filename: "copied.zip", enabled: true }]);
-    click(button("Remove"));
+    click(button("Remove copied"));
     await settle();
     expect(shell.argsOf("remove_datapack")).toEqual([{ instanceId, world: "Home", filename: "copied.zip" }]);
     expect(shell.argsOf("list_datapacks")).toHaveLength(3);

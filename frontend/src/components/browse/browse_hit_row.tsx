@@ -1,6 +1,7 @@
-// One search result. The whole row opens the hit; the optional quick-install button does not.
+// One search result. Its title opens the hit, as a press anywhere else on the row does; the
+// optional quick-install button does not.
 import { Check, Download, ExternalLink, Star } from "lucide-react";
-import { useState, type KeyboardEvent, type MouseEvent } from "react";
+import { useState, type MouseEvent } from "react";
 import { useLocale, useT } from "../../i18n";
 import { formatAge } from "./format_age";
 import { formatCount } from "./format_count";
@@ -41,14 +42,6 @@ export function BrowseHitRow({
   const own = quick.key === key ? quick : { key, busy: false, done: false };
   const shownInstalled = installed || own.done;
 
-  const openOnKey = (event: KeyboardEvent<HTMLDivElement>) => {
-    if (event.target !== event.currentTarget) return;
-    if (event.key === "Enter" || event.key === " ") {
-      event.preventDefault();
-      onOpen();
-    }
-  };
-
   const quickInstall = async (event: MouseEvent<HTMLButtonElement>) => {
     event.stopPropagation();
     if (!onQuickInstall || own.busy) return;
@@ -68,11 +61,20 @@ export function BrowseHitRow({
   const QuickIcon = quickInstallMode === "external" ? ExternalLink : Download;
 
   return (
-    <div role="button" tabIndex={0} className="hit-row pressable" onClick={onOpen} onKeyDown={openOnKey}>
+    <div className="hit-row pressable" onClick={onOpen}>
       <HitIcon url={hit.icon_url} size={44} />
       <div className="hit-row-main">
         <div className="hit-row-head">
-          <span className="hit-row-title">{hit.title}</span>
+          <button
+            type="button"
+            className="hit-row-title name-button"
+            onClick={(event) => {
+              event.stopPropagation();
+              onOpen();
+            }}
+          >
+            {hit.title}
+          </button>
           {showSource && <SourceBadge source={hit.source} />}
           {hit.author && <span className="hit-row-author text-muted">{t("browse.byAuthor", { author: hit.author })}</span>}
           {shownInstalled && <span className="hit-mark hit-installed">{t("versionList.installed")}</span>}

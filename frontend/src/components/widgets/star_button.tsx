@@ -1,4 +1,5 @@
-// A star toggle that sits on clickable rows and cards: its click stops at the button.
+// A star toggle that sits on clickable rows and cards: its click stops at the button. Its tooltip
+// is the bare verb; given the item's name, assistive technology hears which item it stars.
 import { Star } from "lucide-react";
 import { useT } from "../../i18n";
 
@@ -7,17 +8,20 @@ export interface StarButtonProps {
   onClick: () => void;
   size?: number;
   title?: string;
+  /** The starred item's name. */
+  name?: string;
 }
 
-export function StarButton({ starred, onClick, size = 14, title }: StarButtonProps) {
+export function StarButton({ starred, onClick, size = 14, title, name }: StarButtonProps) {
   const t = useT();
-  const label = title ?? (starred ? t("ui.unstar") : t("ui.star"));
+  const tip = title ?? (starred ? t("ui.unstar") : t("ui.star"));
+  const label = name === undefined ? tip : t(starred ? "ui.unstarNamed" : "ui.starNamed", { name });
   return (
     <button
       type="button"
       className={starred ? "star-btn starred" : "star-btn"}
       aria-pressed={starred}
-      title={label}
+      title={tip}
       aria-label={label}
       onClick={(event) => {
         event.stopPropagation();

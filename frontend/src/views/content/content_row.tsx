@@ -1,7 +1,9 @@
 // One installed item: icon, names, tags and the controls the pack's lock allows, with its
-// version picker folded under it. Rows are memoised: revealing more rows leaves drawn ones alone.
+// version picker folded under it. A row with a project opens its page from its name, a control
+// beside the others (a press anywhere else on the row does the same); each control names the
+// item. Rows are memoised: revealing more rows leaves drawn ones alone.
 import { Box, ExternalLink, Image as ImageIcon, Sparkles, Trash2 } from "lucide-react";
-import { memo, useState, type KeyboardEvent, type MouseEvent } from "react";
+import { memo, useState, type MouseEvent } from "react";
 import { CachedImage, SourceBadge } from "../../components/browse";
 import { Collapsible, Switch } from "../../components/widgets";
 import { sourceLabel } from "../../api/links";
@@ -41,7 +43,7 @@ function RowIcon({ url, category }: { url: string | null | undefined; category: 
 }
 
 // Presses on the row's own controls are theirs, not the row's.
-const own = (event: MouseEvent | KeyboardEvent) => event.stopPropagation();
+const own = (event: MouseEvent) => event.stopPropagation();
 
 export const ContentRow = memo(function ContentRow(props: ContentRowProps) {
   const { instanceId, row, locked, shared, onToggle, onRemove, onOpen } = props;
@@ -53,28 +55,31 @@ export const ContentRow = memo(function ContentRow(props: ContentRowProps) {
   const name = displayName(row);
 
   const open = project ? () => onOpen(row) : undefined;
-  const onKey = (event: KeyboardEvent<HTMLDivElement>) => {
-    if (!open || event.target !== event.currentTarget) return;
-    if (event.key === "Enter" || event.key === " ") {
-      event.preventDefault();
-      open();
-    }
-  };
 
   return (
     <li className={row.enabled ? "content-item" : "content-item disabled"}>
       <div
         className={project ? "content-row clickable" : "content-row"}
-        role={project ? "button" : undefined}
-        tabIndex={project ? 0 : undefined}
         title={project ? t("mods.viewOn", { source: sourceLabel(row.source) }) : undefined}
         onClick={open}
-        onKeyDown={onKey}
       >
         <RowIcon url={row.icon_url} category={row.category} />
         <div className="content-row-text">
           <div className="content-row-name">
-            <span className="content-row-title">{name}</span>
+            {open ? (
+              <button
+                type="button"
+                className="content-row-title name-button"
+                onClick={(event) => {
+                  own(event);
+                  open();
+                }}
+              >
+                {name}
+              </button>
+            ) : (
+              <span className="content-row-title">{name}</span>
+            )}
             {row.version && <span className="content-row-version font-mono">{row.version}</span>}
             {project && <ExternalLink size={12} className="content-row-link" aria-hidden="true" />}
           </div>
@@ -83,7 +88,7 @@ export const ContentRow = memo(function ContentRow(props: ContentRowProps) {
             <span className="content-row-description">{row.description || row.filename}</span>
           </div>
         </div>
-        <div className="content-row-controls" onClick={own} onKeyDown={own}>
+        <div className="content-row-controls" onClick={own}>
           {row.managed && (
             <span className="content-tag" title={t(managedHintKey(pack))}>
               {t("mods.modpack")}
@@ -100,13 +105,23 @@ export const ContentRow = memo(function ContentRow(props: ContentRowProps) {
             </button>
           )}
           {!row.managed && (
-            <button type="button" className="icon-btn" title={t("common.remove")} aria-label={t("common.remove")} onClick={() => onRemove(row)}>
+            <button
+              type="button"
+              className="icon-btn"
+              title={t("common.remove")}
+              aria-label={t("common.removeNamed", { name })}
+              onClick={() => onRemove(row)}
+            >
               <Trash2 size={15} aria-hidden="true" />
             </button>
           )}
           {changeable && (
             <span title={t(row.enabled ? "mods.disable" : "mods.enable")}>
-              <Switch checked={row.enabled} onChange={() => onToggle(row)} ariaLabel={t(row.enabled ? "mods.disable" : "mods.enable")} />
+              <Switch
+                checked={row.enabled}
+                onChange={() => onToggle(row)}
+                ariaLabel={t(row.enabled ? "mods.disableNamed" : "mods.enableNamed", { name })}
+              />
             </span>
           )}
         </div>

@@ -1,7 +1,8 @@
 // One installed schematic: picture, title, file name, format badge, provider line and the convert
-// and remove buttons. A row from a provider opens the browser on that schematic.
+// and remove buttons. A row from a provider opens the browser on that schematic from its title,
+// as a press anywhere else on the row does.
 import { ExternalLink, FileBox, RefreshCcw, Trash2 } from "lucide-react";
-import { useState, type KeyboardEvent } from "react";
+import { useState } from "react";
 import { CachedImage } from "../../components/browse";
 import { useT } from "../../i18n";
 import { isConvertible } from "./formats";
@@ -33,26 +34,26 @@ export function SchematicRow({ row, light, onOpen, onConvert, onRemove }: Schema
   // A file of the launcher's own has no provider colours; an unknown provider takes the default ones.
   const paletted = Boolean(row.source) && row.source !== "local";
 
-  const opener = fromProvider
-    ? {
-        role: "button",
-        tabIndex: 0,
-        onClick: () => onOpen(row),
-        onKeyDown: (event: KeyboardEvent) => {
-          if (event.target !== event.currentTarget || (event.key !== "Enter" && event.key !== " ")) return;
-          event.preventDefault();
-          onOpen(row);
-        },
-      }
-    : {};
-
   return (
     <li className="schematic-item" style={paletted ? providerAccentStyle(row.source!, light) : undefined}>
-      <div className={fromProvider ? "schematic-row clickable" : "schematic-row"} {...opener}>
+      <div className={fromProvider ? "schematic-row clickable" : "schematic-row"} onClick={fromProvider ? () => onOpen(row) : undefined}>
         <RowPicture url={row.image_url} />
         <div className="schematic-row-text">
           <div className="schematic-row-name">
-            <span className="schematic-row-title">{row.title}</span>
+            {fromProvider ? (
+              <button
+                type="button"
+                className="schematic-row-title name-button"
+                onClick={(event) => {
+                  event.stopPropagation();
+                  onOpen(row);
+                }}
+              >
+                {row.title}
+              </button>
+            ) : (
+              <span className="schematic-row-title">{row.title}</span>
+            )}
             <span className="schematic-row-file" title={row.filename}>
               {row.filename}
             </span>
@@ -94,7 +95,7 @@ export function SchematicRow({ row, light, onOpen, onConvert, onRemove }: Schema
             type="button"
             className="icon-btn"
             title={t("common.remove")}
-            aria-label={t("common.remove")}
+            aria-label={t("common.removeNamed", { name: row.title })}
             onClick={(event) => {
               event.stopPropagation();
               onRemove(row);

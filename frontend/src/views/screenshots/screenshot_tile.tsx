@@ -47,13 +47,13 @@ export const ScreenshotTile = memo(function ScreenshotTile({ entry, onOpen, onSt
         <span className="shot-tile-time">{shotTime(entry.modified, locale)}</span>
       </button>
       <span className="shot-tile-star">
-        <StarButton starred={entry.starred} onClick={() => onStar(entry)} />
+        <StarButton starred={entry.starred} name={entry.name} onClick={() => onStar(entry)} />
       </span>
       <button
         type="button"
         className="shot-tile-delete"
         title={t("common.delete")}
-        aria-label={t("common.delete")}
+        aria-label={t("common.deleteNamed", { name: entry.name })}
         onClick={() => onDelete(entry)}
       >
         <Trash2 size={14} aria-hidden="true" />

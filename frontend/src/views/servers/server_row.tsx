@@ -1,6 +1,7 @@
-// One server of the list: the whole row opens its detail; its own controls stop there.
+// One server of the list: its name opens its detail, as a press anywhere else on the row does;
+// its own controls stop there and name the server they act on.
 import { ChevronDown, ChevronUp, Pencil, Play, Trash2, Users } from "lucide-react";
-import type { KeyboardEvent, MouseEvent, ReactNode } from "react";
+import type { MouseEvent, ReactNode } from "react";
 import { StarButton } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { firstMotdLine, formatMotd } from "./motd";
@@ -35,7 +36,7 @@ function StatusLine({ state }: { state: ServerState }) {
 }
 
 interface RowButtonProps {
-  /** The tooltip; without one, `label` names the button for assistive technology only. */
+  /** The tooltip; without one, `label` names the button for assistive technology only, and without either its text does. */
   title?: string;
   label?: string;
   onClick: () => void;
@@ -66,26 +67,16 @@ export function ServerRow(props: ServerRowProps) {
   const { server, state, moves } = props;
   const t = useT();
   const online = state !== undefined && state !== "loading" && state.online ? state : null;
-  const onKey = (event: KeyboardEvent) => {
-    if (event.target !== event.currentTarget || (event.key !== "Enter" && event.key !== " ")) return;
-    event.preventDefault();
-    props.onOpen();
-  };
 
   return (
     <li className="server-item">
-      <div
-        className="server-row"
-        role="button"
-        tabIndex={0}
-        title={t("servers.viewServer", { name: server.name })}
-        onClick={props.onOpen}
-        onKeyDown={onKey}
-      >
+      <div className="server-row" title={t("servers.viewServer", { name: server.name })} onClick={props.onOpen}>
         <ServerIcon server={server} state={state} size={40} />
         <div className="server-row-text">
           <div className="server-row-name">
-            <span className="server-name">{server.name}</span>
+            <RowButton className="server-name name-button" onClick={props.onOpen}>
+              {server.name}
+            </RowButton>
             {server.featured && <span className="server-tag">{t("servers.featured")}</span>}
             <SignalBars state={state} />
             {online && (
@@ -115,11 +106,11 @@ export function ServerRow(props: ServerRowProps) {
           </RowButton>
           {!server.featured && (
             <>
-              <StarButton starred={server.starred} onClick={props.onStar} />
+              <StarButton starred={server.starred} name={server.name} onClick={props.onStar} />
               <RowButton title={t("common.edit")} onClick={props.onEdit}>
                 <Pencil size={14} aria-hidden="true" />
               </RowButton>
-              <RowButton title={t("common.remove")} onClick={props.onRemove}>
+              <RowButton title={t("common.remove")} label={t("common.removeNamed", { name: server.name })} onClick={props.onRemove}>
                 <Trash2 size={14} aria-hidden="true" />
               </RowButton>
             </>

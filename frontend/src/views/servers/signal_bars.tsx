@@ -11,8 +11,9 @@ export function SignalBars({ state }: { state: ServerState }) {
   if (!state || !state.online) return <WifiOff size={12} className="server-signal-off" aria-hidden="true" />;
   const lit = signalBars(state.ping_ms);
   const label = serversTexts.latency(state.ping_ms);
+  // A picture of the latency, named by it.
   return (
-    <span className={`server-signal ${signalTone(lit)}`} title={label} aria-label={label} data-bars={lit}>
+    <span className={`server-signal ${signalTone(lit)}`} role="img" title={label} aria-label={label} data-bars={lit}>
       {barHeights.map((height, index) => (
         <span key={height} className={index < lit ? "server-bar lit" : "server-bar"} style={{ height }} />
       ))}

@@ -55,18 +55,9 @@ export function PresetCard({ name, request, selected, onOpen, onDuplicate, onDel
     event.stopPropagation();
     action();
   };
+  // A press on the card edits the preset by pointer; its Edit button does so by keyboard.
   return (
-    <div
-      className={`skin-card${selected ? " selected" : ""}`}
-      title={name}
-      role="button"
-      tabIndex={0}
-      data-testid="skin-preset"
-      onClick={onOpen}
-      onKeyDown={(event) => {
-        if (event.key === "Enter") onOpen();
-      }}
-    >
+    <div className={`skin-card${selected ? " selected" : ""}`} title={name} data-testid="skin-preset" onClick={onOpen}>
       <PreviewPicture request={request} />
       {selected && (
         <span className="skin-ribbon">
@@ -78,7 +69,7 @@ export function PresetCard({ name, request, selected, onOpen, onDuplicate, onDel
           <Copy size={14} />
         </button>
         {!selected && (
-          <button type="button" className="icon-btn" title={t("skin.deletePreset")} aria-label={t("skin.deletePreset")} onClick={only(onDelete)}>
+          <button type="button" className="icon-btn" title={t("skin.deletePreset")} aria-label={t("common.deleteNamed", { name })} onClick={only(onDelete)}>
             <Trash2 size={14} />
           </button>
         )}

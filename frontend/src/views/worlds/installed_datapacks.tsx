@@ -56,7 +56,8 @@ export function InstalledDatapacks({ instanceId, folder, datapacks, onToggle, on
           const tip = linked ? t("datapacks.viewChangeVersion") : undefined;
           return (
             <li key={row.filename} className={row.enabled ? "datapack-row" : "datapack-row disabled"}>
-              <button type="button" className="datapack-icon" disabled={!open} title={tip} tabIndex={open ? 0 : -1} onClick={open}>
+              {/* The name beside it opens the same detail; the picture is its larger target for the pointer. */}
+              <button type="button" className="datapack-icon" disabled={!open} title={tip} tabIndex={-1} aria-hidden="true" onClick={open}>
                 <DatapackIcon url={row.icon_url} />
               </button>
               <div className="datapack-text">
@@ -76,7 +77,13 @@ export function InstalledDatapacks({ instanceId, folder, datapacks, onToggle, on
                   {!row.enabled && t("datapacks.disabledSuffix")}
                 </span>
               </div>
-              <button type="button" className="icon-btn" title={t("common.remove")} aria-label={t("common.remove")} onClick={() => onRemove(row)}>
+              <button
+                type="button"
+                className="icon-btn"
+                title={t("common.remove")}
+                aria-label={t("common.removeNamed", { name: row.name })}
+                onClick={() => onRemove(row)}
+              >
                 <Trash2 size={15} aria-hidden="true" />
               </button>
               <Switch checked={row.enabled} onChange={() => onToggle(row)} ariaLabel={row.name} />

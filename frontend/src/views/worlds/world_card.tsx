@@ -1,7 +1,7 @@
-// One world in the grid: its banner (the detail opens from it and from the name), its facts, the
-// seed to copy, and play, datapacks and the "More" menu.
+// One world in the grid: its banner (the detail opens from it by pointer, and from the name by
+// either), its facts, the seed to copy, and play, datapacks and the "More" menu.
 import { Boxes, EllipsisVertical, Play, Skull } from "lucide-react";
-import { useRef, useState, type KeyboardEvent } from "react";
+import { useRef, useState } from "react";
 import { formatBytes } from "../../api/format_bytes";
 import type { WorldRow } from "../../api/worlds";
 import { placePopup, StarButton } from "../../components/widgets";
@@ -27,12 +27,6 @@ export interface WorldCardProps {
   onDelete: () => void;
 }
 
-const onEnter = (action: () => void) => (event: KeyboardEvent) => {
-  if (event.key !== "Enter" && event.key !== " ") return;
-  event.preventDefault();
-  action();
-};
-
 export function WorldCard(props: WorldCardProps) {
   const { instanceId, world, onOpen } = props;
   const t = useT();
@@ -57,7 +51,7 @@ export function WorldCard(props: WorldCardProps) {
 
   return (
     <article className="world-card">
-      <div className="world-banner" role="button" tabIndex={0} onClick={onOpen} onKeyDown={onEnter(onOpen)}>
+      <div className="world-banner" onClick={onOpen}>
         <div className="world-banner-bg" aria-hidden="true">
           <WorldIcon src={src} size={64} />
         </div>
@@ -69,7 +63,7 @@ export function WorldCard(props: WorldCardProps) {
           </span>
         )}
         <span className="world-card-star">
-          <StarButton starred={world.starred === true} onClick={props.onStar} />
+          <StarButton starred={world.starred === true} name={world.name} onClick={props.onStar} />
         </span>
       </div>
       <div className="world-card-body">
@@ -113,7 +107,7 @@ export function WorldCard(props: WorldCardProps) {
             type="button"
             className="icon-btn world-more"
             title={t("worlds.more")}
-            aria-label={t("worlds.more")}
+            aria-label={t("worlds.moreNamed", { name: world.name })}
             aria-haspopup="menu"
             aria-expanded={menu !== null}
             onClick={toggleMenu}
