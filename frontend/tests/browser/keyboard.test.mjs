@@ -159,7 +159,7 @@ const dialogs = [
     scenario: "packs",
     opener: async (page) => {
       await library(page);
-      return page.locator('.lx-card[data-instance-id="wiz"]').getByRole("button", { name: "Move to folder" });
+      return page.locator('.lx-card[data-instance-id="wiz"]').getByRole("button", { name: "Actions for Wizard Pack" });
     },
     open: (page) => fromMenu(page, "Export…"),
     dialog: dialog("Export modpack"),
@@ -170,7 +170,7 @@ const dialogs = [
     scenario: "normal",
     opener: async (page) => {
       await library(page);
-      return page.locator('.lx-card[data-instance-id="own"]').getByRole("button", { name: "Move to folder" });
+      return page.locator('.lx-card[data-instance-id="own"]').getByRole("button", { name: "Actions for Own" });
     },
     open: (page) => fromMenu(page, "Delete"),
     dialog: dialog("Delete instance?"),
@@ -214,7 +214,7 @@ const dialogs = [
     scenario: "packs",
     opener: async (page) => {
       await library(page);
-      await page.locator('.lx-card[data-instance-id="wiz"]').getByRole("button", { name: "Move to folder" }).click();
+      await page.locator('.lx-card[data-instance-id="wiz"]').getByRole("button", { name: "Actions for Wizard Pack" }).click();
       await page.getByRole("menuitem", { name: "Export…" }).click();
       const found = page.getByRole("dialog", { name: "Export modpack" });
       await found.getByRole("switch", { name: "Enable unsup flavors" }).click();
@@ -228,7 +228,7 @@ const dialogs = [
     scenario: "packs",
     opener: async (page) => {
       await library(page);
-      await page.locator('.lx-card[data-instance-id="wiz"]').getByRole("button", { name: "Move to folder" }).click();
+      await page.locator('.lx-card[data-instance-id="wiz"]').getByRole("button", { name: "Actions for Wizard Pack" }).click();
       await page.getByRole("menuitem", { name: "Export…" }).click();
       return page.getByRole("dialog", { name: "Export modpack" }).getByRole("button", { name: "Save as config" });
     },
@@ -240,7 +240,7 @@ const dialogs = [
     scenario: "packs",
     opener: async (page) => {
       await library(page);
-      await page.locator('.lx-card[data-instance-id="wiz"]').getByRole("button", { name: "Move to folder" }).click();
+      await page.locator('.lx-card[data-instance-id="wiz"]').getByRole("button", { name: "Actions for Wizard Pack" }).click();
       await page.getByRole("menuitem", { name: "Export…" }).click();
       const found = page.getByRole("dialog", { name: "Export modpack" });
       await found.getByRole("switch", { name: "Enable unsup flavors" }).click();

@@ -24,5 +24,6 @@ export { ToggleRow, type ToggleRowProps } from "./toggle_row";
 export { placeTooltip, TooltipLayer, type TooltipPlace } from "./tooltip_layer";
 export { TwoColumnLayout } from "./two_column_layout";
 export { useDelayedClose } from "./use_delayed_close";
+export { useMenuKeys } from "./use_menu_keys";
 export { usePopupDismiss } from "./use_popup_dismiss";
 export { useProgressiveList } from "./use_progressive_list";

@@ -1,11 +1,11 @@
-// The card menu: what can be done with one instance, opened at the pointer or below its
-// move-to-folder button, in a portal so that no card's overflow clips it.
+// The card menu: what can be done with one instance, opened at the pointer or below its menu
+// button, in a portal so that no card's overflow clips it; the keyboard moves through it.
 import { Check, FolderOpen, FolderPlus, Pencil, Pin, PinOff, Play, Settings, Share2, Package, Trash2, MousePointerClick } from "lucide-react";
 import { useEffect, useRef, type CSSProperties, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import * as api from "../../api";
 import type { Instance } from "../../api/types";
-import { usePopupDismiss } from "../../components/widgets";
+import { useMenuKeys, usePopupDismiss } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { iconSource, instanceIcon, InstanceImage } from "./instance_image";
 import { cardMenuWidth, menuListHeight } from "./menu_place";
@@ -55,6 +55,7 @@ export function CardMenu(props: CardMenuProps) {
   const t = useT();
   const menu = useRef<HTMLDivElement | null>(null);
   usePopupDismiss(true, onClose, menu);
+  useMenuKeys(menu, onClose);
 
   const anchor = props.anchor;
   useEffect(() => {

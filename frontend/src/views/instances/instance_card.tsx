@@ -1,5 +1,6 @@
 // One instance as a card: a square grid tile, a compact row, or a rail row of the sidebar; with
-// renaming in place, its card menu and the delete confirmation.
+// renaming in place, its card menu (from its menu button, a right click or the keyboard's menu
+// key) and the delete confirmation.
 import { Check, FolderInput, FolderOpen, Loader2, MoreVertical, Pin, Settings, Star } from "lucide-react";
 import { useId, useRef, useState, type CSSProperties, type DragEvent, type MouseEvent } from "react";
 import * as api from "../../api";
@@ -132,7 +133,7 @@ export function InstanceCard(props: InstanceCardProps) {
       type="button"
       className={instance.pinned ? "icon-btn lx-card-pin pinned" : "icon-btn lx-card-pin"}
       title={instance.pinned ? t("instances.unpin") : t("instances.pin")}
-      aria-label={instance.pinned ? t("instances.unpin") : t("instances.pin")}
+      aria-label={t(instance.pinned ? "instances.unpinNamed" : "instances.pinNamed", { name: instance.name })}
       aria-pressed={instance.pinned === true}
       onClick={(event) => {
         event.stopPropagation();
@@ -147,8 +148,9 @@ export function InstanceCard(props: InstanceCardProps) {
       ref={moveButton}
       type="button"
       className="icon-btn lx-card-move"
-      title={t("instances.moveToFolder")}
-      aria-label={t("instances.moveToFolder")}
+      title={t("instances.actions")}
+      aria-label={t("instances.actionsNamed", { name: instance.name })}
+      aria-haspopup="menu"
       aria-expanded={menu?.anchor != null}
       onClick={toggleAtButton}
     >

@@ -1,9 +1,10 @@
 // The card's "More" menu, in a portal under its button (or above it when there is more room),
-// right-aligned with the button. A press outside, Escape, a resize or a scroll closes it.
+// right-aligned with the button. A press outside, Escape, Tab, a resize or a scroll closes it;
+// the keyboard moves through it.
 import { Archive, Download, FolderOpen, Trash2 } from "lucide-react";
 import { useEffect, useRef, type ReactNode } from "react";
 import { createPortal } from "react-dom";
-import { type PopupPlace, usePopupDismiss } from "../../components/widgets";
+import { type PopupPlace, useMenuKeys, usePopupDismiss } from "../../components/widgets";
 import { useT } from "../../i18n";
 
 export interface WorldMenuPlace extends PopupPlace {
@@ -36,6 +37,7 @@ export function WorldMenu({ place, anchor, onClose, onBackUp, onDownload, onOpen
   const t = useT();
   const menu = useRef<HTMLDivElement | null>(null);
   usePopupDismiss(true, onClose, menu);
+  useMenuKeys(menu, onClose);
 
   useEffect(() => {
     const outside = (event: MouseEvent) => {
