@@ -19,7 +19,7 @@ import {
   UserRound,
   type LucideIcon,
 } from "lucide-react";
-import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
+import { useEffect, useId, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { createPortal } from "react-dom";
 import { completeCommandLine } from "../commands/complete";
 import { groupTitle } from "../commands/command_words";
@@ -84,6 +84,9 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
   const inputRef = useRef<HTMLInputElement>(null);
   const listRef = useRef<HTMLDivElement>(null);
   const layerRef = useFocusLayer("palette");
+  // The input keeps the focus while the arrows move the selection: it names the row they are on.
+  const listId = useId();
+  const rowId = (index: number) => `${listId}-${index}`;
 
   const mode = useMemo(() => paletteMode(input), [input]);
   const items = useMemo(() => (mode.listMode ? paletteItems(mode.query, pins, COMMANDS, t) : []), [mode, pins, t]);
@@ -200,6 +203,11 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
           <input
             ref={inputRef}
             className="palette-input"
+            role="combobox"
+            aria-expanded="true"
+            aria-controls={listId}
+            aria-autocomplete="list"
+            aria-activedescendant={current >= 0 ? rowId(current) : undefined}
             value={input}
             placeholder={t("commandPalette.searchPlaceholder")}
             spellCheck={false}
@@ -245,7 +253,21 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
           </div>
         )}
 
-        <div className="palette-body menu-scroll" ref={listRef} role="listbox">
+        {/* In the tab order, so that the keyboard can scroll a long list too. */}
+        <div
+          id={listId}
+          className="palette-body menu-scroll"
+          ref={listRef}
+          role="listbox"
+          aria-label={t("commandPalette.results")}
+          tabIndex={0}
+          onKeyDown={(event) => {
+            if (event.key !== "Escape") return;
+            event.preventDefault();
+            event.stopPropagation();
+            close();
+          }}
+        >
           {mode.completionMode ? (
             suggestions.length === 0 ? (
               ready ? (
@@ -259,6 +281,7 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
               suggestions.map((suggestion, index) => (
                 <div
                   key={`${suggestion.value}\u0001${index}`}
+                  id={rowId(index)}
                   data-row={index}
                   role="option"
                   aria-selected={index === current}
@@ -286,6 +309,7 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
                   return (
                     <div
                       key={`${item.idx}`}
+                      id={rowId(item.idx)}
                       data-row={item.idx}
                       role="option"
                       aria-selected={item.idx === current}

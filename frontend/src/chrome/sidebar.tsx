@@ -42,9 +42,8 @@ export function Sidebar(props: SidebarProps) {
       <button
         type="button"
         className="sidebar-brand"
+        // Named by the brand it shows; the title says what a press opens.
         title={advancedMode ? t("sidebar.instances") : t("sidebar.about")}
-        // The tooltip layer lifts the title while it shows; the label names the button meanwhile.
-        aria-label={advancedMode ? t("sidebar.instances") : t("sidebar.about")}
         onClick={advancedMode ? () => props.onChange("instances") : props.onShowAbout}
       >
         <img src="/vexora-logo.png" width={30} height={30} alt="" draggable={false} />

@@ -62,7 +62,8 @@ const dialogs = [
   {
     name: "about",
     scenario: "normal",
-    opener: (page) => page.getByRole("button", { name: "About Vexorane Launcher" }),
+    // The brand's button, named by the brand it shows; its title says it opens About.
+    opener: (page) => page.getByTitle("About Vexorane Launcher"),
     dialog: dialog("VEXORA"),
     close: "Escape",
   },
@@ -71,14 +72,14 @@ const dialogs = [
     name: "changelog",
     scenario: "normal",
     opener: async (page) => {
-      await page.getByRole("button", { name: "About Vexorane Launcher" }).click();
+      await page.getByTitle("About Vexorane Launcher").click();
       return page.getByRole("dialog", { name: "VEXORA" }).getByRole("button", { name: "Changelog" });
     },
     dialog: dialog(/What's new/),
     // No field: the first control, the corner's close button.
     start: (found) => found.getByRole("button", { name: "Close" }).first(),
     close: (found) => found.getByRole("button", { name: "Close" }).last(),
-    back: (page) => page.getByRole("button", { name: "About Vexorane Launcher" }),
+    back: (page) => page.getByTitle("About Vexorane Launcher"),
   },
   {
     name: "live log viewer",
@@ -129,7 +130,7 @@ const dialogs = [
     scenario: "normal",
     opener: (page) => page.getByTitle("Open the command palette"),
     dialog: dialog("Command palette"),
-    start: (found) => found.getByRole("textbox"),
+    start: (found) => found.getByRole("combobox"),
     close: "Escape",
   },
   {

@@ -45,7 +45,8 @@ test("the new instance is listed in both layouts and its card's settings save me
   await page.waitForSelector('main[data-view="instance-settings"]');
   await page.getByRole("switch", { name: "Override launcher default" }).click();
   await nextRequest(page, "update_instance", { instance: { id: "custom-2", max_memory_mb: 4096, min_memory_mb: 1024 } });
-  await page.getByRole("button", { name: "Preset", exact: true }).click();
+  // A list's button is named by its label, then the value it shows.
+  await page.getByRole("button", { name: /^Preset / }).click();
   await page.getByRole("option", { name: /^Balanced/ }).click();
   const { args } = await nextRequest(page, "update_instance", { instance: { id: "custom-2", max_memory_mb: 4096 } });
   assert.ok(args.instance.extra_jvm_args.includes("-XX:+UseG1GC"), JSON.stringify(args.instance.extra_jvm_args));
@@ -65,7 +66,7 @@ test("the settings page saves the default memory and the theme", { timeout: test
   await nextRequest(page, "save_settings", { settings: { default_max_memory_mb: 6144 } });
 
   await page.getByRole("button", { name: "Launcher", exact: true }).click();
-  await page.getByRole("button", { name: "Theme", exact: true }).click();
+  await page.getByRole("button", { name: /^Theme / }).click();
   await page.getByRole("option", { name: "Nord" }).click();
   // The second save keeps the first one's memory.
   await nextRequest(page, "save_settings", { settings: { theme: "vizad-nord", accent_color: "#3b82f6", default_max_memory_mb: 6144 } });

@@ -225,6 +225,7 @@ export function FilterSidebar({ open, source, options, loading, filters, onChang
   return (
     <aside
       className={open ? "filter-sidebar open" : "filter-sidebar"}
+      aria-label={t("mods.filter.title")}
       style={accentStyle}
       data-source={source}
       aria-hidden={!open}

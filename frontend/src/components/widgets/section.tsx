@@ -18,7 +18,7 @@ export function Section({ title, children, icon, onReset, resetTitle }: SectionP
     <section className="section-card panel">
       <div className="section-card-head">
         {icon && <span className="section-card-icon">{icon}</span>}
-        <h3 className="section-card-title font-mc">{title}</h3>
+        <h2 className="section-card-title font-mc">{title}</h2>
         {onReset && (
           <button type="button" className="icon-btn section-card-reset" title={reset} aria-label={reset} onClick={onReset}>
             <RotateCcw size={14} aria-hidden="true" />

@@ -1,7 +1,9 @@
 // A dropdown list. The open list is drawn at the top level of the page, above dialogs, under a
-// transparent layer whose click closes it; it opens below or above the button by placePopup.
+// transparent layer whose click closes it; it opens below or above the button by placePopup. A
+// labelled button is named by its label and then the value it shows, so that the name holds the
+// text on it.
 import { Check, ChevronDown } from "lucide-react";
-import { useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
+import { useId, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { useT } from "../../i18n";
 import { inputClass } from "./input_class";
@@ -44,6 +46,8 @@ export function Select<T extends string | number>({
   const list = useRef<HTMLDivElement | null>(null);
   const [open, setOpen] = useState<OpenList | null>(null);
   const close = () => setOpen(null);
+  const buttonId = useId();
+  const valueId = useId();
   usePopupDismiss(open !== null, close, list);
 
   const current = options.find((option) => option.value === value);
@@ -86,10 +90,12 @@ export function Select<T extends string | number>({
         disabled={disabled}
         aria-haspopup="listbox"
         aria-expanded={open !== null}
+        id={buttonId}
         aria-label={ariaLabel}
+        aria-labelledby={ariaLabel === undefined ? undefined : `${buttonId} ${valueId}`}
         onClick={toggle}
       >
-        <span className={current ? "select-value" : "select-value muted"}>{current ? current.label : (placeholder ?? t("ui.select"))}</span>
+        <span id={valueId} className={current ? "select-value" : "select-value muted"}>{current ? current.label : (placeholder ?? t("ui.select"))}</span>
         <ChevronDown className={open ? "select-chevron turned" : "select-chevron"} size={14} aria-hidden="true" />
       </button>
       {open &&

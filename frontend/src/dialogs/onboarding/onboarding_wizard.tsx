@@ -39,17 +39,18 @@ export function OnboardingWizard({ onFinish, ...stepProps }: OnboardingWizardPro
 
   return (
     <div ref={layerRef} className="onboarding" role="dialog" aria-modal="true" aria-label={t("onboarding.welcomeTitle")}>
-      <header className="onboarding-top">
+      {/* Plain parts, not landmarks: the window's banner and main area stay the only ones. */}
+      <div className="onboarding-top">
         <img src="/vexora-logo.png" width={28} height={28} alt="" draggable={false} />
         <span className="onboarding-brand">VEXORANE</span>
-      </header>
-      <main className="onboarding-main">
+      </div>
+      <div className="onboarding-main">
         {/* Keyed so that each step enters with its animation. */}
         <div key={step} className="onboarding-step view-anim" data-step={step}>
           <StepContent step={step} {...stepProps} />
         </div>
-      </main>
-      <footer className="onboarding-foot">
+      </div>
+      <div className="onboarding-foot">
         <button
           type="button"
           className="btn btn-ghost"
@@ -74,7 +75,7 @@ export function OnboardingWizard({ onFinish, ...stepProps }: OnboardingWizardPro
         <button type="button" className="btn vizad-btn" onClick={forward}>
           {index === 0 ? t("onboarding.getStarted") : index === last ? t("onboarding.finish") : t("common.next")}
         </button>
-      </footer>
+      </div>
     </div>
   );
 }

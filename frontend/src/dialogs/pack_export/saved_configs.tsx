@@ -1,5 +1,6 @@
 // The dialog's left column: "New export" and the saved configurations of the instance.
 import { Pencil, Plus, Trash2 } from "lucide-react";
+import { useId } from "react";
 import { useT } from "../../i18n";
 import { formatColors, formatLabels, isExportFormat } from "./export_formats";
 
@@ -21,9 +22,12 @@ export function fileCount(config: Record<string, unknown>): number {
 
 export function SavedConfigs({ configs, openId, onNew, onOpen, onRename, onDelete }: SavedConfigsProps) {
   const t = useT();
+  const titleId = useId();
   return (
-    <aside className="pack-export-saved">
-      <div className="field-label">{t("instanceSettings.export.savedConfigs")}</div>
+    <aside className="pack-export-saved" aria-labelledby={titleId}>
+      <div id={titleId} className="field-label">
+        {t("instanceSettings.export.savedConfigs")}
+      </div>
       <button type="button" className={`pack-export-new${openId === null ? " active" : ""}`} onClick={onNew}>
         <Plus size={14} aria-hidden="true" />
         {t("instanceSettings.export.newExport")}

@@ -129,12 +129,15 @@ export function InstanceSettingsScreen(props: InstanceSettingsScreenProps) {
                 {instance.name}
               </h1>
             ) : (
-              <NameField
-                className="instance-settings-name instance-settings-name-field font-mc"
-                name={instance.name}
-                title={t("instanceSettings.renameInstance")}
-                onRename={(name) => patch({ name })}
-              />
+              // The view's heading even while its name is a field to rename it in.
+              <h1 className="instance-settings-heading">
+                <NameField
+                  className="instance-settings-name instance-settings-name-field font-mc"
+                  name={instance.name}
+                  title={t("instanceSettings.renameInstance")}
+                  onRename={(name) => patch({ name })}
+                />
+              </h1>
             )}
             <div className="instance-settings-subtitle muted">{t("instanceSettings.subtitle")}</div>
           </div>

@@ -209,7 +209,7 @@ export function InstancesScreen(props: InstancesScreenProps) {
   };
   const own = (
     <section key="own" className={over === null ? "lx-section drop-over" : "lx-section"} {...dropTarget(null)}>
-      <h3 className="lx-section-title">{t("instances.yourInstances")}</h3>
+      <h2 className="lx-section-title">{t("instances.yourInstances")}</h2>
       {cardList(null, sections.own, null, { tail: newTile })}
     </section>
   );
@@ -312,7 +312,7 @@ export function InstancesScreen(props: InstancesScreenProps) {
 
       {sections.featured.length > 0 && (
         <section className="lx-section">
-          <h3 className="lx-section-title">{t("instances.featured")}</h3>
+          <h2 className="lx-section-title">{t("instances.featured")}</h2>
           {windowed(cardEntries(sections.featured))}
         </section>
       )}

@@ -25,10 +25,10 @@ export function ServerCard({ address, data, error, onRefresh }: ServerCardProps)
     <section className="card play-card server-card">
       <CardRefreshButton onRefresh={onRefresh} />
       <div className="play-card-head">
-        <h3 className="play-card-title">
+        <h2 className="play-card-title">
           <Server size={14} aria-hidden />
           {t("serverCard.title")}
-        </h3>
+        </h2>
         <span className={`status-pill${online ? " status-pill-on" : ""}`}>{pill}</span>
       </div>
       <div className="server-address font-mono" title={address}>
@@ -55,10 +55,10 @@ export function NewsCard({ news, error, onRefresh }: NewsCardProps) {
     <section className="card play-card news-card">
       <CardRefreshButton onRefresh={onRefresh} />
       <div className="play-card-head">
-        <h3 className="play-card-title">
+        <h2 className="play-card-title">
           <Newspaper size={14} aria-hidden />
           {t("newsCard.title")}
-        </h3>
+        </h2>
       </div>
       {empty ? (
         <p className="text-muted news-status">{t(error ? "newsCard.unavailable" : "newsCard.loading")}</p>

@@ -45,10 +45,10 @@ export function ShareCard({ instance, pending, onOpen }: { instance: Instance; p
   return (
     <section className="card play-card share-card">
       <div className="play-card-head">
-        <h3 className="play-card-title">
+        <h2 className="play-card-title">
           <Share2 size={14} aria-hidden />
           {t("share.cardTitle")}
-        </h3>
+        </h2>
       </div>
       {shared ? (
         <>
@@ -110,10 +110,10 @@ export function DetailsCard({ instance, modStatus }: { instance: Instance; modSt
   return (
     <section className="card play-card details-card">
       <div className="play-card-head">
-        <h3 className="play-card-title">
+        <h2 className="play-card-title">
           <Info size={14} aria-hidden />
           {t("instanceSettings.details.title")}
-        </h3>
+        </h2>
       </div>
       <dl className="details-rows">
         <dt>{t("play.mods")}</dt>

@@ -35,10 +35,10 @@ export function QuickSettingsCard({ instance, settings, onSaveInstance, onOpenSe
   return (
     <section className="card play-card quick-card">
       <div className="play-card-head">
-        <h3 className="play-card-title">
+        <h2 className="play-card-title">
           <SlidersHorizontal size={14} aria-hidden />
           {t("instanceSettings.quick.title")}
-        </h3>
+        </h2>
         <button
           type="button"
           className="btn btn-ghost btn-sm"

@@ -195,7 +195,7 @@ function SkinLibrary({ accountId, username, onSkinApplied }: SkinScreenProps & {
         </div>
       )}
       <div className="skin-columns">
-        <aside className="skin-side">
+        <div className="skin-side">
           <span className="skin-name-tag">{displayName}</span>
           <PlayerViewer
             texture={shownTexture ? textureAddress(shownTexture) : null}
@@ -219,7 +219,7 @@ function SkinLibrary({ accountId, username, onSkinApplied }: SkinScreenProps & {
               {t("skin.saveSkin")}
             </button>
           </div>
-        </aside>
+        </div>
         <section
           className={`skin-library${dragging ? " dragging" : ""}`}
           data-testid="skin-library"

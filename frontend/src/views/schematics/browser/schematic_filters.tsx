@@ -129,7 +129,14 @@ export function SchematicFilterSidebar({ open, provider, options, loading, state
   );
 
   return (
-    <aside className={open ? "filter-sidebar open" : "filter-sidebar"} style={accentStyle} data-source={provider} aria-hidden={!open} inert={!open}>
+    <aside
+      className={open ? "filter-sidebar open" : "filter-sidebar"}
+      aria-label={t("mods.filter.title")}
+      style={accentStyle}
+      data-source={provider}
+      aria-hidden={!open}
+      inert={!open}
+    >
       <div className="filter-sidebar-inner menu-scroll">
         <div className="filter-sidebar-top">
           <span className="filter-heading">{t("mods.filter.title")}</span>
