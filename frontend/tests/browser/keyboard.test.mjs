@@ -79,7 +79,9 @@ const dialogs = [
     // No field: the first control, the corner's close button.
     start: (found) => found.getByRole("button", { name: "Close" }).first(),
     close: (found) => found.getByRole("button", { name: "Close" }).last(),
-    back: (page) => page.getByTitle("About Vexorane Launcher"),
+    // Found by its class: the pointer that opened About may rest on it, and the page's tooltip
+    // keeps a hovered element's title off until the pointer leaves.
+    back: (page) => page.locator(".sidebar-brand"),
   },
   {
     name: "live log viewer",
