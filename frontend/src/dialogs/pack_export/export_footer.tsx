@@ -1,0 +1,47 @@
+// The export dialog's footer: cancel or back, save or update the setup, and next or export.
+import { Loader2 } from "lucide-react";
+import { useT } from "../../i18n";
+import type { ExportSetup } from "./export_setup";
+import { blankName, k, type Step } from "./pack_export_rules";
+
+export interface ExportFooterProps {
+  step: Step;
+  setup: ExportSetup;
+  exporting: boolean;
+  onClose: () => void;
+  onStep: (step: Step) => void;
+  onSave: () => void;
+  onExport: () => void;
+}
+
+export function ExportFooter({ step, setup, exporting, onClose, onStep, onSave, onExport }: ExportFooterProps) {
+  const t = useT();
+  const blank = blankName(setup);
+  return (
+    <div className="dialog-actions pack-export-footer">
+      {step === 0 ? (
+        <button type="button" className="btn btn-ghost" disabled={exporting} onClick={onClose}>
+          {t(k + "cancel")}
+        </button>
+      ) : (
+        <button type="button" className="btn btn-ghost" disabled={exporting} onClick={() => onStep((step - 1) as Step)}>
+          {t(k + "back")}
+        </button>
+      )}
+      <span className="pack-export-footer-gap" />
+      <button type="button" className="btn btn-secondary" disabled={exporting || blank} onClick={onSave}>
+        {setup.config ? t(k + "update") : t(k + "saveAs")}
+      </button>
+      {step < 2 ? (
+        <button type="button" className="btn vizad-btn" disabled={step === 1 && blank} onClick={() => onStep((step + 1) as Step)}>
+          {t(k + "next")}
+        </button>
+      ) : (
+        <button type="button" className="btn vizad-btn" disabled={exporting} onClick={onExport}>
+          {exporting && <Loader2 size={14} className="spin" aria-hidden="true" />}
+          {exporting ? t(k + "exporting") : t(k + "export")}
+        </button>
+      )}
+    </div>
+  );
+}

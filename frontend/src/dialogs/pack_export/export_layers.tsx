@@ -1,0 +1,75 @@
+// What opens over the export dialog: the switch that removes something, discarding unsaved edits,
+// deleting a saved setup, and the name a setup is saved under.
+import { useT } from "../../i18n";
+import { ConfirmLayer } from "./confirm_layer";
+import { NamePrompt } from "./name_prompt";
+import { k, lossText, type ExportAction, type Layer } from "./pack_export_rules";
+
+export interface ExportLayersProps {
+  layer: Layer | null;
+  packName: string;
+  dispatch: (action: ExportAction) => void;
+  onDiscard: () => void;
+  onDelete: (config: Record<string, unknown>) => void;
+  onSave: (name: string) => void;
+}
+
+export function ExportLayers({ layer, packName, dispatch, onDiscard, onDelete, onSave }: ExportLayersProps) {
+  const t = useT();
+  const keep = () => dispatch({ type: "layer", layer: null });
+  if (layer?.kind === "switch")
+    return (
+      <ConfirmLayer
+        title={t(k + "switchTitle")}
+        body={t(k + "switchBody")}
+        items={layer.losses.map((loss) => lossText(t, loss))}
+        keepLabel={t(k + "cancelKeep")}
+        confirmLabel={t(k + "switchConfirm")}
+        onKeep={keep}
+        onConfirm={() => dispatch({ type: "switchConfirmed" })}
+      />
+    );
+  if (layer?.kind === "discard")
+    return (
+      <ConfirmLayer
+        title={t(k + "cancelTitle")}
+        body={t(k + "cancelBody")}
+        keepLabel={t(k + "cancelKeep")}
+        confirmLabel={t(k + "cancelDiscard")}
+        onKeep={keep}
+        onConfirm={() => {
+          keep();
+          onDiscard();
+        }}
+      />
+    );
+  if (layer?.kind === "delete")
+    return (
+      <ConfirmLayer
+        title={t(k + "deleteConfigTitle")}
+        body={t(k + "deleteConfigBody", { name: String(layer.config.name ?? "") })}
+        keepLabel={t(k + "cancelKeep")}
+        confirmLabel={t("instanceSettings.export.deleteConfig")}
+        onKeep={keep}
+        onConfirm={() => {
+          const config = layer.config;
+          keep();
+          onDelete(config);
+        }}
+      />
+    );
+  if (layer?.kind === "name")
+    return (
+      <NamePrompt
+        title={layer.title}
+        initial={layer.initial}
+        packName={packName}
+        onCancel={keep}
+        onConfirm={(name) => {
+          keep();
+          onSave(name);
+        }}
+      />
+    );
+  return null;
+}
