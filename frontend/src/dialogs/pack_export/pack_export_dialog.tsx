@@ -5,14 +5,12 @@ import { useId, type CSSProperties } from "react";
 import { FrameDialog } from "../../components/frame_dialog";
 import { useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { ContentsStep, type PanelId } from "./contents_step";
-import { DetailsStep } from "./details_step";
 import { accentStyle } from "./export_formats";
 import { ExportFooter } from "./export_footer";
 import { ExportLayers } from "./export_layers";
+import { ExportStepView } from "./export_step_view";
 import { ExportSteps } from "./export_steps";
-import { FormatStep } from "./format_step";
-import { closeChoice, curseforgeSelected, k, type Step } from "./pack_export_rules";
+import { closeChoice, k, type Step } from "./pack_export_rules";
 import { SavedConfigs } from "./saved_configs";
 import { usePackExport } from "./use_pack_export";
 import "./pack_export.css";
@@ -75,38 +73,7 @@ export function PackExportDialog({ instanceId, mcVersion, loader, defaultName, i
               className={`pack-export-content ${state.forwards ? "swap-in" : "swap-in-back"}${exporting ? " busy" : ""}`}
               inert={exporting}
             >
-              {step === 0 && (
-                <FormatStep
-                  format={setup.format}
-                  unsup={setup.unsup}
-                  onChoose={(format) => dispatch({ type: "formatChosen", format })}
-                  onUnsup={(on) => dispatch({ type: "unsupSwitched", on })}
-                />
-              )}
-              {step === 1 && (
-                <DetailsStep
-                  setup={setup}
-                  mcVersion={mcVersion}
-                  loader={loader}
-                  publicKey={state.publicKey}
-                  curseforgeSelected={curseforgeSelected(data.tree, setup)}
-                  onChange={(change) => dispatch({ type: "edit", change })}
-                  onCopyKey={model.copyKey}
-                  onRegenerate={model.regenerateKey}
-                />
-              )}
-              {step === 2 && (
-                <ContentsStep
-                  setup={setup}
-                  tree={data.tree}
-                  loading={data.loadingTree}
-                  icons={data.icons}
-                  panels={state.panels}
-                  onPanel={(panel: PanelId, open) => dispatch({ type: "panel", panel, open })}
-                  onRefresh={data.reloadTree}
-                  onEdit={(change) => dispatch({ type: "edit", change })}
-                />
-              )}
+              <ExportStepView model={model} mcVersion={mcVersion} loader={loader} />
             </div>
             <ExportFooter
               step={step}

@@ -24,7 +24,8 @@ export interface BrowserActionsInput {
   pageOf: (hit: SchematicHit, webUrl?: string | null) => string | null;
 }
 
-export function browserActions({ instanceId, providers, entry, dispatch, t, onImported, pageOf }: BrowserActionsInput) {
+/** What the browser fetches into the instance: a quick add from a row, or an add from a detail page. */
+export function downloadActions({ instanceId, providers, entry, dispatch, t, onImported, pageOf }: BrowserActionsInput) {
   const busy = (on: boolean) => dispatch({ type: "busy", busy: on });
   const closeChoice = () => dispatch({ type: "choice", choice: null });
 
@@ -88,6 +89,14 @@ export function browserActions({ instanceId, providers, entry, dispatch, t, onIm
     return add(hit, served, native, loaded?.title || hit.title, loaded?.web_url);
   };
 
+  return { quickAdd, addFromDetail };
+}
+
+/** What the browser does to an installed schematic: convert it to another format, or remove it. */
+export function installedActions({ instanceId, dispatch, t, onImported }: Omit<BrowserActionsInput, "providers" | "entry" | "pageOf">) {
+  const busy = (on: boolean) => dispatch({ type: "busy", busy: on });
+  const closeChoice = () => dispatch({ type: "choice", choice: null });
+
   const convert = (row: InstalledSchematic, title: string) =>
     new Promise<string | null>((resolve) => {
       const choice = {
@@ -128,5 +137,5 @@ export function browserActions({ instanceId, providers, entry, dispatch, t, onIm
     }
   };
 
-  return { quickAdd, addFromDetail, convert, uninstall };
+  return { convert, uninstall };
 }
