@@ -2,7 +2,7 @@
 import { Loader2 } from "lucide-react";
 import { useT } from "../../i18n";
 import type { ExportSetup } from "./export_setup";
-import { blankName, k, type Step } from "./pack_export_rules";
+import { blankName, modal, type Step } from "./pack_export_rules";
 
 export interface ExportFooterProps {
   step: Step;
@@ -21,25 +21,25 @@ export function ExportFooter({ step, setup, exporting, onClose, onStep, onSave, 
     <div className="dialog-actions pack-export-footer">
       {step === 0 ? (
         <button type="button" className="btn btn-ghost" disabled={exporting} onClick={onClose}>
-          {t(k + "cancel")}
+          {t(modal + "cancel")}
         </button>
       ) : (
         <button type="button" className="btn btn-ghost" disabled={exporting} onClick={() => onStep((step - 1) as Step)}>
-          {t(k + "back")}
+          {t(modal + "back")}
         </button>
       )}
       <span className="pack-export-footer-gap" />
       <button type="button" className="btn btn-secondary" disabled={exporting || blank} onClick={onSave}>
-        {setup.config ? t(k + "update") : t(k + "saveAs")}
+        {setup.config ? t(modal + "update") : t(modal + "saveAs")}
       </button>
       {step < 2 ? (
         <button type="button" className="btn vizad-btn" disabled={step === 1 && blank} onClick={() => onStep((step + 1) as Step)}>
-          {t(k + "next")}
+          {t(modal + "next")}
         </button>
       ) : (
         <button type="button" className="btn vizad-btn" disabled={exporting} onClick={onExport}>
           {exporting && <Loader2 size={14} className="spin" aria-hidden="true" />}
-          {exporting ? t(k + "exporting") : t(k + "export")}
+          {exporting ? t(modal + "exporting") : t(modal + "export")}
         </button>
       )}
     </div>

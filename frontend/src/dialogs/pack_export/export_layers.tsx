@@ -3,7 +3,7 @@
 import { useT } from "../../i18n";
 import { ConfirmLayer } from "./confirm_layer";
 import { NamePrompt } from "./name_prompt";
-import { k, lossText, type ExportAction, type Layer } from "./pack_export_rules";
+import { modal, lossText, type ExportAction, type Layer } from "./pack_export_rules";
 
 export interface ExportLayersProps {
   layer: Layer | null;
@@ -20,11 +20,11 @@ export function ExportLayers({ layer, packName, dispatch, onDiscard, onDelete, o
   if (layer?.kind === "switch")
     return (
       <ConfirmLayer
-        title={t(k + "switchTitle")}
-        body={t(k + "switchBody")}
+        title={t(modal + "switchTitle")}
+        body={t(modal + "switchBody")}
         items={layer.losses.map((loss) => lossText(t, loss))}
-        keepLabel={t(k + "cancelKeep")}
-        confirmLabel={t(k + "switchConfirm")}
+        keepLabel={t(modal + "cancelKeep")}
+        confirmLabel={t(modal + "switchConfirm")}
         onKeep={keep}
         onConfirm={() => dispatch({ type: "switchConfirmed" })}
       />
@@ -32,10 +32,10 @@ export function ExportLayers({ layer, packName, dispatch, onDiscard, onDelete, o
   if (layer?.kind === "discard")
     return (
       <ConfirmLayer
-        title={t(k + "cancelTitle")}
-        body={t(k + "cancelBody")}
-        keepLabel={t(k + "cancelKeep")}
-        confirmLabel={t(k + "cancelDiscard")}
+        title={t(modal + "cancelTitle")}
+        body={t(modal + "cancelBody")}
+        keepLabel={t(modal + "cancelKeep")}
+        confirmLabel={t(modal + "cancelDiscard")}
         onKeep={keep}
         onConfirm={() => {
           keep();
@@ -46,9 +46,9 @@ export function ExportLayers({ layer, packName, dispatch, onDiscard, onDelete, o
   if (layer?.kind === "delete")
     return (
       <ConfirmLayer
-        title={t(k + "deleteConfigTitle")}
-        body={t(k + "deleteConfigBody", { name: String(layer.config.name ?? "") })}
-        keepLabel={t(k + "cancelKeep")}
+        title={t(modal + "deleteConfigTitle")}
+        body={t(modal + "deleteConfigBody", { name: String(layer.config.name ?? "") })}
+        keepLabel={t(modal + "cancelKeep")}
         confirmLabel={t("instanceSettings.export.deleteConfig")}
         onKeep={keep}
         onConfirm={() => {

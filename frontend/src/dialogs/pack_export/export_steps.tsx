@@ -1,6 +1,6 @@
 // The export dialog's step dots and the setup it edits: the saved one's name, or a draft.
 import { useT } from "../../i18n";
-import { k, steps, type Step } from "./pack_export_rules";
+import { modal, steps, type Step } from "./pack_export_rules";
 
 export interface ExportStepsProps {
   step: Step;
@@ -24,7 +24,7 @@ export function ExportSteps({ step, configName, onStep }: ExportStepsProps) {
           />
         ))}
       </span>
-      <span className="pack-export-editing muted">{configName !== null ? t(k + "editing", { name: configName }) : t(k + "draft")}</span>
+      <span className="pack-export-editing muted">{configName !== null ? t(modal + "editing", { name: configName }) : t(modal + "draft")}</span>
     </div>
   );
 }

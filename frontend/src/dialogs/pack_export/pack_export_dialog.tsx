@@ -10,7 +10,7 @@ import { ExportFooter } from "./export_footer";
 import { ExportLayers } from "./export_layers";
 import { ExportStepView } from "./export_step_view";
 import { ExportSteps } from "./export_steps";
-import { closeChoice, k, type Step } from "./pack_export_rules";
+import { closeChoice, modal, type Step } from "./pack_export_rules";
 import { SavedConfigs } from "./saved_configs";
 import { usePackExport } from "./use_pack_export";
 import "./pack_export.css";
@@ -44,14 +44,14 @@ export function PackExportDialog({ instanceId, mcVersion, loader, defaultName, i
   const saveSetup = () =>
     setup.config
       ? void model.save(setup.config.name)
-      : dispatch({ type: "layer", layer: { kind: "name", title: t(k + "saveConfigTitle"), initial: setup.packName } });
+      : dispatch({ type: "layer", layer: { kind: "name", title: t(modal + "saveConfigTitle"), initial: setup.packName } });
 
   return (
     <FrameDialog closing={closing} labelledBy={titleId} width={1040} onDismiss={requestClose}>
       <div className="pack-export" style={accentStyle(setup.format) as CSSProperties} data-format={setup.format}>
         <div className="dialog-head">
           <h2 id={titleId} className="dialog-title">
-            {t(k + "title")}
+            {t(modal + "title")}
           </h2>
           <button type="button" className="icon-btn" aria-label={t("common.close")} onClick={requestClose}>
             <X size={16} aria-hidden="true" />
@@ -63,7 +63,7 @@ export function PackExportDialog({ instanceId, mcVersion, loader, defaultName, i
             openId={setup.config?.id ?? null}
             onNew={() => dispatch({ type: "startedNew", defaultName, tree: data.tree })}
             onOpen={(config) => dispatch({ type: "opened", config })}
-            onRename={() => dispatch({ type: "layer", layer: { kind: "name", title: t(k + "renameTitle"), initial: setup.config?.name ?? "" } })}
+            onRename={() => dispatch({ type: "layer", layer: { kind: "name", title: t(modal + "renameTitle"), initial: setup.config?.name ?? "" } })}
             onDelete={(config) => dispatch({ type: "layer", layer: { kind: "delete", config } })}
           />
           <div className="pack-export-main">

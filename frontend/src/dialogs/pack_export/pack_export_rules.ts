@@ -19,13 +19,14 @@ import {
   type Loss,
 } from "./export_setup";
 
-export const k = "instanceSettings.export.modal.";
+/** The prefix of the dialog's texts. */
+export const modal = "instanceSettings.export.modal.";
 export type Step = 0 | 1 | 2;
 export const steps: readonly Step[] = [0, 1, 2];
 
 export function lossText(t: TFunction, loss: Loss): string {
-  if (loss.kind === "flavors") return t(k + "lostFlavors", { count: loss.count });
-  return loss.kind === "signing" ? t(k + "lostSigning") : t(k + "lostAuthor");
+  if (loss.kind === "flavors") return t(modal + "lostFlavors", { count: loss.count });
+  return loss.kind === "signing" ? t(modal + "lostSigning") : t(modal + "lostAuthor");
 }
 
 /** A switch that waits on the user's word because it removes something. */

@@ -7,7 +7,7 @@ import type { ExportTree } from "../../components/pack_contents";
 import { dismissToast, progressToast, toast } from "../../components/toasts";
 import { useT, type TFunction } from "../../i18n";
 import { buildSelection, configPayload, exportMeta, signingActive, unsupActive } from "./export_setup";
-import { exportReducer, exportToastKey, initialExportState, k, savedConfigOf, type ExportAction, type ExportDialogState } from "./pack_export_rules";
+import { exportReducer, exportToastKey, initialExportState, modal, savedConfigOf, type ExportAction, type ExportDialogState } from "./pack_export_rules";
 import { useExportData, type ExportData } from "./use_export_data";
 
 export interface PackExportInput {
@@ -65,7 +65,7 @@ function exportCalls(
 ) {
   const runExport = async () => {
     if (setup.packName.trim() === "") {
-      toast(t(k + "nameRequired"), "error");
+      toast(t(modal + "nameRequired"), "error");
       dispatch({ type: "goTo", step: 1 });
       return;
     }
@@ -98,7 +98,7 @@ function exportCalls(
       const stored = await api.saveExportConfig(instanceId, configPayload(setup, name));
       dispatch({ type: "saved", config: savedConfigOf(stored, name) });
       data.reloadConfigs();
-      toast(t(hadConfig ? k + "updatedToast" : k + "savedToast"), "success");
+      toast(t(hadConfig ? modal + "updatedToast" : modal + "savedToast"), "success");
     } catch (failure) {
       toast(failureText(failure), "error");
     }
@@ -118,14 +118,14 @@ function exportCalls(
   const copyKey = () => {
     if (publicKey === null) return;
     void api.copyText(`public_key=${publicKey}`);
-    toast(t(k + "keyCopied"), "success");
+    toast(t(modal + "keyCopied"), "success");
   };
 
   const regenerateKey = () =>
     api.regenerateUnsupKey(instanceId, setup.signFormat).then(
       (key) => {
         dispatch({ type: "publicKey", key: String(key) });
-        toast(t(k + "keyRegenerated"), "success");
+        toast(t(modal + "keyRegenerated"), "success");
       },
       (failure) => toast(failureText(failure), "error"),
     );
