@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/commands/content.hpp"
+#include "app/frame/page_events.hpp"
 #include "modplatform/provider/provider.hpp"
 #include "modplatform/records/platform_records.hpp"
 #include "platform/endpoints.hpp"
@@ -13,7 +14,7 @@ namespace app {
 
 runtime::ProgressSink<vexora::ContentProgress> content_progress_events(EventSink& events) {
     return [&events](const vexora::ContentProgress& progress) {
-        (void)events.emit("content://progress", json::to_text(progress, json::Layout::Compact));
+        (void)emit<event::ContentProgress>(events, progress);
     };
 }
 

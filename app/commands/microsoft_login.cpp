@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "app/frame/jobs.hpp"
-#include "json/writer.hpp"
+#include "app/frame/page_events.hpp"
 #include "mossbell/msa/database.hpp"
 #include "mossbell/msa/device_code.hpp"
 #include "mossbell/msa/sign_in_client.hpp"
@@ -27,8 +27,6 @@ namespace {
 
 using vexora::CoreError;
 
-constexpr std::string_view kEvent = "auth://microsoft";
-
 // What one attempt takes into its thread: its own copy of the context (the locks and the
 // session cache shared) and the application's channels, which outlive every worker.
 struct SignIn {
@@ -39,43 +37,9 @@ struct SignIn {
     LoginWindow* window;  // null without a window shell
 };
 
-// The event payloads: compact, `phase` first, the other keys in their fixed order.
-std::string code_event(std::string_view user_code, std::string_view verification_uri,
-                       std::string_view message) {
-    std::string out;
-    json::Writer w(out, json::Layout::Compact);
-    w.begin_object();
-    w.key("phase");
-    w.string("code");
-    w.key("user_code");
-    w.string(user_code);
-    w.key("verification_uri");
-    w.string(verification_uri);
-    w.key("message");
-    w.string(message);
-    w.end_object();
-    return out;
-}
-
-std::string done_event(const vexora::AccountStore& store) {
-    return R"({"phase":"done","store":)" + vexora::serialize_AccountStore(store) + "}";
-}
-
-std::string error_event(const CoreError& error) {
-    std::string out;
-    json::Writer w(out, json::Layout::Compact);
-    w.begin_object();
-    w.key("phase");
-    w.string("error");
-    w.key("message");
-    w.string(error.message());
-    w.end_object();
-    return out;
-}
-
 // Failures to deliver are dropped: nothing is retried.
-void emit_microsoft_auth(const SignIn& s, std::string payload) {
-    (void)s.events->emit(kEvent, std::move(payload));
+void emit_microsoft_auth(const SignIn& s, const MicrosoftSignIn& payload) {
+    (void)emit<event::MicrosoftAuth>(*s.events, payload);
 }
 
 // "authentication failed: " and the step's failure in its debug form, which names no token.
@@ -123,7 +87,8 @@ vexora::CoreResult<vexora::Account> microsoft_login_flow(const SignIn& s) {
             window->open(uri, code);
         });
     }
-    emit_microsoft_auth(s, code_event(reply.user_code, reply.verification_uri, reply.message));
+    emit_microsoft_auth(
+        s, {MicrosoftSignIn::Code{reply.user_code, reply.verification_uri, reply.message}});
 
     auto session = mossbell::wait_device_code_auth(*flow);
     if (!session) return std::unexpected(auth_failure(session.error()));
@@ -145,9 +110,11 @@ JobEvent ms_login_worker(const SignIn& s) {
     if (LoginWindow* window = s.window) {
         s.main->post([window] { window->close(); });
     }
-    if (!account) return {std::string(kEvent), error_event(account.error())};
+    if (!account)
+        return job_event<event::MicrosoftAuth>({MicrosoftSignIn::Error{account.error().message()}});
     auto store = vexora::load_account_store(s.core.data_dir);
-    return {std::string(kEvent), done_event(store ? *store : vexora::AccountStore{})};
+    return job_event<event::MicrosoftAuth>(
+        {MicrosoftSignIn::Done{store ? *store : vexora::AccountStore{}}});
 }
 
 }  // namespace

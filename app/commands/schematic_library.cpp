@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/commands/open.hpp"
+#include "app/frame/page_events.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/schematic/schematic_commands.hpp"
 
@@ -18,8 +19,8 @@ namespace {
 
 // The work's events go to the page; one that cannot be delivered is dropped.
 vexora::SchematicEventSink event_sink(Services& services) {
-    return [events = &services.events](std::string_view name, std::string payload) {
-        (void)events->emit(name, std::move(payload));
+    return [events = &services.events](const vexora::SchematicProgressEvent& progress) {
+        (void)emit<event::SchematicProgress>(*events, progress);
     };
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "app/frame/page_events.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/share_publish/publish_flow.hpp"
 
@@ -14,7 +15,7 @@ namespace {
 // A lost event never stops the publish.
 runtime::ProgressSink<vexora::PublishProgress> publish_progress_events(EventSink& events) {
     return [&events](const vexora::PublishProgress& progress) {
-        (void)events.emit("publish://progress", json::to_text(progress, json::Layout::Compact));
+        (void)emit<event::PublishProgress>(events, progress);
     };
 }
 

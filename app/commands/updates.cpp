@@ -4,6 +4,7 @@
 
 #include "app/frame/app_control.hpp"
 #include "app/frame/jobs.hpp"
+#include "app/frame/page_events.hpp"
 #include "platform/endpoints.hpp"
 #include "self_update/install_place.hpp"
 #include "self_update/update_run.hpp"
@@ -15,7 +16,6 @@ namespace app {
 namespace {
 
 constexpr const char* kDefaultOperation = "launcher-update";
-constexpr const char* kProgressEvent = "updater://progress";
 
 // In the page's language: the two complete ones have their own text, the others English's.
 std::string package_managed_text(const AppState& state) {
@@ -55,11 +55,11 @@ CommandResult run_install_update(self_update::UpdaterConfig config, const std::s
     auto run =
         run_job<CommandResult>(host, std::move(plan), [&](Job& job) -> JobEnd<CommandResult> {
             EventSink& events = job.events();
-            auto emit = [&](const self_update::UpdaterProgress& progress) {
-                (void)events.emit(kProgressEvent, json::to_text(progress, json::Layout::Compact));
+            auto report = [&](const self_update::UpdaterProgress& progress) {
+                (void)emit<event::UpdaterProgress>(events, progress);
             };
             auto installed = self_update::download_and_install(std::move(config), operation_id,
-                                                               job.stop(), emit);
+                                                               job.stop(), report);
             // Whatever flag the entry holds by now: a later run under the same id loses it too.
             host.cancel_flags->with([&](auto& map) { map.erase(operation_id); });
             if (!installed) return {fail(std::move(installed).error()), std::nullopt};
@@ -68,9 +68,8 @@ CommandResult run_install_update(self_update::UpdaterConfig config, const std::s
                 main.post([control] { control->restart(); });
                 return {ok_null(), std::nullopt};
             }
-            return {ok_null(),
-                    job_event(kProgressEvent, self_update::UpdaterProgress{
-                                                  operation_id, 0, std::nullopt, true, false})};
+            return {ok_null(), job_event<event::UpdaterProgress>(self_update::UpdaterProgress{
+                                   operation_id, 0, std::nullopt, true, false})};
         });
     if (!run) return fail(std::move(run).error());
     return std::move(*run);

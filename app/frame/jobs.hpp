@@ -10,11 +10,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "app/frame/app_state.hpp"
 #include "app/frame/events.hpp"
+#include "app/frame/page_events.hpp"
 #include "app/frame/workers.hpp"
 #include "json/codec.hpp"
 
@@ -28,10 +30,16 @@ struct JobEvent {
     std::string payload;
 };
 
-// A record as a job's last event, in compact JSON.
+// E with its payload as a job's last event, in compact JSON.
+template <PageEvent E>
+JobEvent job_event(const typename E::Payload& payload) {
+    return {std::string(E::name), json::to_text(payload, json::Layout::Compact)};
+}
+
+// The same under the event's name as text, which must name a row of the record's type.
 template <class T>
-JobEvent job_event(std::string name, const T& record) {
-    return {std::move(name), json::to_text(record, json::Layout::Compact)};
+JobEvent job_event(std::type_identity_t<EventName<T>> name, const T& record) {
+    return {std::string(name.text()), json::to_text(record, json::Layout::Compact)};
 }
 
 // What a job reaches of the application. Every part outlives every job; a job may start jobs

@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 
+#include "app/frame/page_events.hpp"
 #include "json/codec.hpp"
 #include "json/date_time.hpp"
 #include "mossbell/msa/database.hpp"
@@ -195,10 +196,6 @@ void add_play_time(const std::filesystem::path& data, const std::string& id,
 
 }  // namespace
 
-std::string serialize_LaunchExited(const LaunchExited& exited) {
-    return json::to_text(exited, json::Layout::Compact);
-}
-
 const vexora::Account* choose_launch_account(const vexora::AccountStore& store,
                                              const vexora::Instance& instance) {
     if (instance.account_override)
@@ -264,7 +261,7 @@ std::optional<JobEvent> launch_worker(const LaunchJob& job, Job& handle) {
         job.processes->with([&](auto& map) {
             map.insert_or_assign(id, GameProcess{std::move(*game), false});
         });
-        (void)handle.events().emit("launch://started", json::to_text(id, json::Layout::Compact));
+        (void)emit<event::LaunchStarted>(handle.events(), id);
         if (start_settings.discord_rpc && job.presence)
             set_game_presence(*job.presence, start_instance ? &*start_instance : nullptr, endpoints,
                               job.discord_app_id);
@@ -296,7 +293,7 @@ std::optional<JobEvent> launch_worker(const LaunchJob& job, Job& handle) {
     if (start_settings.discord_rpc && job.presence)
         set_idle_presence(*job.presence, job.discord_app_id);
     if (post_exit) vexora::run_hook_command(*post_exit);
-    return JobEvent{"launch://exited", serialize_LaunchExited(outcome)};
+    return job_event<event::LaunchExited>(outcome);
 }
 
 }  // namespace app

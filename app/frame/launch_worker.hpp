@@ -55,8 +55,6 @@ struct LaunchExited {
     bool started = false;
 };
 
-std::string serialize_LaunchExited(const LaunchExited& exited);
-
 // The account a launch plays with: the instance's override, else the selected one, else the
 // first; a name that matches no account falls through. None for an empty store.
 const vexora::Account* choose_launch_account(const vexora::AccountStore& store,

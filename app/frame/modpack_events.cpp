@@ -10,12 +10,6 @@ bool is_cancel(const vexora::CoreError& e) {
     return e.kind() == vexora::CoreError::Kind::Cancelled;
 }
 
-template <class T>
-std::expected<void, std::string> emit_record(EventSink& events, std::string_view name,
-                                             const T& record) {
-    return events.emit(name, json::to_text(record, json::Layout::Compact));
-}
-
 }  // namespace
 
 ModpackDone modpack_done(std::string instance_id, const vexora::CoreResult<void>& outcome) {
@@ -40,27 +34,28 @@ PackDone pack_done(const vexora::CoreResult<vexora::Instance>& outcome) {
     return done;
 }
 
-std::expected<void, std::string> emit_pack_progress(EventSink& events, std::string_view name,
+std::expected<void, std::string> emit_pack_progress(EventSink& events,
+                                                    EventName<vexora::InstanceProgress> name,
                                                     std::string instance_id,
                                                     const modplatform::PackProgress& progress) {
-    return emit_instance_progress(events, name,
-                                  from_pack_progress(std::move(instance_id), progress));
+    return events.emit(name.text(), serialize_InstanceProgress(
+                                        from_pack_progress(std::move(instance_id), progress)));
 }
 
 std::expected<void, std::string> emit_pack_started(EventSink& events,
                                                    const vexora::Instance& instance) {
-    return emit_record(events, "pack://started", instance);
+    return emit<event::PackStarted>(events, instance);
 }
 
 std::expected<void, std::string> emit_pack_preflight(EventSink& events,
                                                      const modplatform::PackProgress& progress) {
-    return emit_record(events, "pack://preflight",
-                       PreflightProgress{progress.message, progress.current, progress.total});
+    return emit<event::PackPreflight>(
+        events, PreflightProgress{progress.message, progress.current, progress.total});
 }
 
 runtime::ProgressSink<vexora::InstanceProgress> modpack_progress_sink(EventSink& events) {
     return [&events](const vexora::InstanceProgress& p) {
-        (void)emit_instance_progress(events, "modpack://progress", p);
+        (void)emit<event::ModpackProgress>(events, p);
     };
 }
 

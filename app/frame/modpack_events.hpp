@@ -2,13 +2,16 @@
 // The events of modpack jobs: each payload a record written as compact JSON. Every emitter
 // hands back the channel's refusal, which the jobs drop and carry on.
 
+#include <concepts>
 #include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "app/frame/events.hpp"
+#include "app/frame/page_events.hpp"
 #include "app/frame/progress.hpp"
 #include "json/record.hpp"
 #include "modplatform/client/pack_progress.hpp"
@@ -43,8 +46,17 @@ struct PreflightProgress {
 ModpackDone modpack_done(std::string instance_id, const vexora::CoreResult<void>& outcome);
 PackDone pack_done(const vexora::CoreResult<vexora::Instance>& outcome);
 
-// Pack installs: stage by the phase (0 checking_updates, 4 running, else syncing_modpack).
-std::expected<void, std::string> emit_pack_progress(EventSink& events, std::string_view name,
+// Pack installs as E, one of the progress events: stage by the phase (0 checking_updates,
+// 4 running, else syncing_modpack).
+template <PageEvent E>
+    requires std::same_as<typename E::Payload, vexora::InstanceProgress>
+std::expected<void, std::string> emit_pack_progress(EventSink& events, std::string instance_id,
+                                                    const modplatform::PackProgress& progress) {
+    return emit<E>(events, from_pack_progress(std::move(instance_id), progress));
+}
+// The same under the event's name as text, which must name one of the progress events.
+std::expected<void, std::string> emit_pack_progress(EventSink& events,
+                                                    EventName<vexora::InstanceProgress> name,
                                                     std::string instance_id,
                                                     const modplatform::PackProgress& progress);
 std::expected<void, std::string> emit_pack_started(EventSink& events,

@@ -6,6 +6,7 @@
 
 #include "app/frame/jobs.hpp"
 #include "app/frame/modpack_events.hpp"
+#include "app/frame/page_events.hpp"
 #include "platform/endpoints.hpp"
 
 namespace app {
@@ -52,7 +53,7 @@ std::expected<void, std::string> spawn_modpack_worker(Services& services,
                          auto outcome =
                              vexora::run_modpack_job(core, endpoints, job.name(), mode, job.stop(),
                                                      modpack_progress_sink(job.events()));
-                         return job_event("modpack://done", modpack_done(job.name(), outcome));
+                         return job_event<event::ModpackDone>(modpack_done(job.name(), outcome));
                      });
 }
 
@@ -67,9 +68,9 @@ std::expected<void, std::string> spawn_update_worker(Services& services,
                          auto outcome = vexora::update_instance_modpack(
                              core, endpoints, id, version_id, job.stop(),
                              [&events, id](const modplatform::PackProgress& p) {
-                                 (void)emit_pack_progress(events, "modpack://progress", id, p);
+                                 (void)emit_pack_progress<event::ModpackProgress>(events, id, p);
                              });
-                         return job_event("modpack://done", modpack_done(id, outcome));
+                         return job_event<event::ModpackDone>(modpack_done(id, outcome));
                      });
 }
 
@@ -83,7 +84,7 @@ vexora::PackJob install_job(const Job& job) {
         (void)emit_pack_started(events, instance);
     };
     pack_job.on_progress = [&events](const modplatform::PackProgress& p) {
-        (void)emit_pack_progress(events, "pack://progress", kInstallKey, p);
+        (void)emit_pack_progress<event::PackProgress>(events, kInstallKey, p);
     };
     return pack_job;
 }
@@ -98,7 +99,7 @@ std::expected<void, std::string> spawn_install_worker(Services& services, vexora
                       choices = std::move(choices)](Job& job) -> std::optional<JobEvent> {
                          auto outcome = vexora::create_instance_from_modpack(
                              core, endpoints, pack, choices, install_job(job));
-                         return job_event("pack://done", pack_done(outcome));
+                         return job_event<event::PackDone>(pack_done(outcome));
                      });
 }
 
@@ -119,7 +120,7 @@ std::expected<void, std::string> spawn_install_file_worker(Services& services,
                 return vexora::create_instance_from_pack_file(core, endpoints, std::move(*bytes),
                                                               provider, named, install_job(job));
             }();
-            return job_event("pack://done", pack_done(outcome));
+            return job_event<event::PackDone>(pack_done(outcome));
         });
 }
 

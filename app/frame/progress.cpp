@@ -1,5 +1,6 @@
 #include "app/frame/progress.hpp"
 
+#include "app/frame/page_events.hpp"
 #include "json/codec.hpp"
 
 namespace app {
@@ -8,15 +9,8 @@ std::string serialize_InstanceProgress(const InstanceProgress& progress) {
     return json::to_text(progress, json::Layout::Compact);
 }
 
-std::expected<void, std::string> emit_instance_progress(EventSink& events, std::string_view name,
-                                                        const InstanceProgress& progress) {
-    return events.emit(name, serialize_InstanceProgress(progress));
-}
-
 runtime::ProgressSink<InstanceProgress> emit_launch_progress(EventSink& events) {
-    return [&events](const InstanceProgress& p) {
-        (void)emit_instance_progress(events, "launch://progress", p);
-    };
+    return [&events](const InstanceProgress& p) { (void)emit<event::LaunchProgress>(events, p); };
 }
 
 InstanceProgress from_pack_progress(std::string id, const modplatform::PackProgress& progress) {

@@ -1,9 +1,7 @@
 #pragma once
 // The progress events of long jobs: the core's progress record emitted under an event name.
 
-#include <expected>
 #include <string>
-#include <string_view>
 
 #include "app/frame/events.hpp"
 #include "modplatform/client/pack_progress.hpp"
@@ -16,10 +14,6 @@ using vexora::InstanceProgress;
 using vexora::ProgressStage;
 
 std::string serialize_InstanceProgress(const InstanceProgress& progress);
-
-// Emits the record under the event name; a failure to emit is handed back for the caller to drop.
-std::expected<void, std::string> emit_instance_progress(EventSink& events, std::string_view name,
-                                                        const InstanceProgress& progress);
 
 // The launch flow's progress callback: each call emits launch://progress.
 runtime::ProgressSink<InstanceProgress> emit_launch_progress(EventSink& events);

@@ -11,6 +11,7 @@
 #include "app/commands/command_table.hpp"
 #include "app/frame/dispatcher.hpp"
 #include "app/frame/jobs.hpp"
+#include "app/frame/page_events.hpp"
 #include "app/frame/setup.hpp"
 #include "app/frame/workers.hpp"
 #include "app/shell/desktop_application.hpp"
@@ -23,7 +24,6 @@
 #include "app/shell/shell.hpp"
 #include "app/shell/shell_trace.hpp"
 #include "app/shell/tray.hpp"
-#include "json/writer.hpp"
 #include "platform/process.hpp"
 #include "runtime/runtime.hpp"
 #include "vexora-core/settings/store.hpp"
@@ -67,12 +67,6 @@ struct Application {
     int exit_code = 0;
     bool restart_requested = false;
 };
-
-std::string json_string(std::string_view text) {
-    std::string out;
-    json::write_escaped(out, text);
-    return out;
-}
 
 void fatal(Application& app, const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -164,9 +158,9 @@ void on_forwarded_start(GSimpleAction*, GVariant* parameter, gpointer data) {
     // The first start's pending values stay for cli_ready; later starts arrive as events.
     SecondStart start = parse_second_start(args);
     if (start.link) {
-        (void)app.bridge->emit("packwiz://open", json_string(*start.link));
+        (void)emit<event::PackwizOpen>(*app.bridge, *start.link);
     } else if (start.command) {
-        (void)app.bridge->emit("cli://command", json_string(*start.command));
+        (void)emit<event::CliCommand>(*app.bridge, *start.command);
     }
 }
 

@@ -847,6 +847,66 @@ export interface InstanceProgress {
   total?: number;
 }
 
+export type MicrosoftSignIn =
+  | { phase: "code"; user_code: string; verification_uri: string; message: string }
+  | { phase: "done"; store: AccountStore }
+  | { phase: "error"; message: string };
+
+export interface LaunchExited {
+  instance_id?: string;
+  code?: number | null;
+  error?: string | null;
+  needs_relogin?: boolean;
+  cancelled?: boolean;
+  started?: boolean;
+}
+
+export interface UpdaterProgress {
+  operation_id: string;
+  downloaded: number;
+  total?: number | null;
+  done: boolean;
+  installing: boolean;
+}
+
+export interface ModpackDone {
+  instance_id?: string;
+  error?: string | null;
+  cancelled?: boolean;
+}
+
+export interface PackDone {
+  instance?: Instance | null;
+  error?: string | null;
+  cancelled?: boolean;
+}
+
+export interface PreflightProgress {
+  stage?: string;
+  current?: number;
+  total?: number;
+}
+
+export interface ContentProgress {
+  current?: number;
+  operation_id?: string;
+  total?: number;
+}
+
+export interface PublishProgress {
+  stage?: string;
+  file?: string;
+  done_bytes?: number;
+  total_bytes?: number;
+}
+
+export interface SchematicProgressEvent {
+  operation_id: string;
+  phase: string;
+  current: number;
+  total: number;
+}
+
 // Every command of the back end's table by name: the arguments it reads (camelCase keys) and
 // its answer.
 export interface Commands {
@@ -1022,4 +1082,24 @@ export interface Commands {
   schematics_status: { args: { instanceId: string }; answer: SchematicsStatus };
   schematic_stats: { args: { names: string[] }; answer: SchematicStat[] };
   schematic_detail: { args: { provider: string; name: string }; answer: SchematicDetail };
+}
+
+// Every event of the back end by name: the payload it carries.
+export interface Events {
+  "auth://microsoft": MicrosoftSignIn;
+  "launch://started": string;
+  "launch://progress": InstanceProgress;
+  "launch://exited": LaunchExited;
+  "updater://progress": UpdaterProgress;
+  "cli://command": string;
+  "packwiz://open": string;
+  "modpack://progress": InstanceProgress;
+  "modpack://done": ModpackDone;
+  "pack://started": Instance;
+  "pack://progress": InstanceProgress;
+  "pack://done": PackDone;
+  "pack://preflight": PreflightProgress;
+  "content://progress": ContentProgress;
+  "publish://progress": PublishProgress;
+  "schematic://progress": SchematicProgressEvent;
 }

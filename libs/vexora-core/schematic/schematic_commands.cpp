@@ -110,9 +110,7 @@ std::optional<std::string_view> scan_extension(std::string_view name) {
 void emit_schematic_progress(const SchematicEventSink& sink, std::string_view operation_id,
                              std::string_view phase, std::uint64_t current, std::uint64_t total) {
     if (!sink) return;
-    const SchematicProgressEvent event{std::string(operation_id), std::string(phase), current,
-                                       total};
-    sink(kSchematicProgressEvent, json::to_text(event, json::Layout::Compact));
+    sink(SchematicProgressEvent{std::string(operation_id), std::string(phase), current, total});
 }
 
 SchematicPhaseReporter schematic_phase_reporter(SchematicEventSink sink, std::string operation_id) {

@@ -1,8 +1,8 @@
 #pragma once
 // The blocking work of the schematic library commands: the status of an instance, its listing,
 // removing, importing, converting and downloading a file, and the scan of download folders.
-// Progress goes out as schematic://progress events through a sink the caller gives; cancel
-// flags are the caller's to register and remove.
+// Progress goes out as records through a sink the caller gives (the application sends them as
+// schematic://progress); cancel flags are the caller's to register and remove.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,8 +28,6 @@
 
 namespace vexora {
 
-inline constexpr std::string_view kSchematicProgressEvent = "schematic://progress";
-
 // The payload of schematic://progress.
 struct SchematicProgressEvent {
     std::string operation_id;
@@ -39,8 +37,8 @@ struct SchematicProgressEvent {
     friend bool operator==(const SchematicProgressEvent&, const SchematicProgressEvent&) = default;
 };
 
-// Delivers one event: its name and compact JSON payload. Undeliverable events are dropped.
-using SchematicEventSink = std::function<void(std::string_view name, std::string payload)>;
+// Delivers one progress record. Undeliverable events are dropped.
+using SchematicEventSink = std::function<void(const SchematicProgressEvent& event)>;
 
 void emit_schematic_progress(const SchematicEventSink& sink, std::string_view operation_id,
                              std::string_view phase, std::uint64_t current, std::uint64_t total);
