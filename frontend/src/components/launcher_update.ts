@@ -1,17 +1,12 @@
 // Installs a launcher update under an operation id of its own, so that exactly this run's
 // progress is followed, shown in one sticky toast with a cancel action, and cancelled by that id.
 import * as api from "../api";
+import type { UpdaterProgress } from "../api/commands.generated";
 import { makeOperationId } from "./operation_ids";
 import { dismissToast, progressToast } from "./toasts";
 
-/** An `updater://progress` payload; `total` is missing (or null) while the size is unknown. */
-export interface UpdaterProgress {
-  operation_id: string;
-  downloaded: number;
-  total?: number | null;
-  done: boolean;
-  installing: boolean;
-}
+// An `updater://progress` payload; `total` is missing (or null) while the size is unknown.
+export type { UpdaterProgress };
 
 // The catalogue has no keys for these two texts, so they are the same in every language.
 const downloadingText = (version: string) => `Downloading Vexorane Launcher v${version}`;
@@ -37,10 +32,9 @@ export async function installLauncherUpdate(
   const cancel = () => void api.cancelOp(operationId).catch(() => undefined);
 
   // In place before the install is asked for, so that no early payload is lost.
-  const unsubscribe = await api.onUpdaterProgress((payload) => {
-    const progress = payload as Partial<UpdaterProgress> | null;
+  const unsubscribe = await api.onUpdaterProgress((progress) => {
     if (!progress || progress.operation_id !== operationId) return;
-    onProgress?.(progress as UpdaterProgress);
+    onProgress?.(progress);
     if (progress.installing === true) progressToast(key, installingText(version), 100);
     else progressToast(key, downloadingText(version), downloadedShare(progress), cancel);
   });

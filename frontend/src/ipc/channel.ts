@@ -19,7 +19,7 @@
 // Tests replace the shell with setTransport(); a page outside the shell (no handler, no
 // transport) has no channel, and its calls reject.
 
-import type { Commands } from "../api/commands.generated";
+import type { Commands, Events } from "../api/commands.generated";
 import type { ShellCommands } from "../api/shell_commands";
 
 type AllCommands = Commands & ShellCommands;
@@ -31,6 +31,11 @@ export type CommandArgs<C extends CommandName> = AllCommands[C]["args"];
 export type CommandAnswer<C extends CommandName> = AllCommands[C]["answer"];
 // A command whose keys may all be left out may be called without arguments.
 type ArgsParameter<C extends CommandName> = {} extends CommandArgs<C> ? [args?: CommandArgs<C>] : [args: CommandArgs<C>];
+
+/** Every event the back end sends. */
+export type EventName = keyof Events;
+/** The payload an event carries. */
+export type EventPayload<E extends EventName> = Events[E];
 
 export interface ShellRequest {
   id: number;
@@ -138,7 +143,9 @@ export function receiveEvent(name: string, payload: unknown): void {
 }
 
 /** Subscribes to an event; the returned function ends this subscription (more calls do nothing). */
-export function listen(name: string, handler: EventHandler): () => void {
+export function listen<E extends EventName>(name: E, listener: (payload: EventPayload<E>) => void): () => void {
+  // The back end sends each event only with its record, so the payload is the table's type.
+  const handler = listener as EventHandler;
   let entries = subscriptions.get(name);
   if (!entries) {
     entries = new Set();

@@ -3,6 +3,7 @@
 // starts a new generation; answers for an older one are dropped.
 import { useEffect, useRef, useState } from "react";
 import * as api from "../../api";
+import type { PreflightProgress } from "../../api/commands.generated";
 import type { FlavorGroup } from "../../components/flavor_picker";
 import { storedFolders } from "../../views/settings/settings_rules";
 import { askPreflight, neededByHand, type BlockedFile, type OptionalComponent } from "./preflight";
@@ -54,9 +55,8 @@ export interface PendingPackOptions {
 
 const number = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
 
-function readStage(payload: unknown): PreflightStage {
-  const fields = (payload ?? {}) as Record<string, unknown>;
-  return { stage: typeof fields.stage === "string" ? fields.stage : "", current: number(fields.current), total: number(fields.total) };
+function readStage(payload: PreflightProgress | null): PreflightStage {
+  return { stage: typeof payload?.stage === "string" ? payload.stage : "", current: number(payload?.current), total: number(payload?.total) };
 }
 
 export function usePendingPack({ targets, watchedFolders }: PendingPackOptions): PendingPackPipeline {
