@@ -1,34 +1,13 @@
 // The command palette: a keyboard-first dialog over the window. Plain text searches the command
 // list; text starting with "/" is a command line with live completion; Enter runs it.
-import {
-  Box,
-  ChevronRight,
-  CircleHelp,
-  Command,
-  Compass,
-  CornerDownLeft,
-  Earth,
-  LayoutGrid,
-  Package,
-  Search,
-  Server,
-  Settings,
-  Shirt,
-  Star,
-  Terminal,
-  UserRound,
-  type LucideIcon,
-} from "lucide-react";
 import { useEffect, useId, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { createPortal } from "react-dom";
 import { completeCommandLine } from "../commands/complete";
-import { groupTitle } from "../commands/command_words";
 import {
   applyCompletion,
   isReady,
   paletteItems,
   paletteMode,
-  paletteSections,
   withTypedSlash,
   type PaletteItem,
 } from "../commands/palette_list";
@@ -42,6 +21,9 @@ import type { CommandContext } from "../store/command_context";
 import { useFocusLayer } from "../components/focus_layer";
 import { useDelayedClose } from "../components/widgets/use_delayed_close";
 import "./command_palette.css";
+import { PaletteFoot, PaletteHead, PaletteSignature } from "./palette_frame";
+import { paletteKeyDown } from "./palette_keys";
+import { CommandRows, PaletteList, SuggestionRows } from "./palette_rows";
 
 export { applyCompletion, fuzzyScore } from "../commands/palette_list";
 
@@ -53,21 +35,6 @@ export interface CommandPaletteProps {
 }
 
 const exitDelay = 140;
-
-const groupIcons: Record<string, LucideIcon> = {
-  Navigate: Compass,
-  Instance: LayoutGrid,
-  Content: Package,
-  Modpack: Box,
-  World: Earth,
-  Server: Server,
-  Skin: Shirt,
-  Account: UserRound,
-  Settings: Settings,
-  Launcher: Terminal,
-  Help: CircleHelp,
-  Pinned: Star,
-};
 
 // Each opening starts afresh: empty input, first row, pins read again.
 export function CommandPalette({ open, onClose, context }: CommandPaletteProps) {
@@ -148,36 +115,8 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
     writePins(next);
   };
 
-  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    const step = (delta: number) => {
-      event.preventDefault();
-      if (count) setSelected((Math.max(current, 0) + delta + count) % count);
-    };
-    if (event.key === "Escape") {
-      event.preventDefault();
-      // The root's Escape would otherwise leave the play view.
-      event.stopPropagation();
-      close();
-    } else if (event.key === "ArrowDown") {
-      step(1);
-    } else if (event.key === "ArrowUp") {
-      step(-1);
-    } else if (mode.listMode) {
-      if (event.key === "Enter") {
-        event.preventDefault();
-        if (current >= 0) choose(items[current]);
-      }
-    } else if (event.key === "Tab" || event.key === "ArrowRight") {
-      if (current < 0) return;
-      event.preventDefault();
-      accept(suggestions[current]);
-    } else if (event.key === "Enter") {
-      event.preventDefault();
-      // With ";" the runner reports what a command lacks.
-      if (ready || mode.trimmed.includes(";")) runLine(mode.trimmed);
-      else if (current >= 0) accept(suggestions[current]);
-    }
-  };
+  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) =>
+    paletteKeyDown(event, { mode, items, suggestions, ready, count, current }, { select: setSelected, close, choose, accept, runLine });
 
   const headerPin = useMemo(() => {
     if (!mode.completionMode) return null;
@@ -197,175 +136,49 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
       }}
     >
       <div className="palette-panel" role="dialog" aria-modal="true" aria-label={t("sidebar.commandPalette")}>
-        <div className="palette-head">
-          <Search size={16} className="palette-search-icon" aria-hidden="true" />
-          {mode.action && <span className="palette-badge">{mode.help ? t("commandPalette.help") : t("commandPalette.actions")}</span>}
-          <input
-            ref={inputRef}
-            className="palette-input"
-            role="combobox"
-            aria-expanded="true"
-            aria-controls={listId}
-            aria-autocomplete="list"
-            aria-activedescendant={current >= 0 ? rowId(current) : undefined}
-            value={input}
-            placeholder={t("commandPalette.searchPlaceholder")}
-            spellCheck={false}
-            autoCapitalize="off"
-            autoComplete="off"
-            autoCorrect="off"
-            onChange={(event) => setText(withTypedSlash(input, event.target.value))}
-            onKeyDown={onKeyDown}
-          />
-          {headerPin && (
-            <button
-              type="button"
-              className={`palette-star${pins.includes(headerPin) ? " pinned" : ""}`}
-              title={pins.includes(headerPin) ? t("commandPalette.unpinCommand") : t("commandPalette.pinCommand")}
-              onMouseDown={(event) => event.preventDefault()}
-              onClick={() => togglePin(headerPin)}
-            >
-              <Star size={14} aria-hidden="true" />
-            </button>
-          )}
-          <span className="palette-keyhint">
-            <kbd>Ctrl</kbd> K
-          </span>
-        </div>
+        <PaletteHead
+          inputRef={inputRef}
+          badge={mode.action ? (mode.help ? t("commandPalette.help") : t("commandPalette.actions")) : null}
+          input={input}
+          listId={listId}
+          activeId={current >= 0 ? rowId(current) : undefined}
+          onInput={(value) => setText(withTypedSlash(input, value))}
+          onKeyDown={onKeyDown}
+          headerPin={headerPin}
+          pinned={headerPin !== null && pins.includes(headerPin)}
+          onTogglePin={togglePin}
+        />
 
         {mode.completionMode && completion?.signature && (
-          <div className="palette-signature">
-            <div className="palette-signature-line">
-              <span>/{completion.signature.path.join(" ")}</span>
-              {completion.signature.args.map((arg) => (
-                <span key={arg.label} className={arg.active ? "active" : undefined}>
-                  {arg.label}
-                </span>
-              ))}
-            </div>
-            <div className="palette-signature-help">
-              {completion.activeArg && !completion.activeArg.isFlag
-                ? `${completion.activeArg.name} ${completion.activeArg.required ? t("commandPalette.required") : t("commandPalette.optional")}${
-                    completion.activeArg.description ? ` - ${completion.activeArg.description}` : ""
-                  }`
-                : completion.signature.summary}
-            </div>
-          </div>
+          <PaletteSignature signature={completion.signature} activeArg={completion.activeArg} />
         )}
 
-        {/* In the tab order, so that the keyboard can scroll a long list too. */}
-        <div
-          id={listId}
-          className="palette-body menu-scroll"
-          ref={listRef}
-          role="listbox"
-          aria-label={t("commandPalette.results")}
-          tabIndex={0}
-          onKeyDown={(event) => {
-            if (event.key !== "Escape") return;
-            event.preventDefault();
-            event.stopPropagation();
-            close();
-          }}
-        >
+        <PaletteList ref={listRef} id={listId} onEscape={close}>
           {mode.completionMode ? (
-            suggestions.length === 0 ? (
-              ready ? (
-                <div className="palette-empty">
-                  <CornerDownLeft size={14} aria-hidden="true" /> {t("commandPalette.pressEnter")}
-                </div>
-              ) : (
-                noMatch
-              )
-            ) : (
-              suggestions.map((suggestion, index) => (
-                <div
-                  key={`${suggestion.value}\u0001${index}`}
-                  id={rowId(index)}
-                  data-row={index}
-                  role="option"
-                  aria-selected={index === current}
-                  className={`palette-row${index === current ? " selected" : ""}`}
-                  onMouseMove={() => index !== current && setSelected(index)}
-                  onMouseDown={(event) => event.preventDefault()}
-                  onClick={() => accept(suggestion)}
-                >
-                  <ChevronRight size={14} className="palette-row-icon" aria-hidden="true" />
-                  <span className="palette-row-label mono">{suggestion.label ?? suggestion.value}</span>
-                  {suggestion.hint && <span className="palette-row-hint">{suggestion.hint}</span>}
-                  {index === current && <kbd>tab</kbd>}
-                </div>
-              ))
-            )
-          ) : items.length === 0 ? (
-            noMatch
+            <SuggestionRows
+              suggestions={suggestions}
+              ready={ready}
+              current={current}
+              noMatch={noMatch}
+              rowId={rowId}
+              onHover={setSelected}
+              onAccept={accept}
+            />
           ) : (
-            paletteSections(items).map((section) => (
-              <div key={`${section.group}-${section.items[0].idx}`} className="palette-section">
-                <div className="palette-section-title">{groupTitle(section.group, t)}</div>
-                {section.items.map((item) => {
-                  const Icon = groupIcons[item.iconGroup] ?? Command;
-                  const pinned = pins.includes(item.pin);
-                  return (
-                    <div
-                      key={`${item.idx}`}
-                      id={rowId(item.idx)}
-                      data-row={item.idx}
-                      role="option"
-                      aria-selected={item.idx === current}
-                      className={`palette-row${item.idx === current ? " selected" : ""}`}
-                      onMouseMove={() => item.idx !== current && setSelected(item.idx)}
-                      onMouseDown={(event) => event.preventDefault()}
-                      onClick={() => choose(item)}
-                    >
-                      <Icon size={15} className="palette-row-icon" aria-hidden="true" />
-                      <span className={`palette-row-label${item.mono ? " mono" : ""}`}>{item.label}</span>
-                      {item.pathHint && <span className="palette-row-hint mono">{item.pathHint}</span>}
-                      <button
-                        type="button"
-                        className={`palette-star${pinned ? " pinned" : ""}`}
-                        title={pinned ? t("commandPalette.unpin") : t("commandPalette.pin")}
-                        onClick={(event) => {
-                          event.stopPropagation();
-                          togglePin(item.pin);
-                        }}
-                      >
-                        <Star size={13} aria-hidden="true" />
-                      </button>
-                    </div>
-                  );
-                })}
-              </div>
-            ))
+            <CommandRows
+              items={items}
+              pins={pins}
+              current={current}
+              noMatch={noMatch}
+              rowId={rowId}
+              onHover={setSelected}
+              onChoose={choose}
+              onTogglePin={togglePin}
+            />
           )}
-        </div>
+        </PaletteList>
 
-        <div className="palette-foot">
-          <span>
-            <kbd>↑</kbd>
-            <kbd>↓</kbd> {t("commandPalette.navigate")}
-          </span>
-          {mode.completionMode ? (
-            <>
-              <span>
-                <kbd>tab</kbd> {t("commandPalette.complete")}
-              </span>
-              <span>
-                <kbd>↵</kbd> {t("commandPalette.run")}
-              </span>
-            </>
-          ) : (
-            <span>
-              <kbd>↵</kbd> {t("commandPalette.select")}
-            </span>
-          )}
-          <span>
-            <Star size={11} aria-hidden="true" /> {t("commandPalette.pinHint")}
-          </span>
-          <span className="palette-foot-end">
-            <kbd>/</kbd> {t("commandPalette.actionsHint")}
-          </span>
-        </div>
+        <PaletteFoot completionMode={mode.completionMode} />
       </div>
     </div>,
     document.body,

@@ -1,20 +1,19 @@
 // One instance as a card: a square grid tile, a compact row, or a rail row of the sidebar; with
 // renaming in place, its card menu (from its menu button, a right click or the keyboard's menu
 // key) and the delete confirmation.
-import { Check, FolderInput, FolderOpen, Loader2, MoreVertical, Pin, Settings, Star } from "lucide-react";
 import { useId, useRef, useState, type CSSProperties, type DragEvent, type MouseEvent } from "react";
-import * as api from "../../api";
 import type { Instance } from "../../api/types";
 import { FrameDialog } from "../../components/frame_dialog";
 import { placePopup } from "../../components/widgets";
 import { useT } from "../../i18n";
+import { CardMeta, CardName, MoveToggle, PinToggle, SettingsButton } from "./card_controls";
+import { GridFace, RowFace, type CardControls } from "./card_faces";
 import { CardMenu, type CardMenuPlace } from "./card_menu";
 import { useClickOrDoubleClick } from "./click_or_double";
 import { instanceDragType, setDraggedInstance } from "./drag_state";
-import { iconSource, instanceIcon, InstanceImage } from "./instance_image";
+import { instanceIcon } from "./instance_image";
 import { pointerMenuPlace } from "./menu_place";
-import { RenameInput } from "./rename_input";
-import { folderIdOf, gameVersionOf, instanceTags, loaderLabel, type InstanceFolder } from "./sections";
+import { folderIdOf, type InstanceFolder } from "./sections";
 
 export interface InstanceCardProps {
   instance: Instance;
@@ -46,7 +45,6 @@ type MenuState = { place: CardMenuPlace; anchor: HTMLElement | null } | null;
 
 export function InstanceCard(props: InstanceCardProps) {
   const { instance, selected, running, updating, installing, accent, compact = false, rail = false } = props;
-  const t = useT();
   const featured = instance.featured === true;
   const [menu, setMenu] = useState<MenuState>(null);
   const [renaming, setRenaming] = useState<string | null>(null);
@@ -107,76 +105,26 @@ export function InstanceCard(props: InstanceCardProps) {
   ].filter(Boolean);
   const style = accent ? ({ "--lx-card-accent": accent } as CSSProperties) : undefined;
 
-  const name =
-    renaming !== null ? (
-      <RenameInput className="lx-card-rename" value={renaming} onChange={setRenaming} onFinish={finishRename} />
-    ) : (
-      <button
-        type="button"
-        className="lx-card-name"
-        title={featured ? instance.name : t("instances.doubleClickRename")}
-        onClick={(event) => {
-          event.stopPropagation();
-          nameClicks.onClick();
-        }}
-        onDoubleClick={(event) => {
-          event.stopPropagation();
-          nameClicks.onDoubleClick();
-        }}
-      >
-        {instance.name}
-      </button>
-    );
-
-  const pinToggle = !featured && (
-    <button
-      type="button"
-      className={instance.pinned ? "icon-btn lx-card-pin pinned" : "icon-btn lx-card-pin"}
-      title={instance.pinned ? t("instances.unpin") : t("instances.pin")}
-      aria-label={t(instance.pinned ? "instances.unpinNamed" : "instances.pinNamed", { name: instance.name })}
-      aria-pressed={instance.pinned === true}
-      onClick={(event) => {
-        event.stopPropagation();
-        props.onStar();
-      }}
-    >
-      <Pin size={14} aria-hidden="true" />
-    </button>
-  );
-  const moveToggle = !featured && (
-    <button
-      ref={moveButton}
-      type="button"
-      className="icon-btn lx-card-move"
-      title={t("instances.actions")}
-      aria-label={t("instances.actionsNamed", { name: instance.name })}
-      aria-haspopup="menu"
-      aria-expanded={menu?.anchor != null}
-      onClick={toggleAtButton}
-    >
-      {compact || rail ? <MoreVertical size={14} aria-hidden="true" /> : <FolderInput size={14} aria-hidden="true" />}
-    </button>
-  );
-  const settingsButton = (
-    <button
-      type="button"
-      className="icon-btn lx-card-settings"
-      title={t("instances.instanceSettings")}
-      aria-label={t("instances.instanceSettings")}
-      onClick={(event) => {
-        event.stopPropagation();
-        props.onSettings();
-      }}
-    >
-      <Settings size={14} aria-hidden="true" />
-    </button>
-  );
-  const meta = (
-    <span className="lx-card-meta">
-      <span className="lx-card-loader">{loaderLabel(instance.loader)}</span>
-      <span className="lx-card-version">{gameVersionOf(instance)}</span>
-    </span>
-  );
+  const controls: CardControls = {
+    name: (
+      <CardName
+        instance={instance}
+        featured={featured}
+        renaming={renaming}
+        onRenameChange={setRenaming}
+        onRenameFinish={finishRename}
+        onClick={nameClicks.onClick}
+        onDoubleClick={nameClicks.onDoubleClick}
+      />
+    ),
+    meta: <CardMeta instance={instance} />,
+    pinToggle: !featured && <PinToggle instance={instance} onStar={props.onStar} />,
+    moveToggle: !featured && (
+      <MoveToggle ref={moveButton} name={instance.name} expanded={menu?.anchor != null} dots={compact || rail} onClick={toggleAtButton} />
+    ),
+    settingsButton: <SettingsButton onSettings={props.onSettings} />,
+  };
+  const face = { instance, icon, accent, selected, running, updating, installing, controls };
 
   return (
     <div
@@ -192,112 +140,9 @@ export function InstanceCard(props: InstanceCardProps) {
       onContextMenu={openAtPointer}
     >
       {layout === "grid" ? (
-        <>
-          <div className="lx-card-banner">
-            {instance.banner ? (
-              <InstanceImage className="lx-card-banner-image" value={instance.banner} src={iconSource(instance.banner)} />
-            ) : (
-              <div className="lx-card-banner-pattern" aria-hidden="true" />
-            )}
-            <div className="lx-card-banner-shade" aria-hidden="true" />
-            <InstanceImage className="lx-card-icon" value={icon} src={iconSource(icon, accent)} />
-            {updating && (
-              <span className="lx-card-badge lx-card-updating">
-                <Loader2 size={12} className="spin" aria-hidden="true" />
-                {installing ? t("instances.downloading") : t("instances.updating")}
-              </span>
-            )}
-            <div className={instance.pinned ? "lx-card-tools keep" : "lx-card-tools"}>
-              <button
-                type="button"
-                className="icon-btn"
-                title={t("instances.openGameFolder")}
-                aria-label={t("instances.openGameFolder")}
-                onClick={(event) => {
-                  event.stopPropagation();
-                  api.openInstanceDir(instance.id).catch(() => undefined);
-                }}
-              >
-                <FolderOpen size={14} aria-hidden="true" />
-              </button>
-              {moveToggle}
-              {pinToggle}
-            </div>
-          </div>
-          <div className="lx-card-body">
-            {name}
-            {meta}
-            {instanceTags(instance).length > 0 && (
-              <div className="lx-card-tags">
-                {instanceTags(instance)
-                  .slice(0, 4)
-                  .map((tag) => (
-                    <button
-                      key={tag}
-                      type="button"
-                      className="lx-chip"
-                      onClick={(event) => {
-                        event.stopPropagation();
-                        props.onTagClick?.(tag);
-                      }}
-                    >
-                      {tag}
-                    </button>
-                  ))}
-              </div>
-            )}
-            <div className="lx-card-actions">
-              <button
-                type="button"
-                className={selected || running ? "btn btn-sm vizad-btn lx-card-main" : "btn btn-sm btn-secondary lx-card-main"}
-                onClick={(event) => {
-                  event.stopPropagation();
-                  props.onSelect();
-                }}
-              >
-                {running ? (
-                  <>
-                    <span className="lx-running-dot pulse" aria-hidden="true" />
-                    {t("instances.running")}
-                  </>
-                ) : selected ? (
-                  t("instances.selected")
-                ) : (
-                  t("instances.select")
-                )}
-              </button>
-              {settingsButton}
-            </div>
-          </div>
-        </>
+        <GridFace {...face} onSelect={props.onSelect} onTagClick={props.onTagClick} />
       ) : (
-        <>
-          <InstanceImage className="lx-card-icon" value={icon} src={iconSource(icon, accent)} />
-          <div className="lx-card-text">
-            {name}
-            {meta}
-          </div>
-          {updating && <Loader2 size={14} className="spin lx-card-spinner" aria-hidden="true" />}
-          <span className="lx-card-state">
-            {running ? (
-              <span className="lx-card-badge">
-                <span className="lx-running-dot pulse" aria-hidden="true" />
-                {t("instances.running")}
-              </span>
-            ) : selected ? (
-              <Check size={14} className="lx-card-check" aria-label={t("instances.selected")} />
-            ) : instance.pinned && !featured ? (
-              <Star size={14} className="lx-card-star" fill="currentColor" aria-hidden="true" />
-            ) : null}
-          </span>
-          {!rail && (
-            <span className="lx-card-hover">
-              {pinToggle}
-              {moveToggle}
-              {settingsButton}
-            </span>
-          )}
-        </>
+        <RowFace {...face} featured={featured} rail={rail} />
       )}
 
       {menu && (
