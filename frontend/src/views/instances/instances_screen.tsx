@@ -1,20 +1,21 @@
 // The instance library: every instance as a card, in the featured section, "Your instances" and
 // the user's folders, with a tag filter, grid or compact cards, drag and drop between sections
 // and a dropped pack file to import. Each section draws only the cards in and near the view.
-import { FolderPlus, LayoutGrid, List, Plus, Upload, X } from "lucide-react";
-import { useState, type DragEvent, type ReactNode } from "react";
+import { Plus } from "lucide-react";
+import { useState, type ReactNode } from "react";
 import type { Instance } from "../../api/types";
-import { Collapsible, SegmentedControl } from "../../components/widgets";
+import { Collapsible } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { readStored, writeStored } from "../../storage";
-import { carriesFiles, draggedInstance, droppedInstanceId, instanceDragType } from "./drag_state";
+import { draggedInstance } from "./drag_state";
 import { FolderHeader } from "./folder_header";
-import { InstanceCard } from "./instance_card";
+import { libraryCard, type LibraryCardInputs } from "./library_card";
+import { fileDrop, sectionDrop, type SectionKey } from "./library_drop";
+import { FileDropNote, LibraryHead, TagRow } from "./library_head";
 import {
   allTags,
   buildSections,
   dropIndex,
-  firstPackFile,
   folderColour,
   folderDeletion,
   folderIdOf,
@@ -26,36 +27,18 @@ import "./instances.css";
 
 export const compactKey = "lx-instances-compact";
 
-export interface InstancesScreenProps {
+export interface InstancesScreenProps extends LibraryCardInputs {
   instances: readonly Instance[];
   showFeatured?: boolean;
   foldersAboveInstances?: boolean;
   folders: readonly InstanceFolder[];
   settingsAccent?: string | null;
-  selectedId: string | null;
-  runningIds: ReadonlySet<string>;
-  maintainingIds: ReadonlySet<string>;
-  workingIds: ReadonlySet<string>;
-  installingId: string | null;
   /** Inside the all-instances overlay: no header, always compact, folders below. */
   embedded?: boolean;
-  onSelect: (id: string) => void;
-  onOpenSettings: (id: string) => void;
-  onStar: (instance: Instance) => void;
   onAdd: () => void;
   onImportFile?: (file: File) => void;
   onSaveFolders: (folders: InstanceFolder[]) => void;
-  onSaveInstance: (instance: Instance) => void;
-  onPlay: (id: string) => void;
-  onDelete: (id: string) => void;
-  /** The card menu's "Export…"; without it the entry is not shown. */
-  onExport?: (id: string) => void;
-  /** The card menu's "Share with friends"; without it the entry is not shown. */
-  onShare?: (id: string) => void;
 }
-
-/** The section a card sits in: a folder id, or null for "Your instances". */
-type SectionKey = string | null;
 
 /** A card or tile of a section's list, drawn only while it is in or near the view. */
 type ListEntry = { key: string; node: () => ReactNode };
@@ -105,62 +88,20 @@ export function InstancesScreen(props: InstancesScreenProps) {
     props.onSaveFolders(outcome.folders);
   };
 
-  const card = (instance: Instance) => {
-    const folder = folderOf.get(folderIdOf(instance) ?? "");
-    return (
-      <InstanceCard
-        key={instance.id}
-        instance={instance}
-        folders={folders}
-        selected={instance.id === props.selectedId}
-        running={props.runningIds.has(instance.id)}
-        updating={props.maintainingIds.has(instance.id) || props.workingIds.has(instance.id)}
-        installing={instance.id === props.installingId}
-        accent={folder?.color ?? null}
-        compact={compact}
-        onSelect={() => props.onSelect(instance.id)}
-        onSettings={() => props.onOpenSettings(instance.id)}
-        onStar={() => props.onStar(instance)}
-        onAssign={(folderId) => props.onSaveInstance({ ...instance, folder_id: folderId })}
-        onNewFolder={() => props.onSaveInstance({ ...instance, folder_id: createFolder() })}
-        onRename={(name) => props.onSaveInstance({ ...instance, name })}
-        onTagClick={(tag) => setTagFilter(tag)}
-        onDragStateChange={(from) => {
-          setDragFrom(from);
-          if (from === undefined) setOver(undefined);
-        }}
-        onPlay={() => props.onPlay(instance.id)}
-        onDelete={() => props.onDelete(instance.id)}
-        onExport={props.onExport ? () => props.onExport?.(instance.id) : undefined}
-        onShare={props.onShare ? () => props.onShare?.(instance.id) : undefined}
-      />
-    );
-  };
+  const card = (instance: Instance) =>
+    libraryCard(instance, folders, props, {
+      accent: folderOf.get(folderIdOf(instance) ?? "")?.color ?? null,
+      compact,
+      createFolder,
+      onTagClick: (tag) => setTagFilter(tag),
+      onDragStateChange: (from) => {
+        setDragFrom(from);
+        if (from === undefined) setOver(undefined);
+      },
+    });
 
-  // A drop section's handlers: only card drags from another section count.
-  const dropTarget = (key: SectionKey) => ({
-    onDragOver: (event: DragEvent) => {
-      const cardDrag = dragFrom !== undefined || [...event.dataTransfer.types].includes(instanceDragType);
-      if (!cardDrag || carriesFiles(event.dataTransfer) || dragFrom === key) return;
-      event.preventDefault();
-      event.dataTransfer.dropEffect = "move";
-      if (over !== key) setOver(key);
-    },
-    onDragLeave: (event: DragEvent) => {
-      const next = event.relatedTarget;
-      if (next instanceof Node && event.currentTarget.contains(next)) return;
-      if (over === key) setOver(undefined);
-    },
-    onDrop: (event: DragEvent) => {
-      if (carriesFiles(event.dataTransfer)) return;
-      event.preventDefault();
-      event.stopPropagation();
-      setOver(undefined);
-      const id = droppedInstanceId(event.dataTransfer);
-      const instance = instances.find((entry) => entry.id === id);
-      if (instance && instance.featured !== true) props.onSaveInstance({ ...instance, folder_id: key });
-    },
-  });
+  const drag = { dragFrom, over, setOver };
+  const dropTarget = (key: SectionKey) => sectionDrop(key, drag, instances, props.onSaveInstance);
 
   const dragged = instances.find((instance) => instance.id === draggedInstance()) ?? null;
   // Only the cards in and near the view are drawn; the dragged one stays until its drag ends.
@@ -240,75 +181,13 @@ export function InstancesScreen(props: InstancesScreenProps) {
     );
   });
 
-  const screenDrop = props.onImportFile
-    ? {
-        onDragOver: (event: DragEvent) => {
-          if (!carriesFiles(event.dataTransfer)) return;
-          event.preventDefault();
-          if (!filesOver) setFilesOver(true);
-        },
-        onDragLeave: (event: DragEvent) => {
-          const next = event.relatedTarget;
-          if (next instanceof Node && event.currentTarget.contains(next)) return;
-          setFilesOver(false);
-        },
-        onDrop: (event: DragEvent) => {
-          if (!carriesFiles(event.dataTransfer)) return;
-          event.preventDefault();
-          setFilesOver(false);
-          const file = firstPackFile([...event.dataTransfer.files]);
-          if (file) props.onImportFile?.(file);
-        },
-      }
-    : {};
+  const screenDrop = fileDrop(filesOver, setFilesOver, props.onImportFile);
 
   return (
     <div className={embedded ? "lx-instances embedded" : "lx-instances"} {...screenDrop}>
-      {!embedded && (
-        <header className="lx-instances-head">
-          <h1 className="lx-instances-title font-mc">{t("instances.title")}</h1>
-          <SegmentedControl
-            value={compact ? "compact" : "grid"}
-            onChange={(id) => setCompact(id === "compact")}
-            size="sm"
-            options={[
-              { id: "grid", label: <LayoutGrid size={14} aria-label={t("instances.gridView")} />, title: t("instances.gridView") },
-              { id: "compact", label: <List size={14} aria-label={t("instances.compactView")} />, title: t("instances.compactView") },
-            ]}
-          />
-          <span className="lx-instances-head-gap" />
-          <button type="button" className="btn btn-secondary btn-sm" onClick={createFolder}>
-            <FolderPlus size={14} aria-hidden="true" />
-            {t("instances.newFolder")}
-          </button>
-          <button type="button" className="btn vizad-btn btn-sm" onClick={props.onAdd}>
-            <Plus size={14} aria-hidden="true" />
-            {t("instances.newInstance")}
-          </button>
-        </header>
-      )}
+      {!embedded && <LibraryHead compact={compact} onCompact={setCompact} onNewFolder={createFolder} onAdd={props.onAdd} />}
 
-      {tags.length > 0 && (
-        <div className="lx-tag-row">
-          {tags.map((tag) => (
-            <button
-              key={tag}
-              type="button"
-              className={tag === tagFilter ? "lx-chip active" : "lx-chip"}
-              aria-pressed={tag === tagFilter}
-              onClick={() => setTagFilter(tag === tagFilter ? null : tag)}
-            >
-              {tag}
-            </button>
-          ))}
-          {tagFilter !== null && (
-            <button type="button" className="btn btn-ghost btn-sm" onClick={() => setTagFilter(null)}>
-              <X size={12} aria-hidden="true" />
-              {t("instances.clear")}
-            </button>
-          )}
-        </div>
-      )}
+      {tags.length > 0 && <TagRow tags={tags} filter={tagFilter} onFilter={setTagFilter} />}
 
       {sections.featured.length > 0 && (
         <section className="lx-section">
@@ -318,13 +197,7 @@ export function InstancesScreen(props: InstancesScreenProps) {
       )}
       {foldersAbove ? [...folderSections, own] : [own, ...folderSections]}
 
-      {filesOver && (
-        <div className="lx-file-drop fade-in" aria-live="polite">
-          <Upload size={28} aria-hidden="true" />
-          <strong>{t("addInstance.dropToImport")}</strong>
-          <span>{t("addInstance.dropHint")}</span>
-        </div>
-      )}
+      {filesOver && <FileDropNote />}
     </div>
   );
 }
