@@ -1,51 +1,27 @@
 // The one place new instances come from: an empty instance (Custom), a modpack of a platform
 // (Modrinth, CurseForge), a packwiz pack, other launchers' instances (Import), a dropped or
 // uploaded pack archive, or a shared pack offered by a link. Every pack runs through the preflight.
-import { Upload, X } from "lucide-react";
-import { useEffect, useId, useRef, useState, type CSSProperties, type DragEvent } from "react";
+import { useEffect, useId, useRef, useState, type DragEvent } from "react";
 import * as api from "../../api";
 import type { PackFileInfo } from "../../api/commands.generated";
 import type { FeaturedPack, Instance, LauncherSettings } from "../../api/types";
-import { FlavorPicker } from "../../components/flavor_picker";
 import { FrameDialog } from "../../components/frame_dialog";
 import { dismissToast, progressToast } from "../../components/toasts";
-import { SegmentedControl, useDelayedClose } from "../../components/widgets";
+import { useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
 import { firstPackFile, isSharedPack, packBaseName } from "./add_instance_rules";
+import { AddInstanceHead, PackDropNote, SourceTabs } from "./add_instance_frame";
 import { CancelDownloadConfirm } from "./cancel_download_confirm";
-import { CustomTab } from "./custom_tab";
-import { ImportTab } from "./import_tab";
-import { ManualDownloadsStep } from "./manual_downloads_step";
-import { ModpackBrowser } from "./modpack_browser";
-import { OptionalContentStep } from "./optional_content_step";
 import type { ManualFile } from "./pending_pack";
-import { PackwizTab } from "./packwiz_tab";
-import { PreflightProgress } from "./preflight_progress";
-import { SharedPackOffer, sharedPendingPack } from "./shared_pack_offer";
-import { sourceTabAccent } from "./source_tab_accent";
+import { PackStepView } from "./pack_step_view";
+import { SourceTabBody } from "./source_tab_body";
+import { accentStyle, isPlatformTab, type AddInstanceTab } from "./source_tabs";
 import { usePendingPack } from "./use_pending_pack";
 import "./add_instance.css";
 import "./preflight.css";
 
-export type AddInstanceTab = "custom" | "modrinth" | "curseforge" | "packwiz" | "import";
-
-const tabOrder: readonly AddInstanceTab[] = ["custom", "modrinth", "curseforge", "packwiz", "import"];
-
-const isPlatformTab = (tab: AddInstanceTab): tab is "modrinth" | "curseforge" => tab === "modrinth" || tab === "curseforge";
-
-/** Each tab's accent shades 300 to 700; Custom keeps the theme's. */
-const tabAccents: Partial<Record<AddInstanceTab, string[]>> = {
-  packwiz: ["#f9a8d4", "#f472b6", "#ec4899", "#db2777", "#be185d"],
-  import: ["#93c5fd", "#60a5fa", "#3b82f6", "#2563eb", "#1d4ed8"],
-};
-
-function accentStyle(tab: AddInstanceTab): CSSProperties | undefined {
-  if (isPlatformTab(tab)) return sourceTabAccent(tab);
-  const shades = tabAccents[tab];
-  if (!shades) return undefined;
-  return Object.fromEntries(shades.map((shade, index) => [`--color-vizad-${300 + index * 100}`, shade])) as CSSProperties;
-}
+export type { AddInstanceTab } from "./source_tabs";
 
 export interface AddInstanceDialogProps {
   /** A new-pack install started from here is running. */
@@ -93,7 +69,7 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
     },
     watchedFolders: () => props.settings?.manual_download_folders,
   });
-  const { pending, step } = pipeline;
+  const { pending } = pipeline;
 
   const share = isSharedPack(props.initialPackwiz) && !shareDismissed ? props.initialPackwiz : null;
   const startPending = pipeline.start;
@@ -160,47 +136,14 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
     setTab(next);
   };
 
-  const upload = async () => {
-    try {
-      const picked = await api.pickModpackFile();
-      if (picked !== null) startPending({ kind: "file", source: picked.source, path: picked.path, name: packBaseName(picked.path) });
-    } catch (failure) {
-      onError(failureText(failure));
-    }
-  };
-
   const working = busy || pipeline.busy || installing;
   const showTabs = !importOnly && share === null;
   const packTitle = (pending?.name ?? "") || t("addInstance.modpackFallback");
   const size = !isPlatformTab(tab) || !showTabs ? "base" : detailOpen ? "detail" : filtersOpen ? "filters" : "base";
   const width = size === "detail" ? "min(1100px, 96vw)" : size === "filters" ? "min(1040px, 96vw)" : 640;
 
-  let stepView = null;
-  if (pending !== null)
-    stepView =
-      step === null ? (
-        <PreflightProgress stage={pipeline.stage} />
-      ) : step.kind === "flavors" ? (
-        <FlavorPicker title={packTitle} groups={step.groups} busy={working} onBack={pipeline.leave} onConfirm={pipeline.finish} />
-      ) : step.kind === "optional" ? (
-        <OptionalContentStep
-          title={packTitle}
-          components={step.components}
-          busy={working}
-          onBack={pipeline.leave}
-          onConfirm={pipeline.finish}
-        />
-      ) : (
-        <ManualDownloadsStep
-          title={packTitle}
-          blocked={step.needed}
-          initialFolders={step.folders}
-          busy={working}
-          onBack={pipeline.leave}
-          onConfirm={pipeline.continueInstall}
-          onFoldersChange={(folders) => props.applySettings({ manual_download_folders: folders })}
-        />
-      );
+  const stepView =
+    pending === null ? null : <PackStepView pipeline={pipeline} title={packTitle} busy={working} applySettings={props.applySettings} />;
 
   return (
     <FrameDialog closing={closing} onDismiss={onBackdrop} onEscape={onEscape} labelledBy={titleId} width={width}>
@@ -217,67 +160,33 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
         }}
         onDrop={onDrop}
       >
-        <div className="dialog-head">
-          <h2 className="dialog-title" id={titleId}>
-            {importOnly ? t("addInstance.tab.import") : t("addInstance.newInstance")}
-          </h2>
-          <button type="button" className="icon-btn" title={t("common.close")} aria-label={t("common.close")} onClick={askClose}>
-            <X size={16} aria-hidden="true" />
-          </button>
-        </div>
-        {showTabs && (
-          <div className="add-instance-tabs">
-            <SegmentedControl
-              value={tab}
-              onChange={changeTab}
-              options={tabOrder.map((id) => ({ id, label: t(`addInstance.tab.${id}`) }))}
-            />
-          </div>
-        )}
+        <AddInstanceHead titleId={titleId} importOnly={importOnly} onClose={askClose} />
+        {showTabs && <SourceTabs tab={tab} onChange={changeTab} />}
         {stepView !== null && <div className="dialog-body preflight-body">{stepView}</div>}
         {/* Hidden, not unmounted, while a pack is on its way: leaving it returns to the same place. */}
         <div className="dialog-body" hidden={stepView !== null}>
-          {share !== null && pending === null ? (
-            <SharedPackOffer
-              share={share}
-              busy={working}
-              onInstall={() => startPending(sharedPendingPack(share))}
-              onCancel={() => {
-                setShareDismissed(true);
-                close();
-              }}
-            />
-          ) : tab === "custom" ? (
-            <CustomTab onCreated={onCreated} onError={onError} />
-          ) : isPlatformTab(tab) ? (
-            <ModpackBrowser
-              source={tab}
-              detailInstanceId={props.detailInstanceId}
-              installing={working}
-              featured={props.featured}
-              featuredEnabled={props.featuredEnabled}
-              onInstall={(projectId, versionId, title) =>
-                startPending({ kind: "modpack", source: tab, projectId, versionId, name: title })
-              }
-              onUpload={() => void upload()}
-              onOpenFeatured={props.onOpenFeatured}
-              onEnableFeatured={props.onEnableFeatured}
-              onFiltersOpenChange={setFiltersOpen}
-              onDetailOpenChange={setDetailOpen}
-            />
-          ) : tab === "packwiz" ? (
-            <PackwizTab busy={working} onPending={startPending} onError={onError} />
-          ) : (
-            <ImportTab busy={working} setBusy={setBusy} onCreated={onCreated} onError={onError} />
-          )}
+          <SourceTabBody
+            tab={tab}
+            share={pending === null ? share : null}
+            busy={working}
+            setBusy={setBusy}
+            startPending={startPending}
+            onDismissShare={() => {
+              setShareDismissed(true);
+              close();
+            }}
+            detailInstanceId={props.detailInstanceId}
+            featured={props.featured}
+            featuredEnabled={props.featuredEnabled}
+            onCreated={onCreated}
+            onError={onError}
+            onOpenFeatured={props.onOpenFeatured}
+            onEnableFeatured={props.onEnableFeatured}
+            onFiltersOpenChange={setFiltersOpen}
+            onDetailOpenChange={setDetailOpen}
+          />
         </div>
-        {dragOver && pending === null && (
-          <div className="add-instance-drop" aria-hidden="true">
-            <Upload size={28} />
-            <div className="add-instance-drop-title">{t("addInstance.dropToImport")}</div>
-            <div className="add-instance-muted">{t("addInstance.dropHint")}</div>
-          </div>
-        )}
+        {dragOver && pending === null && <PackDropNote />}
         {pipeline.confirmingCancel && <CancelDownloadConfirm onKeep={pipeline.keepGoing} onCancel={cancelPending} />}
       </div>
     </FrameDialog>
