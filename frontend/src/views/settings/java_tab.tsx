@@ -1,19 +1,14 @@
 // The Java tab: the default Java policy, the system Java, the managed runtimes and their download.
-import { FolderOpen, Loader2, RefreshCw, Trash2 } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import * as api from "../../api";
 import { toast } from "../../components/toasts";
-import { Field, InfoRow, Section, Select, Skeleton, TwoColumnLayout } from "../../components/widgets";
+import { TwoColumnLayout } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { plainErrorLine } from "../../api/plain_error";
 import { failureText } from "../../api/failure_text";
-import { BlurTextField } from "./blur_text_field";
 import {
   cachedRuntimes,
   cachedStatus,
-  downloadMajors,
-  javaChoiceChange,
-  javaChoiceShown,
   readRuntimes,
   readStatus,
   rememberRuntimes,
@@ -21,6 +16,8 @@ import {
   type JavaRuntime,
   type JavaStatus,
 } from "./java_data";
+import { JavaPolicySection } from "./java_policy_section";
+import { JavaRuntimesSection } from "./java_runtimes_section";
 import type { TabProps } from "./settings_props";
 import { resetSection } from "./settings_rules";
 
@@ -113,118 +110,25 @@ export function JavaTab({ settings, defaults, save, reset, resetCount, instanceI
     }
   };
 
-  const listed = status?.runtimes ?? [];
-  const shown = javaChoiceShown(settings.java_policy, settings.java_path, listed.map((runtime) => runtime.path));
-  // The path field's text: the stored path, unless that path is a listed runtime's (shown as its entry).
-  const storedPath = typeof settings.java_path === "string" ? settings.java_path : "";
-  const pathText = listed.some((runtime) => runtime.path === storedPath) ? "" : storedPath;
-  const options = [
-    { value: "auto", label: t("settings.java.auto") },
-    ...(status?.system
-      ? [{ value: "system", label: `${t("settings.java.systemJava")}${status.system.major !== null ? ` ${status.system.major}` : ""}` }]
-      : []),
-    ...listed.map((runtime) => ({ value: runtime.path, label: runtime.label })),
-    { value: "custom", label: t("settings.java.custom") },
-  ];
-
-  const systemText = status?.system
-    ? (status.system.version ?? t("settings.java.javaN", { n: status.system.major ?? "?" }))
-    : t("settings.java.notFound");
-  const majors = new Set((runtimes ?? []).map((runtime) => runtime.major));
-
   return (
     <TwoColumnLayout>
-      <Section
-        title={t("settings.java.policyTitle")}
+      <JavaPolicySection
+        settings={settings}
+        save={save}
+        resetCount={resetCount}
         onReset={defaults ? () => reset(resetSection(settings, defaults, "java")) : undefined}
-      >
-        <Field label={t("settings.java.which")} hint={t("settings.java.whichHint")}>
-          <Select<string>
-            value={options.some((option) => option.value === shown) ? shown : null}
-            ariaLabel={t("settings.java.which")}
-            options={options}
-            onChange={(choice) => save(javaChoiceChange(choice, pathText))}
-          />
-        </Field>
-        {shown === "custom" && (
-          <Field label={t("settings.java.execPath")}>
-            <BlurTextField
-              key={`java:${resetCount}:${pathText}`}
-              mono
-              stored={settings.java_path}
-              placeholder={t("settings.java.pathPlaceholder")}
-              ariaLabel={t("settings.java.execPath")}
-              onSave={(value) => save({ java_policy: "custom", java_path: value })}
-            />
-          </Field>
-        )}
-        <button type="button" className="btn btn-ghost btn-sm settings-start" onClick={refresh}>
-          <RefreshCw size={14} className={statusBusy ? "spin" : undefined} aria-hidden="true" />
-          {t("settings.java.rescan")}
-        </button>
-      </Section>
-      <Section title={t("settings.java.runtimesTitle")}>
-        <InfoRow label={t("settings.java.systemJava")} value={statusLoading && status === null ? <Skeleton className="settings-skeleton-value" /> : systemText} />
-        <Field label={t("settings.java.downloaded")}>
-          {runtimes === null ? (
-            <>
-              <Skeleton className="settings-skeleton-row" />
-              <Skeleton className="settings-skeleton-row" />
-            </>
-          ) : runtimes.length === 0 ? (
-            <p className="settings-note">{t("settings.java.none")}</p>
-          ) : (
-            <ul className="settings-folders">
-              {runtimes.map((runtime) => (
-                <li key={runtime.path} className="settings-folder">
-                  <span className="settings-folder-path" title={runtime.path}>
-                    {runtime.label}
-                  </span>
-                  <button
-                    type="button"
-                    className="icon-btn settings-hover-action"
-                    title={t("settings.java.openFolder")}
-                    aria-label={t("settings.java.openFolder")}
-                    onClick={() => void api.revealPath(runtime.path).catch(() => undefined)}
-                  >
-                    <FolderOpen size={14} aria-hidden="true" />
-                  </button>
-                  <button
-                    type="button"
-                    className="icon-btn settings-hover-action"
-                    title={t("settings.java.uninstall")}
-                    aria-label={t("settings.java.uninstall")}
-                    onClick={() => void remove(runtime.path)}
-                  >
-                    <Trash2 size={14} aria-hidden="true" />
-                  </button>
-                </li>
-              ))}
-            </ul>
-          )}
-        </Field>
-        <Field label={t("settings.java.downloadVersion")}>
-          <div className="settings-row-inline">
-            {downloadMajors.map((major) => {
-              const present = majors.has(major);
-              return (
-                <button
-                  key={major}
-                  type="button"
-                  className="btn btn-secondary btn-sm"
-                  disabled={downloading !== null || present}
-                  onClick={() => void download(major)}
-                >
-                  {downloading === major && <Loader2 size={14} className="spin" aria-hidden="true" />}
-                  {t("settings.java.javaN", { n: major })}
-                  {present ? " ✓" : ""}
-                </button>
-              );
-            })}
-          </div>
-        </Field>
-        <p className="settings-note">{t("settings.java.temurin")}</p>
-      </Section>
+        status={status}
+        statusBusy={statusBusy}
+        onRescan={refresh}
+      />
+      <JavaRuntimesSection
+        runtimes={runtimes}
+        status={status}
+        statusLoading={statusLoading}
+        downloading={downloading}
+        onDownload={(major) => void download(major)}
+        onRemove={(path) => void remove(path)}
+      />
     </TwoColumnLayout>
   );
 }
