@@ -1,6 +1,5 @@
 // One project's page in the add-content browser: its description or its versions, and the main
 // button that adds, shows as installed, or uninstalls it. Mounted afresh per project.
-import { Check, Loader2 } from "lucide-react";
 import { useEffect, useRef, useState, type CSSProperties } from "react";
 import { contentDetail, contentVersions, installContent, installContentVersion, removeContent } from "../../../api/content";
 import type { ContentFilters } from "../../../api/content_filters";
@@ -8,11 +7,9 @@ import { sourceUrl } from "../../../api/links";
 import { openExternal } from "../../../api/shell";
 import {
   BrowseDetail,
-  formatCount,
   hitKey,
   isCancelled,
   runWithDownloadToast,
-  Spinner,
   VersionList,
   type SearchHit,
   type VersionSummary,
@@ -20,11 +17,11 @@ import {
   readVersionSummaries,
   type ProjectDetailAnswer,
 } from "../../../components/browse";
-import { MarkdownView } from "../../../components/markdown_view";
 import { toast } from "../../../components/toasts";
-import { useLocale, useT } from "../../../i18n";
+import { useT } from "../../../i18n";
 import { failureText } from "../../../api/failure_text";
 import { installedToastText, readInstallAnswer, sourceName, type InstalledItem } from "./browser_rules";
+import { DetailActions, DetailBody, DetailSubtitle } from "./detail_parts";
 import { installedPathOf, installedVersionOf, isInstalled, isLocked, type InstalledMaps, type ProjectType } from "./installed_maps";
 
 export interface ContentDetailProps {
@@ -40,9 +37,6 @@ export interface ContentDetailProps {
   onUninstalled: (path: string) => void;
   onUnlock?: () => void;
 }
-
-
-
 
 /** `latest`, a version id, `uninstall`, or null while idle. */
 type Busy = string | null;
@@ -60,7 +54,6 @@ export function ContentDetail({
   onUnlock,
 }: ContentDetailProps) {
   const t = useT();
-  const locale = useLocale();
   const [detail, setDetail] = useState<ProjectDetailAnswer | null>(null);
   const [versions, setVersions] = useState<VersionSummary[] | null>(null);
   const [busy, setBusy] = useState<Busy>(null);
@@ -150,88 +143,35 @@ export function ContentDetail({
     openExternal(url).catch(() => undefined);
   };
 
-  const description = detail?.description ?? hit.description;
   // A hit made from an installed file carries 0 downloads: the detail's figure is the better one.
   const downloads = hit.downloads || detail?.downloads || 0;
   const latest = versions && versions.length > 0 ? versions[0].version_number : null;
-  const subtitle = (
-    <>
-      {description && <span className="add-content-description">{description}</span>}
-      <span className="add-content-facts">
-        {t("addContent.downloads", { count: downloads, shown: formatCount(downloads, locale) })}
-        {latest !== null && ` · ${t("addContent.latestVersion", { version: latest })}`}
-      </span>
-    </>
-  );
-
-  const working = busy === "latest" || busy === "uninstall";
-  let mainAction;
-  if (locked)
-    mainAction = onUnlock ? (
-      <button type="button" className="btn btn-secondary add-content-unlock" title={t("addContent.unlockTitle")} onClick={onUnlock}>
-        {t("addContent.managedUnlock")}
-      </button>
-    ) : (
-      <p className="add-content-locked text-muted">{t("addContent.managedLocked")}</p>
-    );
-  else if (canUninstall)
-    mainAction = (
-      <button type="button" className="btn btn-danger" disabled={busy !== null} onClick={() => void uninstall()}>
-        {working && <Loader2 size={14} className="spin" aria-hidden="true" />}
-        {t("addContent.uninstall")}
-      </button>
-    );
-  else if (installedNow)
-    mainAction = (
-      <button type="button" className="btn btn-secondary" disabled>
-        <Check size={14} aria-hidden="true" />
-        {t("addContent.installedBadge")}
-      </button>
-    );
-  else
-    mainAction = (
-      <button type="button" className="btn vizad-btn" disabled={busy !== null} onClick={() => void install(null)}>
-        {working && <Loader2 size={14} className="spin" aria-hidden="true" />}
-        {t("common.add")}
-      </button>
-    );
-
-  const actions = (
-    <>
-      {mainAction}
-      <button
-        type="button"
-        className="btn btn-sm btn-secondary"
-        title={t(showVersions ? "addContent.backToDescription" : "addContent.showAllVersions")}
-        aria-pressed={showVersions}
-        onClick={() => setShowVersions(!showVersions)}
-      >
-        {t(showVersions ? "addContent.description" : "addContent.versions")}
-      </button>
-    </>
-  );
-
   const bodyText = detail ? (detail.body ?? detail.description ?? "") : detailFailed ? (hit.description ?? "") : null;
-  const body =
-    bodyText === null ? (
-      <div className="add-content-waiting">
-        <Spinner size={20} />
-      </div>
-    ) : (
-      <MarkdownView>{bodyText}</MarkdownView>
-    );
 
   return (
     <BrowseDetail
       hit={{ ...hit, title }}
       accentStyle={accentStyle}
-      subtitle={subtitle}
+      subtitle={<DetailSubtitle description={detail?.description ?? hit.description} downloads={downloads} latest={latest} />}
       onExternal={openPage}
       externalTitle={t("mods.viewOn", { source: shownSource })}
-      actions={actions}
+      actions={
+        <DetailActions
+          locked={locked}
+          canUninstall={canUninstall}
+          installedNow={installedNow}
+          busy={busy !== null}
+          working={busy === "latest" || busy === "uninstall"}
+          showVersions={showVersions}
+          onUnlock={onUnlock}
+          onUninstall={() => void uninstall()}
+          onInstall={() => void install(null)}
+          onToggleVersions={() => setShowVersions(!showVersions)}
+        />
+      }
       error={error}
       showVersions={showVersions}
-      body={body}
+      body={<DetailBody text={bodyText} />}
       versions={
         <VersionList
           instanceId={instanceId}
