@@ -59,15 +59,17 @@ concept IsTagged = requires { json::Tagged<T>::tag; };
 template <class T>
 concept Flattens = requires { json::Record<T>::flatten; };
 
-// "  key?: type;" for every field of the record, then those of the record it flattens.
+// "  key: type;" for every field of the record, then those of the record it flattens; "key?:"
+// where the writer may leave the key out.
 template <class T>
 void field_lines(TsModule& m, std::vector<std::string>& out) {
     std::apply(
         [&](const auto&... f) {
             auto line = [&](const auto& field) {
                 using F = std::remove_cvref_t<decltype(field)>;
-                // Only a required key that the writer never leaves out is always there.
-                bool always = field.presence == json::Presence::Required && field.skip == nullptr;
+                // The writer writes every key but those its skip policy leaves out, whatever
+                // the reader would tolerate missing: only a skippable key may be absent.
+                bool always = field.skip == nullptr;
                 out.push_back(std::string(field.key) + (always ? ": " : "?: ") +
                               TsCodec<typename F::codec, typename F::member_type>::text(m) + ";");
             };

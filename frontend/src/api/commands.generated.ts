@@ -10,21 +10,21 @@ export interface FeaturedPack {
   id: string;
   name: string;
   pack_url: string;
-  icon?: string | null;
-  banner?: string | null;
-  logo?: string | null;
-  server?: FeaturedServer | null;
-  modrinth_server_id?: string | null;
-  news_url?: string | null;
-  playercount_url?: string | null;
-  locked_default?: boolean;
+  icon: string | null;
+  banner: string | null;
+  logo: string | null;
+  server: FeaturedServer | null;
+  modrinth_server_id: string | null;
+  news_url: string | null;
+  playercount_url: string | null;
+  locked_default: boolean;
   mc_version: string;
   loader: string;
-  loader_version?: string;
-  unsup?: boolean;
-  unsup_public_key?: string | null;
-  modrinth_ids?: string[];
-  curseforge_ids?: string[];
+  loader_version: string;
+  unsup: boolean;
+  unsup_public_key: string | null;
+  modrinth_ids: string[];
+  curseforge_ids: string[];
 }
 
 export interface FeaturedServer {
@@ -33,13 +33,13 @@ export interface FeaturedServer {
 }
 
 export interface CliReady {
-  open?: string | null;
-  command?: string | null;
+  open: string | null;
+  command: string | null;
 }
 
 export interface CliStatus {
-  installed?: boolean;
-  path?: string | null;
+  installed: boolean;
+  path: string | null;
 }
 
 export interface MenuCommand {
@@ -52,134 +52,134 @@ export interface Instance {
   name: string;
   minecraft_version: string;
   loader: "vanilla" | "neo_forge" | "forge" | "fabric" | "quilt";
-  loader_version?: { channel: "stable" | "unstable" } | { channel: "exact"; value: string };
-  max_memory_mb?: number | null;
-  min_memory_mb?: number | null;
-  java_path?: string | null;
-  java_policy?: string | null;
-  extra_jvm_args?: string[];
-  resolution?: [number, number] | null;
-  pre_launch_command?: string | null;
-  post_exit_command?: string | null;
-  pack?: PackSource;
-  featured?: boolean;
-  pinned?: boolean;
-  icon?: string | null;
-  banner?: string | null;
-  logo?: string | null;
-  modpack_locked?: boolean;
-  news_url?: string | null;
-  playercount_url?: string | null;
-  show_news?: boolean;
-  show_playercount?: boolean;
+  loader_version: { channel: "stable" | "unstable" } | { channel: "exact"; value: string };
+  max_memory_mb: number | null;
+  min_memory_mb: number | null;
+  java_path: string | null;
+  java_policy: string | null;
+  extra_jvm_args: string[];
+  resolution: [number, number] | null;
+  pre_launch_command: string | null;
+  post_exit_command: string | null;
+  pack: PackSource;
+  featured: boolean;
+  pinned: boolean;
+  icon: string | null;
+  banner: string | null;
+  logo: string | null;
+  modpack_locked: boolean;
+  news_url: string | null;
+  playercount_url: string | null;
+  show_news: boolean;
+  show_playercount: boolean;
   created_at: string;
-  last_played?: string | null;
-  playtime_seconds?: number;
-  notes?: string | null;
-  tags?: string[];
-  folder_id?: string | null;
-  optional_mods?: string[] | null;
-  unsup_flavors?: string[] | null;
-  unsup_public_key?: string | null;
-  pinned_settings?: string[];
-  account_override?: string | null;
-  auto_join?: QuickPlay | null;
-  share?: PackShare | null;
-  shared_by?: string | null;
-  shared_origin?: boolean;
-  global_files_enabled?: boolean;
-  global_files_profile?: string | null;
-  integrations?: Record<string, boolean>;
-  schematic_folders?: Record<string, string>;
+  last_played: string | null;
+  playtime_seconds: number;
+  notes: string | null;
+  tags: string[];
+  folder_id: string | null;
+  optional_mods: string[] | null;
+  unsup_flavors: string[] | null;
+  unsup_public_key: string | null;
+  pinned_settings: string[];
+  account_override: string | null;
+  auto_join: QuickPlay | null;
+  share: PackShare | null;
+  shared_by: string | null;
+  shared_origin: boolean;
+  global_files_enabled: boolean;
+  global_files_profile: string | null;
+  integrations: Record<string, boolean>;
+  schematic_folders: Record<string, string>;
 }
 
 export type PackSource =
   | { kind: "none" }
-  | { kind: "packwiz"; url: string; unsup?: boolean }
-  | { kind: "modrinth"; project_id?: string | null; version_id: string }
+  | { kind: "packwiz"; url: string; unsup: boolean }
+  | { kind: "modrinth"; project_id: string | null; version_id: string }
   | { kind: "curseforge"; project_id: string; file_id: string };
 
 export interface PackShare {
   repo_owner: string;
   repo_name: string;
   repo_url: string;
-  branch?: string;
+  branch: string;
   pack_url: string;
   config_id: string;
   created_at: string;
-  last_published?: string | null;
-  published_version?: string | null;
-  published_index_hash?: string | null;
-  published_signature?: string | null;
-  incomplete?: boolean;
-  provider?: "github" | "gitlab";
-  params?: SharePackParams;
-  published_params?: SharePackParams;
+  last_published: string | null;
+  published_version: string | null;
+  published_index_hash: string | null;
+  published_signature: string | null;
+  incomplete: boolean;
+  provider: "github" | "gitlab";
+  params: SharePackParams;
+  published_params: SharePackParams;
 }
 
 export interface SharePackParams {
-  author?: string | null;
-  description?: string | null;
-  min_memory_mb?: number | null;
-  max_memory_mb?: number | null;
-  jvm_args?: string[];
-  news_url?: string | null;
-  playercount_url?: string | null;
-  news?: SharedNews | null;
+  author: string | null;
+  description: string | null;
+  min_memory_mb: number | null;
+  max_memory_mb: number | null;
+  jvm_args: string[];
+  news_url: string | null;
+  playercount_url: string | null;
+  news: SharedNews | null;
 }
 
 export interface SharedNews {
-  title?: string;
-  body?: string;
+  title: string;
+  body: string;
 }
 
 export interface LauncherSettings {
-  default_max_memory_mb?: number;
-  default_min_memory_mb?: number;
-  java_path?: string | null;
-  java_policy?: string;
-  keep_open?: boolean;
-  theme?: string;
-  accent_color?: string | null;
-  pack_url?: string | null;
-  dev_mode?: boolean;
-  curseforge_api_key?: string | null;
-  github_token?: string | null;
-  forge_tokens?: Record<string, string>;
-  selected_instance?: string | null;
-  pre_launch_command?: string | null;
-  post_exit_command?: string | null;
-  launch_behavior?: string;
-  default_resolution?: [number, number] | null;
-  start_minimized?: boolean;
-  console_on_launch?: boolean;
-  console_on_crash?: boolean;
-  console_on_quit?: boolean;
-  record_playtime?: boolean;
-  show_playtime?: boolean;
-  playtime_in_hours?: boolean;
-  discord_rpc?: boolean;
-  reduce_motion?: boolean;
-  locale?: string;
-  pseudo_localize?: boolean;
-  high_contrast?: boolean;
-  close_to_tray?: boolean;
-  show_featured?: boolean;
-  global_files_enabled?: boolean;
-  instance_folders?: InstanceFolder[];
-  folders_above_instances?: boolean;
-  advanced_mode?: boolean;
-  auto_update?: boolean;
-  last_version?: string | null;
-  download_concurrency?: number;
-  manual_download_folders?: string[];
+  default_max_memory_mb: number;
+  default_min_memory_mb: number;
+  java_path: string | null;
+  java_policy: string;
+  keep_open: boolean;
+  theme: string;
+  accent_color: string | null;
+  pack_url: string | null;
+  dev_mode: boolean;
+  curseforge_api_key: string | null;
+  github_token: string | null;
+  forge_tokens: Record<string, string>;
+  selected_instance: string | null;
+  pre_launch_command: string | null;
+  post_exit_command: string | null;
+  launch_behavior: string;
+  default_resolution: [number, number] | null;
+  start_minimized: boolean;
+  console_on_launch: boolean;
+  console_on_crash: boolean;
+  console_on_quit: boolean;
+  record_playtime: boolean;
+  show_playtime: boolean;
+  playtime_in_hours: boolean;
+  discord_rpc: boolean;
+  reduce_motion: boolean;
+  locale: string;
+  pseudo_localize: boolean;
+  high_contrast: boolean;
+  close_to_tray: boolean;
+  show_featured: boolean;
+  global_files_enabled: boolean;
+  instance_folders: InstanceFolder[];
+  folders_above_instances: boolean;
+  advanced_mode: boolean;
+  auto_update: boolean;
+  last_version: string | null;
+  download_concurrency: number;
+  manual_download_folders: string[];
 }
 
 export interface InstanceFolder {
   id: string;
   name: string;
-  color?: string | null;
-  collapsed?: boolean;
+  color: string | null;
+  collapsed: boolean;
 }
 
 export interface LogTail {
@@ -192,19 +192,19 @@ export interface LogTail {
 
 export interface AccountStore {
   accounts: Account[];
-  selected?: string | null;
+  selected: string | null;
 }
 
 export interface Account {
   id: string;
   username: string;
-  uuid?: string;
+  uuid: string;
   kind: "offline" | "microsoft";
 }
 
 export interface AccountSkins {
-  skins?: SavedSkin[];
-  selected?: string | null;
+  skins: SavedSkin[];
+  selected: string | null;
 }
 
 export interface SavedSkin {
@@ -212,7 +212,7 @@ export interface SavedSkin {
   name: string;
   file: string;
   model: string;
-  cape_id?: string | null;
+  cape_id: string | null;
 }
 
 export interface ServerEntry {
@@ -220,33 +220,33 @@ export interface ServerEntry {
   ip: string;
   icon?: string | null;
   accept_textures?: number | null;
-  featured?: boolean;
-  starred?: boolean;
+  featured: boolean;
+  starred: boolean;
 }
 
 export interface ScreenshotEntry {
-  name?: string;
-  path?: string;
-  modified?: number;
-  size?: number;
-  instance?: string;
-  starred?: boolean;
+  name: string;
+  path: string;
+  modified: number;
+  size: number;
+  instance: string;
+  starred: boolean;
 }
 
 export interface GlobalFilesConfig {
-  profiles?: GlobalFileProfile[];
+  profiles: GlobalFileProfile[];
 }
 
 export interface GlobalFileProfile {
   id: string;
   name: string;
-  paths?: string[];
+  paths: string[];
 }
 
 export interface SymlinkSupport {
   windows: boolean;
   supported: boolean;
-  error?: string | null;
+  error: string | null;
 }
 
 export interface FileTreeNode {
@@ -260,78 +260,78 @@ export interface FileTreeNode {
 
 export interface PackwizShare {
   pack_url: string;
-  name?: string | null;
-  description?: string | null;
-  unsup?: boolean;
-  shared_by?: string | null;
-  icon?: string | null;
-  banner?: string | null;
-  signing_key?: string | null;
-  news_url?: string | null;
-  playercount_url?: string | null;
-  min_memory_mb?: number | null;
-  max_memory_mb?: number | null;
-  jvm_args?: string[] | null;
+  name: string | null;
+  description: string | null;
+  unsup: boolean;
+  shared_by: string | null;
+  icon: string | null;
+  banner: string | null;
+  signing_key: string | null;
+  news_url: string | null;
+  playercount_url: string | null;
+  min_memory_mb: number | null;
+  max_memory_mb: number | null;
+  jvm_args: string[] | null;
 }
 
 export interface UpdateInfo {
   available: boolean;
   version: string;
   current_version: string;
-  notes?: string | null;
+  notes: string | null;
 }
 
 export interface LogUploadResult {
-  id?: string;
-  url?: string;
-  raw?: string;
+  id: string;
+  url: string;
+  raw: string;
   start?: number | null;
 }
 
 export interface NewsItem {
-  title?: string;
-  body?: string;
+  title: string;
+  body: string;
 }
 
 export interface PlayerCount {
-  main?: PlayerGroup;
-  queue?: PlayerGroup;
-  timestamp?: string | null;
+  main: PlayerGroup;
+  queue: PlayerGroup;
+  timestamp: string | null;
 }
 
 export interface PlayerGroup {
-  online?: boolean;
-  players_online?: number;
-  players_max?: number;
+  online: boolean;
+  players_online: number;
+  players_max: number;
 }
 
 export interface SkinProfile {
-  id?: string;
-  name?: string;
-  skin_url?: string | null;
-  model?: string;
-  capes?: ProfileCape[];
+  id: string;
+  name: string;
+  skin_url: string | null;
+  model: string;
+  capes: ProfileCape[];
 }
 
 export interface ProfileCape {
-  id?: string;
-  name?: string;
-  url?: string;
-  active?: boolean;
+  id: string;
+  name: string;
+  url: string;
+  active: boolean;
 }
 
 export interface JavaInfo {
-  system?: JavaRuntime | null;
+  system: JavaRuntime | null;
   runtimes: JavaRuntime[];
   required_major: number;
   policy: string;
-  custom_path?: string | null;
+  custom_path: string | null;
 }
 
 export interface JavaRuntime {
   path: string;
-  major?: number | null;
-  version?: string | null;
+  major: number | null;
+  version: string | null;
   kind: "system" | "bundled" | "custom";
   label: string;
 }
@@ -347,33 +347,33 @@ export interface GameVersionEntry {
 }
 
 export interface SearchFilters {
-  categories?: string[];
-  sort?: string | null;
-  gameVersions?: string[];
-  loaders?: string[];
-  environment?: string | null;
-  openSource?: boolean;
-  license?: string | null;
-  updatedAfter?: number | null;
-  createdAfter?: number | null;
-  allowAnyVersion?: boolean;
-  allowAnyLoader?: boolean;
+  categories: string[];
+  sort: string | null;
+  gameVersions: string[];
+  loaders: string[];
+  environment: string | null;
+  openSource: boolean;
+  license: string | null;
+  updatedAfter: number | null;
+  createdAfter: number | null;
+  allowAnyVersion: boolean;
+  allowAnyLoader: boolean;
 }
 
 export interface SearchHit {
   project_id: string;
-  slug?: string;
+  slug: string;
   title: string;
-  description?: string;
-  icon_url?: string | null;
-  downloads?: number;
-  author?: string;
-  project_type?: string;
-  versions?: string[];
-  source?: string;
-  categories?: string[];
-  date_modified?: string | null;
-  follows?: number | null;
+  description: string;
+  icon_url: string | null;
+  downloads: number;
+  author: string;
+  project_type: string;
+  versions: string[];
+  source: string;
+  categories: string[];
+  date_modified: string | null;
+  follows: number | null;
 }
 
 export interface FilterOptions {
@@ -389,7 +389,7 @@ export interface FilterOptions {
 export interface FilterCategory {
   id: string;
   name: string;
-  icon?: string | null;
+  icon: string | null;
 }
 
 export interface VersionSummary {
@@ -400,15 +400,15 @@ export interface VersionSummary {
 }
 
 export interface ModpackStatus {
-  installed_version?: string | null;
-  latest_version?: string;
-  name?: string;
-  update_available?: boolean;
-  complete?: boolean;
-  failed?: string[];
-  failures?: FileFailure[];
-  neoforge_version?: string | null;
-  minecraft_version?: string | null;
+  installed_version: string | null;
+  latest_version: string;
+  name: string;
+  update_available: boolean;
+  complete: boolean;
+  failed: string[];
+  failures: FileFailure[];
+  neoforge_version: string | null;
+  minecraft_version: string | null;
 }
 
 export interface FileFailure {
@@ -417,66 +417,66 @@ export interface FileFailure {
 }
 
 export interface ModpackPreflight {
-  optional?: OptionalMod[];
-  blocked?: PreflightFile[];
+  optional: OptionalMod[];
+  blocked: PreflightFile[];
 }
 
 export interface OptionalMod {
-  id?: string;
-  name?: string;
-  description?: string | null;
-  default?: boolean;
-  side?: string;
-  category?: string;
+  id: string;
+  name: string;
+  description: string | null;
+  default: boolean;
+  side: string;
+  category: string;
 }
 
 export interface PreflightFile {
-  id?: string;
-  project_id?: string;
-  file_id?: string;
-  filename?: string;
-  name?: string;
-  url?: string;
-  required?: boolean;
-  sha1?: string | null;
+  id: string;
+  project_id: string;
+  file_id: string;
+  filename: string;
+  name: string;
+  url: string;
+  required: boolean;
+  sha1: string | null;
 }
 
 export interface ManualWant {
   filename: string;
-  sha1?: string | null;
+  sha1: string | null;
 }
 
 export interface PackFileInfo {
-  kind?: string;
-  source?: string | null;
-  unsup?: boolean;
+  kind: string;
+  source: string | null;
+  unsup: boolean;
 }
 
 export interface PackInstallMeta {
-  icon?: string | null;
-  banner?: string | null;
-  description?: string | null;
-  newsUrl?: string | null;
-  playercountUrl?: string | null;
-  minMemoryMb?: number | null;
-  maxMemoryMb?: number | null;
-  jvmArgs?: string[] | null;
-  sharedBy?: string | null;
+  icon: string | null;
+  banner: string | null;
+  description: string | null;
+  newsUrl: string | null;
+  playercountUrl: string | null;
+  minMemoryMb: number | null;
+  maxMemoryMb: number | null;
+  jvmArgs: string[] | null;
+  sharedBy: string | null;
 }
 
 export interface FlavorGroup {
   id: string;
   name: string;
-  description?: string | null;
+  description: string | null;
   side: string;
-  choices?: FlavorChoice[];
+  choices: FlavorChoice[];
 }
 
 export interface FlavorChoice {
   id: string;
   name: string;
-  description?: string | null;
-  default?: boolean;
+  description: string | null;
+  default: boolean;
 }
 
 export interface PackBranch {
@@ -490,14 +490,14 @@ export interface ImportableInstance {
   name: string;
   minecraft: string;
   loader: string;
-  loader_version?: string | null;
-  group?: string | null;
-  icon?: string | null;
+  loader_version: string | null;
+  group: string | null;
+  icon: string | null;
   path: string;
-  notes?: string | null;
-  pack_provider?: string | null;
-  pack_id?: string | null;
-  pack_version?: string | null;
+  notes: string | null;
+  pack_provider: string | null;
+  pack_id: string | null;
+  pack_version: string | null;
 }
 
 export interface InstalledContent {
@@ -509,82 +509,82 @@ export interface InstalledContent {
   enabled: boolean;
   managed: boolean;
   source: string;
-  project_id?: string | null;
-  version_id?: string | null;
-  version?: string | null;
-  title?: string | null;
-  description?: string | null;
-  icon_url?: string | null;
+  project_id: string | null;
+  version_id: string | null;
+  version: string | null;
+  title: string | null;
+  description: string | null;
+  icon_url: string | null;
 }
 
 export interface ModInfo {
-  title?: string | null;
-  description?: string | null;
-  icon_url?: string | null;
-  version?: string | null;
+  title: string | null;
+  description: string | null;
+  icon_url: string | null;
+  version: string | null;
 }
 
 export interface ProjectDetail {
-  id?: string;
-  title?: string;
-  description?: string;
-  body?: string;
-  icon_url?: string | null;
-  url?: string | null;
-  downloads?: number;
-  author?: string;
+  id: string;
+  title: string;
+  description: string;
+  body: string;
+  icon_url: string | null;
+  url: string | null;
+  downloads: number;
+  author: string;
 }
 
 export interface InstallContentResult {
-  item?: InstalledContent;
-  dependencies?: string[];
+  item: InstalledContent;
+  dependencies: string[];
 }
 
 export interface WorldEntry {
   folder: string;
   name: string;
-  icon?: boolean;
-  last_played?: number;
-  game_mode?: number;
-  hardcore?: boolean;
-  difficulty?: number;
-  version_name?: string | null;
-  size_bytes?: number;
-  datapack_count?: number;
-  seed?: number | null;
-  starred?: boolean;
-  seed_text?: string | null;
+  icon: boolean;
+  last_played: number;
+  game_mode: number;
+  hardcore: boolean;
+  difficulty: number;
+  version_name: string | null;
+  size_bytes: number;
+  datapack_count: number;
+  seed: number | null;
+  starred: boolean;
+  seed_text: string | null;
 }
 
 export interface WorldBackupEntry {
   filename: string;
-  size_bytes?: number;
-  modified?: number;
+  size_bytes: number;
+  modified: number;
 }
 
 export interface DatapackEntry {
   filename: string;
   name: string;
   enabled: boolean;
-  is_dir?: boolean;
-  size_bytes?: number;
-  source?: string | null;
-  project_id?: string | null;
-  version_id?: string | null;
-  title?: string | null;
-  description?: string | null;
-  icon_url?: string | null;
+  is_dir: boolean;
+  size_bytes: number;
+  source: string | null;
+  project_id: string | null;
+  version_id: string | null;
+  title: string | null;
+  description: string | null;
+  icon_url: string | null;
 }
 
 export interface ServerStatus {
-  online?: boolean;
-  motd?: string;
-  version?: string | null;
-  players_online?: number;
-  players_max?: number;
-  favicon?: string | null;
-  ping_ms?: number;
-  error?: string | null;
+  online: boolean;
+  motd: string;
+  version: string | null;
+  players_online: number;
+  players_max: number;
+  favicon: string | null;
+  ping_ms: number;
+  error: string | null;
 }
 
 export interface GlobalFilesSyncResult {
@@ -594,41 +594,41 @@ export interface GlobalFilesSyncResult {
 }
 
 export interface ExportSelection {
-  mods?: string[];
-  files?: string[];
-  known_mods?: string[];
-  optional?: Record<string, OptionalSpec>;
-  flavor_groups?: FlavorGroupSpec[];
-  flavor_assignments?: Record<string, string[]>;
+  mods: string[];
+  files: string[];
+  known_mods: string[];
+  optional: Record<string, OptionalSpec>;
+  flavor_groups: FlavorGroupSpec[];
+  flavor_assignments: Record<string, string[]>;
 }
 
 export interface OptionalSpec {
-  default?: boolean;
-  description?: string;
+  default: boolean;
+  description: string;
 }
 
 export interface FlavorGroupSpec {
   id: string;
-  name?: string;
-  description?: string;
-  side?: string;
-  choices?: FlavorChoiceSpec[];
+  name: string;
+  description: string;
+  side: string;
+  choices: FlavorChoiceSpec[];
 }
 
 export interface FlavorChoiceSpec {
   id: string;
-  name?: string;
-  description?: string;
-  default?: boolean;
+  name: string;
+  description: string;
+  default: boolean;
 }
 
 export interface ExportMeta {
   name: string;
-  author?: string;
+  author: string;
   version: string;
   mc_version: string;
   loader: string;
-  loader_version?: string | null;
+  loader_version: string | null;
 }
 
 export interface ExportTree {
@@ -643,8 +643,8 @@ export interface ExportContentItem {
   category: string;
   side: string;
   source: string;
-  project_id?: string | null;
-  version_id?: string | null;
+  project_id: string | null;
+  version_id: string | null;
   enabled: boolean;
 }
 
@@ -653,24 +653,24 @@ export interface ExportConfig {
   name: string;
   format: "packwiz" | "modrinth" | "curseforge";
   pack_name: string;
-  author?: string;
+  author: string;
   version: string;
   selection: ExportSelection;
-  created_at?: number;
-  unsup?: boolean;
-  sign?: boolean;
-  sign_format?: string;
+  created_at: number;
+  unsup: boolean;
+  sign: boolean;
+  sign_format: string;
 }
 
 export interface ShareRepoInfo {
-  size_kb?: number;
-  pushed_at?: string | null;
-  html_url?: string;
-  default_branch?: string;
-  private?: boolean;
-  stargazers?: number;
-  forks?: number;
-  file_count?: number;
+  size_kb: number;
+  pushed_at: string | null;
+  html_url: string;
+  default_branch: string;
+  private: boolean;
+  stargazers: number;
+  forks: number;
+  file_count: number;
 }
 
 export interface ShareDiffEntry {
@@ -679,78 +679,78 @@ export interface ShareDiffEntry {
 }
 
 export interface PublishOutcome {
-  needs_confirm?: boolean;
-  embedded?: string[];
-  share?: PackShare | null;
+  needs_confirm: boolean;
+  embedded: string[];
+  share: PackShare | null;
 }
 
 export interface SchematicEntry {
   filename: string;
   path: string;
   title: string;
-  description?: string | null;
-  image_url?: string | null;
-  author?: string | null;
-  source?: string | null;
-  project_id?: string | null;
-  web_url?: string | null;
+  description: string | null;
+  image_url: string | null;
+  author: string | null;
+  source: string | null;
+  project_id: string | null;
+  web_url: string | null;
   format: string;
-  original_format?: string | null;
+  original_format: string | null;
 }
 
 export interface SchematicHome {
-  trending?: SchematicCard[];
-  latest?: SchematicCard[];
-  highest?: SchematicCard[];
+  trending: SchematicCard[];
+  latest: SchematicCard[];
+  highest: SchematicCard[];
 }
 
 export interface SchematicCard {
-  provider?: string;
+  provider: string;
   name: string;
-  title?: string;
-  description?: string;
-  featured_image?: string | null;
-  rating?: number | null;
-  views?: number;
-  downloads?: number;
-  author?: string | null;
-  categories?: string[];
-  tags?: string[];
-  web_url?: string | null;
-  formats?: string[];
-  supports_views?: boolean;
+  title: string;
+  description: string;
+  featured_image: string | null;
+  rating: number | null;
+  views: number;
+  downloads: number;
+  author: string | null;
+  categories: string[];
+  tags: string[];
+  web_url: string | null;
+  formats: string[];
+  supports_views: boolean;
 }
 
 export interface SchematicSearchParams {
-  query?: string;
-  sort?: string;
-  category?: string;
-  theme?: string;
-  size?: string;
-  mc_version?: string;
-  create_version?: string;
-  page?: number;
+  query: string;
+  sort: string;
+  category: string;
+  theme: string;
+  size: string;
+  mc_version: string;
+  create_version: string;
+  page: number;
 }
 
 export interface SchematicSearch {
-  items?: SchematicCard[];
-  page?: number;
-  has_next?: boolean;
-  total?: number;
+  items: SchematicCard[];
+  page: number;
+  has_next: boolean;
+  total: number;
 }
 
 export interface SchematicFilters {
-  categories?: FilterOption[];
-  mc_versions?: FilterOption[];
-  create_versions?: FilterOption[];
-  formats?: FilterOption[];
-  themes?: FilterOption[];
-  sizes?: FilterOption[];
+  categories: FilterOption[];
+  mc_versions: FilterOption[];
+  create_versions: FilterOption[];
+  formats: FilterOption[];
+  themes: FilterOption[];
+  sizes: FilterOption[];
 }
 
 export interface FilterOption {
   value: string;
-  label?: string;
+  label: string;
 }
 
 export interface SchematicsStatus {
@@ -769,62 +769,62 @@ export interface SchematicProviderStatus {
   detected: boolean;
   formats: string[];
   native_formats: string[];
-  recommended_format?: string | null;
+  recommended_format: string | null;
 }
 
 export interface SchematicStat {
   name: string;
-  views?: number;
-  downloads?: number;
-  rating?: number | null;
-  ratingCount?: number;
-  commentCount?: number;
+  views: number;
+  downloads: number;
+  rating: number | null;
+  ratingCount: number;
+  commentCount: number;
 }
 
 export interface SchematicDetail {
-  provider?: string;
-  id?: string | null;
+  provider: string;
+  id: string | null;
   name: string;
-  title?: string;
-  author?: string | null;
-  uploaded_at?: string;
-  description_html?: string;
-  excerpt?: string;
-  featured_image?: string | null;
-  gallery?: string[];
-  video?: string;
-  categories?: string[];
-  tags?: string[];
-  required_mods?: string[];
-  required_mod_details?: SchematicRequiredMod[];
-  dependencies_html?: string;
-  materials?: SchematicMaterial[];
-  version_history?: SchematicVersionHistory[];
-  minecraft_version?: string;
-  createmod_version?: string;
-  block_count?: number;
-  dimensions?: SchematicDimensions;
-  views?: number;
-  downloads?: number;
-  rating?: number | null;
-  rating_count?: number;
-  comment_count?: number;
-  web_url?: string | null;
-  formats?: string[];
-  supports_views?: boolean;
+  title: string;
+  author: string | null;
+  uploaded_at: string;
+  description_html: string;
+  excerpt: string;
+  featured_image: string | null;
+  gallery: string[];
+  video: string;
+  categories: string[];
+  tags: string[];
+  required_mods: string[];
+  required_mod_details: SchematicRequiredMod[];
+  dependencies_html: string;
+  materials: SchematicMaterial[];
+  version_history: SchematicVersionHistory[];
+  minecraft_version: string;
+  createmod_version: string;
+  block_count: number;
+  dimensions: SchematicDimensions;
+  views: number;
+  downloads: number;
+  rating: number | null;
+  rating_count: number;
+  comment_count: number;
+  web_url: string | null;
+  formats: string[];
+  supports_views: boolean;
 }
 
 export interface SchematicRequiredMod {
   id: string;
   name: string;
-  image_url?: string | null;
-  web_url?: string | null;
+  image_url: string | null;
+  web_url: string | null;
 }
 
 export interface SchematicMaterial {
-  name?: string;
-  count?: number;
-  block_id?: string | null;
+  name: string;
+  count: number;
+  block_id: string | null;
 }
 
 export interface SchematicVersionHistory {
@@ -834,17 +834,17 @@ export interface SchematicVersionHistory {
 }
 
 export interface SchematicDimensions {
-  x?: number;
-  y?: number;
-  z?: number;
+  x: number;
+  y: number;
+  z: number;
 }
 
 export interface InstanceProgress {
-  instance_id?: string;
-  stage?: "resolving" | "checking_updates" | "syncing_modpack" | "loading_version" | "downloading" | "preparing_jvm" | "installing_loader" | "launching" | "running";
-  message?: string;
-  current?: number;
-  total?: number;
+  instance_id: string;
+  stage: "resolving" | "checking_updates" | "syncing_modpack" | "loading_version" | "downloading" | "preparing_jvm" | "installing_loader" | "launching" | "running";
+  message: string;
+  current: number;
+  total: number;
 }
 
 export type MicrosoftSignIn =
@@ -853,51 +853,51 @@ export type MicrosoftSignIn =
   | { phase: "error"; message: string };
 
 export interface LaunchExited {
-  instance_id?: string;
-  code?: number | null;
-  error?: string | null;
-  needs_relogin?: boolean;
-  cancelled?: boolean;
-  started?: boolean;
+  instance_id: string;
+  code: number | null;
+  error: string | null;
+  needs_relogin: boolean;
+  cancelled: boolean;
+  started: boolean;
 }
 
 export interface UpdaterProgress {
   operation_id: string;
   downloaded: number;
-  total?: number | null;
+  total: number | null;
   done: boolean;
   installing: boolean;
 }
 
 export interface ModpackDone {
-  instance_id?: string;
-  error?: string | null;
-  cancelled?: boolean;
+  instance_id: string;
+  error: string | null;
+  cancelled: boolean;
 }
 
 export interface PackDone {
-  instance?: Instance | null;
-  error?: string | null;
-  cancelled?: boolean;
+  instance: Instance | null;
+  error: string | null;
+  cancelled: boolean;
 }
 
 export interface PreflightProgress {
-  stage?: string;
-  current?: number;
-  total?: number;
+  stage: string;
+  current: number;
+  total: number;
 }
 
 export interface ContentProgress {
-  current?: number;
-  operation_id?: string;
-  total?: number;
+  current: number;
+  operation_id: string;
+  total: number;
 }
 
 export interface PublishProgress {
-  stage?: string;
-  file?: string;
-  done_bytes?: number;
-  total_bytes?: number;
+  stage: string;
+  file: string;
+  done_bytes: number;
+  total_bytes: number;
 }
 
 export interface SchematicProgressEvent {

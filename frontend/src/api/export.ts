@@ -2,6 +2,11 @@
 import { invoke } from "../ipc/channel";
 import type { ExportConfig, ExportMeta, ExportSelection } from "./commands.generated";
 
+/** A selection as a dialog sends it: only the share's names the mods it has seen, and the back end
+ *  reads a missing `known_mods` as none. */
+export type SentSelection = Omit<ExportSelection, "known_mods"> & Partial<Pick<ExportSelection, "known_mods">>;
+export type SentConfig = Omit<ExportConfig, "selection"> & { selection: SentSelection };
+
 /** `format`: "packwiz", "modrinth" or "curseforge". */
 export const exportModpack = (instanceId: string, format: string) =>
   invoke("export_modpack", { instanceId, format });
@@ -9,7 +14,7 @@ export const exportTree = (instanceId: string) => invoke("export_tree", { instan
 export const exportModpackSelected = (
   instanceId: string,
   format: string,
-  selection: ExportSelection,
+  selection: SentSelection,
   meta: Partial<ExportMeta> | null,
   unsup = false,
   sign = false,
@@ -18,7 +23,7 @@ export const exportModpackSelected = (
   invoke("export_modpack_selected", {
     instanceId,
     format,
-    selection,
+    selection: selection as ExportSelection,
     // An incomplete record is refused by the back end's reader, with its text.
     meta: meta as ExportMeta | null,
     unsup: unsup ?? false,
@@ -28,8 +33,8 @@ export const exportModpackSelected = (
 export const regenerateUnsupKey = (instanceId: string, format: string) =>
   invoke("regenerate_unsup_key", { instanceId, format });
 export const listExportConfigs = (instanceId: string) => invoke("list_export_configs", { instanceId });
-export const saveExportConfig = (instanceId: string, config: ExportConfig) =>
-  invoke("save_export_config", { instanceId, config });
+export const saveExportConfig = (instanceId: string, config: SentConfig) =>
+  invoke("save_export_config", { instanceId, config: config as ExportConfig });
 export const deleteExportConfig = (instanceId: string, configId: string) =>
   invoke("delete_export_config", { instanceId, configId });
 export const runExportConfig = (instanceId: string, configId: string) =>

@@ -4,23 +4,22 @@ import type { PackInstallMeta } from "./commands.generated";
 import { defaultContentFilters, type ContentFilters } from "./content_filters";
 import { byteList, type FileBytes } from "./types";
 
-/** The branding that a packwiz instance is created with; every key is sent, null when missing. */
-export type PackwizBranding = PackInstallMeta;
+/** The branding that a packwiz instance is created with: any key may be missing, and every key is
+ *  sent, null when missing. */
+export type PackwizBranding = Partial<PackInstallMeta>;
 
-const brandingKeys = [
-  "icon",
-  "banner",
-  "description",
-  "newsUrl",
-  "playercountUrl",
-  "minMemoryMb",
-  "maxMemoryMb",
-  "jvmArgs",
-  "sharedBy",
-] as const;
-
-function brandingMeta(branding: PackwizBranding): Record<string, unknown> {
-  return Object.fromEntries(brandingKeys.map((key) => [key, branding[key] ?? null]));
+function brandingMeta(branding: PackwizBranding): PackInstallMeta {
+  return {
+    icon: branding.icon ?? null,
+    banner: branding.banner ?? null,
+    description: branding.description ?? null,
+    newsUrl: branding.newsUrl ?? null,
+    playercountUrl: branding.playercountUrl ?? null,
+    minMemoryMb: branding.minMemoryMb ?? null,
+    maxMemoryMb: branding.maxMemoryMb ?? null,
+    jvmArgs: branding.jvmArgs ?? null,
+    sharedBy: branding.sharedBy ?? null,
+  };
 }
 
 export const modpackStatus = (instanceId: string) => invoke("modpack_status", { instanceId });

@@ -2,6 +2,9 @@
 import { invoke } from "../ipc/channel";
 import type { ServerEntry } from "./commands.generated";
 
+/** A server as the game names it: by its name and address together. */
+export type ServerAddress = Pick<ServerEntry, "name" | "ip">;
+
 export type { DatapackEntry as DatapackRow, WorldBackupEntry as WorldBackupRow, WorldEntry as WorldRow } from "./commands.generated";
 
 export const listScreenshots = () => invoke("list_screenshots");

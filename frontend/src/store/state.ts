@@ -11,7 +11,7 @@ import type {
   PlayerCount,
   QuickPlay,
 } from "../api/types";
-import type { FlavorGroup } from "../components/flavor_picker/flavor_rules";
+import type { PickerGroup } from "../components/flavor_picker/flavor_rules";
 import type { LogUpload, MsLoginState } from "./dialog_states";
 import type { PlainErrorContext } from "../api/plain_error";
 import type { ViewId } from "./views";
@@ -27,7 +27,7 @@ export interface Changelog {
 export interface FlavorPrompt {
   instanceId: string;
   quickPlay: QuickPlay | null;
-  groups: "loading" | FlavorGroup[];
+  groups: "loading" | PickerGroup[];
 }
 
 /**

@@ -1,7 +1,7 @@
 import { act } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { defaultContentFilters } from "../../src/api/content_filters";
-import type { SearchHit } from "../../src/components/browse";
+import type { BrowseHit } from "../../src/components/browse";
 import { toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { AddContentBrowser, type AddContentBrowserProps, type InstalledMaps } from "../../src/views/content/add_content";
@@ -12,7 +12,7 @@ import { instanceOf } from "./records";
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
 const instance = instanceOf({ id: "inst", name: "Sky", minecraft_version: "1.20.1", loader: "fabric" });
-const sodium: SearchHit = { project_id: "AANobbMI", slug: "sodium", title: "Sodium", source: "modrinth", downloads: 1234 };
+const sodium: BrowseHit = { project_id: "AANobbMI", slug: "sodium", title: "Sodium", source: "modrinth", downloads: 1234 };
 const key = "modrinth:AANobbMI";
 const versions = [
   { version_id: "v2", version_number: "0.5.8", game_versions: ["1.20.1"], loaders: ["fabric"] },
@@ -226,7 +226,7 @@ describe("project page", () => {
 
   it("opened on one CurseForge project shows that page alone, and back closes the dialog", async () => {
     shellWith();
-    const initial: SearchHit = { project_id: "238222", slug: "238222", title: "JEI", source: "curseforge", project_type: "mod", downloads: 0 };
+    const initial: BrowseHit = { project_id: "238222", slug: "238222", title: "JEI", source: "curseforge", project_type: "mod", downloads: 0 };
     const given = await open({ initial });
     expect(shell.commands()).not.toContain("search_content");
     expect(shell.argsOf("content_detail")).toEqual([{ instanceId: "inst", projectId: "238222", source: "curseforge" }]);

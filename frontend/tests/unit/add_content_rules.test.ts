@@ -1,15 +1,15 @@
 import { describe, expect, it } from "vitest";
 import { defaultContentFilters, type ContentFilters } from "../../src/api/content_filters";
-import type { SearchHit } from "../../src/components/browse";
+import type { BrowseHit } from "../../src/components/browse";
 import { translate, type TFunction } from "../../src/i18n";
 import { installedToastText, readInstallAnswer } from "../../src/views/content/add_content/browser_rules";
 import { compatNote, startSource, startType, type ProjectType } from "../../src/views/content/add_content";
 
 const t: TFunction = (key, vars) => translate(key, { locale: "en", vars });
-const hit = (source: string, project_type: string): SearchHit => ({ project_id: "p", title: "P", source, project_type });
+const hit = (source: string, project_type: string): BrowseHit => ({ project_id: "p", title: "P", source, project_type });
 
 describe("where the browser starts", () => {
-  it.each<[string, SearchHit | null, ProjectType | null, string | null, ProjectType, string]>([
+  it.each<[string, BrowseHit | null, ProjectType | null, string | null, ProjectType, string]>([
     ["nothing given", null, null, null, "mod", "modrinth"],
     ["the opener's type and source", null, "shader", "curseforge", "shader", "curseforge"],
     ["an initial CurseForge hit over the opener's choices", hit("curseforge", "resourcepack"), "shader", "modrinth", "resourcepack", "curseforge"],

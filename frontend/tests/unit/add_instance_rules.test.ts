@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import type { PackwizShare } from "../../src/api/commands.generated";
 import {
   canCreateCustom,
   firstPackFile,
@@ -9,6 +10,7 @@ import {
   sharedPackTitle,
 } from "../../src/dialogs/add_instance/add_instance_rules";
 import { lastCreated } from "../../src/dialogs/add_instance/import_tab";
+import { partOf } from "./records";
 
 describe("Custom's create button by picker status", () => {
   it.each([
@@ -72,7 +74,7 @@ describe("the shared pack's title and memory chip", () => {
     [{ pack_url: "not an address", name: null }, "not an address"],
     [{ pack_url: "" }, null],
   ])("%j is titled %j", (share, title) => {
-    expect(sharedPackTitle(share)).toBe(title);
+    expect(sharedPackTitle(partOf<PackwizShare>(share))).toBe(title);
   });
 
   it.each([
@@ -81,7 +83,7 @@ describe("the shared pack's title and memory chip", () => {
     [2048, 4096, "2048–4096 MB"],
     [null, null, null],
   ])("minimum %j and maximum %j show %j", (min, max, chip) => {
-    expect(memoryChip({ pack_url: "x", min_memory_mb: min, max_memory_mb: max })).toBe(chip);
+    expect(memoryChip(partOf<PackwizShare>({ pack_url: "x", min_memory_mb: min, max_memory_mb: max }))).toBe(chip);
   });
 });
 

@@ -1,11 +1,13 @@
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { SentSelection } from "../../src/api/export";
 import * as api from "../../src/api";
 import { isToggleGroup } from "../../src/api/flavor_groups";
 import { readModInfoCache, writeModInfoCache, writeShareDiffCache, readShareDiffCache } from "../../src/api/local_caches";
 import { setTransport, type ShellRequest } from "../../src/ipc/channel";
 import { installShellDouble } from "./shell_double";
+import { partOf } from "./records";
 
 let sent: ShellRequest[] = [];
 
@@ -76,7 +78,7 @@ describe("command functions", () => {
       targetFormat: null,
       operationId: null,
     });
-    api.exportModpackSelected("alpha", "packwiz", {}, {});
+    api.exportModpackSelected("alpha", "packwiz", partOf<SentSelection>({}), {});
     expect(argsOf("export_modpack_selected")).toMatchObject({ unsup: false, sign: false, signFormat: "signify" });
   });
 

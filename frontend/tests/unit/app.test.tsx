@@ -6,14 +6,14 @@ import type { LauncherSettings } from "../../src/api/types";
 import { translate } from "../../src/i18n";
 import { setTransport } from "../../src/ipc/channel";
 import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
-import { instanceOf } from "./records";
+import { instanceOf, settingsOf } from "./records";
 
 const instances = [
   instanceOf({ id: "featured-pack", name: "Featured", featured: true, icon: "https://cdn.example.test/f.png" }),
   instanceOf({ id: "own", name: "Own", icon: "builtin:cog", banner: "/home/me/banner.png" }),
 ];
 
-const storedSettings: LauncherSettings = {
+const storedSettings: LauncherSettings = settingsOf({
   locale: "en",
   theme: "vizad-grey",
   accent_color: null,
@@ -21,7 +21,7 @@ const storedSettings: LauncherSettings = {
   selected_instance: "own",
   last_version: "0.9.2",
   advanced_mode: false,
-};
+});
 
 function answers(change: Record<string, Answer> = {}): Record<string, Answer> {
   return {

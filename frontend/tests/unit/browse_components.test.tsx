@@ -8,16 +8,16 @@ import {
   useBrowseFilters,
   VersionList,
   type BrowseFilters,
-  type FilterOptions,
+  type OfferedFilters,
   type PageAnswer,
-  type SearchHit,
+  type BrowseHit,
   type VersionSummary,
 } from "../../src/components/browse";
 import { setTransport } from "../../src/ipc/channel";
 import { installShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
 
-const options: FilterOptions = {
+const options: OfferedFilters = {
   categories: [{ id: "magic", name: "Magic" }],
   gameVersions: ["1.20.1", "1.19.2"],
   loaders: ["fabric"],
@@ -26,7 +26,7 @@ const options: FilterOptions = {
   supportsEnvironment: true,
   supportsAdvancedFacets: false,
 };
-const hit = (id: string, extra: Partial<SearchHit> = {}): SearchHit => ({ project_id: id, title: `Project ${id}`, source: "modrinth", ...extra });
+const hit = (id: string, extra: Partial<BrowseHit> = {}): BrowseHit => ({ project_id: id, title: `Project ${id}`, source: "modrinth", ...extra });
 const button = (root: ParentNode, text: string) =>
   [...root.querySelectorAll<HTMLButtonElement>("button")].find((entry) => entry.textContent?.trim() === text)!;
 const flush = () => act(async () => undefined);

@@ -1,11 +1,11 @@
 import { act, type UIEvent } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { usePagedSearch, type PagedSearch, type PageAnswer, type SearchHit } from "../../src/components/browse";
+import { usePagedSearch, type PagedSearch, type PageAnswer, type BrowseHit } from "../../src/components/browse";
 import { setTransport } from "../../src/ipc/channel";
 import { installShellDouble } from "./shell_double";
 import { mount, unmountAll } from "./widgets_render";
 
-const hit = (id: string): SearchHit => ({ project_id: id, title: `Project ${id}`, source: "modrinth" });
+const hit = (id: string): BrowseHit => ({ project_id: id, title: `Project ${id}`, source: "modrinth" });
 const hits = (from: number, count: number) => Array.from({ length: count }, (_, index) => hit(String(from + index)));
 
 interface Call {

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { completeCommandLine, onPinsChanged, pinnedMenuItems, readLastClicked, readPins, recordLastClicked, writePins } from "../../src/commands";
 import { rankSuggestions } from "../../src/commands/complete";
 import { fakeContext } from "./commands_fake_context";
-import { instanceOf } from "./records";
+import { accountOf, instanceOf } from "./records";
 
 const instances = [
   instanceOf({ id: "survival", name: "Survival World" }),
@@ -100,7 +100,7 @@ describe("completion in argument mode", () => {
 
   it("offers cape 'none' first, then the profile's capes", async () => {
     const microsoft = fakeContext({
-      accounts: { accounts: [{ id: "m", username: "Alex", kind: "microsoft" }], selected: "m" },
+      accounts: { accounts: [accountOf({ id: "m", username: "Alex", kind: "microsoft" })], selected: "m" },
       api: { skinProfile: async () => ({ capes: [{ id: "c1", name: "Migrator" }] }) },
     }).ctx;
     expect((await completeCommandLine("/skin cape ", microsoft)).suggestions.map((entry) => entry.value)).toEqual(["none", "Migrator"]);

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { resolveInstance, runCommandLine } from "../../src/commands";
 import type { Instance, LauncherSettings } from "../../src/api/types";
 import { fakeContext, type FakeSetup } from "./commands_fake_context";
-import { accountOf, instanceOf } from "./records";
+import { accountOf, instanceOf, settingsOf } from "./records";
 
 const pack = (id: string, name: string, extra: Partial<Instance> = {}): Instance => instanceOf({ id, name, ...extra });
 
@@ -23,7 +23,7 @@ describe("runCommandLine", () => {
   it("runs the commands split at ';' and line breaks in order, awaiting each", async () => {
     const order: string[] = [];
     const fake = await run("settings set max-memory 6144 ;\n\n settings get max-memory\r\ntheme vizad-nord", {
-      settings: { default_max_memory_mb: 4096 },
+      settings: settingsOf({ default_max_memory_mb: 4096 }),
     });
     fake.ctx.applySettings.mock.calls.forEach(([change]) => order.push(Object.keys(change).join()));
     expect(order).toEqual(["default_max_memory_mb", "theme,accent_color"]);
@@ -35,7 +35,7 @@ describe("runCommandLine", () => {
   });
 
   it("stops the line at the first failure; the earlier command keeps its effect", async () => {
-    const fake = await run("accent #123456; settings set max-memory 100; theme vizad-light", { settings: {} });
+    const fake = await run("accent #123456; settings set max-memory 100; theme vizad-light", { settings: settingsOf({}) });
     expect(fake.ctx.applySettings.mock.calls).toEqual([[{ accent_color: "#123456" }]]);
     expect(fake.toasts.map((entry) => entry.kind)).toEqual(["success", "error"]);
     expect(fake.toasts[1].message).toBe("must be ≥ 512");
@@ -98,7 +98,7 @@ describe("settings set", () => {
   });
 
   it("settings get reads the loaded field as JSON and fails before settings are loaded", async () => {
-    expect((await run("settings get resolution", { settings: { default_resolution: [800, 600] } })).toasts[0].message).toBe(
+    expect((await run("settings get resolution", { settings: settingsOf({ default_resolution: [800, 600] }) })).toasts[0].message).toBe(
       "resolution = [800,600]",
     );
     expect((await run("settings get locale", { settings: null })).toasts[0]).toEqual({ message: 'Unknown key "locale".', kind: "error" });
@@ -250,7 +250,7 @@ describe("registry commands", () => {
   it("go refuses an unknown view and Global Files while it is off", async () => {
     expect((await run("go Nowhere")).toasts).toEqual([{ message: 'Unknown view "Nowhere"', kind: "error" }]);
     expect((await run("open:global-files")).toasts[0].message).toBe("Global Files is disabled in Settings");
-    const fake = await run("go WORLDS; open:global-files", { settings: { global_files_enabled: true } });
+    const fake = await run("go WORLDS; open:global-files", { settings: settingsOf({ global_files_enabled: true }) });
     expect(fake.ctx.nav.mock.calls).toEqual([["worlds"], ["global-files"]]);
   });
 

@@ -4,6 +4,7 @@ import { dismissToast, progressToast, toast } from "../../src/components/toasts"
 import { receiveReply, setTransport, type ShellRequest } from "../../src/ipc/channel";
 import { ContentExportDialog, type ContentExportRow } from "../../src/views/content/content_export";
 import { button as buttonNamed, click, press, render, settle, cleanup } from "./frame_render";
+import { partOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -48,7 +49,7 @@ const modrinth = (id: string): ContentExportRow => ({
   source: "modrinth",
   category: "mods",
 });
-const local: ContentExportRow = { name: "Local pack", filename: "local.zip", source: "local", category: "resourcepacks", project_id: null };
+const local: ContentExportRow = partOf<ContentExportRow>({ name: "Local pack", filename: "local.zip", source: "local", category: "resourcepacks", project_id: null });
 
 const toggle = (label: string) =>
   [...document.querySelectorAll<HTMLButtonElement>('[role="switch"]')].find(

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
+import type { ModInfo } from "../../src/api/commands.generated";
 import { setTransport } from "../../src/ipc/channel";
 import {
   filterContent,
@@ -14,6 +15,7 @@ import { duplicateGroups, duplicateSignature, fileStem, readDismissed, writeDism
 import { lookUpInfo, withCachedInfo, withModInfo } from "../../src/views/content/mod_info";
 import { receiveReply, type ShellRequest } from "../../src/ipc/channel";
 import { answered, instanceA, testRoot } from "./root_fixture";
+import { partOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -23,7 +25,8 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const row = (filename: string, change: Partial<InstalledContent> = {}): InstalledContent => ({
+const row = (filename: string, change: Partial<InstalledContent> = {}): InstalledContent =>
+  partOf<InstalledContent>({
   path: `/mods/${filename}`,
   filename,
   name: filename,
@@ -188,8 +191,8 @@ describe("mod information", () => {
       icon_url: "https://i/a.png",
       version: "1.0",
     });
-    expect(withModInfo({ ...bare, version: null }, { version: "2.0", title: null }).version).toBe("2.0");
-    expect(withModInfo({ ...bare, version: null }, { title: null }).title).toBe("Old");
+    expect(withModInfo({ ...bare, version: null }, partOf<ModInfo>({ version: "2.0", title: null })).version).toBe("2.0");
+    expect(withModInfo({ ...bare, version: null }, partOf<ModInfo>({ title: null })).title).toBe("Old");
   });
 
   it("reads the cache by source, project and version, and skips entries that are not JSON or not records", () => {

@@ -7,6 +7,7 @@ import { ContentScreen, type ContentScreenProps } from "../../src/views/content"
 import type { InstalledContent } from "../../src/views/content/content_types";
 import { button, cleanup, click, render, settle, type } from "./frame_render";
 import { installShellDouble, type Answer } from "./shell_double";
+import { partOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -35,7 +36,8 @@ let nextInstance = 0;
 /** A fresh instance id per test: the list cache lives for the whole run. */
 const freshId = () => `inst-${++nextInstance}`;
 
-const row = (filename: string, change: Partial<InstalledContent> = {}): InstalledContent => ({
+const row = (filename: string, change: Partial<InstalledContent> = {}): InstalledContent =>
+  partOf<InstalledContent>({
   path: `/mods/${filename}`,
   filename,
   name: filename.replace(/\..*$/, ""),

@@ -1,11 +1,11 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { FlavorPicker, type FlavorGroup } from "../../src/components/flavor_picker";
+import { FlavorPicker, type PickerGroup } from "../../src/components/flavor_picker";
 import { click, mount, unmountAll } from "./widgets_render";
 
 afterEach(unmountAll);
 
-const groups: FlavorGroup[] = [
+const groups: PickerGroup[] = [
   {
     id: "shaders",
     name: "shaders",

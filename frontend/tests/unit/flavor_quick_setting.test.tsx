@@ -1,13 +1,13 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { Instance } from "../../src/api/types";
+import type { Instance, PackSource } from "../../src/api/types";
 import { toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { QuickSettingsCard } from "../../src/views/quick_settings";
 import { applicableQuickSettings } from "../../src/views/quick_settings/quick_table";
 import { installShellDouble, type Answer } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
-import { instanceOf, shareOf } from "./records";
+import { instanceOf, partOf, settingsOf, shareOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn(), ToastStack: () => null }));
 
@@ -34,7 +34,7 @@ const dialog = () => document.querySelector('[role="dialog"]');
 function card(answers: Record<string, Answer>) {
   const shell = installShellDouble(answers);
   const onSaveInstance = vi.fn();
-  mount(<QuickSettingsCard instance={signed} settings={{}} onSaveInstance={onSaveInstance} />);
+  mount(<QuickSettingsCard instance={signed} settings={settingsOf({})} onSaveInstance={onSaveInstance} />);
   return { shell, onSaveInstance };
 }
 
@@ -51,7 +51,7 @@ describe("the quick setting flavors", () => {
   it.each<[string, Partial<Instance>, boolean]>([
     ["an unsup packwiz pack", {}, true],
     ["a hosted pack", { share: shareOf({ config_id: "c" }) }, false],
-    ["a packwiz pack without unsup", { pack: { kind: "packwiz", url: "u" } }, false],
+    ["a packwiz pack without unsup", { pack: partOf<PackSource>({ kind: "packwiz", url: "u" }) }, false],
     ["a Modrinth pack", { pack: { kind: "modrinth", project_id: "p", version_id: "v" } }, false],
   ])("applies to %s: %s", (_case, fields, applies) => {
     const ids = applicableQuickSettings({ ...signed, ...fields }).map((setting) => setting.id);

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
-import { chosenIds, readFlavorGroups, startSelection, type FlavorGroup } from "../../src/components/flavor_picker";
+import { chosenIds, readFlavorGroups, startSelection, type PickerGroup } from "../../src/components/flavor_picker";
 import { isSwitchGroup, sideBadge, sortedGroups } from "../../src/components/flavor_picker/flavor_rules";
 
-const group = (id: string, choices: [string, boolean?][], name = id): FlavorGroup => ({
+const group = (id: string, choices: [string, boolean?][], name = id): PickerGroup => ({
   id,
   name,
   choices: choices.map(([choice, isDefault]) => ({ id: choice, name: choice, default: isDefault === true })),
@@ -14,7 +14,7 @@ const plain = group("plain", [["first"], ["second"]]);
 const empty = group("empty", []);
 
 describe("the start selection", () => {
-  it.each<[string, FlavorGroup[], string[], Record<string, string>]>([
+  it.each<[string, PickerGroup[], string[], Record<string, string>]>([
     ["defaults without a preset", [shaders, map], [], { shaders: "shaders_on", map: "xaero" }],
     ["the first choice without a default", [plain], [], { plain: "first" }],
     ["a preset over the default", [shaders, map], ["journey", "shaders_off"], { shaders: "shaders_off", map: "journey" }],
@@ -41,7 +41,7 @@ describe("shown order and confirmed order", () => {
 });
 
 describe("group kinds", () => {
-  it.each<[string, FlavorGroup, boolean]>([
+  it.each<[string, PickerGroup, boolean]>([
     ["exactly _on and _off", shaders, true],
     ["the same two in the other order", group("fog", [["fog_on"], ["fog_off"]]), true],
     ["the same two plus a third", group("fog", [["fog_on"], ["fog_off"], ["fog_auto"]]), false],

@@ -20,9 +20,9 @@ import { accountOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn() }));
 
-const steve: Account = { id: "s", username: "Steve", kind: "offline" };
+const steve: Account = accountOf({ id: "s", username: "Steve", kind: "offline" });
 const alex: Account = { id: "a", username: "Alex", kind: "microsoft", uuid: "0a1b2c3d-0000-4000-8000-00000000000a" };
-const notch: Account = { id: "n", username: "Notch", kind: "microsoft" };
+const notch: Account = accountOf({ id: "n", username: "Notch", kind: "microsoft" });
 
 const store = (accounts: Account[], selected: string | null = null): AccountStore => ({ accounts, selected });
 

@@ -20,7 +20,7 @@ import {
   tagsWith,
 } from "../../src/views/instance_settings/settings_rules";
 import { loaderIdOfKind, loaderKindOfId } from "../../src/components/version_picker/loader_choices";
-import { instanceOf } from "./records";
+import { instanceOf, settingsOf } from "./records";
 
 describe("javaChoice", () => {
   it.each([
@@ -176,14 +176,14 @@ describe("shownSections", () => {
     ["a locked packwiz pack", { ...plain, modpack_locked: true, pack: { kind: "packwiz", url: "https://x/pack.toml" } }, ["feeds"], ["version"]],
     ["a locked instance without a pack", { ...plain, modpack_locked: true }, ["version"], []],
   ] as [string, Instance, string[], string[]][])("%s", (_name, instance, shown, hidden) => {
-    const sections = shownSections(instance, { global_files_enabled: false });
+    const sections = shownSections(instance, settingsOf({ global_files_enabled: false }));
     for (const id of [...everywhere, ...shown]) expect(sections).toContain(id);
     for (const id of hidden) expect(sections).not.toContain(id);
   });
 
   it("shows Global Files only while the launcher setting is on, in its place", () => {
     expect(shownSections(plain, null)).not.toContain("globalFiles");
-    const sections = shownSections(plain, { global_files_enabled: true });
+    const sections = shownSections(plain, settingsOf({ global_files_enabled: true }));
     expect(sections.slice(4, 7)).toEqual(["account", "globalFiles", "autoJoin"]);
   });
 });

@@ -4,7 +4,7 @@ import type { Instance } from "../../src/api/types";
 import { receiveReply, setTransport, type ShellRequest } from "../../src/ipc/channel";
 import { InstanceSettingsScreen, type InstanceSettingsScreenProps } from "../../src/views/instance_settings/instance_settings_screen";
 import { click, commitText, mount, typeText, unmountAll } from "./widgets_render";
-import { instanceOf, shareOf } from "./records";
+import { instanceOf, settingsOf, shareOf } from "./records";
 
 // Commands in `held` wait for the test; the others answer from the table one microtask later.
 let held: Set<string>;
@@ -66,7 +66,7 @@ async function show(instance: Instance, extra: Partial<InstanceSettingsScreenPro
   const saves: Instance[] = [];
   const props: InstanceSettingsScreenProps = {
     instance,
-    settings: { default_max_memory_mb: 6144, default_min_memory_mb: 1024 },
+    settings: settingsOf({ default_max_memory_mb: 6144, default_min_memory_mb: 1024 }),
     accounts: { accounts: [], selected: null },
     embedded: false,
     ensureSymlinkSupport: async () => true,

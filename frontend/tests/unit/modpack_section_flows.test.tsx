@@ -5,7 +5,7 @@ import { setTransport } from "../../src/ipc/channel";
 import { ModpackSection, type ModpackSectionProps } from "../../src/views/instance_settings/modpack_section";
 import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
-import { instanceOf, offShape, shareOf } from "./records";
+import { instanceOf, modStatusOf, offShape, shareOf } from "./records";
 
 const packUrl = "https://packs.example.test/main/pack.toml";
 const devUrl = "https://packs.example.test/dev/pack.toml";
@@ -78,7 +78,7 @@ async function show(instance: Instance, props: Partial<ModpackSectionProps> = {}
   const { container } = mount(
     <ModpackSection
       instance={instance}
-      modStatus={{ installed_version: "2.0", latest_version: "3.0" }}
+      modStatus={modStatusOf({ installed_version: "2.0", latest_version: "3.0" })}
       maintaining={false}
       progress={null}
       onError={onError}

@@ -1,16 +1,16 @@
 import { describe, expect, it } from "vitest";
-import type { Instance, ModpackStatus } from "../../src/api/types";
+import type { Instance, ModpackStatus, PackSource } from "../../src/api/types";
 import { translate } from "../../src/i18n";
 import { infoLines } from "../../src/views/instance_settings/modpack_section_rules";
 import { shownSections } from "../../src/views/instance_settings/settings_rules";
-import { instanceOf, offShape } from "./records";
+import { instanceOf, modStatusOf, offShape, partOf } from "./records";
 
 const t = (key: string, vars?: Record<string, string | number>) => translate(key, { locale: "en", pseudo: false, vars });
 
 const packwiz = instanceOf({
   id: "p",
   name: "Pack",
-  pack: { kind: "packwiz", url: "https://packs.example.test/pack.toml" },
+  pack: partOf<PackSource>({ kind: "packwiz", url: "https://packs.example.test/pack.toml" }),
   minecraft_version: "1.20.1",
   loader: "neo_forge",
   loader_version: { channel: "exact", value: "47.1.0" },
@@ -25,13 +25,13 @@ describe("the modpack section's rows", () => {
     [
       "a packwiz pack with its status",
       packwiz,
-      { installed_version: "1.2", latest_version: "1.3" },
+      modStatusOf({ installed_version: "1.2", latest_version: "1.3" }),
       [["Installed version", "1.2"], ["Latest version", "1.3"], ["Minecraft", "1.20.1"], ["Loader", "NeoForge"], ["Loader version", "47.1.0"]],
     ],
     [
       "a packwiz pack without a status, or with an empty latest version",
       packwiz,
-      { latest_version: "" },
+      modStatusOf({ latest_version: "" }),
       [["Installed version", "-"], ["Latest version", "-"], ["Minecraft", "1.20.1"], ["Loader", "NeoForge"], ["Loader version", "47.1.0"]],
     ],
     [
@@ -44,7 +44,7 @@ describe("the modpack section's rows", () => {
     [
       "an unknown loader shows as it is",
       offShape<Instance>({ ...modrinth, loader: "liteloader", loader_version: { channel: "unstable" } }),
-      { installed_version: "9" },
+      modStatusOf({ installed_version: "9" }),
       [["Installed version", "9"], ["Minecraft", "1.20.1"], ["Loader", "liteloader"], ["Loader version", "unstable"]],
     ],
   ])("%s", (_case, instance, status, expected) => {

@@ -7,6 +7,7 @@ import { RootDialogs } from "../../src/root/root_dialogs";
 import { initialRootState } from "../../src/store/state";
 import { button, cleanup, click, render, settle } from "./frame_render";
 import { testRoot, type TestRoot } from "./root_fixture";
+import { settingsOf } from "./records";
 
 afterEach(() => {
   cleanup();
@@ -26,7 +27,7 @@ describe("the root's onboarding and add-instance dialog", () => {
     ["the onboarding", { onboardingOpen: true }, true, true],
     ["the onboarding before settings", { onboardingOpen: true, settings: null }, false, false],
   ])("with %s: a dialog open %s, the onboarding shown %s", (_case, change, open, shown) => {
-    const state = { ...initialRootState, settings: {}, ...change };
+    const state = { ...initialRootState, settings: settingsOf({}), ...change };
     expect(dialogOpen(state)).toBe(open);
     expect(onboardingShown(state)).toBe(shown);
   });

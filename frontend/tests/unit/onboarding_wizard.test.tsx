@@ -4,6 +4,7 @@ import type { LauncherSettings } from "../../src/api/types";
 import { chosenGigabytes, onboardingSteps, recommendedGigabytes } from "../../src/dialogs/onboarding/onboarding_rules";
 import { OnboardingWizard, type OnboardingWizardProps } from "../../src/dialogs/onboarding/onboarding_wizard";
 import { button, cleanup, click, press, render, type } from "./frame_render";
+import { accountOf, settingsOf } from "./records";
 
 beforeEach(() => localStorage.clear());
 afterEach(() => {
@@ -34,9 +35,9 @@ describe("the memory buttons", () => {
   });
 });
 
-function open(settings: LauncherSettings = {}, overrides: Partial<OnboardingWizardProps> = {}) {
+function open(settings: Partial<LauncherSettings> = {}, overrides: Partial<OnboardingWizardProps> = {}) {
   const props: OnboardingWizardProps = {
-    settings,
+    settings: settingsOf(settings),
     onPatch: vi.fn(),
     accounts: { accounts: [], selected: null },
     onMicrosoftLogin: vi.fn(),
@@ -115,7 +116,7 @@ describe("the onboarding wizard", () => {
   });
 
   it("names the Microsoft button by whether accounts exist", () => {
-    open({}, { accounts: { accounts: [{ id: "1", username: "Steve", kind: "offline" }], selected: "1" } });
+    open({}, { accounts: { accounts: [accountOf({ id: "1", username: "Steve", kind: "offline" })], selected: "1" } });
     goTo("signin");
     expect(text()).toContain("SteveOffline");
     expect(button("Add another Microsoft account")).toBeTruthy();

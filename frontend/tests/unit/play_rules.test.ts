@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import type { InstanceProgress, ModpackStatus, PackShare } from "../../src/api/types";
+import type { InstanceProgress, ModpackStatus, PackShare, PackSource } from "../../src/api/types";
 import { translate } from "../../src/i18n";
 import { splitColumns } from "../../src/views/play/card_columns";
 import { columnWidthKey, draggedWidth, shownColumnWidth, storedColumnWidth } from "../../src/views/play/column_width";
@@ -15,7 +15,7 @@ import {
   playChoice,
   stageLabel,
 } from "../../src/views/play/play_rules";
-import { instanceOf, offShape } from "./records";
+import { instanceOf, modStatusOf, offShape, partOf } from "./records";
 
 const t = (key: string, vars?: Record<string, string | number>) => translate(key, { vars });
 const progress = (current: number, total: number, stage: InstanceProgress["stage"] = "downloading"): InstanceProgress => ({
@@ -73,8 +73,8 @@ describe("stageLabel", () => {
 });
 
 describe("the play button's choice and the notices", () => {
-  const packwiz = instanceOf({ id: "a", name: "A", pack: { kind: "packwiz", url: "u" } });
-  const update: ModpackStatus = { installed_version: "1", update_available: true };
+  const packwiz = instanceOf({ id: "a", name: "A", pack: partOf<PackSource>({ kind: "packwiz", url: "u" }) });
+  const update: ModpackStatus = modStatusOf({ installed_version: "1", update_available: true });
   const base = { instance: packwiz, modStatus: update, locked: true, notInstalled: false, running: false, busy: false, pending: false };
 
   it.each([
@@ -87,7 +87,7 @@ describe("the play button's choice and the notices", () => {
     ],
     [
       "shared and pending without update",
-      { instance: { ...packwiz, share: offShape<PackShare>({ repo: "r" }) }, modStatus: { update_available: false }, pending: true },
+      { instance: { ...packwiz, share: offShape<PackShare>({ repo: "r" }) }, modStatus: modStatusOf({ update_available: false }), pending: true },
       { updateAvailable: false, offerUpdate: false, diverged: true },
     ],
     ["not installed", { notInstalled: true }, { updateAvailable: false, offerUpdate: false, diverged: false }],
@@ -129,7 +129,7 @@ describe("feed cards", () => {
 
 describe("the failure summary", () => {
   it("groups by reason in order of first appearance, naming a file by its last segment", () => {
-    const status: ModpackStatus = {
+    const status: ModpackStatus = modStatusOf({
       complete: false,
       failed: ["mods/a.jar", "mods/b.jar", "mods/c.jar"],
       failures: [
@@ -138,20 +138,20 @@ describe("the failure summary", () => {
         { path: "mods/b.jar", reason: "HTTP 404" },
         { path: "mods/c.jar", reason: "HTTP 404" },
       ],
-    };
+    });
     expect(failureSummary(status, t)).toBe(
       ["4 files of this pack are missing", "• 3× HTTP 404", "   a.jar +2", "• 1× timeout", "   config/"].join("\n"),
     );
   });
 
   it("puts failed paths without reasons under unknown error", () => {
-    expect(failureSummary({ failed: ["x/y.zip", "z.jar"], failures: [] }, t)).toBe(
+    expect(failureSummary(modStatusOf({ failed: ["x/y.zip", "z.jar"], failures: [] }), t)).toBe(
       "2 files of this pack are missing\n• 2× unknown error\n   y.zip +1",
     );
   });
 
   it("says the reasons of known forms in plain words, in the page's language", () => {
-    const status: ModpackStatus = {
+    const status: ModpackStatus = modStatusOf({
       complete: false,
       failed: ["mods/a.jar", "mods/b.jar", "mods/c.jar"],
       failures: [
@@ -159,7 +159,7 @@ describe("the failure summary", () => {
         { path: "mods/b.jar", reason: "hash mismatch (corrupt download)" },
         { path: "mods/c.jar", reason: "could not write to disk: i/o error on mods/c.jar: No space left on device" },
       ],
-    };
+    });
     const pt = (key: string, vars?: Record<string, string | number>) => translate(key, { locale: "pt", vars });
     expect(failureSummary(status, pt).split("\n")).toEqual([
       "Faltam 3 ficheiros deste pack",
@@ -170,7 +170,7 @@ describe("the failure summary", () => {
       "• 1× could not write to disk: i/o error on mods/c.jar: No space left on device",
       "   c.jar",
     ]);
-    expect(failureSummary({ complete: false, failed: ["mods/a.jar"], failures: [{ path: "mods/a.jar", reason: "x" }] }, pt).split("\n")[0]).toBe(
+    expect(failureSummary(modStatusOf({ complete: false, failed: ["mods/a.jar"], failures: [{ path: "mods/a.jar", reason: "x" }] }), pt).split("\n")[0]).toBe(
       "Falta 1 ficheiro deste pack",
     );
   });
@@ -181,13 +181,13 @@ describe("the failure summary", () => {
     [{ complete: false, failed: [] }, 0],
     [null, 0],
   ])("the failed-files button counts %o as %s", (status, count) => {
-    expect(failedCount(status)).toBe(count);
+    expect(failedCount(status && modStatusOf(status))).toBe(count);
   });
 });
 
 describe("a newer version or missing files", () => {
   const failed = { complete: false, failed: ["mods/a.jar", "mods/b.jar"] };
-  it.each<[string, ModpackStatus | null, boolean, number]>([
+  it.each<[string, Partial<ModpackStatus> | null, boolean, number]>([
     ["a Modrinth pack whose files failed: the recorded version is the latest", { installed_version: "v1", latest_version: "v1", update_available: true, ...failed }, false, 2],
     ["a packwiz pack of the same version whose files failed", { installed_version: "1.0", latest_version: "1.0", update_available: true, ...failed }, false, 2],
     ["a packwiz pack with a newer version: the update, no missing files", { installed_version: "1.0", latest_version: "1.1", update_available: true, ...failed }, true, 0],
@@ -197,8 +197,8 @@ describe("a newer version or missing files", () => {
     ["incomplete without failed files", { installed_version: "v1", latest_version: "v1", update_available: true, complete: false, failed: [] }, false, 0],
     ["no status", null, false, 0],
   ])("%s", (_, status, newer, missing) => {
-    expect(newerVersion(status)).toBe(newer);
-    expect(missingCount(status)).toBe(missing);
+    expect(newerVersion(status && modStatusOf(status))).toBe(newer);
+    expect(missingCount(status && modStatusOf(status))).toBe(missing);
   });
 
   it.each([

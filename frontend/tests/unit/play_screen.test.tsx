@@ -1,13 +1,14 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { Instance, PackShare } from "../../src/api/types";
+import type { PlayerCount } from "../../src/api/commands.generated";
+import type { Instance, PackShare, PackSource } from "../../src/api/types";
 import { receiveReply, setTransport } from "../../src/ipc/channel";
 import { AutoJoinChip } from "../../src/views/play/auto_join_chip";
 import { CardColumns } from "../../src/views/play/card_columns";
 import { NewsCard, ServerCard } from "../../src/views/play/feed_cards";
 import { PlayScreen, type PlayScreenProps } from "../../src/views/play/play_screen";
 import { click, mount, unmountAll } from "./widgets_render";
-import { instanceOf, offShape } from "./records";
+import { instanceOf, modStatusOf, offShape, partOf, settingsOf } from "./records";
 
 const vanilla = instanceOf({ id: "a", name: "Alpha", loader: "fabric", minecraft_version: "1.21.1", pack: { kind: "none" } });
 
@@ -34,7 +35,7 @@ function props(change: Partial<PlayScreenProps> = {}): PlayScreenProps {
     onStop: vi.fn(),
     onCancel: vi.fn(),
     onSaveInstance: vi.fn(),
-    launcherSettings: {},
+    launcherSettings: settingsOf({}),
     overrideAccount: null,
     compact: false,
     ...change,
@@ -55,15 +56,15 @@ describe("PlayScreen", () => {
     expect(container.textContent).toBe("Loading instance…");
   });
 
-  const packwiz: Instance = { ...vanilla, pack: { kind: "packwiz", url: "https://p/pack.toml" } };
+  const packwiz: Instance = { ...vanilla, pack: partOf<PackSource>({ kind: "packwiz", url: "https://p/pack.toml" }) };
   it.each([
     ["PLAY", {}, "PLAY", false],
     ["Play & Join", { instance: { ...vanilla, auto_join: { kind: "server" as const, ip: "mc.example" } } }, "Play & Join", false],
     ["INSTALL", { notInstalled: true }, "INSTALL", false],
-    ["UPDATE", { instance: packwiz, modStatus: { installed_version: "1", update_available: true } }, "UPDATE", false],
+    ["UPDATE", { instance: packwiz, modStatus: modStatusOf({ installed_version: "1", update_available: true }) }, "UPDATE", false],
     [
       "PLAY for an unlocked pack",
-      { instance: packwiz, locked: false, modStatus: { installed_version: "1", update_available: true } },
+      { instance: packwiz, locked: false, modStatus: modStatusOf({ installed_version: "1", update_available: true }) },
       "PLAY",
       false,
     ],
@@ -122,7 +123,7 @@ describe("PlayScreen", () => {
   });
 
   it("shows the notices by lock and share state", () => {
-    const update = { installed_version: "1", latest_version: "2", update_available: true };
+    const update = modStatusOf({ installed_version: "1", latest_version: "2", update_available: true });
     const { container, rerender } = mount(<PlayScreen {...props({ instance: packwiz, modStatus: update })} />);
     expect(container.textContent).toContain("Modpack update available - v2");
     rerender(<PlayScreen {...props({ instance: packwiz, modStatus: update, locked: false })} />);
@@ -133,7 +134,7 @@ describe("PlayScreen", () => {
 
   it("offers a pack's missing files with Retry and PLAY, never an update for them; a v-version reads with one v", () => {
     const modrinth: Instance = { ...vanilla, pack: { kind: "modrinth", project_id: "p", version_id: "v1.0" } };
-    const missing = { installed_version: "v1.0", latest_version: "v1.0", update_available: true, complete: false, failed: ["mods/a.jar"] };
+    const missing = modStatusOf({ installed_version: "v1.0", latest_version: "v1.0", update_available: true, complete: false, failed: ["mods/a.jar"] });
     const onRetryMissing = vi.fn();
     for (const compact of [false, true]) {
       const { container, rerender } = mount(<PlayScreen {...props({ instance: modrinth, modStatus: missing, compact, onRetryMissing })} />);
@@ -232,7 +233,7 @@ describe("ServerCard and NewsCard", () => {
     [{ main: { online: false } }, true, "Offline", "Server offline"],
     [{ main: { online: true, players_online: 12, players_max: 100 }, queue: { online: true, players_online: 3 } }, false, "Online", "12/100 online3 in queue"],
   ])("server data %o with error %s", (data, error, pill, lines) => {
-    const { container } = mount(<ServerCard address="mc.example:25565" data={data} error={error} />);
+    const { container } = mount(<ServerCard address="mc.example:25565" data={data && offShape<PlayerCount>(data)} error={error} />);
     expect(container.querySelector(".status-pill")!.textContent).toBe(pill);
     expect(container.querySelector(".server-address")!.getAttribute("title")).toBe("mc.example:25565");
     expect(container.textContent).toContain(lines);

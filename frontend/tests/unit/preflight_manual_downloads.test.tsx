@@ -1,12 +1,14 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { AddInstanceDialog, type AddInstanceDialogProps } from "../../src/dialogs/add_instance/add_instance_dialog";
+import type { LauncherSettings } from "../../src/api/types";
+import { AddInstanceDialog } from "../../src/dialogs/add_instance/add_instance_dialog";
 import { ManualDownloadsStep, manualPollInterval } from "../../src/dialogs/add_instance/manual_downloads_step";
 import type { BlockedFile } from "../../src/dialogs/add_instance/preflight";
 import { setTransport } from "../../src/ipc/channel";
 import { button, cleanup, click, render, settle } from "./frame_render";
 import { addInstanceProps } from "./add_instance_props";
 import { installShellDouble, type Answer } from "./shell_double";
+import { settingsOf } from "./records";
 
 afterEach(() => {
   cleanup();
@@ -123,7 +125,7 @@ describe("adding a file by hand", () => {
 describe("the watched folders in the dialog", () => {
   const pack = { optional: [], blocked: [{ id: "r", name: "Req", filename: "req.jar", url: "https://cf.example/req", sha1: null, required: true }] };
 
-  function openDialog(settings: AddInstanceDialogProps["settings"], answers: Record<string, Answer>) {
+  function openDialog(settings: Partial<LauncherSettings> | null, answers: Record<string, Answer>) {
     const shell = installShellDouble({
       search_modpacks: () => [],
       modpack_filter_options: () => ({}),
@@ -133,7 +135,7 @@ describe("the watched folders in the dialog", () => {
       ...answers,
     });
     const applySettings = vi.fn();
-    const props = addInstanceProps({ settings, applySettings, initialTab: "curseforge" });
+    const props = addInstanceProps({ settings: settings && settingsOf(settings), applySettings, initialTab: "curseforge" });
     render(<AddInstanceDialog {...props} />);
     return { shell, applySettings, props };
   }

@@ -5,10 +5,10 @@ import { setTransport } from "../../src/ipc/channel";
 import { QuickSettingsCard } from "../../src/views/quick_settings";
 import { installShellDouble } from "./shell_double";
 import { click, commitText, mount, typeText, unmountAll } from "./widgets_render";
-import { instanceOf } from "./records";
+import { instanceOf, settingsOf } from "./records";
 
 const pack = instanceOf({ id: "a", name: "A", pack: { kind: "modrinth", project_id: "p", version_id: "v" } });
-const settings = { default_max_memory_mb: 4096, default_min_memory_mb: 1024 };
+const settings = settingsOf({ default_max_memory_mb: 4096, default_min_memory_mb: 1024 });
 const toasts = () => [...document.querySelectorAll(".toast-message")].map((node) => node.textContent);
 const labels = (container: HTMLElement) => [...container.querySelectorAll(".quick-label")].map((node) => node.textContent);
 const flush = () => act(async () => undefined);

@@ -13,10 +13,10 @@ import {
   togglePin,
   trimmedOrNull,
 } from "../../src/views/quick_settings/quick_rules";
-import { instanceOf } from "./records";
+import { instanceOf, settingsOf } from "./records";
 
 const base = instanceOf({ id: "a", name: "A", pack: { kind: "none" } });
-const settings: LauncherSettings = { default_max_memory_mb: 4096, default_min_memory_mb: 1024 };
+const settings: LauncherSettings = settingsOf({ default_max_memory_mb: 4096, default_min_memory_mb: 1024 });
 const ids = (list: { id: string }[]) => list.map((entry) => entry.id);
 
 describe("pinned quick settings", () => {
@@ -27,7 +27,7 @@ describe("pinned quick settings", () => {
     [["branch"], []],
     [undefined, []],
   ])("%o shows %o", (pinned, shown) => {
-    expect(ids(pinnedQuickSettings({ ...base, pinned_settings: pinned }))).toEqual(shown);
+    expect(ids(pinnedQuickSettings(instanceOf({ ...base, pinned_settings: pinned })))).toEqual(shown);
   });
 
   it("offers the pack and feed settings only where they apply", () => {

@@ -14,7 +14,7 @@ import {
 } from "../../src/root/events";
 import { followProgressToasts } from "../../src/root/progress_toasts";
 import { answered, eventually, instanceA, instanceB, testRoot } from "./root_fixture";
-import { instanceOf, offShape } from "./records";
+import { instanceOf, modStatusOf, offShape } from "./records";
 import { plainErrorLine } from "../../src/api/plain_error";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
@@ -33,7 +33,7 @@ const progress = (id: string, current: number, total: number, message = "Downloa
 
 describe("launch://exited", () => {
   const consoles = { console_on_crash: true, console_on_quit: true };
-  it.each<[string, Record<string, unknown>, LauncherSettings, boolean]>([
+  it.each<[string, Record<string, unknown>, Partial<LauncherSettings>, boolean]>([
     ["never started: no viewer whatever the settings", { code: 1, error: "boom", started: false }, consoles, false],
     ["code 0 is a quit", { code: 0, started: true }, { console_on_quit: true }, true],
     ["code null is a quit", { code: null, started: true }, { console_on_quit: true }, true],
@@ -141,7 +141,7 @@ describe("launch_behavior", () => {
 
 describe("modpack events", () => {
   it("a done for an unselected instance reports up to date and leaves the selected status alone", async () => {
-    const root = testRoot({ modStatus: { installed_version: "1" } });
+    const root = testRoot({ modStatus: modStatusOf({ installed_version: "1" }) });
     onModpackProgress(root, progress("b", 3, 10));
     expect(root.store.get().maintainingIds.has("b")).toBe(true);
     onModpackDone(root, { instance_id: "b", error: null, cancelled: false });

@@ -7,7 +7,7 @@ import type { EventDeps } from "../../src/root/events";
 import { createRootStore, initialRootState, type RootState } from "../../src/store/state";
 import { rootTranslator } from "../../src/store/texts";
 import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
-import { instanceOf } from "./records";
+import { instanceOf, settingsOf } from "./records";
 
 export const instanceA = instanceOf({ id: "a", name: "Pack A" });
 export const instanceB = instanceOf({ id: "b", name: "Pack B" });
@@ -19,7 +19,7 @@ export interface TestRoot extends EventDeps {
 
 export function testRoot(
   state: Partial<RootState> = {},
-  settings: LauncherSettings = {},
+  settings: Partial<LauncherSettings> = {},
   answers: Record<string, Answer> = {},
 ): TestRoot {
   const table: Record<string, Answer> = {
@@ -41,7 +41,7 @@ export function testRoot(
     ...initialRootState,
     instances: [instanceA, instanceB],
     selectedId: "a",
-    settings: { locale: "en", ...settings },
+    settings: settingsOf({ locale: "en", ...settings }),
     ...state,
   });
   const actions = createRootActions(store);

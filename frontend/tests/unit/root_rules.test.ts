@@ -6,7 +6,7 @@ import { prefetchWhenIdle } from "../../src/root/prefetch";
 import { defaultInstanceId, initialSelection } from "../../src/store/selection";
 import { versionChange } from "../../src/root/startup";
 import { guardView, type GuardInput } from "../../src/root/view_guards";
-import { instanceOf } from "./records";
+import { instanceOf, settingsOf } from "./records";
 
 const instance = (id: string, featured = false, more: Partial<Instance> = {}): Instance => instanceOf({
   id,
@@ -26,11 +26,11 @@ describe("selection at start-up", () => {
     // Hidden featured packs never count: not the stored one, and not as the default.
     ["no featured one while featured packs are hidden", { selected_instance: "featured-2", show_featured: false }, "own-1"],
   ])("takes %s", (_case, settings, expected) => {
-    expect(initialSelection(list, settings)).toBe(expected);
+    expect(initialSelection(list, settingsOf(settings))).toBe(expected);
   });
 
   it("selects nothing without instances, or without shown ones", () => {
-    expect(initialSelection([], {})).toBeNull();
+    expect(initialSelection([], settingsOf({}))).toBeNull();
     expect(defaultInstanceId([instance("featured-1", true)], false)).toBeNull();
     expect(defaultInstanceId([instance("own-1"), instance("own-2")], true)).toBe("own-1");
   });
@@ -42,14 +42,14 @@ describe("version change", () => {
     ["a first installation (empty)", "", null],
     ["an update", "0.9.1", { version: "0.9.2", updated: true }],
   ])("records the version after %s", (_case, lastVersion, changelog) => {
-    const change = versionChange("0.9.2", { last_version: lastVersion, theme: "vizad-nord" });
+    const change = versionChange("0.9.2", settingsOf({ last_version: lastVersion, theme: "vizad-nord" }));
     expect(change.changelog).toEqual(changelog);
     expect(change.settings).toEqual({ last_version: "0.9.2", theme: "vizad-nord" });
   });
 
   it("changes nothing for the same version or an unknown one", () => {
-    expect(versionChange("0.9.2", { last_version: "0.9.2" })).toEqual({ changelog: null, settings: null });
-    expect(versionChange(null, { last_version: "0.9.1" })).toEqual({ changelog: null, settings: null });
+    expect(versionChange("0.9.2", settingsOf({ last_version: "0.9.2" }))).toEqual({ changelog: null, settings: null });
+    expect(versionChange(null, settingsOf({ last_version: "0.9.1" }))).toEqual({ changelog: null, settings: null });
   });
 });
 

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import type { SchematicCard, SchematicMaterial } from "../../src/api/commands.generated";
 import { defaultContentFilters } from "../../src/api/content_filters";
 import {
   cardToHit,
@@ -14,6 +15,7 @@ import {
   type PageCursor,
   type SchematicFilterState,
 } from "../../src/views/schematics/browser/browser_rules";
+import { partOf } from "./records";
 
 const nothing: SchematicFilterState = { filters: defaultContentFilters(), theme: "", size: "" };
 
@@ -31,7 +33,7 @@ describe("compact counts", () => {
 describe("materials copy text", () => {
   it("writes the count only above 0 and the block id only when known", () => {
     const text = materialsText([
-      { count: 0, name: "Mystery block" },
+      partOf<SchematicMaterial>({ count: 0, name: "Mystery block" }),
       { count: 12, name: "Stone", block_id: "minecraft:stone" },
       { count: 3, name: "Glass", block_id: null },
     ]);
@@ -126,7 +128,7 @@ describe("provider pages", () => {
 
 describe("cards as result items", () => {
   it("falls back to the name and to the first three categories", () => {
-    const hit = cardToHit({ name: "mill-42", title: "", description: "", categories: ["a", "b", "c", "d"], formats: ["nbt"] }, "createmod");
+    const hit = cardToHit(partOf<SchematicCard>({ name: "mill-42", title: "", description: "", categories: ["a", "b", "c", "d"], formats: ["nbt"] }), "createmod");
     expect(hit).toMatchObject({ project_id: "mill-42", slug: "mill-42", title: "mill-42", description: "a · b · c", source: "createmod", formats: ["nbt"], downloads: 0 });
   });
 });

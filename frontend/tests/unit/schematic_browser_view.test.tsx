@@ -1,11 +1,12 @@
 import { act } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import type { InstalledSchematic } from "../../src/views/schematics";
 import { dismissToast, progressToast, toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { SchematicBrowser, type SchematicBrowserProps } from "../../src/views/schematics/browser";
 import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
-import { instanceOf } from "./records";
+import { instanceOf, partOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -170,7 +171,7 @@ describe("schematic browser Escape", () => {
 });
 
 describe("schematic browser on an installed schematic", () => {
-  const row = { path: "/s/mill.schem", filename: "mill.schem", title: "Water Mill", source: "createmod", project_id: "mill", format: "schem", original_format: "nbt" };
+  const row = partOf<InstalledSchematic>({ path: "/s/mill.schem", filename: "mill.schem", title: "Water Mill", source: "createmod", project_id: "mill", format: "schem", original_format: "nbt" });
 
   it("shows only its detail, with Uninstall and Convert, and back closes the dialog", async () => {
     shellWith();

@@ -1,18 +1,21 @@
 import { afterEach, describe, expect, it } from "vitest";
+import type { RequiredModRef } from "../../src/views/schematics";
 import { setTransport } from "../../src/ipc/channel";
 import { translate } from "../../src/i18n";
 import { convertTargets, targetFormats } from "../../src/views/schematics/formats";
 import { findRequiredMod, pickHit, platformOrder } from "../../src/views/schematics/required_mod";
 import { isConverted, readSchematicList, type InstalledSchematic } from "../../src/views/schematics/schematic_rules";
 import { filterSchematics, sourceTabs } from "../../src/views/schematics/screen_rules";
-import type { SearchHit } from "../../src/components/browse";
+import type { BrowseHit } from "../../src/components/browse";
 import { installShellDouble } from "./shell_double";
+import { partOf } from "./records";
 
 afterEach(() => setTransport(null));
 
 const t = (key: string, vars?: Record<string, string | number>) => translate(key, { vars });
 
-const schematic = (filename: string, change: Partial<InstalledSchematic> = {}): InstalledSchematic => ({
+const schematic = (filename: string, change: Partial<InstalledSchematic> = {}): InstalledSchematic =>
+  partOf<InstalledSchematic>({
   path: `/schematics/${filename}`,
   filename,
   title: filename.replace(/\..*$/, ""),
@@ -43,7 +46,7 @@ describe("formats", () => {
     [null, "schem", false],
     ["", "schem", false],
   ])("original %j as .%s is converted: %s", (original_format, format, expected) => {
-    expect(isConverted({ format, original_format })).toBe(expected);
+    expect(isConverted(partOf<InstalledSchematic>({ format, original_format }))).toBe(expected);
   });
 });
 
@@ -88,7 +91,7 @@ describe("source tabs and filtering", () => {
 });
 
 describe("the required mod", () => {
-  const hit = (title: string, slug: string, source = "modrinth"): SearchHit => ({ project_id: slug, slug, title, source });
+  const hit = (title: string, slug: string, source = "modrinth"): BrowseHit => ({ project_id: slug, slug, title, source });
   const hosts = { modrinth: "cdn.modrinth.com", curseforge: "forgecdn.net" };
 
   it.each<[string | null, string[]]>([
@@ -103,14 +106,14 @@ describe("the required mod", () => {
   });
 
   const flywheel = { name: "Create Flywheel", id: "CreateFlywheel" };
-  it.each<[string, { name: string; id: string }, SearchHit[], string | null]>([
+  it.each<[string, { name: string; id: string }, BrowseHit[], string | null]>([
     ["the slug matches the id after normalisation", flywheel, [hit("Other", "other"), hit("Flywheel", "create-fly_wheel")], "create-fly_wheel"],
     ["the title matches the name after normalisation", flywheel, [hit("Other", "other"), hit("Create: Flywheel!", "fw")], "fw"],
     ["an earlier title match wins over a later slug match", { name: "steam-n-rails", id: "railways" }, [hit("Steam 'n' Rails", "snr"), hit("x", "railways")], "snr"],
     ["without a match the first hit", flywheel, [hit("Alpha", "a"), hit("Beta", "b")], "a"],
     ["no hits", flywheel, [], null],
   ])("%s", (_, mod, hits, slug) => {
-    expect(pickHit(hits, mod)?.slug ?? null).toBe(slug);
+    expect(pickHit(hits, partOf<RequiredModRef>(mod))?.slug ?? null).toBe(slug);
   });
 
   it("asks CurseForge after an empty or failed Modrinth search, and gives up after both", async () => {
@@ -120,12 +123,12 @@ describe("the required mod", () => {
         return { hits: [hit("Create", "create", "curseforge")], hasMore: false };
       },
     });
-    expect(await findRequiredMod("inst", { id: "create", name: "Create" }, hosts)).toMatchObject({ slug: "create", source: "curseforge" });
+    expect(await findRequiredMod("inst", partOf<RequiredModRef>({ id: "create", name: "Create" }), hosts)).toMatchObject({ slug: "create", source: "curseforge" });
     expect(shell.argsOf("search_content").map((args) => [args.source, args.query, args.projectType, args.offset])).toEqual([
       ["modrinth", "Create", "mod", 0],
       ["curseforge", "Create", "mod", 0],
     ]);
     installShellDouble({ search_content: () => [] });
-    expect(await findRequiredMod("inst", { id: "x", name: "X" }, hosts)).toBeNull();
+    expect(await findRequiredMod("inst", partOf<RequiredModRef>({ id: "x", name: "X" }), hosts)).toBeNull();
   });
 });

@@ -7,6 +7,7 @@ import { SchematicsScreen, type SchematicsScreenProps } from "../../src/views/sc
 import type { InstalledSchematic } from "../../src/views/schematics";
 import { button, cleanup, click, press, render, settle, type } from "./frame_render";
 import { installShellDouble, type Answer } from "./shell_double";
+import { partOf } from "./records";
 
 // The browser and the add-content browser are other screens: only what they are opened with matters here.
 const opened = vi.hoisted(() => ({ browser: null as Record<string, unknown> | null, addContent: null as Record<string, unknown> | null }));
@@ -37,7 +38,8 @@ let nextInstance = 0;
 /** A fresh instance per test: the list cache lives for the whole run. */
 const freshId = () => `schem-inst-${++nextInstance}`;
 
-const schematic = (filename: string, change: Partial<InstalledSchematic> = {}): InstalledSchematic => ({
+const schematic = (filename: string, change: Partial<InstalledSchematic> = {}): InstalledSchematic =>
+  partOf<InstalledSchematic>({
   path: `/inst/schematics/${filename}`,
   filename,
   title: filename.replace(/\..*$/, ""),

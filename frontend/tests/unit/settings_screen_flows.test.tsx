@@ -12,7 +12,7 @@ import { settingsView } from "../../src/views/settings/settings_view";
 import type { SettingsScreenProps } from "../../src/views/settings/settings_props";
 import { button, cleanup, click, render, settle } from "./frame_render";
 import { installShellDouble, type Answer } from "./shell_double";
-import { folderOf } from "./records";
+import { folderOf, settingsOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -25,7 +25,7 @@ afterEach(() => {
   setTransport(null);
 });
 
-const record: LauncherSettings = {
+const record: LauncherSettings = settingsOf({
   theme: "vizad-grey",
   accent_color: null,
   global_files_enabled: false,
@@ -35,7 +35,7 @@ const record: LauncherSettings = {
   instance_folders: [folderOf({ id: "f" })],
   last_version: "1.4.0",
   curseforge_api_key: "$2a$10$mine",
-};
+});
 
 const quietShell: Record<string, Answer> = {
   default_settings: () => ({ theme: "vizad-grey", accent_color: null, curseforge_api_key: null, forge_tokens: {} }),

@@ -14,9 +14,10 @@ import {
   withFolder,
   type ResettableSection,
 } from "../../src/views/settings/settings_rules";
+import { folderOf, settingsOf } from "./records";
 
 // Every key that any section resets, with a default and a user value that differ.
-const defaults: LauncherSettings = {
+const defaults: LauncherSettings = settingsOf({
   default_max_memory_mb: 4096,
   default_min_memory_mb: 512,
   launch_behavior: "keep",
@@ -50,9 +51,9 @@ const defaults: LauncherSettings = {
   instance_folders: [],
   last_version: null,
   download_concurrency: 16,
-};
+});
 
-const user: LauncherSettings = {
+const user: LauncherSettings = settingsOf({
   default_max_memory_mb: 8192,
   default_min_memory_mb: 2048,
   launch_behavior: "quit",
@@ -83,10 +84,10 @@ const user: LauncherSettings = {
   curseforge_api_key: "$2a$10$mine",
   forge_tokens: { github: "ghp_x" },
   selected_instance: "inst-1",
-  instance_folders: [{ id: "f1", name: "Modded" }],
+  instance_folders: [folderOf({ id: "f1", name: "Modded" })],
   last_version: "1.4.0",
   download_concurrency: 4,
-};
+});
 
 describe("section resets", () => {
   it.each(Object.entries(sectionResetKeys) as [ResettableSection, readonly (keyof LauncherSettings)[]][])(
@@ -106,7 +107,7 @@ describe("reset all", () => {
     expect(next).toEqual({
       ...defaults,
       selected_instance: "inst-1",
-      instance_folders: [{ id: "f1", name: "Modded" }],
+      instance_folders: [folderOf({ id: "f1", name: "Modded" })],
       last_version: "1.4.0",
     });
     expect(next.curseforge_api_key).toBeNull();

@@ -11,7 +11,7 @@ import { PlayScreen } from "../../src/views/play/play_screen";
 import { installShellDouble, type ShellDouble } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
 import { button as buttonNamed } from "./frame_render";
-import { instanceOf, shareOf } from "./records";
+import { instanceOf, settingsOf, shareOf } from "./records";
 
 let shell: ShellDouble;
 beforeEach(() => {
@@ -110,7 +110,7 @@ describe("share dialog openers", () => {
         onStop={noop}
         onCancel={noop}
         onSaveInstance={noop}
-        launcherSettings={{}}
+        launcherSettings={settingsOf({})}
         overrideAccount={null}
         compact={false}
         onOpenShare={onOpenShare}

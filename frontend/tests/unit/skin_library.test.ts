@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { fileSrc } from "../../src/api";
-import type { AccountSkins, SkinProfile } from "../../src/views/skin/skin_data";
+import type { AccountPresets, ProfileLook } from "../../src/views/skin/skin_data";
 import type { Seed } from "../../src/views/skin/skin_files";
 import { addSkinSeed, editorKey, skinExport, skinLook } from "../../src/views/skin/skin_library_rules";
 import {
@@ -12,8 +12,8 @@ import {
 
 const steve = { id: "s1", name: "Steve", file: "/skins/s1.png", model: "classic" as const, cape_id: null };
 const alex = { id: "s2", name: "Alex", file: "/skins/s2.png", model: "slim" as const, cape_id: "c2" };
-const library = (selected: string | null): AccountSkins => ({ skins: [steve, alex], selected });
-const profile: SkinProfile = {
+const library = (selected: string | null): AccountPresets => ({ skins: [steve, alex], selected });
+const profile: ProfileLook = {
   id: "p",
   name: "Alex",
   skin_url: "http://textures.example/own",
@@ -23,7 +23,7 @@ const profile: SkinProfile = {
     { id: "c2", name: "Other", url: "http://textures.example/c2", active: false },
   ],
 };
-const bare: SkinProfile = { ...profile, name: "", skin_url: null, capes: [] };
+const bare: ProfileLook = { ...profile, name: "", skin_url: null, capes: [] };
 
 describe("the skin library's rules", () => {
   it.each([
@@ -44,7 +44,7 @@ describe("the skin library's rules", () => {
     expect(skinLook(null, account, username).displayName).toBe(name);
   });
 
-  it.each<[string, AccountSkins, SkinProfile, Partial<Seed> | null]>([
+  it.each<[string, AccountPresets, ProfileLook, Partial<Seed> | null]>([
     [
       "seeds Add skin from the selected preset under a free name",
       library("s2"),

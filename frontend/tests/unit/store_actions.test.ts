@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../../src/ipc/channel";
 import { createCommandContext } from "../../src/store/command_context";
 import { answered, eventually, instanceA, instanceB, testRoot } from "./root_fixture";
-import { accountOf, instanceOf } from "./records";
+import { accountOf, instanceOf, settingsOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -161,7 +161,7 @@ describe("the command context", () => {
     const context = createCommandContext(root.store, root.actions);
     // Nothing is saved before the settings are loaded.
     context.applySettings({ theme: "vizad-nord" });
-    root.store.patch({ settings: { locale: "en", advanced_mode: true } });
+    root.store.patch({ settings: settingsOf({ locale: "en", advanced_mode: true }) });
     expect(context.state()).toMatchObject({ selectedId: "a", instance: instanceA, featuredEnabled: true });
     context.applySettings({ theme: "vizad-nord" });
     expect(root.store.get().settings?.theme).toBe("vizad-nord");

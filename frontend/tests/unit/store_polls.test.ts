@@ -3,7 +3,7 @@ import type { Instance } from "../../src/api/types";
 import { setTransport } from "../../src/ipc/channel";
 import { followFeedPolls } from "../../src/store/polls";
 import { testRoot } from "./root_fixture";
-import { instanceOf } from "./records";
+import { instanceOf, settingsOf } from "./records";
 
 const feeds = (id: string, more: Partial<Instance> = {}): Instance => instanceOf({
   id,
@@ -75,7 +75,7 @@ describe("the feed polls", () => {
     expect(asked("get_playercount")).toEqual(["a"]);
 
     // A featured instance shows no feeds while featured packs are hidden.
-    store.patch({ instances: [feeds("a", { featured: true }), feeds("b")], settings: { show_featured: false } });
+    store.patch({ instances: [feeds("a", { featured: true }), feeds("b")], settings: settingsOf({ show_featured: false }) });
     expect(store.get().news).toBeNull();
     polls.dispose();
   });

@@ -6,6 +6,7 @@ import { setTransport } from "../../src/ipc/channel";
 import { DatapacksDialog } from "../../src/views/worlds/datapacks_dialog";
 import { button, cleanup, click, press, render, settle } from "./frame_render";
 import { installShellDouble, type Answer } from "./shell_double";
+import { partOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -17,11 +18,11 @@ afterEach(() => {
 });
 
 let nextInstance = 0;
-const world: WorldRow = { folder: "Home", name: "Home World" };
+const world: WorldRow = partOf<WorldRow>({ folder: "Home", name: "Home World" });
 
-const manual: DatapackRow = { filename: "copied.zip", name: "copied", enabled: false, size_bytes: 2048 };
-const folderPack: DatapackRow = { filename: "tweaks", name: "tweaks", enabled: true, is_dir: true };
-const linked: DatapackRow = {
+const manual: DatapackRow = partOf<DatapackRow>({ filename: "copied.zip", name: "copied", enabled: false, size_bytes: 2048 });
+const folderPack: DatapackRow = partOf<DatapackRow>({ filename: "tweaks", name: "tweaks", enabled: true, is_dir: true });
+const linked: DatapackRow = partOf<DatapackRow>({
   filename: "trees.zip",
   name: "trees",
   enabled: true,
@@ -30,7 +31,7 @@ const linked: DatapackRow = {
   version_id: "v1",
   title: "Better Trees",
   icon_url: null,
-};
+});
 const versions = [
   { version_id: "v2", version_number: "2.0", game_versions: ["1.21.1"], loaders: ["datapack"] },
   { version_id: "v1", version_number: "1.0", game_versions: ["1.21.1"], loaders: ["datapack"] },

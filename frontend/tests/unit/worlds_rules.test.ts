@@ -13,10 +13,10 @@ import {
   visibleWorlds,
   withoutWorldAutoJoin,
 } from "../../src/views/worlds/world_rules";
-import { instanceOf } from "./records";
+import { instanceOf, partOf } from "./records";
 
 const t = (key: string, vars?: Record<string, string | number>) => translate(key, { locale: "en", vars });
-const world = (folder: string, change: Partial<WorldRow> = {}): WorldRow => ({ folder, name: folder, ...change });
+const world = (folder: string, change: Partial<WorldRow> = {}): WorldRow => partOf<WorldRow>({ folder, name: folder, ...change });
 
 describe("the last play", () => {
   const now = Date.UTC(2025, 5, 15, 12, 0, 0);
@@ -115,9 +115,9 @@ describe("the quick-play target after a deletion", () => {
 
 describe("datapacks", () => {
   const rows: DatapackRow[] = [
-    { filename: "manual.zip", name: "manual", enabled: true },
-    { filename: "half.zip", name: "half", enabled: true, source: "modrinth" },
-    { filename: "tree.zip", name: "tree", enabled: true, source: "modrinth", project_id: "abc", version_id: "v1" },
+    partOf<DatapackRow>({ filename: "manual.zip", name: "manual", enabled: true }),
+    partOf<DatapackRow>({ filename: "half.zip", name: "half", enabled: true, source: "modrinth" }),
+    partOf<DatapackRow>({ filename: "tree.zip", name: "tree", enabled: true, source: "modrinth", project_id: "abc", version_id: "v1" }),
   ];
 
   it("is linked only with both a source and a project", () => {

@@ -103,8 +103,9 @@ struct json::Record<fixture::Outer> {
 
 namespace {
 
-// Every kind of member in one record: optionality follows the presence (and a skip policy),
-// null follows std::optional, nested records and choices are declared once under their names.
+// Every kind of member in one record: a key is optional only where a skip policy lets the writer
+// leave it out, whatever the reader tolerates missing; null follows std::optional, nested records
+// and choices are declared once under their names.
 TEST(RecordTypes, WritesEachMemberKindAsTheCodecWritesIt) {
     record_types::TsModule m;
     EXPECT_EQ(record_types::ts_type<fixture::Outer>(m), "Outer");
@@ -114,18 +115,18 @@ TEST(RecordTypes, WritesEachMemberKindAsTheCodecWritesIt) {
               "\n"
               "export interface Outer {\n"
               "  id: string;\n"
-              "  note?: string | null;\n"
-              "  slots?: (string | null)[];\n"
-              "  inners?: Inner[] | null;\n"
-              "  flags?: Record<string, boolean>;\n"
-              "  size?: [number, number] | null;\n"
+              "  note: string | null;\n"
+              "  slots: (string | null)[];\n"
+              "  inners: Inner[] | null;\n"
+              "  flags: Record<string, boolean>;\n"
+              "  size: [number, number] | null;\n"
               "  mode: \"fast\" | \"careful\";\n"
-              "  choice?: FixtureChoice;\n"
+              "  choice: FixtureChoice;\n"
               "  again: Inner;\n"
-              "  count?: number;\n"
+              "  count: number;\n"
               "  at: string;\n"
               "  left_out?: string | null;\n"
-              "  extra_count?: number;\n"
+              "  extra_count: number;\n"
               "}\n"
               "\n"
               "export interface Inner {\n"
@@ -134,7 +135,7 @@ TEST(RecordTypes, WritesEachMemberKindAsTheCodecWritesIt) {
               "\n"
               "export type FixtureChoice =\n"
               "  | { kind: \"off\" }\n"
-              "  | { kind: \"url\"; url: string; pinned?: boolean };\n");
+              "  | { kind: \"url\"; url: string; pinned: boolean };\n");
 }
 
 TEST(RecordTypes, ArrayElementsThatAreUnionsAreParenthesised) {

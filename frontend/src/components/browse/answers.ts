@@ -4,7 +4,7 @@ import type { ProjectDetail } from "../../api/commands.generated";
 import type { VersionSummary } from "./types";
 
 /** The fields of a project detail the pages read; empty texts and a null address are left out. */
-export type ProjectDetailAnswer = Pick<ProjectDetail, "title" | "description" | "body" | "downloads"> & { url?: string };
+export type ProjectDetailAnswer = Partial<Pick<ProjectDetail, "title" | "description" | "body" | "downloads">> & { url?: string };
 
 export function readProjectDetail(answer: unknown): ProjectDetailAnswer {
   const record = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};

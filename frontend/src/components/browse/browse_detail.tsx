@@ -6,11 +6,11 @@ import { useT } from "../../i18n";
 import { BackButton } from "../widgets";
 import { PlainFailure } from "../plain_failure";
 import { HitIcon } from "./hit_icon";
-import type { SearchHit } from "./types";
+import type { BrowseHit } from "./types";
 import "./browse.css";
 
 export interface BrowseDetailProps {
-  hit: SearchHit;
+  hit: BrowseHit;
   onBack?: () => void;
   /** The accent tokens of the source (see `sourceAccentStyle`). */
   accentStyle?: CSSProperties;

@@ -8,17 +8,17 @@ import { formatCount } from "./format_count";
 import { HitIcon } from "./hit_icon";
 import { SourceBadge } from "./source_badge";
 import { Spinner } from "./spinner";
-import { hitKey, type SearchHit } from "./types";
+import { hitKey, type BrowseHit } from "./types";
 import "./browse.css";
 
 export interface BrowseHitRowProps {
-  hit: SearchHit;
+  hit: BrowseHit;
   installed?: boolean;
   featured?: boolean;
   showSource?: boolean;
   onOpen: () => void;
   /** Answering false (or failing) leaves the row unmarked; any other answer marks it installed. */
-  onQuickInstall?: (hit: SearchHit) => unknown;
+  onQuickInstall?: (hit: BrowseHit) => unknown;
   /** `external` when the quick action opens a page instead of downloading. */
   quickInstallMode?: "download" | "external";
   quickInstallTitle?: string;

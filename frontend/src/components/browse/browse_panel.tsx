@@ -9,7 +9,7 @@ import { FilterSidebar } from "./filter_sidebar";
 import { Spinner } from "./spinner";
 import type { BrowseFilters } from "./use_browse_filters";
 import { usePagedSearch } from "./use_paged_search";
-import { hitKey, type PageFetcher, type SearchHit } from "./types";
+import { hitKey, type PageFetcher, type BrowseHit } from "./types";
 import "./browse.css";
 
 export interface BrowsePanelProps {
@@ -27,8 +27,8 @@ export interface BrowsePanelProps {
   resetKey: string;
   enabled?: boolean;
   /** Draws one result; `open` shows its detail. */
-  renderRow: (hit: SearchHit, open: () => void) => ReactNode;
-  onOpen: (hit: SearchHit) => void;
+  renderRow: (hit: BrowseHit, open: () => void) => ReactNode;
+  onOpen: (hit: BrowseHit) => void;
   /** Shown when a query found nothing. */
   emptyText: string;
   /** Shown when the empty query found nothing. */

@@ -6,13 +6,13 @@ import { useT } from "../../i18n";
 import { SegmentedControl } from "../widgets";
 import { activeFilterCount } from "./filter_rules";
 import { AdvancedTab, FiltersTab } from "./filter_tabs";
-import type { FilterOptions } from "./types";
+import type { OfferedFilters } from "./types";
 import "./browse.css";
 
 export interface FilterSidebarProps {
   open: boolean;
   source: string;
-  options: FilterOptions | null;
+  options: OfferedFilters | null;
   loading: boolean;
   filters: ContentFilters;
   onChange: (filters: ContentFilters) => void;
@@ -23,7 +23,7 @@ export interface FilterSidebarProps {
 type Tab = "filters" | "advanced";
 
 /** What a failed options load leaves: every section, empty. */
-const noOptions: FilterOptions = {
+const noOptions: OfferedFilters = {
   categories: [],
   gameVersions: [],
   loaders: [],

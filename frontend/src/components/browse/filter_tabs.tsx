@@ -16,10 +16,10 @@ import {
   withAnyVersion,
   type UpdatedWithinId,
 } from "./filter_rules";
-import type { FilterOptions } from "./types";
+import type { OfferedFilters } from "./types";
 
 export interface FilterTabProps {
-  offered: FilterOptions;
+  offered: OfferedFilters;
   filters: ContentFilters;
   onChange: (filters: ContentFilters) => void;
   accentStyle?: CSSProperties;

@@ -12,7 +12,7 @@ export { HitIcon } from "./hit_icon";
 export { SourceBadge } from "./source_badge";
 export { sourceAccentStyle } from "./source_accent";
 export { Spinner } from "./spinner";
-export { hitKey, type FilterCategory, type FilterOptions, type PageAnswer, type PageFetcher, type SearchHit, type VersionSummary } from "./types";
+export { hitKey, type FilterChoice, type OfferedFilters, type PageAnswer, type PageFetcher, type BrowseHit, type VersionSummary } from "./types";
 export { readFilterOptions, useBrowseFilters, type BrowseFilters, type OptionsLoader } from "./use_browse_filters";
 export { pageSize, usePagedSearch, type PagedSearch, type PagedSearchOptions } from "./use_paged_search";
 export { VersionChangelog, type VersionChangelogProps } from "./version_changelog";

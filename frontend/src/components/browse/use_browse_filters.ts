@@ -4,7 +4,7 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { defaultContentFilters, type ContentFilters } from "../../api/content_filters";
 import { activeFilterCount, filterKey } from "./filter_rules";
-import type { FilterCategory, FilterOptions } from "./types";
+import type { FilterChoice, OfferedFilters } from "./types";
 
 export type OptionsLoader = () => Promise<unknown>;
 
@@ -12,7 +12,7 @@ export interface BrowseFilters {
   filters: ContentFilters;
   setFilters: (filters: ContentFilters) => void;
   /** Absent while loading and after a failed load. */
-  options: FilterOptions | null;
+  options: OfferedFilters | null;
   sidebarOpen: boolean;
   setSidebarOpen: (open: boolean) => void;
   optionsLoading: boolean;
@@ -22,24 +22,24 @@ export interface BrowseFilters {
 
 // Page-lifetime caches: the answers by cache key, and the loads still under way, so that two
 // panels on the same key share one call.
-const loadedOptions = new Map<string, FilterOptions>();
-const pendingOptions = new Map<string, Promise<FilterOptions | null>>();
+const loadedOptions = new Map<string, OfferedFilters>();
+const pendingOptions = new Map<string, Promise<OfferedFilters | null>>();
 
 const texts = (value: unknown): string[] =>
   Array.isArray(value) ? value.filter((entry): entry is string => typeof entry === "string") : [];
 
-const choices = (value: unknown): FilterCategory[] =>
+const choices = (value: unknown): FilterChoice[] =>
   Array.isArray(value)
     ? value
-        .filter((entry) => entry !== null && typeof entry === "object" && typeof (entry as FilterCategory).id === "string")
+        .filter((entry) => entry !== null && typeof entry === "object" && typeof (entry as FilterChoice).id === "string")
         .map((entry) => {
-          const { id, name } = entry as FilterCategory;
+          const { id, name } = entry as FilterChoice;
           return { id, name: typeof name === "string" && name !== "" ? name : id };
         })
     : [];
 
 /** The answer of an options command, with every part that is missing or malformed left empty. */
-export function readFilterOptions(answer: unknown): FilterOptions {
+export function readFilterOptions(answer: unknown): OfferedFilters {
   const record = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};
   return {
     categories: choices(record.categories),
@@ -52,7 +52,7 @@ export function readFilterOptions(answer: unknown): FilterOptions {
   };
 }
 
-function loadOptions(cacheKey: string, loader: OptionsLoader): Promise<FilterOptions | null> {
+function loadOptions(cacheKey: string, loader: OptionsLoader): Promise<OfferedFilters | null> {
   const pending = pendingOptions.get(cacheKey);
   if (pending) return pending;
   const load = Promise.resolve()
@@ -78,7 +78,7 @@ export function useBrowseFilters(loader: OptionsLoader, cacheKey: string): Brows
     setState({ cacheKey, filters });
   }
   const [sidebarOpen, setSidebarOpen] = useState(true);
-  const [loaded, setLoaded] = useState<{ cacheKey: string; options: FilterOptions | null } | null>(null);
+  const [loaded, setLoaded] = useState<{ cacheKey: string; options: OfferedFilters | null } | null>(null);
   const loaderRef = useRef(loader);
   loaderRef.current = loader;
 

@@ -3,7 +3,7 @@
 // generation; answers of an older generation are dropped.
 import { useCallback, useEffect, useRef, useState, type UIEvent } from "react";
 import { isDesktopShell } from "../../api/shell";
-import { hitKey, type PageAnswer, type PageFetcher, type SearchHit } from "./types";
+import { hitKey, type PageAnswer, type PageFetcher, type BrowseHit } from "./types";
 
 export const pageSize = 20;
 export const searchDebounce = 250;
@@ -16,7 +16,7 @@ export interface PagedSearchOptions {
 }
 
 export interface PagedSearch {
-  hits: SearchHit[];
+  hits: BrowseHit[];
   loading: boolean;
   loadingMore: boolean;
   hasMore: boolean;
@@ -24,7 +24,7 @@ export interface PagedSearch {
   onScroll: (event: UIEvent<HTMLElement>) => void;
 }
 
-function readPage(answer: PageAnswer | null | undefined): { hits: SearchHit[]; hasMore: boolean } {
+function readPage(answer: PageAnswer | null | undefined): { hits: BrowseHit[]; hasMore: boolean } {
   if (Array.isArray(answer)) return { hits: answer, hasMore: answer.length >= pageSize };
   if (answer && typeof answer === "object" && Array.isArray(answer.hits))
     return { hits: answer.hits, hasMore: answer.hasMore === true };
@@ -32,7 +32,7 @@ function readPage(answer: PageAnswer | null | undefined): { hits: SearchHit[]; h
 }
 
 /** The hits of `page` whose key is not among `held` (nor earlier in `page`). */
-function newHits(held: readonly SearchHit[], page: readonly SearchHit[]): SearchHit[] {
+function newHits(held: readonly BrowseHit[], page: readonly BrowseHit[]): BrowseHit[] {
   const seen = new Set(held.map(hitKey));
   return page.filter((hit) => {
     const key = hitKey(hit);
@@ -45,7 +45,7 @@ function newHits(held: readonly SearchHit[], page: readonly SearchHit[]): Search
 const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
 
 interface Results {
-  hits: SearchHit[];
+  hits: BrowseHit[];
   loading: boolean;
   loadingMore: boolean;
   hasMore: boolean;

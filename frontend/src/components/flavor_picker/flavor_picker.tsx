@@ -12,7 +12,7 @@ import {
   sortedGroups,
   startSelection,
   switchedChoice,
-  type FlavorGroup,
+  type PickerGroup,
   type FlavorSelection,
 } from "./flavor_rules";
 import "./flavor_picker.css";
@@ -21,7 +21,7 @@ export interface FlavorPickerProps {
   /** The pack's or instance's name, shown in the subtitle. */
   title: string;
   /** The groups as read by `readFlavorGroups`; a new list starts the selection afresh. */
-  groups: FlavorGroup[];
+  groups: PickerGroup[];
   /** Choice ids chosen before; they win over the groups' defaults. Ids of no group are ignored. */
   preset?: readonly string[];
   /** Work runs: rows and buttons take no input and the confirm button spins. */
@@ -59,7 +59,7 @@ function Description({ text }: { text?: string }) {
   return text ? <MarkdownView className={descriptionClass}>{text}</MarkdownView> : null;
 }
 
-function GroupHead({ group, children }: { group: FlavorGroup; children?: ReactNode }) {
+function GroupHead({ group, children }: { group: PickerGroup; children?: ReactNode }) {
   const side = sideBadge(group.side);
   return (
     <div className="flavor-group-head">

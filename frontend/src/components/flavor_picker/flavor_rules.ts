@@ -1,19 +1,21 @@
 // The flavor groups of an unsup pack as the picker reads them, and the rules between the groups,
 // the user's selection and the list of chosen choice ids.
 import { isToggleGroup } from "../../api/flavor_groups";
-import type { FlavorChoice as FlavorChoiceRecord, FlavorGroup as FlavorGroupRecord } from "../../api/commands.generated";
+import type { FlavorChoice, FlavorGroup } from "../../api/commands.generated";
 
-/** A choice as read: a null description left out; the description is Markdown. */
-export type FlavorChoice = Omit<FlavorChoiceRecord, "description"> & { description?: string };
+/** A choice as the picker holds it: a null description left out (the description is Markdown),
+ *  and not default unless said so. */
+export type PickerChoice = Omit<FlavorChoice, "description" | "default"> & { description?: string; default?: boolean };
 
 /**
- * A group as read: its choices always there (only the readable ones), a null description left out
- * and a side tolerated missing. `side` names which side the group concerns; "both" is not shown.
+ * A group as the picker holds it: its choices always there (only the readable ones), a null
+ * description left out and a side tolerated missing. `side` names which side the group concerns;
+ * "both" is not shown.
  */
-export type FlavorGroup = Omit<FlavorGroupRecord, "description" | "side" | "choices"> & {
+export type PickerGroup = Omit<FlavorGroup, "description" | "side" | "choices"> & {
   description?: string;
   side?: string;
-  choices: FlavorChoice[];
+  choices: PickerChoice[];
 };
 
 /** Group id to the chosen choice id; the empty text for a group without choices. */
@@ -23,7 +25,7 @@ const text = (value: unknown): string | undefined => (typeof value === "string" 
 const record = (value: unknown): Record<string, unknown> | null =>
   typeof value === "object" && value !== null ? (value as Record<string, unknown>) : null;
 
-function readChoice(value: unknown): FlavorChoice | null {
+function readChoice(value: unknown): PickerChoice | null {
   const entry = record(value);
   const id = text(entry?.id);
   if (!entry || !id) return null;
@@ -34,15 +36,15 @@ function readChoice(value: unknown): FlavorChoice | null {
  * The groups of an `inspect_packwiz_flavors` answer. The pack comes from outside: entries without
  * an id are dropped, missing names fall back to the id, and a group keeps only readable choices.
  */
-export function readFlavorGroups(answer: unknown): FlavorGroup[] {
+export function readFlavorGroups(answer: unknown): PickerGroup[] {
   if (!Array.isArray(answer)) return [];
-  const groups: FlavorGroup[] = [];
+  const groups: PickerGroup[] = [];
   for (const value of answer) {
     const entry = record(value);
     const id = text(entry?.id);
     if (!entry || !id) continue;
     const choices = Array.isArray(entry.choices)
-      ? entry.choices.map(readChoice).filter((choice): choice is FlavorChoice => choice !== null)
+      ? entry.choices.map(readChoice).filter((choice): choice is PickerChoice => choice !== null)
       : [];
     groups.push({ id, name: text(entry.name) || id, description: text(entry.description), side: text(entry.side), choices });
   }
@@ -50,7 +52,7 @@ export function readFlavorGroups(answer: unknown): FlavorGroup[] {
 }
 
 /** Per group: the first choice named in the preset, else the first default, else the first choice. */
-export function startSelection(groups: readonly FlavorGroup[], preset: readonly string[] = []): FlavorSelection {
+export function startSelection(groups: readonly PickerGroup[], preset: readonly string[] = []): FlavorSelection {
   const selection: FlavorSelection = {};
   for (const group of groups) {
     const { choices } = group;
@@ -61,7 +63,7 @@ export function startSelection(groups: readonly FlavorGroup[], preset: readonly 
 }
 
 /** The chosen ids in the order the groups were given (not the shown order); empty ones left out. */
-export function chosenIds(groups: readonly FlavorGroup[], selection: FlavorSelection): string[] {
+export function chosenIds(groups: readonly PickerGroup[], selection: FlavorSelection): string[] {
   const ids: string[] = [];
   for (const group of groups) {
     const id = selection[group.id];
@@ -71,15 +73,15 @@ export function chosenIds(groups: readonly FlavorGroup[], selection: FlavorSelec
 }
 
 /** The shown order: by name, in lower case, by the user's locale rules. */
-export function sortedGroups(groups: readonly FlavorGroup[]): FlavorGroup[] {
+export function sortedGroups(groups: readonly PickerGroup[]): PickerGroup[] {
   return [...groups].sort((a, b) => a.name.toLowerCase().localeCompare(b.name.toLowerCase()));
 }
 
 /** A group of exactly `<id>_on` and `<id>_off`, shown as one check box. */
-export const isSwitchGroup = (group: FlavorGroup): boolean => isToggleGroup(group);
+export const isSwitchGroup = (group: PickerGroup): boolean => isToggleGroup(group);
 
 /** The switch group's selection after one press: on becomes off, anything else on. */
-export function switchedChoice(group: FlavorGroup, current: string): string {
+export function switchedChoice(group: PickerGroup, current: string): string {
   return current === `${group.id}_on` ? `${group.id}_off` : `${group.id}_on`;
 }
 

@@ -4,7 +4,7 @@ export {
   chosenIds,
   readFlavorGroups,
   startSelection,
-  type FlavorChoice,
-  type FlavorGroup,
+  type PickerChoice,
+  type PickerGroup,
   type FlavorSelection,
 } from "./flavor_rules";

@@ -4,9 +4,9 @@ import type {
   ExportContentItem,
   ExportTree,
   FileTreeNode,
-  FlavorChoiceSpec as FlavorChoiceRecord,
-  FlavorGroupSpec as FlavorGroupRecord,
-  OptionalSpec as OptionalRecord,
+  FlavorChoiceSpec,
+  FlavorGroupSpec,
+  OptionalSpec,
 } from "../../api/commands.generated";
 import { formatNumber } from "../../i18n/formats";
 
@@ -16,11 +16,9 @@ export type { ExportTree, FileTreeNode };
 /** A mod of the export tree; `source` is "modrinth", "curseforge" or "local". */
 export type ExportModEntry = ExportContentItem;
 
-/** An optional mod's entry of a saved selection, every key present. */
-export type OptionalSpec = Required<OptionalRecord>;
-export type FlavorChoiceSpec = Required<FlavorChoiceRecord>;
-/** A flavor group of a saved selection, every key present; `side` is "both" or "client". */
-export type FlavorGroupSpec = Required<Omit<FlavorGroupRecord, "choices">> & { choices: FlavorChoiceSpec[] };
+/** An optional mod's entry of a saved selection, and its flavor groups (`side` is "both" or
+ *  "client"). */
+export type { FlavorChoiceSpec, FlavorGroupSpec, OptionalSpec };
 
 /** Mod path to its optional entry. */
 export type OptionalMap = Readonly<Record<string, OptionalSpec>>;

@@ -1,11 +1,11 @@
 // Which featured pack (if any) a modpack search hit is: by the hit's project id among the pack's
 // ids on the hit's own platform.
 import type { FeaturedPack } from "../../api/types";
-import type { SearchHit } from "../../components/browse";
+import type { BrowseHit } from "../../components/browse";
 
 const ids = (value: unknown): string[] => (Array.isArray(value) ? value.filter((id): id is string => typeof id === "string") : []);
 
-export function featuredPackFor(hit: Pick<SearchHit, "source" | "project_id">, featured: readonly FeaturedPack[]): FeaturedPack | null {
+export function featuredPackFor(hit: Pick<BrowseHit, "source" | "project_id">, featured: readonly FeaturedPack[]): FeaturedPack | null {
   const field = hit.source === "modrinth" ? "modrinth_ids" : "curseforge_ids";
   return featured.find((pack) => ids(pack[field]).includes(hit.project_id)) ?? null;
 }

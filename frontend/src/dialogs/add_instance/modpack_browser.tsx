@@ -13,7 +13,7 @@ import {
   useBrowseFilters,
   VersionList,
   type PageAnswer,
-  type SearchHit,
+  type BrowseHit,
   type VersionSummary,
   readVersionSummaries,
 } from "../../components/browse";
@@ -40,7 +40,7 @@ export interface ModpackBrowserProps {
 }
 
 interface PackPage {
-  hit: SearchHit;
+  hit: BrowseHit;
   /** Absent until loaded, and after a failed lookup. */
   versions: VersionSummary[] | null;
   loadingVersions: boolean;
@@ -102,7 +102,7 @@ export function ModpackBrowser({
 
   const fetchPage = (text: string, offset: number) => api.searchModpacks(source, text, offset, filters.filters) as Promise<PageAnswer>;
 
-  const openPage = (hit: SearchHit) => {
+  const openPage = (hit: BrowseHit) => {
     const own = ++ticket.current;
     const current = () => own === ticket.current;
     setShowVersions(false);

@@ -2,18 +2,18 @@
 // optional components, blocked files or flavor groups, and the files left to fetch by hand.
 import * as api from "../../api";
 import type { OptionalMod, PreflightFile } from "../../api/commands.generated";
-import { readFlavorGroups, type FlavorGroup } from "../../components/flavor_picker";
+import { readFlavorGroups, type PickerGroup } from "../../components/flavor_picker";
 import type { PendingPack } from "./pending_pack";
 
 /** An optional mod as read: a missing description is empty, a missing or empty side null. */
-export type OptionalComponent = Required<Pick<OptionalMod, "id" | "name" | "default">> & { description: string; side: string | null };
+export type OptionalComponent = Pick<OptionalMod, "id" | "name" | "default"> & { description: string; side: string | null };
 
 /** A file the platform will not hand out, as read: the keys the manual download uses. */
-export type BlockedFile = Required<Pick<PreflightFile, "id" | "name" | "filename" | "url" | "sha1" | "required">>;
+export type BlockedFile = Pick<PreflightFile, "id" | "name" | "filename" | "url" | "sha1" | "required">;
 
 /** What the preflight found: flavors to decide, or optional content (maybe none) and blocked files. */
 export type PreflightAnswer =
-  | { kind: "flavors"; groups: FlavorGroup[] }
+  | { kind: "flavors"; groups: PickerGroup[] }
   | { kind: "optional"; components: OptionalComponent[]; blocked: BlockedFile[] };
 
 type Fields = Record<string, unknown>;

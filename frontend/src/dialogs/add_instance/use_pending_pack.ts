@@ -4,13 +4,13 @@
 import { useEffect, useRef, useState } from "react";
 import * as api from "../../api";
 import type { PreflightProgress } from "../../api/commands.generated";
-import type { FlavorGroup } from "../../components/flavor_picker";
+import type { PickerGroup } from "../../components/flavor_picker";
 import { storedFolders } from "../../views/settings/settings_rules";
 import { askPreflight, neededByHand, type BlockedFile, type OptionalComponent } from "./preflight";
 import { finishPendingPack, type ManualFile, type PendingPack, type PendingPackTargets } from "./pending_pack";
 
 export type PackStep =
-  | { kind: "flavors"; groups: FlavorGroup[] }
+  | { kind: "flavors"; groups: PickerGroup[] }
   | { kind: "optional"; components: OptionalComponent[] }
   | { kind: "blocked"; needed: BlockedFile[]; folders: string[]; chosen: string[] };
 

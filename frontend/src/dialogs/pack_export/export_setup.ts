@@ -1,10 +1,7 @@
 // The export dialog's setup and the rules on it: defaults, format switches and what they remove,
 // saved configurations in and out, and the selection and header sent to the back end.
-import type {
-  ExportConfig as ExportConfigRecord,
-  ExportMeta as ExportMetaRecord,
-  ExportSelection as ExportSelectionRecord,
-} from "../../api/commands.generated";
+import type { ExportMeta } from "../../api/commands.generated";
+import type { SentConfig, SentSelection } from "../../api/export";
 import {
   collectDefaultSelected,
   normaliseFlavors,
@@ -35,12 +32,7 @@ export interface ExportSetup {
   dirty: boolean;
 }
 
-// The records the dialog sends, every key it writes present: only the share's selection names the
-// mods it has seen, and the header leaves the loader version to the back end.
-export type ExportSelection = Required<Omit<ExportSelectionRecord, "known_mods" | "optional" | "flavor_groups">> &
-  Pick<ExportSelectionRecord, "known_mods"> & { optional: OptionalMap; flavor_groups: FlavorGroupSpec[] };
-export type ExportConfig = Required<Omit<ExportConfigRecord, "selection">> & { selection: ExportSelection };
-export type ExportMeta = Required<Omit<ExportMetaRecord, "loader_version">> & { loader_version: null };
+export type { SentConfig, SentSelection };
 
 export const defaultVersion = "1.0.0";
 
@@ -76,7 +68,7 @@ export function defaultSelection(tree: ExportTree | null): Pick<ExportSetup, "mo
   };
 }
 
-export function buildSelection(setup: ExportSetup): ExportSelection {
+export function buildSelection(setup: ExportSetup): SentSelection {
   const active = unsupActive(setup);
   const optional: Record<string, OptionalMap[string]> = {};
   for (const [path, entry] of Object.entries(setup.optional)) {
@@ -165,7 +157,7 @@ export function exportMeta(setup: ExportSetup, mcVersion: string, loader: string
   return { name: setup.packName.trim(), ...metaFields(setup), mc_version: mcVersion, loader, loader_version: null };
 }
 
-export function configPayload(setup: ExportSetup, givenName: string): ExportConfig {
+export function configPayload(setup: ExportSetup, givenName: string): SentConfig {
   const { author, version } = metaFields(setup);
   return {
     id: setup.config?.id ?? "",

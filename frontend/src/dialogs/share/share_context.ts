@@ -4,14 +4,14 @@ import { useRef, type RefObject } from "react";
 import type { Instance } from "../../api/types";
 import type { TFunction } from "../../i18n";
 import type { ShareAction, ShareState, ShareTab } from "./share_dialog_state";
-import type { PackShare } from "./share_rules";
+import type { ShareEntry } from "./share_rules";
 import type { ShareSelection } from "./share_selection";
 
 export type ShareInstance = Pick<Instance, "id" | "name"> & { share?: unknown };
 
 export interface ShareRefs {
   changed: RefObject<() => void>;
-  share: RefObject<PackShare | null>;
+  share: RefObject<ShareEntry | null>;
   /** The content editor's latest selection. */
   selection: RefObject<ShareSelection | null>;
   /** The configuration written by this dialog, until the share names one. */
@@ -30,7 +30,7 @@ export interface ShareContext {
   refs: ShareRefs;
 }
 
-export function useShareRefs(onChanged: () => void, share: PackShare | null, tab: ShareTab): ShareRefs {
+export function useShareRefs(onChanged: () => void, share: ShareEntry | null, tab: ShareTab): ShareRefs {
   const changed = useRef(onChanged);
   changed.current = onChanged;
   const shareRef = useRef(share);
@@ -49,7 +49,7 @@ export function useShareRefs(onChanged: () => void, share: PackShare | null, tab
 }
 
 /** Holds a share in the state and at once in its ref, for the calls still running. */
-export function holdShare({ refs, dispatch }: ShareContext, share: PackShare | null) {
+export function holdShare({ refs, dispatch }: ShareContext, share: ShareEntry | null) {
   refs.share.current = share;
   dispatch({ type: "shareHeld", share });
 }

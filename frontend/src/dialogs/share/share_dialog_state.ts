@@ -4,7 +4,7 @@
 import { isExpiredKeyText } from "./expired_key";
 import type { GitHostId } from "./host_switch";
 import { emptyParams, type SharePackParams } from "./share_params";
-import { gitHost, isLive, type DiffEntry, type PackShare, type PublishProgress, type RepoFacts } from "./share_rules";
+import { gitHost, isLive, type DiffEntry, type ShareEntry, type PublishProgress, type RepoFacts } from "./share_rules";
 import type { ShareSelection } from "./share_selection";
 
 export type TokenState = "unknown" | "yes" | "no";
@@ -16,7 +16,7 @@ export const shareTabs: readonly ShareTab[] = ["content", "details", "diff"];
 export const pendingCheckDelay = 500;
 
 export interface ShareState {
-  share: PackShare | null;
+  share: ShareEntry | null;
   host: GitHostId;
   token: TokenState;
   tokenInput: string;
@@ -52,7 +52,7 @@ export interface ShareState {
 }
 
 /** The dialog's start: the share held and the difference kept from the last time. */
-export function initialShareState(share: PackShare | null, cachedDiff: DiffEntry[] | null): ShareState {
+export function initialShareState(share: ShareEntry | null, cachedDiff: DiffEntry[] | null): ShareState {
   return {
     share,
     host: gitHost(share?.provider).id,
@@ -98,7 +98,7 @@ export type ShareAction =
   | { type: "keyExpired" }
   | { type: "initialRead"; initial: ShareSelection | null }
   | { type: "configsLooked" }
-  | { type: "shareHeld"; share: PackShare | null }
+  | { type: "shareHeld"; share: ShareEntry | null }
   | { type: "linkRead"; link: string }
   | { type: "pendingRead"; pending: boolean }
   | { type: "paramsLoaded"; params: SharePackParams }
@@ -191,7 +191,7 @@ export function shareReducer(state: ShareState, action: ShareAction): ShareState
 }
 
 /** Only a live share has its details and difference; any other shows the content. */
-export const shownTab = (share: PackShare | null, tab: ShareTab): ShareTab => (isLive(share) ? tab : "content");
+export const shownTab = (share: ShareEntry | null, tab: ShareTab): ShareTab => (isLive(share) ? tab : "content");
 
 /** What choosing a tab asks for: the facts once, the difference every time, never twice at once. */
 export function tabLoads(next: ShareTab, state: Pick<ShareState, "facts" | "loadingFacts" | "loadingDiff">) {

@@ -9,11 +9,11 @@ import { useLocale, useT } from "../../i18n";
 import { shareTexts } from "../../i18n/fixed_texts";
 import { HostIcon, HostSwitch, type GitHostId } from "./host_switch";
 import { PublishProgressBox } from "./publish_progress_box";
-import { dateTimeText, gitHost, isLive, type PackShare, type PublishProgress } from "./share_rules";
+import { dateTimeText, gitHost, isLive, type ShareEntry, type PublishProgress } from "./share_rules";
 
 export interface ShareLeftColumnProps {
   instanceName: string;
-  share: PackShare | null;
+  share: ShareEntry | null;
   host: GitHostId;
   link: string;
   pending: boolean;

@@ -1,10 +1,9 @@
 // The shared pack's settings and the form rules on them: an emptied field stores null, Java
 // arguments are one per line, and news is either an address or written in place.
-import type { SharedNews as SharedNewsRecord, SharePackParams as ParamsRecord } from "../../api/commands.generated";
+import type { SharedNews, SharePackParams } from "../../api/commands.generated";
 
-// The settings as read and edited, every key present.
-export type SharedNews = Required<SharedNewsRecord>;
-export type SharePackParams = Required<Omit<ParamsRecord, "news">> & { news: SharedNews | null };
+// The settings as read and edited.
+export type { SharedNews, SharePackParams };
 
 export const emptyParams: SharePackParams = {
   author: null,

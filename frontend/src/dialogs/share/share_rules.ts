@@ -1,7 +1,7 @@
 // The records the share dialog holds, read from the back end's answers with every missing field at
 // its default.
 import type {
-  PackShare as PackShareRecord,
+  PackShare,
   PublishOutcome,
   ShareDiffEntry,
   ShareRepoInfo,
@@ -10,9 +10,8 @@ import { gitHostProviders, type GitHostProvider } from "../../views/settings/git
 import { formatDate } from "../../i18n/formats";
 
 /** A share as read: the keys the dialog uses always there, every other key kept as it came. */
-export type PackShare = Required<
-  Pick<
-    PackShareRecord,
+export type ShareEntry = Pick<
+    PackShare,
     | "provider"
     | "config_id"
     | "incomplete"
@@ -22,10 +21,9 @@ export type PackShare = Required<
     | "pack_url"
     | "last_published"
     | "published_version"
-  >
 > & { [field: string]: unknown };
 
-export type PublishAnswer = Required<Omit<PublishOutcome, "share">> & { share: PackShare | null };
+export type PublishAnswer = Omit<PublishOutcome, "share"> & { share: ShareEntry | null };
 
 export interface PublishProgress {
   stage: string;
@@ -35,7 +33,7 @@ export interface PublishProgress {
 }
 
 /** The repository facts the details tab shows. */
-export type RepoFacts = Required<Pick<ShareRepoInfo, "size_kb" | "file_count" | "private" | "pushed_at" | "stargazers" | "forks">>;
+export type RepoFacts = Pick<ShareRepoInfo, "size_kb" | "file_count" | "private" | "pushed_at" | "stargazers" | "forks">;
 
 export type DiffStatus = "added" | "modified" | "removed";
 
@@ -53,7 +51,7 @@ export function gitHost(id: unknown): GitHostProvider {
   return gitHostProviders.find((host) => host.id === id) ?? gitHostProviders[0];
 }
 
-export function shareOf(value: unknown): PackShare | null {
+export function shareOf(value: unknown): ShareEntry | null {
   if (!isObject(value)) return null;
   return {
     ...value,
@@ -69,7 +67,7 @@ export function shareOf(value: unknown): PackShare | null {
   };
 }
 
-export const isLive = (share: PackShare | null): share is PackShare => share !== null && !share.incomplete;
+export const isLive = (share: ShareEntry | null): share is ShareEntry => share !== null && !share.incomplete;
 
 export function publishAnswerOf(value: unknown): PublishAnswer {
   const answer = isObject(value) ? value : {};

@@ -1,6 +1,6 @@
 // What the shared pack contains: the selection read from the share's saved configuration, the
 // editor's state with the mods it has already seen, and the configuration written before publishing.
-import type { ExportConfig as ExportConfigRecord, ExportSelection as ExportSelectionRecord } from "../../api/commands.generated";
+import type { ExportConfig, ExportSelection } from "../../api/commands.generated";
 import { collectDefaultSelected, type ExportTree } from "../../components/pack_contents";
 import {
   buildSelection,
@@ -9,24 +9,20 @@ import {
   setupFromConfig,
   signingActive,
   unsupActive,
-  type ExportConfig,
-  type ExportSelection,
   type ExportSetup,
 } from "../pack_export/export_setup";
 import { shareTexts } from "../../i18n/fixed_texts";
-import type { PackShare } from "./share_rules";
+import type { ShareEntry } from "./share_rules";
 
 /** The share's selection with the mods the editor has seen, and its configuration's unsup keys. */
-export type ShareSelection = ExportSelection &
-  Required<Pick<ExportSelectionRecord, "known_mods">> &
-  Required<Pick<ExportConfigRecord, "unsup" | "sign" | "sign_format">>;
+export type ShareSelection = ExportSelection & Pick<ExportConfig, "unsup" | "sign" | "sign_format">;
 
 type ConfigRecord = Record<string, unknown>;
 
 const strings = (value: unknown) => (Array.isArray(value) ? value.filter((entry): entry is string => typeof entry === "string") : []);
 
 /** The share's configuration (by its id, else the first packwiz one) as the editor's start. */
-export function initialSelectionOf(configs: readonly ConfigRecord[], share: PackShare | null): ShareSelection | null {
+export function initialSelectionOf(configs: readonly ConfigRecord[], share: ShareEntry | null): ShareSelection | null {
   const found =
     (share && share.config_id !== "" ? configs.find((config) => config.id === share.config_id) : undefined) ??
     configs.find((config) => config.format === "packwiz");

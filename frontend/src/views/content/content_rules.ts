@@ -1,6 +1,6 @@
 // The content screen's rules: names, filters, what a row allows, and what the add-content
 // browser is handed.
-import type { SearchHit } from "../../components/browse";
+import type { BrowseHit } from "../../components/browse";
 import type { CategoryTab, ContentFilterState, InstalledContent, ProjectType } from "./content_types";
 
 export type { ProjectType } from "./content_types";
@@ -64,7 +64,7 @@ export function updatableRows(rows: readonly InstalledContent[]): InstalledConte
 }
 
 /** The search hit the add-content browser opens on for a row; a local file is looked up on Modrinth. */
-export function hitFromRow(row: InstalledContent): SearchHit {
+export function hitFromRow(row: InstalledContent): BrowseHit {
   return {
     project_id: row.project_id ?? "",
     slug: row.project_id ?? "",

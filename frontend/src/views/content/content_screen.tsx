@@ -4,7 +4,7 @@ import { useCallback, useMemo, useState } from "react";
 import { openDir } from "../../api/app";
 import { removeContent, setContentEnabled, updateSelectedContent } from "../../api/content";
 import type { Instance } from "../../api/types";
-import type { SearchHit } from "../../components/browse";
+import type { BrowseHit } from "../../components/browse";
 import { Spinner } from "../../components/browse";
 import { toast } from "../../components/toasts";
 import { Skeleton, useProgressiveList } from "../../components/widgets";
@@ -54,7 +54,7 @@ export function ContentScreen(props: ContentScreenProps) {
   const { rows, setError, reload, change } = list;
   const [filters, setFilters] = useState(startFilters);
   const [filtersShown, setFiltersShown] = useState(false);
-  const [browser, setBrowser] = useState<{ initial: SearchHit | null } | null>(null);
+  const [browser, setBrowser] = useState<{ initial: BrowseHit | null } | null>(null);
   const [exportOpen, setExportOpen] = useState(false);
   const [unlockOpen, setUnlockOpen] = useState(false);
   const [updateOpen, setUpdateOpen] = useState(false);

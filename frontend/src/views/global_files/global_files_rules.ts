@@ -1,10 +1,10 @@
 // The global files screen's rules: reading the back end's records, the selected set of shared
 // paths with its covered and partial folders, and the ids of new profiles.
-import type { FileTreeNode, GlobalFileProfile as ProfileRecord } from "../../api/commands.generated";
+import type { FileTreeNode, GlobalFileProfile } from "../../api/commands.generated";
 import type { TFunction } from "../../i18n";
 
-/** A profile as read, its paths (relative, inside the game folder) always there. */
-export type GlobalFileProfile = Required<ProfileRecord>;
+/** A profile as read, its paths relative, inside the game folder. */
+export type { GlobalFileProfile };
 
 /** A node of the instance's file tree as the screen shows it: `rel_path` has "/" separators;
  *  sizes and default selections are not read. */

@@ -9,7 +9,7 @@ import { failureText } from "../../api/failure_text";
 import { SymlinkSetupDialog } from "./symlink_setup_dialog";
 
 /** The probe's answer with every key present: an empty error counts as none. */
-export function readSymlinkSupport(answer: unknown): Required<SymlinkSupport> {
+export function readSymlinkSupport(answer: unknown): SymlinkSupport {
   const record = (typeof answer === "object" && answer !== null ? answer : {}) as Record<string, unknown>;
   return {
     supported: record.supported === true,
@@ -25,7 +25,7 @@ export interface SymlinkCheck {
 }
 
 export function useSymlinkSupport(globalFilesEnabled: boolean, onDisableGlobalFiles?: () => void): SymlinkCheck {
-  const record = useRef<Required<SymlinkSupport> | null>(null);
+  const record = useRef<SymlinkSupport | null>(null);
   const probes = useRef(0);
   const [checking, setChecking] = useState(false);
   const [open, setOpen] = useState(false);

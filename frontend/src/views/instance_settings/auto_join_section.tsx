@@ -4,21 +4,21 @@ import * as api from "../../api";
 import { Field, Section, Select } from "../../components/widgets";
 import { useT } from "../../i18n";
 import type { SectionHand } from "./section_props";
-import { autoJoinFromValue, autoJoinMissing, autoJoinValue, type ServerEntry, type WorldEntry } from "./settings_rules";
+import { autoJoinFromValue, autoJoinMissing, autoJoinValue, type ServerAddress, type WorldChoice } from "./settings_rules";
 
-const worldsOf = (answer: unknown): WorldEntry[] =>
+const worldsOf = (answer: unknown): WorldChoice[] =>
   Array.isArray(answer)
     ? answer.filter((entry) => typeof entry?.folder === "string").map((entry) => ({ folder: entry.folder, name: String(entry.name ?? entry.folder) }))
     : [];
 
-const serversOf = (answer: unknown): ServerEntry[] =>
+const serversOf = (answer: unknown): ServerAddress[] =>
   Array.isArray(answer)
     ? answer.filter((entry) => typeof entry?.ip === "string").map((entry) => ({ ip: entry.ip, name: typeof entry.name === "string" ? entry.name : "" }))
     : [];
 
 export function AutoJoinSection({ instance, patch }: SectionHand) {
   const t = useT();
-  const [lists, setLists] = useState<{ worlds: WorldEntry[]; servers: ServerEntry[] } | null>(null);
+  const [lists, setLists] = useState<{ worlds: WorldChoice[]; servers: ServerAddress[] } | null>(null);
 
   useEffect(() => {
     let live = true;

@@ -4,7 +4,7 @@ import { Loader2 } from "lucide-react";
 import { useId, useRef, useState } from "react";
 import * as api from "../../api";
 import type { Instance } from "../../api/types";
-import { FlavorPicker, readFlavorGroups, type FlavorGroup } from "../../components/flavor_picker";
+import { FlavorPicker, readFlavorGroups, type PickerGroup } from "../../components/flavor_picker";
 import { FrameDialog } from "../../components/frame_dialog";
 import { useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
@@ -19,11 +19,11 @@ export interface ModpackFlavorsProps {
   onSaveInstance: (instance: Instance) => void;
 }
 
-type Modal = "closed" | "loading" | FlavorGroup[];
+type Modal = "closed" | "loading" | PickerGroup[];
 
 function PickerModal(props: {
   instance: Instance;
-  groups: FlavorGroup[];
+  groups: PickerGroup[];
   maintaining: boolean;
   onConfirm: (choiceIds: string[]) => void;
   onClosed: () => void;

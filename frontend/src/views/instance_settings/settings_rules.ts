@@ -1,6 +1,7 @@
 // What the instance settings screen shows for a record and what its controls save, kept apart
 // from the markup so that each rule can be checked alone.
-import type { ServerEntry as ServerRecord, WorldEntry as WorldRecord } from "../../api/commands.generated";
+import type { WorldEntry } from "../../api/commands.generated";
+import type { ServerAddress } from "../../api/worlds";
 import type { Instance, LauncherSettings, QuickPlay, SchematicsStatus } from "../../api/types";
 
 export type LoaderVersion = { channel: "stable" } | { channel: "unstable" } | { channel: "exact"; value: string };
@@ -116,16 +117,16 @@ export function autoJoinFromValue(value: string): QuickPlay | null {
 }
 
 /** What the auto-join choice reads of a `list_worlds` row. */
-export type WorldEntry = Pick<WorldRecord, "folder" | "name">;
+export type WorldChoice = Pick<WorldEntry, "folder" | "name">;
 
 /** What the auto-join choice reads of a `list_servers` row. */
-export type ServerEntry = Pick<ServerRecord, "name" | "ip">;
+export type { ServerAddress };
 
 /** Whether the target is gone; only known once both lists have come (null for either: not yet). */
 export function autoJoinMissing(
   target: QuickPlay | null | undefined,
-  worlds: readonly WorldEntry[] | null,
-  servers: readonly ServerEntry[] | null,
+  worlds: readonly WorldChoice[] | null,
+  servers: readonly ServerAddress[] | null,
 ): boolean {
   if (!target || worlds === null || servers === null) return false;
   return target.kind === "world"

@@ -1,9 +1,8 @@
 // How the instances screen groups the instances: tags, the featured section, "Your instances",
 // one section per folder, and where a dragged card would land.
-import type { Instance, InstanceFolder as FolderRecord } from "../../api/types";
+import type { Instance, InstanceFolder } from "../../api/types";
 
-/** A folder of the settings as read, every key present. */
-export type InstanceFolder = Required<FolderRecord>;
+export type { InstanceFolder };
 
 /** The folder colour of a folder without its own and without a launcher accent. */
 export const fallbackFolderColour = "#1fbf63";

@@ -4,7 +4,7 @@ import { Loader2 } from "lucide-react";
 import { useId, useRef, useState } from "react";
 import * as api from "../../api";
 import type { Instance } from "../../api/types";
-import { FlavorPicker, readFlavorGroups, type FlavorGroup } from "../../components/flavor_picker";
+import { FlavorPicker, readFlavorGroups, type PickerGroup } from "../../components/flavor_picker";
 import { FrameDialog } from "../../components/frame_dialog";
 import { toast } from "../../components/toasts";
 import { useDelayedClose } from "../../components/widgets";
@@ -18,7 +18,7 @@ export function flavorsChangeable(instance: Instance): boolean {
 }
 
 /** The picker in its dialog; closing reports the confirmed ids, or null after back or a dismissal. */
-function PickerDialog(props: { instance: Instance; groups: FlavorGroup[]; onClosed: (choiceIds: string[] | null) => void }) {
+function PickerDialog(props: { instance: Instance; groups: PickerGroup[]; onClosed: (choiceIds: string[] | null) => void }) {
   const t = useT();
   const titleId = useId();
   const chosen = useRef<string[] | null>(null);
@@ -51,7 +51,7 @@ export function FlavorControl({ instance, onSaveInstance }: QuickControlProps) {
   const t = useT();
   const [loading, setLoading] = useState(false);
   const [applying, setApplying] = useState(false);
-  const [groups, setGroups] = useState<FlavorGroup[] | null>(null);
+  const [groups, setGroups] = useState<PickerGroup[] | null>(null);
   const url = instance.pack?.kind === "packwiz" ? instance.pack.url : "";
 
   const open = () => {

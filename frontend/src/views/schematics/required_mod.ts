@@ -5,7 +5,7 @@ import type { SchematicRequiredMod } from "../../api/commands.generated";
 import { searchContent } from "../../api/content";
 import { defaultContentFilters } from "../../api/content_filters";
 import { buildSettings } from "../../build_settings";
-import type { SearchHit } from "../../components/browse";
+import type { BrowseHit } from "../../components/browse";
 
 export type ModPlatform = "modrinth" | "curseforge";
 
@@ -41,23 +41,23 @@ export function platformOrder(imageUrl: string | null | undefined, hosts: FileHo
 export const normalName = (text: string | null | undefined): string => (text ?? "").toLowerCase().replace(/[^a-z0-9]/g, "");
 
 /** The first hit named like the mod (by title or by slug against its id), else the first hit. */
-export function pickHit(hits: readonly SearchHit[], mod: RequiredModRef): SearchHit | null {
+export function pickHit(hits: readonly BrowseHit[], mod: RequiredModRef): BrowseHit | null {
   const name = normalName(mod.name);
   const id = normalName(mod.id);
   const named = hits.find((hit) => (name !== "" && normalName(hit.title) === name) || (id !== "" && normalName(hit.slug) === id));
   return named ?? hits[0] ?? null;
 }
 
-const hitsOf = (answer: unknown): SearchHit[] => {
-  if (Array.isArray(answer)) return answer as SearchHit[];
+const hitsOf = (answer: unknown): BrowseHit[] => {
+  if (Array.isArray(answer)) return answer as BrowseHit[];
   const hits = answer !== null && typeof answer === "object" ? (answer as { hits?: unknown }).hits : null;
-  return Array.isArray(hits) ? (hits as SearchHit[]) : [];
+  return Array.isArray(hits) ? (hits as BrowseHit[]) : [];
 };
 
 /** The hit to open, or null when neither platform has one; a failed search counts as no hits. */
-export async function findRequiredMod(instanceId: string, mod: RequiredModRef, hosts?: FileHosts): Promise<SearchHit | null> {
+export async function findRequiredMod(instanceId: string, mod: RequiredModRef, hosts?: FileHosts): Promise<BrowseHit | null> {
   for (const platform of platformOrder(mod.image_url, hosts)) {
-    let hits: SearchHit[];
+    let hits: BrowseHit[];
     try {
       hits = hitsOf(await searchContent(instanceId, mod.name, "mod", platform, 0, defaultContentFilters()));
     } catch {

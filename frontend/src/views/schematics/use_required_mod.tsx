@@ -4,7 +4,7 @@ import { useCallback, useState, type ReactNode } from "react";
 import { listMods } from "../../api/content";
 import { getInstance } from "../../api/instances";
 import { toast } from "../../components/toasts";
-import type { SearchHit } from "../../components/browse";
+import type { BrowseHit } from "../../components/browse";
 import type { Instance } from "../../api/types";
 import { useT } from "../../i18n";
 import { AddContentBrowser, type InstalledItem, type InstalledMaps } from "../content/add_content";
@@ -12,7 +12,7 @@ import { installedMaps } from "../content";
 import { findRequiredMod, type RequiredModRef } from "./required_mod";
 
 interface Shown {
-  hit: SearchHit;
+  hit: BrowseHit;
   instance: Instance;
   maps: InstalledMaps;
 }

@@ -1,13 +1,10 @@
 // What the screen shows of the listed screenshots, and how the viewer steps through them.
-import type { ScreenshotEntry as ScreenshotRecord } from "../../api/commands.generated";
+import type { ScreenshotEntry } from "../../api/commands.generated";
 import { formatDate } from "../../i18n/formats";
 
-/**
- * A row of `list_screenshots`; `path` is its identity on the screen, `modified` is in
- * milliseconds since 1970. The generated record marks every field optional, as the back end
- * reads it (defaulted); every answer carries them all.
- */
-export type ScreenshotEntry = Required<ScreenshotRecord>;
+/** A row of `list_screenshots`; `path` is its identity on the screen, `modified` is in
+ *  milliseconds since 1970. */
+export type { ScreenshotEntry };
 
 export type ScreenshotScope = "this" | "all";
 

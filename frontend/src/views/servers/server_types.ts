@@ -1,21 +1,19 @@
 // The records of the server list and of a ping, read defensively from the back end's answers.
-import type { ServerEntry as ServerRecord, ServerStatus as StatusRecord } from "../../api/commands.generated";
+import type { ServerEntry, ServerStatus } from "../../api/commands.generated";
+import type { ServerAddress } from "../../api/worlds";
 
-/** A row of the game's server list, or one of the featured servers the launcher adds to it: the
- *  generated row with every key present (`icon` and `accept_textures` null when absent; the
- *  resource-pack setting is the game's byte, written back unchanged; a featured server is never
- *  saved, edited, moved, starred or removed). */
-export type ServerEntry = Required<ServerRecord>;
-
-/** A ping's answer as read, every key present: `motd` is lines separated by line feeds, with
- *  formatting codes; `favicon` a data address, or null. */
-export type ServerStatus = Required<StatusRecord>;
+/** A row of the game's server list, or one of the featured servers the launcher adds to it (as
+ *  read, `icon` and `accept_textures` are null when absent; the resource-pack setting is the
+ *  game's byte, written back unchanged; a featured server is never saved, edited, moved, starred
+ *  or removed). A ping's answer: `motd` is lines separated by line feeds, with formatting codes;
+ *  `favicon` a data address, or null. */
+export type { ServerEntry, ServerStatus };
 
 /** A known status, a ping under way, or nothing known (undefined). */
 export type ServerState = ServerStatus | "loading" | undefined;
 
 /** Rows, statuses and stars are identified by name and address together. */
-export function serverKey(server: Pick<ServerEntry, "name" | "ip">): string {
+export function serverKey(server: ServerAddress): string {
   return `${server.name}\u0001${server.ip}`;
 }
 

@@ -89,7 +89,7 @@ export function useServerList(instanceId: string): ServerList {
       setList(next);
       if (!isDesktopShell()) return;
       if (ping) pingAll(next);
-      saveServers(instanceId, savedServers(next) as unknown as Parameters<typeof saveServers>[1]).catch((failure) => toast(failureText(failure), "error"));
+      saveServers(instanceId, savedServers(next)).catch((failure) => toast(failureText(failure), "error"));
     },
     [instanceId, pingAll],
   );

@@ -9,11 +9,10 @@ import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
 import { cliPathFromAnswer } from "./settings_rules";
 
-type CliState = Required<CliStatus>;
 
 export function CliSection({ onError }: { onError: (message: string) => void }) {
   const t = useT();
-  const [status, setStatus] = useState<CliState | null>(null);
+  const [status, setStatus] = useState<CliStatus | null>(null);
   const [busy, setBusy] = useState(false);
 
   // Asked again each time the Launcher tab opens (this section mounts with it).

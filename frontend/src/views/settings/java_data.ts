@@ -1,21 +1,21 @@
 // The Java tab's data: the runtime list and each instance's Java status, kept for the rest of the
 // run so that a return to the tab shows them at once while they refresh.
-import type { JavaRuntime as RuntimeRecord } from "../../api/commands.generated";
+import type { JavaRuntime } from "../../api/commands.generated";
 
 /** What the tab shows of a listed runtime, as `readRuntimes` reads it. */
-export type JavaRuntime = Pick<RuntimeRecord, "path" | "label" | "major">;
+export type RuntimeChoice = Pick<JavaRuntime, "path" | "label" | "major">;
 
 /** What the tab shows of an instance's `java_info`. */
 export interface JavaStatus {
-  system: Pick<RuntimeRecord, "major" | "version"> | null;
-  runtimes: Pick<RuntimeRecord, "path" | "label">[];
+  system: Pick<JavaRuntime, "major" | "version"> | null;
+  runtimes: Pick<JavaRuntime, "path" | "label">[];
 }
 
-let runtimeCache: JavaRuntime[] | null = null;
+let runtimeCache: RuntimeChoice[] | null = null;
 const statusCache = new Map<string, JavaStatus>();
 
 export const cachedRuntimes = () => runtimeCache;
-export const rememberRuntimes = (list: JavaRuntime[]) => {
+export const rememberRuntimes = (list: RuntimeChoice[]) => {
   runtimeCache = list;
 };
 export const cachedStatus = (instanceId: string) => statusCache.get(instanceId) ?? null;
@@ -27,7 +27,7 @@ const text = (value: unknown) => (typeof value === "string" ? value : null);
 const number = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : null);
 const record = (value: unknown) => (value !== null && typeof value === "object" ? (value as Record<string, unknown>) : null);
 
-export function readRuntimes(answer: unknown): JavaRuntime[] {
+export function readRuntimes(answer: unknown): RuntimeChoice[] {
   if (!Array.isArray(answer)) return [];
   return answer.flatMap((entry) => {
     const item = record(entry);

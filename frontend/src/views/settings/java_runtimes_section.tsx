@@ -4,11 +4,11 @@ import { FolderOpen, Loader2, Trash2 } from "lucide-react";
 import * as api from "../../api";
 import { Field, InfoRow, Section, Skeleton } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { downloadMajors, type JavaRuntime, type JavaStatus } from "./java_data";
+import { downloadMajors, type RuntimeChoice, type JavaStatus } from "./java_data";
 
 export function JavaRuntimesSection(props: {
   /** Null until first listed. */
-  runtimes: JavaRuntime[] | null;
+  runtimes: RuntimeChoice[] | null;
   status: JavaStatus | null;
   statusLoading: boolean;
   /** The major version downloading now, if any. */

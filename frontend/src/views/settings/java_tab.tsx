@@ -13,7 +13,7 @@ import {
   readStatus,
   rememberRuntimes,
   rememberStatus,
-  type JavaRuntime,
+  type RuntimeChoice,
   type JavaStatus,
 } from "./java_data";
 import { JavaPolicySection } from "./java_policy_section";
@@ -23,7 +23,7 @@ import { resetSection } from "./settings_rules";
 
 export function JavaTab({ settings, defaults, save, reset, resetCount, instanceId }: TabProps & { instanceId: string | null }) {
   const t = useT();
-  const [runtimes, setRuntimes] = useState<JavaRuntime[] | null>(cachedRuntimes);
+  const [runtimes, setRuntimes] = useState<RuntimeChoice[] | null>(cachedRuntimes);
   const [status, setStatus] = useState<JavaStatus | null>(() => (instanceId ? cachedStatus(instanceId) : null));
   // The skeleton shows only on a first load; the rescan icon turns on every load.
   const [statusLoading, setStatusLoading] = useState(false);

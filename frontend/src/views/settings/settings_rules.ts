@@ -28,18 +28,21 @@ export function resetSection(
   defaults: LauncherSettings,
   section: ResettableSection,
 ): LauncherSettings {
-  const next: Record<string, unknown> = { ...current };
-  for (const key of sectionResetKeys[section]) next[key] = defaults[key];
-  return next as LauncherSettings;
+  return withKeysOf(current, defaults, sectionResetKeys[section]);
 }
 
 /** What "Reset all" keeps of the user's record: their selection, folders and the version seen last. */
 const keptOnResetAll = ["selected_instance", "instance_folders", "last_version"] as const;
 
 export function resetAll(current: LauncherSettings, defaults: LauncherSettings): LauncherSettings {
-  const next: Record<string, unknown> = { ...defaults };
-  for (const key of keptOnResetAll) next[key] = current[key];
-  return next as LauncherSettings;
+  return withKeysOf(defaults, current, keptOnResetAll);
+}
+
+/** `base` with the `keys` of `source`. */
+function withKeysOf<K extends keyof LauncherSettings>(base: LauncherSettings, source: LauncherSettings, keys: readonly K[]): LauncherSettings {
+  const next = { ...base };
+  for (const key of keys) next[key] = source[key];
+  return next;
 }
 
 /** The settings that are switches. */

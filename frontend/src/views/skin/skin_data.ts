@@ -1,19 +1,13 @@
 // The skin screen's records, the per-account cache that lives for the run, and the default-skins list.
 import * as api from "../../api";
-import type {
-  AccountSkins as AccountSkinsRecord,
-  ProfileCape,
-  SavedSkin as SavedSkinRecord,
-  SkinProfile as SkinProfileRecord,
-} from "../../api/commands.generated";
+import type { AccountSkins, SavedSkin, SkinProfile } from "../../api/commands.generated";
 
 export type SkinModel = "classic" | "slim";
 
-// The records as read, every key present and the model one of the two known.
-export type SavedSkin = Omit<Required<SavedSkinRecord>, "model"> & { model: SkinModel };
-export type AccountSkins = Omit<Required<AccountSkinsRecord>, "skins"> & { skins: SavedSkin[] };
-export type Cape = Required<ProfileCape>;
-export type SkinProfile = Omit<Required<SkinProfileRecord>, "model" | "capes"> & { model: SkinModel; capes: Cape[] };
+// The saved skins and the profile's look as read, the model one of the two known.
+export type SkinPreset = Omit<SavedSkin, "model"> & { model: SkinModel };
+export type AccountPresets = Omit<AccountSkins, "skins"> & { skins: SkinPreset[] };
+export type ProfileLook = Omit<SkinProfile, "model"> & { model: SkinModel };
 
 export interface DefaultSkin {
   name: string;
@@ -32,7 +26,7 @@ const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
 const record = (value: unknown): Record<string, unknown> =>
   value && typeof value === "object" ? (value as Record<string, unknown>) : {};
 
-export function readLibrary(answer: unknown): AccountSkins {
+export function readLibrary(answer: unknown): AccountPresets {
   const raw = record(answer);
   const skins = list(raw.skins).map((entry) => {
     const skin = record(entry);
@@ -47,7 +41,7 @@ export function readLibrary(answer: unknown): AccountSkins {
   return { skins, selected: typeof raw.selected === "string" ? raw.selected : null };
 }
 
-export function readProfile(answer: unknown): SkinProfile {
+export function readProfile(answer: unknown): ProfileLook {
   const raw = record(answer);
   const capes = list(raw.capes).map((entry) => {
     const cape = record(entry);
@@ -77,8 +71,8 @@ export function readSections(answer: unknown): DefaultSection[] {
 }
 
 export interface CachedAccount {
-  library: AccountSkins | null;
-  profile: SkinProfile | null;
+  library: AccountPresets | null;
+  profile: ProfileLook | null;
 }
 
 // Shown at once when the page is reopened for the account, while it reloads.
@@ -95,8 +89,8 @@ export function storeAccount(accountId: string, change: Partial<CachedAccount>):
 /** Loads both answers for the account; each arrives on its own and failures are ignored. */
 export function loadAccount(
   accountId: string,
-  onLibrary: (library: AccountSkins) => void,
-  onProfile: (profile: SkinProfile) => void,
+  onLibrary: (library: AccountPresets) => void,
+  onProfile: (profile: ProfileLook) => void,
 ): void {
   api.seedCurrentSkin(accountId).then(
     (answer) => {

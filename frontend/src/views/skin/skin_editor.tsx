@@ -10,18 +10,18 @@ import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
 import { CapeFront } from "./cape_tile";
 import { PlayerViewer } from "./player_viewer";
-import type { SavedSkin, SkinModel, SkinProfile } from "./skin_data";
+import type { ProfileLook, SkinModel, SkinPreset } from "./skin_data";
 import { readSkinFile, takeInputFiles, type Seed } from "./skin_files";
 import { nameProblem, withVersion } from "./skin_names";
 
-export type EditorTarget = { kind: "new"; seed: Seed } | { kind: "edit"; preset: SavedSkin };
+export type EditorTarget = { kind: "new"; seed: Seed } | { kind: "edit"; preset: SkinPreset };
 
 export interface SkinEditorProps {
   accountId: string;
   target: EditorTarget;
-  presets: readonly SavedSkin[];
+  presets: readonly SkinPreset[];
   selectedId: string | null;
-  profile: SkinProfile | null;
+  profile: ProfileLook | null;
   /** After the fade, saved or cancelled. */
   onClose: () => void;
   /** After a save; `applied` when the preset was also applied. */

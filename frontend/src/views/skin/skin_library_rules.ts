@@ -1,17 +1,17 @@
 // What the skin library derives from the account's library and profile: the look the player
 // viewer shows, the seed of Add skin, what Save skin exports, and the editor's identity.
 import * as api from "../../api";
-import type { AccountSkins, SavedSkin, SkinModel, SkinProfile } from "./skin_data";
+import type { AccountPresets, SkinPreset, SkinModel, ProfileLook } from "./skin_data";
 import type { EditorTarget } from "./skin_editor";
 import type { Seed } from "./skin_files";
 import { uniqueName } from "./skin_names";
 
 /** The shown look: the selected preset's, else the account's own skin and active cape. */
 export interface SkinLook {
-  presets: SavedSkin[];
+  presets: SkinPreset[];
   selectedId: string | null;
   /** The selected preset, when the library holds it. */
-  shown: SavedSkin | null;
+  shown: SkinPreset | null;
   displayName: string;
   texture: string | null;
   model: SkinModel;
@@ -19,13 +19,13 @@ export interface SkinLook {
 }
 
 /** The address of one of the profile's capes; none for no cape or an unknown one. */
-export function capeUrl(profile: SkinProfile | null, id: string | null): string | null {
+export function capeUrl(profile: ProfileLook | null, id: string | null): string | null {
   return profile?.capes.find((cape) => cape.id === id)?.url ?? null;
 }
 
-const activeCape = (profile: SkinProfile | null) => profile?.capes.find((cape) => cape.active) ?? null;
+const activeCape = (profile: ProfileLook | null) => profile?.capes.find((cape) => cape.active) ?? null;
 
-export function skinLook(library: AccountSkins | null, profile: SkinProfile | null, username: string | null): SkinLook {
+export function skinLook(library: AccountPresets | null, profile: ProfileLook | null, username: string | null): SkinLook {
   const presets = library?.skins ?? [];
   const selectedId = library?.selected ?? null;
   const shown = presets.find((preset) => preset.id === selectedId) ?? null;
@@ -41,7 +41,7 @@ export function skinLook(library: AccountSkins | null, profile: SkinProfile | nu
 }
 
 /** Add skin starts from the shown look under a free name; null without a skin address, where it picks files instead. */
-export function addSkinSeed(look: SkinLook, profile: SkinProfile | null): Seed | null {
+export function addSkinSeed(look: SkinLook, profile: ProfileLook | null): Seed | null {
   if (!profile?.skin_url) return null;
   return {
     name: uniqueName(look.displayName, look.presets.map((preset) => preset.name)),
@@ -53,7 +53,7 @@ export function addSkinSeed(look: SkinLook, profile: SkinProfile | null): Seed |
 }
 
 /** The file or address Save skin exports, and the name it gets; null when nothing is shown. */
-export function skinExport(look: SkinLook, profile: SkinProfile | null): { source: string; name: string } | null {
+export function skinExport(look: SkinLook, profile: ProfileLook | null): { source: string; name: string } | null {
   const source = look.shown?.file || profile?.skin_url;
   if (!source) return null;
   return { source, name: look.shown?.name ?? `${look.displayName}-skin` };

@@ -1,12 +1,12 @@
 // The skin library's state and its one reducer: the account's library and profile as loaded, the
 // default skins, the editor with the uploads waiting for it, and the page's open sections.
-import type { AccountSkins, CachedAccount, DefaultSection, SavedSkin, SkinProfile } from "./skin_data";
+import type { AccountPresets, CachedAccount, DefaultSection, SkinPreset, ProfileLook } from "./skin_data";
 import type { EditorTarget } from "./skin_editor";
 import type { Seed } from "./skin_files";
 
 export interface SkinLibraryState {
-  library: AccountSkins | null;
-  profile: SkinProfile | null;
+  library: AccountPresets | null;
+  profile: ProfileLook | null;
   sections: DefaultSection[];
   error: string | null;
   /** A preset is being applied. */
@@ -21,8 +21,8 @@ export interface SkinLibraryState {
 }
 
 export type SkinLibraryAction =
-  | { type: "libraryLoaded"; library: AccountSkins }
-  | { type: "profileLoaded"; profile: SkinProfile }
+  | { type: "libraryLoaded"; library: AccountPresets }
+  | { type: "profileLoaded"; profile: ProfileLook }
   | { type: "sectionsLoaded"; sections: DefaultSection[] }
   | { type: "failed"; text: string }
   | { type: "busy"; busy: boolean }
@@ -31,7 +31,7 @@ export type SkinLibraryAction =
   | { type: "sectionToggled"; index: number }
   /** The first seed opens in the editor, the others wait. */
   | { type: "seedsOpened"; seeds: Seed[] }
-  | { type: "presetOpened"; preset: SavedSkin }
+  | { type: "presetOpened"; preset: SkinPreset }
   | { type: "seedOpened"; seed: Seed }
   | { type: "queueCleared" }
   | { type: "editorClosed" }

@@ -5,18 +5,18 @@ import * as api from "../../api";
 import { textureAddress } from "../../components/texture_address";
 import { useT } from "../../i18n";
 import { PresetCard, PreviewPicture } from "./preset_card";
-import type { DefaultSection, DefaultSkin, SavedSkin, SkinProfile } from "./skin_data";
+import type { DefaultSection, DefaultSkin, SkinPreset, ProfileLook } from "./skin_data";
 import { capeUrl, type SkinLook } from "./skin_library_rules";
 
 export interface SkinPresetGridProps {
   look: SkinLook;
-  profile: SkinProfile | null;
+  profile: ProfileLook | null;
   busy: boolean;
   onAdd: () => void;
-  onOpen: (preset: SavedSkin) => void;
-  onDuplicate: (preset: SavedSkin) => void;
-  onDelete: (preset: SavedSkin) => void;
-  onApply: (preset: SavedSkin) => void;
+  onOpen: (preset: SkinPreset) => void;
+  onDuplicate: (preset: SkinPreset) => void;
+  onDelete: (preset: SkinPreset) => void;
+  onApply: (preset: SkinPreset) => void;
 }
 
 export function SkinPresetGrid({ look, profile, busy, onAdd, onOpen, onDuplicate, onDelete, onApply }: SkinPresetGridProps) {

@@ -3,12 +3,12 @@
 import { textureAddress } from "../../components/texture_address";
 import { useT } from "../../i18n";
 import { PlayerViewer } from "./player_viewer";
-import type { SavedSkin } from "./skin_data";
+import type { SkinPreset } from "./skin_data";
 import type { SkinLook } from "./skin_library_rules";
 
 export interface SkinSidePanelProps {
   look: SkinLook;
-  onEdit: (preset: SavedSkin) => void;
+  onEdit: (preset: SkinPreset) => void;
   onExport: () => void;
 }
 

@@ -13,7 +13,7 @@ import {
   isCancelled,
   runWithDownloadToast,
   VersionList,
-  type SearchHit,
+  type BrowseHit,
   type VersionSummary,
   readProjectDetail,
   readVersionSummaries,
@@ -27,7 +27,7 @@ import { installedDatapack, updateAvailable } from "./datapack_rules";
 export interface DatapackDetailProps {
   instanceId: string;
   world: WorldRow;
-  hit: SearchHit;
+  hit: BrowseHit;
   /** The world's datapacks as last listed. */
   datapacks: readonly DatapackRow[] | null;
   accentStyle?: CSSProperties;

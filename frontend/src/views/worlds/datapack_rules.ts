@@ -1,6 +1,6 @@
 // Which datapacks of a world came from a platform, and what the detail page says about them.
 import type { DatapackRow } from "../../api/worlds";
-import { hitKey, type SearchHit, type VersionSummary } from "../../components/browse";
+import { hitKey, type BrowseHit, type VersionSummary } from "../../components/browse";
 
 export type LinkedDatapack = DatapackRow & { source: string; project_id: string };
 
@@ -19,7 +19,7 @@ export function linkedKeys(rows: readonly DatapackRow[] | null): Set<string> {
 }
 
 /** The search hit a linked installed row opens its detail with. */
-export function hitFromDatapack(row: LinkedDatapack): SearchHit {
+export function hitFromDatapack(row: LinkedDatapack): BrowseHit {
   return {
     project_id: row.project_id,
     slug: row.project_id,

@@ -13,7 +13,7 @@ import {
   sourceAccentStyle,
   useBrowseFilters,
   type PageAnswer,
-  type SearchHit,
+  type BrowseHit,
 } from "../../components/browse";
 import { FrameDialog } from "../../components/frame_dialog";
 import { BackButton, SegmentedControl, useDelayedClose, type SegmentOption } from "../../components/widgets";
@@ -46,7 +46,7 @@ export function DatapacksDialog({ instanceId, world, onClose }: DatapacksDialogP
   const [tab, setTab] = useState<Tab>("installed");
   const [source, setSource] = useState<Source>("modrinth");
   const [query, setQuery] = useState("");
-  const [detail, setDetail] = useState<SearchHit | null>(null);
+  const [detail, setDetail] = useState<BrowseHit | null>(null);
   const [datapacks, setDatapacks] = useState<DatapackRow[] | null>(null);
 
   const loads = useRef(0);

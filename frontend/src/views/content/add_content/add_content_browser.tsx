@@ -16,7 +16,7 @@ import {
   sourceAccentStyle,
   useBrowseFilters,
   type PageAnswer,
-  type SearchHit,
+  type BrowseHit,
 } from "../../../components/browse";
 import { FrameDialog } from "../../../components/frame_dialog";
 import { toast } from "../../../components/toasts";
@@ -49,7 +49,7 @@ export interface AddContentBrowserProps {
   /** After every successful install or uninstall: the opener reloads its maps. */
   onContentChanged(): void;
   /** Opens on this project alone; back and Escape then close the dialog. */
-  initial?: SearchHit | null;
+  initial?: BrowseHit | null;
   initialSource?: ContentSource | null;
   /** Offered on projects the locked modpack owns. */
   onUnlock?: () => void;
@@ -82,7 +82,7 @@ export function AddContentBrowser({
   const [type, setType] = useState<ProjectType>(() => startType(initial, initialType));
   const [source, setSource] = useState<ContentSource>(() => startSource(initial, initialSource));
   const [query, setQuery] = useState("");
-  const [detail, setDetail] = useState<SearchHit | null>(initial);
+  const [detail, setDetail] = useState<BrowseHit | null>(initial);
 
   // A new cache key (source or type) puts the filters back to the default set.
   const filters = useBrowseFilters(() => contentFilterOptions(instanceId, type, source), `${instanceId}:${type}:${source}`);
@@ -101,7 +101,7 @@ export function AddContentBrowser({
     onContentChanged();
   };
 
-  const quickInstall = async (hit: SearchHit): Promise<boolean> => {
+  const quickInstall = async (hit: BrowseHit): Promise<boolean> => {
     try {
       const answer = await runWithDownloadToast(hit.title, (operationId) =>
         installContent(instanceId, hit.project_id, type, hit.source, current, operationId),

@@ -2,7 +2,7 @@
 // footer says, and how an install answer is read and announced.
 import type { InstalledContent } from "../../../api/commands.generated";
 import type { ContentFilters } from "../../../api/content_filters";
-import type { SearchHit } from "../../../components/browse";
+import type { BrowseHit } from "../../../components/browse";
 import { loaderChoices, loaderIdOfKind } from "../../../components/version_picker/loader_choices";
 import type { TFunction } from "../../../i18n";
 import type { ProjectType } from "./installed_maps";
@@ -20,13 +20,13 @@ export const typeLabelKeys: Readonly<Record<ProjectType, string>> = {
 const isProjectType = (value: unknown): value is ProjectType => projectTypes.includes(value as ProjectType);
 
 /** The initial hit's type, else the opener's, else mods. */
-export function startType(initial: SearchHit | null | undefined, initialType: ProjectType | null | undefined): ProjectType {
+export function startType(initial: BrowseHit | null | undefined, initialType: ProjectType | null | undefined): ProjectType {
   if (initial && isProjectType(initial.project_type)) return initial.project_type;
   return isProjectType(initialType) ? initialType : "mod";
 }
 
 /** An initial hit decides alone (anything but CurseForge is Modrinth); else the opener's, else Modrinth. */
-export function startSource(initial: SearchHit | null | undefined, initialSource: string | null | undefined): ContentSource {
+export function startSource(initial: BrowseHit | null | undefined, initialSource: string | null | undefined): ContentSource {
   if (initial) return initial.source === "curseforge" ? "curseforge" : "modrinth";
   return initialSource === "curseforge" ? "curseforge" : "modrinth";
 }

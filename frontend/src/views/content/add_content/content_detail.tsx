@@ -11,7 +11,7 @@ import {
   isCancelled,
   runWithDownloadToast,
   VersionList,
-  type SearchHit,
+  type BrowseHit,
   type VersionSummary,
   readProjectDetail,
   readVersionSummaries,
@@ -26,7 +26,7 @@ import { installedPathOf, installedVersionOf, isInstalled, isLocked, type Instal
 
 export interface ContentDetailProps {
   instanceId: string;
-  hit: SearchHit;
+  hit: BrowseHit;
   projectType: ProjectType;
   filters: ContentFilters;
   /** Changes with the filters; a new value loads the detail again. */

@@ -2,7 +2,7 @@
 // the provider that needs a sign-in), conversions and removals. Each answers the error box's text.
 import { downloadSchematic, removeSchematic } from "../../../api/schematics";
 import { failureText } from "../../../api/failure_text";
-import { isCancelled, type SearchHit } from "../../../components/browse";
+import { isCancelled, type BrowseHit } from "../../../components/browse";
 import { toast } from "../../../components/toasts";
 import type { TFunction } from "../../../i18n";
 import { runConversion } from "../conversion";
@@ -76,7 +76,7 @@ export function downloadActions({ instanceId, providers, entry, dispatch, t, onI
     });
   };
 
-  const quickAdd = async (found: SearchHit): Promise<false> => {
+  const quickAdd = async (found: BrowseHit): Promise<false> => {
     const hit = found as SchematicHit;
     const { served, native } = quickFormats(hit, sourceOf(providers, hit, entry));
     await add(hit, served, native, hit.project_id);

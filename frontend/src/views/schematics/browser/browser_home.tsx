@@ -1,7 +1,7 @@
 // Above the search results: the sign-in notice of the watched provider and, on the search's home,
 // the provider's trending, latest and highest rated lists.
 import type { ReactNode } from "react";
-import { Spinner, type SearchHit } from "../../../components/browse";
+import { Spinner, type BrowseHit } from "../../../components/browse";
 import type { TFunction } from "../../../i18n";
 import { watchedProvider } from "./browser_rules";
 import { homeShown, type HomeLists } from "./browser_state";
@@ -11,7 +11,7 @@ export interface BrowserHomeProps {
   provider: string;
   homeMode: boolean;
   home: HomeLists | null;
-  row: (hit: SearchHit, open: () => void) => ReactNode;
+  row: (hit: BrowseHit, open: () => void) => ReactNode;
   onOpen: (hit: SchematicHit) => void;
 }
 

@@ -1,6 +1,6 @@
 // The browser's search: the endless result list of the provider shown, with its filter column.
 import type { CSSProperties, ReactNode } from "react";
-import { BrowsePanel, type SearchHit } from "../../../components/browse";
+import { BrowsePanel, type BrowseHit } from "../../../components/browse";
 import { useT } from "../../../i18n";
 import { schematicFilterCount } from "./browser_rules";
 import type { SchematicHit } from "./browser_types";
@@ -9,7 +9,7 @@ import type { SchematicBrowserModel } from "./use_schematic_browser";
 
 export interface BrowserSearchProps {
   browser: SchematicBrowserModel;
-  row: (hit: SearchHit, open: () => void) => ReactNode;
+  row: (hit: BrowseHit, open: () => void) => ReactNode;
   above: ReactNode;
   accentStyle: CSSProperties;
   onOpen: (hit: SchematicHit) => void;

@@ -4,11 +4,11 @@ import type {
   Commands,
   FilterOption,
   SchematicFilters,
-  SchematicDetail as SchematicDetailRecord,
+  SchematicDetail,
   SchematicMaterial,
   SchematicProviderStatus,
 } from "../../../api/commands.generated";
-import type { SearchHit } from "../../../components/browse";
+import type { BrowseHit } from "../../../components/browse";
 
 export type { InstalledSchematic } from "../schematic_rules";
 export type { SchematicCard, SchematicRequiredMod as RequiredMod } from "../../../api/commands.generated";
@@ -16,20 +16,20 @@ export type { SchematicCard, SchematicRequiredMod as RequiredMod } from "../../.
 /** One provider the instance may use, from `schematics_status`, as read (only enabled ones are
  *  kept): `formats` is what the instance accepts from it, best first; `native_formats` what it
  *  serves itself. */
-export type ProviderEntry = Omit<Required<SchematicProviderStatus>, "detected">;
+export type ProviderEntry = Omit<SchematicProviderStatus, "detected">;
 
-/** A material of a detail: the back end always writes its name and count. */
-export type Material = Required<Pick<SchematicMaterial, "name" | "count">> & Pick<SchematicMaterial, "block_id">;
+/** A material of a detail. */
+export type Material = SchematicMaterial;
 
-export type SchematicDetail = Omit<SchematicDetailRecord, "materials"> & { materials?: Material[] };
+export type { SchematicDetail };
 
 /** A result row of the browser: a search hit that also knows the formats its schematic is served in. */
-export interface SchematicHit extends SearchHit {
+export interface SchematicHit extends BrowseHit {
   formats: string[];
 }
 
 /** A choice of `schematics_filters` as read: a missing or empty label is the value. */
-export type FilterValue = Required<FilterOption>;
+export type FilterValue = FilterOption;
 
 /** The choices of `schematics_filters` that the filter column offers (the formats are not). */
 export type SchematicFilterOptions = Record<Exclude<keyof SchematicFilters, "formats">, FilterValue[]>;

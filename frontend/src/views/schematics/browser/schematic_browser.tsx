@@ -5,7 +5,7 @@ import { useId } from "react";
 import { openExternal } from "../../../api/shell";
 import type { Instance, LauncherSettings } from "../../../api/types";
 import { buildSettings } from "../../../build_settings";
-import { BrowseHitRow, type SearchHit } from "../../../components/browse";
+import { BrowseHitRow, type BrowseHit } from "../../../components/browse";
 import { FrameDialog } from "../../../components/frame_dialog";
 import { toast } from "../../../components/toasts";
 import { useDelayedClose } from "../../../components/widgets";
@@ -85,7 +85,7 @@ export function SchematicBrowser({
   const onEscape = () =>
     onBrowserEscape({ suspended: suspended || ownRequiredMod.suspended, single, state, closeWatcher, back: () => openDetail(null), close });
 
-  const row = (hit: SearchHit, open: () => void) => (
+  const row = (hit: BrowseHit, open: () => void) => (
     <BrowseHitRow
       hit={hit}
       installed={installedCopy(installed, provider, hit.project_id) !== undefined}
