@@ -3,6 +3,7 @@
 import type {
   PackShare,
   PublishOutcome,
+  PublishProgress,
   ShareDiffEntry,
   ShareRepoInfo,
 } from "../../api/commands.generated";
@@ -25,12 +26,7 @@ export type ShareEntry = Pick<
 
 export type PublishAnswer = Omit<PublishOutcome, "share"> & { share: ShareEntry | null };
 
-export interface PublishProgress {
-  stage: string;
-  file: string;
-  done_bytes: number;
-  total_bytes: number;
-}
+export type { PublishProgress };
 
 /** The repository facts the details tab shows. */
 export type RepoFacts = Pick<ShareRepoInfo, "size_kb" | "file_count" | "private" | "pushed_at" | "stargazers" | "forks">;
