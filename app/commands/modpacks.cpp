@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/frame/modpack_jobs.hpp"
+#include "app/frame/modpack_workers.hpp"
 #include "modplatform/provider/provider.hpp"
 #include "vexora-core/content/modpack_lock.hpp"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "app/frame/modpack_jobs.hpp"
+#include "app/frame/modpack_workers.hpp"
 #include "platform/endpoints.hpp"
 #include "vexora-core/instance/pack_share.hpp"
 #include "vexora-core/share_publish/share_relink.hpp"

@@ -17,29 +17,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/frame/app_state.hpp"
 #include "app/frame/args.hpp"
-#include "app/frame/events.hpp"
 #include "app/frame/jobs.hpp"
-#include "app/frame/login_window.hpp"
-#include "app/frame/main_thread.hpp"
-#include "app/frame/workers.hpp"
+#include "app/frame/services.hpp"
 #include "json/codec.hpp"
 #include "vexora-core/core/core_error.hpp"
 
 namespace app {
 
 enum class CommandKind { Synchronous, Asynchronous, Inline };
-
-// What the shell supplies besides the arguments: the managed state and the application.
-struct Services {
-    AppState& state;
-    EventSink& events;
-    MainThread& main;
-    Workers& workers;
-    // The sign-in window; none without a window shell.
-    LoginWindow* login_window = nullptr;
-};
 
 using CommandResult = std::expected<std::string, std::string>;
 using SyncHandler = std::function<CommandResult(const Args&, Services&)>;

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "app/frame/command.hpp"
+#include "app/frame/services.hpp"
 
 namespace app {
 

@@ -16,7 +16,7 @@
 #include "app/frame/events.hpp"
 #include "app/frame/jobs.hpp"
 #include "app/frame/presence.hpp"
-#include "app/frame/progress.hpp"
+#include "app/frame/progress_events.hpp"
 #include "json/record.hpp"
 #include "runtime/progress.hpp"
 #include "vexora-core/accounts/account.hpp"

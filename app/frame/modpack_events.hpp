@@ -12,7 +12,7 @@
 
 #include "app/frame/events.hpp"
 #include "app/frame/page_events.hpp"
-#include "app/frame/progress.hpp"
+#include "app/frame/progress_events.hpp"
 #include "json/record.hpp"
 #include "modplatform/client/pack_progress.hpp"
 #include "runtime/progress.hpp"

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-#include "app/frame/feature_hooks.hpp"
+#include "app/frame/feature_wiring.hpp"
 #include "app/frame/presence.hpp"
 #include "json/text_reader.hpp"
 #include "mossbell/msa/database.hpp"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/frame/command.hpp"
+#include "app/frame/services.hpp"
 #include "vexora-core/modpack/create_from_pack.hpp"
 #include "vexora-core/modpack/modpack_jobs.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/frame/feature_hooks.hpp"
+#include "app/frame/feature_wiring.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/frame/modpack_jobs.hpp"
+#include "app/frame/modpack_workers.hpp"
 
 #include <fmt/format.h>
 

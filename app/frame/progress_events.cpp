@@ -1,4 +1,4 @@
-#include "app/frame/progress.hpp"
+#include "app/frame/progress_events.hpp"
 
 #include "app/frame/page_events.hpp"
 #include "json/codec.hpp"

@@ -1,4 +1,4 @@
-#include "app/frame/progress.hpp"
+#include "app/frame/progress_events.hpp"
 
 #include <gtest/gtest.h>
 
