@@ -14,6 +14,7 @@
 #include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
 #include "vexora-core/core/core_error.hpp"
+#include "vexora-core/core/data_dir.hpp"
 
 namespace app {
 
@@ -107,7 +108,7 @@ std::string os_error(const std::filesystem::path& p, int code) {
 std::vector<std::filesystem::path> shim_locations(const std::filesystem::path& data_dir) {
     auto home = shim_home();
     if (!home) return {};
-    return {*home / ".local" / "bin" / "vexora", data_dir / "bin" / "vexora"};
+    return {*home / ".local" / "bin" / "vexora", vexora::cli_shim_path(data_dir)};
 }
 
 std::string shim_script(const std::filesystem::path& executable) {

@@ -110,8 +110,8 @@ void remove_stale_writes(const std::filesystem::path& data_dir) {
     };
     sweep(data_dir, data_folder_records(data_dir));
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(data_dir / "instances", ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(vexora::instances_dir(data_dir), ec), end;
+         !ec && it != end; it.increment(ec)) {
         std::error_code kind;
         if (!it->is_directory(kind)) continue;
         const std::string id = it->path().filename().string();

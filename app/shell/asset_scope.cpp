@@ -7,14 +7,18 @@
 #include <system_error>
 #include <utility>
 
+#include "vexora-core/core/data_dir.hpp"
+
 namespace app::shell {
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 4> kScopeFolders = {"instances", "shared/skins",
-                                                           "thumbnails", "image-cache"};
+// The folders of the data folder whose files the page may show.
+constexpr std::array<fs::path (*)(const fs::path&), 4> kScopeFolders = {
+    &vexora::instances_dir, &vexora::skins_dir, &vexora::screenshot_thumbnails_dir,
+    &vexora::image_cache_dir};
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -48,8 +52,8 @@ bool is_within(const fs::path& inner, const fs::path& outer) {
 }
 
 bool in_scope(const fs::path& file, const fs::path& data_dir) {
-    return std::any_of(kScopeFolders.begin(), kScopeFolders.end(), [&](std::string_view folder) {
-        fs::path root = (data_dir / folder).lexically_normal();
+    return std::any_of(kScopeFolders.begin(), kScopeFolders.end(), [&](auto folder) {
+        fs::path root = folder(data_dir).lexically_normal();
         return file != root && is_within(file, root);
     });
 }
@@ -58,9 +62,9 @@ bool in_scope(const fs::path& file, const fs::path& data_dir) {
 // links resolved: a link in one of them must not reach the rest of the data folder (the
 // account tokens lie there) or beyond.
 bool in_resolved_scope(const fs::path& target, const fs::path& data_dir) {
-    return std::any_of(kScopeFolders.begin(), kScopeFolders.end(), [&](std::string_view folder) {
+    return std::any_of(kScopeFolders.begin(), kScopeFolders.end(), [&](auto folder) {
         std::error_code error;
-        fs::path root = fs::canonical(data_dir / folder, error);
+        fs::path root = fs::canonical(folder(data_dir), error);
         return !error && target != root && is_within(target, root);
     });
 }

@@ -162,13 +162,12 @@ int install_command(const std::vector<std::string>& args) {
 
     mossbell::MojangInstaller installer = mossbell::new_base_installer(*id);
     mossbell::BaseInstaller& b = installer.base;
-    const std::filesystem::path shared = *data_dir / "shared";
-    b.versions_dir = shared / "versions";
-    b.assets_dir = shared / "assets";
-    b.libraries_dir = shared / "libraries";
-    b.jvm_dir = shared / "jvm";
-    b.bin_dir = shared / "bin";
-    b.game_dir = *data_dir / "instances" / "harness" / "minecraft";
+    b.versions_dir = vexora::versions_dir(*data_dir);
+    b.assets_dir = vexora::assets_dir(*data_dir);
+    b.libraries_dir = vexora::libraries_dir(*data_dir);
+    b.jvm_dir = vexora::jvm_dir(*data_dir);
+    b.bin_dir = vexora::shared_bin_dir(*data_dir);
+    b.game_dir = vexora::instances_dir(*data_dir) / "harness" / "minecraft";
     b.jvm_policy = mossbell::JvmPolicy{mossbell::JvmPolicy::Static{*java}};
     b.auth_username = "Player";
     b.auth_uuid = *player;

@@ -123,7 +123,7 @@ int packwiz_install_command(const std::vector<std::string>& args) {
     }
     auto data_dir = data_dir_or_report();
     if (!data_dir) return 1;
-    const auto instance_dir = *data_dir / "instances" / call->instance;
+    const auto instance_dir = vexora::instances_dir(*data_dir) / call->instance;
 
     packwiz::InstallRequest request;
     request.pack_url = call->pack;

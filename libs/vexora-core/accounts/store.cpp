@@ -8,8 +8,6 @@
 
 namespace vexora {
 
-path accounts_path(const path& data_dir) { return data_dir / "accounts.json"; }
-
 namespace {
 
 void repair(AccountStore& store) {

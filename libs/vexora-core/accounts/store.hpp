@@ -11,8 +11,6 @@
 
 namespace vexora {
 
-// <data folder>/accounts.json.
-path accounts_path(const path& data_dir);
 // A missing file is the empty store. Offline accounts without a uuid get their offline one (and
 // it as their id when that is empty too); the repair reaches the file with the next save.
 CoreResult<AccountStore> load_account_store(const path& data_dir);

@@ -38,7 +38,7 @@ CoreResult<path> resolve_data_dir() {
 }
 
 CoreResult<void> ensure_data_dirs(const path& data_dir) {
-    for (const path& dir : {data_dir, data_dir / "shared", data_dir / "instances"}) {
+    for (const path& dir : {data_dir, shared_dir(data_dir), instances_dir(data_dir)}) {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         if (ec) return std::unexpected(CoreError::io(dir, ec));
@@ -49,8 +49,20 @@ CoreResult<void> ensure_data_dirs(const path& data_dir) {
     return {};
 }
 
+path settings_path(const path& d) { return d / "settings.json"; }
+path accounts_path(const path& d) { return d / "accounts.json"; }
+path msa_accounts_path(const path& d) { return d / "msa_accounts.json"; }
+path global_files_config_path(const path& d) { return d / "global-files.json"; }
+
+path instances_dir(const path& d) { return d / "instances"; }
+path shared_dir(const path& d) { return d / "shared"; }
+path versions_dir(const path& d) { return shared_dir(d) / "versions"; }
+path assets_dir(const path& d) { return shared_dir(d) / "assets"; }
+path libraries_dir(const path& d) { return shared_dir(d) / "libraries"; }
+path shared_bin_dir(const path& d) { return shared_dir(d) / "bin"; }
+
 CoreResult<path> instance_dir(const path& data_dir, std::string_view id) {
-    auto dir = platform::checked_join(data_dir / "instances", id);
+    auto dir = platform::checked_join(instances_dir(data_dir), id);
     if (!dir) return std::unexpected(CoreError::instance_not_found(std::string(id)));
     return *dir;
 }
@@ -87,13 +99,13 @@ CoreResult<path> unsup_signing_path(const path& d, std::string_view id) {
     return instance_file(d, id, "unsup_signing.json");
 }
 
-path skins_dir(const path& d) { return d / "shared" / "skins"; }
+path skins_dir(const path& d) { return shared_dir(d) / "skins"; }
 path skins_store_path(const path& d) { return skins_dir(d) / "skins.json"; }
-path global_files_dir(const path& d) { return d / "shared" / "global-files"; }
+path global_files_dir(const path& d) { return shared_dir(d) / "global-files"; }
 std::optional<path> global_files_profile_dir(const path& d, std::string_view profile) {
     return platform::checked_join(global_files_dir(d), profile);
 }
-path modpack_cache_dir(const path& d) { return d / "shared" / "modpack-cache"; }
+path modpack_cache_dir(const path& d) { return shared_dir(d) / "modpack-cache"; }
 
 path modpack_cache_file(const path& d, std::string_view source, std::string_view version) {
     std::string name(source);
@@ -109,10 +121,12 @@ path modpack_cache_file(const path& d, std::string_view source, std::string_view
     return modpack_cache_dir(d) / name;
 }
 
-path modrinth_cache_dir(const path& d) { return d / "shared" / "modrinth-cache"; }
-path curseforge_cache_dir(const path& d) { return d / "shared" / "curseforge-cache"; }
+path modrinth_cache_dir(const path& d) { return shared_dir(d) / "modrinth-cache"; }
+path curseforge_cache_dir(const path& d) { return shared_dir(d) / "curseforge-cache"; }
 path image_cache_dir(const path& d) { return d / "image-cache"; }
-path jvm_dir(const path& d) { return d / "shared" / "jvm"; }
-path msa_accounts_path(const path& d) { return d / "msa_accounts.json"; }
+path jvm_dir(const path& d) { return shared_dir(d) / "jvm"; }
+path screenshot_thumbnails_dir(const path& d) { return d / "thumbnails"; }
+path imported_dir(const path& d) { return d / "imported"; }
+path cli_shim_path(const path& d) { return d / "bin" / "vexora"; }
 
 }  // namespace vexora

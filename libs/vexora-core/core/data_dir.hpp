@@ -1,7 +1,11 @@
 #pragma once
-// The one place that composes the names inside the data folder. The functions only compose
-// paths; none touches the disk but ensure_data_dirs. An id that is not a plain name (empty,
-// "." or "..", or holding '/', '\', ':' or NUL) names no folder here and is refused.
+// The one place that composes the names of the data folder: its records and folders, those of
+// `shared`, and each instance's folder, game folder and record files. Only endpoints.json is
+// named by the platform layer, which reads it below this library; what an instance's folders hold
+// besides (the game's own layout, its logs, the share working copy, the branding) is named by the
+// feature that owns it. The functions only compose paths; none touches the disk but
+// ensure_data_dirs. An id that is not a plain name (empty, "." or "..", or holding '/', '\', ':'
+// or NUL) names no folder here and is refused.
 
 #include <filesystem>
 #include <optional>
@@ -18,6 +22,22 @@ CoreResult<path> resolve_data_dir();
 
 // Creates the data folder, then shared and instances; folders that exist are fine.
 CoreResult<void> ensure_data_dirs(const path& data_dir);
+
+// The launcher's records at the top of the data folder.
+path settings_path(const path& data_dir);
+path accounts_path(const path& data_dir);
+// The Microsoft account database, which holds the sign-in tokens.
+path msa_accounts_path(const path& data_dir);
+path global_files_config_path(const path& data_dir);
+
+// The folder of every instance's folder.
+path instances_dir(const path& data_dir);
+// What the instances share: the installers' game versions, assets, libraries and tools.
+path shared_dir(const path& data_dir);
+path versions_dir(const path& data_dir);
+path assets_dir(const path& data_dir);
+path libraries_dir(const path& data_dir);
+path shared_bin_dir(const path& data_dir);
 
 // Instance paths; a refused id fails with InstanceNotFound for that id.
 CoreResult<path> instance_dir(const path& data_dir, std::string_view id);
@@ -45,6 +65,10 @@ path modrinth_cache_dir(const path& data_dir);
 path curseforge_cache_dir(const path& data_dir);
 path image_cache_dir(const path& data_dir);
 path jvm_dir(const path& data_dir);
-path msa_accounts_path(const path& data_dir);
+path screenshot_thumbnails_dir(const path& data_dir);
+// Where imported pack files are unpacked, one folder per import.
+path imported_dir(const path& data_dir);
+// The command-line shim kept in the data folder.
+path cli_shim_path(const path& data_dir);
 
 }  // namespace vexora

@@ -218,7 +218,7 @@ CoreResult<fs::path> share_repo_dir(const fs::path& data_dir, std::string_view i
 
 std::unique_lock<std::mutex> lock_share_repo(const CoreContext& core,
                                              std::string_view instance_id) {
-    return core.share_repo_locks->lock(core.data_dir / "instances" /
+    return core.share_repo_locks->lock(instances_dir(core.data_dir) /
                                        fs::path(std::string(instance_id)) / "share-repo");
 }
 

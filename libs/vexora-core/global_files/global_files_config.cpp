@@ -64,8 +64,6 @@ std::error_code write_in_place(const path& file, std::string_view bytes) {
 
 }  // namespace
 
-path global_files_config_path(const path& data_dir) { return data_dir / "global-files.json"; }
-
 GlobalFileProfile default_global_profile() { return {std::string(kDefaultId), "Default", {}}; }
 
 GlobalFilesConfig default_global_files_config() { return {{default_global_profile()}}; }

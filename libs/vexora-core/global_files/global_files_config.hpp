@@ -29,9 +29,6 @@ struct GlobalFilesConfig {
     friend bool operator==(const GlobalFilesConfig&, const GlobalFilesConfig&) = default;
 };
 
-// <data>/global-files.json
-path global_files_config_path(const path& data_dir);
-
 // The file's profiles, normalised; the default profile alone when there is no file. Never writes.
 CoreResult<GlobalFilesConfig> load_global_files_config(const path& data_dir);
 // Writes the profiles in place (no temporary file), pretty, without a trailing newline.

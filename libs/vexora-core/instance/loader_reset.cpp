@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/path_join.hpp"
+#include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/instance/instance_manifest.hpp"
 
 namespace vexora {
@@ -33,8 +34,8 @@ CoreResult<void> reinstall_loader_files(const InstanceContext& context) {
     const auto& version = manifest->neoforge_version;
     if (!version || !plain_version(*version)) return {};
     // The installers keep game versions here, one folder per version id.
-    auto folder = platform::checked_join(context.core->data_dir / "shared" / "versions",
-                                         "neoforge-" + *version);
+    auto folder =
+        platform::checked_join(versions_dir(context.core->data_dir), "neoforge-" + *version);
     if (!folder) return {};
     std::error_code ec;
     if (!std::filesystem::exists(*folder, ec)) return {};

@@ -62,10 +62,11 @@ CoreResult<void> write_instance_json(const path& data_dir, const Instance& insta
     std::error_code ec;
     std::filesystem::create_directories(*dir, ec);
     if (ec) return std::unexpected(CoreError::io(*dir, ec));
-    path game = *dir / "minecraft";
+    // The id named a folder above, so neither fails.
+    const path game = *game_dir(data_dir, instance.id);
     std::filesystem::create_directories(game, ec);
     if (ec) return std::unexpected(CoreError::io(game, ec));
-    path json = *dir / "instance.json";
+    const path json = *instance_json_path(data_dir, instance.id);
     if (auto written = platform::atomic_replace(json, serialize_Instance_pretty(instance));
         !written)
         return std::unexpected(CoreError::io(json, written.error()));
@@ -77,7 +78,7 @@ namespace {
 // The records under `instances` in the order the folder lists them. A record that cannot be
 // read fails the walk, or is passed over when `skip_unreadable`.
 CoreResult<std::vector<Instance>> walk_instances(const path& data_dir, bool skip_unreadable) {
-    path root = data_dir / "instances";
+    path root = instances_dir(data_dir);
     std::vector<Instance> out;
     std::error_code ec;
     std::filesystem::directory_iterator it(root, ec);
@@ -149,7 +150,7 @@ namespace {
 // Creators hold the lock of `instances` from the choice of an id until its record is written,
 // so that two of them never take one id.
 CoreResult<platform::DirLock> lock_instances_root(const path& data_dir) {
-    path root = data_dir / "instances";
+    path root = instances_dir(data_dir);
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
     if (ec) return std::unexpected(CoreError::io(root, ec));

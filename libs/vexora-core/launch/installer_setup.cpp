@@ -39,12 +39,11 @@ CoreResult<void> configure_game_installer(mossbell::MojangInstaller& installer,
                                           const LaunchContext& context,
                                           const std::optional<std::filesystem::path>& temurin) {
     mossbell::BaseInstaller& b = installer.base;
-    const path shared = context.data_dir / "shared";
-    b.versions_dir = shared / "versions";
-    b.assets_dir = shared / "assets";
-    b.libraries_dir = shared / "libraries";
+    b.versions_dir = versions_dir(context.data_dir);
+    b.assets_dir = assets_dir(context.data_dir);
+    b.libraries_dir = libraries_dir(context.data_dir);
     b.jvm_dir = jvm_dir(context.data_dir);
-    b.bin_dir = shared / "bin";
+    b.bin_dir = shared_bin_dir(context.data_dir);
     auto game = game_dir(context.data_dir, context.instance.id);
     if (!game) return std::unexpected(game.error());
     b.game_dir = *game;

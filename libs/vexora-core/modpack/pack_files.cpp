@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/atomic_file.hpp"
+#include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/modpack/pack_archive.hpp"
 
@@ -32,7 +33,7 @@ std::string stamp() {
 }
 
 fs::path imported_folder(const fs::path& data_dir, std::string_view prefix, const std::string& n) {
-    return data_dir / "imported" / (std::string(prefix) + n);
+    return vexora::imported_dir(data_dir) / (std::string(prefix) + n);
 }
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }

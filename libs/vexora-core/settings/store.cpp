@@ -12,8 +12,6 @@
 
 namespace vexora {
 
-path settings_path(const path& data_dir) { return data_dir / "settings.json"; }
-
 namespace {
 
 constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";

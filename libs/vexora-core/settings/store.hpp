@@ -11,8 +11,6 @@
 
 namespace vexora {
 
-// <data folder>/settings.json.
-path settings_path(const path& data_dir);
 // A missing file gives the defaults. A kept value that does not unprotect now is left out (null,
 // or no entry of forge_tokens); the file keeps it.
 CoreResult<LauncherSettings> load_settings(const path& data_dir);

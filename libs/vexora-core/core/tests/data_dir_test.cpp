@@ -52,6 +52,25 @@ TEST(DataDir, SharedPaths) {
     EXPECT_EQ(msa_accounts_path(kData), kData / "msa_accounts.json");
 }
 
+TEST(DataDir, FolderRecordsAndInstallerFolders) {
+    const std::pair<path (*)(const path&), const char*> cases[] = {
+        {&settings_path, "settings.json"},
+        {&accounts_path, "accounts.json"},
+        {&msa_accounts_path, "msa_accounts.json"},
+        {&global_files_config_path, "global-files.json"},
+        {&instances_dir, "instances"},
+        {&shared_dir, "shared"},
+        {&versions_dir, "shared/versions"},
+        {&assets_dir, "shared/assets"},
+        {&libraries_dir, "shared/libraries"},
+        {&shared_bin_dir, "shared/bin"},
+        {&screenshot_thumbnails_dir, "thumbnails"},
+        {&imported_dir, "imported"},
+        {&cli_shim_path, "bin/vexora"},
+    };
+    for (auto [fn, rel] : cases) EXPECT_EQ(fn(kData), kData / rel) << rel;
+}
+
 TEST(DataDir, ModpackCacheFileNames) {
     const std::pair<const char*, const char*> cases[] = {
         {"12345", "curseforge-12345.zip"},
