@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <mutex>
 
 #include "app/frame/jobs.hpp"
 #include "app/frame/page_events.hpp"
@@ -17,6 +16,7 @@
 #include "vexora-core/accounts/account.hpp"
 #include "vexora-core/accounts/session.hpp"
 #include "vexora-core/accounts/store.hpp"
+#include "vexora-core/accounts/token_database.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/data_lock.hpp"
@@ -49,26 +49,27 @@ CoreError auth_failure(const mossbell::AuthError& error) { return CoreError::aut
 // selected. Nothing here makes a request.
 vexora::CoreResult<vexora::Account> save_signed_in(const SignIn& s,
                                                    const vexora::MsaAccount& session) {
-    std::lock_guard lock(*s.core.accounts_lock);
-    auto folder = vexora::lock_data_folder(s.core.data_dir);  // both files, across processes
-    if (!folder) return std::unexpected(folder.error());
-    mossbell::DatabaseDataAccount record{session.app_id,       session.refresh_token,
-                                         session.access_token, session.uuid,
-                                         session.username,     session.xuid};
-    if (auto stored =
-            mossbell::store_database_account(s.core.data_dir / "msa_accounts.json", record);
-        !stored)
-        return std::unexpected(CoreError::auth(stored.error().to_string()));
-    vexora::remember_session(s.core, session, std::chrono::steady_clock::now());
+    return vexora::with_token_database(
+        s.core, [&](const vexora::TokenDatabase& tokens) -> vexora::CoreResult<vexora::Account> {
+            // Both files, across processes.
+            auto folder = vexora::lock_data_folder(s.core.data_dir);
+            if (!folder) return std::unexpected(folder.error());
+            mossbell::DatabaseDataAccount record{session.app_id,       session.refresh_token,
+                                                 session.access_token, session.uuid,
+                                                 session.username,     session.xuid};
+            if (auto stored = tokens.store(record); !stored)
+                return std::unexpected(CoreError::auth(stored.error().to_string()));
+            vexora::remember_session(s.core, session, std::chrono::steady_clock::now());
 
-    const std::string id = session.uuid.to_string();
-    vexora::Account account{id, session.username, id, vexora::AccountKind::Microsoft};
-    auto store = vexora::load_account_store(s.core.data_dir);
-    if (!store) return std::unexpected(store.error());
-    vexora::upsert_select_account(*store, account);
-    if (auto saved = vexora::save_account_store(s.core.data_dir, *store); !saved)
-        return std::unexpected(saved.error());
-    return account;
+            const std::string id = session.uuid.to_string();
+            vexora::Account account{id, session.username, id, vexora::AccountKind::Microsoft};
+            auto store = vexora::load_account_store(s.core.data_dir);
+            if (!store) return std::unexpected(store.error());
+            vexora::upsert_select_account(*store, account);
+            if (auto saved = vexora::save_account_store(s.core.data_dir, *store); !saved)
+                return std::unexpected(saved.error());
+            return account;
+        });
 }
 
 vexora::CoreResult<vexora::Account> microsoft_login_flow(const SignIn& s) {

@@ -11,11 +11,10 @@
 #include "app/frame/page_events.hpp"
 #include "json/codec.hpp"
 #include "json/date_time.hpp"
-#include "mossbell/msa/database.hpp"
 #include "platform/endpoints.hpp"
 #include "uuid/uuid.hpp"
 #include "vexora-core/accounts/store.hpp"
-#include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/accounts/token_database.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/featured/featured_packs.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -165,14 +164,13 @@ void start_server_play_report(const LaunchJob& job, const Job& handle,
     if (account == nullptr || account->kind != vexora::AccountKind::Microsoft) return;
     auto id = uuid::parse(account->uuid);
     if (!id) return;
-    std::string token;
-    {
-        std::unique_lock lock(*job.core.accounts_lock);
-        auto saved =
-            mossbell::load_database_account(vexora::msa_accounts_path(job.core.data_dir), *id);
-        if (!saved || !*saved || (*saved)->access_token.empty()) return;
-        token = (*saved)->access_token;
-    }
+    std::string token = vexora::with_token_database(
+        job.core, [&](const vexora::TokenDatabase& tokens) -> std::string {
+            auto saved = tokens.load(*id);
+            if (!saved || !*saved) return {};
+            return (*saved)->access_token;
+        });
+    if (token.empty()) return;
     vexora::ServerPlayReport report{std::move(token), account->uuid, account->username, *server};
     JobPlan plan;
     plan.name = job.instance_id;

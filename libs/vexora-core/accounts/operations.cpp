@@ -1,13 +1,12 @@
 #include "vexora-core/accounts/operations.hpp"
 
 #include <algorithm>
-#include <mutex>
 #include <system_error>
 
-#include "mossbell/msa/database.hpp"
 #include "platform/endpoints.hpp"
 #include "uuid/uuid.hpp"
 #include "vexora-core/accounts/store.hpp"
+#include "vexora-core/accounts/token_database.hpp"
 
 namespace vexora {
 
@@ -15,8 +14,8 @@ namespace {
 
 // The saved session goes with its account; nothing here may fail the removal. Under the data
 // folder's lock, which the caller holds.
-void forget_session(const CoreContext& core, const uuid::Uuid& id) {
-    (void)mossbell::remove_database_account(msa_accounts_path(core.data_dir), id);
+void forget_session(const CoreContext& core, const TokenDatabase& tokens, const uuid::Uuid& id) {
+    (void)tokens.remove(id);
     core.session_cache->with([&](auto& cache) { cache.erase(id.to_string()); });
 }
 
@@ -40,17 +39,18 @@ CoreResult<AccountStore> add_offline_account(const path& data_dir, std::string_v
 
 CoreResult<AccountStore> remove_account(const CoreContext& core, std::string_view id) {
     // The in-process lock first, as every user of the session files takes it before the folder's.
-    std::lock_guard hold(*core.accounts_lock);
-    return modify_account_store(core.data_dir, [&](AccountStore& store) {
-        if (const Account* account = find_account(store, id);
-            account && account->kind == AccountKind::Microsoft) {
-            if (auto player = uuid::parse(account->uuid)) forget_session(core, *player);
-        }
-        std::erase_if(store.accounts, [&](const Account& a) { return a.id == id; });
-        if (store.selected == id)
-            store.selected =
-                store.accounts.empty() ? std::nullopt : std::optional(store.accounts.front().id);
-        return true;
+    return with_token_database(core, [&](const TokenDatabase& tokens) {
+        return modify_account_store(core.data_dir, [&](AccountStore& store) {
+            if (const Account* account = find_account(store, id);
+                account && account->kind == AccountKind::Microsoft) {
+                if (auto player = uuid::parse(account->uuid)) forget_session(core, tokens, *player);
+            }
+            std::erase_if(store.accounts, [&](const Account& a) { return a.id == id; });
+            if (store.selected == id)
+                store.selected = store.accounts.empty() ? std::nullopt
+                                                        : std::optional(store.accounts.front().id);
+            return true;
+        });
     });
 }
 

@@ -3,14 +3,13 @@
 #include <fmt/format.h>
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <variant>
 
-#include "mossbell/msa/database.hpp"
 #include "mossbell/msa/refresh.hpp"
 #include "platform/endpoints.hpp"
+#include "vexora-core/accounts/token_database.hpp"
 #include "vexora-core/core/data_lock.hpp"
 
 namespace vexora {
@@ -90,33 +89,33 @@ CoreResult<MsaAccount> load_msa_session(const CoreContext& core,
 
 CoreResult<MsaAccount> load_msa_session(const CoreContext& core, const uuid::Uuid& account,
                                         const SessionDeps& deps) {
-    std::lock_guard hold(*core.accounts_lock);
-    if (auto cached = fresh_cached(core, account, deps.now())) return std::move(*cached);
+    return with_token_database(core, [&](const TokenDatabase& tokens) -> CoreResult<MsaAccount> {
+        if (auto cached = fresh_cached(core, account, deps.now())) return std::move(*cached);
 
-    const auto database = core.data_dir / "msa_accounts.json";
-    auto record = mossbell::load_database_account(database, account);
-    if (!record)
-        return std::unexpected(CoreError::other(
-            "Your saved Microsoft session couldn't be read — please sign in again."));
-    if (!*record)
-        return std::unexpected(
-            CoreError::other("Your Microsoft session is no longer saved — please sign in again."));
+        auto record = tokens.load(account);
+        if (!record)
+            return std::unexpected(CoreError::other(
+                "Your saved Microsoft session couldn't be read — please sign in again."));
+        if (!*record)
+            return std::unexpected(CoreError::other(
+                "Your Microsoft session is no longer saved — please sign in again."));
 
-    auto session = renew(std::move(**record), deps);
-    if (!session) return session;
-    // The folder's lock around the write only: the renewal above is a request.
-    auto stored = [&]() -> std::expected<void, std::string> {
-        auto lock = lock_data_folder(core.data_dir);
-        if (!lock) return std::unexpected(lock.error().message());
-        if (auto written = mossbell::store_database_account(database, *session); !written)
-            return std::unexpected(written.error().to_string());
-        return {};
-    }();
-    if (!stored)
-        return std::unexpected(CoreError::auth(
-            fmt::format("Couldn't save the refreshed Microsoft session ({})", stored.error())));
-    put_cached(core, account, *session, deps.now());
-    return session;
+        auto session = renew(std::move(**record), deps);
+        if (!session) return session;
+        // The folder's lock around the write only: the renewal above is a request.
+        auto stored = [&]() -> std::expected<void, std::string> {
+            auto lock = lock_data_folder(core.data_dir);
+            if (!lock) return std::unexpected(lock.error().message());
+            if (auto written = tokens.store(*session); !written)
+                return std::unexpected(written.error().to_string());
+            return {};
+        }();
+        if (!stored)
+            return std::unexpected(CoreError::auth(
+                fmt::format("Couldn't save the refreshed Microsoft session ({})", stored.error())));
+        put_cached(core, account, *session, deps.now());
+        return session;
+    });
 }
 
 void remember_session(const CoreContext& core, const MsaAccount& session, Clock::time_point now) {

@@ -38,7 +38,8 @@ CoreResult<MsaAccount> load_msa_session(const CoreContext& core, const uuid::Uui
                                         const SessionDeps& deps);
 
 // Puts a copy of the session in the cache under its UUID as obtained at `now`, replacing any
-// older entry. Callers that also write msa_accounts.json hold accounts_lock.
+// older entry. Callers that also write msa_accounts.json do so inside with_token_database, which
+// holds accounts_lock.
 void remember_session(const CoreContext& core, const MsaAccount& session,
                       std::chrono::steady_clock::time_point now);
 

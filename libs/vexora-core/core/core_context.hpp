@@ -36,7 +36,8 @@ struct CoreContext {
     // ones.
     std::shared_ptr<Locked<std::map<std::string, std::string>>> forge_tokens =
         std::make_shared<Locked<std::map<std::string, std::string>>>();
-    // Held for the whole read-change-write of the account files.
+    // Held for the whole read-change-write of the account files; msa_accounts.json is reached
+    // only under it, through with_token_database (accounts/token_database.hpp).
     std::shared_ptr<std::mutex> accounts_lock = std::make_shared<std::mutex>();
     // Held around each load, change and save of skins.json, never across a request.
     std::shared_ptr<std::mutex> skins_lock = std::make_shared<std::mutex>();

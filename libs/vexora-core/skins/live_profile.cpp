@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "mossbell/msa/database.hpp"
 #include "uuid/uuid.hpp"
 #include "vexora-core/accounts/session.hpp"
 #include "vexora-core/accounts/store.hpp"
+#include "vexora-core/accounts/token_database.hpp"
 #include "vexora-core/core/data_lock.hpp"
 
 namespace vexora {
@@ -33,28 +33,28 @@ CoreResult<T> with_saved_session(const CoreContext& core, const std::string& acc
     if (account->kind == AccountKind::Offline)
         return std::unexpected(CoreError::auth("Skins require a Microsoft account"));
 
-    std::lock_guard hold(*core.accounts_lock);
-    auto player = uuid::parse(account->uuid);
-    if (!player)
-        return std::unexpected(CoreError::auth(
-            fmt::format("invalid account uuid: '{}' is not 32 hexadecimal digits in a UUID form",
-                        account->uuid)));
-    const path database = msa_accounts_path(core.data_dir);
-    auto record = mossbell::load_database_account(database, *player);
-    if (!record) return std::unexpected(CoreError::auth(record.error().to_string()));
-    // A session whose token no longer unprotects is handed out empty: only a sign-in helps.
-    if (!*record || (*record)->access_token.empty()) return std::unexpected(err_sign_in_again());
-    MsaAccount session = std::move(**record);
+    return with_token_database(core, [&](const TokenDatabase& tokens) -> CoreResult<T> {
+        auto player = uuid::parse(account->uuid);
+        if (!player)
+            return std::unexpected(CoreError::auth(fmt::format(
+                "invalid account uuid: '{}' is not 32 hexadecimal digits in a UUID form",
+                account->uuid)));
+        auto record = tokens.load(*player);
+        if (!record) return std::unexpected(CoreError::auth(record.error().to_string()));
+        // A session whose token no longer unprotects is handed out empty: only a sign-in helps.
+        if (!*record || (*record)->access_token.empty())
+            return std::unexpected(err_sign_in_again());
+        MsaAccount session = std::move(**record);
 
-    CoreResult<T> first = action(session.access_token);
-    if (first || !first.error().is(CoreError::Kind::SessionExpired)) return first;
+        CoreResult<T> first = action(session.access_token);
+        if (first || !first.error().is(CoreError::Kind::SessionExpired)) return first;
 
-    if (auto renewed = deps.refresh(session); !renewed)
-        return std::unexpected(err_session_expired_relogin(renewed.error()));
-    // A renewal that cannot be written back still serves the retry.
-    if (auto lock = lock_data_folder(core.data_dir))
-        (void)mossbell::store_database_account(database, session);
-    return action(session.access_token);
+        if (auto renewed = deps.refresh(session); !renewed)
+            return std::unexpected(err_session_expired_relogin(renewed.error()));
+        // A renewal that cannot be written back still serves the retry.
+        if (auto lock = lock_data_folder(core.data_dir)) (void)tokens.store(session);
+        return action(session.access_token);
+    });
 }
 
 // What an apply sends, built once and sent unchanged again on the retry.
