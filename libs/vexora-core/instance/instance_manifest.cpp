@@ -1,6 +1,7 @@
 #include "vexora-core/instance/instance_manifest.hpp"
 
 #include "vexora-core/core/data_dir.hpp"
+#include "vexora-core/core/packwiz_error.hpp"
 
 namespace vexora {
 
@@ -8,10 +9,7 @@ CoreResult<packwiz::Manifest> load_instance_manifest(const InstanceContext& cont
     auto state = packwiz_state_path(context.core->data_dir, context.instance_id);
     if (!state) return std::unexpected(state.error());
     auto manifest = packwiz::load_manifest(*state);
-    if (!manifest) {
-        if (manifest.error().is_cancelled()) return std::unexpected(CoreError::cancelled());
-        return std::unexpected(CoreError::modpack(manifest.error().message()));
-    }
+    if (!manifest) return std::unexpected(core_error_from_packwiz(manifest.error()));
     return std::move(*manifest);
 }
 
