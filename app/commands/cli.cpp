@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "json/debug_text.hpp"
 #include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
 #include "vexora-core/core/core_error.hpp"
@@ -22,56 +23,14 @@ namespace {
 
 constexpr std::string_view kInstallHint = " - open a new terminal, then run `vexora <command>`";
 
-// A value as a debugging print shows it: quoted, with escapes, bytes that are not UTF-8 as \xNN.
-std::string quoted_debug(std::string_view raw) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < raw.size();) {
-        unsigned char c = static_cast<unsigned char>(raw[i]);
-        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (c >= 0x80) {
-            if (i + len <= raw.size() && json::valid_utf8(raw.substr(i, len))) {
-                out.append(raw.substr(i, len));
-                i += len;
-            } else {
-                out += fmt::format("\\x{:02X}", c);
-                ++i;
-            }
-            continue;
-        }
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7f)
-                    out += fmt::format("\\u{{{:x}}}", c);
-                else
-                    out += static_cast<char>(c);
-        }
-        ++i;
-    }
-    return out + "\"";
-}
-
 // HOME as the shim's base. A relative or empty HOME would put the shim wherever the launcher
 // happens to run, so it counts as unset.
 std::expected<std::filesystem::path, std::string> shim_home() {
     const char* home = std::getenv("HOME");
     if (home == nullptr) return std::unexpected(std::string("environment variable not found"));
     if (!json::valid_utf8(home))
-        return std::unexpected("environment variable was not valid unicode: " + quoted_debug(home));
+        return std::unexpected("environment variable was not valid unicode: " +
+                               json::debug_quoted(home));
     if (*home != '/') return std::unexpected(std::string("environment variable not found"));
     return std::filesystem::path(home);
 }

@@ -6,48 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "json/debug_text.hpp"
+
 namespace json {
-
-namespace {
-
-// Unicode control characters (category Cc) are shown escaped in messages.
-void append_debug_escaped(std::string& out, std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        std::uint32_t cp = c;
-        std::size_t len = 1;
-        if (c >= 0xC2 && c <= 0xDF && i + 1 < s.size()) {
-            cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
-            len = 2;
-        }
-        switch (cp) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
-                    out += fmt::format("\\u{{{:x}}}", cp);
-                } else {
-                    out.append(s.substr(i, len));
-                }
-        }
-        i += len;
-    }
-}
-
-}  // namespace
 
 std::string format_float(double v) {
     if (std::isnan(v)) return "NaN";
@@ -99,12 +60,8 @@ std::string Found::describe() const {
             return fmt::format("integer `{}`", text);
         case Kind::Float:
             return fmt::format("floating point `{}`", format_float(f));
-        case Kind::String: {
-            std::string out = "string \"";
-            append_debug_escaped(out, text);
-            out += '"';
-            return out;
-        }
+        case Kind::String:
+            return "string " + debug_quoted(text);
         case Kind::Seq:
             return "sequence";
         case Kind::Map:

@@ -12,11 +12,13 @@
 #include <utility>
 #include <variant>
 
+#include "json/debug_text.hpp"
+
 namespace mossbell {
 
 // A text between double quotes with '"', '\\' and control characters escaped, as debug
-// renderings show texts: "a\"b", "line\n", "\u{1b}".
-std::string debug_quoted(std::string_view text);
+// renderings show texts: "a\"b", "line\n", "\u{1b}" (the one escaper, json/debug_text.hpp).
+using json::debug_quoted;
 // An optional text as debug renderings show it: Some("1.20.1") or None.
 std::string debug_optional(const std::optional<std::string>& text);
 
