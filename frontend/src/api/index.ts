@@ -1,5 +1,8 @@
-// The API module: the one place where the front end talks to the back end. Every screen imports
-// from here, and the command language receives the whole module as one object.
+// The API module: the one place where the front end talks to the back end (nothing above it
+// reaches `ipc/`). This file gathers the modules of `api/` into one: the command language
+// receives it whole as one object, and a screen imports either from here or straight from the
+// module of `api/` it needs (most do the latter: the generated types and commands, failure_text,
+// shell, …).
 export * from "./app";
 export * from "./instances";
 export * from "./accounts";

@@ -1,8 +1,13 @@
 #pragma once
 // The one table of what every provider answers: search, filter options, a project, its
 // versions, resolving one version and the address of its file, and the decorations a browser
-// shows (changelog, version number). Work picks the table of its client and never asks which
-// provider it holds; a new provider is a new client alternative and a new table.
+// shows (changelog, version number). Work that browses, lists or resolves picks the table of its
+// client and never asks which provider it holds; a new provider is a new client alternative and
+// a new table. The provider is still compared where its own formats differ, outside this table:
+// choosing the client at a command's edge, the two pack archives (Modrinth's index, CurseForge's
+// manifest) when a pack is checked, installed or exported, the packwiz mod sources, and records
+// that keep a provider's own ids (CurseForge's numbers beside Modrinth's texts) or read another
+// launcher's pack type.
 
 #include <cstdint>
 #include <optional>

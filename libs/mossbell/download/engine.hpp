@@ -12,7 +12,10 @@
 // platform::HttpClient::send, each with its body limit: the services' API answers (Modrinth,
 // CurseForge, loader metadata, git hosts, game services, log paste, DNS over HTTPS), sign-in
 // requests, the Temurin release list, the update manifest, published ".sha1" digests, packwiz
-// metafiles, the image cache's pictures and skin textures.
+// metafiles, the image cache's pictures and skin textures. The schematic downloads of the
+// schematic web sources do not go through the engine either: each streams into memory through
+// platform::HttpClient::stream under a 256 MiB bound, a block at a time so that a cancel stops
+// it, and is handed whole to the schematic library, which converts it or writes it itself.
 
 #include <chrono>
 #include <cstdint>
