@@ -1,9 +1,10 @@
 // The back end's events as the root follows them: launches, modpack upkeep, new-pack installs
 // and the Microsoft sign-in. Subscribed once; every handler reads the newest state from the
 // store, so the selection and the settings it sees are always current. Payloads may lack
-// fields: what is there is used, the rest ignored.
+// fields or carry them in another type: each field is checked before use, the rest ignored.
 import * as api from "../api";
-import type { AccountStore, Instance, InstanceProgress } from "../api/types";
+import type { Events } from "../api/commands.generated";
+import type { InstanceProgress } from "../api/types";
 import { dismissToast, toast } from "../components/toasts";
 import type { TFunction } from "../i18n";
 import type { RootActions } from "../store/actions";
@@ -16,19 +17,30 @@ export interface EventDeps {
   text: TFunction;
 }
 
-type Payload = Record<string, unknown> | null | undefined;
+type KeysOf<T> = T extends unknown ? keyof T : never;
+type ValueOf<T, K extends PropertyKey> = T extends unknown ? (K extends keyof T ? T[K] : never) : never;
+
+/**
+ * An event's payload as the handlers read it: any key of its record (of any of its forms) may be
+ * missing, and only the record's keys can be named, so a field the record lacks fails to compile.
+ * The values are still checked before use, since the channel hands over whatever was sent.
+ */
+type Received<E extends keyof Events> = { [K in KeysOf<Events[E]>]?: ValueOf<Events[E], K> } | null;
 
 const ignore = () => undefined;
 
 export const downloadToastKey = (instanceId: string) => `download:${instanceId}`;
 
-function textField(payload: Payload, name: string): string | null {
-  const value = payload?.[name];
-  return typeof value === "string" && value !== "" ? value : null;
+const isObject = (value: unknown): value is object => value !== null && typeof value === "object";
+
+/** The payload of `event` as it arrived, or null when it is no object. */
+function received<E extends keyof Events>(_event: E, raw: unknown): Received<E> {
+  return isObject(raw) ? (raw as Received<E>) : null;
 }
 
-function asObject(payload: unknown): Payload {
-  return payload !== null && typeof payload === "object" ? (payload as Record<string, unknown>) : null;
+/** A field's text, null when it is missing, empty or no text. */
+function textOf(value: unknown): string | null {
+  return typeof value === "string" && value !== "" ? value : null;
 }
 
 /** Takes an instance out of the working sets and drops its progress. */
@@ -40,7 +52,8 @@ function settle(deps: EventDeps, id: string, sets: ("runningIds" | "workingIds" 
   });
 }
 
-function setProgress(deps: EventDeps, id: string, payload: Payload, maintaining: boolean): void {
+function setProgress(deps: EventDeps, id: string, payload: Received<"launch://progress">, maintaining: boolean): void {
+  // The rest of the payload is shown as it came: the progress views check what they draw.
   const entry = { ...(payload ?? {}), instance_id: id } as InstanceProgress;
   deps.store.patch((state) => ({
     progress: withEntry(state.progress, id, entry),
@@ -49,8 +62,8 @@ function setProgress(deps: EventDeps, id: string, payload: Payload, maintaining:
 }
 
 export function onLaunchProgress(deps: EventDeps, raw: unknown): void {
-  const payload = asObject(raw);
-  const id = textField(payload, "instance_id");
+  const payload = received("launch://progress", raw);
+  const id = textOf(payload?.instance_id);
   if (id) setProgress(deps, id, payload, false);
 }
 
@@ -72,9 +85,9 @@ export function onLaunchStarted({ store, actions }: EventDeps, raw: unknown): vo
 
 export function onLaunchExited(deps: EventDeps, raw: unknown): void {
   const { store, actions, text } = deps;
-  const payload = asObject(raw);
-  const id = textField(payload, "instance_id");
-  const error = textField(payload, "error");
+  const payload = received("launch://exited", raw);
+  const id = textOf(payload?.instance_id);
+  const error = textOf(payload?.error);
   if (id) settle(deps, id, ["runningIds", "workingIds"]);
   const selected = id !== null && id === store.get().selectedId;
   if (selected && error) actions.showError(error);
@@ -109,16 +122,16 @@ export function onLaunchExited(deps: EventDeps, raw: unknown): void {
 }
 
 export function onModpackProgress(deps: EventDeps, raw: unknown): void {
-  const payload = asObject(raw);
-  const id = textField(payload, "instance_id");
+  const payload = received("modpack://progress", raw);
+  const id = textOf(payload?.instance_id);
   if (id) setProgress(deps, id, payload, true);
 }
 
 export function onModpackDone(deps: EventDeps, raw: unknown): void {
   const { store, actions, text } = deps;
-  const payload = asObject(raw);
-  const id = textField(payload, "instance_id");
-  const error = textField(payload, "error");
+  const payload = received("modpack://done", raw);
+  const id = textOf(payload?.instance_id);
+  const error = textOf(payload?.error);
   if (id) {
     dismissToast(downloadToastKey(id));
     settle(deps, id, ["maintainingIds"]);
@@ -136,11 +149,11 @@ export function onModpackDone(deps: EventDeps, raw: unknown): void {
 }
 
 export function onPackStarted({ store, actions }: EventDeps, raw: unknown): void {
-  const payload = asObject(raw);
-  const id = textField(payload, "id");
+  const payload = received("pack://started", raw);
+  const id = textOf(payload?.id);
   if (!id) return;
   store.refs.currentInstallId = id;
-  store.refs.installStart = { name: textField(payload, "name"), selectedBefore: store.get().selectedId };
+  store.refs.installStart = { name: textOf(payload?.name), selectedBefore: store.get().selectedId };
   store.patch((state) => ({
     installingId: id,
     addInstanceOpen: false,
@@ -160,12 +173,12 @@ export function onPackStarted({ store, actions }: EventDeps, raw: unknown): void
 export function onPackProgress(deps: EventDeps, raw: unknown): void {
   const id = deps.store.refs.currentInstallId;
   // Progress of an install that is not (or no longer) current belongs to nothing shown.
-  if (id) setProgress(deps, id, asObject(raw), true);
+  if (id) setProgress(deps, id, received("pack://progress", raw), true);
 }
 
 export function onPackDone(deps: EventDeps, raw: unknown): void {
   const { store, actions, text } = deps;
-  const payload = asObject(raw);
+  const payload = received("pack://done", raw);
   const id = store.refs.currentInstallId;
   const fromToast = store.refs.cancelFromToast;
   const start = store.refs.installStart;
@@ -177,8 +190,8 @@ export function onPackDone(deps: EventDeps, raw: unknown): void {
     dismissToast(downloadToastKey(id));
     settle(deps, id, ["maintainingIds"]);
   }
-  const error = textField(payload, "error");
-  const instance = asObject(payload?.instance) as Instance | null;
+  const error = textOf(payload?.error);
+  const instance = isObject(payload?.instance) ? payload.instance : null;
   if (error) {
     // The half-made instance may go with the failure, even before the list showed it: the banner
     // keeps the pack's name.
@@ -214,31 +227,32 @@ export function onPackDone(deps: EventDeps, raw: unknown): void {
       void actions.refreshInstances();
     }
   } else if (instance && typeof instance.id === "string") {
+    const madeId = instance.id;
     toast(text("page.installedInstance", { name: typeof instance.name === "string" ? instance.name : "" }), "success");
     void actions.refreshInstances().then(() => {
-      actions.selectInstance(instance.id);
+      actions.selectInstance(madeId);
       store.patch({ view: "play" });
     });
   }
 }
 
 export function onMicrosoftAuth({ store }: EventDeps, raw: unknown): void {
-  const payload = asObject(raw);
+  const payload = received("auth://microsoft", raw);
   const phase = payload?.phase;
-  const text = (name: string) => (typeof payload?.[name] === "string" ? (payload[name] as string) : "");
+  const line = (value: unknown) => (typeof value === "string" ? value : "");
   if (phase === "code") {
     store.patch({
-      msLogin: { status: "code", user_code: text("user_code"), verification_uri: text("verification_uri"), message: text("message") },
+      msLogin: { status: "code", user_code: line(payload?.user_code), verification_uri: line(payload?.verification_uri), message: line(payload?.message) },
     });
   } else if (phase === "done") {
-    const accounts = asObject(payload?.store) as AccountStore | null;
+    const accounts = isObject(payload?.store) ? payload.store : null;
     store.patch((state) => ({
       ...(accounts && Array.isArray(accounts.accounts) ? { accounts } : {}),
       msLogin: null,
       recheckSignal: state.recheckSignal + 1,
     }));
   } else {
-    store.patch({ msLogin: { status: "error", message: text("message") } });
+    store.patch({ msLogin: { status: "error", message: line(payload?.message) } });
   }
 }
 
