@@ -19,6 +19,7 @@ export type AccountStatus = "ok" | "needs_relogin" | "offline";
 export type AccountStatuses = ReadonlyMap<string, AccountStatus>;
 
 const knownStatuses: readonly string[] = ["ok", "needs_relogin", "offline"];
+const isAccountStatus = (answer: string): answer is AccountStatus => knownStatuses.includes(answer);
 
 /** The account the button shows: the instance's override, else the store's choice, else the first. */
 export function shownAccount(store: AccountStore, activeId: string | null | undefined): Account | null {
@@ -61,8 +62,8 @@ function useAccountStatuses(store: AccountStore, recheck: number, recheckSignal:
       api
         .accountStatus(id)
         .then((answer) => {
-          if (!current || typeof answer !== "string" || !knownStatuses.includes(answer)) return;
-          setStatuses((held) => new Map(held).set(id, answer as AccountStatus));
+          if (!current || typeof answer !== "string" || !isAccountStatus(answer)) return;
+          setStatuses((held) => new Map(held).set(id, answer));
         })
         .catch(() => undefined)
         .finally(() => {

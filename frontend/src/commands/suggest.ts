@@ -63,15 +63,12 @@ export const suggestServers = guarded(async (ctx) => {
 });
 
 export const suggestSkins = guarded(async (ctx) => {
-  const library = (await ctx.api.listSkins(microsoftAccountId(ctx))) as {
-    skins?: { id: string; name: string; model?: string }[];
-    selected?: string | null;
-  };
+  const library = await ctx.api.listSkins(microsoftAccountId(ctx));
   return (library.skins ?? []).map((skin) => named(skin.name, skin.id === library.selected ? "active" : skin.model));
 });
 
 export const suggestCapes = guarded(async (ctx) => {
-  const profile = (await ctx.api.skinProfile(microsoftAccountId(ctx))) as { capes?: { name: string }[] };
+  const profile = await ctx.api.skinProfile(microsoftAccountId(ctx));
   return [{ value: "none" }, ...(profile.capes ?? []).map((cape) => named(cape.name))];
 });
 

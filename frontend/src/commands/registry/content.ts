@@ -75,7 +75,7 @@ export const contentCommands: CommandDef[] = [
       if (!top) return fail("No matching mod.");
       const filters = defaultContentFilters();
       const answer = await ctx.api.installContent(instanceId, top.project_id, "mod", sourceOf(args), filters, null);
-      const deps = (answer as { dependencies?: unknown[] } | null)?.dependencies?.length ?? 0;
+      const deps = answer?.dependencies?.length ?? 0;
       return ok(deps ? `Installed ${top.title} (+${deps} deps).` : `Installed ${top.title}.`);
     },
   },

@@ -131,7 +131,7 @@ export const instanceCommands: CommandDef[] = [
       const ram = typeof memory === "number" ? `${memory}MB` : "default";
       // An absent lock flag counts as locked.
       const lock = instance.modpack_locked === false ? "unlocked" : "locked";
-      const loader = (instance.loader as string | undefined) ?? "vanilla";
+      const loader = instance.loader ?? "vanilla";
       return ok(`${instance.name} - ${loader} ${String(instance.minecraft_version ?? "")}, RAM ${ram}, ${lock}`);
     },
   },

@@ -36,7 +36,7 @@ export const launcherCommands: CommandDef[] = [
   app("upload-log", `Upload the latest log to ${buildSettings.logPasteName}`, "share paste crash", async (_args, ctx) => {
     const instanceId = ctx.state().selectedId;
     if (!instanceId) return fail("No instance selected.");
-    const { url } = (await ctx.api.uploadLog(instanceId)) as { url: string };
+    const { url } = await ctx.api.uploadLog(instanceId);
     try {
       await ctx.api.copyText(url);
     } catch {

@@ -69,7 +69,7 @@ export const skinCommands: CommandDef[] = [
         await ctx.api.setCape(account.id, null);
         return ok("Cape removed.");
       }
-      const profile = (await ctx.api.skinProfile(account.id)) as { capes?: { id: string; name: string }[] };
+      const profile = await ctx.api.skinProfile(account.id);
       const cape = findByName(profile.capes ?? [], wanted, (entry) => entry.name);
       if (!cape) return fail("No matching cape.");
       await ctx.api.setCape(account.id, cape.id);

@@ -6,15 +6,14 @@ import type { VersionSummary } from "./types";
 /** The fields of a project detail the pages read; empty texts and a null address are left out. */
 export type ProjectDetailAnswer = Partial<Pick<ProjectDetail, "title" | "description" | "body" | "downloads">> & { url?: string };
 
-export function readProjectDetail(answer: unknown): ProjectDetailAnswer {
-  const record = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};
+export function readProjectDetail(answer: ProjectDetail | null): ProjectDetailAnswer {
   const text = (value: unknown) => (typeof value === "string" && value !== "" ? value : undefined);
   return {
-    title: text(record.title),
-    description: text(record.description),
-    body: text(record.body),
-    url: text(record.url),
-    downloads: typeof record.downloads === "number" ? record.downloads : undefined,
+    title: text(answer?.title),
+    description: text(answer?.description),
+    body: text(answer?.body),
+    url: text(answer?.url),
+    downloads: typeof answer?.downloads === "number" ? answer.downloads : undefined,
   };
 }
 

@@ -3,6 +3,7 @@
 import { Download, Star } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import * as api from "../../api";
+import type { ProjectDetail } from "../../api/commands.generated";
 import type { FeaturedPack } from "../../api/types";
 import {
   BrowseDetail,
@@ -12,7 +13,6 @@ import {
   Spinner,
   useBrowseFilters,
   VersionList,
-  type PageAnswer,
   type BrowseHit,
   type VersionSummary,
   readVersionSummaries,
@@ -51,11 +51,10 @@ interface PackPage {
 
 const noFeatured: readonly FeaturedPack[] = [];
 
-function readDetail(answer: unknown): { body: string | null; url: string | null } {
-  const fields = (answer ?? {}) as Record<string, unknown>;
+function readDetail(answer: ProjectDetail | null): { body: string | null; url: string | null } {
   return {
-    body: typeof fields.body === "string" ? fields.body : null,
-    url: typeof fields.url === "string" && fields.url !== "" ? fields.url : null,
+    body: typeof answer?.body === "string" ? answer.body : null,
+    url: typeof answer?.url === "string" && answer.url !== "" ? answer.url : null,
   };
 }
 
@@ -100,7 +99,7 @@ export function ModpackBrowser({
   useEffect(() => report.current.onFiltersOpenChange?.(filtersOpen), [filtersOpen]);
   useEffect(() => report.current.onDetailOpenChange?.(detailOpen), [detailOpen]);
 
-  const fetchPage = (text: string, offset: number) => api.searchModpacks(source, text, offset, filters.filters) as Promise<PageAnswer>;
+  const fetchPage = (text: string, offset: number) => api.searchModpacks(source, text, offset, filters.filters);
 
   const openPage = (hit: BrowseHit) => {
     const own = ++ticket.current;

@@ -6,8 +6,8 @@ import type { ExportModEntry } from "../../components/pack_contents";
 
 export const iconWorkers = 4;
 
-const iconOf = (info: unknown): string | null => {
-  const url = (info as { icon_url?: unknown } | null)?.icon_url;
+const iconOf = (info: { icon_url?: unknown } | null): string | null => {
+  const url = info?.icon_url;
   return typeof url === "string" && url !== "" ? url : null;
 };
 

@@ -6,9 +6,8 @@ import { toast } from "../../components/toasts";
 import { failureText } from "../../api/failure_text";
 import { loadModIcons } from "./mod_icons";
 
-export function treeOf(answer: unknown): ExportTree {
-  const value = (answer ?? {}) as Partial<ExportTree>;
-  return { mods: Array.isArray(value.mods) ? value.mods : [], files: Array.isArray(value.files) ? value.files : [] };
+export function treeOf(answer: ExportTree | null): ExportTree {
+  return { mods: Array.isArray(answer?.mods) ? answer.mods : [], files: Array.isArray(answer?.files) ? answer.files : [] };
 }
 
 export function configsOf(answer: unknown): Record<string, unknown>[] {

@@ -14,7 +14,7 @@ export interface ActionContext {
   /** A failure's text on the banner. */
   toBanner(failure: unknown): void;
   /** Puts an instance record the back end answered in place of the held one; anything else is dropped. */
-  replaceInstance(updated: unknown): void;
+  replaceInstance(updated: Instance | null): void;
   /** The composed actions; read when an action runs, after every group was made. */
   actions(): RootActions;
 }
@@ -31,8 +31,8 @@ export function createActionContext(store: RootStore, actions: () => RootActions
     showError,
     toBanner: (failure) => showError(failureText(failure)),
     replaceInstance(updated) {
-      if (!updated || typeof updated !== "object" || typeof (updated as Instance).id !== "string") return;
-      const record = updated as Instance;
+      if (!updated || typeof updated !== "object" || typeof updated.id !== "string") return;
+      const record = updated;
       patch((current) => ({
         instances: current.instances.map((instance) => (instance.id === record.id ? record : instance)),
       }));

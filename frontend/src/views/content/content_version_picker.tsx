@@ -48,9 +48,9 @@ export function ContentVersionPicker({ instanceId, row, open, onInstalled, onErr
     setBusy(versionId);
     const name = displayName(row);
     try {
-      const answer = (await runWithDownloadToast(name, (operationId) =>
+      const answer = await runWithDownloadToast(name, (operationId) =>
         installContentVersion(instanceId, row.project_id, versionId, projectType, row.source, undefined, operationId),
-      )) as { dependencies?: unknown[] } | null;
+      );
       const deps = Array.isArray(answer?.dependencies) ? answer.dependencies.length : 0;
       toast(deps > 0 ? t("mods.contentUpdatedDeps", { name, count: deps }) : t("mods.contentUpdated", { name }), "success");
       onInstalled();

@@ -9,12 +9,11 @@ import { failureText } from "../../api/failure_text";
 import { SymlinkSetupDialog } from "./symlink_setup_dialog";
 
 /** The probe's answer with every key present: an empty error counts as none. */
-export function readSymlinkSupport(answer: unknown): SymlinkSupport {
-  const record = (typeof answer === "object" && answer !== null ? answer : {}) as Record<string, unknown>;
+export function readSymlinkSupport(answer: SymlinkSupport | null): SymlinkSupport {
   return {
-    supported: record.supported === true,
-    windows: record.windows === true,
-    error: typeof record.error === "string" && record.error !== "" ? record.error : null,
+    supported: answer?.supported === true,
+    windows: answer?.windows === true,
+    error: typeof answer?.error === "string" && answer.error !== "" ? answer.error : null,
   };
 }
 

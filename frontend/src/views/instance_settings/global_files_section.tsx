@@ -2,7 +2,7 @@
 import { Loader2 } from "lucide-react";
 import { useEffect, useState } from "react";
 import * as api from "../../api";
-import type { GlobalFileProfile } from "../../api/commands.generated";
+import type { GlobalFileProfile, GlobalFilesConfig } from "../../api/commands.generated";
 import { toast } from "../../components/toasts";
 import { Field, Section, Select, ToggleRow } from "../../components/widgets";
 import { useT } from "../../i18n";
@@ -11,8 +11,8 @@ import type { SectionHand } from "./section_props";
 
 type Profile = Pick<GlobalFileProfile, "id" | "name">;
 
-const profilesOf = (answer: unknown): Profile[] => {
-  const list = (answer as { profiles?: unknown } | null)?.profiles;
+const profilesOf = (answer: GlobalFilesConfig | null): Profile[] => {
+  const list = answer?.profiles;
   return Array.isArray(list)
     ? list.filter((entry) => typeof entry?.id === "string").map((entry) => ({ id: entry.id, name: String(entry.name ?? entry.id) }))
     : [];

@@ -36,7 +36,7 @@ export function IntegrationsSection({ instance, patch }: SectionHand) {
     let live = true;
     api.schematicsStatus(instance.id).then(
       (answer) => {
-        if (live) setStatus(answer as SchematicDetection);
+        if (live) setStatus(answer);
       },
       () => undefined,
     );

@@ -2,7 +2,7 @@
 import { FolderOpen, Trash2 } from "lucide-react";
 import { useCallback, useEffect, useState } from "react";
 import * as api from "../../api";
-import type { JavaRuntime } from "../../api/commands.generated";
+import type { JavaInfo, JavaRuntime } from "../../api/commands.generated";
 import { toast } from "../../components/toasts";
 import { Field, Section, Select } from "../../components/widgets";
 import { useT } from "../../i18n";
@@ -13,8 +13,8 @@ import { javaChoice, javaFieldsOf, trimmedOrNull } from "./settings_rules";
 
 type Runtime = Pick<JavaRuntime, "path" | "label">;
 
-const runtimesOf = (answer: unknown): Runtime[] => {
-  const list = (answer as { runtimes?: unknown } | null)?.runtimes;
+const runtimesOf = (answer: JavaInfo | null): Runtime[] => {
+  const list = answer?.runtimes;
   return Array.isArray(list)
     ? list.filter((entry) => typeof entry?.path === "string").map((entry) => ({ path: entry.path, label: String(entry.label ?? entry.path) }))
     : [];

@@ -9,7 +9,7 @@ export function JvmSection({ instance, patch }: SectionHand) {
   const t = useT();
   const args = Array.isArray(instance.extra_jvm_args) ? instance.extra_jvm_args : [];
   const options = [
-    ...jvmPresets.map((preset) => ({ value: preset.id as string, label: t(preset.labelKey) })),
+    ...jvmPresets.map((preset) => ({ value: preset.id, label: t(preset.labelKey) })),
     { value: "custom", label: t("instanceSettings.jvm.custom") },
   ];
   return (

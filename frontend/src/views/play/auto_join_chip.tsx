@@ -13,14 +13,13 @@ interface Named {
 }
 
 /** The name the lists give the target; null when they do not name it. */
-export function autoJoinName(target: QuickPlay, list: unknown): string | null {
+export function autoJoinName(target: QuickPlay, list: readonly Named[] | null): string | null {
   if (!Array.isArray(list)) return null;
-  const entries = list as Named[];
   if (target.kind === "world") {
-    const world = entries.find((entry) => entry?.folder === target.folder);
+    const world = list.find((entry) => entry?.folder === target.folder);
     return typeof world?.name === "string" && world.name !== "" ? world.name : null;
   }
-  const server = entries.find((entry) => entry?.ip === target.ip);
+  const server = list.find((entry) => entry?.ip === target.ip);
   if (!server) return null;
   return typeof server.name === "string" && server.name !== "" ? server.name : String(server.ip);
 }

@@ -3,6 +3,7 @@
 import { Loader2, X } from "lucide-react";
 import { useId, useRef, useState } from "react";
 import * as api from "../../api";
+import type { SavedSkin } from "../../api/commands.generated";
 import { FrameDialog } from "../../components/frame_dialog";
 import { textureAddress } from "../../components/texture_address";
 import { inputClass, useDelayedClose } from "../../components/widgets";
@@ -29,11 +30,10 @@ export interface SkinEditorProps {
   onError: (text: string) => void;
 }
 
-function savedFile(answer: unknown, fallbackId: string): { id: string; file: string } {
-  const record = (answer && typeof answer === "object" ? answer : {}) as { id?: unknown; file?: unknown };
+function savedFile(answer: SavedSkin | null, fallbackId: string): { id: string; file: string } {
   return {
-    id: typeof record.id === "string" ? record.id : fallbackId,
-    file: typeof record.file === "string" ? record.file : "",
+    id: typeof answer?.id === "string" ? answer.id : fallbackId,
+    file: typeof answer?.file === "string" ? answer.file : "",
   };
 }
 

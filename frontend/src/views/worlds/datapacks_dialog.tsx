@@ -12,7 +12,6 @@ import {
   SourceBadge,
   sourceAccentStyle,
   useBrowseFilters,
-  type PageAnswer,
   type BrowseHit,
 } from "../../components/browse";
 import { FrameDialog } from "../../components/frame_dialog";
@@ -75,7 +74,7 @@ export function DatapacksDialog({ instanceId, world, onClose }: DatapacksDialogP
   const filters = useBrowseFilters(() => contentFilterOptions(instanceId, "datapack", source), `${instanceId}:datapack:${source}`);
   const current = filters.filters;
   const fetchPage = useCallback(
-    (text: string, offset: number) => searchContent(instanceId, text, "datapack", source, offset, current) as Promise<PageAnswer>,
+    (text: string, offset: number) => searchContent(instanceId, text, "datapack", source, offset, current),
     [instanceId, source, current],
   );
 

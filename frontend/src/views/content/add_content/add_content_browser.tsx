@@ -15,7 +15,6 @@ import {
   SourceBadge,
   sourceAccentStyle,
   useBrowseFilters,
-  type PageAnswer,
   type BrowseHit,
 } from "../../../components/browse";
 import { FrameDialog } from "../../../components/frame_dialog";
@@ -88,7 +87,7 @@ export function AddContentBrowser({
   const filters = useBrowseFilters(() => contentFilterOptions(instanceId, type, source), `${instanceId}:${type}:${source}`);
   const current = filters.filters;
   const fetchPage = useCallback(
-    (text: string, offset: number) => searchContent(instanceId, text, type, source, offset, current) as Promise<PageAnswer>,
+    (text: string, offset: number) => searchContent(instanceId, text, type, source, offset, current),
     [instanceId, type, source, current],
   );
 

@@ -61,7 +61,7 @@ export function useSchematicBrowser({ instanceId, support, initial }: BrowserInp
       const searched = { filters: filters.filters, theme, size };
       const key = cursorKey(text, searched, filters.filterKey);
       const page = pageToAsk(cursor.current, key, offset === 0, isHomeMode(text, searched));
-      const answer = (await schematicsSearch(provider, searchParams(text, searched, page))) as { items?: unknown; has_next?: unknown } | null;
+      const answer = await schematicsSearch(provider, searchParams(text, searched, page));
       cursor.current = { key, next: page + 1 };
       return { hits: cards(answer?.items, provider), hasMore: answer?.has_next === true };
     },
