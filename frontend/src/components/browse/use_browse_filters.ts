@@ -30,12 +30,11 @@ const texts = (value: unknown): string[] =>
 
 const choices = (value: unknown): FilterChoice[] =>
   Array.isArray(value)
-    ? value
-        .filter((entry) => entry !== null && typeof entry === "object" && typeof (entry as FilterChoice).id === "string")
-        .map((entry) => {
-          const { id, name } = entry as FilterChoice;
-          return { id, name: typeof name === "string" && name !== "" ? name : id };
-        })
+    ? value.flatMap((entry) =>
+        entry !== null && typeof entry === "object" && typeof entry.id === "string"
+          ? [{ id: entry.id, name: typeof entry.name === "string" && entry.name !== "" ? entry.name : entry.id }]
+          : [],
+      )
     : [];
 
 /** The answer of an options command, with every part that is missing or malformed left empty. */

@@ -19,10 +19,9 @@ export const emptyParams: SharePackParams = {
 const textOrNull = (value: unknown) => (typeof value === "string" ? value : null);
 const numberOrNull = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : null);
 
-export function paramsOf(value: unknown): SharePackParams {
-  if (value === null || typeof value !== "object") return emptyParams;
-  const answer = value as Record<string, unknown>;
-  const news = answer.news as Record<string, unknown> | null | undefined;
+export function paramsOf(answer: SharePackParams | null): SharePackParams {
+  if (answer === null || typeof answer !== "object") return emptyParams;
+  const news = answer.news;
   return {
     author: textOrNull(answer.author),
     description: textOrNull(answer.description),

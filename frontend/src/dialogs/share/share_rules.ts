@@ -97,12 +97,13 @@ export function factsOf(value: unknown): RepoFacts | null {
 }
 
 const statuses: readonly DiffStatus[] = ["added", "modified", "removed"];
+const isDiffStatus = (value: unknown): value is DiffStatus => statuses.some((status) => status === value);
 
 export function diffOf(value: unknown): DiffEntry[] {
   if (!Array.isArray(value)) return [];
-  return value
-    .filter((entry) => isObject(entry) && typeof entry.path === "string" && statuses.includes(entry.status as DiffStatus))
-    .map((entry) => ({ path: entry.path as string, status: entry.status as DiffStatus }));
+  return value.flatMap((entry) =>
+    isObject(entry) && typeof entry.path === "string" && isDiffStatus(entry.status) ? [{ path: entry.path, status: entry.status }] : [],
+  );
 }
 
 /** Added, then modified, then removed; by path within each. */

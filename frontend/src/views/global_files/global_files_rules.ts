@@ -18,22 +18,27 @@ const isRecord = (value: unknown): value is Record<string, unknown> => typeof va
 export function readProfiles(answer: unknown): GlobalFileProfile[] {
   const list = isRecord(answer) ? answer.profiles : null;
   if (!Array.isArray(list)) return [];
-  return list.filter((entry) => isRecord(entry) && typeof entry.id === "string").map((entry) => ({
-    id: entry.id as string,
-    name: typeof entry.name === "string" ? entry.name : (entry.id as string),
-    paths: Array.isArray(entry.paths) ? entry.paths.filter((path: unknown): path is string => typeof path === "string") : [],
-  }));
+  return list.flatMap((entry) =>
+    isRecord(entry) && typeof entry.id === "string"
+      ? [
+          {
+            id: entry.id,
+            name: typeof entry.name === "string" ? entry.name : entry.id,
+            paths: Array.isArray(entry.paths) ? entry.paths.filter((path: unknown): path is string => typeof path === "string") : [],
+          },
+        ]
+      : [],
+  );
 }
 
 /** The tree of `global_files_tree`; anything malformed is dropped. */
 export function readTree(answer: unknown): GlobalFilesNode[] {
   if (!Array.isArray(answer)) return [];
-  return answer.filter((node) => isRecord(node) && typeof node.rel_path === "string").map((node) => ({
-    rel_path: node.rel_path as string,
-    name: typeof node.name === "string" ? node.name : (node.rel_path as string),
-    is_dir: node.is_dir === true,
-    children: readTree(node.children),
-  }));
+  return answer.flatMap((node) =>
+    isRecord(node) && typeof node.rel_path === "string"
+      ? [{ rel_path: node.rel_path, name: typeof node.name === "string" ? node.name : node.rel_path, is_dir: node.is_dir === true, children: readTree(node.children) }]
+      : [],
+  );
 }
 
 /** The number of local items a save, delete, assignment or repair replaced and backed up. */

@@ -23,10 +23,10 @@ export function javaFieldsOf(choice: string, path: string | null | undefined): P
   return { java_policy: choice, java_path: null };
 }
 
-export function loaderVersionText(version: unknown): string {
-  const read = version as { channel?: unknown; value?: unknown } | null | undefined;
-  if (read?.channel === "exact") return String(read.value ?? "");
-  return read?.channel === "unstable" ? "unstable" : "stable";
+/** The loader version as the field shows it; a missing or unknown channel reads as stable. */
+export function loaderVersionText(version: { channel?: unknown; value?: unknown } | null | undefined): string {
+  if (version?.channel === "exact") return String(version.value ?? "");
+  return version?.channel === "unstable" ? "unstable" : "stable";
 }
 
 export function loaderVersionFromText(text: string): LoaderVersion {
@@ -136,14 +136,14 @@ export function autoJoinMissing(
 
 export type IntegrationMode = "auto" | "on" | "off";
 
-export function integrationMode(integrations: unknown, id: string): IntegrationMode {
-  const map = (integrations ?? {}) as Record<string, unknown>;
+export function integrationMode(integrations: Readonly<Record<string, boolean>> | null | undefined, id: string): IntegrationMode {
+  const map = integrations ?? {};
   if (!(id in map)) return "auto";
   return map[id] === true ? "on" : "off";
 }
 
-export function integrationsWith(integrations: unknown, id: string, mode: IntegrationMode): Record<string, boolean> {
-  const next = { ...((integrations ?? {}) as Record<string, boolean>) };
+export function integrationsWith(integrations: Readonly<Record<string, boolean>> | null | undefined, id: string, mode: IntegrationMode): Record<string, boolean> {
+  const next = { ...integrations };
   if (mode === "auto") delete next[id];
   else next[id] = mode === "on";
   return next;

@@ -33,11 +33,10 @@ export function gameVersionOf(instance: Instance): string {
 }
 
 /** The folder list of the settings, with malformed entries left out. */
-export function foldersOf(value: unknown): InstanceFolder[] {
+export function foldersOf(value: readonly InstanceFolder[] | null | undefined): InstanceFolder[] {
   if (!Array.isArray(value)) return [];
-  return value.flatMap((entry) => {
-    if (typeof entry !== "object" || entry === null) return [];
-    const folder = entry as Record<string, unknown>;
+  return value.flatMap((folder) => {
+    if (typeof folder !== "object" || folder === null) return [];
     if (typeof folder.id !== "string") return [];
     return [
       {

@@ -37,17 +37,16 @@ export function readServers(answer: unknown): ServerEntry[] {
     }));
 }
 
-export function readStatus(answer: unknown): ServerStatus {
-  const row = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};
+export function readStatus(answer: ServerStatus | null): ServerStatus {
   return {
-    online: row.online === true,
-    motd: text(row.motd),
-    version: textOrNull(row.version),
-    players_online: count(row.players_online),
-    players_max: count(row.players_max),
-    favicon: textOrNull(row.favicon),
-    ping_ms: count(row.ping_ms),
-    error: textOrNull(row.error),
+    online: answer?.online === true,
+    motd: text(answer?.motd),
+    version: textOrNull(answer?.version),
+    players_online: count(answer?.players_online),
+    players_max: count(answer?.players_max),
+    favicon: textOrNull(answer?.favicon),
+    ping_ms: count(answer?.ping_ms),
+    error: textOrNull(answer?.error),
   };
 }
 

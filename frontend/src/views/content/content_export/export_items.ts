@@ -1,5 +1,5 @@
 // The export's view of the content rows: one item per row, and the columns it can write.
-import type { InstalledContent } from "../../../api/commands.generated";
+import type { InstalledContent, ProjectDetail } from "../../../api/commands.generated";
 import { buildSettings } from "../../../build_settings";
 
 /** The fields of a content list row that the export reads (the rows of `list_mods`). */
@@ -74,14 +74,16 @@ export function hasProjectDetail(row: ContentExportRow): boolean {
   return row.source !== "local" && text(row.project_id) !== "";
 }
 
+/** The fields of a `content_detail` answer an item takes, each checked as it is read. */
+type DetailFields = { [K in keyof Pick<ProjectDetail, "author" | "url" | "body" | "icon_url">]?: unknown };
+
 /** The item dressed with a `content_detail` answer; the body and icon only go on cards. */
-export function withDetail(item: ExportItem, detail: unknown, cards: boolean): ExportItem {
-  const answer = (detail ?? {}) as Record<string, unknown>;
-  const next = { ...item, author: text(answer.author) };
-  if (text(answer.url)) next.url = text(answer.url);
+export function withDetail(item: ExportItem, detail: DetailFields | null, cards: boolean): ExportItem {
+  const next = { ...item, author: text(detail?.author) };
+  if (text(detail?.url)) next.url = text(detail?.url);
   if (cards) {
-    next.body = text(answer.body);
-    if (text(answer.icon_url)) next.icon = text(answer.icon_url);
+    next.body = text(detail?.body);
+    if (text(detail?.icon_url)) next.icon = text(detail?.icon_url);
   }
   return next;
 }

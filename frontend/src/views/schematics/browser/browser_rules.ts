@@ -16,17 +16,20 @@ const texts = (value: unknown): string[] =>
 export function readProviders(support: unknown): ProviderEntry[] {
   const record = support !== null && typeof support === "object" ? (support as Record<string, unknown>) : {};
   if (!Array.isArray(record.providers)) return [];
-  return record.providers
-    .filter((entry): entry is Record<string, unknown> => entry !== null && typeof entry === "object")
-    .filter((entry) => typeof entry.id === "string" && entry.enabled === true)
-    .map((entry) => ({
-      id: entry.id as string,
-      label: typeof entry.label === "string" && entry.label !== "" ? entry.label : (entry.id as string),
-      enabled: true,
-      formats: texts(entry.formats),
-      native_formats: texts(entry.native_formats),
-      recommended_format: typeof entry.recommended_format === "string" ? entry.recommended_format : null,
-    }));
+  return record.providers.flatMap((entry) =>
+    entry !== null && typeof entry === "object" && typeof entry.id === "string" && entry.enabled === true
+      ? [
+          {
+            id: entry.id,
+            label: typeof entry.label === "string" && entry.label !== "" ? entry.label : entry.id,
+            enabled: true,
+            formats: texts(entry.formats),
+            native_formats: texts(entry.native_formats),
+            recommended_format: typeof entry.recommended_format === "string" ? entry.recommended_format : null,
+          },
+        ]
+      : [],
+  );
 }
 
 /** The current provider, or the first offered one when it is not offered. */

@@ -3,6 +3,7 @@
 // provider-only choices (themes, sizes) are read back from the answer kept here alongside.
 import { Check } from "lucide-react";
 import type { CSSProperties } from "react";
+import type { SchematicFilters } from "../../../api/commands.generated";
 import { defaultContentFilters, type ContentFilters } from "../../../api/content_filters";
 import { schematicsFilters } from "../../../api/schematics";
 import { Select } from "../../../components/widgets";
@@ -17,19 +18,20 @@ const answers = new Map<string, SchematicFilterOptions>();
 
 function values(value: unknown): FilterValue[] {
   if (!Array.isArray(value)) return [];
-  return value
-    .filter((entry): entry is Record<string, unknown> => entry !== null && typeof entry === "object" && typeof entry.value === "string")
-    .map((entry) => ({ value: entry.value as string, label: typeof entry.label === "string" && entry.label !== "" ? entry.label : (entry.value as string) }));
+  return value.flatMap((entry) =>
+    entry !== null && typeof entry === "object" && typeof entry.value === "string"
+      ? [{ value: entry.value, label: typeof entry.label === "string" && entry.label !== "" ? entry.label : entry.value }]
+      : [],
+  );
 }
 
-export function readSchematicFilters(answer: unknown): SchematicFilterOptions {
-  const record = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};
+export function readSchematicFilters(answer: SchematicFilters | null): SchematicFilterOptions {
   return {
-    categories: values(record.categories),
-    mc_versions: values(record.mc_versions),
-    create_versions: values(record.create_versions),
-    themes: values(record.themes),
-    sizes: values(record.sizes),
+    categories: values(answer?.categories),
+    mc_versions: values(answer?.mc_versions),
+    create_versions: values(answer?.create_versions),
+    themes: values(answer?.themes),
+    sizes: values(answer?.sizes),
   };
 }
 
