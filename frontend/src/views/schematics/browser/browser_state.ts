@@ -88,13 +88,13 @@ export function browserReducer(state: BrowserState, action: BrowserAction): Brow
 }
 
 export const hasProviderList = (support: unknown) =>
-  support !== null && typeof support === "object" && Array.isArray((support as { providers?: unknown }).providers);
+  support !== null && typeof support === "object" && "providers" in support && Array.isArray(support.providers);
 
 /** The named cards of an answer as result rows of this provider. */
 export const cards = (value: unknown, provider: string): SchematicHit[] =>
   Array.isArray(value)
     ? value
-        .filter((card): card is SchematicCard => card !== null && typeof card === "object" && typeof (card as SchematicCard).name === "string")
+        .filter((card): card is SchematicCard => card !== null && typeof card === "object" && typeof card.name === "string")
         .map((card) => cardToHit(card, provider))
     : [];
 
