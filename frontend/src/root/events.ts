@@ -52,8 +52,7 @@ function settle(deps: EventDeps, id: string, sets: ("runningIds" | "workingIds" 
   });
 }
 
-function setProgress(deps: EventDeps, id: string, payload: Received<"launch://progress">, maintaining: boolean): void {
-  // The rest of the payload is shown as it came: the progress views check what they draw.
+function setProgress(deps: EventDeps, id: string, payload: Partial<InstanceProgress> | null, maintaining: boolean): void {
   const entry = { ...(payload ?? {}), instance_id: id } as InstanceProgress;
   deps.store.patch((state) => ({
     progress: withEntry(state.progress, id, entry),
