@@ -137,6 +137,16 @@ struct SyncCommand {
 template <class A, class T>
 SyncCommand(Answer<T> (*)(const A&, Services&)) -> SyncCommand<A, T>;
 
+// The arguments read and the handler run: its deferred work, or the failure of either.
+template <class A, class W>
+std::expected<W, std::string> start_work(const Args& args, Services& services,
+                                         std::expected<W, std::string> (*handler)(const A&,
+                                                                                  Services&)) {
+    auto read = args.read_record<A>();
+    if (!read) return std::unexpected(std::move(read).error());
+    return handler(*read, services);
+}
+
 template <class A, class T>
 struct AsyncCommand {
     using Arguments = A;
@@ -145,9 +155,7 @@ struct AsyncCommand {
 
     std::expected<BlockingWork, std::string> operator()(const Args& args,
                                                         Services& services) const {
-        auto read = args.read_record<A>();
-        if (!read) return std::unexpected(std::move(read).error());
-        auto work = handler(*read, services);
+        auto work = start_work(args, services, handler);
         if (!work) return std::unexpected(std::move(work).error());
         return [work = std::move(*work)]() -> CommandResult { return encoded(work()); };
     }
@@ -163,9 +171,7 @@ struct CancellableCommand {
 
     std::expected<BlockingWork, std::string> operator()(const Args& args,
                                                         Services& services) const {
-        auto read = args.read_record<A>();
-        if (!read) return std::unexpected(std::move(read).error());
-        auto job = handler(*read, services);
+        auto job = start_work(args, services, handler);
         if (!job) return std::unexpected(std::move(job).error());
         JobPlan plan;
         plan.name = std::move(job->name);
@@ -191,9 +197,7 @@ struct StoppableCommand {
 
     std::expected<BlockingWork, std::string> operator()(const Args& args,
                                                         Services& services) const {
-        auto read = args.read_record<A>();
-        if (!read) return std::unexpected(std::move(read).error());
-        auto work = handler(*read, services);
+        auto work = start_work(args, services, handler);
         if (!work) return std::unexpected(std::move(work).error());
         // Shared: the blocking work is copyable, the count is not. It drops with the work, after
         // the answer.
