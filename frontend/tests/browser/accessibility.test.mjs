@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { after, test } from "node:test";
-import { browserSuite, emit, hasText, loaded, nextRequest, testTimeout } from "./harness.mjs";
+import { browserSuite, catalogue, emit, hasText, loaded, nextRequest, testTimeout } from "./harness.mjs";
 
 const { open } = browserSuite();
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
@@ -15,19 +15,10 @@ const tags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "best-practice"];
 /** Findings that fail the test; contrast is the themes' own colours and stays as they are. */
 const failing = (finding) => (finding.impact === "serious" || finding.impact === "critical") && finding.id !== "color-contrast";
 
-function flat(node, prefix = "", out = new Map()) {
-  for (const [name, value] of Object.entries(node)) {
-    const key = prefix ? `${prefix}.${name}` : name;
-    if (value !== null && typeof value === "object") flat(value, key, out);
-    else out.set(key, String(value));
-  }
-  return out;
-}
-
 const catalogues = Object.fromEntries(
   ["en", "pt"].map((locale) => [
     locale,
-    flat(JSON.parse(readFileSync(new URL(`../../src/i18n/locales/${locale}.json`, import.meta.url), "utf8"))),
+    catalogue(locale),
   ]),
 );
 

@@ -208,3 +208,29 @@ export async function focusWalk(page, layer, key) {
   }
   assert.fail(`${key} did not come round in ${kMaxStops} presses`);
 }
+
+function flatten(node, prefix, out) {
+  for (const [name, value] of Object.entries(node)) {
+    const key = prefix ? `${prefix}.${name}` : name;
+    if (value !== null && typeof value === "object") flatten(value, key, out);
+    else out.set(key, String(value));
+  }
+  return out;
+}
+
+/** A language's catalogue as the page holds it: each text under its dotted key. */
+export function catalogue(locale) {
+  return flatten(JSON.parse(readFileSync(join(frontend, "src/i18n/locales", `${locale}.json`), "utf8")), "", new Map());
+}
+
+/**
+ * Ends the onboarding the one way it lets the player out, by keyboard: to its last step, then
+ * Finish; resolves once the wizard is gone.
+ */
+export async function finishOnboarding(page, wizard) {
+  await wizard.getByRole("button", { name: "Go to step 10" }).focus();
+  await page.keyboard.press("Enter");
+  await wizard.getByRole("button", { name: "Finish" }).focus();
+  await page.keyboard.press("Enter");
+  await wizard.waitFor({ state: "detached" });
+}

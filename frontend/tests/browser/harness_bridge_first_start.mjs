@@ -3,7 +3,7 @@
 // regions under it (the title bar's buttons among them) out of the keyboard's reach.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { focusWalk, testTimeout } from "./harness.mjs";
+import { finishOnboarding, focusWalk, testTimeout } from "./harness.mjs";
 import { startBridge } from "./harness_bridge_shell.mjs";
 
 let bridge;
@@ -22,11 +22,7 @@ test("a fresh data folder opens the onboarding, which holds the focus until it i
   const forwards = await focusWalk(page, wizard, "Tab");
   assert.deepEqual(await focusWalk(page, wizard, "Shift+Tab"), forwards.reverse());
 
-  await wizard.getByRole("button", { name: "Go to step 10" }).focus();
-  await page.keyboard.press("Enter");
-  await wizard.getByRole("button", { name: "Finish" }).focus();
-  await page.keyboard.press("Enter");
-  await wizard.waitFor({ state: "detached" });
+  await finishOnboarding(page, wizard);
   assert.equal(await page.locator(".app-shell").getAttribute("inert"), null);
   assert.equal(await page.evaluate(() => document.activeElement?.closest("main[data-view]") !== null), true);
   assert.deepEqual(problems, []);

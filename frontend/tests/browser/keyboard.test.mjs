@@ -3,7 +3,7 @@
 // and gives the focus back to its opener when it closes (by Escape or by its close button).
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { browserSuite, focusWalk, hasText, loaded, testTimeout } from "./harness.mjs";
+import { browserSuite, finishOnboarding, focusWalk, hasText, loaded, testTimeout } from "./harness.mjs";
 
 const { open } = browserSuite();
 
@@ -579,11 +579,7 @@ test("from a first start the onboarding holds the focus and the keys until it is
 
   // Finishing is the one way out; then the page is live again, the focus on the view (nothing
   // opened the wizard to go back to).
-  await wizard.getByRole("button", { name: "Go to step 10" }).focus();
-  await page.keyboard.press("Enter");
-  await wizard.getByRole("button", { name: "Finish" }).focus();
-  await page.keyboard.press("Enter");
-  await wizard.waitFor({ state: "detached" });
+  await finishOnboarding(page, wizard);
   assert.equal(await page.locator(".app-shell").getAttribute("inert"), null);
   assert.equal(await page.evaluate(() => document.activeElement?.closest("main[data-view]") !== null), true);
   assert.deepEqual(problems, []);

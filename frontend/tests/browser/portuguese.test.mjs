@@ -5,26 +5,13 @@
 // placeholders, the palette, failures, counts, dates) are read word by word for English, with
 // the names both languages write listed; and counts and dates in Portuguese and English.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
-import { dirname, join } from "node:path";
 import { test } from "node:test";
-import { fileURLToPath } from "node:url";
-import { browserSuite, emit, hasText, loaded, nextRequest, testTimeout } from "./harness.mjs";
+import { browserSuite, catalogue, emit, hasText, loaded, nextRequest, testTimeout } from "./harness.mjs";
 
 const { open } = browserSuite();
-const locales = join(dirname(fileURLToPath(import.meta.url)), "../../src/i18n/locales");
 
-function flat(node, prefix = "", out = new Map()) {
-  for (const [name, value] of Object.entries(node)) {
-    const key = prefix ? `${prefix}.${name}` : name;
-    if (value !== null && typeof value === "object") flat(value, key, out);
-    else out.set(key, String(value));
-  }
-  return out;
-}
-
-const english = flat(JSON.parse(readFileSync(join(locales, "en.json"), "utf8")));
-const portuguese = flat(JSON.parse(readFileSync(join(locales, "pt.json"), "utf8")));
+const english = catalogue("en");
+const portuguese = catalogue("pt");
 
 /** A catalogue text as a whole-line pattern: placeholders match anything, the rest as written. */
 function linePattern(text) {
