@@ -3,6 +3,7 @@
 import type { KeyboardEvent } from "react";
 import type { PaletteItem, PaletteMode } from "../commands/palette_list";
 import type { Suggestion } from "../commands/types";
+import { isTabKey } from "../components/focus_layer";
 
 export interface PaletteKeyState {
   mode: PaletteMode;
@@ -42,7 +43,7 @@ export function paletteKeyDown(event: KeyboardEvent<HTMLInputElement>, state: Pa
       event.preventDefault();
       if (current >= 0) actions.choose(state.items[current]);
     }
-  } else if (event.key === "Tab" || event.key === "ArrowRight") {
+  } else if (isTabKey(event) || event.key === "ArrowRight") {
     if (current < 0) return;
     event.preventDefault();
     actions.accept(state.suggestions[current]);

@@ -4,7 +4,7 @@ import type { CommandContext } from "../store/command_context";
 import { matchCommand, parseArgs, splitArgs, tokenize } from "./parse";
 import type { TFunction } from "../i18n";
 import { argLabel, flagArgs, positionalArgs } from "./command_text";
-import { commandSummary, englishWords } from "./command_words";
+import { argDescription, commandSummary, englishWords } from "./command_words";
 import { COMMANDS } from "./registry";
 import type { ArgDef, CommandDef, CompletionInfo, Suggestion } from "./types";
 
@@ -60,7 +60,7 @@ async function valueSuggestions(
   }
 }
 
-/** The summaries in the answer are in the language of `t`. */
+/** The summaries and descriptions in the answer are in the language of `t`. */
 export async function completeCommandLine(
   text: string,
   ctx: CommandContext,
@@ -91,7 +91,7 @@ export async function completeCommandLine(
   if (flagMode) {
     const open = flagArgs(command)
       .filter((arg) => !(arg.name in flags))
-      .map((arg) => ({ value: `--${arg.name}`, hint: arg.description }));
+      .map((arg) => ({ value: `--${arg.name}`, hint: argDescription(arg, t) }));
     return {
       kind: "arg",
       signature,
@@ -106,6 +106,6 @@ export async function completeCommandLine(
     kind: "arg",
     signature,
     suggestions: rankSuggestions(values, partial),
-    activeArg: { name: active.name, description: active.description, required: active.required, isFlag: false },
+    activeArg: { name: active.name, description: argDescription(active, t), required: active.required, isFlag: false },
   };
 }

@@ -1,6 +1,8 @@
 // Reading a command line: words, the command they name, and the arguments bound to it.
+import type { TFunction } from "../i18n";
 import { COMMANDS } from "./registry";
 import { argLabel, positionalArgs } from "./command_text";
+import { englishWords } from "./command_words";
 import type { CommandDef, ParsedArgs } from "./types";
 
 /** The line without surrounding white space and without one leading "/" (the slash is optional). */
@@ -97,21 +99,22 @@ export interface ResolvedLine {
   args: ParsedArgs;
 }
 
-/** Null for an empty line, an error text for an unknown command, else the command and its arguments. */
+/** Null for an empty line, an error text (in the language of `t`) for an unknown command, else the command and its arguments. */
 export function resolveCommandLine(
   text: string,
   commands: readonly CommandDef[] = COMMANDS,
+  t: TFunction = englishWords,
 ): ResolvedLine | { error: string } | null {
   const line = stripLine(text);
   const words = tokenize(line);
   if (words.length === 0) return null;
   const match = matchCommand(words, commands);
-  if (!match) return { error: `Unknown command: ${line}` };
+  if (!match) return { error: t("commands.error.unknownCommand", { line }) };
   return { command: match.command, args: parseArgs(match.command, match.rest) };
 }
 
 /** "Missing: " and the labels of the required non-flag arguments without a value, else null. */
-export function missingArgs({ command, args }: ResolvedLine): string | null {
+export function missingArgs({ command, args }: ResolvedLine, t: TFunction = englishWords): string | null {
   const missing = positionalArgs(command).filter((arg) => arg.required && args.get(arg.name) === undefined);
-  return missing.length ? `Missing: ${missing.map(argLabel).join(" ")}` : null;
+  return missing.length ? t("commands.error.missing", { args: missing.map(argLabel).join(" ") }) : null;
 }

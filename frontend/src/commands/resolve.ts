@@ -11,7 +11,7 @@ export function resolveInstance(ctx: CommandContext, text: string | undefined): 
   const { instances, instance } = ctx.state();
   if (!text) {
     if (instance) return instance;
-    throw new Error("No instance selected - pass an instance name.");
+    throw new Error(ctx.t("commands.error.noInstanceGiven"));
   }
   const q = norm(text);
   const exact =
@@ -23,8 +23,8 @@ export function resolveInstance(ctx: CommandContext, text: string | undefined): 
   // A query that starts exactly one name wins over names that merely contain it.
   const containing = instances.filter((candidate) => norm(candidate.name).includes(q));
   if (containing.length === 1) return containing[0];
-  if (containing.length > 1) throw new Error(`Ambiguous instance "${text}" - be more specific.`);
-  throw new Error(`No instance matching "${text}".`);
+  if (containing.length > 1) throw new Error(ctx.t("commands.error.ambiguousInstance", { query: text }));
+  throw new Error(ctx.t("commands.error.noInstanceMatching", { query: text }));
 }
 
 /** Exact name, else the first name starting with the text, else the first containing it. */

@@ -48,7 +48,7 @@ export const suggestInstances = guarded((ctx) => {
 export const suggestContent = guarded(async (ctx) => {
   const entries = listOf<ContentEntry>(await ctx.api.listMods(selectedInstanceId(ctx)));
   return entries.map((entry) =>
-    named(contentName(entry), entry.enabled === false ? `${entry.source ?? ""} · off` : entry.source),
+    named(contentName(entry), entry.enabled === false ? ctx.t("commands.hint.contentOff", { source: entry.source ?? "" }) : entry.source),
   );
 });
 
@@ -64,7 +64,7 @@ export const suggestServers = guarded(async (ctx) => {
 
 export const suggestSkins = guarded(async (ctx) => {
   const library = await ctx.api.listSkins(microsoftAccountId(ctx));
-  return (library.skins ?? []).map((skin) => named(skin.name, skin.id === library.selected ? "active" : skin.model));
+  return (library.skins ?? []).map((skin) => named(skin.name, skin.id === library.selected ? ctx.t("commands.hint.active") : skin.model));
 });
 
 export const suggestCapes = guarded(async (ctx) => {
@@ -76,6 +76,6 @@ export const suggestAccounts = guarded((ctx) => {
   const store = ctx.state().accounts;
   const selected = selectedAccount(store);
   return store.accounts.map((account) =>
-    named(account.username ?? "", account === selected ? "active" : account.kind),
+    named(account.username ?? "", account === selected ? ctx.t("commands.hint.active") : account.kind),
   );
 });

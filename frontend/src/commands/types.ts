@@ -19,6 +19,10 @@ export interface ArgDef {
   required: boolean;
   /** Given as `--name value` (or a bare `--name` for a `bool` flag) instead of by position. */
   flag: boolean;
+  /**
+   * The catalogue key of what the argument holds, shown in the page's language; empty for an
+   * argument of fixed values, which its values describe ("modrinth | curseforge").
+   */
   description: string;
   enumValues?: readonly string[] | ((ctx: CommandContext) => readonly string[]);
   suggest?: (ctx: CommandContext, partial: string, args: ParsedArgs) => Suggestion[] | Promise<Suggestion[]>;

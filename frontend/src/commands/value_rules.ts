@@ -1,9 +1,12 @@
 // The value rules of `settings set` and `instance set`: each turns the typed text into the stored
-// value or an error text.
+// value or an error as a catalogue text, which the command words in the page's language.
 import type { Instance, LauncherSettings } from "../api/types";
+import type { Vars } from "../i18n";
 
-export type RuleAnswer<T> = { value: T } | { error: string };
+export type RuleAnswer<T> = { value: T } | { error: { key: string; vars?: Vars } };
 type Rule<T = unknown> = (text: string) => RuleAnswer<T>;
+
+const refuse = (name: string, vars?: Vars) => ({ error: { key: `commands.error.${name}`, vars } });
 
 const truthy = ["1", "true", "yes", "on"];
 const falsy = ["0", "false", "no", "off"];
@@ -12,28 +15,28 @@ const boolRule: Rule<boolean> = (text) => {
   const lower = text.trim().toLowerCase();
   if (truthy.includes(lower)) return { value: true };
   if (falsy.includes(lower)) return { value: false };
-  return { error: "expected true/false" };
+  return refuse("expectedOneOf", { values: "true/false" });
 };
 
 const intRule =
   (minimum: number): Rule<number> =>
   (text) => {
     const value = text.trim() === "" ? NaN : Number(text);
-    if (!Number.isFinite(value)) return { error: "expected a number" };
+    if (!Number.isFinite(value)) return refuse("expectedNumber");
     const whole = Math.round(value);
-    return whole < minimum ? { error: `must be ≥ ${minimum}` } : { value: whole };
+    return whole < minimum ? refuse("atLeast", { minimum }) : { value: whole };
   };
 
 // Enum values match with case: "Hide" is not "hide".
 const enumRule =
   (values: readonly string[]): Rule<string> =>
   (text) =>
-    values.includes(text) ? { value: text } : { error: `expected ${values.join("|")}` };
+    values.includes(text) ? { value: text } : refuse("expectedOneOf", { values: values.join("|") });
 
 /** Two whole numbers joined by "x" or "×", spaces around it allowed. */
 export const resolutionRule: Rule<[number, number]> = (text) => {
   const match = /^\s*(\d+)\s*[x×]\s*(\d+)\s*$/i.exec(text);
-  return match ? { value: [Number(match[1]), Number(match[2])] } : { error: "expected WIDTHxHEIGHT" };
+  return match ? { value: [Number(match[1]), Number(match[2])] } : refuse("expectedResolution");
 };
 
 const stringRule: Rule<string> = (text) => ({ value: text });
@@ -67,13 +70,13 @@ export const settingKeys: readonly { key: string; field: keyof LauncherSettings 
 // would make every later save of that instance fail.
 const megabytesRule: Rule<number> = (text) => {
   const value = text.trim() === "" ? NaN : Number(text);
-  return Number.isInteger(value) && value > 0 ? { value } : { error: "expected MB" };
+  return Number.isInteger(value) && value > 0 ? { value } : refuse("expectedMegabytes");
 };
 
 const emptyAsNull: Rule<string | null> = (text) => ({ value: text === "" ? null : text });
 
 export const instanceKeys: readonly { key: string; field: keyof Instance & string; rule: Rule }[] = [
-  { key: "name", field: "name", rule: (text) => (text.trim() ? { value: text.trim() } : { error: "name cannot be empty" }) },
+  { key: "name", field: "name", rule: (text) => (text.trim() ? { value: text.trim() } : refuse("emptyName")) },
   { key: "max-memory", field: "max_memory_mb", rule: megabytesRule },
   { key: "min-memory", field: "min_memory_mb", rule: megabytesRule },
   { key: "java-path", field: "java_path", rule: emptyAsNull },

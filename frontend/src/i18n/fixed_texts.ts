@@ -37,8 +37,6 @@ export const modpackInstallTexts = {} as const;
 export const serversTexts = {
   /** The example host shown in an empty address field. */
   addressPlaceholder: "play.example.net",
-  /** The signal bars' tooltip. */
-  latency: (ms: number) => `${ms}ms`,
   /** The detail's message of the day when the server sends none. */
   emptyMotd: "-",
 } as const;

@@ -1,8 +1,8 @@
 // Numbers, dates, relative times and plural categories in the page's language, whatever the
 // system's locale: every formatter is made for the tag that `intlLocale` gives the language.
 
-/** Intl's tag for each page language whose own id Intl does not read as meant. */
-const intlTags: Readonly<Record<string, string>> = {
+/** The language tag of each page language whose own id is not one. */
+const languageTags: Readonly<Record<string, string>> = {
   // The catalogue writes the Portuguese of Portugal ("ficheiros", "transferir").
   pt: "pt-PT",
   // The joke Englishes are English.
@@ -10,11 +10,21 @@ const intlTags: Readonly<Record<string, string>> = {
   lol: "en",
 };
 
-/** The tag the formatters use for a page language; English for a language Intl does not know. */
+/** The BCP 47 tag of a page language: the document's `lang` and the formatters' language. */
+export function languageTag(locale: string): string {
+  return languageTags[locale] ?? locale;
+}
+
+/**
+ * The tag the formatters use for a page language; English for a language Intl does not know.
+ * Digits are Latin in every language: engines differ on Arabic's default (WebKitGTK's Intl gives
+ * Arabic-Indic digits, Chromium's Latin ones) and number fields show Latin digits in any case, so
+ * that only Latin digits keep one system on a screen.
+ */
 export function intlLocale(locale: string): string {
-  const tag = intlTags[locale] ?? locale;
+  const tag = languageTag(locale);
   try {
-    return Intl.PluralRules.supportedLocalesOf([tag]).length > 0 ? tag : "en";
+    return Intl.PluralRules.supportedLocalesOf([tag]).length > 0 ? `${tag}-u-nu-latn` : "en";
   } catch {
     return "en";
   }
@@ -84,7 +94,7 @@ export function formatTimeAgo(
   smallest: "day" | "minute" = "day",
   style: Intl.RelativeTimeFormatStyle = "long",
 ): string {
-  const english = intlLocale(locale) === "en";
+  const english = intlLocale(locale).split("-")[0] === "en";
   const format = english
     ? null
     : cached("relative", locale, { style }, (tag) => new Intl.RelativeTimeFormat(tag, { numeric: "auto", style }));

@@ -5,14 +5,15 @@ import {
   useCallback,
   useContext,
   useEffect,
+  useLayoutEffect,
   useMemo,
   useState,
   type ReactNode,
 } from "react";
 
-import { formatNumber, pluralCategory } from "./formats";
+import { formatNumber, languageTag, pluralCategory } from "./formats";
 
-export { formatCompact, formatDate, formatNumber, formatTimeAgo, intlLocale, pluralCategory } from "./formats";
+export { formatCompact, formatDate, formatNumber, formatTimeAgo, intlLocale, languageTag, pluralCategory } from "./formats";
 
 export type Vars = Record<string, string | number>;
 export interface TranslateOptions {
@@ -30,28 +31,28 @@ export interface LanguageEntry {
 
 /** Completion percentage of each non-English dictionary: fixed data, compared against, never computed. */
 export const localeCompletion: Readonly<Record<string, number>> = {
-  ar: 59,
+  ar: 100,
   bg: 0,
   cs: 17,
   da: 0,
   de: 20,
   el: 0,
-  "en-PT": 59,
+  "en-PT": 100,
   es: 23,
   fi: 0,
-  fr: 59,
+  fr: 100,
   hi: 0,
   hr: 0,
   it: 0,
   ja: 0,
   ko: 0,
-  lol: 59,
+  lol: 100,
   ms: 0,
-  nl: 71,
+  nl: 100,
   pl: 4,
   pt: 100,
   ro: 1,
-  ru: 75,
+  ru: 100,
   tr: 0,
   uk: 0,
   vi: 0,
@@ -187,6 +188,14 @@ export function localeLoaded(id: string): boolean {
   return !loaders.has(id) || !catalogue.tables.has(id) || loadedIds.has(id);
 }
 
+/**
+ * The document's language for a page language: the tag of the texts it shows, so English (whose
+ * texts show) for a language that is not offered or whose texts have not arrived yet.
+ */
+export function documentLanguage(locale: string): string {
+  return catalogue.tables.has(locale) && localeLoaded(locale) ? languageTag(locale) : "en";
+}
+
 /** Fetches a shipped language's texts once; resolves at once for English, Portuguese and unknown ids. */
 export function loadLocale(id: string): Promise<void> {
   const load = loaders.get(id);
@@ -265,6 +274,19 @@ export function translate(key: string, options: TranslateOptions = {}): string {
   return options.vars ? fillPlaceholders(text, options.vars, locale) : text;
 }
 
+/** The units the screens write after a number. */
+export type Unit = "bytes" | "kilobytes" | "megabytes" | "gigabytes" | "terabytes" | "milliseconds";
+
+/** A number already formatted, with its unit as the language writes both: "4 GB", "4 ГБ", "4 Go". */
+export function withUnit(value: string, unit: Unit, locale: string): string {
+  return translate(`units.${unit}`, { locale, vars: { value } });
+}
+
+/** The megabyte's symbol alone, for the label beside a field that holds megabytes. */
+export function megabyteSymbol(locale: string): string {
+  return translate("units.megabyteSymbol", { locale });
+}
+
 /** The label of a language chooser's option: the native name, marked when the language is not complete. */
 export function languageOptionLabel(entry: LanguageEntry, t: TFunction): string {
   return entry.complete ? entry.label : `${entry.label} (${t("settings.language.notComplete")})`;
@@ -293,6 +315,10 @@ export function LanguageProvider(props: { locale: string; pseudo: boolean; child
       live = false;
     };
   }, [locale]);
+  // A screen reader reads the page in the voice of the document's language, from the first frame.
+  useLayoutEffect(() => {
+    document.documentElement.lang = documentLanguage(locale);
+  }, [locale, arrived]);
   // A new value only on a real change, so that consumers do not re-render with every parent render.
   const value = useMemo(() => ({ locale, pseudo, arrived }), [locale, pseudo, arrived]);
   return createElement(LanguageContext.Provider, { value }, props.children);

@@ -3,11 +3,13 @@
 import * as Api from "../api";
 import type { AccountStore, Instance, LauncherSettings, QuickPlay } from "../api/types";
 import { toast, type ToastKind } from "../components/toasts";
+import type { TFunction } from "../i18n";
 import type { RootActions } from "./actions";
 import type { ModalName } from "./modal_names";
 import { selectedInstance, skinsAvailable } from "./derived";
 import { featuredEnabled } from "./selection";
 import type { RootStore } from "./state";
+import { rootTranslator } from "./texts";
 import type { ViewId } from "./views";
 
 export interface CommandState {
@@ -24,6 +26,8 @@ export interface CommandState {
 export interface CommandContext {
   api: typeof Api;
   toast: (message: string, kind?: ToastKind) => void;
+  /** The results' words, in the page's language at the moment of the call. */
+  t: TFunction;
   state: () => CommandState;
   nav: (view: ViewId) => void;
   selectInstance: (id: string) => void;
@@ -41,6 +45,7 @@ export function createCommandContext(store: RootStore, actions: RootActions): Co
   return {
     api: Api,
     toast,
+    t: rootTranslator(store),
     state() {
       const current = store.get();
       return {

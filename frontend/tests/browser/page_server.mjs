@@ -40,12 +40,14 @@ export function findChromium() {
 
 /**
  * Serves `dist` with `standIn` (the script's bytes) loaded first; `missing` lists paths answered
- * 404 as if the build lacked them. Answers {origin, close}.
+ * 404 as if the build lacked them; `answered(status, path)`, when given, hears of each answer.
+ * Answers {origin, close}.
  */
-export async function startPageServer(dist, standIn, { missing = [] } = {}) {
+export async function startPageServer(dist, standIn, { missing = [], answered } = {}) {
   const root = resolve(dist);
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    if (answered) response.once("finish", () => answered(response.statusCode, path));
     if (path === standInPath) {
       response.writeHead(200, { "content-type": types[".js"] }).end(standIn);
       return;

@@ -504,6 +504,12 @@
   const state = startState();
   const requested = new URLSearchParams(location.search).get("scenario") ?? "normal";
   for (const name of requested.split("+")) {
+    // "locale-fr": the settings' language.
+    const locale = /^locale-(.+)$/.exec(name);
+    if (locale) {
+      state.settings.locale = locale[1];
+      continue;
+    }
     if (!scenarios[name]) throw new Error(`shell double: no scenario "${name}"`);
     scenarios[name](state);
   }

@@ -169,6 +169,26 @@ describe("browse panel", () => {
     expect(container.textContent).toContain("End of results");
   });
 
+  it("shows a failed first load as its error with a retry, never the start text beside it", async () => {
+    vi.useFakeTimers();
+    installShellDouble({});
+    let failing = true;
+    const answer = vi.fn((): PageAnswer => {
+      if (failing) throw new Error("CurseForge is unreachable");
+      return [hit("a")];
+    });
+    const { container } = mount(<Panel answer={answer} />);
+    await searchFor();
+    expect(container.querySelector('[role="alert"]')?.textContent).toContain("CurseForge is unreachable");
+    expect(container.textContent).not.toContain("Start typing");
+    failing = false;
+    click(button(container, "Retry"));
+    await searchFor();
+    expect(answer).toHaveBeenCalledTimes(2);
+    expect(container.querySelector('[role="alert"]')).toBeNull();
+    expect(container.textContent).toContain("Project a");
+  });
+
   it("starts a new search from offset 0 with the changed filters and badges the active count", async () => {
     vi.useFakeTimers();
     installShellDouble({});

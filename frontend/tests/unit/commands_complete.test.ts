@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { completeCommandLine, onPinsChanged, pinnedMenuItems, readLastClicked, readPins, recordLastClicked, writePins } from "../../src/commands";
+import { COMMANDS, completeCommandLine, onPinsChanged, pinnedMenuItems, readLastClicked, readPins, recordLastClicked, writePins } from "../../src/commands";
+import { argDescription, englishWords } from "../../src/commands/command_words";
 import { rankSuggestions } from "../../src/commands/complete";
 import { fakeContext } from "./commands_fake_context";
 import { accountOf, instanceOf } from "./records";
@@ -118,6 +119,18 @@ describe("completion in flag mode", () => {
     ]);
     const rest = await completeCommandLine("/instance launch Create --world New --s", ctx());
     expect(rest.suggestions.map((entry) => entry.value)).toEqual(["--server"]);
+  });
+});
+
+describe("argument descriptions", () => {
+  it("are catalogue texts, and an argument of fixed values without one is described by its values", async () => {
+    for (const command of COMMANDS)
+      for (const arg of command.args)
+        if (arg.description) expect(argDescription(arg, englishWords), `${command.path.join(" ")} ${arg.name}`).not.toBe(arg.description);
+    expect((await completeCommandLine("/content search sodium --", ctx())).suggestions).toEqual([
+      { value: "--source", hint: "modrinth | curseforge" },
+    ]);
+    expect((await completeCommandLine("/modpack export ", ctx())).activeArg?.description).toBe("packwiz | modrinth | curseforge");
   });
 });
 

@@ -1,7 +1,9 @@
 // A command context over plain data: records toasts and the root actions, and answers the back-end
-// calls from a table of functions (a rejected promise stands for a refused command).
+// calls from a table of functions (a rejected promise stands for a refused command). It speaks
+// English, whatever the settings say.
 import { vi } from "vitest";
 import type { AccountStore, Instance, LauncherSettings } from "../../src/api/types";
+import { englishWords } from "../../src/commands/command_words";
 import type { CommandContext } from "../../src/store/command_context";
 
 export interface FakeSetup {
@@ -26,6 +28,7 @@ export function fakeContext(setup: FakeSetup = {}) {
   const ctx = {
     api: api as unknown as CommandContext["api"],
     toast: (message: string, kind = "info") => toasts.push({ message, kind }),
+    t: englishWords,
     state: () => ({
       ...state,
       instance: state.instances.find((instance) => instance.id === state.selectedId) ?? null,

@@ -1,14 +1,17 @@
 import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from "vitest";
 import { COMMANDS } from "../../src/commands";
 import { commandKey, commandSummary, englishWords, groupTitle } from "../../src/commands/command_words";
 import { paletteItems, paletteMode, paletteSections, withTypedSlash } from "../../src/commands/palette_list";
 import { completeCommandLine } from "../../src/commands";
 import { LanguageProvider, translate, type TFunction } from "../../src/i18n";
 import { applyCompletion, CommandPalette, fuzzyScore } from "../../src/chrome/command_palette";
+import { setTransport } from "../../src/ipc/channel";
+import { createCommandContext } from "../../src/store/command_context";
 import { fakeContext } from "./commands_fake_context";
 import { instanceOf } from "./records";
+import { eventually, testRoot } from "./root_fixture";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -202,6 +205,26 @@ describe("CommandPalette", () => {
     expect(rows()[0].textContent).toContain("Abrir o ecrã Jogar");
     type("cópia");
     expect(selectedText()).toContain("Criar uma cópia de segurança de um mundo");
+  });
+
+  it("speaks the settings' language in argument descriptions and in the results of the root's context", async () => {
+    const app = testRoot({}, { locale: "pt" }, { list_worlds: () => [{ name: "Nova", folder: "nova" }, { name: "Velha", folder: "velha" }] });
+    onTestFinished(() => setTransport(null));
+    const toasts: string[] = [];
+    const context = { ...createCommandContext(app.store, app.actions), toast: (message: string) => void toasts.push(message) };
+    act(() =>
+      root.render(
+        <LanguageProvider locale="pt" pseudo={false}>
+          <CommandPalette open onClose={vi.fn()} context={context} />
+        </LanguageProvider>,
+      ),
+    );
+    type("/world play ");
+    await wait();
+    expect(document.querySelector(".palette-signature-help")?.textContent).toBe("world (obrigatório) - nome do mundo");
+    type("/world list");
+    press("Enter");
+    await eventually(() => expect(toasts).toEqual(["2 mundos em Pack A"]));
   });
 
   it("renders nothing while closed", () => {

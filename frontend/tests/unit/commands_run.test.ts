@@ -109,6 +109,7 @@ describe("settings set", () => {
 describe("instance set", () => {
   it.each<[string, Partial<Instance> | null, string]>([
     ["name  New Name ", { name: "New Name" }, "Survival World: set name."],
+    ['name " "', null, "name cannot be empty"],
     ["max-memory 6144", { max_memory_mb: 6144 }, "Survival World: set max-memory."],
     ["min-memory 1024", { min_memory_mb: 1024 }, "Survival World: set min-memory."],
     ["max-memory 6144.5", null, "expected MB"],
@@ -240,6 +241,16 @@ describe("registry commands", () => {
   ])("modpack status offers an update only for %s", async (_case, status, message) => {
     const fake = await run("modpack status", { selectedId: "skyblock-2", api: { modpackStatus: () => ({ name: "Skyblock", ...status }) } });
     expect(fake.toasts[0].message).toBe(message);
+  });
+
+  it.each([
+    ["sync", "syncModpack", "Syncing Skyblock Two…"],
+    ["repair", "repairModpack", "Repairing Skyblock Two…"],
+    ["reinstall", "reinstallModpack", "Reinstalling Skyblock Two…"],
+  ])("modpack %s starts its worker and says so", async (word, call, message) => {
+    const fake = await run(`modpack ${word}`, { selectedId: "skyblock-2", api: { [call]: async () => null } });
+    expect(fake.api[call]).toHaveBeenCalledWith("skyblock-2");
+    expect(fake.toasts).toEqual([{ message, kind: "success" }]);
   });
 
   it("skins need a Microsoft account", async () => {

@@ -35,7 +35,7 @@ const catalogueKeys = readFileSync(resolve(__dirname, "fixtures/en_keys.txt"), "
 
 describe("the English dictionary", () => {
   it("holds exactly the catalogue's keys, each with a non-empty text", () => {
-    expect(catalogueKeys).toHaveLength(1675);
+    expect(catalogueKeys).toHaveLength(1806);
     // Nesting groups the keys of an inner object, so only the sets are compared.
     expect([...english.keys()].sort()).toEqual([...catalogueKeys].sort());
     const blank = [...english].filter(([, text]) => typeof text !== "string" || text.trim() === "");
@@ -52,30 +52,17 @@ describe("the other dictionaries", () => {
     expect(others.sort()).toEqual(["ar", "en-PT", "fr", "lol", "nl", "pt", "ru"]);
   });
 
-  it("Portuguese, the default language, holds every English key with a text", () => {
-    const portuguese = readDictionary("pt");
-    const missing = [...english.keys()].filter((key) => {
-      const text = portuguese.get(key);
-      return typeof text !== "string" || text.trim() === "";
-    });
-    expect(missing).toEqual([]);
-  });
-
-  it.each(others)("%s shows its own text for at least the share of the English keys its completion mark claims", (id) => {
+  it.each(others)("%s holds every English text, in each plural form its counts take", (id) => {
     const dictionary = readDictionary(id);
     const written = (key: string) => {
       const text = dictionary.get(key);
       return typeof text === "string" && text.trim() !== "";
     };
-    // A text written per plural category counts once for each English form, whatever the
-    // language's own categories: Arabic's six forms are no more of the catalogue than two.
-    const shown = [...english.keys()].filter((key) => {
-      const plural = pluralPart(key);
-      return plural ? pluralForms.some((form) => written(`${plural.group}.${form}`)) : written(key);
-    });
-    const share = localeCompletion[id];
-    expect(share, id).toBeGreaterThan(0);
-    expect(shown.length / english.size, id).toBeGreaterThanOrEqual(share / 100);
+    // A counted text is checked by its group below, in the language's own categories.
+    const missing = [...english.keys()].filter((key) => pluralPart(key) === null && !written(key));
+    expect(missing, id).toEqual([]);
+    // Every offered language is whole, so its completion mark says so.
+    expect(localeCompletion[id], id).toBe(100);
   });
 
   it.each(others)("%s uses only English keys and the plural categories of English's counted texts, and keeps their placeholders", (id) => {
@@ -101,8 +88,10 @@ describe("the other dictionaries", () => {
     const rules = new Intl.PluralRules(intlLocale(id));
     const forms = [...new Set(Array.from({ length: 201 }, (_, count) => rules.select(count)))];
     for (const group of pluralGroups) {
-      const written = pluralForms.filter((form) => dictionary.has(`${group}.${form}`));
-      if (written.length === 0) continue;
+      const written = pluralForms.filter((form) => {
+        const text = dictionary.get(`${group}.${form}`);
+        return typeof text === "string" && text.trim() !== "";
+      });
       expect(forms.filter((form) => !written.includes(form)), `${id}: ${group}`).toEqual([]);
       expect(written.includes("other"), `${id}: ${group}`).toBe(true);
     }

@@ -15,11 +15,8 @@ import {
 describe("looking a key up", () => {
   it.each([
     ["a loaded language's own text", "ru", "common.cancel", "Отмена"],
-    // Blank texts are dropped when the tables are built (below); a key a partial language has not
-    // reached falls back the same way.
-    ["a key past a partial language's share falls back to English", "en-PT", "worlds.count", "{count} worlds"],
-    // Only pt carries the globalFiles namespace.
-    ["a key the loaded language lacks falls back to English", "fr", "globalFiles.title", "Global Files"],
+    // Every offered language is whole; a blank text falls back to English (the tables, below).
+    ["a loaded language's text of a namespace it once lacked", "fr", "globalFiles.title", "Fichiers globaux"],
     ["a language at or below 40 % is not loaded", "de", "common.cancel", "Cancel"],
     ["an unknown id is English", "xx-YY", "common.cancel", "Cancel"],
     ["no locale is English", undefined, "common.save", "Save"],
@@ -63,10 +60,11 @@ describe("plural forms and numbers", () => {
     ["pt", 0, "0 servidores"],
     ["pt", 21, "21 servidores"],
     ["pt", 12345, "12\u00a0345 servidores"],
-    // A language without the key takes the English text in English's own forms, the count in its numbers.
-    ["fr", 1, "1 server"],
-    ["fr", 12345, "12\u202f345 servers"],
-    ["lol", 1, "1 server"],
+    // French writes 0 and 1 in the singular, and groups by a narrow no-break space.
+    ["fr", 0, "0 serveur"],
+    ["fr", 1, "1 serveur"],
+    ["fr", 12345, "12\u202f345 serveurs"],
+    ["lol", 1, "1 SERVR"],
   ])("servers.count in %s with %d reads %s", (locale, count, text) => {
     expect(translate("servers.count", { locale, vars: { count } })).toBe(text);
   });
@@ -137,13 +135,13 @@ describe("the language list", () => {
   it("offers English first, then the loaded languages by id", () => {
     expect(availableLanguages).toEqual([
       { id: "en", label: "English", complete: true },
-      { id: "ar", label: "العربية", complete: false },
-      { id: "en-PT", label: "Pirate Speak", complete: false },
-      { id: "fr", label: "Français", complete: false },
-      { id: "lol", label: "LOLCAT", complete: false },
-      { id: "nl", label: "Nederlands", complete: false },
+      { id: "ar", label: "العربية", complete: true },
+      { id: "en-PT", label: "Pirate Speak", complete: true },
+      { id: "fr", label: "Français", complete: true },
+      { id: "lol", label: "LOLCAT", complete: true },
+      { id: "nl", label: "Nederlands", complete: true },
       { id: "pt", label: "Português", complete: true },
-      { id: "ru", label: "Русский", complete: false },
+      { id: "ru", label: "Русский", complete: true },
     ]);
   });
 
@@ -154,9 +152,11 @@ describe("the language list", () => {
     for (const id of low) expect(availableLanguages.map((entry) => entry.id)).not.toContain(id);
   });
 
-  it("marks an incomplete language in the chooser's language", () => {
-    const ru = availableLanguages.find((entry) => entry.id === "ru")!;
+  it("marks an incomplete language in the chooser's language, and no offered one", () => {
+    // Every offered language is whole: an incomplete one is made here.
+    const ru = { ...availableLanguages.find((entry) => entry.id === "ru")!, complete: false };
     const pt = availableLanguages.find((entry) => entry.id === "pt")!;
+    expect(availableLanguages.every((entry) => entry.complete)).toBe(true);
     const inEnglish: TFunction = (key, vars) => translate(key, { locale: "en", vars });
     const inRussian: TFunction = (key, vars) => translate(key, { locale: "ru", vars });
     expect(languageOptionLabel(ru, inEnglish)).toBe("Русский (not completed)");
@@ -264,5 +264,30 @@ describe("the language context", () => {
     show("en", true, 2);
     expect(container.textContent).toBe("Xxxxxx2");
     act(() => root.unmount());
+  });
+});
+
+describe("the document's language", () => {
+  it("is the shown language's tag from the first frame and follows every change", () => {
+    (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+    const tags: Record<string, string> = { en: "en", pt: "pt-PT", ar: "ar", fr: "fr", nl: "nl", ru: "ru", "en-PT": "en", lol: "en" };
+    expect(availableLanguages.map((entry) => entry.id).sort()).toEqual(Object.keys(tags).sort());
+    for (const [locale, tag] of Object.entries(tags)) {
+      document.documentElement.lang = "xx";
+      const container = document.createElement("div");
+      const root = createRoot(container);
+      function Probe() {
+        return <span>{useT()("common.cancel")}</span>;
+      }
+      act(() => root.render(<LanguageProvider locale={locale} pseudo={false}><Probe /></LanguageProvider>));
+      // Set in the commit that first draws the texts, before the browser paints them.
+      expect(document.documentElement.lang, locale).toBe(tag);
+      act(() => root.render(<LanguageProvider locale="ru" pseudo={false}><Probe /></LanguageProvider>));
+      expect(document.documentElement.lang, locale).toBe("ru");
+      // A language that is not offered shows English, and says so.
+      act(() => root.render(<LanguageProvider locale="de" pseudo={false}><Probe /></LanguageProvider>));
+      expect(document.documentElement.lang, locale).toBe("en");
+      act(() => root.unmount());
+    }
   });
 });

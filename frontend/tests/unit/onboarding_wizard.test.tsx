@@ -109,6 +109,8 @@ describe("the onboarding wizard", () => {
     click(button("Add"));
     expect(props.onAddOffline).toHaveBeenCalledWith("Steve");
     expect(input.value).toBe("");
+    // The disabled button cannot keep the focus: it goes to what leads on.
+    expect(document.activeElement).toBe(button("Next"));
     type(input, "Alex");
     expect(button("Add").disabled).toBe(true);
     act(() => vi.advanceTimersByTime(600));

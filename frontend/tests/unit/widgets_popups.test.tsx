@@ -1,6 +1,7 @@
-import { act } from "react";
+import { act, useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { placePopup, Select, TooltipLayer } from "../../src/components/widgets";
+import { FrameDialog } from "../../src/components/frame_dialog";
 import { advance, click, mount, mouse, unmountAll } from "./widgets_render";
 
 afterEach(() => {
@@ -224,5 +225,85 @@ describe("Select", () => {
     const { container } = mount(<Select value="a" onChange={() => undefined} options={options} disabled />);
     click(container.querySelector("button")!);
     expect(listbox()).toBeNull();
+  });
+
+  describe("by keyboard, inside a dialog", () => {
+    const keyed = (key: string, more: KeyboardEventInit = {}) =>
+      act(() => {
+        (document.activeElement ?? document.body).dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true, ...more }));
+      });
+    const three = [...options, { value: "c", label: "Gamma" }];
+
+    function InDialog({ onChange }: { onChange: (value: string) => void }) {
+      const [value, setValue] = useState("a");
+      return (
+        <FrameDialog closing={false} labelledBy="title" width={400} onDismiss={() => undefined}>
+          <h2 id="title">Pick</h2>
+          <input aria-label="Name" />
+          <Select
+            value={value}
+            onChange={(next) => {
+              setValue(next);
+              onChange(next);
+            }}
+            options={three}
+            ariaLabel="Letter"
+          />
+          <button type="button">After</button>
+        </FrameDialog>
+      );
+    }
+    const selectButton = () => document.querySelector<HTMLButtonElement>('[aria-haspopup="listbox"]')!;
+
+    it("moves the focus through the options, picks one and gives the focus back to the button", () => {
+      const onChange = vi.fn();
+      mount(<InDialog onChange={onChange} />);
+      selectButton().focus();
+      keyed("ArrowDown");
+      expect(listbox()).not.toBeNull();
+      // The chosen option is active first; the dialog under the list takes no focus.
+      expect(document.activeElement?.textContent).toBe("Alpha");
+      expect(selectButton().closest("[inert]")).not.toBeNull();
+      keyed("ArrowDown");
+      keyed("ArrowDown");
+      expect(document.activeElement?.textContent).toBe("Gamma");
+      keyed("Home");
+      expect(document.activeElement?.textContent).toBe("Alpha");
+      keyed("b");
+      expect(document.activeElement?.textContent).toBe("Beta");
+      keyed("Enter");
+      expect(onChange).toHaveBeenCalledWith("b");
+      expect(listbox()).toBeNull();
+      expect(document.activeElement).toBe(selectButton());
+      expect(selectButton().textContent).toContain("Beta");
+    });
+
+    it("Escape closes without a change and keeps the dialog; Tab and Shift+Tab close and move on", () => {
+      const onChange = vi.fn();
+      mount(<InDialog onChange={onChange} />);
+      selectButton().focus();
+      click(selectButton());
+      keyed("End");
+      act(() => {
+        window.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" }));
+      });
+      expect(listbox()).toBeNull();
+      expect(document.querySelector('[role="dialog"]')).not.toBeNull();
+      expect(onChange).not.toHaveBeenCalled();
+      expect(document.activeElement).toBe(selectButton());
+
+      click(selectButton());
+      keyed("Tab");
+      expect(listbox()).toBeNull();
+      expect(document.activeElement?.textContent).toBe("After");
+
+      selectButton().focus();
+      click(selectButton());
+      // Shift+Tab as WebKitGTK reports it.
+      keyed("Unidentified", { code: "Tab", shiftKey: true });
+      expect(listbox()).toBeNull();
+      expect(document.activeElement?.getAttribute("aria-label")).toBe("Name");
+      expect(onChange).not.toHaveBeenCalled();
+    });
   });
 });

@@ -9,7 +9,7 @@ import { accountArg } from "./args";
 function withAccount(act: (ctx: CommandContext, account: Account) => Promise<CommandResult>): CommandDef["run"] {
   return (args, ctx) => {
     const account = findByName(ctx.state().accounts.accounts, args.get("account") ?? "", (entry) => entry.username ?? "");
-    return account ? act(ctx, account) : fail("No matching account.");
+    return account ? act(ctx, account) : fail(ctx.t("commands.error.noAccount"));
   };
 }
 
@@ -22,7 +22,7 @@ export const accountCommands: CommandDef[] = [
     args: [],
     run(_args, ctx) {
       const store = ctx.state().accounts;
-      if (!store.accounts.length) return ok("No accounts.");
+      if (!store.accounts.length) return ok(ctx.t("commands.result.noAccounts"));
       const selected = selectedAccount(store);
       return ok(store.accounts.map((account) => `${account.username ?? ""}${account === selected ? " *" : ""}`).join(", "));
     },
@@ -35,7 +35,7 @@ export const accountCommands: CommandDef[] = [
     args: [accountArg],
     run: withAccount(async (ctx, account) => {
       await ctx.api.selectAccount(account.id);
-      return ok(`Now playing as ${account.username ?? ""}.`);
+      return ok(ctx.t("commands.result.accountSelected", { name: account.username ?? "" }));
     }),
   },
   {
@@ -54,7 +54,7 @@ export const accountCommands: CommandDef[] = [
     args: [accountArg],
     run: withAccount(async (ctx, account) => {
       await ctx.api.removeAccount(account.id);
-      return ok(`Removed ${account.username ?? ""}.`);
+      return ok(ctx.t("commands.result.accountRemoved", { name: account.username ?? "" }));
     }),
   },
 ];

@@ -1,4 +1,4 @@
-// The argument definitions that several commands share.
+// The argument definitions that several commands share. A description is a catalogue key.
 import {
   suggestAccounts,
   suggestCapes,
@@ -28,13 +28,10 @@ export const flag = (name: string, type: ArgDef["type"], description: string, ex
   ...extra,
 });
 
-export const instanceArg = positional("instance", "instance", "instance name or id", { suggest: suggestInstances });
-export const contentNameArg = positional("name", "string", "installed mod name", { suggest: suggestContent });
-export const worldArg = positional("world", "world", "world name", { suggest: suggestWorlds });
-export const serverArg = positional("server", "server", "server name", { suggest: suggestServers });
-export const skinArg = positional("skin", "skin", "saved skin name", { suggest: suggestSkins });
-export const capeArg = positional("cape", "string", "cape name or 'none'", { suggest: suggestCapes });
-export const accountArg = positional("account", "account", "account username", { suggest: suggestAccounts });
-
-/** "item" or "items" after a count. */
-export const counted = (count: number, noun: string) => `${count} ${noun}${count === 1 ? "" : "s"}`;
+export const instanceArg = positional("instance", "instance", "commands.args.instance", { suggest: suggestInstances });
+export const contentNameArg = positional("name", "string", "commands.args.contentName", { suggest: suggestContent });
+export const worldArg = positional("world", "world", "commands.args.world", { suggest: suggestWorlds });
+export const serverArg = positional("server", "server", "commands.args.server", { suggest: suggestServers });
+export const skinArg = positional("skin", "skin", "commands.args.skin", { suggest: suggestSkins });
+export const capeArg = positional("cape", "string", "commands.args.cape", { suggest: suggestCapes });
+export const accountArg = positional("account", "account", "commands.args.account", { suggest: suggestAccounts });

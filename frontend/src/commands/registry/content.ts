@@ -10,7 +10,7 @@ import { contentNameArg, flag, positional } from "./args";
 import { requireInstance } from "./preconditions";
 
 const sources = ["modrinth", "curseforge"];
-const sourceFlag = flag("source", "enum", "modrinth | curseforge", { enumValues: sources });
+const sourceFlag = flag("source", "enum", "", { enumValues: sources });
 const sourceOf = (args: ParsedArgs) => args.get("source") || "modrinth";
 
 async function search(ctx: CommandContext, args: ParsedArgs): Promise<{ instanceId: string; hits: SearchHit[] }> {
@@ -32,9 +32,9 @@ async function installedEntry(
 function toggle(enabled: boolean): CommandDef["run"] {
   return async (args, ctx): Promise<CommandResult> => {
     const { instanceId, entry } = await installedEntry(ctx, args);
-    if (!entry) return fail("No content matching that name.");
+    if (!entry) return fail(ctx.t("commands.error.noContent"));
     await ctx.api.setContentEnabled(instanceId, entry.path, enabled);
-    return ok(`${enabled ? "enabled" : "disabled"} ${contentName(entry)}.`);
+    return ok(ctx.t(enabled ? "commands.result.contentEnabled" : "commands.result.contentDisabled", { name: contentName(entry) }));
   };
 }
 
@@ -49,7 +49,7 @@ export const contentCommands: CommandDef[] = [
       const instance = requireInstance(ctx);
       const entries = listOf(await ctx.api.listMods(instance.id));
       ctx.nav("mods");
-      return ok(`${entries.length} item(s) in ${instance.name}`);
+      return ok(ctx.t("commands.result.contentList", { count: entries.length, instance: instance.name }));
     },
   },
   {
@@ -57,10 +57,10 @@ export const contentCommands: CommandDef[] = [
     group: "Content",
     summary: "Search for mods",
     keywords: "find browse modrinth curseforge",
-    args: [positional("query", "rest", "search terms"), sourceFlag],
+    args: [positional("query", "rest", "commands.args.searchTerms"), sourceFlag],
     async run(args, ctx) {
       const { hits } = await search(ctx, args);
-      return ok(hits.length ? hits.slice(0, 8).map((hit) => hit.title).join(", ") : "No results.");
+      return ok(hits.length ? hits.slice(0, 8).map((hit) => hit.title).join(", ") : ctx.t("commands.result.noResults"));
     },
   },
   {
@@ -68,15 +68,19 @@ export const contentCommands: CommandDef[] = [
     group: "Content",
     summary: "Search & install the top match",
     keywords: "add mod modrinth curseforge",
-    args: [positional("query", "rest", "mod to install"), sourceFlag],
+    args: [positional("query", "rest", "commands.args.modToInstall"), sourceFlag],
     async run(args, ctx) {
       const { instanceId, hits } = await search(ctx, args);
       const top = hits[0];
-      if (!top) return fail("No matching mod.");
+      if (!top) return fail(ctx.t("commands.error.noMod"));
       const filters = defaultContentFilters();
       const answer = await ctx.api.installContent(instanceId, top.project_id, "mod", sourceOf(args), filters, null);
       const deps = answer?.dependencies?.length ?? 0;
-      return ok(deps ? `Installed ${top.title} (+${deps} deps).` : `Installed ${top.title}.`);
+      return ok(
+        deps
+          ? ctx.t("commands.result.contentInstalledWithDeps", { name: top.title, count: deps })
+          : ctx.t("commands.result.contentInstalled", { name: top.title }),
+      );
     },
   },
   {
@@ -87,10 +91,10 @@ export const contentCommands: CommandDef[] = [
     args: [contentNameArg],
     async run(args, ctx) {
       const { instanceId, entry } = await installedEntry(ctx, args);
-      if (!entry) return fail("No content matching that name.");
-      if (entry.managed) return fail(`${contentName(entry)} is managed by the modpack.`);
+      if (!entry) return fail(ctx.t("commands.error.noContent"));
+      if (entry.managed) return fail(ctx.t("commands.error.contentManaged", { name: contentName(entry) }));
       await ctx.api.removeContent(instanceId, entry.path);
-      return ok(`Removed ${contentName(entry)}.`);
+      return ok(ctx.t("commands.result.contentRemoved", { name: contentName(entry) }));
     },
   },
   {
@@ -117,7 +121,11 @@ export const contentCommands: CommandDef[] = [
     args: [],
     async run(_args, ctx) {
       const updated = listOf(await ctx.api.updateAllContent(requireInstance(ctx).id));
-      return ok(updated.length ? `Updated ${updated.length} item(s).` : "Everything up to date.");
+      return ok(
+        updated.length
+          ? ctx.t("commands.result.contentUpdated", { count: updated.length })
+          : ctx.t("commands.result.contentUpToDate"),
+      );
     },
   },
 ];

@@ -9,7 +9,7 @@ export const helpCommands: CommandDef[] = [
     group: "Help",
     summary: "Browse every command",
     keywords: "commands usage cheatsheet list ? what can you do",
-    args: [positional("area", "string", "optional: filter by area or keyword", { required: false })],
-    run: () => ok("Type / to browse commands · Tab to complete · Enter to run"),
+    args: [positional("area", "string", "commands.args.helpArea", { required: false })],
+    run: (_args, ctx) => ok(ctx.t("commands.result.help")),
   },
 ];

@@ -6,7 +6,7 @@ import { findByName, resolveInstance } from "../resolve";
 import { listOf, suggestServers, suggestWorlds } from "../suggest";
 import { fail, ok, type CommandDef } from "../types";
 import { instanceKeys } from "../value_rules";
-import { counted, flag, instanceArg, positional } from "./args";
+import { flag, instanceArg, positional } from "./args";
 
 const target = (args: { get(name: string): string | undefined }, ctx: CommandContext) =>
   resolveInstance(ctx, args.get("instance"));
@@ -16,13 +16,13 @@ async function quickPlayTarget(ctx: CommandContext, instance: Instance, server: 
   if (server) {
     const servers = listOf<{ name: string; ip: string }>(await ctx.api.listServers(instance.id));
     const found = findByName(servers, server, (entry) => entry.name);
-    if (!found) throw new Error(`No server "${server}" in ${instance.name}.`);
+    if (!found) throw new Error(ctx.t("commands.error.noServerIn", { server, instance: instance.name }));
     return { kind: "server", ip: found.ip };
   }
   if (world) {
     const worlds = listOf<{ name: string; folder: string }>(await ctx.api.listWorlds(instance.id));
     const found = findByName(worlds, world, (entry) => entry.name);
-    if (!found) throw new Error(`No world "${world}" in ${instance.name}.`);
+    if (!found) throw new Error(ctx.t("commands.error.noWorldIn", { world, instance: instance.name }));
     return { kind: "world", folder: found.folder };
   }
   return null;
@@ -40,7 +40,8 @@ export const instanceCommands: CommandDef[] = [
     run(_args, ctx) {
       const { instances, featuredEnabled } = ctx.state();
       ctx.nav("instances");
-      return ok(counted(instances.filter((entry) => featuredEnabled || !entry.featured).length, "instance"));
+      const count = instances.filter((entry) => featuredEnabled || !entry.featured).length;
+      return ok(ctx.t("commands.result.instanceList", { count }));
     },
   },
   {
@@ -50,14 +51,14 @@ export const instanceCommands: CommandDef[] = [
     keywords: "play start run boot",
     args: [
       instanceArg,
-      flag("world", "world", "join a singleplayer world", { suggest: suggestWorlds }),
-      flag("server", "server", "join a server", { suggest: suggestServers }),
+      flag("world", "world", "commands.args.joinWorld", { suggest: suggestWorlds }),
+      flag("server", "server", "commands.args.joinServer", { suggest: suggestServers }),
     ],
     async run(args, ctx) {
       const instance = target(args, ctx);
       const quickPlay = await quickPlayTarget(ctx, instance, args.get("server") ?? "", args.get("world") ?? "");
       ctx.play(instance.id, quickPlay);
-      return ok(`Launching ${instance.name}…`);
+      return ok(ctx.t("commands.result.launching", { name: instance.name }));
     },
   },
   {
@@ -68,11 +69,11 @@ export const instanceCommands: CommandDef[] = [
     args: [instanceArg],
     run(args, ctx) {
       const instance = target(args, ctx);
-      if (!ctx.state().runningIds.has(instance.id)) return fail(`${instance.name} isn't running.`);
+      if (!ctx.state().runningIds.has(instance.id)) return fail(ctx.t("commands.error.notRunning", { name: instance.name }));
       // The root stops the selected instance.
       ctx.selectInstance(instance.id);
       ctx.stop();
-      return ok(`Stopping ${instance.name}…`);
+      return ok(ctx.t("commands.result.stopping", { name: instance.name }));
     },
   },
   {
@@ -85,7 +86,7 @@ export const instanceCommands: CommandDef[] = [
       const instance = target(args, ctx);
       ctx.selectInstance(instance.id);
       ctx.nav("play");
-      return ok(`Switched to ${instance.name}.`);
+      return ok(ctx.t("commands.result.instanceSelected", { name: instance.name }));
     },
   },
   {
@@ -106,7 +107,7 @@ export const instanceCommands: CommandDef[] = [
       const instance = target(args, ctx);
       await ctx.api.deleteInstance(instance.id);
       ctx.refreshInstances();
-      return ok(`Deleted ${instance.name}.`);
+      return ok(ctx.t("commands.result.instanceDeleted", { name: instance.name }));
     },
   },
   {
@@ -128,11 +129,14 @@ export const instanceCommands: CommandDef[] = [
     run(args, ctx) {
       const instance = target(args, ctx);
       const memory = instance.max_memory_mb;
-      const ram = typeof memory === "number" ? `${memory}MB` : "default";
+      const ram =
+        typeof memory === "number" ? ctx.t("commands.result.infoMemory", { megabytes: memory }) : ctx.t("commands.result.infoDefaultMemory");
       // An absent lock flag counts as locked.
-      const lock = instance.modpack_locked === false ? "unlocked" : "locked";
+      const lock = ctx.t(instance.modpack_locked === false ? "commands.result.infoUnlocked" : "commands.result.infoLocked");
+      // "vanilla" stands for no loader, as the loader ids do: not words.
       const loader = instance.loader ?? "vanilla";
-      return ok(`${instance.name} - ${loader} ${String(instance.minecraft_version ?? "")}, RAM ${ram}, ${lock}`);
+      const version = String(instance.minecraft_version ?? "");
+      return ok(ctx.t("commands.result.instanceInfo", { name: instance.name, loader, version, memory: ram, lock }));
     },
   },
   {
@@ -142,18 +146,18 @@ export const instanceCommands: CommandDef[] = [
     keywords: "config memory ram java resolution rename notes",
     args: [
       instanceArg,
-      positional("key", "enum", "setting to change", { enumValues: keyNames }),
-      positional("value", "rest", "new value"),
+      positional("key", "enum", "commands.args.instanceKey", { enumValues: keyNames }),
+      positional("value", "rest", "commands.args.newValue"),
     ],
     run(args, ctx) {
       const instance = target(args, ctx);
       const key = args.get("key") ?? "";
       const entry = instanceKeys.find((candidate) => candidate.key === key);
-      if (!entry) return fail(`Unknown key "${key}". Options: ${keyNames.join(", ")}`);
+      if (!entry) return fail(ctx.t("commands.error.unknownInstanceKey", { key, keys: keyNames.join(", ") }));
       const answer = entry.rule(args.get("value") ?? "");
-      if ("error" in answer) return fail(answer.error);
+      if ("error" in answer) return fail(ctx.t(answer.error.key, answer.error.vars));
       ctx.saveInstance({ ...instance, [entry.field]: answer.value });
-      return ok(`${instance.name}: set ${key}.`);
+      return ok(ctx.t("commands.result.instanceSet", { name: instance.name, key }));
     },
   },
 ];

@@ -17,16 +17,17 @@ export const launcherCommands: CommandDef[] = [
     const update = await ctx.api.checkForUpdate();
     return ok(
       update.available
-        ? `Update available: v${update.version} (run /app update)`
-        : `Up to date (v${update.current_version ?? ""}).`,
+        ? ctx.t("commands.result.updateAvailable", { version: `v${update.version}`, command: "/app update" })
+        : ctx.t("commands.result.upToDate", { version: `v${update.current_version ?? ""}` }),
     );
   }),
   app("update", "Download & install the latest update", "upgrade install", async (_args, ctx) => {
     const update = await ctx.api.checkForUpdate();
-    if (!update.available) return ok("Already up to date.");
-    ctx.toast(`Downloading v${update.version}…`, "info");
+    if (!update.available) return ok(ctx.t("commands.result.alreadyUpToDate"));
+    const version = `v${update.version}`;
+    ctx.toast(ctx.t("commands.result.downloadingUpdate", { version }), "info");
     await ctx.api.installUpdate(null);
-    return ok(`Installed v${update.version}. Restart to apply.`);
+    return ok(ctx.t("commands.result.updateInstalled", { version }));
   }),
   app("restart", "Restart the launcher", "reload reboot", async (_args, ctx) => {
     await ctx.api.restartApp();
@@ -35,18 +36,19 @@ export const launcherCommands: CommandDef[] = [
   app("view-log", "Open the log viewer", "console output crash logs", (_args, ctx) => ctx.openModal("log")),
   app("upload-log", `Upload the latest log to ${buildSettings.logPasteName}`, "share paste crash", async (_args, ctx) => {
     const instanceId = ctx.state().selectedId;
-    if (!instanceId) return fail("No instance selected.");
+    if (!instanceId) return fail(ctx.t("commands.error.noInstance"));
     const { url } = await ctx.api.uploadLog(instanceId);
     try {
       await ctx.api.copyText(url);
     } catch {
       // The link is in the message as well.
     }
-    return ok(`Log uploaded (link copied): ${url}`);
+    return ok(ctx.t("commands.result.logUploaded", { url }));
   }, { service: buildSettings.logPasteName }),
   app("install-cli", "Install the `vexora` command-line tool", "cli terminal shell command path", async (_args, ctx) =>
-    ok(`CLI installed: ${await ctx.api.installCli()}`),
+    ok(ctx.t("commands.result.cliInstalled", { path: await ctx.api.installCli() })),
   ),
+  // The product's name and its version: no words to translate.
   app("version", "Show the launcher version", "about build number release", async (_args, ctx) =>
     ok(`Vexorane Launcher ${await ctx.api.appVersion()}`),
   ),

@@ -7,7 +7,8 @@ import { requireModpack } from "./preconditions";
 
 type Worker = (ctx: CommandContext, instanceId: string) => Promise<unknown>;
 
-function startWorker(path: string, summary: string, keywords: string, verb: string, start: Worker): CommandDef {
+/** `started` is the result's catalogue key, filled with the instance's name. */
+function startWorker(path: string, summary: string, keywords: string, started: string, start: Worker): CommandDef {
   return {
     path: ["modpack", path],
     group: "Modpack",
@@ -17,7 +18,7 @@ function startWorker(path: string, summary: string, keywords: string, verb: stri
     async run(_args, ctx) {
       const instance = requireModpack(ctx);
       await start(ctx, instance.id);
-      return ok(`${verb} ${instance.name}…`);
+      return ok(ctx.t(started, { name: instance.name }));
     },
   };
 }
@@ -32,7 +33,7 @@ function lock(locked: boolean): CommandDef {
     async run(_args, ctx) {
       await ctx.api.setModpackLocked(requireModpack(ctx).id, locked);
       ctx.refreshInstances();
-      return ok(locked ? "Modpack locked." : "Modpack unlocked.");
+      return ok(ctx.t(locked ? "commands.result.modpackLocked" : "commands.result.modpackUnlocked"));
     },
   };
 }
@@ -49,13 +50,23 @@ export const modpackCommands: CommandDef[] = [
     async run(_args, ctx) {
       const status = await ctx.api.modpackStatus(requireModpack(ctx).id);
       // An update only for a newer version: the same version with files that failed is none.
-      const update = newerVersion(status) ? " (update available)" : "";
-      return ok(`${status.name ?? ""}: ${status.installed_version ?? "not installed"} → ${status.latest_version ?? ""}${update}`);
+      const key = newerVersion(status) ? "commands.result.modpackStatusUpdate" : "commands.result.modpackStatus";
+      return ok(
+        ctx.t(key, {
+          name: status.name ?? "",
+          installed: status.installed_version ?? ctx.t("commands.result.modpackNotInstalled"),
+          latest: status.latest_version ?? "",
+        }),
+      );
     },
   },
-  startWorker("sync", "Sync / update the modpack", "update download apply", "Syncing", (ctx, id) => ctx.api.syncModpack(id)),
-  startWorker("repair", "Repair the modpack files", "fix verify rehash", "Repairing", (ctx, id) => ctx.api.repairModpack(id)),
-  startWorker("reinstall", "Reinstall the modpack from scratch", "clean fresh", "Reinstalling", (ctx, id) =>
+  startWorker("sync", "Sync / update the modpack", "update download apply", "commands.result.modpackSyncing", (ctx, id) =>
+    ctx.api.syncModpack(id),
+  ),
+  startWorker("repair", "Repair the modpack files", "fix verify rehash", "commands.result.modpackRepairing", (ctx, id) =>
+    ctx.api.repairModpack(id),
+  ),
+  startWorker("reinstall", "Reinstall the modpack from scratch", "clean fresh", "commands.result.modpackReinstalling", (ctx, id) =>
     ctx.api.reinstallModpack(id),
   ),
   lock(true),
@@ -65,10 +76,10 @@ export const modpackCommands: CommandDef[] = [
     group: "Modpack",
     summary: "Export the modpack to Downloads",
     keywords: "share mrpack curseforge zip",
-    args: [positional("format", "enum", "packwiz | modrinth | curseforge", { enumValues: formats })],
+    args: [positional("format", "enum", "", { enumValues: formats })],
     async run(args, ctx) {
       const path = await ctx.api.exportModpack(requireModpack(ctx).id, args.get("format") ?? "");
-      return ok(`Exported to ${path}`);
+      return ok(ctx.t("commands.result.modpackExported", { path }));
     },
   },
 ];

@@ -18,7 +18,7 @@ export const navigationViews: readonly { view: ViewId; label: string; keywords: 
 
 function open(ctx: CommandContext, view: ViewId): CommandResult | void {
   if (view === "global-files" && ctx.state().settings?.global_files_enabled !== true)
-    return fail("Global Files is disabled in Settings");
+    return fail(ctx.t("commands.error.globalFilesDisabled"));
   ctx.nav(view);
 }
 
@@ -27,11 +27,11 @@ const go: CommandDef = {
   group: "Navigate",
   summary: "Go to a view",
   keywords: "navigate open tab view",
-  args: [positional("view", "enum", "view to open", { enumValues: navigationViews.map((entry) => entry.view) })],
+  args: [positional("view", "enum", "commands.args.view", { enumValues: navigationViews.map((entry) => entry.view) })],
   run(args, ctx) {
     const typed = args.get("view") ?? "";
     const known = navigationViews.find((entry) => entry.view === typed.toLowerCase());
-    if (!known) return fail(`Unknown view "${typed}"`);
+    if (!known) return fail(ctx.t("commands.error.unknownView", { view: typed }));
     return open(ctx, known.view);
   },
 };

@@ -6,19 +6,19 @@ import { selectedAccount } from "../resolve";
 /** Content, World and Server commands act on the selected instance. */
 export function requireInstance(ctx: CommandContext): Instance {
   const instance = ctx.state().instance;
-  if (!instance) throw new Error("No instance selected.");
+  if (!instance) throw new Error(ctx.t("commands.error.noInstance"));
   return instance;
 }
 
 export function requireModpack(ctx: CommandContext): Instance {
   const instance = requireInstance(ctx);
-  if ((instance.pack?.kind ?? "none") === "none") throw new Error(`${instance.name} is not a modpack instance.`);
+  if ((instance.pack?.kind ?? "none") === "none") throw new Error(ctx.t("commands.error.notModpack", { name: instance.name }));
   return instance;
 }
 
 export function requireSkinAccount(ctx: CommandContext): Account {
   const account = selectedAccount(ctx.state().accounts);
-  if (!account) throw new Error("No account signed in.");
-  if (account.kind !== "microsoft") throw new Error("Skins require a Microsoft account.");
+  if (!account) throw new Error(ctx.t("commands.error.noAccountSignedIn"));
+  if (account.kind !== "microsoft") throw new Error(ctx.t("commands.error.skinsNeedMicrosoft"));
   return account;
 }

@@ -4,7 +4,7 @@ import type { CommandContext } from "../../store/command_context";
 import { findByName } from "../resolve";
 import { listOf } from "../suggest";
 import { fail, ok, type CommandResult, type CommandDef } from "../types";
-import { counted, serverArg } from "./args";
+import { serverArg } from "./args";
 import { requireInstance } from "./preconditions";
 
 async function servers(ctx: CommandContext) {
@@ -16,7 +16,7 @@ function withServer(act: (ctx: CommandContext, instanceId: string, server: Serve
   return async (args, ctx) => {
     const { instance, servers: list } = await servers(ctx);
     const server = findByName(list, args.get("server") ?? "", (entry) => entry.name);
-    return server ? act(ctx, instance.id, server) : fail("No matching server.");
+    return server ? act(ctx, instance.id, server) : fail(ctx.t("commands.error.noServer"));
   };
 }
 
@@ -30,7 +30,7 @@ export const serverCommands: CommandDef[] = [
     async run(_args, ctx) {
       const { instance, servers: list } = await servers(ctx);
       ctx.nav("servers");
-      return ok(`${counted(list.length, "server")} in ${instance.name}`);
+      return ok(ctx.t("commands.result.serverList", { count: list.length, instance: instance.name }));
     },
   },
   {
@@ -41,7 +41,7 @@ export const serverCommands: CommandDef[] = [
     args: [serverArg],
     run: withServer(async (ctx, instanceId, server) => {
       ctx.play(instanceId, { kind: "server", ip: server.ip });
-      return ok(`Joining ${server.name}…`);
+      return ok(ctx.t("commands.result.joiningServer", { name: server.name }));
     }),
   },
   {
@@ -52,8 +52,15 @@ export const serverCommands: CommandDef[] = [
     args: [serverArg],
     run: withServer(async (ctx, _instanceId, server) => {
       const status = await ctx.api.pingServer(server.ip);
-      if (!status?.online) return fail(`${server.name} is offline.`);
-      return ok(`${server.name}: ${status.players_online}/${status.players_max} online · ${status.ping_ms}ms`);
+      if (!status?.online) return fail(ctx.t("commands.error.serverOffline", { name: server.name }));
+      return ok(
+        ctx.t("commands.result.serverPing", {
+          name: server.name,
+          online: String(status.players_online),
+          max: String(status.players_max),
+          ping: String(status.ping_ms),
+        }),
+      );
     }),
   },
 ];

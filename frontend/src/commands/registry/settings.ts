@@ -5,7 +5,7 @@ import { settingKeys } from "../value_rules";
 import { positional } from "./args";
 
 const keyNames = settingKeys.map((entry) => entry.key);
-const keyArg = positional("key", "enum", "setting key", { enumValues: keyNames });
+const keyArg = positional("key", "enum", "commands.args.settingKey", { enumValues: keyNames });
 
 export const settingsCommands: CommandDef[] = [
   {
@@ -13,16 +13,16 @@ export const settingsCommands: CommandDef[] = [
     group: "Settings",
     summary: "Change a launcher setting",
     keywords: "config preference option",
-    args: [keyArg, positional("value", "rest", "new value")],
+    args: [keyArg, positional("value", "rest", "commands.args.newValue")],
     run(args, ctx) {
       const key = args.get("key") ?? "";
       const entry = settingKeys.find((candidate) => candidate.key === key);
-      if (!entry) return fail(`Unknown key. Try one of: ${keyNames.slice(0, 8).join(", ")}…`);
+      if (!entry) return fail(ctx.t("commands.error.unknownSettingKey", { keys: keyNames.slice(0, 8).join(", ") }));
       const typed = args.get("value") ?? "";
       const answer = entry.rule(typed);
-      if ("error" in answer) return fail(answer.error);
+      if ("error" in answer) return fail(ctx.t(answer.error.key, answer.error.vars));
       ctx.applySettings({ [entry.field]: answer.value });
-      return ok(`Set ${key} = ${typed}.`);
+      return ok(ctx.t("commands.result.settingSet", { key, value: typed }));
     },
   },
   {
@@ -35,7 +35,7 @@ export const settingsCommands: CommandDef[] = [
       const key = args.get("key") ?? "";
       const entry = settingKeys.find((candidate) => candidate.key === key);
       const settings = ctx.state().settings;
-      if (!entry || !settings) return fail(`Unknown key "${key}".`);
+      if (!entry || !settings) return fail(ctx.t("commands.error.unknownKey", { key }));
       return ok(`${key} = ${JSON.stringify(settings[entry.field] ?? null)}`);
     },
   },
@@ -44,13 +44,13 @@ export const settingsCommands: CommandDef[] = [
     group: "Settings",
     summary: "Set the theme",
     keywords: "appearance dark light grey ocean mocha nord rose color mode",
-    args: [positional("theme", "enum", "theme name", { enumValues: themeIds })],
+    args: [positional("theme", "enum", "commands.args.theme", { enumValues: themeIds })],
     run(args, ctx) {
       const theme = args.get("theme") ?? "";
-      if (!isThemeId(theme)) return fail(`Unknown theme. Try: ${themeIds.join(", ")}`);
+      if (!isThemeId(theme)) return fail(ctx.t("commands.error.unknownTheme", { themes: themeIds.join(", ") }));
       // A coloured theme brings its own accent; a neutral one resets the accent to the default.
       ctx.applySettings({ theme, accent_color: themeAccent(theme) });
-      return ok(`Theme set to ${theme}.`);
+      return ok(ctx.t("commands.result.themeSet", { theme }));
     },
   },
   {
@@ -58,17 +58,17 @@ export const settingsCommands: CommandDef[] = [
     group: "Settings",
     summary: "Set the accent color (hex or 'default')",
     keywords: "color highlight tint",
-    args: [positional("color", "string", "#rrggbb or 'default'")],
+    args: [positional("color", "string", "commands.args.accentColor")],
     run(args, ctx) {
       const typed = args.get("color") ?? "";
       if (typed.toLowerCase() === "default") {
         ctx.applySettings({ accent_color: null });
-        return ok("Accent reset to default.");
+        return ok(ctx.t("commands.result.accentReset"));
       }
       const colour = typed.startsWith("#") ? typed : `#${typed}`;
-      if (!/^#[0-9a-f]{6}$/i.test(colour)) return fail("Expected a #rrggbb hex color.");
+      if (!/^#[0-9a-f]{6}$/i.test(colour)) return fail(ctx.t("commands.error.badAccent"));
       ctx.applySettings({ accent_color: colour });
-      return ok(`Accent set to ${colour}.`);
+      return ok(ctx.t("commands.result.accentSet", { color: colour }));
     },
   },
 ];

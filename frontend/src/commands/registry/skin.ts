@@ -4,7 +4,7 @@ import type { SavedSkin } from "../../api/commands.generated";
 import type { CommandContext } from "../../store/command_context";
 import { findByName } from "../resolve";
 import { fail, ok, type CommandResult, type CommandDef } from "../types";
-import { capeArg, counted, skinArg } from "./args";
+import { capeArg, skinArg } from "./args";
 import { requireSkinAccount } from "./preconditions";
 
 async function savedSkins(ctx: CommandContext): Promise<{ accountId: string; skins: SavedSkin[] }> {
@@ -17,7 +17,7 @@ function withSkin(act: (ctx: CommandContext, accountId: string, skin: SavedSkin)
   return async (args, ctx) => {
     const { accountId, skins } = await savedSkins(ctx);
     const skin = findByName(skins, args.get("skin") ?? "", (entry) => entry.name);
-    return skin ? act(ctx, accountId, skin) : fail("No matching skin.");
+    return skin ? act(ctx, accountId, skin) : fail(ctx.t("commands.error.noSkin"));
   };
 }
 
@@ -31,7 +31,7 @@ export const skinCommands: CommandDef[] = [
     async run(_args, ctx) {
       const { skins } = await savedSkins(ctx);
       ctx.nav("skin");
-      return ok(counted(skins.length, "saved skin"));
+      return ok(ctx.t("commands.result.skinList", { count: skins.length }));
     },
   },
   {
@@ -42,7 +42,7 @@ export const skinCommands: CommandDef[] = [
     args: [skinArg],
     run: withSkin(async (ctx, accountId, skin) => {
       await ctx.api.applySavedSkin(accountId, skin.id);
-      return ok(`Applied ${skin.name}.`);
+      return ok(ctx.t("commands.result.skinApplied", { name: skin.name }));
     }),
   },
   {
@@ -53,7 +53,7 @@ export const skinCommands: CommandDef[] = [
     args: [skinArg],
     run: withSkin(async (ctx, accountId, skin) => {
       await ctx.api.deleteSkin(accountId, skin.id);
-      return ok(`Deleted ${skin.name}.`);
+      return ok(ctx.t("commands.result.skinDeleted", { name: skin.name }));
     }),
   },
   {
@@ -67,13 +67,13 @@ export const skinCommands: CommandDef[] = [
       const wanted = args.get("cape") ?? "";
       if (wanted.toLowerCase() === "none") {
         await ctx.api.setCape(account.id, null);
-        return ok("Cape removed.");
+        return ok(ctx.t("commands.result.capeRemoved"));
       }
       const profile = await ctx.api.skinProfile(account.id);
       const cape = findByName(profile.capes ?? [], wanted, (entry) => entry.name);
-      if (!cape) return fail("No matching cape.");
+      if (!cape) return fail(ctx.t("commands.error.noCape"));
       await ctx.api.setCape(account.id, cape.id);
-      return ok(`Equipped ${cape.name}.`);
+      return ok(ctx.t("commands.result.capeEquipped", { name: cape.name }));
     },
   },
 ];

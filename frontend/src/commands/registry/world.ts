@@ -3,7 +3,7 @@ import type { CommandContext } from "../../store/command_context";
 import { findByName } from "../resolve";
 import { listOf } from "../suggest";
 import { fail, ok, type CommandResult, type CommandDef, type ParsedArgs } from "../types";
-import { counted, worldArg } from "./args";
+import { worldArg } from "./args";
 import { requireInstance } from "./preconditions";
 
 interface World {
@@ -20,7 +20,7 @@ function withWorld(act: (ctx: CommandContext, instanceId: string, world: World) 
   return async (args: ParsedArgs, ctx) => {
     const { instance, worlds: list } = await worlds(ctx);
     const world = findByName(list, args.get("world") ?? "", (entry) => entry.name);
-    return world ? act(ctx, instance.id, world) : fail("No matching world.");
+    return world ? act(ctx, instance.id, world) : fail(ctx.t("commands.error.noWorld"));
   };
 }
 
@@ -34,7 +34,7 @@ export const worldCommands: CommandDef[] = [
     async run(_args, ctx) {
       const { instance, worlds: list } = await worlds(ctx);
       ctx.nav("worlds");
-      return ok(`${counted(list.length, "world")} in ${instance.name}`);
+      return ok(ctx.t("commands.result.worldList", { count: list.length, instance: instance.name }));
     },
   },
   {
@@ -45,7 +45,7 @@ export const worldCommands: CommandDef[] = [
     args: [worldArg],
     run: withWorld(async (ctx, instanceId, world) => {
       ctx.play(instanceId, { kind: "world", folder: world.folder });
-      return ok(`Launching into ${world.name}…`);
+      return ok(ctx.t("commands.result.launchingWorld", { name: world.name }));
     }),
   },
   {
@@ -56,7 +56,7 @@ export const worldCommands: CommandDef[] = [
     args: [worldArg],
     run: withWorld(async (ctx, instanceId, world) => {
       const path = await ctx.api.backupWorld(instanceId, world.folder);
-      return ok(`Backed up ${world.name} → ${String(path ?? "")}`);
+      return ok(ctx.t("commands.result.worldBackedUp", { name: world.name, path: String(path ?? "") }));
     }),
   },
   {
@@ -67,7 +67,7 @@ export const worldCommands: CommandDef[] = [
     args: [worldArg],
     run: withWorld(async (ctx, instanceId, world) => {
       await ctx.api.deleteWorld(instanceId, world.folder);
-      return ok(`Deleted ${world.name}.`);
+      return ok(ctx.t("commands.result.worldDeleted", { name: world.name }));
     }),
   },
 ];

@@ -3,7 +3,7 @@
 // place) the panel draws nothing but keeps its results, filters and scroll positions.
 import { Search, SlidersHorizontal, Upload } from "lucide-react";
 import { useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode, type UIEvent } from "react";
-import { useT } from "../../i18n";
+import { formatNumber, useLocale, useT } from "../../i18n";
 import { PlainFailure } from "../plain_failure";
 import { FilterSidebar } from "./filter_sidebar";
 import { Spinner } from "./spinner";
@@ -78,6 +78,7 @@ export function BrowsePanel({
   autoFocus = false,
 }: BrowsePanelProps) {
   const t = useT();
+  const locale = useLocale();
   const search = usePagedSearch(fetchPage, query, `${resetKey}:${filters.filterKey}`, { enabled });
   const list = useRef<HTMLDivElement | null>(null);
   const positions = useRef(new Map<string, number>());
@@ -116,7 +117,14 @@ export function BrowsePanel({
             <Spinner size={20} />
           </div>
         ) : search.hits.length === 0 ? (
-          above ? null : (
+          // A failed load shows its error and a retry, never a loading text beside them.
+          above ? null : search.error ? (
+            <div className="browse-results-state">
+              <button type="button" className="btn btn-secondary btn-sm" onClick={search.retry}>
+                {t("browse.retry")}
+              </button>
+            </div>
+          ) : (
             <div className="browse-results-state text-muted">{query !== "" ? emptyText : startText}</div>
           )
         ) : (
@@ -167,7 +175,7 @@ export function BrowsePanel({
           onClick={() => filters.setSidebarOpen(!filters.sidebarOpen)}
         >
           <SlidersHorizontal size={15} aria-hidden="true" />
-          {filters.activeCount > 0 && <span className="browse-filter-badge">{filters.activeCount}</span>}
+          {filters.activeCount > 0 && <span className="browse-filter-badge">{formatNumber(filters.activeCount, locale)}</span>}
         </button>
         {onUpload && (
           <button

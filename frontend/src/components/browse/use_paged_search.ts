@@ -22,6 +22,8 @@ export interface PagedSearch {
   hasMore: boolean;
   error: string | null;
   onScroll: (event: UIEvent<HTMLElement>) => void;
+  /** Asks for the first page again after a failure. */
+  retry: () => void;
 }
 
 function readPage(answer: PageAnswer | null | undefined): { hits: BrowseHit[]; hasMore: boolean } {
@@ -61,6 +63,7 @@ export function usePagedSearch(
   { debounce = searchDebounce, enabled = true }: PagedSearchOptions = {},
 ): PagedSearch {
   const [results, setResults] = useState<Results>(idle);
+  const [attempt, setAttempt] = useState(0);
   const fetchRef = useRef(fetchPage);
   fetchRef.current = fetchPage;
   const generation = useRef(0);
@@ -95,7 +98,7 @@ export function usePagedSearch(
         });
     }, debounce);
     return () => clearTimeout(timer);
-  }, [query, resetKey, enabled, debounce, update]);
+  }, [query, resetKey, enabled, debounce, update, attempt]);
 
   const onScroll = useCallback(
     (event: UIEvent<HTMLElement>) => {
@@ -124,5 +127,6 @@ export function usePagedSearch(
     [update],
   );
 
-  return { ...results, onScroll };
+  const retry = useCallback(() => setAttempt((count) => count + 1), []);
+  return { ...results, onScroll, retry };
 }

@@ -6,6 +6,14 @@
 export const layerLevels = ["page", "dialog", "top", "palette"] as const;
 export type LayerLevel = (typeof layerLevels)[number];
 
+/**
+ * Whether a key event is Tab, with or without Shift. Told by the key's place as well as its
+ * value: WebKitGTK gives Shift+Tab (the keyboard's Left Tab) the key "Unidentified".
+ */
+export function isTabKey(event: Pick<KeyboardEvent, "key" | "code">): boolean {
+  return event.key === "Tab" || event.code === "Tab";
+}
+
 const candidates = [
   "a[href]",
   "area[href]",

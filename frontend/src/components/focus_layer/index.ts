@@ -1,3 +1,3 @@
 // Keyboard focus in layers: what the player sees on top holds the focus, what lies under is inert.
-export { layerLevels, type LayerLevel } from "./focus_rules";
-export { useFocusBase, useFocusLayer } from "./use_focus_layer";
+export { isTabKey, layerLevels, type LayerLevel } from "./focus_rules";
+export { layerLevelOf, moveFocusFrom, useFocusBase, useFocusLayer } from "./use_focus_layer";

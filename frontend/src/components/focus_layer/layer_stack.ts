@@ -1,7 +1,7 @@
 // The open focus layers of a document: the one on top holds the focus (Tab and Shift+Tab wrap
 // inside it), everything under it is inert, and a layer that closes gives the focus back to what
 // opened it. One stack per document, made when the first layer or page base asks for it.
-import { focusable, inertParts, markOf, returnTarget, startStop, tabStops, topLayer, wrapIndex, type FocusMark, type LayerLevel } from "./focus_rules";
+import { focusable, inertParts, isTabKey, markOf, returnTarget, startStop, tabStops, topLayer, wrapIndex, type FocusMark, type LayerLevel } from "./focus_rules";
 
 /** What had the focus when a layer was drawn: the opener, then the elements focused before it. */
 export interface FocusPlace {
@@ -98,6 +98,29 @@ export class LayerStack {
     return null;
   }
 
+  /** The level of the innermost layer that holds `element` ("page" for the page under them). */
+  levelOf(element: Element): LayerLevel {
+    let inner: Layer | null = null;
+    for (const layer of this.layers) {
+      if (layer.element.contains(element) && (inner === null || inner.element.contains(layer.element))) inner = layer;
+    }
+    return inner?.level ?? "page";
+  }
+
+  /**
+   * Moves the focus to the Tab stop after `element` (before it when `backwards`) among the stops
+   * of the top layer or, with none open, of the page: what Tab does from a control whose popup
+   * had the focus.
+   */
+  moveFrom(element: HTMLElement, backwards: boolean): void {
+    const top = this.top();
+    const stops = tabStops(top ? top.element : this.document.body);
+    if (stops.length === 0) return;
+    const at = stops.indexOf(element);
+    const index = at < 0 ? 0 : (at + (backwards ? -1 : 1) + stops.length) % stops.length;
+    stops[index].focus();
+  }
+
   private top(): Layer | null {
     return topLayer(this.layers);
   }
@@ -177,7 +200,7 @@ export class LayerStack {
   };
 
   private readonly onTabSeen = (event: KeyboardEvent) => {
-    if (event.key !== "Tab") return;
+    if (!isTabKey(event)) return;
     const top = this.top();
     const active = this.document.activeElement;
     this.tabbing = { backwards: event.shiftKey, fromTop: top !== null && active !== null && top.element.contains(active) };
@@ -188,7 +211,7 @@ export class LayerStack {
 
   // After the page's own handlers: a control that uses Tab itself (the palette's completion) wins.
   private readonly onTab = (event: KeyboardEvent) => {
-    if (event.key !== "Tab" || event.defaultPrevented || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (!isTabKey(event) || event.defaultPrevented || event.ctrlKey || event.altKey || event.metaKey) return;
     const top = this.top();
     if (top === null) return;
     const active = this.document.activeElement;

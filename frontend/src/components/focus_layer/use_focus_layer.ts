@@ -27,3 +27,13 @@ export function useFocusLayer(level: LayerLevel): (element: HTMLElement | null) 
     [place],
   );
 }
+
+/** The level of the layer that holds `element`, for a popup that opens from it. */
+export function layerLevelOf(element: Element): LayerLevel {
+  return layerStack(element.ownerDocument).levelOf(element);
+}
+
+/** Tab's move on from `element`, for a popup that took the focus from it and has closed. */
+export function moveFocusFrom(element: HTMLElement, backwards: boolean): void {
+  layerStack(element.ownerDocument).moveFrom(element, backwards);
+}

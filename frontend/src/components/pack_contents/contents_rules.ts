@@ -8,6 +8,7 @@ import type {
   FlavorGroupSpec,
   OptionalSpec,
 } from "../../api/commands.generated";
+import { withUnit } from "../../i18n";
 import { formatNumber } from "../../i18n/formats";
 
 /** The export tree and its file nodes (a node's `size` in bytes). */
@@ -72,10 +73,10 @@ export function nodeMatches(node: FileTreeNode, query: string): boolean {
 
 /** Whole bytes, whole kilobytes, or megabytes with one decimal, in the page's language. */
 export function formatSize(bytes: number, locale = "en"): string {
-  if (bytes < 1024) return `${bytes} B`;
-  if (bytes < 1024 * 1024) return `${Math.round(bytes / 1024)} KB`;
+  if (bytes < 1024) return withUnit(formatNumber(bytes, locale, { useGrouping: false }), "bytes", locale);
+  if (bytes < 1024 * 1024) return withUnit(formatNumber(Math.round(bytes / 1024), locale, { useGrouping: false }), "kilobytes", locale);
   const megabytes = Number((bytes / (1024 * 1024)).toFixed(1));
-  return `${formatNumber(megabytes, locale, { minimumFractionDigits: 1, maximumFractionDigits: 1, useGrouping: false })} MB`;
+  return withUnit(formatNumber(megabytes, locale, { minimumFractionDigits: 1, maximumFractionDigits: 1, useGrouping: false }), "megabytes", locale);
 }
 
 export function slugId(text: string, fallback: string): string {

@@ -1,7 +1,7 @@
 // A memory amount in MB: a number input with steps, its size in GB, and a slider below.
 import { Minus, Plus } from "lucide-react";
 import { useEffect, useId, useState, type CSSProperties } from "react";
-import { useLocale, useT } from "../../i18n";
+import { megabyteSymbol, useLocale, useT, withUnit } from "../../i18n";
 import { memoryStep } from "./constants";
 import { inputClass } from "./input_class";
 import { clamp, gigabytesText, wholeNumber } from "./numbers";
@@ -68,7 +68,7 @@ export function MemorySlider({ label, value, onChange, min, max, step = memorySt
               </button>
             </div>
           </div>
-          <span className="memory-slider-size">{`MB · ${gigabytesText(value, locale)} GB`}</span>
+          <span className="memory-slider-size">{`${megabyteSymbol(locale)} · ${withUnit(gigabytesText(value, locale), "gigabytes", locale)}`}</span>
         </div>
       </div>
       <input

@@ -3,6 +3,7 @@
 // closes it as a press outside does, and once it is gone the focus goes back to where it was
 // when the menu opened, unless the chosen entry has put it somewhere else meanwhile.
 import { useEffect, useRef, type RefObject } from "react";
+import { isTabKey } from "../focus_layer";
 
 export function useMenuKeys(menu: RefObject<HTMLElement | null>, onClose: () => void): void {
   const close = useRef(onClose);
@@ -21,7 +22,7 @@ export function useMenuKeys(menu: RefObject<HTMLElement | null>, onClose: () => 
       if (event.relatedTarget instanceof Node && !element.contains(event.relatedTarget)) focused = false;
     };
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Tab") {
+      if (isTabKey(event)) {
         event.preventDefault();
         close.current();
         return;

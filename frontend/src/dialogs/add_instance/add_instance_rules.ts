@@ -3,6 +3,7 @@
 import type { PackBranch, PackwizShare } from "../../api/commands.generated";
 import { buildSettings } from "../../build_settings";
 import type { PickerStatus } from "../../components/version_picker/picker_status";
+import { formatNumber, withUnit } from "../../i18n";
 
 /** A failed loader-version lookup ("error") blocks nothing: only an open or a negative answer does. */
 export function canCreateCustom(mc: string, status: PickerStatus, busy: boolean): boolean {
@@ -57,11 +58,12 @@ export function sharedPackTitle(share: SharedPack): string | null {
 
 const isMemory = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);
 
-/** "2048–4096 MB", "4096 MB", or null when neither bound is set. */
-export function memoryChip(share: SharedPack): string | null {
+/** "2048–4096 MB", "4096 MB", or null when neither bound is set, in the page's language. */
+export function memoryChip(share: SharedPack, locale = "en"): string | null {
   const low = isMemory(share.min_memory_mb) ? share.min_memory_mb : null;
   const high = isMemory(share.max_memory_mb) ? share.max_memory_mb : null;
-  if (low !== null && high !== null) return `${low}–${high} MB`;
+  const shown = (megabytes: number) => formatNumber(megabytes, locale, { useGrouping: false });
+  if (low !== null && high !== null) return withUnit(`${shown(low)}–${shown(high)}`, "megabytes", locale);
   const one = low ?? high;
-  return one === null ? null : `${one} MB`;
+  return one === null ? null : withUnit(shown(one), "megabytes", locale);
 }

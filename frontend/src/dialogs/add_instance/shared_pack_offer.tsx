@@ -1,7 +1,7 @@
 // A shared pack opened through a link or a share file, offered for install in place of the tabs.
 import { Copy, Loader2, Package } from "lucide-react";
 import { copyText } from "../../api";
-import { useT } from "../../i18n";
+import { useLocale, useT } from "../../i18n";
 import { useCopiedFlag } from "../use_copied_flag";
 import { memoryChip, sharedPackTitle, type SharedPack } from "./add_instance_rules";
 
@@ -15,7 +15,8 @@ export interface SharedPackOfferProps {
 export function SharedPackOffer({ share, busy, onInstall, onCancel }: SharedPackOfferProps) {
   const t = useT();
   const { copied, showCopied } = useCopiedFlag();
-  const memory = memoryChip(share);
+  const locale = useLocale();
+  const memory = memoryChip(share, locale);
   const jvmArgs = (share.jvm_args ?? []).join(" ");
 
   return (

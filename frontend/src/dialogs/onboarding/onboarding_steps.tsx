@@ -17,7 +17,7 @@ import { useEffect, useRef, useState, type ReactNode } from "react";
 import type { AccountStore, LauncherSettings } from "../../api/types";
 import { MicrosoftLogo } from "../../components/microsoft_logo";
 import { ColorPicker, inputClass, Select, ToggleRow } from "../../components/widgets";
-import { availableLanguages, languageOptionLabel, useT } from "../../i18n";
+import { availableLanguages, formatNumber, languageOptionLabel, useLocale, useT, withUnit } from "../../i18n";
 import { accentSwatches, customAccentKey, defaultAccent, pickerTheme, themeAccent, themeChoices, type ThemeId } from "../../theme";
 import { chosenGigabytes, deviceMemory, memoryChoices, recommendedGigabytes, type OnboardingStep } from "./onboarding_rules";
 
@@ -28,6 +28,8 @@ export interface StepProps {
   onMicrosoftLogin: () => void;
   onAddOffline: (username: string) => void;
   onOpenImport: () => void;
+  /** An offline account was added: its button, now disabled, gives up the focus to what goes on. */
+  onAdded?: () => void;
 }
 
 function StepHead({ icon: Icon, title, body }: { icon: LucideIcon; title: string; body: string }) {
@@ -113,6 +115,7 @@ function LayoutCard(props: { name: string; description: string; chosen: boolean;
 
 function MemoryStep({ settings, onPatch }: StepProps) {
   const t = useT();
+  const locale = useLocale();
   const chosen = chosenGigabytes(settings.default_max_memory_mb);
   const recommended = recommendedGigabytes(deviceMemory());
   return (
@@ -127,7 +130,7 @@ function MemoryStep({ settings, onPatch }: StepProps) {
             aria-pressed={gigabytes === chosen}
             onClick={() => onPatch({ default_max_memory_mb: gigabytes * 1024 })}
           >
-            <span className="onboarding-card-name">{`${gigabytes} GB`}</span>
+            <span className="onboarding-card-name">{withUnit(formatNumber(gigabytes, locale), "gigabytes", locale)}</span>
             {gigabytes === recommended && <span className="onboarding-badge">{t("onboarding.recommended")}</span>}
           </button>
         ))}
@@ -139,7 +142,7 @@ function MemoryStep({ settings, onPatch }: StepProps) {
 /** After an add, the button stays busy this long (the new account shows when the store arrives). */
 export const addOfflineBusyFor = 600;
 
-function SignInStep({ accounts, onMicrosoftLogin, onAddOffline }: StepProps) {
+function SignInStep({ accounts, onMicrosoftLogin, onAddOffline, onAdded }: StepProps) {
   const t = useT();
   const [name, setName] = useState("");
   const [busy, setBusy] = useState(false);
@@ -158,6 +161,7 @@ function SignInStep({ accounts, onMicrosoftLogin, onAddOffline }: StepProps) {
     setName("");
     setBusy(true);
     timer.current = setTimeout(() => setBusy(false), addOfflineBusyFor);
+    onAdded?.();
   };
   return (
     <>

@@ -1,7 +1,7 @@
 // The first start's walk through the launcher's main choices: a full-window page over everything,
 // left only by finishing (no close button, no Escape, no click outside); a focus layer, so that
 // nothing under it takes the focus or a key.
-import { useState } from "react";
+import { useRef, useState } from "react";
 import type { AccountStore, LauncherSettings } from "../../api/types";
 import { useFocusLayer } from "../../components/focus_layer";
 import { useT } from "../../i18n";
@@ -27,6 +27,7 @@ export function OnboardingWizard({ onFinish, ...stepProps }: OnboardingWizardPro
   const last = onboardingSteps.length - 1;
   const step = onboardingSteps[index];
   const layerRef = useFocusLayer("page");
+  const forwardButton = useRef<HTMLButtonElement | null>(null);
 
   const forward = () => {
     if (index < last) {
@@ -47,7 +48,7 @@ export function OnboardingWizard({ onFinish, ...stepProps }: OnboardingWizardPro
       <div className="onboarding-main">
         {/* Keyed so that each step enters with its animation. */}
         <div key={step} className="onboarding-step view-anim" data-step={step}>
-          <StepContent step={step} {...stepProps} />
+          <StepContent step={step} {...stepProps} onAdded={() => forwardButton.current?.focus()} />
         </div>
       </div>
       <div className="onboarding-foot">
@@ -72,7 +73,7 @@ export function OnboardingWizard({ onFinish, ...stepProps }: OnboardingWizardPro
             />
           ))}
         </div>
-        <button type="button" className="btn vizad-btn" onClick={forward}>
+        <button ref={forwardButton} type="button" className="btn vizad-btn" onClick={forward}>
           {index === 0 ? t("onboarding.getStarted") : index === last ? t("onboarding.finish") : t("common.next")}
         </button>
       </div>

@@ -1,7 +1,7 @@
 // The global files screen's left column: the profiles, the one edited marked, and the button that
 // starts a new one.
 import { Plus } from "lucide-react";
-import { useT } from "../../i18n";
+import { formatNumber, useLocale, useT } from "../../i18n";
 import { isEdited } from "./global_files_editor_rules";
 import type { GlobalFilesState } from "./global_files_editor_state";
 import { defaultProfileId } from "./global_files_rules";
@@ -14,11 +14,12 @@ export interface GlobalFilesProfileListProps {
 
 export function GlobalFilesProfileList({ state, onChoose, onCreate }: GlobalFilesProfileListProps) {
   const t = useT();
+  const locale = useLocale();
   const { profiles } = state;
   return (
     <section className="gf-profiles panel" aria-label={t("globalFiles.profiles")}>
       <h2 className="gf-section-title font-mc">
-        {t("globalFiles.profiles")} <span className="gf-count">{profiles.length}</span>
+        {t("globalFiles.profiles")} <span className="gf-count">{formatNumber(profiles.length, locale)}</span>
       </h2>
       <div className="gf-profile-list">
         {profiles.map((profile) => (

@@ -22,6 +22,7 @@ export function WindowSection({ instance, patch }: SectionHand) {
             value={resolution?.[0] ?? null}
             min={minWidth}
             placeholder="1280"
+            ariaLabel={t("ui.widthOf", { field: t("instanceSettings.window.resOverride") })}
             onChange={(width) => patch({ resolution: resolutionWithWidth(resolution, width) })}
           />
           <span className="muted">×</span>
@@ -29,6 +30,7 @@ export function WindowSection({ instance, patch }: SectionHand) {
             value={resolution?.[1] ?? null}
             min={minHeight}
             placeholder="720"
+            ariaLabel={t("ui.heightOf", { field: t("instanceSettings.window.resOverride") })}
             onChange={(height) => patch({ resolution: resolutionWithHeight(resolution, height) })}
           />
         </div>

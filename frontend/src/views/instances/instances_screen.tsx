@@ -20,6 +20,7 @@ import {
   folderDeletion,
   folderIdOf,
   newFolder,
+  shownCount,
   type InstanceFolder,
 } from "./sections";
 import { WindowedCards } from "./windowed_cards";
@@ -188,6 +189,12 @@ export function InstancesScreen(props: InstancesScreenProps) {
       {!embedded && <LibraryHead compact={compact} onCompact={setCompact} onNewFolder={createFolder} onAdd={props.onAdd} />}
 
       {tags.length > 0 && <TagRow tags={tags} filter={tagFilter} onFilter={setTagFilter} />}
+      {/* What a screen reader hears of the library as a whole, and again when a filter changes it. */}
+      <p className="visually-hidden" role="status">
+        {tagFilter === null
+          ? t("instances.libraryCount", { count: shownCount(sections) })
+          : t("instances.libraryFiltered", { count: shownCount(sections), total: instances.length, tag: tagFilter })}
+      </p>
 
       {sections.featured.length > 0 && (
         <section className="lx-section">

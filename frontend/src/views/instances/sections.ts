@@ -87,6 +87,13 @@ export function buildSections(
   return { featured, own, byFolder };
 }
 
+/** How many cards the sections show in all. */
+export function shownCount(sections: ScreenSections): number {
+  let count = sections.featured.length + sections.own.length;
+  for (const cards of sections.byFolder.values()) count += cards.length;
+  return count;
+}
+
 const nameOrder = (a: string, b: string) => a.toLowerCase().localeCompare(b.toLowerCase());
 
 /** How many leading cards of a section come before the dragged card. */

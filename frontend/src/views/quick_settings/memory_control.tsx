@@ -1,6 +1,6 @@
 // Maximum and minimum memory of the instance, in megabytes with the amount in gigabytes beside.
 import { gigabytesText, NumberField } from "../../components/widgets";
-import { useLocale, useT } from "../../i18n";
+import { useLocale, useT, withUnit } from "../../i18n";
 import type { QuickControlProps } from "./control_props";
 import { maxMemoryChange, maxMemoryLimits, minMemoryChange, minMemoryFloor, shownMemory } from "./quick_rules";
 
@@ -35,7 +35,7 @@ export function MemoryControl({ instance, settings, patch }: QuickControlProps) 
             step={512}
             ariaLabel={row.label}
           />
-          <span className="quick-memory-gb">{gigabytesText(row.value, locale)} GB</span>
+          <span className="quick-memory-gb">{withUnit(gigabytesText(row.value, locale), "gigabytes", locale)}</span>
         </div>
       ))}
     </div>

@@ -1,7 +1,7 @@
 // The schematics screen's title block and its one line of search, source tabs and buttons.
 import { FolderOpen, Plus, RefreshCw } from "lucide-react";
 import { SearchField, SegmentedControl, type SegmentOption } from "../../components/widgets";
-import { useT } from "../../i18n";
+import { formatNumber, useLocale, useT } from "../../i18n";
 import type { SourceTab } from "./screen_rules";
 
 export interface SchematicsHeaderProps {
@@ -22,11 +22,12 @@ export interface SchematicsHeaderProps {
 export function SchematicsHeader(props: SchematicsHeaderProps) {
   const { embedded, count, loading, tabs } = props;
   const t = useT();
+  const locale = useLocale();
   const options: SegmentOption<string>[] = tabs.map((tab) => ({
     id: tab.id,
     label: (
       <>
-        {tab.label} <span className="schematics-tab-count">{tab.count}</span>
+        {tab.label} <span className="schematics-tab-count">{formatNumber(tab.count, locale)}</span>
       </>
     ),
   }));

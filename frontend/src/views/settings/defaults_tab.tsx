@@ -57,6 +57,7 @@ export function DefaultsTab({ settings, defaults, save, resetCount, reset }: Tab
               value={pair?.[0] ?? null}
               min={minWidth}
               placeholder="1280"
+              ariaLabel={t("ui.widthOf", { field: t("settings.window.size") })}
               onChange={(value) => save({ default_resolution: nextResolution(settings.default_resolution, "width", value) })}
             />
             <span aria-hidden="true">×</span>
@@ -64,6 +65,7 @@ export function DefaultsTab({ settings, defaults, save, resetCount, reset }: Tab
               value={pair?.[1] ?? null}
               min={minHeight}
               placeholder="720"
+              ariaLabel={t("ui.heightOf", { field: t("settings.window.size") })}
               onChange={(value) => save({ default_resolution: nextResolution(settings.default_resolution, "height", value) })}
             />
           </div>
