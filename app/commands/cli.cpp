@@ -14,6 +14,7 @@
 #include "json/debug_text.hpp"
 #include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
+#include "self_update/install_place.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/data_dir.hpp"
 
@@ -127,6 +128,12 @@ Answer<CliStatus> cli_status_handler(const NoArgs&, Services& services) {
 Answer<std::string> install_cli_handler(const NoArgs&, Services& services) {
     const auto& executable = services.state.executable;
     if (!executable) return fail(executable.error());
+    // The package puts the program on PATH itself; a shim would outlive the package's removal.
+    if (self_update::managed_by_package_manager(*executable))
+        return fmt::format(
+            "vexora is installed by the package manager and already on PATH at {}; nothing to "
+            "install",
+            vexora::display_path(executable->parent_path() / "vexora"));
     auto home = shim_home();
     if (!home) return fail(home.error());
     std::filesystem::path folder = *home / ".local" / "bin";

@@ -50,7 +50,8 @@ inline constexpr SyncCommand cli_ready_command{cli_ready_handler};
 // {"installed": bool, "path": the first launcher's shim found or null}.
 Answer<CliStatus> cli_status_handler(const NoArgs& args, Services& services);
 inline constexpr SyncCommand cli_status_command{cli_status_handler};
-// Writes the shim for the executable that set-up found; answers its path with a hint.
+// Writes the shim for the executable that set-up found; answers its path with a hint. The
+// package manager's copy is on PATH already: it writes nothing and answers so.
 Answer<std::string> install_cli_handler(const NoArgs& args, Services& services);
 inline constexpr SyncCommand install_cli_command{install_cli_handler};
 // Deletes every launcher's shim; answers the path of the last one deleted. Other files there

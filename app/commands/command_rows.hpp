@@ -59,6 +59,7 @@ void command_rows(Rows& rows, const LaunchFlow& flow) {
     rows.inline_row("clear_ms_login_cookies", clear_ms_login_cookies_command);
     // Synchronous: launcher.
     rows.sync("update_block_reason", update_block_reason_command);
+    rows.sync("build_features", build_features_command);
     rows.sync("restart_app", restart_app_command);
     rows.sync("cli_ready", cli_ready_command);
     rows.sync("cli_status", cli_status_command);

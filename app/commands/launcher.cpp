@@ -1,6 +1,8 @@
 #include "app/commands/launcher.hpp"
 
+#include "app/commands/updates.hpp"
 #include "app/frame/app_control.hpp"
+#include "vexora/build_config.hpp"
 
 namespace app {
 
@@ -11,8 +13,13 @@ Answer<void> restart_app_handler(const NoArgs&, Services& services) {
     return {};
 }
 
-Answer<std::optional<std::string>> update_block_reason_handler(const NoArgs&, Services&) {
-    return std::nullopt;
+Answer<std::optional<std::string>> update_block_reason_handler(const NoArgs&, Services& services) {
+    return package_block_reason(services.state);
+}
+
+Answer<BuildFeatures> build_features_handler(const NoArgs&, Services& services) {
+    return BuildFeatures{!services.state.msa_client_id.empty(),
+                         !vexora::build::kDiscordAppId.empty()};
 }
 
 }  // namespace app

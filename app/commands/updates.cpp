@@ -29,6 +29,12 @@ std::string package_managed_text(const AppState& state) {
 
 }  // namespace
 
+std::optional<std::string> package_block_reason(const AppState& state) {
+    const auto& exe = state.executable;
+    if (!exe || !self_update::managed_by_package_manager(*exe)) return std::nullopt;
+    return package_managed_text(state);
+}
+
 self_update::UpdaterConfig updater_config(const AppState& state) {
     self_update::UpdaterConfig config;
     config.endpoints = {platform::load_endpoints(state.core.data_dir).maker_site +
@@ -77,10 +83,8 @@ CommandResult run_install_update(self_update::UpdaterConfig config, const std::s
 
 Deferred<void> install_update_handler(const InstallUpdateArgs& args, Services& services) {
     // The package manager's copy is never replaced behind its back: refused before any download.
-    if (const auto& exe = services.state.executable;
-        exe && self_update::managed_by_package_manager(*exe))
-        return
-            [text = package_managed_text(services.state)]() -> Answer<void> { return fail(text); };
+    if (auto reason = package_block_reason(services.state))
+        return [text = std::move(*reason)]() -> Answer<void> { return fail(text); };
     std::string operation_id = args.operation_id.value_or(kDefaultOperation);
     return [config = updater_config(services.state), operation_id = std::move(operation_id),
             host = job_host(services), main = &services.main]() mutable -> Answer<void> {

@@ -245,13 +245,6 @@ std::expected<void, std::string> register_link_scheme(const std::filesystem::pat
     return {};
 }
 
-bool runs_installed(const std::filesystem::path& executable) {
-    const std::filesystem::path entry = executable.parent_path() / ".." / "share" / "applications" /
-                                        (std::string(vexora::build::kAppIdentifier) + ".desktop");
-    std::error_code ec;
-    return std::filesystem::exists(entry, ec);
-}
-
 std::expected<std::filesystem::path, std::string> running_executable() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -49,12 +49,6 @@ std::expected<void, std::string> setup_data(AppState& state, Workers& workers,
 // (their failures are not reported). Fails when the desktop file cannot be written.
 std::expected<void, std::string> register_link_scheme(const std::filesystem::path& executable);
 
-// Whether `executable` runs from an installed place: the desktop entry installed with it,
-// <folder of the executable>/../share/applications/<application id>.desktop, exists. That entry
-// starts it and takes the link scheme already, so a start from there registers none of its own;
-// a start from a build tree or an unpacked folder still does.
-bool runs_installed(const std::filesystem::path& executable);
-
 // The Exec line's program as a desktop file writes it: quoted and escaped. None for a path
 // that a desktop file cannot hold (not UTF-8, or with control characters).
 std::optional<std::string> desktop_exec_program(const std::filesystem::path& executable);

@@ -11,6 +11,7 @@
 #include "app/commands/command_table.hpp"
 #include "app/frame/dispatcher.hpp"
 #include "app/frame/jobs.hpp"
+#include "app/frame/link_default.hpp"
 #include "app/frame/page_events.hpp"
 #include "app/frame/setup.hpp"
 #include "app/frame/workers.hpp"
@@ -26,6 +27,7 @@
 #include "app/shell/tray.hpp"
 #include "platform/process.hpp"
 #include "runtime/runtime.hpp"
+#include "self_update/install_place.hpp"
 #include "vexora-core/settings/store.hpp"
 #include "vexora/build_config.hpp"
 
@@ -103,17 +105,22 @@ std::expected<void, std::string> set_up(Application& app) {
 
     // A start without a registered link scheme still runs; links just do not reach it. Off the
     // main thread: its two helper programs would hold back the page, whose files this thread
-    // serves. An installed program's own desktop entry takes the links already.
+    // serves. The package's own desktop entry takes the links for its copy, which registers
+    // nothing but takes the default back from a user entry whose program is gone.
     const auto& executable = app.state.executable;
     auto executable_path = executable;
     const bool queued =
         app.runtime->blocking().submit([&app, executable_path = std::move(executable_path)] {
-            if (executable_path && runs_installed(*executable_path)) return;
-            auto registered = executable_path ? register_link_scheme(*executable_path)
-                                              : std::unexpected(executable_path.error());
-            if (!registered)
-                app.main.post(
-                    [&app, text = registered.error()] { app.trace.line("link-scheme", text); });
+            std::expected<void, std::string> done;
+            if (executable_path && self_update::managed_by_package_manager(*executable_path)) {
+                if (auto taken = take_back_link_default(); !taken)
+                    done = std::unexpected(std::move(taken).error());
+            } else {
+                done = executable_path ? register_link_scheme(*executable_path)
+                                       : std::unexpected(executable_path.error());
+            }
+            if (!done)
+                app.main.post([&app, text = done.error()] { app.trace.line("link-scheme", text); });
         });
     if (!queued) app.trace.line("link-scheme", "no thread for the link scheme's registration");
 

@@ -81,8 +81,9 @@ std::expected<MinisignKey, std::string> read_minisign_key(std::string_view encod
     return key;
 }
 
-std::expected<void, std::string> verify_minisign(const MinisignKey& key, std::string_view message,
-                                                 std::string_view encoded_signature) {
+std::expected<std::string, std::string> verify_minisign(const MinisignKey& key,
+                                                        std::string_view message,
+                                                        std::string_view encoded_signature) {
     const auto file = platform::decode_base64(encoded_signature);
     if (!file) return std::unexpected(std::string("the signature is not base64"));
     const auto rows = lines(*file);
@@ -115,7 +116,7 @@ std::expected<void, std::string> verify_minisign(const MinisignKey& key, std::st
     if (!global || global->size() != 64 ||
         !ed25519_verify(key.public_key, *global, std::string(signature) + std::string(trusted)))
         return std::unexpected(std::string("the signature's trusted comment does not verify"));
-    return {};
+    return std::string(trusted);
 }
 
 }  // namespace self_update

@@ -22,9 +22,11 @@ std::expected<MinisignKey, std::string> read_minisign_key(std::string_view encod
 // Checks `message` against a signature file (base64 of its text: untrusted comment, signature
 // line, trusted comment, global signature). Both the signature over the message ("Ed": the
 // message itself, "ED": its BLAKE2b-512 digest) and the global signature over the signature and
-// the trusted comment must verify with `key`, and the key ids must agree.
-std::expected<void, std::string> verify_minisign(const MinisignKey& key, std::string_view message,
-                                                 std::string_view encoded_signature);
+// the trusted comment must verify with `key`, and the key ids must agree. Answers the trusted
+// comment, which the signature vouches for.
+std::expected<std::string, std::string> verify_minisign(const MinisignKey& key,
+                                                        std::string_view message,
+                                                        std::string_view encoded_signature);
 
 // The key id as minisign shows it: 16 upper-case hexadecimal digits of the little-endian number.
 std::string key_id_text(const std::array<unsigned char, 8>& key_id);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <string_view>
 
 #include "json/codec.hpp"
 #include "json/reader_kind.hpp"
@@ -47,6 +48,16 @@ private:
 };
 
 DownloadFailure failed(std::string message) { return DownloadFailure{false, std::move(message)}; }
+
+// The release's trusted comment is "vexora <version> <target>": its second word.
+std::optional<std::string_view> signed_version(std::string_view comment) {
+    constexpr std::string_view kProduct = "vexora ";
+    if (!comment.starts_with(kProduct)) return std::nullopt;
+    comment.remove_prefix(kProduct.size());
+    const std::string_view version = comment.substr(0, comment.find(' '));
+    if (version.empty()) return std::nullopt;
+    return version;
+}
 
 }  // namespace
 
@@ -131,9 +142,20 @@ std::expected<std::string, DownloadFailure> Updater::download(
                     fmt::format("the update download {} failed: {}", update.url, error.message)));
         }
     }
-    if (auto verified = verify_minisign(key_, got->bytes, update.signature); !verified)
+    auto comment = verify_minisign(key_, got->bytes, update.signature);
+    if (!comment)
         return std::unexpected(failed(
-            fmt::format("the update package's signature does not verify: {}", verified.error())));
+            fmt::format("the update package's signature does not verify: {}", comment.error())));
+    // A package signed for another release would be installed and then offered again.
+    const auto version = signed_version(*comment);
+    if (!version)
+        return std::unexpected(
+            failed(fmt::format("the update package's signed comment {:?} names no version, "
+                               "not the announced {}",
+                               *comment, update.version)));
+    if (*version != update.version)
+        return std::unexpected(failed(fmt::format(
+            "the update package is version {}, not the announced {}", *version, update.version)));
     return std::move(got->bytes);
 }
 

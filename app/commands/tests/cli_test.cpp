@@ -125,6 +125,21 @@ TEST_F(Cli, InstallReportAndRemove) {
     EXPECT_FALSE(std::filesystem::exists(first()));
 }
 
+TEST_F(Cli, ThePackagesCopyIsOnPathAlready) {
+    const std::filesystem::path prefix = root_ / "usr";
+    put(prefix / "bin" / "vexora", "launcher");
+    put(prefix / "share" / "vexora" / "package-manager", "dpkg\n");
+    // Even while the package manager has replaced the running file.
+    for (const char* name : {"vexora", "vexora (deleted)"}) {
+        state_.executable = prefix / "bin" / name;
+        EXPECT_EQ(install(),
+                  "ok \"vexora is installed by the package manager and already on PATH at " +
+                      (prefix / "bin" / "vexora").string() + "; nothing to install\"");
+    }
+    EXPECT_FALSE(std::filesystem::exists(first()));
+    EXPECT_FALSE(std::filesystem::exists(home_ / ".local" / "bin"));
+}
+
 TEST_F(Cli, OtherFilesAtTheShimsPlaceAreLeftAlone) {
     const std::string mine = "#!/bin/sh\necho my own vexora tool\n";
     const std::string refused =

@@ -19,6 +19,7 @@ const std::set<std::string> kInline = {"stop",
 
 const std::set<std::string> kSynchronous = {
     "update_block_reason",
+    "build_features",
     "restart_app",
     "cli_ready",
     "cli_status",
@@ -191,7 +192,7 @@ const std::set<std::string> kAsynchronous = {
 
 TEST(CommandTable, HoldsExactlyTheNamesWithTheirKinds) {
     EXPECT_EQ(kInline.size(), 7u);
-    EXPECT_EQ(kSynchronous.size(), 58u);
+    EXPECT_EQ(kSynchronous.size(), 59u);
     EXPECT_EQ(kAsynchronous.size(), 107u);
     std::set<std::string> inline_names, sync_names, async_names;
     CommandTable table = shipped_command_table();
@@ -203,7 +204,7 @@ TEST(CommandTable, HoldsExactlyTheNamesWithTheirKinds) {
         EXPECT_GE(c.name.size(), 4u);
         EXPECT_LE(c.name.size(), 31u);
     }
-    EXPECT_EQ(table.size(), 172u);
+    EXPECT_EQ(table.size(), 173u);
     EXPECT_EQ(inline_names, kInline);
     EXPECT_EQ(sync_names, kSynchronous);
     EXPECT_EQ(async_names, kAsynchronous);

@@ -83,6 +83,11 @@ TEST_F(DispatcherTest, RunControlAnswers) {
     EXPECT_EQ(call("cancel_op", R"({"instanceId":"unknown","extra":[1,2]})"), "ok null");
     EXPECT_EQ(call("get_running"), "ok []");
     EXPECT_EQ(call("update_block_reason", R"({"anything":true})"), "ok null");
+    // Without a client id the page offers no Microsoft sign-in.
+    state_.msa_client_id.clear();
+    EXPECT_TRUE(call("build_features").starts_with(R"(ok {"microsoft_sign_in":false,)"));
+    state_.msa_client_id = "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0";
+    EXPECT_TRUE(call("build_features").starts_with(R"(ok {"microsoft_sign_in":true,)"));
     EXPECT_EQ(call("featured_packs").rfind("ok [{\"id\":\"vexora\"", 0), 0u);
     EXPECT_EQ(call("clear_ms_login_cookies"), "ok null");
     EXPECT_EQ(call("restart_app"), "err command restart_app is not available in this build");

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/commands/launch.hpp"
+#include "app/commands/launcher.hpp"
 #include "app/frame/app_control.hpp"
 #include "app/testing/scratch_home.hpp"
 #include "app/testing/test_doubles.hpp"
@@ -77,6 +78,14 @@ protected:
         if (!work) return "refused " + work.error();
         auto r = (*work)();
         return r ? "ok " + *r : "err " + r.error();
+    }
+
+    std::string block_reason() {
+        auto value = json::parse_value("{}");
+        Args a("update_block_reason", *value, false);
+        Services services{state_, events_, main_, workers_};
+        auto r = update_block_reason_command(a, services);
+        return r ? *r : "refused " + r.error();
     }
 
     bool registered(const std::string& id) {
@@ -183,40 +192,75 @@ TEST_F(UpdateCommands, AnInstallThatReturnsReportsDoneOrRestarts) {
     EXPECT_NE(events.back().find(R"("installing":true)"), std::string::npos);
 }
 
-TEST_F(UpdateCommands, ThePackageManagersCopyIsRefusedAtOnceInThePagesLanguage) {
-    // The server would offer a valid update: the refusal comes before any request.
+// Only the package's mark beside the program decides, whatever the permissions: a copy put
+// anywhere by hand updates itself.
+TEST_F(UpdateCommands, WhereACopyLiesDecidesWhetherItUpdatesItself) {
     serve("0.9.3", "/pkg", signer_.sign(package_));
     state_.update.pubkey = signer_.pubkey();
-    const auto folder = executable_.parent_path();
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
+    test_kit::write_file(data_ / "settings.json", R"({"locale": "en"})");
+    const std::string reason =
+        "This launcher was installed by the system's package manager and is updated through it.";
+    namespace fs = std::filesystem;
+    const auto mark = [](const fs::path& prefix) {
+        test_kit::write_file(prefix / "share" / "vexora" / "package-manager", "dpkg\n");
+    };
+    const struct {
+        const char* what;
+        fs::path exe;
+        bool marked;
+        bool read_only;  // as a root-owned folder is to the player
+    } cases[] = {
+        {"the package's prefix with its mark", root_ / "usr" / "bin" / "vexora", true, false},
+        {"the same, its folder not writable", root_ / "root" / "usr" / "bin" / "vexora", true,
+         true},
+        {"/opt without a mark", root_ / "opt" / "vexora" / "bin" / "vexora", false, false},
+        {"~/opt", home_ / "opt" / "vexora" / "vexora", false, false},
+        {"a checkout", root_ / "checkout" / "build" / "app" / "vexora", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        events_.clear();
+        test_kit::write_file(c.exe, "old launcher");
+        if (c.marked) mark(c.exe.parent_path().parent_path());
+        if (c.read_only) fs::permissions(c.exe.parent_path(), fs::perms(0555));
+        state_.executable = c.exe;
+
+        EXPECT_EQ(block_reason(), c.marked ? json_text(reason) : "null");
+        // The check still tells of the version either way.
+        EXPECT_TRUE(call("check_for_update", "{}")
+                        .starts_with(R"(ok {"available":true,"version":"0.9.3")"));
+        EXPECT_EQ(call("install_update", "{}"), c.marked ? "err " + reason : "ok null");
+        EXPECT_EQ(test_kit::contents(c.exe), c.marked ? "old launcher" : package_);
+        // The refusal comes before any request.
+        EXPECT_EQ(events_.all().empty(), c.marked);
+        if (c.read_only) fs::permissions(c.exe.parent_path(), fs::perms(0755));
+    }
+    EXPECT_FALSE(registered("launcher-update"));
+}
+
+TEST_F(UpdateCommands, ThePackageManagersTextIsInThePagesLanguage) {
+    executable_ = root_ / "usr" / "bin" / "vexora";
+    test_kit::write_file(executable_, "old launcher");
+    test_kit::write_file(root_ / "usr" / "share" / "vexora" / "package-manager", "dpkg\n");
+    state_.executable = executable_;
+    const std::string english =
+        "This launcher was installed by the system's package manager and is updated through it.";
     const struct {
         const char* settings;
-        const char* answer;
+        std::string answer;
     } cases[] = {
-        {R"({"locale": "en"})",
-         "err This launcher was installed by the system's package manager and is updated "
-         "through it."},
+        {R"({"locale": "en"})", english},
         {R"({"locale": "pt"})",
-         "err Este launcher foi instalado pelo gestor de pacotes do sistema e é atualizado "
-         "através dele."},
-        {R"({"locale": "ru"})",
-         "err This launcher was installed by the system's package manager and is updated "
-         "through it."},
+         "Este launcher foi instalado pelo gestor de pacotes do sistema e é atualizado através "
+         "dele."},
+        {R"({"locale": "ru"})", english},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
         test_kit::write_file(data_ / "settings.json", c.settings);
-        EXPECT_EQ(call("install_update", "{}"), c.answer);
+        EXPECT_EQ(block_reason(), json_text(c.answer));
+        EXPECT_EQ(call("install_update", "{}"), "err " + c.answer);
     }
-    EXPECT_TRUE(events_.all().empty());
-    EXPECT_FALSE(registered("launcher-update"));
-    EXPECT_EQ(test_kit::contents(executable_), "old launcher");
-    // The check still answers.
-    EXPECT_EQ(call("check_for_update", "{}").rfind(R"(ok {"available":true,"version":"0.9.3")", 0),
-              0u);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
 }
 
 }  // namespace

@@ -231,25 +231,5 @@ TEST_F(Setup, RegistersTheLinkScheme) {
     EXPECT_NE(refused.error().find("cannot stand in a desktop file"), std::string::npos);
 }
 
-// The link scheme is left to an installed program's own desktop entry, found from the folder of
-// the program as `cmake --install` lays the two out; a build tree still registers one.
-TEST_F(Setup, KnowsAnInstalledProgram) {
-    const std::filesystem::path prefix = root_ / "prefix", tree = root_ / "build-test";
-    std::filesystem::create_directories(prefix / "bin");
-    std::filesystem::create_directories(prefix / "share" / "applications");
-    std::ofstream(prefix / "share" / "applications" / "win.quorvant.vexora.desktop")
-        << "[Desktop Entry]\n";
-    std::filesystem::create_directories(tree / "bin");
-    // The name that the user's own registration writes is not the installed entry.
-    std::filesystem::create_directories(tree / "share" / "applications");
-    std::ofstream(tree / "share" / "applications" / "vexora.desktop") << "[Desktop Entry]\n";
-
-    EXPECT_TRUE(runs_installed(prefix / "bin" / "vexora"));
-    // Once an update has replaced the file, the system names it "... (deleted)".
-    EXPECT_TRUE(runs_installed(prefix / "bin" / "vexora (deleted)"));
-    EXPECT_FALSE(runs_installed(tree / "bin" / "vexora"));
-    EXPECT_FALSE(runs_installed(root_ / "elsewhere" / "vexora"));
-}
-
 }  // namespace
 }  // namespace app

@@ -35,6 +35,7 @@ export const installUpdate = (operationId: string | null = null) =>
   invoke("install_update", { operationId: operationId ?? null });
 export const restartApp = () => invoke("restart_app");
 export const updateBlockReason = () => invoke("update_block_reason");
+export const buildFeatures = () => invoke("build_features");
 export const cliReady = () => invoke("cli_ready");
 export const installCli = () => invoke("install_cli");
 export const uninstallCli = () => invoke("uninstall_cli");

@@ -32,6 +32,11 @@ export interface FeaturedServer {
   ip: string;
 }
 
+export interface BuildFeatures {
+  microsoft_sign_in: boolean;
+  discord_presence: boolean;
+}
+
 export interface CliReady {
   open: string | null;
   command: string | null;
@@ -918,6 +923,7 @@ export interface Commands {
   featured_packs: { args: Record<string, never>; answer: FeaturedPack[] };
   clear_ms_login_cookies: { args: Record<string, never>; answer: null };
   update_block_reason: { args: Record<string, never>; answer: string | null };
+  build_features: { args: Record<string, never>; answer: BuildFeatures };
   restart_app: { args: Record<string, never>; answer: null };
   cli_ready: { args: Record<string, never>; answer: CliReady };
   cli_status: { args: Record<string, never>; answer: CliStatus };

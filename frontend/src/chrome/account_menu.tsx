@@ -1,11 +1,12 @@
 // The account menu at the sidebar's foot: the button with the current account and the accounts
 // dialog, where accounts are chosen, added and removed.
 import { AlertTriangle, Check, ChevronsUpDown, Loader2, LogOut, RefreshCw, X } from "lucide-react";
-import { useEffect, useId, useRef, useState } from "react";
+import { Fragment, useEffect, useId, useRef, useState } from "react";
 import * as api from "../api";
 import type { Account, AccountStore } from "../api/types";
 import { useT } from "../i18n";
 import { AccountAvatar, accountName } from "./account_avatar";
+import { fullBuild, signInChoices, type BuildFeatures } from "../components/build_features";
 import { FrameDialog } from "../components/frame_dialog";
 import { MicrosoftLogo } from "../components/microsoft_logo";
 import { toast } from "../components/toasts";
@@ -94,6 +95,8 @@ export interface AccountButtonProps {
   onMicrosoftLogin: () => void;
   /** Resolves when the add has finished (a failure is the root's to report). */
   onAddOffline: (username: string) => Promise<unknown>;
+  /** What the build offers; a full build when not given. */
+  features?: BuildFeatures;
 }
 
 export function AccountButton(props: AccountButtonProps) {
@@ -132,6 +135,7 @@ export function AccountButton(props: AccountButtonProps) {
           onMicrosoftLogin={props.onMicrosoftLogin}
           onAddOffline={props.onAddOffline}
           onRecheck={() => setRecheck((count) => count + 1)}
+          features={props.features}
         />
       )}
     </>
@@ -153,10 +157,12 @@ export interface AccountsDialogProps {
   onMicrosoftLogin: () => void;
   onAddOffline: (username: string) => Promise<unknown>;
   onRecheck: () => void;
+  /** What the build offers: without its sign-in the offline account comes first. */
+  features?: BuildFeatures;
 }
 
 export function AccountsDialog(props: AccountsDialogProps) {
-  const { store, overridden, avatarVersion, statuses, checking } = props;
+  const { store, overridden, avatarVersion, statuses, checking, features = fullBuild } = props;
   const t = useT();
   const titleId = useId();
   const { closing, close } = useDelayedClose(props.onClose);
@@ -192,11 +198,24 @@ export function AccountsDialog(props: AccountsDialogProps) {
             ))}
           </ul>
         )}
-        <button type="button" className="btn btn-secondary accounts-microsoft" onClick={props.onMicrosoftLogin}>
-          <MicrosoftLogo size={16} />
-          {t("account.signInMicrosoft")}
-        </button>
-        <OfflineAccountForm onAddOffline={props.onAddOffline} />
+        {signInChoices(features).map((choice) =>
+          choice === "microsoft" ? (
+            <Fragment key={choice}>
+              <button
+                type="button"
+                className="btn btn-secondary accounts-microsoft"
+                disabled={!features.microsoft_sign_in}
+                onClick={props.onMicrosoftLogin}
+              >
+                <MicrosoftLogo size={16} />
+                {t("account.signInMicrosoft")}
+              </button>
+              {!features.microsoft_sign_in && <p className="accounts-offline-hint sign-in-unavailable">{t("error.plain.signIn.notConfigured")}</p>}
+            </Fragment>
+          ) : (
+            <OfflineAccountForm key={choice} onAddOffline={props.onAddOffline} />
+          ),
+        )}
       </div>
       <div className="dialog-actions accounts-foot">
         <button

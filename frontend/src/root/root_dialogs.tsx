@@ -1,5 +1,6 @@
 // The dialogs the root opens over the views, each drawn while its field of the state is set.
 import { useMemo, useState } from "react";
+import { useBuildFeatures } from "../components/build_features";
 import { AccountOverrideConfirm, overrideAccountName } from "../dialogs/account_override";
 import { createInstallRoad } from "../dialogs/add_instance/install_road";
 import type { RootActions } from "../store/actions";
@@ -36,6 +37,7 @@ export function RootDialogs({ state, store, actions, context }: RootDialogsProps
   const { patch } = store;
   const { appVersion } = state;
   const road = useMemo(() => createInstallRoad(store, actions), [store, actions]);
+  const features = useBuildFeatures();
   // The palette stays mounted once opened, as it was before its script was fetched on demand.
   const [paletteUsed, setPaletteUsed] = useState(false);
   if (state.paletteOpen && !paletteUsed) setPaletteUsed(true);
@@ -51,6 +53,7 @@ export function RootDialogs({ state, store, actions, context }: RootDialogsProps
           onAddOffline={(name) => void actions.addOfflineAccount(name)}
           onOpenImport={() => patch({ addInstanceOpen: true, importOnly: true })}
           onFinish={() => patch({ onboardingOpen: false })}
+          features={features}
         />
       )}
       {state.addInstanceOpen && (

@@ -1,6 +1,7 @@
 // The root's sidebar: the views, the running game, the active instance, in the advanced layout the
 // instance rail, and the account button at its foot.
 import { AccountButton } from "../chrome/account_menu";
+import { useBuildFeatures } from "../components/build_features";
 import { Sidebar } from "../chrome/sidebar";
 import type { RootActions } from "../store/actions";
 import { overrideAccount, selectedInstance, skinsAvailable } from "../store/derived";
@@ -16,6 +17,7 @@ export function RootSidebar({ state, store, actions }: { state: RootState; store
   const selected = selectedInstance(state);
   const override = overrideAccount(state);
   const advancedMode = settings?.advanced_mode === true;
+  const features = useBuildFeatures();
   return (
     <Sidebar
       view={view}
@@ -47,6 +49,7 @@ export function RootSidebar({ state, store, actions }: { state: RootState; store
           onRemove={actions.removeAccount}
           onMicrosoftLogin={actions.startMsLogin}
           onAddOffline={actions.addOfflineAccount}
+          features={features}
         />
       }
     />

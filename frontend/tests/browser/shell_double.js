@@ -814,6 +814,7 @@
 
     check_for_update: () => state.update,
     update_block_reason: () => null,
+    build_features: () => ({ microsoft_sign_in: true, discord_presence: true }),
     // The launcher settings page: its defaults, the cache and the tool's status.
     default_settings: () => startState().settings,
     cache_size: () => 4194304,

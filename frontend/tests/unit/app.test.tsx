@@ -220,6 +220,23 @@ describe("the frame inside the shell", () => {
     expect(shell.commands()).toContain("cli_ready");
   });
 
+  it("only tells of an update that something blocks, and never installs it", async () => {
+    const shell = installShellDouble(
+      answers({
+        get_settings: () => ({ ...storedSettings, auto_update: true }),
+        check_for_update: () => ({ available: true, version: "1.0.0" }),
+        update_block_reason: () => "This launcher was installed by the system's package manager and is updated through it.",
+        install_update: () => null,
+        set_menu_commands: () => null,
+        cli_ready: () => ({ open: null, command: null }),
+      }),
+    );
+    mount();
+    await eventually(() => expect(document.querySelector(".toast-stack")?.textContent).toContain("Version 1.0.0 is available."));
+    expect(shell.commands()).not.toContain("install_update");
+    expect(document.querySelector(".restart-prompt")).toBeNull();
+  });
+
   it("switches the language at once when a command line from outside changes it", async () => {
     const russian = translate("sidebar.settings", { locale: "ru" });
     expect(russian).not.toBe("Settings");

@@ -227,6 +227,26 @@ describe("the accounts dialog", () => {
   const rows = () =>
     [...document.querySelectorAll(".accounts-row")].map((row) => row.querySelector(".accounts-row-kind")?.textContent);
 
+  it.each([
+    ["with the build's sign-in", true, ["microsoft", "offline"]],
+    ["without it", false, ["offline", "microsoft"]],
+  ])("offers the sign-in choices %s in the order that works first", (_, signIn, order) => {
+    const given = props({ features: { microsoft_sign_in: signIn, discord_presence: true } });
+    render(<AccountButton {...given} />);
+    open();
+    const shown = [...document.querySelectorAll(".accounts-microsoft, .accounts-offline")].map((part) =>
+      part.classList.contains("accounts-microsoft") ? "microsoft" : "offline",
+    );
+    expect(shown).toEqual(order);
+    const microsoft = document.querySelector<HTMLButtonElement>(".accounts-microsoft")!;
+    expect(microsoft.disabled).toBe(!signIn);
+    click(microsoft);
+    expect(given.onMicrosoftLogin).toHaveBeenCalledTimes(signIn ? 1 : 0);
+    expect(document.querySelector(".sign-in-unavailable")?.textContent ?? null).toBe(
+      signIn ? null : "This build has no Microsoft sign-in",
+    );
+  });
+
   it("shows the empty text without accounts", () => {
     render(<AccountButton {...props()} />);
     open();

@@ -35,7 +35,7 @@ const catalogueKeys = readFileSync(resolve(__dirname, "fixtures/en_keys.txt"), "
 
 describe("the English dictionary", () => {
   it("holds exactly the catalogue's keys, each with a non-empty text", () => {
-    expect(catalogueKeys).toHaveLength(1806);
+    expect(catalogueKeys).toHaveLength(1807);
     // Nesting groups the keys of an inner object, so only the sets are compared.
     expect([...english.keys()].sort()).toEqual([...catalogueKeys].sort());
     const blank = [...english].filter(([, text]) => typeof text !== "string" || text.trim() === "");

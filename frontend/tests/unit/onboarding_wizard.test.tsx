@@ -117,6 +117,40 @@ describe("the onboarding wizard", () => {
     expect(button("Add").disabled).toBe(false);
   });
 
+  it("without the build's sign-in offers the offline account first and the Microsoft one as unavailable", () => {
+    const { props } = open({}, { features: { microsoft_sign_in: false, discord_presence: true } });
+    goTo("signin");
+    const microsoft = button("Sign in with Microsoft");
+    expect(microsoft.disabled).toBe(true);
+    click(microsoft);
+    expect(props.onMicrosoftLogin).not.toHaveBeenCalled();
+    const username = document.querySelector('input[aria-label="Username"]')!;
+    // In document order the offline form comes before the Microsoft button, then the reason.
+    expect(username.compareDocumentPosition(microsoft) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+    expect(microsoft.nextElementSibling?.textContent).toBe("This build has no Microsoft sign-in");
+  });
+
+  it("with the build's sign-in offers Microsoft first, enabled and without a reason", () => {
+    open({}, { features: { microsoft_sign_in: true, discord_presence: true } });
+    goTo("signin");
+    const microsoft = button("Sign in with Microsoft");
+    expect(microsoft.disabled).toBe(false);
+    const username = document.querySelector('input[aria-label="Username"]')!;
+    expect(microsoft.compareDocumentPosition(username) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+    expect(text()).not.toContain("This build has no Microsoft sign-in");
+  });
+
+  it("without the build's Discord id shows Rich Presence off and unavailable", () => {
+    const { props } = open({ discord_rpc: true }, { features: { microsoft_sign_in: true, discord_presence: false } });
+    goTo("rpc");
+    const toggle = document.querySelector<HTMLButtonElement>(".onboarding [role='switch']")!;
+    expect(toggle.getAttribute("aria-checked")).toBe("false");
+    expect(toggle.disabled).toBe(true);
+    click(toggle);
+    expect(props.onPatch).not.toHaveBeenCalledWith({ discord_rpc: true });
+    expect(text()).toContain("This build has no Discord Rich Presence");
+  });
+
   it("names the Microsoft button by whether accounts exist", () => {
     open({}, { accounts: { accounts: [accountOf({ id: "1", username: "Steve", kind: "offline" })], selected: "1" } });
     goTo("signin");

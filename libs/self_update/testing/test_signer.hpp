@@ -15,8 +15,11 @@ public:
     // Base64 of the public key file.
     const std::string& pubkey() const { return pubkey_; }
     // Base64 of the signature file of `message`; `legacy` signs the message itself, not its hash.
+    // The trusted comment by default is that of the release the tests announce.
     std::string sign(std::string_view message, bool legacy = false,
-                     std::string_view trusted_comment = "timestamp:1767225600") const;
+                     std::string_view trusted_comment = kRelease) const;
+
+    static constexpr std::string_view kRelease = "vexora 0.9.3 linux-x86_64";
 
 private:
     test_kit::TempDir dir_{"vexora-signer"};

@@ -57,8 +57,8 @@ TEST(Minisign, VerifiesHashedAndLegacySignaturesAndRefusesEveryAlteration) {
     const std::string hashed = signer.sign(package);
     const std::string legacy = signer.sign(package, true);
 
-    EXPECT_TRUE(verify_minisign(key, package, hashed));
-    EXPECT_TRUE(verify_minisign(key, package, legacy));
+    EXPECT_EQ(verify_minisign(key, package, hashed), TestSigner::kRelease);
+    EXPECT_EQ(verify_minisign(key, package, legacy), TestSigner::kRelease);
 
     std::string tampered = package;
     tampered[5] ^= 1;

@@ -222,6 +222,12 @@ TEST_F(UpdaterTest, RefusedPackagesLeaveTheExecutableUntouched) {
          "package"},
         {"another key", "/pkg", stranger.sign(package_),
          "the update package's signature does not verify: the package was signed with key"},
+        {"signed as another release", "/pkg",
+         signer_.sign(package_, false, "vexora 0.9.2 linux-x86_64"),
+         "the update package is version 0.9.2, not the announced 0.9.3"},
+        {"signed without a version", "/pkg", signer_.sign(package_, false, "timestamp:1767225600"),
+         "the update package's signed comment \"timestamp:1767225600\" names no version, not the "
+         "announced 0.9.3"},
         {"missing package", "/none", signer_.sign(package_),
          "the update download failed: " + server_.url("/none") + " -> 404 Not Found"},
         {"over the size cap", "/pkg", signer_.sign(package_),

@@ -13,8 +13,9 @@ import {
   Star,
   type LucideIcon,
 } from "lucide-react";
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { Fragment, useEffect, useRef, useState, type ReactNode } from "react";
 import type { AccountStore, LauncherSettings } from "../../api/types";
+import { fullBuild, signInChoices, type BuildFeatures } from "../../components/build_features";
 import { MicrosoftLogo } from "../../components/microsoft_logo";
 import { ColorPicker, inputClass, Select, ToggleRow } from "../../components/widgets";
 import { availableLanguages, formatNumber, languageOptionLabel, useLocale, useT, withUnit } from "../../i18n";
@@ -30,6 +31,8 @@ export interface StepProps {
   onOpenImport: () => void;
   /** An offline account was added: its button, now disabled, gives up the focus to what goes on. */
   onAdded?: () => void;
+  /** What the build offers; a full build when not given. */
+  features?: BuildFeatures;
 }
 
 function StepHead({ icon: Icon, title, body }: { icon: LucideIcon; title: string; body: string }) {
@@ -142,8 +145,9 @@ function MemoryStep({ settings, onPatch }: StepProps) {
 /** After an add, the button stays busy this long (the new account shows when the store arrives). */
 export const addOfflineBusyFor = 600;
 
-function SignInStep({ accounts, onMicrosoftLogin, onAddOffline, onAdded }: StepProps) {
+function SignInStep({ accounts, onMicrosoftLogin, onAddOffline, onAdded, features = fullBuild }: StepProps) {
   const t = useT();
+  const signIn = features.microsoft_sign_in;
   const [name, setName] = useState("");
   const [busy, setBusy] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -178,29 +182,37 @@ function SignInStep({ accounts, onMicrosoftLogin, onAddOffline, onAdded }: StepP
             ))}
           </ul>
         )}
-        <button type="button" className="btn btn-secondary" onClick={onMicrosoftLogin}>
-          <MicrosoftLogo size={16} />
-          {list.length === 0 ? t("account.signInMicrosoft") : t("account.addAnotherMicrosoft")}
-        </button>
-        <div className="field">
-          <div className="field-label">{t("account.addOffline")}</div>
-          <div className="onboarding-row">
-            <input
-              className={inputClass}
-              value={name}
-              spellCheck={false}
-              placeholder={t("account.username")}
-              aria-label={t("account.username")}
-              onChange={(event) => setName(event.target.value)}
-              onKeyDown={(event) => {
-                if (event.key === "Enter") add();
-              }}
-            />
-            <button type="button" className="btn vizad-btn" disabled={busy || name.trim() === ""} onClick={add}>
-              {t("common.add")}
-            </button>
-          </div>
-        </div>
+        {signInChoices(features).map((choice) =>
+          choice === "microsoft" ? (
+            <Fragment key={choice}>
+              <button type="button" className="btn btn-secondary" disabled={!signIn} onClick={onMicrosoftLogin}>
+                <MicrosoftLogo size={16} />
+                {list.length === 0 ? t("account.signInMicrosoft") : t("account.addAnotherMicrosoft")}
+              </button>
+              {!signIn && <p className="onboarding-muted sign-in-unavailable">{t("error.plain.signIn.notConfigured")}</p>}
+            </Fragment>
+          ) : (
+            <div key={choice} className="field">
+              <div className="field-label">{t("account.addOffline")}</div>
+              <div className="onboarding-row">
+                <input
+                  className={inputClass}
+                  value={name}
+                  spellCheck={false}
+                  placeholder={t("account.username")}
+                  aria-label={t("account.username")}
+                  onChange={(event) => setName(event.target.value)}
+                  onKeyDown={(event) => {
+                    if (event.key === "Enter") add();
+                  }}
+                />
+                <button type="button" className="btn vizad-btn" disabled={busy || name.trim() === ""} onClick={add}>
+                  {t("common.add")}
+                </button>
+              </div>
+            </div>
+          ),
+        )}
         <p className="onboarding-muted">{t("onboarding.signInLater")}</p>
       </div>
     </>
@@ -210,6 +222,7 @@ function SignInStep({ accounts, onMicrosoftLogin, onAddOffline, onAdded }: StepP
 export function StepContent({ step, ...props }: StepProps & { step: OnboardingStep }): ReactNode {
   const t = useT();
   const { settings, onPatch } = props;
+  const presence = (props.features ?? fullBuild).discord_presence;
   switch (step) {
     case "welcome":
       return (
@@ -296,9 +309,11 @@ export function StepContent({ step, ...props }: StepProps & { step: OnboardingSt
             <ToggleRow
               label={t("onboarding.rpcToggle")}
               description={t("onboarding.rpcToggleDesc")}
-              checked={settings.discord_rpc === true}
+              checked={presence && settings.discord_rpc === true}
+              disabled={!presence}
               onChange={(on) => onPatch({ discord_rpc: on })}
             />
+            {!presence && <p className="onboarding-muted">{t("onboarding.rpcUnavailable")}</p>}
           </div>
         </>
       );

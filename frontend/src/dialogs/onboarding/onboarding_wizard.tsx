@@ -3,6 +3,7 @@
 // nothing under it takes the focus or a key.
 import { useRef, useState } from "react";
 import type { AccountStore, LauncherSettings } from "../../api/types";
+import type { BuildFeatures } from "../../components/build_features";
 import { useFocusLayer } from "../../components/focus_layer";
 import { useT } from "../../i18n";
 import { markOnboarded, onboardingSteps } from "./onboarding_rules";
@@ -19,6 +20,8 @@ export interface OnboardingWizardProps {
   /** Opens the add-instance dialog on its import page, over the wizard. */
   onOpenImport: () => void;
   onFinish: () => void;
+  /** What the build offers: the sign-in that works comes first; a full build when not given. */
+  features?: BuildFeatures;
 }
 
 export function OnboardingWizard({ onFinish, ...stepProps }: OnboardingWizardProps) {
