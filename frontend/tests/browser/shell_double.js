@@ -14,6 +14,8 @@
 //   appendLog(instanceId, text) the instance's log grows (what tail_log reads on from); with
 //                               `state.logWindow` set, reads of a longer log take only its end
 //   find(cmd, args?)            the recorded requests of cmd whose arguments include `args`
+//   thumbnails()                the screenshot_thumb requests in order, each with `onScreen`:
+//                               whether its tile showed in the main area when it was asked for
 // The content and modpack commands answer from `state.content` (instance id to its rows),
 // `state.projects` (search hits, details and versions of the mod platforms), `state.packs`
 // (modpack hits, versions, preflights and flavor groups), `state.exportConfigs` and
@@ -336,6 +338,17 @@
     ];
   }
 
+  // `count` screenshots of the selected instance, one a minute, newest first, none starred.
+  function manyScreenshotsScenario(count) {
+    return (state) => {
+      const newest = Date.UTC(2025, 5, 1);
+      state.screenshots = Array.from({ length: count }, (_, i) => {
+        const name = `shot-${String(i).padStart(5, "0")}.png`;
+        return { name, path: `/data/instances/own/minecraft/screenshots/${name}`, modified: newest - i * 60_000, size: 2457600 + i, instance: "own", starred: false };
+      });
+    };
+  }
+
   // The selected instance's content for its share; with "shared" it is already live on GitHub,
   // a token is stored, and the difference holds entries of all three kinds.
   function shareScenario(state) {
@@ -404,6 +417,8 @@
     share: shareScenario,
     shared: sharedScenario,
     screenshots: screenshotsScenario,
+    "screenshots-1000": manyScreenshotsScenario(1000),
+    "screenshots-10000": manyScreenshotsScenario(10_000),
     worlds: worldsScenario,
     "global-files": globalFilesScenario,
     // Windows refuses symbolic links.
@@ -1146,8 +1161,20 @@
     return Object.keys(wanted).every((key) => includes(args[key], wanted[key]));
   }
 
+  // Each thumbnail asked for, in order, with whether its tile showed in the main area then.
+  const thumbnails = [];
+  function recordThumbnail({ path, large }) {
+    const name = String(path).split("/").pop();
+    const tile = [...document.querySelectorAll(".shot-tile-open")].find((node) => node.getAttribute("aria-label") === name);
+    const area = document.querySelector("main")?.getBoundingClientRect();
+    const box = tile?.getBoundingClientRect();
+    const onScreen = !!area && !!box && box.bottom > area.top && box.top < area.bottom && box.top < window.innerHeight;
+    thumbnails.push({ path, large, onScreen });
+  }
+
   window.__shell = {
     state,
+    thumbnails: () => copy(thumbnails),
     emit,
     hold(cmd) {
       if (!holding.has(cmd)) holding.set(cmd, []);
@@ -1176,6 +1203,7 @@
           // The real handler receives a copy, never the page's own object.
           const request = copy(message);
           requests.push(request);
+          if (request.cmd === "screenshot_thumb") recordThumbnail(request.args ?? {});
           const queue = holding.get(request.cmd);
           if (queue) {
             queue.push(request);

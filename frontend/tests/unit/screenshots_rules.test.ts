@@ -21,14 +21,16 @@ describe("the thumbnail queue", () => {
     const source = createThumbSource(thumbs.fetchThumb);
     for (const path of ["a", "b", "c", "d"]) source.load(path, false).catch(() => undefined);
     void source.load("d", true);
-    expect(thumbs.asked()).toEqual(["a:s", "b:s"]);
-
-    thumbs.calls[0].answer("/t/a");
     await flush();
-    expect(thumbs.asked()).toEqual(["a:s", "b:s", "d:l"]);
+    expect(thumbs.asked()).toEqual(["d:l", "a:s"]);
+    void source.load("e", true);
+
+    thumbs.calls[0].answer("/t/d");
+    await flush();
+    expect(thumbs.asked()).toEqual(["d:l", "a:s", "e:l"]);
     thumbs.calls[1].fail("no decoder");
     await flush();
-    expect(thumbs.asked()).toEqual(["a:s", "b:s", "d:l", "c:s"]);
+    expect(thumbs.asked()).toEqual(["d:l", "a:s", "e:l", "b:s"]);
   });
 
   it("asks for each path and size once, and keeps the answer for later requests", async () => {
@@ -37,16 +39,17 @@ describe("the thumbnail queue", () => {
     const first = source.load("a", false);
     const second = source.load("a", false);
     void source.load("a", true);
-    expect(thumbs.asked()).toEqual(["a:s", "a:l"]);
+    await flush();
+    expect(thumbs.asked()).toEqual(["a:l", "a:s"]);
     expect(source.cached("a", false)).toBeNull();
 
-    thumbs.calls[0].answer("/t/a-small");
+    thumbs.calls[1].answer("/t/a-small");
     expect(await first).toBe("/t/a-small");
     expect(await second).toBe("/t/a-small");
     expect(source.cached("a", false)).toBe("/t/a-small");
     expect(source.cached("a", true)).toBeNull();
     expect(await source.load("a", false)).toBe("/t/a-small");
-    expect(thumbs.asked()).toEqual(["a:s", "a:l"]);
+    expect(thumbs.asked()).toEqual(["a:l", "a:s"]);
   });
 
   it("keeps no failure: a later request asks again, and a failure frees its place", async () => {
@@ -54,6 +57,7 @@ describe("the thumbnail queue", () => {
     const source = createThumbSource(thumbs.fetchThumb, 1);
     const failing = source.load("a", false);
     void source.load("b", false);
+    await flush();
     thumbs.calls[0].fail("broken file");
     await expect(failing).rejects.toBe("broken file");
     await flush();
@@ -64,6 +68,50 @@ describe("the thumbnail queue", () => {
     expect(thumbs.asked()).toEqual(["a:s", "b:s", "a:s"]);
   });
 
+  it("asks for what shows first, nearest next, and never for a tile that went before its turn", async () => {
+    const thumbs = fakeThumbs();
+    const source = createThumbSource(thumbs.fetchThumb);
+    // Tiles by their distance from the view, which scrolling changes.
+    const places = new Map<string, number>();
+    const wish = (path: string) => source.want(path, false, () => places.get(path) ?? Infinity);
+    const wishes = new Map(["a", "b", "c", "d", "e", "f", "g"].map((path, at) => {
+      places.set(path, at < 2 ? 0 : 100 * at);
+      return [path, wish(path)];
+    }));
+    await flush();
+    expect(thumbs.asked()).toEqual(["a:s", "b:s"]);
+
+    // A jump: c and d scrolled far away and went; g and f show now, f above g.
+    for (const gone of ["c", "d"]) wishes.get(gone)!.drop();
+    places.set("f", 0);
+    places.set("g", 0);
+    places.set("e", 40);
+    thumbs.calls[0].answer("/t/a");
+    thumbs.calls[1].answer("/t/b");
+    await flush();
+    expect(thumbs.asked()).toEqual(["a:s", "b:s", "f:s", "g:s"]);
+    thumbs.calls[2].answer("/t/f");
+    thumbs.calls[3].answer("/t/g");
+    await flush();
+    expect(thumbs.asked()).toEqual(["a:s", "b:s", "f:s", "g:s", "e:s"]);
+    thumbs.calls[4].answer("/t/e");
+    await flush();
+    expect(thumbs.asked()).toHaveLength(5);
+
+    // A request kept by a second asker stays when the first drops it; asked again once both went.
+    const first = wish("c");
+    const second = wish("c");
+    first.drop();
+    await flush();
+    expect(thumbs.asked().at(-1)).toBe("c:s");
+    const once = wish("d");
+    once.drop();
+    wish("d");
+    await flush();
+    expect(thumbs.asked().filter((call) => call === "d:s")).toHaveLength(1);
+    second.drop();
+  });
+
   it("counts a fetch that throws at once as a failure and goes on", async () => {
     const asked: string[] = [];
     const source = createThumbSource((path) => {
@@ -72,6 +120,7 @@ describe("the thumbnail queue", () => {
       return Promise.resolve(`/t/${path}`);
     });
     await expect(source.load("bad", false)).rejects.toThrow("refused");
+    await flush();
     expect(await source.load("good", false)).toBe("/t/good");
     expect(asked).toEqual(["bad", "good"]);
   });

@@ -27,6 +27,20 @@ export interface WindowedCardsProps {
   shown?: boolean;
   /** Keys of items drawn wherever they are: a card being dragged must outlive its drag. */
   keep?: readonly string[];
+  /** The tracks, gap and unmeasured row height of another list than the library's cards. */
+  geometry?: (list: HTMLElement, width: number) => ListGeometry;
+}
+
+export interface ListGeometry {
+  columns: number;
+  gap: number;
+  /** A row's height until it is measured. */
+  estimate: number;
+}
+
+function cardGeometry(layout: CardLayout, width: number): ListGeometry {
+  const columns = columnsFor(layout, width);
+  return { columns, gap: gapFor(layout), estimate: estimatedRowHeight(layout, width, columns) };
 }
 
 type Plan = { columns: number; parts: WindowPart[] };
@@ -59,18 +73,18 @@ function viewOf(list: HTMLElement, scroller: HTMLElement | null): { top: number;
   return { top: (top - box.top) / scale, bottom: (bottom - box.top) / scale };
 }
 
-export function WindowedCards({ className, layout, keys, renderItem, shown = true, keep = [] }: WindowedCardsProps) {
+export function WindowedCards({ className, layout, keys, renderItem, shown = true, keep = [], geometry }: WindowedCardsProps) {
   const list = useRef<HTMLDivElement | null>(null);
   const scroller = useRef<HTMLElement | null>(null);
-  // Row heights by the keys of the row's items, for one width and layout, and the height of a row
-  // not measured yet.
-  const heights = useRef({ width: -1, layout, byRow: new Map<string, number>(), estimate: 0 });
+  // Row heights by the keys of the row's items, for one width, layout, track count and gap, and
+  // the height of a row not measured yet.
+  const heights = useRef({ width: -1, layout, columns: 0, gap: 0, byRow: new Map<string, number>(), estimate: 0 });
   const focused = useRef<string | null>(null);
   const wasShown = useRef(shown);
   const folding = useRef(false);
   const [plan, setPlan] = useState<Plan | null>(null);
-  const latest = useRef({ layout, keys, shown, keep });
-  latest.current = { layout, keys, shown, keep };
+  const latest = useRef({ layout, keys, shown, keep, geometry });
+  latest.current = { layout, keys, shown, keep, geometry };
 
   const count = keys.length;
   const columns = plan?.columns ?? 1;
@@ -84,16 +98,15 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
   recompute.current = () => {
     const element = list.current;
     if (!element) return;
-    const { layout: shape, keys: items, shown: open, keep: held } = latest.current;
+    const { layout: shape, keys: items, shown: open, keep: held, geometry: shapeOf } = latest.current;
     const width = element.offsetWidth;
-    const across = columnsFor(shape, width);
+    const { columns: across, gap, estimate: guess } = shapeOf ? shapeOf(element, width) : cardGeometry(shape, width);
     const cache = heights.current;
-    if (cache.width !== width || cache.layout !== shape) {
-      heights.current = { width, layout: shape, byRow: new Map(), estimate: estimatedRowHeight(shape, width, across) };
+    if (cache.width !== width || cache.layout !== shape || cache.columns !== across || cache.gap !== gap) {
+      heights.current = { width, layout: shape, columns: across, gap, byRow: new Map(), estimate: guess };
     }
     const { byRow, estimate } = heights.current;
     const rowHeight = (row: number) => byRow.get(rowKey(row, across, items)) ?? estimate;
-    const gap = gapFor(shape);
     const view = viewOf(element, scroller.current);
     const rows = Math.ceil(items.length / across);
     let next: WindowPart[];
@@ -135,7 +148,7 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
   useLayoutEffect(() => {
     const element = list.current;
     const cache = heights.current;
-    if (element && plan && cache.width === element.offsetWidth && cache.layout === layout) {
+    if (element && plan && cache.width === element.offsetWidth && cache.layout === layout && cache.columns === plan.columns) {
       const children = [...element.children].filter((child) => !child.classList.contains(spacerClass));
       const box = element.getBoundingClientRect();
       const scale = box.width / Math.max(1, element.offsetWidth);

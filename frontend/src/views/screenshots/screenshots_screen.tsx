@@ -1,13 +1,14 @@
 // The view `screenshots`: the grid of one or all instances' screenshots and the viewer on one
-// of them. Stars and deletions show at once; a failed one reloads the list.
+// of them. Stars and deletions show at once; a failed one reloads the list. The grid draws only
+// the rows in and near the view, as the instance library does.
 import { Image as ImageIcon } from "lucide-react";
 import { useCallback, useEffect, useMemo, useState } from "react";
 import { openDir, openFile } from "../../api/app";
 import { deleteScreenshot, toggleStar } from "../../api/worlds";
 import { toast } from "../../components/toasts";
-import { progressiveStep, useProgressiveList } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
+import { WindowedCards, type ListGeometry } from "../instances/windowed_cards";
 import { ScreenshotTile } from "./screenshot_tile";
 import { ScreenshotViewer } from "./screenshot_viewer";
 import { shownScreenshots, steppedPosition, type ScreenshotEntry, type ScreenshotScope } from "./screenshot_rules";
@@ -21,6 +22,14 @@ export interface ScreenshotsScreenProps {
   embedded: boolean;
 }
 
+/** The grid's tracks and gap as its style sets them (by the window's width), and 16:9 tiles. */
+function gridGeometry(list: HTMLElement, width: number): ListGeometry {
+  const style = getComputedStyle(list);
+  const columns = Math.max(1, style.gridTemplateColumns.split(" ").filter((track) => track !== "").length);
+  const gap = parseFloat(style.rowGap) || 0;
+  return { columns, gap, estimate: (((width - (columns - 1) * gap) / columns) * 9) / 16 };
+}
+
 export function ScreenshotsScreen({ instanceId, embedded }: ScreenshotsScreenProps) {
   const t = useT();
   const list = useScreenshotList();
@@ -32,7 +41,7 @@ export function ScreenshotsScreen({ instanceId, embedded }: ScreenshotsScreenPro
     () => (list.entries === null ? [] : shownScreenshots(list.entries, { scope, starredOnly, instanceId })),
     [list.entries, scope, starredOnly, instanceId],
   );
-  const grid = useProgressiveList(shown, progressiveStep, `${scope}|${starredOnly}`);
+  const keys = useMemo(() => shown.map((entry) => entry.path), [shown]);
   const position = viewing === null ? -1 : shown.findIndex((entry) => entry.path === viewing);
 
   // The viewer follows its entry: once the entry leaves the shown list, it is gone.
@@ -91,11 +100,13 @@ export function ScreenshotsScreen({ instanceId, embedded }: ScreenshotsScreenPro
           <p>{t("screenshots.empty")}</p>
         </div>
       ) : (
-        <div className="shots-grid">
-          {grid.shown.map((entry) => (
-            <ScreenshotTile key={entry.path} entry={entry} onOpen={open} onStar={star} onDelete={remove} />
-          ))}
-        </div>
+        <WindowedCards
+          className="shots-grid"
+          layout="grid"
+          keys={keys}
+          geometry={gridGeometry}
+          renderItem={(index) => <ScreenshotTile key={shown[index].path} entry={shown[index]} onOpen={open} onStar={star} onDelete={remove} />}
+        />
       )}
       {position >= 0 && (
         <ScreenshotViewer

@@ -1,9 +1,10 @@
 // A screenshot's thumbnail for a tile (small) or the viewer (large): ready at once when known,
-// else asked for through the page's one queue. Outside the shell the file itself is shown.
+// else asked for through the page's one queue, and withdrawn from it when the asker goes. Outside
+// the shell the file itself is shown.
 import { useEffect, useState } from "react";
 import { screenshotThumb } from "../../api/app";
 import { fileSrc, isDesktopShell } from "../../api/shell";
-import { createThumbSource, thumbKey } from "./thumb_queue";
+import { createThumbSource, thumbKey, type Place } from "./thumb_queue";
 
 const thumbnails = createThumbSource(async (path, large) => {
   const answer = await screenshotThumb(path, large);
@@ -20,7 +21,8 @@ export interface Thumbnail {
   failed: boolean;
 }
 
-export function useThumbnail(path: string, large: boolean): Thumbnail {
+/** `place` tells the queue how near the asker is to the view (a tile); none asks in turn. */
+export function useThumbnail(path: string, large: boolean, place?: Place): Thumbnail {
   const key = thumbKey(path, large);
   const [state, setState] = useState(() => ({ key, url: readyUrl(path, large), failed: false }));
   // Another picture starts over within this render, so no frame shows the previous one.
@@ -34,14 +36,16 @@ export function useThumbnail(path: string, large: boolean): Thumbnail {
   useEffect(() => {
     if (known) return;
     let live = true;
-    thumbnails.load(path, large).then(
+    const wish = thumbnails.want(path, large, place);
+    wish.result.then(
       (url) => live && setState({ key, url, failed: false }),
       () => live && setState({ key, url: null, failed: true }),
     );
     return () => {
       live = false;
+      wish.drop();
     };
-  }, [key, known, path, large]);
+  }, [key, known, path, large, place]);
 
   return { url: current.url, failed: current.failed };
 }
