@@ -2,14 +2,17 @@
 // probe beside a small archive of the same shape. A probe is about 3 MB on disk and inflates
 // to gigabytes: a pack index or manifest followed by 3 GiB of spaces, an override of 3 GiB, a
 // natives jar with a 2 GiB library, a Forge installer with a 2 GiB profile; then a pack of
-// 300 MB installed from its file beside one of 3 MB. Each reading runs in a child process of
-// its own, whose peak resident size (ru_maxrss) is printed, with what the probe costs beyond
-// the small one and, for the packs, the ratio.
+// 300 MB installed from its file beside one of 3 MB; then packs of many tiny entries, one just
+// below the directory's bound (its preflight) and one of 1,000,000 that the bound refuses,
+// each with its time. Each reading runs in a child process of its own, whose peak resident
+// size (ru_maxrss) is printed, with what the probe costs beyond the small one and, for the
+// packs, the ratio.
 //   archive_memory [FOLDER]   (default: a fresh folder under the temporary folder, removed)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -222,6 +225,58 @@ int main(int argc, char** argv) {
     }
     std::printf("  ratio %.2f\n",
                 static_cast<double>(pack_kib[1]) / static_cast<double>(pack_kib[0]));
+
+    // A directory past the bound is refused while it is read, at the cost of a small pack; one
+    // just below it is read and its preflight measured (installing it writes 200,000 files).
+    std::printf("packs of many tiny entries beside one of 10, read from their file\n");
+    struct Many {
+        std::size_t count;
+        bool install;  // else the preflight
+        bool refused;
+    };
+    long small_kib = 0;
+    for (const Many many :
+         {Many{10, true, false}, Many{10, false, false},
+          Many{vexora::DirectoryBound{}.entries - 1, false, false}, Many{1'000'000, true, true}}) {
+        const fs::path folder = root / std::to_string(n++);
+        fs::create_directories(folder);
+        const fs::path archive = folder / "pack.mrpack";
+        bool ok = false;
+        // Made in a child of its own, so that the list of entries never sits in this process
+        // for the reading's child to inherit.
+        peak_kib(
+            [&] {
+                std::vector<test_kit::MadeEntry> entries{doc("modrinth.index.json", kIndex)};
+                for (std::size_t k = 0; k < many.count; ++k)
+                    entries.push_back(doc("overrides/config/c" + std::to_string(k) + ".txt", "x"));
+                test_kit::write_zip_file(archive, entries);
+                return true;
+            },
+            ok);
+        const auto began = std::chrono::steady_clock::now();
+        const long kib = peak_kib(
+            [&] {
+                const bool done = many.install
+                                      ? install_mrpack(archive, folder)
+                                      : preflight(modplatform::Provider::Modrinth, archive);
+                return done != many.refused;
+            },
+            ok);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        if (!ok) {
+            std::printf("  the pack of %zu entries did not end as it should\n", many.count);
+            ++failures;
+        }
+        if (many.count == 10 && many.install) small_kib = kib;
+        std::printf(
+            "  %s of %zu entries, %.1f MB: peak %.1f MiB (%.1f MiB more than the small "
+            "install), %.2f s\n",
+            many.install ? "install" : "preflight", many.count,
+            static_cast<double>(fs::file_size(archive)) / 1e6, kib / 1024.0,
+            (kib - small_kib) / 1024.0, seconds);
+        fs::remove_all(folder);
+    }
     if (own) fs::remove_all(root);
     return failures == 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <mutex>
+#include <span>
 #include <utility>
 
 #include "platform/endpoints.hpp"
@@ -424,6 +425,27 @@ struct Receiver {
     }
 };
 
+// A made body's next bytes for libcurl; what its maker throws aborts the transfer.
+size_t send_body_piece(char* buffer, size_t size, size_t count, void* user) {
+    try {
+        return static_cast<const HttpBodySource*>(user)->next(
+            std::span<char>(buffer, size * count));
+    } catch (...) {
+        return CURL_READFUNC_ABORT;
+    }
+}
+
+// libcurl rewinds a body only to send it again from its start.
+int restart_body(void* user, curl_off_t offset, int origin) {
+    if (offset != 0 || origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
+    try {
+        static_cast<const HttpBodySource*>(user)->restart();
+        return CURL_SEEKFUNC_OK;
+    } catch (...) {
+        return CURL_SEEKFUNC_FAIL;
+    }
+}
+
 size_t receive_body(char* data, size_t size, size_t count, void* user) {
     auto& r = *static_cast<Receiver*>(user);
     std::string_view chunk(data, size * count);
@@ -501,6 +523,8 @@ std::expected<HttpStreamEnd, HttpError> HttpClient::transfer(const HttpRequest& 
         return std::unexpected(HttpError{what + ": the HTTP client could not be set up", 0});
     }
     std::unique_ptr<curl_slist, ListDeleter> list;
+    // libcurl would wait up to a second for a "100 Continue" before a large made body.
+    if (request.body_source) lines->push_back("Expect:");
     for (const auto& line : *lines) {
         curl_slist* longer = curl_slist_append(list.get(), line.c_str());
         if (longer == nullptr) {
@@ -535,9 +559,18 @@ std::expected<HttpStreamEnd, HttpError> HttpClient::transfer(const HttpRequest& 
             curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "PUT");
         }
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+        if (request.body_source) {
+            curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(request.body_source->size));
+            curl_easy_setopt(handle, CURLOPT_READFUNCTION, &send_body_piece);
+            curl_easy_setopt(handle, CURLOPT_READDATA, &*request.body_source);
+            curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, &restart_body);
+            curl_easy_setopt(handle, CURLOPT_SEEKDATA, &*request.body_source);
+        } else {
+            curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(request.body.size()));
+            curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+        }
     } else if (request.method == "DELETE") {
         curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "DELETE");
     }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/http_body_source.hpp"
+
 namespace platform {
 
 // What send() keeps of a body unless told otherwise, and the most bytes of a document read out
@@ -50,7 +52,7 @@ struct HttpRequest {
     std::string method = "GET";  // "GET", "POST", "PUT" or "DELETE"
     std::string url;
     std::vector<HttpHeader> headers;  // appended after the client's
-    std::string body;                 // sent with POST and PUT
+    std::string body{};               // sent with POST and PUT
     // False: a redirect answer is given as it came, for a caller that decides itself where
     // a request carrying credentials may go.
     bool follow_redirects = true;
@@ -59,6 +61,8 @@ struct HttpRequest {
     // fails ("the body exceeds the limit of N bytes"); any other answer's body, read for its
     // diagnosis only, is cut there and the answer stands.
     std::optional<std::uint64_t> body_limit = std::nullopt;
+    // Sent with POST and PUT in place of `body`, made as it goes out.
+    std::optional<HttpBodySource> body_source = std::nullopt;
 };
 
 struct HttpResponse {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/http_body_source.hpp"
+
 namespace platform {
 
 using QueryPairs = std::vector<std::pair<std::string, std::string>>;
@@ -16,6 +18,9 @@ using QueryPairs = std::vector<std::pair<std::string, std::string>>;
 std::string form_urlencoded(
     const std::vector<std::pair<std::string_view, std::string_view>>& pairs);
 std::string form_urlencoded(const QueryPairs& pairs);
+// The same body of one pair, encoded as it is sent, so that a large value is never held
+// twice. `value` must outlive the request.
+HttpBodySource form_urlencoded_source(std::string_view key, std::string_view value);
 
 // `url` followed by "?" and the encoded pairs; `url` alone when there are none.
 std::string with_query(std::string url, const QueryPairs& pairs);

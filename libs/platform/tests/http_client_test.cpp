@@ -13,6 +13,7 @@
 #include <future>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,6 +113,38 @@ TEST(HttpClient, PostSendsTheBodyAndAnErrorStatusIsAnAnswer) {
     ASSERT_TRUE(missing) << missing.error().message;
     EXPECT_EQ(missing->status, 404);
     EXPECT_EQ(missing->body, "nothing here");
+}
+
+// A made body goes out whole, without waiting for a "100 Continue", and again from its start
+// after a redirect that keeps the method.
+TEST(HttpClient, AMadeBodyIsSentWholeAndAgainAfterARedirect) {
+    FakeServer server;
+    server.http.Post("/moved", [](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("/echo", 307);
+    });
+    server.http.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(header_of(request, "Expect") + "|" + request.body, "text/plain");
+    });
+    server.start();
+    const HttpClient client;
+    const std::string text(3 << 20, 'z');
+    for (const char* path : {"/echo", "/moved"}) {
+        std::size_t at = 0;
+        HttpRequest post = get(server.url(path), {{"Content-Type", "text/plain"}});
+        post.method = "POST";
+        post.body_source = HttpBodySource{text.size(),
+                                          [&](std::span<char> out) {
+                                              const std::size_t n =
+                                                  std::min(out.size(), text.size() - at);
+                                              std::copy_n(text.data() + at, n, out.data());
+                                              at += n;
+                                              return n;
+                                          },
+                                          [&] { at = 0; }};
+        const auto posted = client.send(post);
+        ASSERT_TRUE(posted) << posted.error().message;
+        EXPECT_TRUE(posted->body == "<absent>|" + text) << path << posted->body.substr(0, 40);
+    }
 }
 
 TEST(HttpClient, PutSendsTheBodyAndDeleteSendsNone) {

@@ -53,12 +53,13 @@ CoreResult<LogUploadResult> upload_latest_log(const CoreContext& core,
     auto log = read_log_text(*game / "logs" / "latest.log");
     if (!log) return std::unexpected(std::move(log.error()));
 
+    // The text is held once: its form encoding is made as it is sent.
     const platform::HttpClient client = platform::browser_http_client();
-    auto response = client.send(
-        {.method = "POST",
-         .url = endpoints.logpaste_api + "/1/log",
-         .headers = {{"Content-Type", "application/x-www-form-urlencoded"}},
-         .body = platform::form_urlencoded(platform::QueryPairs{{"content", log->text}})});
+    auto response =
+        client.send({.method = "POST",
+                     .url = endpoints.logpaste_api + "/1/log",
+                     .headers = {{"Content-Type", "application/x-www-form-urlencoded"}},
+                     .body_source = platform::form_urlencoded_source("content", log->text)});
     if (!response) return std::unexpected(CoreError::remote(response.error().message));
 
     // The status is not looked at: the service explains its refusals in the same object.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -181,6 +182,28 @@ CoreError read_failure(const std::string& name, std::string_view why) {
 
 bool valid_utf8(std::string_view text) { return utf8_lossy(text) == text; }
 
+std::uint64_t source_size(const PackBytes::Source& source) {
+    return source.file ? source.size : source.bytes.size();
+}
+
+ReadAt read_at(const PackBytes::Source& source) {
+    return [&source](std::uint64_t at, std::span<char> out) {
+        if (!source.file) {
+            if (at > source.bytes.size() || out.size() > source.bytes.size() - at) return false;
+            std::copy_n(source.bytes.data() + at, out.size(), out.data());
+            return true;
+        }
+        for (std::size_t have = 0; have < out.size();) {
+            const ssize_t n = ::pread(::fileno(source.file.get()), out.data() + have,
+                                      out.size() - have, static_cast<off_t>(at + have));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            have += static_cast<std::size_t>(n);
+        }
+        return true;
+    };
+}
+
 }  // namespace
 
 CoreResult<PackBytes> PackBytes::open_file(const std::filesystem::path& file) {
@@ -214,13 +237,17 @@ PackBytes PackBytes::in_memory(std::string bytes) {
     return PackBytes(std::move(source));
 }
 
-CoreResult<PackArchive> open_pack_archive(PackBytes bytes) {
-    if (is_empty_zip(bytes.source())) return PackArchive(std::move(bytes));
+CoreResult<PackArchive> open_pack_archive(PackBytes bytes, DirectoryBound bound) {
+    const auto refused = [](std::string_view why) {
+        return std::unexpected(CoreError::modpack(fmt::format("open modpack archive: {}", why)));
+    };
+    const PackBytes::Source& source = bytes.source();
+    if (is_empty_zip(source)) return PackArchive(std::move(bytes), bound);
+    if (auto past = directory_past_bound(source_size(source), read_at(source), bound))
+        return refused(*past);
     const Utf8Names names;
-    if (auto reader = open_reader(bytes.source()); !reader)
-        return std::unexpected(
-            CoreError::modpack(fmt::format("open modpack archive: {}", reader.error())));
-    return PackArchive(std::move(bytes));
+    if (auto reader = open_reader(source); !reader) return refused(reader.error());
+    return PackArchive(std::move(bytes), bound);
 }
 
 CoreResult<PackArchive> open_pack_archive(std::string bytes) {
@@ -269,6 +296,8 @@ CoreResult<void> visit_pack_entries(const PackArchive& archive, const EntryVisit
         return std::unexpected(
             CoreError::modpack(fmt::format("read archive entry: {}", reader.error())));
     ::archive* a = reader->get();
+    // The entries' own headers may give names other than the directory's.
+    std::uint64_t name_bytes = 0;
     for (;;) {
         archive_entry* entry = nullptr;
         const int status = archive_read_next_header(a, &entry);
@@ -280,6 +309,10 @@ CoreResult<void> visit_pack_entries(const PackArchive& archive, const EntryVisit
         }
         ArchiveEntry info;
         info.name = entry_name(entry);
+        name_bytes += info.name.size();
+        if (name_bytes > archive.bound().bytes)
+            return std::unexpected(CoreError::modpack(
+                fmt::format("read archive entry: {}", names_past_bound(archive.bound()))));
         info.kind = entry_kind(entry);
         info.encrypted = archive_entry_is_encrypted(entry) != 0;
         std::optional<std::uint64_t> size;

@@ -14,6 +14,7 @@
 
 #include "platform/http_client.hpp"
 #include "vexora-core/core/core_error.hpp"
+#include "vexora-core/modpack/archive_directory_bound.hpp"
 
 struct archive;
 
@@ -48,15 +49,18 @@ private:
 class PackArchive {
 public:
     const PackBytes& bytes() const { return bytes_; }
+    const DirectoryBound& bound() const { return bound_; }
 
 private:
-    friend CoreResult<PackArchive> open_pack_archive(PackBytes bytes);
-    explicit PackArchive(PackBytes bytes) : bytes_(std::move(bytes)) {}
+    friend CoreResult<PackArchive> open_pack_archive(PackBytes bytes, DirectoryBound bound);
+    PackArchive(PackBytes bytes, DirectoryBound bound) : bytes_(std::move(bytes)), bound_(bound) {}
     PackBytes bytes_;
+    DirectoryBound bound_;
 };
 
-// Modpack "open modpack archive: {}" with the zip reader's text.
-CoreResult<PackArchive> open_pack_archive(PackBytes bytes);
+// Modpack "open modpack archive: {}" with the zip reader's text, or with the bound its
+// directory passes (directory_past_bound), found before the reader takes the directory in.
+CoreResult<PackArchive> open_pack_archive(PackBytes bytes, DirectoryBound bound = {});
 CoreResult<PackArchive> open_pack_archive(std::string bytes);
 
 // One entry as the central directory names it.
@@ -93,7 +97,8 @@ private:
 };
 
 // Visits the entries in central-directory order. A header that cannot be read ends the visit
-// with Modpack "read archive entry: {}", or with `skip_unreadable` is passed over.
+// with Modpack "read archive entry: {}", or with `skip_unreadable` is passed over; names that
+// pass the archive's bound in bytes end it with "read archive entry: {names_past_bound}".
 CoreResult<void> visit_pack_entries(const PackArchive& archive, const EntryVisitor& visit,
                                     bool skip_unreadable = false);
 
