@@ -153,3 +153,79 @@ test(walk, { timeout: testTimeout }, async (t) => {
   assert.ok(back.inView && [held, visited[visited.length - 2]].includes(back.card), JSON.stringify(back));
   assert.deepEqual(problems, []);
 });
+
+/**
+ * From now on, the main area's scroll position in each frame where probes down the middle of the
+ * view meet a stretch the window has not drawn; `emptyFrames` gives them.
+ */
+const recordEmptyFrames = (page) =>
+  page.evaluate(() => {
+    window.__emptyFrames = [];
+    const probe = () => {
+      const main = document.querySelector(".main-area");
+      const view = main.getBoundingClientRect();
+      const empty = [0.2, 0.4, 0.6, 0.8].some((share) =>
+        document.elementFromPoint(view.left + 80, view.top + view.height * share)?.classList.contains("lx-cards-spacer"),
+      );
+      if (empty) window.__emptyFrames.push(main.scrollTop);
+      requestAnimationFrame(probe);
+    };
+    requestAnimationFrame(probe);
+  });
+const emptyFrames = (page) => page.evaluate(() => window.__emptyFrames);
+
+/** Whether the card `id` lies wholly inside the main area's view. */
+const placed = (page, id) =>
+  page.evaluate((want) => {
+    const card = document.querySelector(`main .lx-card[data-instance-id="${want}"]`);
+    if (!card) return null;
+    const view = document.querySelector(".main-area").getBoundingClientRect();
+    const box = card.getBoundingClientRect();
+    return { inView: box.top >= view.top - 1 && box.bottom <= view.bottom + 1 };
+  }, id);
+
+/** Presses `key` until the card `id` is in view, up to `most` times; the presses it took. */
+async function pressesTo(page, key, id, most) {
+  for (let press = 1; press <= most; press++) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(250);
+    await quiet(page);
+    if ((await placed(page, id))?.inView) return press;
+  }
+  return Infinity;
+}
+
+test("with the focus in a card, one End shows the library's last card and one Home its first", { timeout: testTimeout }, async (t) => {
+  const { page, problems } = await openLibrary(t, 1000);
+  const last = await page.evaluate(() => window.__shell.state.instances.filter((instance) => instance.folder_id === "f-tech").pop().id);
+  await page.locator('.lx-card[data-instance-id="featured-pack"] .lx-card-name').focus();
+  await recordEmptyFrames(page);
+
+  assert.equal(await pressesTo(page, "End", last, 20), 1);
+  // The area is at its end: below the card only the collapsed last folder's header.
+  const rest = await page.evaluate(() => {
+    const main = document.querySelector(".main-area");
+    return main.scrollHeight - main.clientHeight - main.scrollTop;
+  });
+  assert.ok(rest < 1, `${rest} px left to scroll`);
+  assert.equal(await page.evaluate(() => document.activeElement.closest(".lx-card")?.dataset.instanceId), "featured-pack");
+
+  assert.equal(await pressesTo(page, "Home", "featured-pack", 20), 1);
+  assert.equal(await page.evaluate(() => document.querySelector(".main-area").scrollTop), 0);
+  assert.deepEqual(await emptyFrames(page), [], "frames with an undrawn stretch in view, by scroll position");
+  assert.deepEqual(problems, []);
+});
+
+test("paging down the library draws each view before the frame shows it", { timeout: testTimeout }, async (t) => {
+  const { page, problems } = await openLibrary(t, 1000);
+  await page.locator('.lx-card[data-instance-id="featured-pack"] .lx-card-name').focus();
+  await recordEmptyFrames(page);
+  for (let press = 0; press < 16; press++) {
+    await page.keyboard.press("PageDown");
+    await page.waitForTimeout(60);
+  }
+  await quiet(page);
+  assert.ok((await page.evaluate(() => document.querySelector(".main-area").scrollTop)) > 5000, "PageDown did not scroll");
+  assert.deepEqual(await emptyFrames(page), [], "frames with an undrawn stretch in view, by scroll position");
+  assert.deepEqual(problems, []);
+});

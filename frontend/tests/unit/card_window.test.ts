@@ -44,6 +44,9 @@ describe("cardWindow", () => {
     // The view widened by an eighth of its height on each side: -50 to 450.
     ["the top of the list", {}, [rows(0, 5), spacer(2190)]],
     ["the middle: 1050 to 1550", { view: { top: 1100, bottom: 1500 } }, [spacer(980), rows(9, 15), spacer(1090)]],
+    // Moving, half a view is drawn ahead: 1050 to 1700 going down, 900 to 1550 going up.
+    ["the middle, scrolling down", { view: { top: 1100, bottom: 1500 }, travel: 1 }, [spacer(980), rows(9, 16), spacer(980)]],
+    ["the middle, scrolling up", { view: { top: 1100, bottom: 1500 }, travel: -1 }, [spacer(870), rows(8, 15), spacer(1090)]],
     ["the end: 2350 to 2850", { view: { top: 2400, bottom: 2800 } }, [spacer(2300), rows(21, 25)]],
     ["the list below the view", { view: { top: -2000, bottom: -1600 } }, [spacer(2740)]],
     ["the list above the view", { view: { top: 3000, bottom: 3400 } }, [spacer(2740)]],

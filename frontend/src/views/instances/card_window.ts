@@ -19,6 +19,17 @@ export const compactRowHeight = 60;
  * window follows every scroll before the frame is painted, so a little is enough.
  */
 export const overscanShare = 0.125;
+/**
+ * The overscan ahead of a scroll that is moving: a scroll the browser animates (PageDown, a fast
+ * wheel) can move the view again before the window has followed its last step.
+ */
+export const leadShare = 0.5;
+
+/** How far beyond the view's top and bottom rows are drawn, for a scroll moving by `travel` (its sign). */
+export function overscanOf(height: number, travel = 0): { above: number; below: number } {
+  const share = (ahead: boolean) => Math.max(0, height) * (ahead ? leadShare : overscanShare);
+  return { above: share(travel < 0), below: share(travel > 0) };
+}
 
 /** The grid's track count for a list this wide (what `repeat(auto-fill, minmax(190px, 1fr))` gives). */
 export function columnsFor(layout: CardLayout, width: number): number {
@@ -51,6 +62,8 @@ export interface WindowInput {
   view: { top: number; bottom: number } | null;
   /** Items drawn wherever they are, each with the rows before and after it. */
   kept: readonly number[];
+  /** The way the view is moving: below zero up, above zero down, zero at rest. */
+  travel?: number;
 }
 
 type Range = { first: number; end: number };
@@ -59,9 +72,9 @@ type Range = { first: number; end: number };
 function rowsInView(input: WindowInput, rows: number): Range | null {
   const { view, gap, rowHeight } = input;
   if (view === null) return { first: 0, end: rows };
-  const overscan = Math.max(0, view.bottom - view.top) * overscanShare;
-  const from = view.top - overscan;
-  const to = view.bottom + overscan;
+  const overscan = overscanOf(view.bottom - view.top, input.travel);
+  const from = view.top - overscan.above;
+  const to = view.bottom + overscan.below;
   let first = -1;
   let top = 0;
   for (let row = 0; row < rows; row++) {

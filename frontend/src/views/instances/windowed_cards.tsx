@@ -48,6 +48,35 @@ type Plan = { columns: number; parts: WindowPart[] };
 /** What is drawn before anything is measured: about a screen of cards, in one column's terms. */
 const firstItems = 24;
 const spacerClass = "lx-cards-spacer";
+/** How long a scroll is still for before the window draws no more ahead of it than behind. */
+const settleMs = 200;
+
+/**
+ * Where End or Home has put a scrolling area (the window for the page), held until the player
+ * scrolls otherwise: rows drawn there are measured only once drawn, and each measure moves the
+ * end, so the scroll is put back at the end or the start after each one.
+ */
+type Pin = "start" | "end";
+const pins = new WeakMap<HTMLElement | Window, Pin>();
+/** What the player does that lets go of End's or Home's hold, besides other keys. */
+const releasing = ["wheel", "pointerdown", "touchstart"] as const;
+/** Key presses one of the lists has already acted on, for the other lists of the same area. */
+const pinningKeys = new WeakSet<Event>();
+
+function place(area: HTMLElement | Window, pin: Pin) {
+  if (area instanceof Window) area.scrollTo(0, pin === "start" ? 0 : document.documentElement.scrollHeight);
+  else area.scrollTop = pin === "start" ? 0 : area.scrollHeight - area.clientHeight;
+}
+
+/** Whether a key press is End or Home for the scrolling area itself, not for a field or a widget of its own. */
+function pinOf(event: KeyboardEvent, area: HTMLElement | null): Pin | null {
+  if ((event.key !== "End" && event.key !== "Home") || event.altKey || event.metaKey) return null;
+  if (event.defaultPrevented && !pinningKeys.has(event)) return null;
+  const target = event.target;
+  if (!(target instanceof HTMLElement) || !(area ?? document.body).contains(target)) return null;
+  if (target.isContentEditable || target.closest("input, textarea, select")) return null;
+  return event.key === "End" ? "end" : "start";
+}
 
 /** The nearest ancestor that scrolls; null for the page itself. */
 function scrollingAncestor(element: HTMLElement): HTMLElement | null {
@@ -83,6 +112,8 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
   const wasShown = useRef(shown);
   const folding = useRef(false);
   const [plan, setPlan] = useState<Plan | null>(null);
+  // The way the area last scrolled, until it has been still for a moment.
+  const travel = useRef({ at: 0, sign: 0, settle: 0 });
   const latest = useRef({ layout, keys, shown, keep, geometry });
   latest.current = { layout, keys, shown, keep, geometry };
 
@@ -115,7 +146,7 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
       next = rows > 0 ? [{ kind: "spacer", height: rowsHeight(0, rows, rowHeight, gap) }] : [];
     } else {
       const kept = [...held, focused.current].flatMap((key) => (key === null ? [] : [items.indexOf(key)]));
-      next = cardWindow({ count: items.length, columns: across, gap, rowHeight, view, kept });
+      next = cardWindow({ count: items.length, columns: across, gap, rowHeight, view, kept, travel: travel.current.sign });
     }
     setPlan((current) =>
       current && current.columns === across && sameWindow(current.parts, next) ? current : { columns: across, parts: next },
@@ -154,6 +185,7 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
       const scale = box.width / Math.max(1, element.offsetWidth);
       const view = viewOf(element, scroller.current);
       let shift = 0;
+      let changed = false;
       drawn.forEach((item, at) => {
         const child = children[at];
         if (!child || item % plan.columns !== 0) return;
@@ -163,9 +195,12 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
         const before = cache.byRow.get(key) ?? cache.estimate;
         if (height <= 0 || Math.abs(before - height) < 0.5) return;
         cache.byRow.set(key, height);
+        changed = true;
         if (view && (row.top - box.top) / scale < view.top) shift += height - before;
       });
-      if (shift !== 0) {
+      const pin = pins.get(scroller.current ?? window);
+      if (pin && changed) place(scroller.current ?? window, pin);
+      else if (shift !== 0) {
         if (scroller.current) scroller.current.scrollTop += shift;
         else window.scrollBy(0, shift);
       }
@@ -180,17 +215,54 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
     // A scroll is drawn at once, so that rows coming into view are there in the frame that shows
     // them; a change of size (the list's own, as rows are drawn) is left to the next render, so
     // that it does not set off the observer again within the frame.
-    const follow = () => flushSync(() => recompute.current());
     const target: HTMLElement | Window = scroller.current ?? window;
+    travel.current.at = target instanceof Window ? target.scrollY : target.scrollTop;
+    const follow = () => {
+      const moving = travel.current;
+      const at = target instanceof Window ? target.scrollY : target.scrollTop;
+      if (at !== moving.at) {
+        moving.sign = Math.sign(at - moving.at);
+        moving.at = at;
+        window.clearTimeout(moving.settle);
+        moving.settle = window.setTimeout(() => {
+          moving.sign = 0;
+          recompute.current();
+        }, settleMs);
+      }
+      flushSync(() => recompute.current());
+    };
     target.addEventListener("scroll", follow, { passive: true });
     window.addEventListener("resize", follow);
+    // End and Home go to the end and the start at once, with the rows there drawn before the
+    // frame shows them; listened for on the window, after the page's own handlers had their say.
+    const onKey = (event: KeyboardEvent) => {
+      const pin = pinOf(event, scroller.current);
+      if (pin === null) {
+        pins.delete(target);
+        return;
+      }
+      if (!pinningKeys.has(event)) {
+        pinningKeys.add(event);
+        event.preventDefault();
+        pins.set(target, pin);
+        place(target, pin);
+      }
+      flushSync(() => recompute.current());
+    };
+    const release = () => pins.delete(target);
+    window.addEventListener("keydown", onKey);
+    for (const kind of releasing) window.addEventListener(kind, release, { passive: true });
     const observer = typeof ResizeObserver === "function" ? new ResizeObserver(() => recompute.current()) : null;
     observer?.observe(element);
     if (scroller.current) observer?.observe(scroller.current);
     return () => {
       target.removeEventListener("scroll", follow);
       window.removeEventListener("resize", follow);
+      window.removeEventListener("keydown", onKey);
+      for (const kind of releasing) window.removeEventListener(kind, release);
+      release();
       observer?.disconnect();
+      window.clearTimeout(travel.current.settle);
     };
   }, []);
 
