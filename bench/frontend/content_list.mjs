@@ -1,15 +1,18 @@
-// The Content view's first rows and its longest task: the built page in Debian's Chromium
-// (headless, driven by playwright-core), served on 127.0.0.1 under the shell's content-security
-// policy, with the browser tests' shell double and a few answers of this file's own on top. In a
-// fresh page per run, opens the Content view from the sidebar while the double holds `list_mods`,
-// then releases it, from a task of the page, with N rows of the selected instance: Modrinth and
-// CurseForge projects whose titles, descriptions and icons are all in the `mi:` cache (so no
-// `mod_info` look-up runs) and whose icons are in the image cache (`cached_image` answers a file
-// of the page).
+// The Content view's first rows, its drawing and its longest task: the built page in Debian's
+// Chromium (headless, driven by playwright-core), served on 127.0.0.1 under the shell's
+// content-security policy, with the browser tests' shell double and a few answers of this file's
+// own on top. In a fresh page per run, opens the Content view from the sidebar while the double
+// holds `list_mods`, then releases it, from a task of the page, with N rows of the selected
+// instance: Modrinth and CurseForge projects whose titles, descriptions and icons are all in the
+// `mi:` cache (so no `mod_info` look-up runs) and whose icons are in the image cache
+// (`cached_image` answers a file of the page).
 // Times, with the page's own clock, from the release to the first painted frame that shows rows
-// and to the one that shows all N. The longest task of the page's thread in that span comes from
-// a trace of the browser (every task, also those under 50 ms); a `longtask` observer in the page
-// reports those of 50 ms or more as well. Prints medians of RUNS runs for 40 and for 800 rows.
+// and to the frame after the last row was added (the list drawn: no row added for half a
+// second). The longest task of the page's thread in that span comes from a trace of the browser
+// (every task, also those under 50 ms); a `longtask` observer in the page reports those of 50 ms
+// or more as well. Then the elements in the main area, at the top and after jumps to the middle
+// and to the bottom, and the frames per second while the list scrolls down by 80 px a frame for
+// two seconds. Prints medians of RUNS runs for 40, 800 and 2,000 rows.
 // Target: with 800 rows the first figure stays within 1.5 times the 40-row one, and no task
 // takes 50 ms or more.
 // Builds nothing: run `npx vite build` in frontend/ first, or give another build's folder.
@@ -31,8 +34,9 @@ import {
 } from "./bench_kit.mjs";
 
 const { dist, count: runs, fail } = benchArgs(import.meta.url, { name: "content_list", count: 7 });
-const cases = [40, 800];
-const revealStep = 40;
+const cases = [40, 800, 2000];
+/** How long no row is added before the list counts as drawn. */
+const quietMs = 500;
 
 // On top of the double (loaded right after it): the image cache answers a file of the page for
 // every icon, and the shell's asset addresses are mapped back onto the page's own files, which a
@@ -117,11 +121,12 @@ const bench = await startBench({ dist, standIn: withShellDouble(extra), fail });
 const { browser } = bench;
 
 /**
- * In the page: releases the held `list_mods` with `rows` and resolves, once all of them are
- * painted and the long tasks are in, with the times in ms from the release to the first frame
- * with rows and to the frame with all, and the long tasks of that span.
+ * In the page: releases the held `list_mods` with `rows` and resolves, once the list has stopped
+ * growing and the long tasks are in, with the times in ms from the release to the first frame
+ * with rows and to the frame after the last row was added, the long tasks of that span and the
+ * rows then drawn.
  */
-function releaseAndTime([rows, total]) {
+function releaseAndTime([rows, quietMs]) {
   return new Promise((done, failed) => {
     const main = document.querySelector("main[data-view]");
     const longTasks = [];
@@ -134,37 +139,39 @@ function releaseAndTime([rows, total]) {
         after.port1.onmessage = () => record(performance.now());
         after.port2.postMessage(null);
       });
+    const drawnRows = () => main.querySelectorAll(".content-list > .content-item").length;
     let firstRows = null;
-    let allRows = null;
+    let lastRows = null;
+    let seen = 0;
+    let quiet = null;
+    const finish = () => {
+      watch.disconnect();
+      performance.mark("content-list-painted");
+      // Long-task entries arrive a little after their task; give them a few frames.
+      setTimeout(() => {
+        longTasks.push(...observer.takeRecords());
+        observer.disconnect();
+        const within = longTasks.filter((task) => task.startTime + task.duration >= start && task.startTime <= lastRows);
+        done({ firstRows: firstRows - start, allRows: lastRows - start, longTasks: within.map((task) => task.duration), drawn: drawnRows() });
+      }, 200);
+    };
     const watch = new MutationObserver(() => {
-      const drawn = main.querySelectorAll(".content-list > .content-item").length;
+      const drawn = drawnRows();
+      if (drawn === seen) return;
+      seen = drawn;
       if (drawn > 0 && firstRows === null) {
         firstRows = "seen";
         afterPaint((at) => (firstRows = at));
       }
-      if (drawn === total && !main.querySelector(".content-more") && allRows === null) {
-        allRows = "seen";
-        watch.disconnect();
-        afterPaint((at) => {
-          allRows = at;
-          performance.mark("content-list-painted");
-          // Long-task entries arrive a little after their task; give them a few frames.
-          setTimeout(() => {
-            longTasks.push(...observer.takeRecords());
-            observer.disconnect();
-            const within = longTasks.filter((task) => task.startTime + task.duration >= start && task.startTime <= allRows);
-            done({
-              firstRows: firstRows - start,
-              allRows: allRows - start,
-              longTasks: within.map((task) => task.duration),
-              drawn: main.querySelectorAll(".content-list > .content-item").length,
-            });
-          }, 200);
-        });
-      }
+      clearTimeout(quiet);
+      afterPaint((at) => {
+        lastRows = at;
+        clearTimeout(quiet);
+        quiet = setTimeout(finish, quietMs);
+      });
     });
     watch.observe(main, { childList: true, subtree: true });
-    setTimeout(() => failed(new Error(`only ${main.querySelectorAll(".content-item").length} of ${total} rows after 60 s`)), 60_000);
+    setTimeout(() => failed(new Error(`the list still grows after 60 s (${drawnRows()} rows)`)), 60_000);
     // Released from a task of the page's own, as the shell's reply arrives: the answer's handling
     // then runs in that task, where the long-task observer sees it.
     let start = null;
@@ -173,6 +180,33 @@ function releaseAndTime([rows, total]) {
       performance.mark("content-list-answer");
       window.__shell.release("list_mods", { ok: true, value: rows });
     }, 0);
+  });
+}
+
+/** In the page: the main area scrolled to `share` of its height, then the elements in it. */
+function elementsAfterJump(share) {
+  return new Promise((settled) => {
+    const main = document.querySelector("main");
+    main.scrollTop = share * (main.scrollHeight - main.clientHeight);
+    requestAnimationFrame(() => requestAnimationFrame(() => settled(main.querySelectorAll("*").length)));
+  });
+}
+
+/** In the page: from the top, 80 px down each frame for two seconds; the frames drawn per second. */
+function scrollRate() {
+  return new Promise((settled) => {
+    const main = document.querySelector("main");
+    main.scrollTop = 0;
+    let frames = 0;
+    let start = null;
+    const step = (now) => {
+      if (start === null) start = now;
+      else frames++;
+      if (now - start >= 2000) return settled((frames * 1000) / (now - start));
+      main.scrollTop += 80;
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
   });
 }
 
@@ -195,15 +229,21 @@ async function timeOnce(count) {
     // Let the view's opening settle so both cases start from a quiet page.
     await settle(page);
     await browser.startTracing(page, { categories: traceCategories });
-    const timing = await page.evaluate(releaseAndTime, [rows, count]);
+    const timing = await page.evaluate(releaseAndTime, [rows, quietMs]);
     const trace = JSON.parse((await browser.stopTracing()).toString("utf8"));
     timing.longestTask = longestTask(trace);
     const lookups = await page.evaluate(() => window.__shell.find("mod_info").length);
     // The icons are really drawn from the image cache (the first row's, which is on screen).
     await page.waitForFunction(() => document.querySelector(".content-list .content-row-icon img")?.naturalWidth > 0);
+    timing.elements = { top: await page.evaluate(() => document.querySelector("main").querySelectorAll("*").length) };
+    timing.elements.middle = await page.evaluate(elementsAfterJump, 0.5);
+    timing.elements.bottom = await page.evaluate(elementsAfterJump, 1);
+    const last = await page.evaluate(() => document.querySelector(".content-list > .content-item:last-of-type .content-row-title")?.textContent);
+    timing.fps = await page.evaluate(scrollRate);
     if (problems.length > 0) throw new Error(`the page failed: ${problems.join("; ")}`);
-    if (timing.drawn !== count) throw new Error(`${timing.drawn} of ${count} rows drawn`);
     if (lookups > 0) throw new Error(`${lookups} mod_info look-ups ran although every row was cached`);
+    const lastTitle = [...rows].sort((a, b) => a.name.localeCompare(b.name)).at(-1).name;
+    if (last?.toLowerCase() !== lastTitle) throw new Error(`the bottom of the list shows ${last}, not ${lastTitle}`);
     return timing;
   } finally {
     await context.close();
@@ -235,13 +275,15 @@ await runBench("content_list", bench, async () => {
   const observed = (timing) => Math.max(0, ...timing.longTasks);
   const medianOf = (count, figure) => median(results[count].map(figure));
   console.log(`Content view, from the list_mods answer (${runs} runs per case, Chromium ${browser.version()} headless)`);
-  console.log("  rows  first rows painted  all rows painted (frames)  longest task: median, max  long tasks seen");
+  console.log("  rows  first rows painted  list drawn  rows drawn  elements top, middle, bottom  scrolling  longest task: median, max  long tasks seen");
   for (const count of cases) {
     const list = results[count];
     const seenLong = list.flatMap((timing) => timing.longTasks);
+    const elements = ["top", "middle", "bottom"].map((where) => medianOf(count, (t) => t.elements[where])).join(", ");
     console.log(
       `  ${String(count).padStart(4)}  ${ms(medianOf(count, (t) => t.firstRows)).padStart(18)}` +
-        `  ${`${ms(medianOf(count, (t) => t.allRows))} (${Math.ceil(count / revealStep)})`.padStart(25)}` +
+        `  ${ms(medianOf(count, (t) => t.allRows)).padStart(10)}  ${String(medianOf(count, (t) => t.drawn)).padStart(10)}` +
+        `  ${elements.padStart(29)}  ${`${medianOf(count, (t) => t.fps).toFixed(0)} fps`.padStart(9)}` +
         `  ${`${ms(medianOf(count, (t) => t.longestTask))}, ${ms(Math.max(...list.map((t) => t.longestTask)))}`.padStart(26)}` +
         `  ${seenLong.length === 0 ? "none" : `${seenLong.length}, longest ${ms(Math.max(...seenLong))}`}`,
     );

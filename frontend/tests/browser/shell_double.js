@@ -173,6 +173,19 @@
     state.projects.modInfo.gvQqBUqZ = { title: "Lithium", description: "General-purpose optimization", icon_url: null, version: "0.14.3" };
   }
 
+  // The selected instance with `count` mods of its own, titled "Mod 0000" on, every third one
+  // disabled; their files are told apart by letters, as numbers would read as versions and make
+  // them all one duplicate.
+  function manyModsScenario(count) {
+    const letters = (i) => Array.from({ length: 4 }, (_, at) => String.fromCharCode(97 + (Math.floor(i / 26 ** (3 - at)) % 26))).join("");
+    return (state) => {
+      state.content.own = modsOf("own", Array.from({ length: count }, (_, i) => {
+        const number = String(i).padStart(4, "0");
+        return { filename: `mod-${letters(i)}-1.0.0.jar`, title: `Mod ${number}`, description: `The mod numbered ${i}`, version: "1.0.0", enabled: i % 3 !== 2 };
+      }));
+    };
+  }
+
   // A signed packwiz pack whose flavors were never chosen (selected), a CurseForge pack with
   // hand-downloads and optional files, and the instance's content for its export.
   function packsScenario(state) {
@@ -419,6 +432,7 @@
     screenshots: screenshotsScenario,
     "screenshots-1000": manyScreenshotsScenario(1000),
     "screenshots-10000": manyScreenshotsScenario(10_000),
+    "content-2000": manyModsScenario(2000),
     worlds: worldsScenario,
     "global-files": globalFilesScenario,
     // Windows refuses symbolic links.

@@ -134,24 +134,6 @@ describe("loading the list", () => {
     await settle();
     expect(shownNames()).toEqual(["JEI"]);
   });
-
-  it("reveals forty rows at once and forty more on each animation frame", async () => {
-    const frames: FrameRequestCallback[] = [];
-    vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => frames.push(callback));
-    vi.stubGlobal("cancelAnimationFrame", () => undefined);
-    const many = Array.from({ length: 100 }, (_, index) => row(`m${String(index).padStart(3, "0")}.jar`, { icon_url: null }));
-    mount({ list_mods: () => many });
-    await settle();
-    const count = () => document.querySelectorAll(".content-item").length;
-    expect(count()).toBe(40);
-    expect(document.querySelector(".content-more")).not.toBeNull();
-    const flush = () => act(() => frames.splice(0).forEach((callback) => callback(0)));
-    flush();
-    expect(count()).toBe(80);
-    flush();
-    expect(count()).toBe(100);
-    expect(document.querySelector(".content-more")).toBeNull();
-  });
 });
 
 describe("rows and the pack's lock", () => {

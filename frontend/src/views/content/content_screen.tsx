@@ -5,9 +5,8 @@ import { openDir } from "../../api/app";
 import { removeContent, setContentEnabled, updateSelectedContent } from "../../api/content";
 import type { Instance } from "../../api/types";
 import type { BrowseHit } from "../../components/browse";
-import { Spinner } from "../../components/browse";
 import { toast } from "../../components/toasts";
-import { Skeleton, useProgressiveList } from "../../components/widgets";
+import { Skeleton } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
 import { AddContentBrowser } from "./add_content";
@@ -21,6 +20,7 @@ import { DuplicateWarning } from "./duplicate_warning";
 import { duplicateGroups, duplicateSignature, readDismissed, writeDismissed } from "./duplicates";
 import { UnlockDialog } from "./unlock_dialog";
 import { UpdateDialog } from "./update_dialog";
+import { WindowedCards, type ListGeometry } from "../instances/windowed_cards";
 import { useContentList } from "./use_content_list";
 import "./content_screen.css";
 
@@ -41,8 +41,14 @@ export interface ContentScreenProps {
   onToggleLock: () => void;
 }
 
-export const revealStep = 40;
 const skeletonRows = 9;
+/** A row's height until it is drawn: an item's own, with its borders. */
+const rowEstimate = 56;
+
+/** One row to a line, as far apart as the list's style sets them. */
+function rowGeometry(list: HTMLElement): ListGeometry {
+  return { columns: 1, gap: parseFloat(getComputedStyle(list).rowGap) || 0, estimate: rowEstimate };
+}
 const noRows: readonly InstalledContent[] = [];
 
 const startFilters: ContentFilterState = { tab: "all", search: "", source: "all", status: "all", origin: "all" };
@@ -73,7 +79,7 @@ export function ContentScreen(props: ContentScreenProps) {
   const showDuplicates = groups.length > 0 && signature !== dismissed.signature;
 
   const drawKey = `${instanceId}|${filters.tab}|${filters.source}|${filters.status}|${filters.origin}`;
-  const revealed = useProgressiveList(shown, revealStep, `${drawKey}|${filters.search}`);
+  const keys = useMemo(() => shown.map((row) => row.path), [shown]);
 
   const changed = useCallback(() => {
     reload();
@@ -176,29 +182,28 @@ export function ContentScreen(props: ContentScreenProps) {
       ) : shown.length === 0 ? (
         <p className="content-empty text-muted">{t(all.length === 0 ? "mods.emptyInstall" : "mods.emptySearch")}</p>
       ) : (
-        <>
-          <ul key={drawKey} className="content-list fade-in">
-            {revealed.shown.map((row) => (
-              <ContentRow
-                key={row.path}
-                instanceId={instanceId}
-                row={row}
-                locked={locked}
-                shared={shared}
-                onToggle={toggle}
-                onRemove={remove}
-                onOpen={openDetail}
-                onVersionInstalled={changed}
-                onError={showError}
-              />
-            ))}
-          </ul>
-          {revealed.hasMore && (
-            <div className="content-more">
-              <Spinner />
-            </div>
+        <WindowedCards
+          key={drawKey}
+          list="ul"
+          className="content-list fade-in"
+          layout="compact"
+          keys={keys}
+          geometry={rowGeometry}
+          renderItem={(index) => (
+            <ContentRow
+              key={shown[index].path}
+              instanceId={instanceId}
+              row={shown[index]}
+              locked={locked}
+              shared={shared}
+              onToggle={toggle}
+              onRemove={remove}
+              onOpen={openDetail}
+              onVersionInstalled={changed}
+              onError={showError}
+            />
           )}
-        </>
+        />
       )}
 
       {browser && (

@@ -15,6 +15,7 @@ import {
   type CardLayout,
   type WindowPart,
 } from "./card_window";
+import "./windowed_cards.css";
 
 export interface WindowedCardsProps {
   className: string;
@@ -29,6 +30,8 @@ export interface WindowedCardsProps {
   keep?: readonly string[];
   /** The tracks, gap and unmeasured row height of another list than the library's cards. */
   geometry?: (list: HTMLElement, width: number) => ListGeometry;
+  /** A list of `li` items draws itself as a `ul`. */
+  list?: "div" | "ul";
 }
 
 export interface ListGeometry {
@@ -102,8 +105,8 @@ function viewOf(list: HTMLElement, scroller: HTMLElement | null): { top: number;
   return { top: (top - box.top) / scale, bottom: (bottom - box.top) / scale };
 }
 
-export function WindowedCards({ className, layout, keys, renderItem, shown = true, keep = [], geometry }: WindowedCardsProps) {
-  const list = useRef<HTMLDivElement | null>(null);
+export function WindowedCards({ className, layout, keys, renderItem, shown = true, keep = [], geometry, list: tag = "div" }: WindowedCardsProps) {
+  const list = useRef<HTMLElement | null>(null);
   const scroller = useRef<HTMLElement | null>(null);
   // Row heights by the keys of the row's items, for one width, layout, track count and gap, and
   // the height of a row not measured yet.
@@ -173,10 +176,15 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
     wasShown.current = shown;
   }, [shown]);
 
-  // After every commit: measure the rows drawn, keep what rows above the view added to the
-  // height still in place (the page's scroll anchoring, where it has any, is off for the list),
-  // then let the window follow.
-  useLayoutEffect(() => {
+  // Measures the rows drawn, keeps what rows above the view added to the height still in place
+  // (the page's scroll anchoring, where it has any, is off for the list), then lets the window
+  // follow: after every commit, and when a drawn row changes its height on its own (a row that
+  // unfolds).
+  const drawnNow = useRef({ plan, drawn, keys, layout });
+  drawnNow.current = { plan, drawn, keys, layout };
+  const measure = useRef(() => {});
+  measure.current = () => {
+    const { plan, drawn, keys, layout } = drawnNow.current;
     const element = list.current;
     const cache = heights.current;
     if (element && plan && cache.width === element.offsetWidth && cache.layout === layout && cache.columns === plan.columns) {
@@ -206,7 +214,8 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
       }
     }
     recompute.current();
-  });
+  };
+  useLayoutEffect(() => measure.current());
 
   useLayoutEffect(() => {
     const element = list.current;
@@ -252,7 +261,7 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
     const release = () => pins.delete(target);
     window.addEventListener("keydown", onKey);
     for (const kind of releasing) window.addEventListener(kind, release, { passive: true });
-    const observer = typeof ResizeObserver === "function" ? new ResizeObserver(() => recompute.current()) : null;
+    const observer = typeof ResizeObserver === "function" ? new ResizeObserver(() => measure.current()) : null;
     observer?.observe(element);
     if (scroller.current) observer?.observe(scroller.current);
     return () => {
@@ -268,7 +277,7 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
 
   // The card that takes the focus stays drawn; focus inside a card's dialog (a portal, outside
   // this element) changes nothing.
-  const onFocus = (event: FocusEvent<HTMLDivElement>) => {
+  const onFocus = (event: FocusEvent<HTMLElement>) => {
     const element = list.current;
     let child: Node | null = event.target;
     while (child && child.parentNode !== element) child = child.parentNode;
@@ -279,7 +288,7 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
     focused.current = keys[item];
     recompute.current();
   };
-  const onBlur = (event: FocusEvent<HTMLDivElement>) => {
+  const onBlur = (event: FocusEvent<HTMLElement>) => {
     const next = event.relatedTarget;
     if (!(next instanceof Node) || list.current?.contains(next)) return;
     focused.current = null;
@@ -292,15 +301,17 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
   let next = 0;
   parts.forEach((part, at) => {
     if (part.kind === "spacer") {
-      children.push(<div key={`\0spacer-${at}`} className={spacerClass} aria-hidden="true" style={{ height: part.height }} />);
+      const Spacer = tag === "ul" ? "li" : "div";
+      children.push(<Spacer key={`\0spacer-${at}`} className={spacerClass} aria-hidden="true" style={{ height: part.height }} />);
       return;
     }
     for (; next < drawn.length && drawn[next] < part.end * columns; next++) children.push(renderItem(drawn[next]));
   });
 
+  const List = tag;
   return (
-    <div ref={list} className={className} onFocus={onFocus} onBlur={onBlur}>
+    <List ref={(element: HTMLElement | null) => void (list.current = element)} className={className} onFocus={onFocus} onBlur={onBlur}>
       {children}
-    </div>
+    </List>
   );
 }
