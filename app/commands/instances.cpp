@@ -58,8 +58,8 @@ Answer<std::string> read_log_handler(const ReadLogArgs& args, Services& services
 }
 
 Answer<vexora::LogTail> tail_log_handler(const TailLogArgs& args, Services& services) {
-    const auto& [id, offset, since] = args;
-    return vexora::tail_log(data_dir(services), id, offset, since);
+    const auto& [id, offset, since, lines] = args;
+    return vexora::tail_log(data_dir(services), id, offset, since, lines);
 }
 
 Answer<void> reinstall_loader_handler(const InstanceArgs& args, Services& services) {

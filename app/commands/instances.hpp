@@ -30,6 +30,7 @@ struct TailLogArgs {
     std::string instance_id;
     std::uint64_t offset;
     std::optional<std::int64_t> since;
+    std::optional<std::uint64_t> lines;  // only the last this many lines of what is new
 };
 
 struct CreateCustomInstanceArgs {
@@ -108,7 +109,8 @@ struct json::Record<app::TailLogArgs> {
     static constexpr auto fields = std::tuple{
         json::field("instanceId", &app::TailLogArgs::instance_id, json::Presence::Required),
         json::field("offset", &app::TailLogArgs::offset, json::Presence::Required),
-        json::field("since", &app::TailLogArgs::since, json::Presence::Optional)};
+        json::field("since", &app::TailLogArgs::since, json::Presence::Optional),
+        json::field("lines", &app::TailLogArgs::lines, json::Presence::Optional)};
 };
 
 template <>

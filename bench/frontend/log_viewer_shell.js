@@ -12,10 +12,15 @@
 //   label    stored with each sample
 //   held     lines the viewer holds by now (every chunk ends with a line break)
 //   samples  { id, label, held } per timed poll, `id` naming its marks (below)
+//   opening  null, or { bytes, bounded }: the viewer opens on a log of that many bytes that is not
+//            written to; with `bounded` its first read answers the lines the viewer asks for
+//            (`lines`), as the back end does, else the whole log up to the back end's 8 MiB window
+//            (the read of a viewer that does not ask for its bound). Set through `openOn(...)`;
+//            `answered` is then the characters of that first answer.
 (() => {
   const copy = (value) => (value === undefined ? null : JSON.parse(JSON.stringify(value)));
   const viewerCap = 5000;
-  const bench = { mode: "quiet", label: "", held: 0, samples: [] };
+  const bench = { mode: "quiet", label: "", held: 0, samples: [], opening: null };
   window.__bench = bench;
 
   const settings = {
@@ -115,8 +120,35 @@
     bench.held = count;
   };
 
+  // A log of at least `bytes` bytes (UTF-16 units; the generated lines are ASCII), made once per size.
+  const openLogs = new Map();
+  bench.openOn = (bytes, bounded) => {
+    if (!openLogs.has(bytes)) {
+      let text = "";
+      while (text.length < bytes) text += logLines(2000);
+      openLogs.set(bytes, text);
+    }
+    bench.opening = { bytes, bounded };
+  };
+  const window8 = 8 << 20;
+
+  /** The first read of a log that is not written to: the last `lines` lines, or the window. */
+  function opened(lines) {
+    const text = openLogs.get(bench.opening.bytes);
+    let start = Math.max(0, text.length - window8);
+    if (start > 0) start = text.indexOf("\n", start - 1) + 1;
+    if (bench.opening.bounded && typeof lines === "number") {
+      let at = text.length - 1;
+      for (let breaks = 0; at >= start; at -= 1) if (text[at] === "\n" && ++breaks > lines) break;
+      start = Math.max(start, at + 1);
+    }
+    bench.answered = text.length - start;
+    return { answer: { offset: text.length, content: text.slice(start), reset: false }, timed: false };
+  }
+
   /** The next `tail_log` answer and whether it is timed. */
-  function tail(offset) {
+  function tail(offset, lines) {
+    if (bench.opening) return offset === 0 ? opened(lines) : { answer: { offset, content: "", reset: false }, timed: false };
     if (offset === 0 || offset > length) {
       // The viewer opened: the game has written 100 lines so far.
       restart(100);
@@ -197,7 +229,7 @@
     let timing = null;
     try {
       if (request.cmd === "tail_log") {
-        const next = tail(Number(request.args?.offset) || 0);
+        const next = tail(Number(request.args?.offset) || 0, request.args?.lines);
         value = next.answer;
         if (next.timed) timing = next.held;
       } else {

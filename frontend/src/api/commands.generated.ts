@@ -945,7 +945,7 @@ export interface Commands {
   default_settings: { args: Record<string, never>; answer: LauncherSettings };
   default_download_dir: { args: Record<string, never>; answer: string | null };
   read_log: { args: { instanceId: string; since?: number | null }; answer: string };
-  tail_log: { args: { instanceId: string; offset: number; since?: number | null }; answer: LogTail };
+  tail_log: { args: { instanceId: string; offset: number; since?: number | null; lines?: number | null }; answer: LogTail };
   get_accounts: { args: Record<string, never>; answer: AccountStore };
   select_account: { args: { id: string }; answer: AccountStore };
   remove_account: { args: { id: string }; answer: AccountStore };

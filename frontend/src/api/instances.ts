@@ -12,8 +12,9 @@ export const unsupPublicKey = (instanceId: string, format: string) =>
 /** With `since` (when a run started, in ms since the epoch), a `latest.log` older than the run gives way to the run's `game_output.log`. */
 export const readLog = (instanceId: string, since?: number | null) =>
   invoke("read_log", since == null ? { instanceId } : { instanceId, since });
-export const tailLog = (instanceId: string, offset: number, since?: number | null) =>
-  invoke("tail_log", since == null ? { instanceId, offset } : { instanceId, offset, since });
+/** With `lines`, only the end of what is new: its last `lines` whole lines and the unfinished one after them. */
+export const tailLog = (instanceId: string, offset: number, since?: number | null, lines?: number) =>
+  invoke("tail_log", { instanceId, offset, ...(since == null ? {} : { since }), ...(lines == null ? {} : { lines }) });
 export const deleteInstance = (instanceId: string) => invoke("delete_instance", { instanceId });
 export const setActiveInstance = (instanceId: string) => invoke("set_active_instance", { instanceId });
 export const createCustomInstance = (name: string, minecraftVersion: string, loader: string, loaderVersion: string) =>

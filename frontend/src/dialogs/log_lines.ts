@@ -21,7 +21,7 @@ export interface HeldLog {
   offset: number;
   /** The first answer (or failure) has arrived. */
   loaded: boolean;
-  /** Where the held text starts in the file, and the file, when the part before it was left out. */
+  /** What every read of the file leaves out (up to `start`), and the file, when the log is longer than a read takes. */
   leftOut: { start: number; path: string } | null;
 }
 
@@ -50,8 +50,8 @@ export function lineLevel(text: string): LogLevel {
 
 /**
  * Adds a `tail_log` answer; fields may be missing from a malformed one. The held lines are kept as
- * they are (same objects) and only appended to. An answer with a `start` left the part before it
- * out; one that starts the text again without it holds the log from its beginning.
+ * they are (same objects) and only appended to. An answer with a `start` says that reads of the
+ * log leave out the part before it; one that starts the text again without it leaves nothing out.
  */
 export function appendTail(held: HeldLog, answer: Partial<LogTail> | null | undefined): HeldLog {
   const reset = answer?.reset === true;

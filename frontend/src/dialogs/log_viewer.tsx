@@ -9,7 +9,7 @@ import { buildSettings } from "../build_settings";
 import { FrameDialog } from "../components/frame_dialog";
 import { useDelayedClose } from "../components/widgets";
 import { useLocale, useT } from "../i18n";
-import { appendTail, emptyLog, shownLines, type HeldLog, type LogLine } from "./log_lines";
+import { appendTail, emptyLog, maxLogLines, shownLines, type HeldLog, type LogLine } from "./log_lines";
 import { useCopiedFlag } from "./use_copied_flag";
 import "./log_viewer.css";
 
@@ -78,7 +78,8 @@ function useLogLines(instanceId: string, live: boolean, since: number | null): H
       if (reading) return;
       reading = true;
       try {
-        const answer = await api.tailLog(instanceId, current.offset, since);
+        // Only the lines it keeps: the back end reads them from the end, whatever the log's size.
+        const answer = await api.tailLog(instanceId, current.offset, since, maxLogLines);
         if (gone) return;
         current = appendTail(current, answer);
       } catch {

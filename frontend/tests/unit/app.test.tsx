@@ -265,7 +265,7 @@ describe("the frame inside the shell", () => {
     await waitLong();
     shell.emit("launch://exited", { instance_id: "own", code: 1, error: null, needs_relogin: false, started: true });
     await eventually(() => expect(document.querySelector(".log-line.log-error")?.textContent).toBe("java.lang.IllegalStateException: boom"));
-    expect(shell.argsOf("tail_log")).toEqual([{ instanceId: "own", offset: 0 }]);
+    expect(shell.argsOf("tail_log")).toEqual([{ instanceId: "own", offset: 0, lines: 5000 }]);
   });
 });
 

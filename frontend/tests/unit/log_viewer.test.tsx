@@ -115,6 +115,17 @@ describe("the log viewer", () => {
     return { shell, rows };
   }
 
+  it("asks only for the lines it keeps, on opening and on every poll", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "setInterval", "clearInterval"] });
+    let offset = 0;
+    const { shell } = open({ tail_log: () => ({ offset: (offset += 4), content: "abc\n", reset: false }) }, true);
+    await act(() => vi.advanceTimersByTimeAsync(250));
+    expect(shell.argsOf("tail_log")).toEqual([
+      { instanceId: "a", offset: 0, lines: maxLogLines },
+      { instanceId: "a", offset: 4, lines: maxLogLines },
+    ]);
+  });
+
   it("polls every 250 ms while live, from the last offset, never two reads at once", async () => {
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "setInterval", "clearInterval"] });
     let offset = 0;

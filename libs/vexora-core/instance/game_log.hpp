@@ -8,6 +8,11 @@
 // them, and says where that is. A character the game has only begun to write is left for the
 // next read.
 //
+// Given `lines`, a follow read answers at most that many line breaks of what it would answer:
+// the last `lines` whole lines and the unfinished one after them, read backwards from the end,
+// so that a viewer that keeps that many pays for those, not for the window. When that leaves
+// out part of what was added since `offset`, the caller's copy is reset.
+//
 // Given `since` (milliseconds since the epoch: when a run started), a `latest.log` that is
 // missing or was last written before then belongs to no part of that run, and the launcher's
 // own record of the run's output, `logs/game_output.log`, is read in its place: a game that
@@ -33,8 +38,10 @@ struct LogTail {
     std::string content;   // the bytes read, decoded lossily as UTF-8
     std::uint64_t offset;  // where the next call starts
     bool reset;            // the caller's copy no longer matches: replace it with `content`
-    // Given only when the read left out the part of the log before `content`: where `content`
-    // starts, and the file, so that the whole of it can be opened elsewhere.
+    // Given only when the log is longer than the window and `content` starts the caller's copy
+    // anew: where the window starts, so what every read of the log leaves out (`content` starts
+    // there, or later when bounded by lines), and the file, so that the whole of it can be
+    // opened elsewhere.
     std::optional<std::uint64_t> start{};
     std::optional<std::string> path{};
     friend bool operator==(const LogTail&, const LogTail&) = default;
@@ -52,10 +59,11 @@ CoreResult<LogText> read_log_text(const std::filesystem::path& file);
 // The text of the log, or "" when it is missing, unreadable or not valid UTF-8.
 std::string read_log(const std::filesystem::path& data_dir, std::string_view instance_id,
                      std::optional<std::int64_t> since = std::nullopt);
-// The bytes from `offset` to the end; from 0 with `reset` when the log is shorter than
-// `offset` (a new log was started or it was cut).
+// The bytes from `offset` to the end, or their last `lines` lines; from 0 with `reset` when the
+// log is shorter than `offset` (a new log was started or it was cut).
 LogTail tail_log(const std::filesystem::path& data_dir, std::string_view instance_id,
-                 std::uint64_t offset, std::optional<std::int64_t> since = std::nullopt);
+                 std::uint64_t offset, std::optional<std::int64_t> since = std::nullopt,
+                 std::optional<std::uint64_t> lines = std::nullopt);
 
 }  // namespace vexora
 

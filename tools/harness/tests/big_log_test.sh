@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A game log of 1 GiB, made of real log lines, read through vexora-harness dispatch as the log
-# viewer reads it: its first read (tail_log from offset 0) and "Copy" (read_log). Each answers only
-# the window of its last 8 MiB, from the first line that starts in it, and the process holds
-# under 64 MiB more than it does for a small log.
+# viewer reads it: its first read (tail_log from offset 0, bounded to the 5,000 lines it keeps)
+# and "Copy" (read_log), and tail_log without the bound. The unbounded reads answer only the
+# window of the last 8 MiB, from the first line that starts in it; the bounded one its last 5,000
+# lines and the same start; the process holds under 64 MiB more than it does for a small log.
 set -uo pipefail
 harness=$1
 source "$(dirname "${BASH_SOURCE[0]}")/dispatch_kit.sh"
@@ -27,7 +28,8 @@ for _ in $(seq 1024); do cat "$t/block"; done >"$log"
 truncate -s 1073741824 "$log"
 
 requests='{"id":1,"cmd":"tail_log","args":{"instanceId":"big","offset":0}}
-{"id":2,"cmd":"read_log","args":{"instanceId":"big"}}'
+{"id":2,"cmd":"read_log","args":{"instanceId":"big"}}
+{"id":3,"cmd":"tail_log","args":{"instanceId":"big","offset":0,"lines":5000}}'
 
 # peak_kib OUT: the requests through one process, its lines to OUT; prints its peak resident
 # memory in KiB.
@@ -63,6 +65,15 @@ if len(text) > window: problems.append(f"{len(text)} bytes, more than the window
 if not 0 <= size - tail["offset"] <= 3: problems.append(f"offset {tail['offset']} of {size}")
 if tail["reset"] or tail["path"] != sys.argv[2]: problems.append(f"reset {tail['reset']}, path {tail['path']}")
 if whole != tail["content"]: problems.append("read_log answers another text than the tail")
+shown = answers[3]["ok"]
+with open(sys.argv[2], "rb") as f:
+    f.seek(shown["offset"] - len(shown["content"].encode()) - 1)
+    before = f.read(1)
+if shown["content"].count("\n") != 5000 or not tail["content"].endswith(shown["content"]):
+    problems.append(f"the bounded read holds {shown['content'].count(chr(10))} lines, not the last 5000")
+if before != b"\n": problems.append(f"the bounded read starts after {before!r}")
+if (shown["offset"], shown["reset"], shown["start"], shown["path"]) != (tail["offset"], False, start, tail["path"]):
+    problems.append(f"the bounded read's offset, reset, start or path differ: {shown['offset']} {shown['reset']} {shown['start']}")
 print("; ".join(problems) or "ok")
 PY
 )

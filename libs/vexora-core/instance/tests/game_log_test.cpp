@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "json/codec.hpp"
 #include "vexora-core/testing/temp_home.hpp"
@@ -160,6 +162,94 @@ TEST_F(GameLog, AWindowThatIsAllOneLineStartsAtItsFirstWholeCharacter) {
     EXPECT_EQ(first.start, log.size() - kLogWindow + 1);
     EXPECT_EQ(first.content, log.substr(log.size() - kLogWindow + 1));
     EXPECT_EQ(read_log(data_, "pack"), first.content);
+}
+
+// Lines of lengths that vary from 1 to 300 bytes, numbered, each ended by `end`.
+std::vector<std::string> varied_lines(std::size_t count, std::string_view end = "\n") {
+    std::vector<std::string> out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string line = "[main/INFO]: " + std::to_string(i) + " ";
+        line.resize(line.size() + (i * 37) % 288, i % 7 == 0 ? '\t' : 'x');
+        out.push_back(line + std::string(end));
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines, std::size_t from = 0) {
+    std::string out;
+    for (std::size_t i = from; i < lines.size(); ++i) out += lines[i];
+    return out;
+}
+
+TEST_F(GameLog, ABoundByLinesAnswersTheLastLinesOfWhatIsNew) {
+    const auto many = varied_lines(40'000);  // about 6 MiB: within the window
+    auto crlf = varied_lines(9'000, "\r\n");
+    std::vector<std::string> long_one = varied_lines(7'000);
+    long_one[6'500] = std::string(300'000, 'L') + "\n";  // longer than a block of the read
+    struct Case {
+        const char* what;
+        std::string log;
+        std::string expected;  // with a bound of 5,000
+    };
+    const Case cases[] = {
+        {"many lines", joined(many), joined(many, 35'000)},
+        {"fewer lines than asked for", joined(varied_lines(4'999)), joined(varied_lines(4'999))},
+        {"a last line without a break", joined(many) + "half", joined(many, 35'000) + "half"},
+        {"CRLF", joined(crlf), joined(crlf, 4'000)},
+        {"a line longer than a block", joined(long_one), joined(long_one, 2'000)},
+        {"an empty log", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.log);
+        EXPECT_EQ(tail_log(data_, "pack", 0, std::nullopt, 5'000),
+                  (LogTail{c.expected, c.log.size(), false}));
+    }
+
+    // Following: what was added since is appended while it is no more than the bound, and
+    // starts the copy anew once it is more.
+    write(joined(many));
+    const std::uint64_t end = joined(many).size();
+    write("one\ntwo\n", std::ios::app);
+    EXPECT_EQ(tail_log(data_, "pack", end, std::nullopt, 5'000),
+              (LogTail{"one\ntwo\n", end + 8, false}));
+    EXPECT_EQ(tail_log(data_, "pack", end, std::nullopt, 1), (LogTail{"two\n", end + 8, true}));
+    EXPECT_EQ(tail_log(data_, "pack", end + 8, std::nullopt, 1), (LogTail{"", end + 8, false}));
+    // A new, shorter log is read from its start, bounded alike.
+    write("a\nb\nc\n");
+    EXPECT_EQ(tail_log(data_, "pack", end, std::nullopt, 2), (LogTail{"b\nc\n", 6, true}));
+    EXPECT_EQ(tail_log(data_, "pack", 0, std::nullopt, 0), (LogTail{"", 6, false}));
+}
+
+TEST_F(GameLog, ABoundByLinesOnALogLongerThanTheWindowSaysWhatEveryReadLeavesOut) {
+    const std::size_t in_window = kLogWindow / 64;
+    const std::string path = log_.string();
+    const std::string full = lines(in_window + 3) + "half";
+    write(full);
+    const LogTail whole = tail(0);
+    ASSERT_TRUE(whole.start);
+    // The last lines, and where the window starts, as a read without the bound says.
+    const std::string last = full.substr(full.size() - 4 - 10 * 64);
+    EXPECT_EQ(tail_log(data_, "pack", 0, std::nullopt, 10),
+              (LogTail{last, full.size(), false, whole.start, path}));
+    EXPECT_EQ(tail_log(data_, "pack", 64, std::nullopt, 10),
+              (LogTail{last, full.size(), true, whole.start, path}));
+    // Read on from near the end, nothing is left out that the caller does not hold.
+    EXPECT_EQ(tail_log(data_, "pack", full.size() - 4 - 64, std::nullopt, 10),
+              (LogTail{full.substr(full.size() - 4 - 64), full.size(), false}));
+    // More lines than the window holds: the window, as without the bound.
+    EXPECT_EQ(tail_log(data_, "pack", 0, std::nullopt, in_window * 2), whole);
+
+    // A window that is all one line, ended by the log's last byte: it starts at its first whole
+    // character, also when the bound takes none of it.
+    std::string one = "x";
+    for (std::size_t i = 0; i < kLogWindow / 2 + 8; ++i) one += "\u00E9";
+    write(one + "\n");
+    const LogTail first = tail(0);
+    EXPECT_EQ(first.start, one.size() + 1 - kLogWindow + 1);
+    EXPECT_EQ(tail_log(data_, "pack", 0, std::nullopt, 0),
+              (LogTail{"", one.size() + 1, false, first.start, path}));
 }
 
 TEST_F(GameLog, TheAnswerIsWrittenWithItsThreeKeysInOrderAndWhatWasLeftOutAfterThem) {
