@@ -199,6 +199,7 @@ void command_rows(Rows& rows, const LaunchFlow& flow) {
     rows.async("list_datapacks", list_datapacks_command);
     rows.cancellable("install_datapack", install_datapack_command);
     rows.async("list_servers", list_servers_command);
+    rows.async("server_icon", server_icon_command);
     rows.async("ping_server", ping_server_command);
     // Asynchronous: global files.
     rows.async("sync_global_files", sync_global_files_command);

@@ -74,6 +74,14 @@ struct SaveServersArgs {
     std::vector<vexora::ServerEntry> servers;
 };
 
+// A listed server by its name and address (what the row shows), not by its place in the file:
+// the game may rewrite the file between the list and the row's request.
+struct ServerIconArgs {
+    std::string instance_id;
+    std::string name;
+    std::string ip;
+};
+
 Deferred<std::vector<vexora::WorldEntry>> list_worlds_handler(const InstanceArgs& args,
                                                               Services& services);
 inline constexpr AsyncCommand list_worlds_command{list_worlds_handler};
@@ -112,10 +120,23 @@ inline constexpr SyncCommand remove_datapack_command{remove_datapack_handler};
 Deferred<std::vector<vexora::ServerEntry>> list_servers_handler(const InstanceArgs& args,
                                                                 Services& services);
 inline constexpr AsyncCommand list_servers_command{list_servers_handler};
+// `instanceId`, `name`, `ip`: the icon text that servers.dat holds for that listed server, or
+// null when it has none; a server not listed fails (`load_server_icon`).
+Deferred<std::optional<std::string>> server_icon_handler(const ServerIconArgs& args,
+                                                         Services& services);
+inline constexpr AsyncCommand server_icon_command{server_icon_handler};
 Answer<void> save_servers_handler(const SaveServersArgs& args, Services& services);
 inline constexpr SyncCommand save_servers_command{save_servers_handler};
 
 }  // namespace app
+
+template <>
+struct json::Record<app::ServerIconArgs> {
+    static constexpr auto fields = std::tuple{
+        json::field("instanceId", &app::ServerIconArgs::instance_id, json::Presence::Required),
+        json::field("name", &app::ServerIconArgs::name, json::Presence::Required),
+        json::field("ip", &app::ServerIconArgs::ip, json::Presence::Required)};
+};
 
 template <>
 struct json::Record<app::WorldIconArgs> {

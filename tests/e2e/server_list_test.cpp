@@ -1,7 +1,7 @@
 // The server list and status commands through `vexora-harness dispatch`: list_servers on a
-// servers.dat assembled byte by byte as the game writes it, save_servers and the list read back,
-// the featured instance that set-up seeds, a row that does not read, and ping_server's answer
-// for an address where nothing listens.
+// servers.dat assembled byte by byte as the game writes it, server_icon for its rows,
+// save_servers and the list read back, the featured instance that set-up seeds, a row that does
+// not read, and ping_server's answer for an address where nothing listens.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -58,15 +58,30 @@ TEST_F(ServerListCommands, ListsSavesAndListsAgain) {
     const Json rows = dispatch().ok("list_servers", {{"instanceId", id}});
     EXPECT_EQ(
         rows.dump(),
-        R"([{"name":"Plain","ip":"mc.example.org","featured":false,"starred":false},)"
-        R"({"name":"Icon","ip":"[::1]:25570","icon":"aWNvbg==","accept_textures":-1,"featured":false,"starred":false},)"
-        R"({"name":"Yes","ip":"y.org","accept_textures":1,"featured":false,"starred":true}])");
+        R"([{"name":"Plain","ip":"mc.example.org","has_icon":false,"featured":false,"starred":false},)"
+        R"({"name":"Icon","ip":"[::1]:25570","has_icon":true,"accept_textures":-1,"featured":false,"starred":false},)"
+        R"({"name":"Yes","ip":"y.org","has_icon":false,"accept_textures":1,"featured":false,"starred":true}])");
+
+    // The icon comes by itself, for the listed server that the row names.
+    EXPECT_EQ(
+        dispatch().ok("server_icon", {{"instanceId", id}, {"name", "Icon"}, {"ip", "[::1]:25570"}}),
+        "aWNvbg==");
+    EXPECT_EQ(dispatch().ok("server_icon",
+                            {{"instanceId", id}, {"name", "Plain"}, {"ip", "mc.example.org"}}),
+              Json(nullptr));
+    EXPECT_EQ(dispatch().call("server_icon",
+                              {{"instanceId", id}, {"name", "Hidden"}, {"ip", "h.org"}})["err"],
+              "server 'Hidden' at 'h.org' is not in the server list of instance '" + id + "'");
+    EXPECT_TRUE(dispatch()
+                    .call("server_icon", {{"instanceId", id}, {"name", "Icon"}})["err"]
+                    .get<std::string>()
+                    .starts_with("invalid args `ip` for command `server_icon`"));
 
     EXPECT_EQ(dispatch().ok("save_servers", {{"instanceId", id}, {"servers", rows}}),
               Json(nullptr));
     EXPECT_EQ(dispatch().ok("list_servers", {{"instanceId", id}}), rows);
     // The rows as listed write the file back byte for byte: every entry keeps its keys in their
-    // order, and the hidden one its place.
+    // order (the icon the rows only name included), and the hidden one its place.
     EXPECT_EQ(test_kit::contents(file), written);
 }
 

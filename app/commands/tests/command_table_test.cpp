@@ -147,6 +147,7 @@ const std::set<std::string> kAsynchronous = {
     "list_datapacks",
     "install_datapack",
     "list_servers",
+    "server_icon",
     "ping_server",
     "sync_global_files",
     "set_instance_global_files",
@@ -193,7 +194,7 @@ const std::set<std::string> kAsynchronous = {
 TEST(CommandTable, HoldsExactlyTheNamesWithTheirKinds) {
     EXPECT_EQ(kInline.size(), 7u);
     EXPECT_EQ(kSynchronous.size(), 59u);
-    EXPECT_EQ(kAsynchronous.size(), 107u);
+    EXPECT_EQ(kAsynchronous.size(), 108u);
     std::set<std::string> inline_names, sync_names, async_names;
     CommandTable table = shipped_command_table();
     for (const auto& c : table) {
@@ -204,7 +205,7 @@ TEST(CommandTable, HoldsExactlyTheNamesWithTheirKinds) {
         EXPECT_GE(c.name.size(), 4u);
         EXPECT_LE(c.name.size(), 31u);
     }
-    EXPECT_EQ(table.size(), 173u);
+    EXPECT_EQ(table.size(), 174u);
     EXPECT_EQ(inline_names, kInline);
     EXPECT_EQ(sync_names, kSynchronous);
     EXPECT_EQ(async_names, kAsynchronous);

@@ -224,6 +224,7 @@ export interface ServerEntry {
   name: string;
   ip: string;
   icon?: string | null;
+  has_icon: boolean;
   accept_textures?: number | null;
   featured: boolean;
   starred: boolean;
@@ -1047,6 +1048,7 @@ export interface Commands {
   list_datapacks: { args: { instanceId: string; world: string }; answer: DatapackEntry[] };
   install_datapack: { args: { instanceId: string; world: string; source: string; projectId: string; versionId?: string | null; operationId?: string | null }; answer: string };
   list_servers: { args: { instanceId: string }; answer: ServerEntry[] };
+  server_icon: { args: { instanceId: string; name: string; ip: string }; answer: string | null };
   ping_server: { args: { address: string }; answer: ServerStatus };
   sync_global_files: { args: { instanceId: string }; answer: GlobalFilesSyncResult };
   set_instance_global_files: { args: { instanceId: string; enabled: boolean; profileId?: string | null }; answer: GlobalFilesSyncResult };

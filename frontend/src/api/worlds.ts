@@ -36,6 +36,8 @@ export const listServers = (instanceId: string) => invoke("list_servers", { inst
 /** Stores the whole server list. */
 export const saveServers = (instanceId: string, servers: ServerEntry[]) => invoke("save_servers", { instanceId, servers });
 export const pingServer = (address: string) => invoke("ping_server", { address });
+/** The icon text that servers.dat holds for the listed server, or null when it has none. */
+export const serverIcon = (instanceId: string, name: string, ip: string) => invoke("server_icon", { instanceId, name, ip });
 /** `kind`: "worlds" or "servers"; `key`: the world's folder or the server's key. */
 export const toggleStar = (instanceId: string, kind: string, key: string) =>
   invoke("toggle_star", { instanceId, kind, key });

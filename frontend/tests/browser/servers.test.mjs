@@ -85,7 +85,7 @@ test("a server added with an empty name is saved under its address, moved up, an
   await dialog.waitFor({ state: "detached" });
 
   const added = await nextRequest(page, "save_servers", { instanceId: "own" });
-  assert.deepEqual(added.args.servers.at(-1), { name: "127.0.0.1:1", ip: "127.0.0.1:1", icon: null, accept_textures: null, starred: false, featured: false });
+  assert.deepEqual(added.args.servers.at(-1), { name: "127.0.0.1:1", ip: "127.0.0.1:1", icon: null, has_icon: false, accept_textures: null, starred: false, featured: false });
   // Appended at the end; the featured server (listed first) never reaches servers.dat.
   assert.deepEqual(savedOrder(added), ["Hypixel-like", "Friends' SMP", "Old base", "127.0.0.1:1"]);
   const fresh = row(page, "127.0.0.1:1");

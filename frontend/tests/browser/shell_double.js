@@ -16,6 +16,9 @@
 //   find(cmd, args?)            the recorded requests of cmd whose arguments include `args`
 //   thumbnails()                the screenshot_thumb requests in order, each with `onScreen`:
 //                               whether its tile showed in the main area when it was asked for
+//   serverIcons()               the server_icon requests in order, each with `row` (its place in
+//                               the list) and `away`: how far its icon lay outside the main
+//                               area's view when it was asked for (0 while it showed)
 // The content and modpack commands answer from `state.content` (instance id to its rows),
 // `state.projects` (search hits, details and versions of the mod platforms), `state.packs`
 // (modpack hits, versions, preflights and flavor groups), `state.exportConfigs` and
@@ -362,6 +365,15 @@
     };
   }
 
+  // A list of `count` saved servers, each with its icon in servers.dat (which the list names by
+  // `has_icon` alone); none answers a ping.
+  function manyServersScenario(count) {
+    return (state) => {
+      state.featuredServers = [];
+      state.servers.own = Array.from({ length: count }, (_, i) => server(`Server ${String(i).padStart(4, "0")}`, `mc${i}.example.org`, { has_icon: true }));
+    };
+  }
+
   // The selected instance's content for its share; with "shared" it is already live on GitHub,
   // a token is stored, and the difference holds entries of all three kinds.
   function shareScenario(state) {
@@ -441,6 +453,7 @@
     },
     schematics: schematicsScenario,
     servers: serversScenario,
+    "servers-1000": manyServersScenario(1000),
     "failing-load"(state) {
       state.failing.get_accounts = "accounts.json: permission denied (os error 13)";
     },
@@ -700,6 +713,13 @@
       if (!Array.isArray(servers) || servers.some((entry) => entry.featured)) throw "featured servers are not saved";
       state.servers[instanceId] = servers;
       return null;
+    },
+    // The icon of a listed server, by its name and address: one tiny picture for every entry
+    // that has one.
+    server_icon: ({ instanceId, name, ip }) => {
+      const entry = (state.servers[instanceId] ?? []).find((other) => other.name === name && other.ip === ip);
+      if (!entry) throw `server '${name}' at '${ip}' is not in the server list of instance '${instanceId}'`;
+      return entry.has_icon ? "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==" : null;
     },
     // An unreachable server is an answer, not a failure: offline with the reason.
     ping_server: ({ address }) =>
@@ -1186,9 +1206,22 @@
     thumbnails.push({ path, large, onScreen });
   }
 
+  // Each server icon asked for, in order, with its row's place and its icon's distance from the
+  // view.
+  const serverIcons = [];
+  function recordServerIcon({ name }) {
+    const rows = [...document.querySelectorAll(".server-item")];
+    const row = rows.findIndex((node) => node.querySelector(".server-name")?.textContent === name);
+    const area = document.querySelector(".main-area")?.getBoundingClientRect();
+    const box = rows[row]?.querySelector(".server-icon")?.getBoundingClientRect();
+    const away = !area || !box ? Infinity : box.bottom <= area.top ? area.top - box.bottom : box.top >= area.bottom ? box.top - area.bottom : 0;
+    serverIcons.push({ name, row, away });
+  }
+
   window.__shell = {
     state,
     thumbnails: () => copy(thumbnails),
+    serverIcons: () => copy(serverIcons),
     emit,
     hold(cmd) {
       if (!holding.has(cmd)) holding.set(cmd, []);
@@ -1218,6 +1251,7 @@
           const request = copy(message);
           requests.push(request);
           if (request.cmd === "screenshot_thumb") recordThumbnail(request.args ?? {});
+          if (request.cmd === "server_icon") recordServerIcon(request.args ?? {});
           const queue = holding.get(request.cmd);
           if (queue) {
             queue.push(request);

@@ -30,7 +30,7 @@ describe("command functions", () => {
   it("reach every command of the back end's table, and no other", async () => {
     const table = readFileSync(resolve(__dirname, "../../../app/commands/command_rows.hpp"), "utf8");
     const backEnd = new Set([...table.matchAll(/\.(?:inline_row|sync|async|cancellable)\("([a-z_]+)"/g)].map((m) => m[1]));
-    expect(backEnd.size).toBe(173);
+    expect(backEnd.size).toBe(174);
 
     // Fresh copies of the modules: the sweep below must not leave anything in the shared ones.
     vi.resetModules();

@@ -11,7 +11,7 @@ afterEach(() => {
   setTransport(null);
 });
 
-const entry = (name: string, ip: string): ServerEntry => ({ name, ip, icon: null, accept_textures: null, featured: false, starred: false });
+const entry = (name: string, ip: string): ServerEntry => ({ name, ip, icon: null, has_icon: false, accept_textures: null, featured: false, starred: false });
 const servers = [entry("Main", "main.handover.net"), entry("Side", "side.handover.net")];
 const serverAnswers = { list_servers: () => servers, ping_server: () => ({ online: false }), save_servers: () => null, update_instance: () => null };
 const account = { accounts: [accountOf({ id: "x", username: "Steve" })], selected: "x" };

@@ -73,6 +73,7 @@ const server = (name: string, ip: string, change: Partial<ServerEntry> = {}): Se
   name,
   ip,
   icon: null,
+  has_icon: false,
   accept_textures: null,
   featured: false,
   starred: false,

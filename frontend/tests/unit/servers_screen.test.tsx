@@ -27,6 +27,7 @@ const server = (name: string, change: Partial<ServerEntry> = {}): ServerEntry =>
   name,
   ip: host(name.toLowerCase()),
   icon: null,
+  has_icon: false,
   accept_textures: null,
   featured: false,
   starred: false,
@@ -209,7 +210,7 @@ describe("the server dialog", () => {
     expect(shownNames()).toEqual(["A", "127.0.0.1:1"]);
     expect(shell.argsOf("save_servers")[0].servers).toEqual([
       server("A"),
-      { name: "127.0.0.1:1", ip: "127.0.0.1:1", icon: null, accept_textures: null, featured: false, starred: false },
+      { name: "127.0.0.1:1", ip: "127.0.0.1:1", icon: null, has_icon: false, accept_textures: null, featured: false, starred: false },
     ]);
     expect(shell.argsOf("ping_server").map((args) => args.address)).toContain("127.0.0.1:1");
   });

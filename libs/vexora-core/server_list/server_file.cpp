@@ -1,5 +1,6 @@
 #include "vexora-core/server_list/server_file.hpp"
 
+#include "nbt/cursor.hpp"
 #include "nbt/tree_reader.hpp"
 #include "nbt/writer.hpp"
 
@@ -49,12 +50,13 @@ std::optional<ServerNbt> read_server(const nbt::Compound& entry) {
 
 // `base` with the keys the launcher edits set to the server's (in place where it has them);
 // `hidden` and every other tag stay as they are.
-nbt::Compound server_compound(const ServerNbt& server, nbt::Compound base) {
+nbt::Compound server_compound(const SavedRow& row, nbt::Compound base) {
+    const ServerNbt& server = row.server;
     base.set("name", server.name);
     base.set("ip", server.ip);
     if (server.icon)
         base.set("icon", *server.icon);
-    else
+    else if (!row.keep_icon)
         base.erase("icon");
     if (server.accept_textures)
         base.set("acceptTextures", *server.accept_textures);
@@ -69,14 +71,15 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // For each row the index of the file entry it continues, or kNone.
 std::vector<std::size_t> continued_entries(const std::vector<ServerFileEntry>& file,
-                                           const std::vector<ServerNbt>& rows) {
+                                           const std::vector<SavedRow>& rows) {
     std::vector<std::size_t> entry_of(rows.size(), kNone);
     std::vector<bool> taken(file.size(), false);
     const auto pass = [&](auto same) {
         for (std::size_t row = 0; row < rows.size(); ++row) {
             if (entry_of[row] != kNone) continue;
             for (std::size_t at = 0; at < file.size(); ++at) {
-                if (taken[at] || is_hidden(file[at].server) || !same(rows[row], file[at].server))
+                if (taken[at] || is_hidden(file[at].server) ||
+                    !same(rows[row].server, file[at].server))
                     continue;
                 entry_of[row] = at;
                 taken[at] = true;
@@ -120,8 +123,123 @@ std::optional<ServerFile> read_server_file(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+using Scan = std::expected<void, nbt::Error>;
+const auto refused = [] { return std::unexpected(nbt::Error{}); };
+
+// One entry of `servers`, walked as the tree reader reads a Compound (the same levels and memory
+// counted) and checked as read_server checks it; the icon's String is checked, not copied.
+std::expected<ServerSpot, nbt::Error> scan_server(nbt::Cursor& cursor) {
+    if (auto level = cursor.enter_compound(); !level) return std::unexpected(level.error());
+    ServerSpot spot;
+    ServerNbt& server = spot.server;
+    bool name = false, ip = false, textures = false, hidden = false;
+    const auto take_text = [&](const nbt::RawEntryHead& head, bool& seen,
+                               std::string& out) -> Scan {
+        if (seen || head.kind != nbt::Kind::String) return refused();
+        seen = true;
+        auto text = cursor.read_string();
+        if (!text) return std::unexpected(text.error());
+        out = std::move(*text);
+        return cursor.charge(out.size());
+    };
+    const auto take_byte = [&](const nbt::RawEntryHead& head, bool& seen,
+                               std::optional<std::int8_t>& out) -> Scan {
+        if (seen) return refused();
+        seen = true;
+        auto n = cursor.read_integer(head.kind);
+        if (!n || *n < -128 || *n > 127) return refused();
+        out = static_cast<std::int8_t>(*n);
+        return {};
+    };
+    for (;;) {
+        auto head = cursor.next_raw_entry();
+        if (!head) return std::unexpected(head.error());
+        if (!*head) break;
+        const nbt::RawEntryHead& h = **head;
+        if (auto charged = cursor.charge(sizeof(nbt::Entry) + h.name_size); !charged)
+            return std::unexpected(charged.error());
+        Scan step;
+        if (h.name == "name") {
+            step = take_text(h, name, server.name);
+        } else if (h.name == "ip") {
+            step = take_text(h, ip, server.ip);
+        } else if (h.name == "icon") {
+            if (spot.icon_at || h.kind != nbt::Kind::String) return refused();
+            spot.icon_at = cursor.offset();
+            auto size = cursor.check_string();
+            step = size ? cursor.charge(*size) : Scan(std::unexpected(size.error()));
+        } else if (h.name == "acceptTextures") {
+            step = take_byte(h, textures, server.accept_textures);
+        } else if (h.name == "hidden") {
+            step = take_byte(h, hidden, server.hidden);
+        } else {
+            step = cursor.check_value(h.kind);
+        }
+        if (!step) return std::unexpected(step.error());
+    }
+    if (!name || !ip) return refused();
+    return spot;
+}
+
+// The List `servers`, walked as the tree reader reads a List.
+std::expected<std::vector<ServerSpot>, nbt::Error> scan_servers(nbt::Cursor& cursor) {
+    auto head = cursor.read_list_head();
+    if (!head) return std::unexpected(head.error());
+    if (auto level = cursor.enter_level(); !level) return std::unexpected(level.error());
+    std::vector<ServerSpot> spots;
+    if (head->count == 0) {
+        cursor.leave_level();
+        return spots;
+    }
+    if (head->element != nbt::Kind::Compound) return refused();
+    if (auto charged = cursor.charge(std::uint64_t{head->count} * sizeof(nbt::Value)); !charged)
+        return std::unexpected(charged.error());
+    spots.reserve(head->count);
+    for (std::size_t i = 0; i < head->count; ++i) {
+        auto spot = scan_server(cursor);
+        if (!spot) return std::unexpected(spot.error());
+        spots.push_back(std::move(*spot));
+    }
+    cursor.leave_level();
+    return spots;
+}
+
+}  // namespace
+
+std::optional<std::vector<ServerSpot>> scan_server_file(std::string_view bytes) {
+    nbt::Cursor cursor(bytes);
+    if (!cursor.enter_root()) return std::nullopt;
+    std::optional<std::vector<ServerSpot>> spots;
+    for (;;) {
+        auto head = cursor.next_raw_entry();
+        if (!head) return std::nullopt;
+        if (!*head) break;
+        if (!cursor.charge(sizeof(nbt::Entry) + (*head)->name_size)) return std::nullopt;
+        if ((*head)->name != "servers") {
+            if (!cursor.check_value((*head)->kind)) return std::nullopt;
+            continue;
+        }
+        if (spots || (*head)->kind != nbt::Kind::List) return std::nullopt;
+        auto read = scan_servers(cursor);
+        if (!read) return std::nullopt;
+        spots = std::move(*read);
+    }
+    if (!spots) spots.emplace();
+    return spots;
+}
+
+std::optional<std::string> icon_text(std::string_view bytes, std::size_t icon_at) {
+    nbt::Cursor cursor(bytes);
+    cursor.seek(icon_at, 0);
+    auto text = cursor.read_string();
+    if (!text) return std::nullopt;
+    return std::move(*text);
+}
+
 std::vector<nbt::Compound> saved_entries(const std::vector<ServerFileEntry>& file,
-                                         const std::vector<ServerNbt>& rows) {
+                                         const std::vector<SavedRow>& rows) {
     const std::vector<std::size_t> entry_of = continued_entries(file, rows);
     // Each hidden entry follows the nearest listed entry before it that a row continues.
     std::vector<std::size_t> row_of_entry(file.size(), kNone);

@@ -2,6 +2,7 @@
 // The game's server list file servers.dat: uncompressed NBT whose root compound holds the List
 // `servers` of compounds, one a server.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -42,13 +43,35 @@ struct ServerFile {
 // the five keys twice in an entry. Other keys are skipped; a missing `servers` is no servers.
 std::optional<ServerFile> read_server_file(std::string_view bytes);
 
+// One entry as `scan_server_file` finds it: `server` without its icon's text, which stays in the
+// bytes at `icon_at` (the icon's String payload) for `icon_text` to read when it is wanted.
+struct ServerSpot {
+    ServerNbt server;
+    std::optional<std::size_t> icon_at;
+};
+
+// The entries in file order, as `read_server_file` finds them (the same bytes refused, with the
+// same limits), without building the tree or copying any icon: the list and the icon of one
+// server read the whole file but take little beside its bytes.
+std::optional<std::vector<ServerSpot>> scan_server_file(std::string_view bytes);
+
+// The icon text of a spot that `scan_server_file` found in the same bytes.
+std::optional<std::string> icon_text(std::string_view bytes, std::size_t icon_at);
+
+// A row to save: `keep_icon` with no icon of its own keeps the icon of the entry it continues
+// (a listed row names its icon by a marker, not by its text).
+struct SavedRow {
+    ServerNbt server;
+    bool keep_icon = false;
+};
+
 // The entries a save writes, in the rows' order. A row continues the file's entry it came from
 // (the same name and address, else the same address, else the same name; each entry continues
 // one row at most), which keeps every tag the launcher does not edit; a row without one is a
 // new entry of name, ip, icon and acceptTextures alone. The file's hidden entries stay where
 // they were: after the nearest entry before them that a row continues, else first.
 std::vector<nbt::Compound> saved_entries(const std::vector<ServerFileEntry>& file,
-                                         const std::vector<ServerNbt>& rows);
+                                         const std::vector<SavedRow>& rows);
 
 // The file's bytes: the root with the empty name and `root`'s tags, its `servers` (in place, or
 // appended when `root` has none) holding `entries`; no entries at all is a List of End with

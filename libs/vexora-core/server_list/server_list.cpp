@@ -1,5 +1,7 @@
 #include "vexora-core/server_list/server_list.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
@@ -23,14 +25,14 @@ constexpr std::string_view kDefaultPortSuffix = ":25565";
 
 enum class FileState { Missing, Read, Unreadable };
 
-struct CurrentFile {
+struct CurrentBytes {
     FileState state = FileState::Missing;
-    ServerFile file;
+    std::string bytes;
 };
 
-// The file as it is now: a regular file over the size cap, or one that cannot be read or
-// decoded, is unreadable.
-CurrentFile read_current(const fs::path& file) {
+// The file's bytes as they are now: a regular file over the size cap, or one that cannot be
+// read, is unreadable.
+CurrentBytes read_current_bytes(const fs::path& file) {
     std::error_code ec;
     const auto status = fs::status(file, ec);
     if (ec || !fs::is_regular_file(status)) return {};
@@ -38,12 +40,41 @@ CurrentFile read_current(const fs::path& file) {
     if (ec) return {};
     if (size > kMaxServersDatSize) return {FileState::Unreadable, {}};
     auto bytes = platform::read_file(file);
-    if (!bytes) return {FileState::Unreadable, {}};
-    if (bytes->size() > kMaxServersDatSize) return {FileState::Unreadable, {}};
-    auto read = read_server_file(*bytes);
+    if (!bytes || bytes->size() > kMaxServersDatSize) return {FileState::Unreadable, {}};
+    return {FileState::Read, std::move(*bytes)};
+}
+
+struct CurrentFile {
+    FileState state = FileState::Missing;
+    ServerFile file;
+};
+
+// The file as it is now, decoded; one that does not decode is unreadable.
+CurrentFile read_current(const fs::path& file) {
+    CurrentBytes current = read_current_bytes(file);
+    if (current.state != FileState::Read) return {current.state, {}};
+    auto read = read_server_file(current.bytes);
     if (!read) return {FileState::Unreadable, {}};
     return {FileState::Read, std::move(*read)};
 }
+
+// The entries of the instance's file without their icons' text, and its bytes, which hold it;
+// none when the file is missing or does not read.
+struct ScannedFile {
+    std::string bytes;
+    std::vector<ServerSpot> spots;
+};
+ScannedFile scan_current(const fs::path& data_dir, std::string_view instance_id) {
+    auto file = servers_dat_path(data_dir, instance_id);
+    if (!file) return {};
+    CurrentBytes current = read_current_bytes(*file);
+    if (current.state != FileState::Read) return {};
+    auto spots = scan_server_file(current.bytes);
+    if (!spots) return {};
+    return {std::move(current.bytes), std::move(*spots)};
+}
+
+bool is_hidden(const ServerNbt& s) { return s.hidden && *s.hidden != 0; }
 
 // Where the path's links lead, so that a replace keeps a link made by global files a link. A
 // loop ends after a bounded number of steps on the last name reached.
@@ -95,13 +126,11 @@ std::string server_star_key(std::string_view name, std::string_view ip) {
 std::vector<ServerEntry> load_server_list(const fs::path& data_dir, std::string_view instance_id) {
     const Stars stars = load_stars(data_dir, instance_id);
     std::vector<ServerEntry> rows;
-    if (auto file = servers_dat_path(data_dir, instance_id)) {
-        for (ServerFileEntry& entry : read_current(*file).file.servers) {
-            ServerNbt& s = entry.server;
-            if (s.hidden && *s.hidden != 0) continue;
-            rows.push_back({std::move(s.name), std::move(s.ip), std::move(s.icon),
-                            s.accept_textures, false, false});
-        }
+    for (ServerSpot& spot : scan_current(data_dir, instance_id).spots) {
+        ServerNbt& s = spot.server;
+        if (is_hidden(s)) continue;
+        rows.push_back({std::move(s.name), std::move(s.ip), std::nullopt, s.accept_textures, false,
+                        false, spot.icon_at.has_value()});
     }
     if (auto server = featured_server(data_dir, instance_id)) {
         std::erase_if(
@@ -117,6 +146,22 @@ std::vector<ServerEntry> load_server_list(const fs::path& data_dir, std::string_
     return rows;
 }
 
+CoreResult<std::optional<std::string>> load_server_icon(const fs::path& data_dir,
+                                                        std::string_view instance_id,
+                                                        std::string_view name,
+                                                        std::string_view ip) {
+    if (auto file = servers_dat_path(data_dir, instance_id); !file)
+        return std::unexpected(file.error());
+    const ScannedFile scanned = scan_current(data_dir, instance_id);
+    for (const ServerSpot& spot : scanned.spots) {
+        if (is_hidden(spot.server) || spot.server.name != name || spot.server.ip != ip) continue;
+        if (!spot.icon_at) return std::nullopt;
+        return icon_text(scanned.bytes, *spot.icon_at);
+    }
+    return std::unexpected(CoreError::other(fmt::format(
+        "server '{}' at '{}' is not in the server list of instance '{}'", name, ip, instance_id)));
+}
+
 CoreResult<void> save_servers(const fs::path& data_dir, std::string_view instance_id,
                               const std::vector<ServerEntry>& rows) {
     auto file = servers_dat_path(data_dir, instance_id);
@@ -126,10 +171,11 @@ CoreResult<void> save_servers(const fs::path& data_dir, std::string_view instanc
     fs::create_directories(folder, ec);
     if (ec) return std::unexpected(CoreError::io(folder, ec));
 
-    std::vector<ServerNbt> servers;
+    std::vector<SavedRow> servers;
     for (const ServerEntry& row : rows) {
         if (!row.featured)
-            servers.push_back({row.name, row.ip, row.icon, row.accept_textures, std::nullopt});
+            servers.push_back(
+                {{row.name, row.ip, row.icon, row.accept_textures, std::nullopt}, row.has_icon});
     }
     const fs::path target = follow_links(*file);
     // The game's own tags and the entries the list never shows stay in the file; a file that

@@ -19,6 +19,9 @@
 
 namespace vexora {
 
+// A listed row never holds `icon`: it says by `has_icon` that the entry has one, which the row
+// that shows it fetches (`load_server_icon`). A row to save may hold one (an icon to write);
+// without, `has_icon` keeps the icon of the entry it continues and no `has_icon` drops it.
 struct ServerEntry {
     std::string name;
     std::string ip;
@@ -26,6 +29,7 @@ struct ServerEntry {
     std::optional<std::int8_t> accept_textures;
     bool featured = false;
     bool starred = false;
+    bool has_icon = false;  // in the JSON form after `icon`
     friend bool operator==(const ServerEntry&, const ServerEntry&) = default;
 };
 
@@ -41,6 +45,15 @@ std::string server_star_key(std::string_view name, std::string_view ip);
 // that does not read (or an id that names no folder) gives no file rows.
 std::vector<ServerEntry> load_server_list(const std::filesystem::path& data_dir,
                                           std::string_view instance_id);
+
+// The icon text of the listed server `name` at `ip` (the first entry of servers.dat that is not
+// hidden and has that name and address, byte for byte), or nothing when it has none. An entry
+// not listed fails with "server '{name}' at '{ip}' is not in the server list of instance
+// '{id}'" (so does every entry of a file that does not read); an id that names no folder with
+// "instance '{}' was not found".
+CoreResult<std::optional<std::string>> load_server_icon(const std::filesystem::path& data_dir,
+                                                        std::string_view instance_id,
+                                                        std::string_view name, std::string_view ip);
 
 // Writes the rows that are not featured into servers.dat: a row that continues an entry of the
 // file keeps that entry's other tags, the root keeps its other tags, and hidden entries stay
@@ -76,7 +89,8 @@ struct AcceptTexturesCodec {
 
 }  // namespace vexora
 
-// Absent `icon` and `accept_textures` are left out, never written as null.
+// Absent `icon` and `accept_textures` are left out, never written as null; `has_icon` is false
+// when missing.
 template <>
 struct json::Record<vexora::ServerEntry> {
     using T = vexora::ServerEntry;
@@ -86,6 +100,7 @@ struct json::Record<vexora::ServerEntry> {
         json::field("name", &T::name, Presence::Required),
         json::field("ip", &T::ip, Presence::Required),
         json::field("icon", &T::icon).skip_if(json::absent),
+        json::field("has_icon", &T::has_icon),
         json::field<vexora::AcceptTexturesCodec>("accept_textures", &T::accept_textures)
             .skip_if(json::absent),
         json::field("featured", &T::featured),

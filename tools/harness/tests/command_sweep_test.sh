@@ -17,7 +17,7 @@ PY
 grep -oE '\.(inline_row|sync|async|cancellable)\("[a-z_]+"' "$root/app/commands/command_rows.hpp" |
     sed -E 's/.*"([a-z_]+)"/\1/' >"$t/commands"
 count=$(sort -u "$t/commands" | wc -l)
-[[ $count == 173 ]] && pass || fail "the table names $count commands, not 173"
+[[ $count == 174 ]] && pass || fail "the table names $count commands, not 174"
 
 awk '{ printf "{\"id\":%d,\"cmd\":\"%s\",\"args\":{}}\n", NR, $0 }' "$t/commands" | run >"$t/out"
 answered=$(grep -c '^{"id":' "$t/out")

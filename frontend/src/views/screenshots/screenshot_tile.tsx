@@ -7,7 +7,7 @@ import { StarButton, Skeleton } from "../../components/widgets";
 import { useLocale, useT } from "../../i18n";
 import { shotTime, type ScreenshotEntry } from "./screenshot_rules";
 import { useThumbnail } from "./use_thumbnail";
-import { placeOf } from "./view_place";
+import { placeOf } from "../../components/view_place";
 
 export interface ScreenshotTileProps {
   entry: ScreenshotEntry;

@@ -11,6 +11,7 @@ import { ServerIcon } from "./server_icon";
 import type { ServerEntry, ServerState } from "./server_types";
 
 export interface ServerDetailDialogProps {
+  instanceId: string;
   server: ServerEntry;
   state: ServerState;
   canPlay: boolean;
@@ -29,7 +30,7 @@ function Fact({ label, value }: { label: string; value: string }) {
   );
 }
 
-export function ServerDetailDialog({ server, state, canPlay, onJoin, onEdit, onClose }: ServerDetailDialogProps) {
+export function ServerDetailDialog({ instanceId, server, state, canPlay, onJoin, onEdit, onClose }: ServerDetailDialogProps) {
   const t = useT();
   const titleId = useId();
   const editing = useRef(false);
@@ -42,7 +43,7 @@ export function ServerDetailDialog({ server, state, canPlay, onJoin, onEdit, onC
   return (
     <FrameDialog closing={closing} onDismiss={close} labelledBy={titleId} width={520}>
       <div className="dialog-head server-detail-head">
-        <ServerIcon server={server} state={state} size={64} />
+        <ServerIcon instanceId={instanceId} server={server} state={state} size={64} />
         <div className="server-detail-names">
           <div className="server-row-name">
             <h2 id={titleId} className="dialog-title server-detail-title">

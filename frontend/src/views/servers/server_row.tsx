@@ -12,6 +12,7 @@ import type { ServerEntry, ServerState } from "./server_types";
 import { SignalBars } from "./signal_bars";
 
 export interface ServerRowProps {
+  instanceId: string;
   server: ServerEntry;
   state: ServerState;
   canPlay: boolean;
@@ -71,7 +72,7 @@ export function ServerRow(props: ServerRowProps) {
   return (
     <li className="server-item">
       <div className="server-row" title={t("servers.viewServer", { name: server.name })} onClick={props.onOpen}>
-        <ServerIcon server={server} state={state} size={40} />
+        <ServerIcon instanceId={props.instanceId} server={server} state={state} size={40} inRow />
         <div className="server-row-text">
           <div className="server-row-name">
             <RowButton className="server-name name-button" onClick={props.onOpen}>

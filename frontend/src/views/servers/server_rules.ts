@@ -73,6 +73,7 @@ export function entryFromDialog(name: string, address: string, edited: ServerEnt
     name: name.trim() || ip,
     ip,
     icon: edited?.icon ?? null,
+    has_icon: edited?.has_icon ?? false,
     accept_textures: edited?.accept_textures ?? null,
     featured: false,
     starred: edited?.starred ?? false,

@@ -3,9 +3,10 @@ import type { ServerEntry, ServerStatus } from "../../api/commands.generated";
 import type { ServerAddress } from "../../api/worlds";
 
 /** A row of the game's server list, or one of the featured servers the launcher adds to it (as
- *  read, `icon` and `accept_textures` are null when absent; the resource-pack setting is the
- *  game's byte, written back unchanged; a featured server is never saved, edited, moved, starred
- *  or removed). A ping's answer: `motd` is lines separated by line feeds, with formatting codes;
+ *  read, `icon` and `accept_textures` are null when absent; the list answers without icons:
+ *  `has_icon` says servers.dat holds one, fetched by the row that shows it and kept by a save;
+ *  the resource-pack setting is the game's byte, written back unchanged; a featured server is
+ *  never saved, edited, moved, starred or removed). A ping's answer: `motd` is lines separated by line feeds, with formatting codes;
  *  `favicon` a data address, or null. */
 export type { ServerEntry, ServerStatus };
 
@@ -31,6 +32,7 @@ export function readServers(answer: unknown): ServerEntry[] {
       name: text(row.name),
       ip: text(row.ip),
       icon: textOrNull(row.icon),
+      has_icon: row.has_icon === true,
       accept_textures: byte(row.accept_textures),
       featured: row.featured === true,
       starred: row.starred === true,

@@ -60,6 +60,7 @@ export function ServersScreen({ instanceId, canPlay, onQuickPlay, onRemoved, emb
       return (
         <ServerRow
           key={`${key}\u0002${repeat}`}
+          instanceId={instanceId}
           server={server}
           state={statuses[key]}
           canPlay={canPlay}
@@ -118,6 +119,7 @@ export function ServersScreen({ instanceId, canPlay, onQuickPlay, onRemoved, emb
         ))}
       {shownDetail && (
         <ServerDetailDialog
+          instanceId={instanceId}
           server={shownDetail}
           state={statuses[serverKey(shownDetail)]}
           canPlay={canPlay}

@@ -111,10 +111,46 @@ TEST_F(ServerList, ReadsEntriesButNotHiddenOnes) {
     }));
     auto rows = load_server_list(data(), "box");
     ASSERT_EQ(shown(rows), (std::vector<std::string>{"Zero a", "Full e", "Plain f"}));
-    EXPECT_EQ(rows[1].icon, "aWNvbg==");
+    // The icon is named, not carried.
+    EXPECT_EQ(rows[1].icon, std::nullopt);
+    EXPECT_TRUE(rows[1].has_icon);
+    EXPECT_FALSE(rows[2].has_icon);
     EXPECT_EQ(rows[1].accept_textures, std::int8_t{-1});
     EXPECT_EQ(rows[0].accept_textures, std::nullopt);
     EXPECT_EQ(rows[2].accept_textures, std::int8_t{1});
+}
+
+// The icon of one listed server, by its name and address exactly as listed.
+TEST_F(ServerList, IconOfAListedServer) {
+    write_dat(file_of({
+        with(with(server("Same", "s.org"), "icon", std::string("aGlkZGVu")), "hidden",
+             std::int8_t{1}),
+        with(server("Same", "s.org"), "icon", std::string("Zmlyc3Q=")),
+        with(server("Same", "s.org"), "icon", std::string("c2Vjb25k")),
+        server("Bare", "b.org"),
+        with(server("Caf\u00e9 \u2615", "c.org"), "icon",
+             std::string("data:image/png;base64,AA==")),
+    }));
+    const auto icon = [&](std::string_view name, std::string_view ip) {
+        auto got = load_server_icon(data(), "box", name, ip);
+        return got ? got->value_or("(none)") : "error: " + got.error().message();
+    };
+    // The first entry that is listed, not the hidden one before it.
+    EXPECT_EQ(icon("Same", "s.org"), "Zmlyc3Q=");
+    EXPECT_EQ(icon("Bare", "b.org"), "(none)");
+    EXPECT_EQ(icon("Caf\u00e9 \u2615", "c.org"), "data:image/png;base64,AA==");
+    const std::vector<std::pair<std::string, std::string>> unknown = {
+        {"same", "s.org"}, {"Same", "s.org:25565"}, {"Bare", ""}, {"Nobody", "n.org"}};
+    for (const auto& [name, ip] : unknown)
+        EXPECT_EQ(icon(name, ip), "error: server '" + name + "' at '" + ip +
+                                      "' is not in the server list of instance 'box'");
+    auto refused = load_server_icon(data(), "../box", "Same", "s.org");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message(), "instance '../box' was not found");
+    // A file that does not read lists nobody.
+    write_dat(
+        test_kit::gzip(file_of({with(server("Same", "s.org"), "icon", std::string("aQ=="))})));
+    EXPECT_TRUE(icon("Same", "s.org").starts_with("error: server 'Same'"));
 }
 
 TEST_F(ServerList, FilesThatDoNotReadGiveNoRows) {
@@ -131,10 +167,28 @@ TEST_F(ServerList, FilesThatDoNotReadGiveNoRows) {
         {"hidden out of range", file_of({with(server("A", "a"), "hidden", std::int32_t{128})})},
         {"hidden a Float", file_of({with(server("A", "a"), "hidden", nbt::Float::of(1))})},
         {"ip twice", file_of({with(server("A", "a"), "ip", std::string("b"))})},
+        {"icon twice", file_of({with(with(server("A", "a"), "icon", std::string("aQ==")), "icon",
+                                     std::string("aQ=="))})},
+        {"icon an Int", file_of({with(server("A", "a"), "icon", std::int32_t{1})})},
+        {"a list of Ints",
+         [] {
+             Compound root;
+             root.add("servers", nbt::List::of(nbt::Kind::Int, {Value(std::int32_t{1})}));
+             return *nbt::write_tree("", root);
+         }()},
+        {"servers twice",
+         [] {
+             Compound root;
+             root.add("servers", nbt::List::of(nbt::Kind::Compound, {server("A", "a")}));
+             root.add("servers", nbt::List::of(nbt::Kind::Compound, {server("B", "b")}));
+             return *nbt::write_tree("", root);
+         }()},
     };
     for (const auto& [what, bytes] : cases) {
         write_dat(bytes);
         EXPECT_TRUE(load_server_list(data(), "box").empty()) << what;
+        // The list and the save read a file alike: neither takes what the other refuses.
+        EXPECT_FALSE(read_server_file(bytes).has_value()) << what;
     }
     // No `servers`, and an empty List of End, are empty lists that read.
     auto root_only = nbt::write_tree("", empty_root);
