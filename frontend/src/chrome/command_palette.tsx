@@ -135,6 +135,7 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
         if (event.target === event.currentTarget) close();
       }}
     >
+      <BackdropFilter />
       <div className="palette-panel" role="dialog" aria-modal="true" aria-label={t("sidebar.commandPalette")}>
         <PaletteHead
           inputRef={inputRef}
@@ -182,5 +183,16 @@ function PaletteDialog({ onClose, context }: Omit<CommandPaletteProps, "open">) 
       </div>
     </div>,
     document.body,
+  );
+}
+
+/** The blur of the window under the palette, as CSS's blur(4px) draws it, named by the palette's CSS. */
+function BackdropFilter() {
+  return (
+    <svg className="palette-filters" aria-hidden="true" focusable="false">
+      <filter id="palette-backdrop-blur" x="0" y="0" width="1" height="1" colorInterpolationFilters="sRGB">
+        <feGaussianBlur stdDeviation="4" edgeMode="duplicate" />
+      </filter>
+    </svg>
   );
 }

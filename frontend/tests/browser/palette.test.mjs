@@ -128,6 +128,35 @@ test("a line pinned from the header is listed first when the palette opens again
   assert.deepEqual(problems, []);
 });
 
+test("the open palette blurs the window with a filter painted with the page, but over a 3-D viewer with the backdrop's", { timeout: testTimeout }, async (t) => {
+  const { page, problems } = await open(t, "skins");
+  await loaded(page);
+  // A backdrop filter is worked out again by the compositor for every frame, each caret blink
+  // among them; a filter on the root is painted once with the page.
+  const blur = () =>
+    page.evaluate(() => ({
+      root: getComputedStyle(document.getElementById("root")).filter,
+      overlay: getComputedStyle(document.querySelector(".palette-overlay")).backdropFilter,
+      deviation: document.querySelector("#palette-backdrop-blur feGaussianBlur")?.getAttribute("stdDeviation") ?? null,
+    }));
+  await openPalette(page);
+  const overPlay = await blur();
+  assert.match(overPlay.root, /^url\(.*#palette-backdrop-blur.*\)$/);
+  assert.equal(overPlay.overlay, "none");
+  assert.equal(overPlay.deviation, "4");
+  // Closing: sharp again from the start of the fade.
+  await page.keyboard.press("Escape");
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("root")).filter), "none");
+  await palette(page).waitFor({ state: "detached" });
+
+  // The engine drops a reference filter whole over a WebGL canvas: there the backdrop blurs.
+  await page.locator('.sidebar-entry:has-text("Skins")').first().click();
+  await page.locator(".skin-side canvas").waitFor();
+  await openPalette(page);
+  assert.deepEqual({ ...(await blur()), deviation: null }, { root: "none", overlay: "blur(4px)", deviation: null });
+  assert.deepEqual(problems, []);
+});
+
 test("command lines from later starts switch the theme and the language at once", { timeout: testTimeout }, async (t) => {
   const { page, problems } = await open(t, "normal");
   await loaded(page);

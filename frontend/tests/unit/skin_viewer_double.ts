@@ -25,8 +25,21 @@ export class SkinViewer {
   zoom = 1;
   autoRotate = true;
   animation: unknown = null;
-  controls = { enableZoom: true, enableRotate: true, minPolarAngle: 0, maxPolarAngle: Math.PI, update: () => undefined };
-  playerObject = { rotation: { y: 0 }, position: { x: 0, y: 0 } };
+  controls = {
+    enableZoom: true,
+    enableRotate: true,
+    minPolarAngle: 0,
+    maxPolarAngle: Math.PI,
+    update: () => undefined,
+    getAzimuthalAngle: () => 0,
+  };
+  camera = { fov: 40, position: { length: () => 54 } };
+  playerObject = {
+    rotation: { y: 0 },
+    position: { x: 0, y: 0 },
+    skin: Object.fromEntries(["head", "body", "leftArm", "rightArm", "leftLeg", "rightLeg"].map((part) => [part, turnable()])),
+    cape: turnable(),
+  };
   private skin = "";
   private cape = "";
   private picture = "";
@@ -67,9 +80,16 @@ export class SkinViewer {
   }
 }
 
+function turnable() {
+  return { rotation: { x: 0, y: 0, z: 0 } };
+}
+
+/** Sways the arms as the library's does: 0.03 radian either way, a full swing in π seconds. */
 export class IdleAnimation {
   progress = 0;
-  update(_player: unknown, seconds: number): void {
+  update(player: { skin: Record<string, { rotation: { z: number } }> }, seconds: number): void {
     this.progress += seconds;
+    player.skin.leftArm.rotation.z = Math.cos(this.progress * 2) * 0.03;
+    player.skin.rightArm.rotation.z = -player.skin.leftArm.rotation.z;
   }
 }

@@ -2,7 +2,7 @@
 import { useEffect, useRef, useState } from "react";
 import type { SkinViewer } from "skinview3d";
 import { loadSkinview, viewerModel } from "./skinview";
-import { startViewerFrames } from "./viewer_frames";
+import { startViewerFrames, type ViewerFrames } from "./viewer_frames";
 
 export interface PlayerViewerProps {
   texture: string | null;
@@ -20,17 +20,43 @@ const frontTurn = 0.5;
 /** The share of the way to the target turn that one sixtieth of a second moves the player. */
 const turnShare = 0.16;
 
+/**
+ * Where the picture stands, in pixels: for each thing that turns, its angle times the reach of
+ * what it turns (in model units: a limb's length, the body's half width for the player's and the
+ * camera's turn), times the pixels a unit takes at the player's distance.
+ */
+function picture(viewer: SkinViewer, height: number): number[] {
+  const { camera, controls, playerObject } = viewer;
+  const unit = height / (2 * camera.position.length() * Math.tan((camera.fov * Math.PI) / 360));
+  const { skin, cape } = playerObject;
+  const parts = [
+    [skin.head, 8],
+    [skin.body, 12],
+    [skin.leftArm, 12],
+    [skin.rightArm, 12],
+    [skin.leftLeg, 12],
+    [skin.rightLeg, 12],
+    [cape, 16],
+  ] as const;
+  const pixels = [playerObject.rotation.y * 8 * unit, controls.getAzimuthalAngle() * 8 * unit];
+  for (const [part, reach] of parts) {
+    const { x, y, z } = part.rotation;
+    pixels.push(x * reach * unit, y * reach * unit, z * reach * unit);
+  }
+  return pixels;
+}
+
 export function PlayerViewer({ texture, model, cape, width, height, rotatable = true, animated = true, back = false }: PlayerViewerProps) {
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const [viewer, setViewer] = useState<SkinViewer | null>(null);
   const [shown, setShown] = useState(false);
+  const frames = useRef<ViewerFrames | null>(null);
   const target = useRef(frontTurn);
   target.current = back ? frontTurn + Math.PI : frontTurn;
 
   useEffect(() => {
     let live = true;
     let made: SkinViewer | null = null;
-    let stopFrames = () => {};
     loadSkinview().then(
       (library) => {
         const canvas = canvasRef.current;
@@ -49,12 +75,15 @@ export function PlayerViewer({ texture, model, cape, width, height, rotatable = 
         made.playerObject.rotation.y = frontTurn;
         const shown = made;
         const player = made.playerObject;
-        stopFrames = startViewerFrames(canvas, (seconds) => {
-          // 16 % of the way to the target turn per sixtieth of a second, whatever the frame rate.
-          player.rotation.y += (target.current - player.rotation.y) * (1 - Math.pow(1 - turnShare, seconds * 60));
-          shown.animation?.update(player, seconds);
-          shown.controls.update();
-          shown.render();
+        frames.current = startViewerFrames(canvas, {
+          step: (seconds) => {
+            // 16 % of the way to the target turn per sixtieth of a second, whatever the frame rate.
+            player.rotation.y += (target.current - player.rotation.y) * (1 - Math.pow(1 - turnShare, seconds * 60));
+            shown.animation?.update(player, seconds);
+            shown.controls.update();
+            return picture(shown, height);
+          },
+          render: () => shown.render(),
         });
         setViewer(made);
       },
@@ -62,7 +91,8 @@ export function PlayerViewer({ texture, model, cape, width, height, rotatable = 
     );
     return () => {
       live = false;
-      stopFrames();
+      frames.current?.stop();
+      frames.current = null;
       made?.dispose();
     };
   }, [width, height, rotatable, animated]);
@@ -71,12 +101,17 @@ export function PlayerViewer({ texture, model, cape, width, height, rotatable = 
     if (!viewer) return;
     if (!texture) {
       viewer.resetSkin();
+      frames.current?.redraw();
       setShown(true);
       return;
     }
     let live = true;
     // A skin that fails to load still shows the canvas.
-    const reveal = () => live && setShown(true);
+    const reveal = () => {
+      if (!live) return;
+      frames.current?.redraw();
+      setShown(true);
+    };
     viewer.loadSkin(texture, { model: viewerModel(model) }).then(reveal, reveal);
     return () => {
       live = false;
@@ -85,8 +120,16 @@ export function PlayerViewer({ texture, model, cape, width, height, rotatable = 
 
   useEffect(() => {
     if (!viewer) return;
-    if (cape) viewer.loadCape(cape).catch(() => viewer.resetCape());
-    else viewer.resetCape();
+    const redraw = () => frames.current?.redraw();
+    if (cape) {
+      viewer.loadCape(cape).then(redraw, () => {
+        viewer.resetCape();
+        redraw();
+      });
+    } else {
+      viewer.resetCape();
+      redraw();
+    }
   }, [viewer, cape]);
 
   return (
@@ -95,6 +138,8 @@ export function PlayerViewer({ texture, model, cape, width, height, rotatable = 
       width={width}
       height={height}
       className="skin-viewer-canvas"
+      // Drawn by the compositor on its own: the palette's blur goes over it another way.
+      data-own-layer=""
       style={{ width, height, opacity: shown ? 1 : 0 }}
     />
   );
