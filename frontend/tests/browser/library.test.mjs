@@ -156,7 +156,9 @@ test(walk, { timeout: testTimeout }, async (t) => {
 
 /**
  * From now on, the main area's scroll position in each frame where probes down the middle of the
- * view meet a stretch the window has not drawn; `emptyFrames` gives them.
+ * view meet a stretch the window has not drawn; `emptyFrames` gives them. Each frame is probed as
+ * it is about to be painted, after its animation callbacks and layout: when a new observation's
+ * first report comes.
  */
 const recordEmptyFrames = (page) =>
   page.evaluate(() => {
@@ -168,9 +170,17 @@ const recordEmptyFrames = (page) =>
         document.elementFromPoint(view.left + 80, view.top + view.height * share)?.classList.contains("lx-cards-spacer"),
       );
       if (empty) window.__emptyFrames.push(main.scrollTop);
-      requestAnimationFrame(probe);
     };
-    requestAnimationFrame(probe);
+    const next = () =>
+      requestAnimationFrame(() => {
+        const observer = new ResizeObserver(() => {
+          observer.disconnect();
+          probe();
+          next();
+        });
+        observer.observe(document.documentElement);
+      });
+    next();
   });
 const emptyFrames = (page) => page.evaluate(() => window.__emptyFrames);
 

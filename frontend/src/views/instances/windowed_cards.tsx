@@ -65,6 +65,11 @@ const pins = new WeakMap<HTMLElement | Window, Pin>();
 const releasing = ["wheel", "pointerdown", "touchstart"] as const;
 /** Key presses one of the lists has already acted on, for the other lists of the same area. */
 const pinningKeys = new WeakSet<Event>();
+/**
+ * The windows of the lists that one area scrolls: rows one list measures move the lists below it
+ * (and the scroll, where they lie above the view), so each of the others follows at once.
+ */
+const windowsOf = new WeakMap<HTMLElement | Window, Set<{ current: () => void }>>();
 
 function place(area: HTMLElement | Window, pin: Pin) {
   if (area instanceof Window) area.scrollTo(0, pin === "start" ? 0 : document.documentElement.scrollHeight);
@@ -206,12 +211,14 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
         changed = true;
         if (view && (row.top - box.top) / scale < view.top) shift += height - before;
       });
-      const pin = pins.get(scroller.current ?? window);
-      if (pin && changed) place(scroller.current ?? window, pin);
+      const area = scroller.current ?? window;
+      const pin = pins.get(area);
+      if (pin && changed) place(area, pin);
       else if (shift !== 0) {
         if (scroller.current) scroller.current.scrollTop += shift;
         else window.scrollBy(0, shift);
       }
+      if (changed) for (const other of windowsOf.get(area) ?? []) if (other !== recompute) other.current();
     }
     recompute.current();
   };
@@ -225,10 +232,14 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
     // them; a change of size (the list's own, as rows are drawn) is left to the next render, so
     // that it does not set off the observer again within the frame.
     const target: HTMLElement | Window = scroller.current ?? window;
+    const windows = windowsOf.get(target) ?? new Set();
+    windowsOf.set(target, windows);
+    windows.add(recompute);
     travel.current.at = target instanceof Window ? target.scrollY : target.scrollTop;
+    const position = () => (target instanceof Window ? target.scrollY : target.scrollTop);
     const follow = () => {
       const moving = travel.current;
-      const at = target instanceof Window ? target.scrollY : target.scrollTop;
+      const at = position();
       if (at !== moving.at) {
         moving.sign = Math.sign(at - moving.at);
         moving.at = at;
@@ -240,7 +251,19 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
       }
       flushSync(() => recompute.current());
     };
-    target.addEventListener("scroll", follow, { passive: true });
+    // A scroll the browser animates (PageDown, a wheel) can step again after the frame's scroll
+    // event and before it is painted; while one moves, each frame also checks before it paints.
+    let chasing = 0;
+    const chase = () => {
+      chasing = 0;
+      if (position() !== travel.current.at) follow();
+      if (travel.current.sign !== 0) chasing = requestAnimationFrame(chase);
+    };
+    const onScroll = () => {
+      follow();
+      if (chasing === 0) chasing = requestAnimationFrame(chase);
+    };
+    target.addEventListener("scroll", onScroll, { passive: true });
     window.addEventListener("resize", follow);
     // End and Home go to the end and the start at once, with the rows there drawn before the
     // frame shows them; listened for on the window, after the page's own handlers had their say.
@@ -265,9 +288,11 @@ export function WindowedCards({ className, layout, keys, renderItem, shown = tru
     observer?.observe(element);
     if (scroller.current) observer?.observe(scroller.current);
     return () => {
-      target.removeEventListener("scroll", follow);
+      target.removeEventListener("scroll", onScroll);
+      cancelAnimationFrame(chasing);
       window.removeEventListener("resize", follow);
       window.removeEventListener("keydown", onKey);
+      windows.delete(recompute);
       for (const kind of releasing) window.removeEventListener(kind, release);
       release();
       observer?.disconnect();
