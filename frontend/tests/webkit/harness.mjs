@@ -17,7 +17,10 @@ const frontend = resolve(here, "../..");
 const dist = resolve(process.env.VEXORA_DIST_DIR ?? join(frontend, "dist"));
 const standIn = Buffer.concat([readFileSync(join(here, "../browser/shell_double.js")), Buffer.from("\n"), readFileSync(join(here, "page_watch.js"))]);
 
-/** How long a browser may take to come up, and how many are tried. */
+/**
+ * How long the first browser may take to come up, and how many are tried: each try waits longer
+ * than the last, as a machine under load can take more than the first wait to start one.
+ */
 const kBrowserStart = 30_000;
 const kStartTries = 3;
 
@@ -64,7 +67,7 @@ export function webkitSuite() {
     let session;
     for (let attempt = 1; session === undefined; attempt++) {
       try {
-        session = await Session.start(driver.url, { proxy: noProxy, timeout: kBrowserStart });
+        session = await Session.start(driver.url, { proxy: noProxy, timeout: kBrowserStart * attempt });
       } catch (error) {
         if (attempt === kStartTries) throw new Error(`${error.message}\nWebKitWebDriver said:\n${driver.output()}`);
         // Now and then a browser does not come up, and the driver waits for it for ever: a new
