@@ -1,7 +1,6 @@
 #include "platform/staged_change.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +33,12 @@ std::expected<std::size_t, std::error_code> read_at(int fd, char* out, std::size
     return got;
 }
 
+bool same_state(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 }  // namespace
 
 std::expected<StagedChange, std::error_code> StagedChange::begin(
@@ -44,67 +49,54 @@ std::expected<StagedChange, std::error_code> StagedChange::begin(
     struct stat info {};
     if (current.get() >= 0 && (::fstat(current.get(), &info) != 0 || !S_ISREG(info.st_mode)))
         current = UniqueFd(-1);
-    StagedChange change(std::move(*file), std::move(current));
+    auto staged = StagedFile::create(*file);
+    if (!staged) return std::unexpected(staged.error());
+    StagedChange change(std::move(*file), std::move(current), info, std::move(*staged));
+    change.agreeing_ = change.current_.get() >= 0;
     change.buffer_.resize(kBuffer);
     return change;
 }
 
-std::expected<void, std::error_code> StagedChange::diverge() {
-    auto staged = StagedFile::create(file_);
-    if (!staged) return std::unexpected(staged.error());
-    for (std::uint64_t copied = 0; copied < agreed_;) {
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(kBuffer, agreed_ - copied));
-        auto got = read_at(current_.get(), buffer_.data(), want, copied);
-        if (!got) return std::unexpected(got.error());
-        // The file shrank under us: what it held no longer tells what was agreed.
-        if (*got != want) return std::unexpected(std::make_error_code(std::errc::io_error));
-        if (auto written = staged->write(std::string_view(buffer_.data(), want)); !written)
-            return written;
-        copied += want;
-    }
-    staged_ = std::move(*staged);
-    return {};
+bool StagedChange::unchanged() const {
+    struct stat now {};
+    if (::fstat(current_.get(), &now) != 0 || !same_state(now, seen_)) return false;
+    // Replaced under its name: the bytes compared are no longer what the name holds.
+    struct stat named {};
+    return ::stat(file_.c_str(), &named) == 0 && same_state(named, seen_);
 }
 
 std::expected<void, std::error_code> StagedChange::write(std::string_view bytes) {
-    while (!staged_ && !bytes.empty()) {
-        if (current_.get() < 0) {
-            if (auto started = diverge(); !started) return started;
-            break;
-        }
+    if (!staged_) return std::unexpected(std::make_error_code(std::errc::invalid_argument));
+    // The streamed bytes are staged, never the file's: what was compared is what is written.
+    if (auto written = staged_->write(bytes); !written) return written;
+    while (agreeing_ && !bytes.empty()) {
         const std::size_t want = std::min(bytes.size(), kBuffer);
         auto got = read_at(current_.get(), buffer_.data(), want, agreed_);
         if (!got) return std::unexpected(got.error());
-        std::size_t same = *got;
-        if (std::memcmp(buffer_.data(), bytes.data(), *got) != 0) {
-            same = 0;
-            while (buffer_[same] == bytes[same]) ++same;
+        if (*got != want || std::memcmp(buffer_.data(), bytes.data(), want) != 0) {
+            agreeing_ = false;
+            break;
         }
-        agreed_ += same;
-        bytes.remove_prefix(same);
-        if (same < want) {
-            if (auto started = diverge(); !started) return started;
-        }
+        agreed_ += want;
+        bytes.remove_prefix(want);
     }
-    if (staged_ && !bytes.empty()) return staged_->write(bytes);
     return {};
 }
 
 std::expected<bool, std::error_code> StagedChange::differs() {
-    if (staged_) return true;
-    if (current_.get() >= 0) {
+    if (agreeing_) {
         char next = 0;
         auto more = read_at(current_.get(), &next, 1, agreed_);
         if (!more) return std::unexpected(more.error());
-        if (*more == 0) return false;
+        agreeing_ = *more == 0 && unchanged();
     }
-    if (auto started = diverge(); !started) return std::unexpected(started.error());
-    return true;
+    if (agreeing_) staged_.reset();
+    return !agreeing_;
 }
 
 std::expected<void, std::error_code> StagedChange::commit() {
-    if (!staged_) return std::unexpected(std::make_error_code(std::errc::invalid_argument));
+    if (!staged_ || agreeing_)
+        return std::unexpected(std::make_error_code(std::errc::invalid_argument));
     return staged_->commit();
 }
 

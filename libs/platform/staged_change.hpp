@@ -1,10 +1,14 @@
 #pragma once
 // Bytes streamed toward a file that may already hold them, as an archive's entry is extracted:
-// compared with the file as they come, and staged beside it (a StagedFile) only from the first
-// byte that differs, the agreeing part copied from the file. A file that already holds the
-// bytes is never written, and any other is replaced whole or not at all. Nothing is held in
-// memory beyond one buffer.
+// staged beside it (a StagedFile) as they come and compared with the file in the same pass, one
+// read of it through one descriptor. A file that already holds the bytes is never written, and
+// any other is replaced whole by the streamed bytes or not at all: nothing of the old file is
+// copied, so a writer that changes it meanwhile cannot put its bytes into the result. Nothing
+// is held in memory beyond one buffer.
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -28,22 +32,28 @@ public:
 
     std::expected<void, std::error_code> write(std::string_view bytes);
     // After the last write: whether the bytes differ from what the file holds (a missing file
-    // differs, even from no bytes).
+    // differs, even from no bytes). A file changed while it was compared (its size, time or
+    // identity moved) differs too, so that the streamed bytes replace it.
     std::expected<bool, std::error_code> differs();
     // Renames the staged bytes over the file; only after differs() answered true. Dropped
     // without it, the staged file goes and the file stays as it was.
     std::expected<void, std::error_code> commit();
 
 private:
-    StagedChange(std::filesystem::path file, UniqueFd current)
-        : file_(std::move(file)), current_(std::move(current)) {}
-    // From here on every byte goes to a staged file, which starts with the agreeing part.
-    std::expected<void, std::error_code> diverge();
+    StagedChange(std::filesystem::path file, UniqueFd current, struct stat seen, StagedFile staged)
+        : file_(std::move(file)),
+          current_(std::move(current)),
+          seen_(seen),
+          staged_(std::move(staged)) {}
+    // Whether the file still is the one opened, as it was when opened.
+    bool unchanged() const;
 
-    std::filesystem::path file_;  // where the bytes land: the target, its links followed
-    UniqueFd current_;            // the file as it stands; -1 when it is not a regular file
-    std::uint64_t agreed_ = 0;    // bytes so far that the file holds too
-    std::optional<StagedFile> staged_;
+    std::filesystem::path file_;        // where the bytes land: the target, its links followed
+    UniqueFd current_;                  // the file as it stands; -1 when it is not a regular file
+    struct stat seen_ {};               // of `current_` when opened
+    std::uint64_t agreed_ = 0;          // bytes so far that the file holds too
+    bool agreeing_ = true;              // no difference found yet
+    std::optional<StagedFile> staged_;  // dropped once the file is known to hold the bytes
     std::vector<char> buffer_;
 };
 

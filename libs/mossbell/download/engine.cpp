@@ -102,14 +102,20 @@ std::expected<bool, std::error_code> file_matches(const std::filesystem::path& f
         if (errno == ENOENT || errno == ENOTDIR) return false;
         return std::unexpected(std::error_code(errno, std::generic_category()));
     }
+    return file_matches(f.get(), size, sha1, digests);
+}
+
+std::expected<bool, std::error_code> file_matches(std::FILE* f, std::optional<std::uint32_t> size,
+                                                  const std::optional<json::Sha1>& sha1,
+                                                  const std::vector<Digest>& digests) {
     struct stat info {};
-    if (::fstat(::fileno(f.get()), &info) != 0)
+    if (::fstat(::fileno(f), &info) != 0)
         return std::unexpected(std::error_code(errno, std::generic_category()));
     if (!S_ISREG(info.st_mode)) return false;
     if (size && static_cast<std::uint64_t>(info.st_size) != *size) return false;
     if (digests.empty()) {
         if (!sha1) return true;
-        auto digest = file_digest(f.get());
+        auto digest = file_digest(f);
         if (!digest) return std::unexpected(digest.error());
         return (!size || digest->size == *size) && digest->sha1 == *sha1;
     }
@@ -118,11 +124,11 @@ std::expected<bool, std::error_code> file_matches(const std::filesystem::path& f
     std::uint64_t read = 0;
     char buffer[65536];
     for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
         set.update(std::string_view(buffer, n));
         read += n;
         if (n < sizeof buffer) {
-            if (std::ferror(f.get()))
+            if (std::ferror(f))
                 return std::unexpected(std::error_code(errno, std::generic_category()));
             break;
         }

@@ -188,6 +188,12 @@ std::expected<bool, std::error_code> file_matches(const std::filesystem::path& f
                                                   std::optional<std::uint32_t> size,
                                                   const std::optional<json::Sha1>& sha1,
                                                   const std::vector<Digest>& digests = {});
+// The same of a file already open, read from where it stands to its end: the bytes checked are
+// those of the file held, whatever its path names meanwhile.
+std::expected<bool, std::error_code> file_matches(std::FILE* file,
+                                                  std::optional<std::uint32_t> size,
+                                                  const std::optional<json::Sha1>& sha1,
+                                                  const std::vector<Digest>& digests = {});
 
 // 40 bytes read as 20 base-16 pairs in either case, where a pair may also be "+" and one digit.
 std::optional<json::Sha1> parse_sha1_hex(std::string_view text);

@@ -1,7 +1,9 @@
 #include "platform/staged_change.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -65,6 +67,45 @@ TEST(StagedChange, WritesOnlyWhatDiffersAndReplacesItWhole) {
         std::vector<fs::path> left;
         for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path());
         EXPECT_EQ(left, std::vector<fs::path>{target}) << "no part file stays";
+    }
+}
+
+// Another writer rewrites the file in place, same length, between two pieces of the stream:
+// whatever it wrote, the committed file holds the streamed bytes and nothing of its.
+TEST(StagedChange, AFileRewrittenUnderItIsReplacedByTheStream) {
+    const std::string big(200'000, 'a');
+    std::string late = big;
+    late[150'000] = 'b';
+    const struct {
+        const char* name;
+        std::string bytes;  // toward a file that holds `big`
+    } cases[] = {
+        {"the stream differs past the rewritten part", late},
+        {"the stream agrees with the file as it was", big},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_kit::TempDir dir;
+        const fs::path target = dir.path() / "lib.so";
+        test_kit::write_file(target, big);
+        // Written long ago, so that the rewrite shows in the file's time.
+        const struct timespec old[2] = {{1'000'000, 0}, {1'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, target.c_str(), old, 0), 0);
+        auto change = StagedChange::begin(target);
+        ASSERT_TRUE(change);
+        ASSERT_TRUE(change->write(std::string_view(c.bytes).substr(0, 100'000)));
+        {
+            const int other = ::open(target.c_str(), O_WRONLY);
+            ASSERT_GE(other, 0);
+            const std::string rewrite(100'000, 'X');
+            ASSERT_EQ(::pwrite(other, rewrite.data(), rewrite.size(), 0), 100'000);
+            ::close(other);
+        }
+        ASSERT_TRUE(change->write(std::string_view(c.bytes).substr(100'000)));
+        ASSERT_TRUE(change->differs().value_or(false));
+        ASSERT_TRUE(change->commit());
+        EXPECT_TRUE(contents(target) == c.bytes)
+            << "the file holds " << contents(target).find('X') << " as its first X";
     }
 }
 

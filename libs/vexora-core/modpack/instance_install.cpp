@@ -1,7 +1,10 @@
 #include "vexora-core/modpack/instance_install.hpp"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -95,16 +98,19 @@ CoreResult<PackBytes> download_modpack_archive(
     const std::filesystem::path cache = cache_file(data_dir, provider, id);
     const std::vector<mossbell::Digest> digests =
         modplatform::version_digests(version.sha512, version.sha1);
-    std::error_code code;
-    if (std::filesystem::file_size(cache, code) > 0 && !code) {
-        if (auto matches = mossbell::file_matches(cache, std::nullopt, std::nullopt, digests);
-            matches && *matches) {
-            // Opened after the check: a copy removed meanwhile is fetched again below.
-            if (auto cached = PackBytes::open_file(cache)) return std::move(*cached);
+    // Opened once, checked and read through that one descriptor: a file put under the name
+    // after the check is never the one read.
+    if (std::FILE* raw = std::fopen(cache.c_str(), "rbe")) {
+        std::shared_ptr<std::FILE> opened(raw, &std::fclose);
+        struct stat info {};
+        if (::fstat(::fileno(raw), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+            if (auto matches = mossbell::file_matches(raw, std::nullopt, std::nullopt, digests);
+                matches && *matches)
+                return PackBytes::of_open_file(std::move(opened));
+            // A damaged copy would fail every later install: fetch it again.
+            std::error_code ignored;
+            std::filesystem::remove(cache, ignored);
         }
-        // A damaged copy would fail every later install: fetch it again.
-        std::error_code ignored;
-        std::filesystem::remove(cache, ignored);
     }
     const auto report = [&](const runtime::Progress& p) {
         if (on_progress)
@@ -114,18 +120,16 @@ CoreResult<PackBytes> download_modpack_archive(
     report({});
     auto file = modplatform::download_archive_with_retry(modrinth, version.url, cache, digests,
                                                          stop, report);
-    if (!file) {
-        if (file.error().kind() == modplatform::PackwizError::Kind::HashMismatch)
-            return std::unexpected(
-                pack_archive_error(version.filename, version.url, kHashMismatch));
+    if (!file)
         return std::unexpected(pack_archive_error(version.filename, version.url, file.error()));
-    }
     return PackBytes::of_open_file(std::move(*file));
 }
 
 CoreError pack_archive_error(std::string_view filename, std::string_view url,
                              const modplatform::PackwizError& error) {
     if (error.is_cancelled()) return CoreError::cancelled();
+    if (error.kind() == modplatform::PackwizError::Kind::HashMismatch)
+        return pack_archive_error(filename, url, kHashMismatch);
     return pack_archive_error(filename, url, error.message());
 }
 

@@ -60,8 +60,9 @@ CoreResult<InstalledPackInfo> install_instance_modpack(
 
 // The archive of a resolved pack version, held open in the cache under the provider's name and
 // the version or file id: the cache file when it has bytes with the version's digest (the
-// SHA-512, else the SHA-1; a failing one is deleted), else a download streamed through a part
-// file and checked as it arrives, then renamed there. A failed download or check names the
+// SHA-512, else the SHA-1; a failing one is deleted), checked and then read through the one
+// descriptor opened, else a download streamed through a part file and checked as it arrives,
+// then renamed there. A failed download or check names the
 // archive: Modpack "{file}: {reason}" (pack_archive_error), the reason of a digest that
 // differs being "hash mismatch (corrupt download)".
 CoreResult<PackBytes> download_modpack_archive(
@@ -73,7 +74,7 @@ CoreResult<PackBytes> download_modpack_archive(
 // A failure of a pack's own archive, named by its file so that the player learns which file of
 // which pack failed: Modpack "{file}: {reason}", the file being the platform's file name, else
 // the last segment of the address's path (percent escapes kept), else the address. A cancel
-// stays Cancelled.
+// stays Cancelled, and a digest that differs reads "hash mismatch (corrupt download)".
 CoreError pack_archive_error(std::string_view filename, std::string_view url,
                              const modplatform::PackwizError& error);
 CoreError pack_archive_error(std::string_view filename, std::string_view url,

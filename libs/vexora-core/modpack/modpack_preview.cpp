@@ -23,14 +23,14 @@ void report(const runtime::ProgressSink<modplatform::PackProgress>& on_progress,
         on_progress(modplatform::PackProgress{std::move(message), current, total, phase});
 }
 
-// The download address of the version the request names.
-CoreResult<std::string> resolve_pack_url(const PreviewRequest& request,
-                                         const modplatform::ProviderClient& client) {
-    auto url = modplatform::provider_ops(client).file_address(client, request.project_id,
-                                                              request.version_id);
-    if (!url) return std::unexpected(core_error_from_packwiz(url.error()));
-    if (!*url) return std::unexpected(CoreError::modpack("Modpack version not found"));
-    return std::move(**url);
+// The version the request names, with its address and digests.
+CoreResult<modplatform::ResolvedVersion> resolve_pack(const PreviewRequest& request,
+                                                      const modplatform::ProviderClient& client) {
+    auto version =
+        modplatform::provider_ops(client).resolve(client, request.project_id, request.version_id);
+    if (!version) return std::unexpected(core_error_from_packwiz(version.error()));
+    if (!*version) return std::unexpected(CoreError::modpack("Modpack version not found"));
+    return std::move(**version);
 }
 
 }  // namespace
@@ -60,21 +60,24 @@ CoreResult<ModpackPreflight> preflight_modpack(
     prune_modpack_cache_older_than_day(modpack_cache_dir(core.data_dir),
                                        std::filesystem::file_time_type::clock::now());
 
-    auto url = resolve_pack_url(request, provider_client(core, endpoints, request.provider));
-    if (!url) return std::unexpected(url.error());
+    auto version = resolve_pack(request, provider_client(core, endpoints, request.provider));
+    if (!version) return std::unexpected(version.error());
+    const std::string& url = version->url;
 
     // The provider's name, not the source text as given: the install looks under it, and a
     // text such as "../x" must not place a file outside the cache.
     const std::string_view platform = modplatform::provider_name(request.provider);
     report(on_progress, "download", 0, 0, 0);
     // Streamed into the cache and read from there: an archive of hundreds of megabytes is
-    // never held in memory.
+    // never held in memory. Checked against the version's digest before it takes the cache's
+    // name, so that the install never finds bytes there that nobody checked.
     auto file = modplatform::download_archive_with_retry(
-        modrinth, *url, modpack_cache_file(core.data_dir, platform, request.version_id), {}, stop,
+        modrinth, url, modpack_cache_file(core.data_dir, platform, request.version_id),
+        modplatform::version_digests(version->sha512, version->sha1), stop,
         [&](const runtime::Progress& p) {
             report(on_progress, "download", p.current, p.total, 0);
         });
-    if (!file) return std::unexpected(pack_archive_error({}, *url, file.error()));
+    if (!file) return std::unexpected(pack_archive_error({}, url, file.error()));
     const PackBytes archive = PackBytes::of_open_file(std::move(*file));
     if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
 

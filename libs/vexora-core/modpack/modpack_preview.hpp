@@ -29,9 +29,11 @@ struct PreviewRequest {
 
 // Prunes the modpack cache of files last written more than 24 hours before `now`, resolves
 // and downloads the archive (progress "download") through a part file into the cache, under
-// the cache name of its platform, then builds the lists from that file (progress "optional",
-// "blocked", "done"). A cache that cannot be written fails the download. The stop is looked
-// at during the download and after the store and the optional list.
+// the cache name of its platform, checked against the version's digest before it takes that
+// name (a digest that differs fails the download and leaves the cache as it was), then builds
+// the lists from the file held open (progress "optional", "blocked", "done"). A cache that
+// cannot be written fails the download. The stop is looked at during the download and after the
+// store and the optional list.
 CoreResult<ModpackPreflight> preflight_modpack(
     const CoreContext& core, const platform::Endpoints& endpoints, const PreviewRequest& request,
     const runtime::StopToken& stop,

@@ -25,7 +25,7 @@ namespace vexora {
 // A target that already holds the content is not rewritten; any other is replaced whole through
 // a part file beside it. Entries stream to their targets, so no entry is held in memory.
 // Modpack "read {}: {}" when an entry cannot be read, and Io on the folder or the file, end the
-// call; files written stay.
+// call; files written stay, and the file whose write failed keeps what it held.
 CoreResult<void> extract_pack_folders(const PackArchive& archive,
                                       std::span<const std::string> folders,
                                       const std::filesystem::path& game_dir,

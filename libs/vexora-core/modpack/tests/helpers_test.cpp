@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include "modplatform/client/http_client.hpp"
 #include "platform/endpoints.hpp"
 #include "test_kit/files.hpp"
+#include "test_kit/full_disk.hpp"
 #include "test_kit/stopped.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
@@ -382,6 +385,27 @@ TEST_F(Overrides, RemovalKeepsWhatTheUserOwns) {
               (std::vector<std::string>{"config/edited.txt", "mods/kept.jar", "mods/user.jar",
                                         "saves/world/level.dat"}));
     EXPECT_TRUE(fs::exists(game() / "../outside.txt"));
+}
+
+// A write that fails part way through an override ends the extraction with its error: the file
+// keeps what it held, and neither a part file nor a record of the new content stays.
+TEST_F(Overrides, AWriteThatFailsEndsTheEntryAndCommitsNothing) {
+    const fs::path target = game() / "config" / "big.txt";
+    const PackArchive archive = archive_of(
+        {file_entry("overrides/config/big.txt", fixture::incompressible_bytes(1 << 20))});
+    auto run = test_kit::run_on_full_disk(
+        game(), [&] { test_kit::write_file(target, "old"); },
+        [&] {
+            auto extracted = extract_pack_folder(archive, "overrides", game(), previous_, next_);
+            return (extracted ? std::string("extracted") : extracted.error().message()) + "\n" +
+                   test_kit::contents(target) + "\n" +
+                   (next_.files.contains("config/big.txt") ? "recorded" : "not recorded") + "\n" +
+                   fmt::format("{}", files_below(target.parent_path()));
+        });
+    ASSERT_TRUE(run) << run.error();
+    EXPECT_EQ(run->output, fmt::format("i/o error on {}: {}", target.string(), run->refusal) +
+                               " (os error " + (run->refusal == "File too large" ? "27" : "28") +
+                               ")\nold\nnot recorded\n[\"big.txt\"]");
 }
 
 // Pack file downloads -------------------------------------------------------------------------

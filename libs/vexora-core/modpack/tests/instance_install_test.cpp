@@ -1,9 +1,14 @@
 #include "vexora-core/modpack/instance_install.hpp"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/endpoints.hpp"
@@ -141,6 +146,47 @@ TEST_F(InstanceInstall, EmptyOrDamagedCacheFileIsFetchedAgain) {
         EXPECT_TRUE(reported_download());
         EXPECT_EQ(test_kit::contents(cache("modrinth", "v1")), archive);
     }
+}
+
+// Another archive put under the cache's name as soon as the install opens the checked one: the
+// install reads what it checked, never the file that took the name.
+TEST_F(InstanceInstall, ACacheFileSwappedAfterItsCheckIsNeverUnpacked) {
+    const auto pack = [&](std::vector<fixture::Entry> extra) {
+        fixture::MrpackSpec spec;
+        spec.version_id = "v1";
+        fixture::MrpackFile file;
+        file.path = "mods/a.jar";
+        file.bytes = "alpha";
+        spec.files.push_back(file);
+        spec.extra = std::move(extra);
+        return fixture::build_mrpack(spec, fake.file_base());
+    };
+    // Large enough that its check outlasts the swap.
+    const std::string checked =
+        pack({fixture::file_entry("overrides/big.bin", fixture::incompressible_bytes(8 << 20))});
+    fake.serve_modrinth_pack("proj", "v1", checked);
+    ASSERT_TRUE(install(modrinth_pack("v1")));
+    ASSERT_EQ(test_kit::contents(cache("modrinth", "v1")), checked);
+    const fs::path swapped = data_ / "swapped.mrpack";
+    test_kit::write_file(swapped, pack({fixture::file_entry("overrides/unchecked.txt", "x")}));
+
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, cache("modrinth", "v1").c_str(), IN_OPEN), 0);
+    bool renamed = false;
+    std::thread swapper([&] {
+        pollfd ready{watch, POLLIN, 0};
+        if (::poll(&ready, 1, 60'000) != 1) return;
+        renamed = std::rename(swapped.c_str(), cache("modrinth", "v1").c_str()) == 0;
+    });
+    auto installed = install(modrinth_pack("v1"));
+    swapper.join();
+    ::close(watch);
+    ASSERT_TRUE(renamed) << "the cache file was never opened";
+    ASSERT_TRUE(installed) << installed.error().message();
+    const fs::path game = data_ / "instances" / "demo" / "minecraft";
+    EXPECT_FALSE(fs::exists(game / "unchecked.txt")) << "the swapped archive was unpacked";
+    EXPECT_TRUE(fs::exists(game / "big.bin"));
 }
 
 TEST_F(InstanceInstall, AFailedOrCorruptArchiveIsNamedByItsFileAndNotCached) {

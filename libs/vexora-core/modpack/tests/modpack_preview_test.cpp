@@ -133,6 +133,25 @@ TEST(ModpackPreview, AnArchiveThatCannotBeDownloadedIsNamed) {
     EXPECT_FALSE(fs::exists(modpack_cache_file(world.core.data_dir, "modrinth", "v-1")));
 }
 
+// The preview writes the cache only with bytes of the version's digest: a download that differs
+// fails and leaves the checked copy an install made.
+TEST(ModpackPreview, ADownloadThatDiffersFromItsDigestLeavesTheCache) {
+    PreviewWorld world;
+    fixture::MrpackSpec spec;
+    spec.version_id = "v-1";
+    const std::string archive = fixture::build_mrpack(spec, world.fake.base());
+    world.fake.serve_modrinth_pack("p", "v-1", archive);
+    const fs::path cache = modpack_cache_file(world.core.data_dir, "modrinth", "v-1");
+    test_kit::write_file(cache, archive);
+    world.fake.fail("/files/packs/v-1.mrpack", fixture::Failure::WrongBytes);
+    auto preview = world.preview({modplatform::Provider::Modrinth, "", "v-1"}, nullptr);
+    ASSERT_FALSE(preview);
+    EXPECT_EQ(preview.error().message(),
+              "modpack error: v-1.mrpack: hash mismatch (corrupt download)");
+    EXPECT_TRUE(test_kit::contents(cache) == archive) << "the cache holds other bytes";
+    EXPECT_FALSE(fs::exists(part_file_path(cache)));
+}
+
 // A path "ends in .zip or .jar" for the zip test: the last four characters, case ignored.
 TEST(ModpackPreview, ManualCheckTakesTheZipTestFromThePathEnding) {
     test_kit::TempDir dir;
