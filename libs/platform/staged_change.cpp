@@ -8,30 +8,13 @@
 #include <cstring>
 
 #include "platform/atomic_file.hpp"
+#include "platform/read_at.hpp"
 
 namespace platform {
 
 namespace {
 
 constexpr std::size_t kBuffer = 64 * 1024;
-
-std::error_code last_error() { return {errno, std::generic_category()}; }
-
-// Up to `size` bytes of the file at `offset`; fewer only at its end.
-std::expected<std::size_t, std::error_code> read_at(int fd, char* out, std::size_t size,
-                                                    std::uint64_t offset) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, out + got, size - got, static_cast<off_t>(offset + got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(last_error());
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return got;
-}
 
 bool same_state(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&

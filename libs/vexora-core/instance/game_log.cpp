@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "json/text_reader.hpp"
+#include "platform/read_at.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
 
@@ -131,22 +132,6 @@ std::expected<Span, SpanFault> read_span(int fd, std::uint64_t from, std::uint64
     return Span{std::move(b), at + skip, true, true};
 }
 
-// Up to `size` bytes at `at`; fewer only at the file's end.
-std::expected<std::size_t, std::error_code> read_at(int fd, char* out, std::size_t size,
-                                                    std::uint64_t at) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, out + got, size - got, static_cast<off_t>(at + got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(last_error());
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return got;
-}
-
 // The bytes from `from` to `length` after the last `lines` line breaks in them: the last `lines`
 // whole lines and the unfinished one after them. Read backwards from the end in blocks until
 // enough breaks are seen, so that the cost follows the lines asked for, not the log's size;
@@ -164,7 +149,7 @@ std::expected<Span, SpanFault> read_last_lines(int fd, std::uint64_t from, std::
         const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, at - low));
         at -= size;
         std::string& block = blocks.emplace_back(size, '\0');
-        auto got = read_at(fd, block.data(), size, at);
+        auto got = platform::read_at(fd, block.data(), size, at);
         if (!got) return std::unexpected(SpanFault{false, got.error()});
         // Cut meanwhile: the length looked at no longer tells where the lines are.
         if (*got < size)
@@ -195,14 +180,14 @@ std::optional<std::uint64_t> window_start(int fd, std::uint64_t length) {
     std::string block(kBlock, '\0');
     for (std::uint64_t pos = at; pos < length; pos += kBlock) {
         const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, length - pos));
-        auto got = read_at(fd, block.data(), size, pos);
+        auto got = platform::read_at(fd, block.data(), size, pos);
         if (!got || *got == 0) return std::nullopt;
         const std::size_t i = std::string_view(block.data(), *got).find('\n');
         if (i == std::string_view::npos) continue;
         if (pos + i + 1 < length) return pos + i + 1;
         break;
     }
-    auto got = read_at(fd, block.data(), 4, at);
+    auto got = platform::read_at(fd, block.data(), 4, at);
     if (!got) return std::nullopt;
     return at + whole_character_skip(std::string_view(block.data(), *got));
 }
