@@ -3,28 +3,17 @@
 // search working on the whole list.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { browserSuite, loaded, testTimeout } from "./harness.mjs";
+import { browserSuite, framesDrawn, loaded, scrollMain, testTimeout } from "./harness.mjs";
 
 const { open } = browserSuite();
 const count = 2000;
 const titleOf = (index) => `Mod ${String(index).padStart(4, "0")}`;
 const indexOf = (title) => Number(/^Mod (\d+)$/.exec(title)[1]);
 
-/** Two frames drawn, so that the window has followed the last change. */
-const quiet = (page) =>
-  page.evaluate(async () => {
-    for (let frame = 0; frame < 2; frame++) await new Promise((drawn) => requestAnimationFrame(drawn));
-  });
-
 /** What the main area holds and shows, after it was scrolled to `share` of its range (null: left as it is). */
 async function seen(page, share = null) {
-  if (share !== null) {
-    await page.evaluate((to) => {
-      const main = document.querySelector(".main-area");
-      main.scrollTop = (main.scrollHeight - main.clientHeight) * to;
-    }, share);
-  }
-  await quiet(page);
+  if (share !== null) await scrollMain(page, share);
+  else await framesDrawn(page);
   return page.evaluate(() => {
     const main = document.querySelector(".main-area");
     const view = main.getBoundingClientRect();

@@ -110,6 +110,36 @@ export function browserSuite() {
   return { open, inkShare };
 }
 
+/** Frames drawn (two by default), so that a window over a long list and its observers have followed the last change. */
+export function framesDrawn(page, count = 2) {
+  return page.evaluate(async (frames) => {
+    for (let frame = 0; frame < frames; frame++) await new Promise((drawn) => requestAnimationFrame(drawn));
+  }, count);
+}
+
+/** Scrolls the main area to `share` of its range (0 the top, 1 the bottom), then lets two frames draw. */
+export async function scrollMain(page, share) {
+  await page.evaluate((to) => {
+    const main = document.querySelector(".main-area");
+    main.scrollTop = (main.scrollHeight - main.clientHeight) * to;
+  }, share);
+  await framesDrawn(page);
+}
+
+/** Answers each held request of `cmd` as it comes, until none comes for five rounds or `most` were answered. */
+export async function answerHeld(page, cmd, most) {
+  for (let idle = 0, answered = 0; idle < 5 && answered < most; ) {
+    const released = await page.evaluate((name) => {
+      const held = window.__shell.held(name).length;
+      for (let at = 0; at < held; at++) window.__shell.release(name);
+      return held;
+    }, cmd);
+    idle = released === 0 ? idle + 1 : 0;
+    answered += released;
+    await framesDrawn(page);
+  }
+}
+
 /** Waits until the page has loaded its start state (the settings decide the look and texts). */
 export async function loaded(page) {
   await page.waitForSelector("main[data-view]");

@@ -3,7 +3,7 @@
 // Tab walks the cards in their order past the ones drawn at first.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { browserSuite, loaded, testTimeout } from "./harness.mjs";
+import { browserSuite, framesDrawn, loaded, scrollMain, testTimeout } from "./harness.mjs";
 
 const { open } = browserSuite();
 
@@ -19,21 +19,16 @@ async function openLibrary(t, size) {
 }
 
 /** Fonts in and two frames drawn, so that the window has followed the last change. */
-function quiet(page) {
-  return page.evaluate(async () => {
-    await document.fonts.ready;
-    for (let frame = 0; frame < 2; frame++) await new Promise((drawn) => requestAnimationFrame(drawn));
-  });
+async function quiet(page) {
+  await page.evaluate(() => document.fonts.ready.then(() => undefined));
+  await framesDrawn(page);
 }
 
 const elements = (page) => page.evaluate(() => document.querySelectorAll("*").length);
 
 /** Scrolls the main area to `share` of its scroll range and gives what the view then shows. */
 async function scrollTo(page, share) {
-  await page.evaluate((to) => {
-    const main = document.querySelector(".main-area");
-    main.scrollTop = (main.scrollHeight - main.clientHeight) * to;
-  }, share);
+  await scrollMain(page, share);
   await quiet(page);
   return page.evaluate(() => {
     const main = document.querySelector(".main-area").getBoundingClientRect();

@@ -4,7 +4,7 @@
 // the tiles left behind.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { browserSuite, loaded, testTimeout } from "./harness.mjs";
+import { answerHeld, browserSuite, framesDrawn, loaded, scrollMain, testTimeout } from "./harness.mjs";
 
 const { open } = browserSuite();
 const count = 10_000;
@@ -18,23 +18,13 @@ async function openMany(t, { hold = false } = {}) {
   if (hold) await page.evaluate(() => window.__shell.hold("screenshot_thumb"));
   await page.locator(".sidebar-nav .sidebar-entry").filter({ hasText: "Screenshots" }).first().click();
   await page.waitForSelector('main[data-view="screenshots"] .shot-tile');
-  await quiet(page);
+  await framesDrawn(page);
   return opened;
 }
 
-/** Two frames drawn, so that the window has followed the last change. */
-const quiet = (page) =>
-  page.evaluate(async () => {
-    for (let frame = 0; frame < 2; frame++) await new Promise((drawn) => requestAnimationFrame(drawn));
-  });
-
 /** Scrolls the main area to `share` of its range; gives what the document then holds and shows. */
 async function jump(page, share) {
-  await page.evaluate((to) => {
-    const main = document.querySelector(".main-area");
-    main.scrollTop = (main.scrollHeight - main.clientHeight) * to;
-  }, share);
-  await quiet(page);
+  await scrollMain(page, share);
   return page.evaluate(() => {
     const main = document.querySelector(".main-area");
     const view = main.getBoundingClientRect();
@@ -92,17 +82,7 @@ test("after a jump to the bottom, thumbnails are asked for on screen first, in o
   assert.equal(before, 2);
   const shown = (await jump(page, 1)).onScreen;
 
-  // Answer each request as it comes until no more come.
-  for (let idle = 0, answered = 0; idle < 5 && answered < 10 * shown.length; ) {
-    const released = await page.evaluate(() => {
-      const held = window.__shell.held("screenshot_thumb").length;
-      for (let at = 0; at < held; at++) window.__shell.release("screenshot_thumb");
-      return held;
-    });
-    idle = released === 0 ? idle + 1 : 0;
-    answered += released;
-    await quiet(page);
-  }
+  await answerHeld(page, "screenshot_thumb", 10 * shown.length);
   const asked = (await page.evaluate(() => window.__shell.thumbnails())).slice(before);
   const names = asked.map(({ path }) => path.split("/").pop());
   assert.ok(asked.every(({ large }) => !large));

@@ -4,32 +4,12 @@
 // before their turn came.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { browserSuite, hasText, loaded, testTimeout } from "./harness.mjs";
+import { answerHeld, browserSuite, framesDrawn, hasText, loaded, scrollMain, testTimeout } from "./harness.mjs";
 
 const { open } = browserSuite();
 const count = 1000;
 // How far beyond the view a row still counts as near (the page's margin, and a row's height).
 const near = 240 + 80;
-
-/** Two frames drawn, so that the window and its observers have followed the last change. */
-const quiet = (page) =>
-  page.evaluate(async () => {
-    for (let frame = 0; frame < 2; frame++) await new Promise((drawn) => requestAnimationFrame(drawn));
-  });
-
-/** Answers each held icon request as it comes, until no more come. */
-async function answerAll(page) {
-  for (let idle = 0, answered = 0; idle < 5 && answered < count; ) {
-    const released = await page.evaluate(() => {
-      const held = window.__shell.held("server_icon").length;
-      for (let at = 0; at < held; at++) window.__shell.release("server_icon");
-      return held;
-    });
-    idle = released === 0 ? idle + 1 : 0;
-    answered += released;
-    await quiet(page);
-  }
-}
 
 /** The rows whose icons show in the main area, by their place in the list. */
 const rowsOnScreen = (page) =>
@@ -63,20 +43,16 @@ test("1,000 servers: icons are asked for only for rows in and near the view, in 
 
   // A few at a time: three asked for at the top, none answered yet.
   await page.waitForFunction(() => window.__shell.held("server_icon").length === 3);
-  await quiet(page);
+  await framesDrawn(page);
   const top = await rowsOnScreen(page);
   assert.ok(top.length >= 5, `rows show at the top (${top.length})`);
   assert.deepEqual((await page.evaluate(() => window.__shell.serverIcons())).map(({ row }) => row), [0, 1, 2]);
 
   // A jump to the middle while those are asked for: the rows waiting at the top are dropped.
-  await page.evaluate(() => {
-    const main = document.querySelector(".main-area");
-    main.scrollTop = (main.scrollHeight - main.clientHeight) / 2;
-  });
-  await quiet(page);
+  await scrollMain(page, 0.5);
   const middle = await rowsOnScreen(page);
   assert.ok(Math.abs(middle[0] - count / 2) < 100, `the middle shows row ${middle[0]}`);
-  await answerAll(page);
+  await answerHeld(page, "server_icon", count);
   const asked = (await page.evaluate(() => window.__shell.serverIcons())).slice(3);
   assertViewOrder(asked, middle, "middle");
   assert.ok(asked.length < 3 * middle.length, `${asked.length} asked for ${middle.length} on screen`);
@@ -88,8 +64,8 @@ test("1,000 servers: icons are asked for only for rows in and near the view, in 
   // Back at the top, the rows answered before show at once; only the rest are asked for.
   const before = asked.length + 3;
   await page.evaluate(() => (document.querySelector(".main-area").scrollTop = 0));
-  await quiet(page);
-  await answerAll(page);
+  await framesDrawn(page);
+  await answerHeld(page, "server_icon", count);
   const again = (await page.evaluate(() => window.__shell.serverIcons())).slice(before);
   assert.ok(again.every(({ row }) => row > 2), `the three answered are not asked again: ${brief(again)}`);
   assertViewOrder(again, top.filter((row) => row > 2), "top");
