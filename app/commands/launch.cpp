@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <set>
 #include <vector>
+
+#include "vexora-core/instance/run_lock.hpp"
 
 namespace app {
 
@@ -28,10 +31,13 @@ Answer<void> cancel_op_handler(const InstanceArgs& args, Services& services) {
     return {};
 }
 
+// This launcher's, and the games that other launcher processes run on the same data folder.
 Answer<std::vector<std::string>> get_running_handler(const NoArgs&, Services& services) {
-    auto ids = services.state.running->with(
-        [](const auto& set) { return std::vector<std::string>(set.begin(), set.end()); });
-    return ids;
+    std::set<std::string> ids = services.state.running->with([](const auto& set) { return set; });
+    for (std::string& id :
+         vexora::instances_in_use(services.state.core.data_dir, vexora::InstanceUse::Game))
+        ids.insert(std::move(id));
+    return std::vector<std::string>(ids.begin(), ids.end());
 }
 
 Answer<void> launch_handler(const LaunchArgs& args, Services& services, const LaunchFlow& flow) {

@@ -79,7 +79,7 @@ std::vector<std::string> quit_jobs(Workers& workers, CancelFlags& flags,
     flags.with([](auto& map) {
         for (auto& [name, flag] : map) flag.request_stop();
     });
-    if (workers.wait_idle(wait)) return {};
+    if (workers.wait_settled(wait)) return {};
     std::vector<std::string> left = workers.running();
     // Work on a caller's thread (run_job, a command's) is counted but has no thread here to
     // name.

@@ -100,10 +100,10 @@ inline std::expected<void, std::string> start_job(Services& services, JobPlan pl
 }
 
 // The quit: every registered job asked to stop, as cancel_op asks one, and the quit's stop
-// given to the work that looks at it (the commands' that stop, the launches that wait on their
-// games); then up to `wait` for all of it to end. A running game is not the launcher's work:
-// it neither holds the quit nor is stopped by it. Answers what is still running after the
-// wait, by the jobs' start descriptions.
+// given to the work that looks at it (the commands' that stop); then up to `wait` for all of it
+// to end. A running game is the player's: the quit neither stops it nor counts its launch here,
+// and the caller then waits for the games (Workers::wait_games). Answers what is still running
+// after the wait, by the jobs' start descriptions.
 std::vector<std::string> quit_jobs(Workers& workers, CancelFlags& flags,
                                    std::chrono::milliseconds wait);
 

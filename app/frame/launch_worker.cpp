@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
+#include <thread>
 
 #include "app/frame/page_events.hpp"
 #include "json/codec.hpp"
@@ -17,6 +16,7 @@
 #include "vexora-core/accounts/token_database.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/featured/featured_packs.hpp"
+#include "vexora-core/instance/run_lock.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/launch/hook_command.hpp"
 #include "vexora-core/launch/server_play.hpp"
@@ -43,27 +43,16 @@ std::optional<std::string> hook_text(const std::optional<std::string>& own,
     return std::nullopt;
 }
 
-// How the wait for the game ended.
+// How the game ended: its exit code, or none when the entry went away, the game died of a signal
+// or its state cannot be read. A game that `stop` ended reports 1.
 struct GameEnd {
-    bool seen = false;  // false: the launcher quit while the game runs on
-    // The exit code, or none when the entry went away, the game died of a signal or its state
-    // cannot be read. A game that `stop` ended reports 1.
     std::optional<std::int32_t> code;
 };
 
-// Sleeps one poll interval; false when the quit came first.
-bool poll_pause(const runtime::StopToken& quit) {
-    std::mutex mutex;
-    std::condition_variable_any woken;
-    std::unique_lock lock(mutex);
-    woken.wait_for(lock, quit, kPollInterval, [] { return false; });
-    return !quit.stop_requested();
-}
-
-GameEnd wait_for_exit(Processes& processes, const std::string& id, const runtime::StopToken& quit) {
+// Until the game ends, a quit or not: the game is the player's, and its run is recorded whole.
+GameEnd wait_for_exit(Processes& processes, const std::string& id) {
     for (;;) {
-        // The game is the player's: a quit stops the waiting, never the game.
-        if (!poll_pause(quit)) return {};
+        std::this_thread::sleep_for(kPollInterval);
         struct Check {
             bool ended = false;
             std::optional<std::int32_t> code;
@@ -90,7 +79,7 @@ GameEnd wait_for_exit(Processes& processes, const std::string& id, const runtime
         if (!check.ended) continue;
         // The log is whole before the exit is reported.
         if (check.game) (void)vexora::wait_for_output(*check.game, kOutputGrace);
-        return {true, check.code};
+        return {check.code};
     }
 }
 
@@ -208,17 +197,30 @@ JobPlan launch_plan(AppState& state, const std::string& instance_id) {
     plan.name = instance_id;
     plan.what = fmt::format("launch of '{}'", instance_id);
     plan.cancellable = true;
-    plan.claim = [running = state.running, jobs = state.modpack_jobs,
-                  instance_id]() -> std::expected<void, std::string> {
+    // The instance's game use on disk, for the launchers in other processes; held until the
+    // game has ended.
+    auto held = std::make_shared<vexora::InstanceClaim>();
+    plan.claim = [running = state.running, jobs = state.modpack_jobs, data = state.core.data_dir,
+                  held, instance_id]() -> std::expected<void, std::string> {
+        const std::string already = fmt::format("'{}' is already running", instance_id);
         bool accepted = running->with([&](auto& set) { return set.insert(instance_id).second; });
-        if (!accepted) return std::unexpected(fmt::format("'{}' is already running", instance_id));
-        if (has_modpack_job(*jobs, instance_id)) {
+        if (!accepted) return std::unexpected(already);
+        auto refusal = [&](std::string text) -> std::expected<void, std::string> {
             running->with([&](auto& set) { set.erase(instance_id); });
-            return std::unexpected(modpack_job_running_text(instance_id));
-        }
+            return std::unexpected(std::move(text));
+        };
+        if (has_modpack_job(*jobs, instance_id))
+            return refusal(modpack_job_running_text(instance_id));
+        auto claim = vexora::claim_instance_use(data, instance_id, vexora::InstanceUse::Game);
+        if (!claim)
+            return refusal(claim.error() == vexora::InstanceUse::Game
+                               ? already
+                               : modpack_job_running_text(instance_id));
+        *held = std::move(*claim);
         return {};
     };
-    plan.release = [running = state.running, instance_id] {
+    plan.release = [running = state.running, held, instance_id] {
+        held->reset();
         running->with([&](auto& set) { set.erase(instance_id); });
     };
     return plan;
@@ -250,6 +252,7 @@ std::optional<JobEvent> launch_worker(const LaunchJob& job, Job& handle) {
     auto game = start_game(job, handle, endpoints, chosen);
 
     LaunchExited outcome;
+    std::optional<Workers::GameWatch> watch;
     if (game) {
         // Reloaded and changed under the instance's lock: saving the record loaded before the
         // launch would undo what the launch changed (a pack update).
@@ -264,20 +267,15 @@ std::optional<JobEvent> launch_worker(const LaunchJob& job, Job& handle) {
             set_game_presence(*job.presence, start_instance ? &*start_instance : nullptr, endpoints,
                               job.discord_app_id);
 
+        // A quit meanwhile waits for this launch past its bound, to its report.
+        watch.emplace(handle.host().workers->watch_game());
         const auto started = std::chrono::steady_clock::now();
-        const GameEnd end = wait_for_exit(*job.processes, id, handle.host().workers->quit_token());
+        const GameEnd end = wait_for_exit(*job.processes, id);
         auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::steady_clock::now() - started)
                            .count();
-        // Up to the quit when the game runs on: what comes after is not seen here.
         if (seconds >= 1 && start_settings.record_playtime)
             add_play_time(data, id, static_cast<std::uint64_t>(seconds));
-        if (!end.seen) {
-            // No exit to report and no post-exit hook: the game has not ended. The process is
-            // let go with its entry; its output copiers end with it.
-            job.processes->with([&](auto& map) { map.erase(id); });
-            return std::nullopt;
-        }
         outcome = {id, end.code, std::nullopt, false, false, true};
     } else {
         outcome = failed(id, game.error());
@@ -291,7 +289,9 @@ std::optional<JobEvent> launch_worker(const LaunchJob& job, Job& handle) {
     if (start_settings.discord_rpc && job.presence)
         set_idle_presence(*job.presence, job.discord_app_id);
     if (post_exit) vexora::run_hook_command(*post_exit);
-    return job_event<event::LaunchExited>(outcome);
+    // Sent here, not by the starter, so that a quit waiting on the game outlasts it.
+    (void)emit<event::LaunchExited>(handle.events(), outcome);
+    return std::nullopt;
 }
 
 }  // namespace app

@@ -61,12 +61,15 @@ const vexora::Account* choose_launch_account(const vexora::AccountStore& store,
                                              const vexora::Instance& instance);
 
 // The launch's claim: the id entered into `running` first, then checked against the modpack jobs,
-// so that a modpack job starting meanwhile sees the launch; its cancel flag under the id.
+// so that a modpack job starting meanwhile sees the launch, then the instance's game use taken
+// on disk, which refuses a game or pack write of another launcher process; its cancel flag
+// under the id.
 JobPlan launch_plan(AppState& state, const std::string& instance_id);
 
 // Runs the whole launch on the job's thread; every outcome reaches the front end as events, the
-// last of them launch://exited, which it answers for the starter to send. A quit while the game
-// runs ends the wait without an exit: the game runs on, and nothing is answered.
+// last of them launch://exited, which it sends itself. A quit while the game runs does not end
+// the wait: the quitting launcher stays for the game's end, its play time, its post-exit command
+// and its report.
 std::optional<JobEvent> launch_worker(const LaunchJob& job, Job& handle);
 
 }  // namespace app

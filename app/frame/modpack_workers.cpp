@@ -8,21 +8,38 @@
 #include "app/frame/modpack_events.hpp"
 #include "app/frame/page_events.hpp"
 #include "platform/endpoints.hpp"
+#include "vexora-core/core/core_error.hpp"
+#include "vexora-core/instance/run_lock.hpp"
 
 namespace app {
 
 namespace {
 
-// A job on an existing instance: the instance's modpack claim, its cancel flag under its id.
+// A job on an existing instance: the instance's modpack claim, then its pack-write use on disk,
+// refused while a launcher process runs its game (the job model refuses rather than waits: a
+// game runs for hours); its cancel flag under its id.
 JobPlan instance_job(Services& services, const std::string& instance_id, std::string_view what) {
     JobPlan plan;
     plan.name = instance_id;
     plan.what = fmt::format("{} of '{}'", what, instance_id);
     plan.cancellable = true;
-    plan.claim = [&state = services.state, instance_id] {
-        return claim_modpack_job(state, instance_id);
+    auto held = std::make_shared<vexora::InstanceClaim>();
+    plan.claim = [&state = services.state, held,
+                  instance_id]() -> std::expected<void, std::string> {
+        if (auto claimed = claim_modpack_job(state, instance_id); !claimed) return claimed;
+        auto use = vexora::claim_instance_use(state.core.data_dir, instance_id,
+                                              vexora::InstanceUse::PackWrite);
+        if (!use) {
+            release_modpack_job(*state.modpack_jobs, instance_id);
+            return std::unexpected(use.error() == vexora::InstanceUse::Game
+                                       ? vexora::CoreError::already_running(instance_id).message()
+                                       : modpack_job_running_text(instance_id));
+        }
+        *held = std::move(*use);
+        return {};
     };
-    plan.release = [jobs = services.state.modpack_jobs, instance_id] {
+    plan.release = [jobs = services.state.modpack_jobs, held, instance_id] {
+        held->reset();
         release_modpack_job(*jobs, instance_id);
     };
     return plan;

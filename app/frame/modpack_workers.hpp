@@ -2,7 +2,8 @@
 // The modpack jobs, started through the job starter: each claims its instance (installs into a
 // new instance claim nothing), registers its cancel flag under the instance id or
 // "__install__", and ends with exactly one done event. A start answers the failure text when the
-// instance is claimed by another job or a launch, or when the thread cannot start.
+// instance is claimed by another job or a launch (of this launcher process or another), or when
+// the thread cannot start.
 
 #include <expected>
 #include <optional>

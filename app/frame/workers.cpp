@@ -28,6 +28,15 @@ void Workers::leave(State& state) {
         .notify_all();  // under the lock: a waiter may go on to end the process once it sees 0
 }
 
+void Workers::watch(State& state, bool on) {
+    std::lock_guard lock(state.mutex);
+    if (on)
+        ++state.watching;
+    else
+        --state.watching;
+    state.idle.notify_all();
+}
+
 void Workers::reap(State& state) {
     for (auto it = state.threads.begin(); it != state.threads.end();) {
         if (!it->ended) {
@@ -78,6 +87,20 @@ bool Workers::wait_idle(std::chrono::milliseconds timeout) {
     const bool idle = state_->idle.wait_for(lock, timeout, [&] { return state_->count == 0; });
     reap(*state_);
     return idle;
+}
+
+bool Workers::wait_settled(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(state_->mutex);
+    const bool settled =
+        state_->idle.wait_for(lock, timeout, [&] { return state_->count == state_->watching; });
+    reap(*state_);
+    return settled;
+}
+
+void Workers::wait_games() {
+    std::unique_lock lock(state_->mutex);
+    state_->idle.wait(lock, [&] { return state_->watching == 0; });
+    reap(*state_);
 }
 
 std::vector<std::string> Workers::running() const {

@@ -4,7 +4,9 @@
 // once it has ended; work on threads of others (a command's on the blocking pool) counts
 // through a token. The harness and the quitting application ask the jobs and that work to stop
 // and wait a bounded time until none is left (quit_jobs); one still running past that is named
-// in the log and left to the end of the process, which takes it down.
+// in the log and left to the end of the process, which takes it down. A launch waiting on its
+// game is passed by that wait: the quitting process stays until every game has ended and its
+// launch has reported it (wait_games).
 
 #include <pthread.h>
 
@@ -45,6 +47,22 @@ public:
         std::shared_ptr<State> state_;
     };
 
+    // Marks the calling work, already counted, as waiting on a game while it lives.
+    class GameWatch {
+    public:
+        explicit GameWatch(Workers& w) : state_(w.state_) { watch(*state_, true); }
+        GameWatch(GameWatch&& o) noexcept = default;
+        GameWatch(const GameWatch&) = delete;
+        GameWatch& operator=(const GameWatch&) = delete;
+        GameWatch& operator=(GameWatch&&) = delete;
+        ~GameWatch() {
+            if (state_) watch(*state_, false);
+        }
+
+    private:
+        std::shared_ptr<State> state_;
+    };
+
     // How a thread is made: pthread_create, or a stand-in that fails for tests of that path.
     using Spawn = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 
@@ -55,12 +73,17 @@ public:
     ~Workers();
 
     Token token() { return Token(*this); }
+    GameWatch watch_game() { return GameWatch(*this); }
     // Runs `work` on a thread of its own, counted until `work` has returned and been destroyed;
     // `name` says what it is in the quit's log. Throws std::system_error when no thread can
     // start; the work is then dropped unrun.
     void start(std::function<void()> work, std::string name = {});
     // True when every worker has finished within the timeout.
     bool wait_idle(std::chrono::milliseconds timeout);
+    // The same for every worker but those watching a game.
+    bool wait_settled(std::chrono::milliseconds timeout);
+    // Waits, without a bound, until no worker watches a game.
+    void wait_games();
     // The names of the threads whose work has not returned, in start order.
     std::vector<std::string> running() const;
     // Threads started and not yet joined: those still running and those ended since the last
@@ -84,11 +107,13 @@ private:
         std::mutex mutex;
         std::condition_variable idle;
         std::size_t count = 0;
+        std::size_t watching = 0;  // of `count`, those watching a game
         std::list<Thread> threads;
     };
 
     static void enter(State& state);
     static void leave(State& state);
+    static void watch(State& state, bool on);
     static void* run(void* thread);
     // Joins the threads that have ended; under the state's lock.
     static void reap(State& state);

@@ -274,12 +274,16 @@ int run_application(const AppConfig& config, const std::vector<std::string>& arg
     if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
     release_single_instance(*app);
     // The jobs and the commands' work asked to stop as cancel_op asks, so that each cleans up as
-    // on a cancel; games keep running, and are not waited for.
+    // on a cancel; games keep running.
     for (const std::string& job : quit_jobs(app->workers, *app->state.cancel_flags, kJobsQuitWait))
         std::fprintf(stderr, "quit: still running after %lld s: %s\n",
                      static_cast<long long>(kJobsQuitWait.count()), job.c_str());
-    if (app->restart_requested) return start_new_copy(*app);
-    return app->exit_code;
+    // A restart's new copy starts now: it sees the games of this one by their run locks.
+    const int exit_code = app->restart_requested ? start_new_copy(*app) : app->exit_code;
+    // Without window, tray or name, until every game this copy started has ended and its launch
+    // has recorded its play time and run its post-exit command.
+    app->workers.wait_games();
+    return exit_code;
 }
 
 }  // namespace app::shell

@@ -193,6 +193,44 @@ std::expected<void, std::error_code> atomic_replace(const std::filesystem::path&
     return replace_file(*resolved, bytes, options);
 }
 
+std::expected<void, std::error_code> atomic_create(const std::filesystem::path& target,
+                                                   std::string_view bytes,
+                                                   const AtomicOptions& options) {
+    if (!target.has_filename()) {
+        return std::unexpected(std::make_error_code(std::errc::invalid_argument));
+    }
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    // The temporary name is this call's own: one that another writer of the same instant
+    // holds is no answer about `target`, so another is tried.
+    std::filesystem::path temp;
+    for (int attempt = 0;; ++attempt) {
+        temp = folder / default_temp_name(target);
+        auto written = write_synced(temp, bytes, options);
+        if (written) {
+            break;
+        }
+        if (written.error() != std::errc::file_exists) {
+            ::unlink(temp.c_str());
+            return written;
+        }
+        if (attempt == 16) {
+            return written;
+        }
+    }
+    // link() refuses an existing name where rename() would replace it.
+    const bool linked = ::link(temp.c_str(), target.c_str()) == 0;
+    const auto error = last_error();
+    ::unlink(temp.c_str());
+    if (!linked) {
+        return std::unexpected(error);
+    }
+    if (!options.durable) {
+        return {};
+    }
+    return sync_folder(folder);
+}
+
 std::expected<std::filesystem::path, std::error_code> write_target(
     const std::filesystem::path& target) {
     return final_target(target);

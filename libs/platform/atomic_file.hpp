@@ -35,6 +35,14 @@ std::expected<void, std::error_code> atomic_replace(const std::filesystem::path&
                                                     std::string_view bytes,
                                                     const AtomicOptions& options = {});
 
+// Makes `target` with `bytes` only when nothing has that name yet, with the guarantees of
+// atomic_replace: the synced temporary file is linked into place rather than renamed, so of
+// writers racing for one name, in any process, exactly one makes it and the others fail with
+// std::errc::file_exists, leaving what the winner wrote. Links at `target` are not followed.
+std::expected<void, std::error_code> atomic_create(const std::filesystem::path& target,
+                                                   std::string_view bytes,
+                                                   const AtomicOptions& options = {});
+
 // Where a write to `target` lands, as atomic_replace finds it: the end of its chain of
 // symbolic links (relative ones read from their link's folder), so that a writer that renames
 // its own file over the result keeps a shared file's link.

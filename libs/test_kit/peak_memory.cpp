@@ -1,8 +1,14 @@
 #include "test_kit/peak_memory.hpp"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace test_kit {
 namespace {
@@ -19,6 +25,10 @@ std::uint64_t status_bytes(const std::string& key) {
 }  // namespace
 
 std::uint64_t resident_peak_of(const std::function<void()>& work) {
+    return resident_peak_of(work, std::numeric_limits<std::uint64_t>::max());
+}
+
+std::uint64_t resident_peak_of(const std::function<void()>& work, std::uint64_t ceiling) {
     {
         // 5: the high-water mark starts again from the current resident size.
         std::ofstream reset("/proc/self/clear_refs");
@@ -27,7 +37,28 @@ std::uint64_t resident_peak_of(const std::function<void()>& work) {
         if (!reset) throw std::runtime_error("cannot reset the peak resident size");
     }
     const std::uint64_t before = status_bytes("VmRSS:");
+    std::atomic<bool> done = false;
+    std::thread watcher;
+    if (ceiling != std::numeric_limits<std::uint64_t>::max()) {
+        watcher = std::thread([&] {
+            while (!done) {
+                const std::uint64_t now = status_bytes("VmRSS:");
+                if (now > before && now - before > ceiling) {
+                    std::fprintf(stderr,
+                                 "resident size rose by %llu MiB, past the ceiling of %llu MiB: "
+                                 "ended here\n",
+                                 static_cast<unsigned long long>((now - before) >> 20),
+                                 static_cast<unsigned long long>(ceiling >> 20));
+                    std::fflush(stderr);
+                    std::_Exit(1);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
     work();
+    done = true;
+    if (watcher.joinable()) watcher.join();
     const std::uint64_t peak = status_bytes("VmHWM:");
     return peak > before ? peak - before : 0;
 }

@@ -14,4 +14,9 @@ namespace test_kit {
 // std::runtime_error when the kernel offers no such reset.
 std::uint64_t resident_peak_of(const std::function<void()>& work);
 
+// The same, for work that must not run away with the machine when it fails: once the rise
+// passes `ceiling` (sampled every few milliseconds), the process says so on standard error and
+// ends at once with status 1, since the work cannot be stopped from outside.
+std::uint64_t resident_peak_of(const std::function<void()>& work, std::uint64_t ceiling);
+
 }  // namespace test_kit

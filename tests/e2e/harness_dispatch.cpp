@@ -13,7 +13,8 @@ namespace e2e {
 using namespace std::chrono_literals;
 using Json = Dispatch::Json;
 
-Dispatch::Dispatch(const std::filesystem::path& harness, const Sandbox& sandbox) {
+Dispatch::Dispatch(const std::filesystem::path& harness, const Sandbox& sandbox,
+                   const std::string& stderr_name) {
     ::signal(SIGPIPE, SIG_IGN);  // a harness that died must fail the test, not end it
     int in[2];
     int out[2];
@@ -26,7 +27,7 @@ Dispatch::Dispatch(const std::filesystem::path& harness, const Sandbox& sandbox)
     options.env_set = sandbox.env;
     options.stdin_ = platform::Stdio::from_descriptor(in[0]);
     options.stdout_ = platform::Stdio::from_descriptor(out[1]);
-    stderr_file_ = sandbox.root / "harness-stderr";
+    stderr_file_ = sandbox.root / stderr_name;
     options.stderr_ = platform::Stdio::truncate_to(stderr_file_);
     auto child = platform::spawn({harness.string(), "dispatch"}, options);
     ::close(in[0]);
@@ -111,9 +112,15 @@ std::string Dispatch::transcript() const {
 }
 
 void Dispatch::quit() {
-    if (child_) ::kill(child_->pid(), SIGTERM);
+    send_quit();
     finish();
 }
+
+void Dispatch::send_quit() {
+    if (child_) ::kill(child_->pid(), SIGTERM);
+}
+
+bool Dispatch::ended() { return !child_ || child_->try_wait().has_value(); }
 
 void Dispatch::finish() {
     if (to_harness_ >= 0) {

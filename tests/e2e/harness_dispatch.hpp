@@ -24,7 +24,9 @@ class Dispatch {
 public:
     using Json = nlohmann::ordered_json;
 
-    Dispatch(const std::filesystem::path& harness, const Sandbox& sandbox);
+    // Its standard error goes to `stderr_name` in the sandbox's root: one name per harness.
+    Dispatch(const std::filesystem::path& harness, const Sandbox& sandbox,
+             const std::string& stderr_name = "harness-stderr");
     ~Dispatch() { finish(); }
     Dispatch(const Dispatch&) = delete;
     Dispatch& operator=(const Dispatch&) = delete;
@@ -59,6 +61,10 @@ public:
     // stopped and answered, and the harness exits; then the conversation ends as finish() ends
     // it.
     void quit();
+    // Sends the quit, SIGTERM, without waiting for the harness to end.
+    void send_quit();
+    // Whether the harness has ended.
+    bool ended();
 
 private:
     void send(const Json& request) { send_line(request.dump()); }

@@ -318,32 +318,73 @@ std::vector<pid_t> processes_in(const fs::path& dir) {
     return found;
 }
 
-// A game is the player's: a quit neither waits for it nor stops it. The harness ends at once,
-// reports no exit and runs no post-exit hook, and the game runs on.
-TEST_F(Launch, AQuitWithARunningGameReturnsAtOnceAndTheGameRunsOn) {
+// A game is the player's: a quit does not stop it. The harness takes no more requests and stays
+// until the game has ended, then records the whole run, runs the post-exit command and reports.
+TEST_F(Launch, AQuitWithARunningGameStaysForItsEndAndRecordsTheWholeRun) {
     Dispatch& d = dispatch();
     d.ok("add_offline_account", {{"username", "Steve"}});
     const fs::path trail = root_ / "trail";
     const std::string id = make_instance("Runs On", [&](Json& i) {
-        i["extra_jvm_args"] = {"-Dfixture.sleep_ms=60000", "-Dfixture.trail=" + trail.string()};
+        i["extra_jvm_args"] = {"-Dfixture.sleep_ms=4000", "-Dfixture.trail=" + trail.string()};
         i["post_exit_command"] = hook("post", trail);
     });
     ASSERT_FALSE(id.empty());
     const std::size_t from = begin_launch(id);
     ASSERT_TRUE(d.wait_event("launch://started", id, from, kLaunchTimeout)) << d.transcript();
     for (int i = 0; i < 3000 && contents(trail) != "game\n"; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(processes_in(game_dir(id)).size(), 1u) << contents(trail);
+
+    d.finish();  // the quit: standard input ends
+    EXPECT_TRUE(processes_in(game_dir(id)).empty()) << "the harness ended before its game";
+    EXPECT_EQ(contents(trail), "game\npost\n");
+    EXPECT_GE(instance_json(id).value("playtime_seconds", 0u), 4u);
+    EXPECT_EQ(end_launch(id, from).exited, exited(id, 0, std::nullopt, false, true));
+    EXPECT_EQ(d.transcript().find("still running at the end"), std::string::npos) << d.transcript();
+}
+
+// The launch behaviour "Quit the launcher" closes the window as the game starts: the quit comes
+// at once, and the run still counts whole. Meanwhile another launcher process on the data folder
+// sees the game by its run lock: listed as running, a second launch and a pack write refused.
+TEST_F(Launch, AQuitAtTheGamesStartCountsItsWholeRunAndAnotherLauncherSeesItRunning) {
+    Dispatch& d = dispatch();
+    d.ok("add_offline_account", {{"username", "Steve"}});
+    const fs::path trail = root_ / "trail";
+    const std::string id = make_instance("Quits At Start", [&](Json& i) {
+        i["extra_jvm_args"] = {"-Dfixture.sleep_ms=60000", "-Dfixture.trail=" + trail.string()};
+        i["post_exit_command"] = hook("post", trail);
+    });
+    ASSERT_FALSE(id.empty());
+    const std::size_t from = begin_launch(id);
+    ASSERT_TRUE(d.wait_event("launch://started", id, from, kLaunchTimeout)) << d.transcript();
+    const auto started = std::chrono::steady_clock::now();
+    d.send_quit();
+
+    Dispatch other(harness_, sandbox_, "other-harness-stderr");
+    EXPECT_EQ(other.ok("get_running"), Json::array({id})) << other.transcript();
+    EXPECT_EQ(other.call("launch", {{"instanceId", id}}).value("err", ""),
+              fmt::format("'{}' is already running", id));
+    EXPECT_EQ(other.call("repair_modpack", {{"instanceId", id}}).value("err", ""),
+              fmt::format("instance '{}' is already running", id));
+    EXPECT_EQ(other.call("update_modpack", {{"instanceId", id}}).value("err", ""),
+              fmt::format("instance '{}' is already running", id));
+
+    for (int i = 0; i < 3000 && contents(trail) != "game\n"; ++i) std::this_thread::sleep_for(10ms);
     const std::vector<pid_t> games = processes_in(game_dir(id));
     ASSERT_EQ(games.size(), 1u) << contents(trail);
+    std::this_thread::sleep_until(started + 3s);
+    EXPECT_FALSE(d.ended()) << "the harness did not stay for its game";
+    const auto played =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)
+            .count();
+    ::kill(games.front(), SIGTERM);
+    d.finish();
+    EXPECT_EQ(contents(trail), "game\npost\n");
+    EXPECT_GE(instance_json(id).value("playtime_seconds", 0), played);
+    EXPECT_NE(end_launch(id, from).exited.find(R"("started":true)"), std::string::npos);
 
-    const auto asked = std::chrono::steady_clock::now();
-    d.finish();  // the quit: standard input ends
-    // Far below the 30 s that a job still running may hold a quit.
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 15s) << d.transcript();
-    EXPECT_EQ(::kill(games.front(), 0), 0) << "the game did not run on";
-    EXPECT_FALSE(d.wait_event("launch://exited", id, from, 0ms)) << d.transcript();
-    EXPECT_EQ(d.transcript().find("still running at the end"), std::string::npos) << d.transcript();
-    EXPECT_EQ(contents(trail), "game\n");
-    ::kill(games.front(), SIGKILL);
+    // The lock went with the game.
+    EXPECT_EQ(other.ok("get_running"), Json::array());
+    other.finish();
 }
 
 // Offline on a first launch, with no stored manifest: the launch names the version list it could

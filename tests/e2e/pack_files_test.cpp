@@ -245,11 +245,13 @@ TEST_F(PackFilesCommands, CreatePackwizInstanceSetsEveryFieldOfTheRecord) {
     EXPECT_EQ(made, expected);  // ordered: the keys in the record's order too
     EXPECT_TRUE(made["created_at"].get<std::string>().ends_with("Z")) << made["created_at"];
     EXPECT_EQ(read_instance_json("my-pack"), made);
-    // Only pack.toml, the icon probe and the share configuration beside it: never the index.
+    // Only pack.toml, the share configuration beside it and the icon probe (once the record has
+    // claimed the id): never the index.
     std::vector<std::string> paths;
     for (const auto& seen : web().requests()) paths.push_back(seen.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"/packs/full/pack.toml", "/packs/full/icon.png",
-                                               "/packs/full/vexora.share.json"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"/packs/full/pack.toml", "/packs/full/vexora.share.json",
+                                        "/packs/full/icon.png"}));
     EXPECT_FALSE(fs::exists(instance_dir("my-pack") / "packwiz.json"));
 }
 

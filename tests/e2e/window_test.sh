@@ -81,7 +81,7 @@ wait_prefix() {  # text timeout_seconds
 
 # The instance to launch: an offline account and a vanilla instance of the fake version on the
 # JDK's java, whose game stays 20 s so that the window can be seen while it runs, then crashes
-# with exit code 7.
+# with exit code 7; its post-exit command counts the runs that ended.
 game_name="Window Game"
 if [[ -n $launch_services ]]; then
     "$launch_services" "$game_jar" "$XDG_DATA_HOME/VexoraLauncher" "$t/services-ready" 2>"$t/services.err" &
@@ -91,9 +91,9 @@ if [[ -n $launch_services ]]; then
         fail "the fake services did not start: $(cat "$t/services.err")"
         exit 1
     fi
-    python3 - "$harness" "$(cat "$t/services-ready")" "$game_name" "$(command -v java)" <<'PY' >"$t/created" 2>&1
+    python3 - "$harness" "$(cat "$t/services-ready")" "$game_name" "$(command -v java)" "$t/post" <<'PY' >"$t/created" 2>&1
 import json, subprocess, sys
-harness, version, name, java = sys.argv[1:]
+harness, version, name, java, post = sys.argv[1:]
 def dispatch(*requests):
     lines = "".join(json.dumps({"id": i, "cmd": c, "args": a}) + "\n" for i, (c, a) in enumerate(requests, 1))
     out = subprocess.run([harness, "dispatch"], input=lines, capture_output=True, text=True, timeout=120).stdout
@@ -109,6 +109,7 @@ account, created = dispatch(("add_offline_account", {"username": "Player"}),
 instance = created["ok"]
 instance["java_path"] = java
 instance["extra_jvm_args"] = ["-Dfixture.sleep_ms=20000", "-Dfixture.exit=7"]
+instance["post_exit_command"] = f"echo post >> '{post}'"
 saved, = dispatch(("update_instance", {"instance": instance}))
 print(json.dumps([account, saved]))
 assert "ok" in account and "ok" in saved
@@ -319,7 +320,7 @@ if [[ -n $launch_services ]]; then
     if import -window root "$artifacts/window-stopped.png" 2>"$t/import.err"; then pass; else fail "no screenshot: $(cat "$t/import.err")"; fi
 
     # The third game is still running when the session ends: it is the player's, so the quit
-    # neither waits for it nor stops it.
+    # does not stop it.
     check "later start instance launch, a third time" later_start instance launch "$game_name"
     check "the third launch://started" wait_count "event launch://started " 3 300
 fi
@@ -332,20 +333,53 @@ running_games() {
     done
 }
 games=$(running_games)
+# The instance's play time so far, in whole seconds.
+played() {
+    python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["playtime_seconds"])' \
+        "$XDG_DATA_HOME/VexoraLauncher/instances/window-game/instance.json"
+}
+# Whether the process holds a well-known name on the session bus (the single-instance name).
+holds_bus_name() {  # pid
+    local name
+    for name in $(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.ListNames | tr -d "()[]'," | tr ' ' '\n' | grep -v '^:'); do
+        gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+            --method org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null |
+            grep -qx "(uint32 $1,)" && return 0
+    done
+    return 1
+}
+# Whether one of the launcher's windows (the main window, the tray's) is shown.
+window_viewable() {
+    local id
+    for id in $(xwininfo -root -tree | awk '/"Vexorane Launcher": / { print $1 }'); do
+        xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
+    done
+    return 1
+}
+if [[ -n $launch_services ]]; then
+    before=$(played)
+    check "the window is shown and holds its name before the quit" bash -c "$(declare -f window_viewable holds_bus_name); window_viewable && holds_bus_name $first"
+fi
 
-# A session that ends quits the application as the tray's Quit does.
-asked=$(date +%s%N)
+# A session that ends quits the application as the tray's Quit does. With a game running, the
+# window, the tray and the name go at once, and the process stays until the game has ended.
 kill -TERM "$first"
+if [[ -n $launch_services ]]; then
+    sleep 3
+    check "the quit closes the window at once" bash -c "$(declare -f window_viewable); ! window_viewable"
+    check "the quit gives up the name at once" bash -c "$(declare -f holds_bus_name); ! holds_bus_name $first"
+    check "the launcher stays while its game runs (games: '$games')" bash -c "kill -0 $first && test -n '$games' -a '$(running_games)' == '$games'"
+fi
 wait "$first"
 rc=$?
-took_ms=$((($(date +%s%N) - asked) / 1000000))
 first=""
 check "exit code 0 after SIGTERM (got $rc)" test "$rc" == 0
 if [[ -n $launch_services ]]; then
-    echo "the quit with a game running took $took_ms ms"
-    # Far below the 20 s the game still had to run.
-    check "the quit waits for no game ($took_ms ms)" test "$took_ms" -lt 10000
-    check "the game runs on after the quit (games: '$games')" test -n "$games" -a "$(running_games)" == "$games"
+    check "the game had ended when the launcher did (games: '$(running_games)')" test -z "$(running_games)"
+    # The whole run of at least 20 s, not up to the quit.
+    check "the third run's whole play time ($before s, then $(played) s)" test "$(played)" -ge $((before + 20))
+    check "the post-exit command ran for every run ($(wc -l <"$t/post") times)" test "$(wc -l <"$t/post")" == 3
     [[ -n $games ]] && kill -KILL $games 2>/dev/null
 fi
 check "no toolkit assertion on the way out" bash -c "! grep -F CRITICAL '$t/first.err'"

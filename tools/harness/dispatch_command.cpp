@@ -1,6 +1,7 @@
 // dispatch: the command frame without a window. JSON lines in, one compact JSON line out per
 // reply and per event, in the order they happen. The end of input waits for every reply, then
-// quits; SIGTERM and SIGINT quit at once, as they quit the window.
+// quits; SIGTERM and SIGINT quit at once, as they quit the window. A quitting harness stays until
+// the games it started have ended.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,11 +11,13 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <future>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -167,30 +170,53 @@ private:
     bool closed_ = false;
 };
 
-// Replies not yet sent.
+// Replies not yet sent, by the command they answer.
 class Outstanding {
 public:
-    void add() {
+    // The key that done() takes.
+    std::uint64_t add(std::string command) {
         std::lock_guard lock(mutex_);
-        ++count_;
+        commands_.emplace(next_, std::move(command));
+        return next_++;
     }
-    void done() {
+    void done(std::uint64_t key) {
         {
             std::lock_guard lock(mutex_);
-            --count_;
+            commands_.erase(key);
         }
         changed_.notify_all();
     }
     void wait_none() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return count_ == 0; });
+        changed_.wait(lock, [&] { return commands_.empty(); });
+    }
+    // False when some are still unanswered at the deadline.
+    bool wait_none_until(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_until(lock, deadline, [&] { return commands_.empty(); });
+    }
+    // The commands still unanswered, in the order they were read.
+    std::vector<std::string> commands() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> out;
+        for (const auto& [key, command] : commands_) out.push_back(command);
+        return out;
     }
 
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::size_t count_ = 0;
+    std::map<std::uint64_t, std::string> commands_;
+    std::uint64_t next_ = 0;
 };
+
+// How long a quit waits for the jobs and for the answers together: the application's wait, or
+// the milliseconds of VEXORA_HARNESS_QUIT_WAIT_MS for tests that cannot wait that long.
+std::chrono::milliseconds quit_wait() {
+    if (const char* given = std::getenv("VEXORA_HARNESS_QUIT_WAIT_MS"))
+        return std::chrono::milliseconds(std::strtoull(given, nullptr, 10));
+    return app::kJobsQuitWait;
+}
 
 // Standard input's lines as they come, until its end or a quit signal. The signals are blocked
 // in every thread (the threads started later inherit the mask; children start with none
@@ -352,10 +378,10 @@ int dispatch_command(const std::vector<std::string>& args) {
             app::Invocation call{
                 cmd->as_string(), given ? *given : json::Value::object(), false, {}};
             std::string id_text = json::to_compact(*id);
-            outstanding.add();
-            call.respond = [&protocol, &outstanding, id_text](app::Reply reply) {
+            const std::uint64_t key = outstanding.add(call.command);
+            call.respond = [&protocol, &outstanding, id_text, key](app::Reply reply) {
                 protocol.reply(id_text, reply);
-                outstanding.done();
+                outstanding.done(key);
             };
             main.post(
                 [&dispatcher, call = std::make_shared<app::Invocation>(std::move(call))]() mutable {
@@ -375,12 +401,28 @@ int dispatch_command(const std::vector<std::string>& args) {
             outstanding.wait_none();
         }
         // The jobs and the commands' work are stopped as the quitting application stops them,
-        // and report last; the protocol must outlive them. Games run on.
-        for (const std::string& job :
-             app::quit_jobs(workers, *state.cancel_flags, app::kJobsQuitWait))
+        // and report last; the protocol must outlive them. Games run on, and are waited for
+        // below.
+        const auto wait = quit_wait();
+        const auto quit_deadline = std::chrono::steady_clock::now() + wait;
+        for (const std::string& job : app::quit_jobs(workers, *state.cancel_flags, wait))
             std::fprintf(stderr, "vexora-harness: still running at the end: %s\n", job.c_str());
-        // Every request read is answered, the stopped ones with their cancel.
-        if (input.quit()) outstanding.wait_none();
+        // Every request read is answered, the stopped ones with their cancel, within the quit's
+        // wait: a command that does not look at the quit is named and taken down with the
+        // process, whose threads cannot be joined while it runs.
+        if (input.quit() && !outstanding.wait_none_until(quit_deadline)) {
+            for (const std::string& command : outstanding.commands())
+                std::fprintf(stderr, "vexora-harness: still running at the end: command %s\n",
+                             command.c_str());
+            // The games still end first: their launches record them and run their post-exit
+            // commands.
+            workers.wait_games();
+            std::fflush(nullptr);
+            std::_Exit(exit_code);
+        }
+        // No more requests are taken; the games this process started end in their own time, and
+        // their launches record them, run their post-exit commands and report.
+        workers.wait_games();
         main.close();
     });
 

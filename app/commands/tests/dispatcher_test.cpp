@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/commands/command_table.hpp"
+#include "app/frame/jobs.hpp"
 #include "app/testing/test_doubles.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scoped_env.hpp"
@@ -225,6 +226,32 @@ TEST(CancelFlags, AnEndingJobKeepsANewerRegistration) {
         flags.with([&](const auto& m) { return m.count("a") == 1 && m.at("a") == second; }));
     remove_cancel_flag(flags, "a", second);
     EXPECT_TRUE(flags.with([](const auto& m) { return m.empty(); }));
+}
+
+// Stoppable work that, told to stop, takes a while to clean up.
+std::atomic<bool> g_clean_up_started = false;
+std::atomic<bool> g_cleaned_up = false;
+DeferredStoppable<void> slow_to_clean_up(const NoArgs&, Services&) {
+    return [](const runtime::StopToken& stop) -> Answer<void> {
+        g_clean_up_started = true;
+        while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(300ms);
+        g_cleaned_up = true;
+        return {};
+    };
+}
+
+TEST_F(DispatcherTest, AQuitWaitsForAStoppableCommandsCleanUp) {
+    use(CommandTable{
+        {"slow_stop", CommandKind::Asynchronous, {}, StoppableCommand{&slow_to_clean_up}}});
+    const int id = start("slow_stop");
+    for (int i = 0; i < 2000 && !g_clean_up_started; ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(g_clean_up_started);
+    EXPECT_TRUE(quit_jobs(workers_, *state_.cancel_flags, 10s).empty());
+    EXPECT_TRUE(g_cleaned_up) << "the quit ended before the command had cleaned up";
+    auto reply = replies_.wait_for(id);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body, "null");
 }
 
 }  // namespace

@@ -164,6 +164,33 @@ TEST_F(Jobs, AQuitStopsTheCancellableJobsAndNamesWhatIsLeft) {
     command.join();
 }
 
+// A launch waiting on its game neither holds the quit's bounded wait nor is named by it; the
+// quit then waits for it to the end.
+TEST_F(Jobs, AQuitPassesByALaunchWatchingItsGameAndThenWaitsForIt) {
+    std::promise<void> game_over;
+    std::atomic<bool> reported = false;
+    JobPlan launch;
+    launch.name = "game";
+    launch.what = "launch of 'game'";
+    ASSERT_TRUE(start_job(
+        host_, launch,
+        [this, gate = game_over.get_future().share(), &reported](Job&) -> std::optional<JobEvent> {
+            auto watch = workers_.watch_game();
+            gate.wait();
+            std::this_thread::sleep_for(50ms);  // the play time, the hook
+            reported = true;
+            return std::nullopt;
+        }));
+    EXPECT_TRUE(quit_jobs(workers_, *flags_, 5s).empty());
+    std::thread ends([&game_over] {
+        std::this_thread::sleep_for(100ms);
+        game_over.set_value();
+    });
+    workers_.wait_games();
+    EXPECT_TRUE(reported);
+    ends.join();
+}
+
 TEST(Workers, AThreadMayOutliveItsWorkersObject) {
     std::promise<void> go;
     std::promise<void> ended;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -390,34 +391,48 @@ TEST_F(TemurinInstall, ADownloadUnderTheEnginesRateStallsAndIsAskedAgain) {
     EXPECT_EQ(files_below(folder), std::vector<std::string>{});
 }
 
-// A stop ends the install while its download trickles, long before any stall, and also the
-// install of the same major that waits for it; neither leaves a file.
+// Each install ends on its own stop: the one that waits for the install of its major ends at
+// once while that one trickles on, and the trickling one ends long before any stall; neither
+// leaves a file.
 TEST_F(TemurinInstall, AStopEndsTheDownloadAndTheWaitForItAtOnce) {
+    using namespace std::chrono_literals;
     adoptium.archive = make_tar_gz(jre_entries("jdk-21.0.5+11-jre", "21.0.5"));
     adoptium.trickle = true;
-    runtime::StopSource stop;
-    std::chrono::steady_clock::time_point asked;
-    std::expected<fs::path, std::string> waiting;
-    std::thread second(
-        [&] { waiting = install_temurin_runtime(jvm, 21, adoptium.source(), stop.get_token()); });
-    std::thread stopper([&] {
-        while (adoptium.trickled < 4) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        asked = std::chrono::steady_clock::now();
-        stop.request_stop();
+    runtime::StopSource holder_stop;
+    runtime::StopSource waiter_stop;
+    std::expected<fs::path, std::string> first;
+    std::thread holder([&] {
+        first = install_temurin_runtime(jvm, 21, adoptium.source(), holder_stop.get_token());
     });
-    auto first = install_temurin_runtime(jvm, 21, adoptium.source(), stop.get_token());
-    stopper.join();
-    second.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, mossbell::kStallTime);
-    // Either may have been the one that downloaded.
-    std::vector<std::string> errors;
-    for (const auto* result : {&first, &waiting}) {
-        ASSERT_FALSE(*result);
-        errors.push_back(result->error());
-    }
-    std::ranges::sort(errors);
-    EXPECT_EQ(errors, (std::vector<std::string>{"the download of Temurin 21 was cancelled",
-                                                "the install of Temurin 21 was cancelled"}));
+    while (adoptium.trickled < 4) std::this_thread::sleep_for(10ms);  // it holds the major's lock
+    std::promise<std::expected<fs::path, std::string>> waited;
+    std::thread waiter([&] {
+        waited.set_value(
+            install_temurin_runtime(jvm, 21, adoptium.source(), waiter_stop.get_token()));
+    });
+    std::this_thread::sleep_for(200ms);  // in its wait
+    const auto asked = std::chrono::steady_clock::now();
+    waiter_stop.request_stop();
+    auto waiting = waited.get_future();
+    const bool waiter_ended = waiting.wait_for(5s) == std::future_status::ready;
+    const auto waiter_took = std::chrono::steady_clock::now() - asked;
+    const std::size_t trickled_then = adoptium.trickled;
+    for (int i = 0; i < 200 && adoptium.trickled == trickled_then; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_GT(adoptium.trickled, trickled_then) << "the holder goes on downloading";
+
+    const auto holder_asked = std::chrono::steady_clock::now();
+    holder_stop.request_stop();
+    holder.join();
+    waiter.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - holder_asked, mossbell::kStallTime);
+    ASSERT_TRUE(waiter_ended) << "the waiting install did not end on its own stop";
+    EXPECT_LT(waiter_took, 2s);
+    const auto result = waiting.get();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "the install of Temurin 21 was cancelled");
+    ASSERT_FALSE(first);
+    EXPECT_EQ(first.error(), "the download of Temurin 21 was cancelled");
     EXPECT_EQ(adoptium.downloads, 1);
     EXPECT_EQ(files_below(jvm), std::vector<std::string>{});
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_kit/files.hpp"
@@ -63,6 +64,29 @@ TEST(AtomicReplace, ReplacesContentAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(atomic_replace(target, "new"));
     EXPECT_EQ(contents(target), "new");
     EXPECT_EQ(entries(temp.path()), std::vector<std::string>{"settings.json"});
+}
+
+// Of writers racing for one new name, one makes it whole and the others find it taken; none
+// writes over it or leaves a temporary file.
+TEST(AtomicCreate, OneOfManyWritersMakesTheFile) {
+    TempDir temp;
+    const auto target = temp.path() / "instance.json";
+    constexpr int kWriters = 8;
+    std::vector<std::string> outcomes(kWriters);
+    std::vector<std::thread> writers;
+    for (int n = 0; n < kWriters; ++n)
+        writers.emplace_back([&, n] {
+            auto made = atomic_create(target, std::string(4096, static_cast<char>('a' + n)));
+            outcomes[n] = made ? "made" : made.error().message();
+        });
+    for (auto& w : writers) w.join();
+    std::ranges::sort(outcomes);
+    std::vector<std::string> expected(kWriters - 1, "File exists");
+    expected.push_back("made");
+    EXPECT_EQ(outcomes, expected);
+    const std::string made = contents(target);
+    EXPECT_EQ(made, std::string(4096, made.at(0)));
+    EXPECT_EQ(entries(temp.path()), std::vector<std::string>{"instance.json"});
 }
 
 TEST(AtomicReplace, RoundTripsLargeBinaryContent) {

@@ -63,11 +63,9 @@ ModSourceItem source_item(const InstalledContent& item) {
 
 }  // namespace
 
-ResolvedPackInput resolve_instance_mod_sources(const InstanceContext& context,
-                                               const platform::Endpoints& endpoints,
-                                               const ExportMeta& header,
-                                               const ExportSelection& selection,
-                                               const UnsupSigner& signer) {
+ResolvedPackInput resolve_instance_mod_sources(
+    const InstanceContext& context, const platform::Endpoints& endpoints, const ExportMeta& header,
+    const ExportSelection& selection, const UnsupSigner& signer, const runtime::StopToken& stop) {
     ResolvedPackInput out;
     out.header = writer_header(header);
 
@@ -87,14 +85,14 @@ ResolvedPackInput resolve_instance_mod_sources(const InstanceContext& context,
             job.optional.emplace(key, ExportOptional{option.default_on, option.description});
         if (signer.unsup) job.flavor_assignments = selection.flavor_assignments;
 
-        auto resolved = resolve_mod_sources(items, kLookupWorkers, job);
+        auto resolved = resolve_mod_sources(items, kLookupWorkers, job, stop);
         std::vector<std::optional<packwiz::PackMod>> results;
         if (resolved) {
             results = std::move(*resolved);
         } else {
             // The pool could not run (no thread to be had): the same jobs on this thread.
             for (const ModSourceItem& item : items)
-                results.push_back(job_resolve_mod_source(job, item));
+                if (!stop.stop_requested()) results.push_back(job_resolve_mod_source(job, item));
         }
         for (auto& mod : results)
             if (mod) out.mods.push_back(std::move(*mod));

@@ -8,6 +8,7 @@
 
 #include "packwiz/writer/pack_writer.hpp"
 #include "platform/endpoints.hpp"
+#include "runtime/stop.hpp"
 #include "vexora-core/export_setup/export_records.hpp"
 #include "vexora-core/instance/context.hpp"
 
@@ -19,11 +20,13 @@ struct ResolvedPackInput {
     std::vector<std::pair<std::string, std::string>> extra_files;  // (pack path, bytes)
 };
 
-// Never fails: a lookup problem embeds the item, an unreadable file leaves it out.
+// Never fails: a lookup problem embeds the item, an unreadable file leaves it out. Once `stop`
+// is requested no further lookup starts, and what is answered is only for the caller to drop.
 ResolvedPackInput resolve_instance_mod_sources(const InstanceContext& context,
                                                const platform::Endpoints& endpoints,
                                                const ExportMeta& header,
                                                const ExportSelection& selection,
-                                               const UnsupSigner& signer);
+                                               const UnsupSigner& signer,
+                                               const runtime::StopToken& stop = {});
 
 }  // namespace vexora

@@ -169,11 +169,12 @@ CoreResult<void> write_packwiz_zip(const InstanceContext& context,
         return std::unexpected(CoreError::modpack(fmt::format("{}: {}", prefix, text)));
     };
 
-    // The lookups run whole once begun; a stop is seen before and after them.
+    // A stop ends the lookups between two of them, as the .mrpack path's.
     if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
-    auto files = write_resolved_packwiz_pack(
-        resolve_instance_mod_sources(context, endpoints, header, selection, signer), selection,
-        icon, signer);
+    auto resolved =
+        resolve_instance_mod_sources(context, endpoints, header, selection, signer, stop);
+    if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
+    auto files = write_resolved_packwiz_pack(std::move(resolved), selection, icon, signer);
     if (stop.stop_requested()) return std::unexpected(CoreError::cancelled());
     if (!files) return failed(files.error().message());
 

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <system_error>
 
 #include "platform/atomic_file.hpp"
@@ -45,6 +47,25 @@ bool instance_exists(const path& data_dir, std::string_view id) {
     return json && entry_exists(*json);
 }
 
+namespace {
+
+// The record, or none when it is not there at the read: one that another process deletes
+// between a look and the read is no instance rather than a failure.
+CoreResult<std::optional<Instance>> read_record_if_there(const path& data_dir,
+                                                         std::string_view id) {
+    auto json = checked_json_path(data_dir, id);
+    if (!json) return std::unexpected(json.error());
+    auto text = platform::read_file(*json);
+    if (!text && text.error() == std::errc::no_such_file_or_directory) return std::nullopt;
+    if (!text) return std::unexpected(CoreError::io(*json, text.error()));
+    auto record = deserialize_Instance(*text);
+    if (!record)
+        return std::unexpected(CoreError::serialization(display_path(*json), record.error()));
+    return std::move(*record);
+}
+
+}  // namespace
+
 CoreResult<Instance> read_instance_json(const path& data_dir, std::string_view id) {
     auto json = checked_json_path(data_dir, id);
     if (!json) return std::unexpected(json.error());
@@ -75,6 +96,12 @@ CoreResult<void> write_instance_json(const path& data_dir, const Instance& insta
 
 namespace {
 
+// An instance is deleted by renaming its folder to a name no id has, so that its record leaves
+// the listings at once and of two deleters one finds it; the rest is removed after.
+constexpr std::string_view kRemovedPrefix = ".removed-";
+
+bool is_removed_folder(std::string_view name) { return name.starts_with(kRemovedPrefix); }
+
 // The records under `instances` in the order the folder lists them. A record that cannot be
 // read fails the walk, or is passed over when `skip_unreadable`.
 CoreResult<std::vector<Instance>> walk_instances(const path& data_dir, bool skip_unreadable) {
@@ -92,11 +119,11 @@ CoreResult<std::vector<Instance>> walk_instances(const path& data_dir, bool skip
         if (!it->is_directory(kind_ec) || kind_ec)
             continue;  // follows links; unknown kinds are skipped
         std::string id = display_path(it->path().filename());
-        if (!instance_exists(data_dir, id)) continue;
-        auto record = read_instance_json(data_dir, id);
-        if (record) {
-            out.push_back(std::move(*record));
-        } else if (!skip_unreadable) {
+        if (is_removed_folder(id) || !instance_exists(data_dir, id)) continue;
+        auto record = read_record_if_there(data_dir, id);
+        if (record && *record) {
+            out.push_back(std::move(**record));
+        } else if (!record && !skip_unreadable) {
             return std::unexpected(record.error());
         }
     }
@@ -134,7 +161,11 @@ CoreResult<std::vector<Instance>> list_readable_instances(const path& data_dir) 
 CoreResult<Instance> load_instance(const path& data_dir, std::string_view id) {
     if (!instance_exists(data_dir, id))
         return std::unexpected(CoreError::instance_not_found(std::string(id)));
-    return read_instance_json(data_dir, id);
+    auto record = read_record_if_there(data_dir, id);
+    if (!record) return std::unexpected(record.error());
+    // Deleted since the look.
+    if (!*record) return std::unexpected(CoreError::instance_not_found(std::string(id)));
+    return std::move(**record);
 }
 
 CoreResult<void> save_instance(const path& data_dir, const Instance& instance) {
@@ -142,6 +173,9 @@ CoreResult<void> save_instance(const path& data_dir, const Instance& instance) {
         return std::unexpected(CoreError::instance_not_found(instance.id));
     auto lock = lock_instance(*instance_dir(data_dir, instance.id));
     if (!lock) return std::unexpected(lock.error());
+    // Deleted while this waited: saving would make its folder again.
+    if (!instance_exists(data_dir, instance.id))
+        return std::unexpected(CoreError::instance_not_found(instance.id));
     return write_instance_json(data_dir, instance);
 }
 
@@ -157,17 +191,74 @@ CoreResult<platform::DirLock> lock_instances_root(const path& data_dir) {
     return lock_instance(root);
 }
 
+// The record is made only where none is (platform::atomic_create): that claims the id, also
+// against creators in other processes.
 CoreResult<Instance> store_new(const path& data_dir, Instance instance) {
-    if (!platform::is_plain_component(instance.id))
+    if (!platform::is_plain_component(instance.id) || is_removed_folder(instance.id))
         return std::unexpected(CoreError::instance_not_found(instance.id));
     if (instance_exists(data_dir, instance.id))
         return std::unexpected(CoreError::instance_exists(instance.id));
-    if (auto written = write_instance_json(data_dir, instance); !written)
-        return std::unexpected(written.error());
+    const path dir = *instance_dir(data_dir, instance.id);
+    const path game = *game_dir(data_dir, instance.id);
+    // A full disk or a refused write leaves no folder without a record. Only the empty folders
+    // this made go: a creator of the same id elsewhere may have put its record there meanwhile.
+    const bool made_dir = !entry_exists(dir);
+    const auto failed = [&](const path& where, std::error_code code) {
+        if (made_dir) {
+            std::error_code ignored;
+            std::filesystem::remove(game, ignored);
+            std::filesystem::remove(dir, ignored);
+        }
+        return std::unexpected(CoreError::io(where, code));
+    };
+    std::error_code ec;
+    std::filesystem::create_directories(game, ec);
+    if (ec) return failed(game, ec);
+    const path json = *instance_json_path(data_dir, instance.id);
+    if (auto made = platform::atomic_create(json, serialize_Instance_pretty(instance)); !made) {
+        if (made.error() == std::errc::file_exists)
+            return std::unexpected(CoreError::instance_exists(instance.id));
+        return failed(json, made.error());
+    }
     return instance;
 }
 
+// A slug of the name: its lower-cased letters and digits, every other run a single '-'.
+std::string id_slug(std::string_view name) {
+    std::string lowered = platform::unicode_full_lower(trim_unicode(name));
+    std::string slug;
+    for (std::size_t i = 0; i < lowered.size();) {
+        unsigned char c = static_cast<unsigned char>(lowered[i]);
+        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        char out = keep ? static_cast<char>(c) : '-';
+        if (!(out == '-' && !slug.empty() && slug.back() == '-')) slug += out;
+        i += std::min(len, lowered.size() - i);
+    }
+    auto first = slug.find_first_not_of('-');
+    slug = first == std::string::npos ? std::string()
+                                      : slug.substr(first, slug.find_last_not_of('-') - first + 1);
+    return slug.empty() ? std::string("instance") : slug;
+}
+
+std::string id_candidate(const std::string& slug, std::uint64_t n) {
+    return n < 2 ? slug : fmt::format("{}-{}", slug, n);
+}
+
 }  // namespace
+
+CoreResult<Instance> create_instance_with_new_id(const path& data_dir, Instance instance,
+                                                 std::string_view name) {
+    const std::string slug = id_slug(name);
+    for (std::uint64_t n = 1;; ++n) {
+        instance.id = id_candidate(slug, n);
+        if (instance_exists(data_dir, instance.id)) continue;
+        auto stored = store_new(data_dir, instance);
+        // Taken since the look: by another creator, maybe of another process.
+        if (!stored && stored.error().is(CoreError::Kind::InstanceExists)) continue;
+        return stored;
+    }
+}
 
 CoreResult<Instance> create_instance(const path& data_dir, Instance instance) {
     auto lock = lock_instances_root(data_dir);
@@ -180,8 +271,8 @@ CoreResult<Instance> create_instance_named(const path& data_dir, Instance instan
     auto lock = lock_instances_root(data_dir);
     if (!lock) return std::unexpected(lock.error());
     instance.name = unique_instance_name(data_dir, name);
-    instance.id = new_instance_id(data_dir, instance.name);
-    return store_new(data_dir, std::move(instance));
+    const std::string id_name = instance.name;
+    return create_instance_with_new_id(data_dir, std::move(instance), id_name);
 }
 
 CoreResult<Instance> modify_instance(const path& data_dir, std::string_view id,
@@ -190,8 +281,11 @@ CoreResult<Instance> modify_instance(const path& data_dir, std::string_view id,
         return std::unexpected(CoreError::instance_not_found(std::string(id)));
     auto lock = lock_instance(*instance_dir(data_dir, id));
     if (!lock) return std::unexpected(lock.error());
-    auto record = read_instance_json(data_dir, id);
-    if (!record) return std::unexpected(record.error());
+    auto read = read_record_if_there(data_dir, id);
+    if (!read) return std::unexpected(read.error());
+    // Deleted while this waited for the lock.
+    if (!*read) return std::unexpected(CoreError::instance_not_found(std::string(id)));
+    Instance* record = &**read;
     change(*record);
     // A record whose id names another folder is saved there, as any save of it would be.
     auto written = record->id == id ? write_instance_json(data_dir, *record)
@@ -207,30 +301,31 @@ CoreResult<void> delete_instance_files(const path& data_dir, std::string_view id
         return std::unexpected(CoreError::modpack("Featured packs can't be deleted"));
     path dir = *instance_dir(data_dir, id);
     std::error_code ec;
-    if (!entry_exists(dir)) return {};
-    std::filesystem::remove_all(dir, ec);
+    const auto gone = [&] {
+        return std::unexpected(CoreError::instance_not_found(std::string(id)));
+    };
+    if (!entry_exists(dir)) return gone();
+    // Renamed first, under the instance's lock so that no change of it is half made; a
+    // deleter that comes second finds no instance.
+    const path removed = dir.parent_path() /
+                         fmt::format("{}{}-{}", kRemovedPrefix, id,
+                                     std::chrono::system_clock::now().time_since_epoch().count());
+    {
+        auto lock = lock_instance(dir);
+        if (!lock) return entry_exists(dir) ? std::unexpected(lock.error()) : gone();
+        std::filesystem::rename(dir, removed, ec);
+    }
+    if (ec == std::errc::no_such_file_or_directory) return gone();
     if (ec) return std::unexpected(CoreError::io(dir, ec));
+    std::filesystem::remove_all(removed, ec);
+    if (ec) return std::unexpected(CoreError::io(removed, ec));
     return {};
 }
 
 std::string new_instance_id(const path& data_dir, std::string_view name) {
-    std::string lowered = platform::unicode_full_lower(trim_unicode(name));
-    std::string slug;
-    for (std::size_t i = 0; i < lowered.size();) {
-        unsigned char c = static_cast<unsigned char>(lowered[i]);
-        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        char out = keep ? static_cast<char>(c) : '-';
-        if (!(out == '-' && !slug.empty() && slug.back() == '-')) slug += out;
-        i += std::min(len, lowered.size() - i);
-    }
-    auto first = slug.find_first_not_of('-');
-    slug = first == std::string::npos ? std::string()
-                                      : slug.substr(first, slug.find_last_not_of('-') - first + 1);
-    if (slug.empty()) slug = "instance";
-    if (!instance_exists(data_dir, slug)) return slug;
-    for (std::uint64_t n = 2;; ++n) {
-        std::string candidate = fmt::format("{}-{}", slug, n);
+    const std::string slug = id_slug(name);
+    for (std::uint64_t n = 1;; ++n) {
+        std::string candidate = id_candidate(slug, n);
         if (!instance_exists(data_dir, candidate)) return candidate;
     }
 }

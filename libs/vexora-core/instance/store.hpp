@@ -15,7 +15,8 @@
 
 namespace vexora {
 
-// Every stored instance, featured first, then pinned, then by lower-cased name (stable).
+// Every stored instance, featured first, then pinned, then by lower-cased name (stable). A
+// record that another process removes during the walk is passed over.
 CoreResult<std::vector<Instance>> list_instances(const path& data_dir);
 // Every instance whose record reads, in folder order: one damaged record must not stop the
 // start-up's featured pass.
@@ -30,6 +31,11 @@ CoreResult<Instance> create_instance(const path& data_dir, Instance instance);
 // id each.
 CoreResult<Instance> create_instance_named(const path& data_dir, Instance instance,
                                            std::string_view name);
+// Stores a new instance under the first free id of the slugs of `name` ("my-pack",
+// "my-pack-2", ...): a record is made only where none is, so a creator that loses an id to
+// another, in this process or another, takes the next.
+CoreResult<Instance> create_instance_with_new_id(const path& data_dir, Instance instance,
+                                                 std::string_view name);
 // Removes the instance's folder with everything in it; featured instances are kept.
 CoreResult<void> delete_instance_files(const path& data_dir, std::string_view id);
 // Loads, changes and saves one instance while holding its lock, so that concurrent changes of
@@ -41,7 +47,8 @@ CoreResult<Instance> modify_instance(const path& data_dir, std::string_view id,
 // configurations, the signing key). Never held while calling this store, which takes it too.
 CoreResult<platform::DirLock> lock_instance_store(const path& data_dir, std::string_view id);
 
-// A slug of the display name that names no stored instance ("my-pack", "my-pack-2", ...).
+// A slug of the display name that names no stored instance now ("my-pack", "my-pack-2", ...);
+// create_instance_with_new_id is the one that keeps it from another creator.
 std::string new_instance_id(const path& data_dir, std::string_view name);
 // The name, or "name (2)", "name (3)", ... when a stored instance has it.
 std::string unique_instance_name(const path& data_dir, std::string_view name);

@@ -145,18 +145,18 @@ CoreResult<Instance> create_instance_from_modpack(const CoreContext& core,
                                                   const CatalogPack& pack,
                                                   const PackChoices& choices, const PackJob& job) {
     const std::filesystem::path& data_dir = core.data_dir;
-    const std::string id =
-        new_instance_id(data_dir, is_blank(choices.name) ? pack.project_id : choices.name);
     PackSource source;
     if (pack.provider == modplatform::Provider::Curseforge)
         source.value = PackSource::Curseforge{pack.project_id, pack.version_id};
     else
         source.value = PackSource::Modrinth{pack.project_id, pack.version_id};
-    Instance record = placeholder(id, choices.name, source, choices);
+    Instance record = placeholder({}, choices.name, source, choices);
     record.pinned_settings = {"open_settings"};
 
-    auto created = create_instance(data_dir, record);
+    auto created = create_instance_with_new_id(
+        data_dir, record, is_blank(choices.name) ? pack.project_id : choices.name);
     if (!created) return std::unexpected(created.error());
+    const std::string id = created->id;
     announce(job, *created);
 
     if (auto copied = copy_manual_mods(data_dir, id, choices.manual); !copied)

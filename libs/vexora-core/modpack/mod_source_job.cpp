@@ -86,12 +86,16 @@ std::optional<packwiz::PackMod> job_resolve_mod_source(const ModSourceContext& c
 }
 
 modplatform::PackResult<std::vector<std::optional<packwiz::PackMod>>> resolve_mod_sources(
-    std::span<const ModSourceItem> items, std::size_t concurrency,
-    const ModSourceContext& context) {
+    std::span<const ModSourceItem> items, std::size_t concurrency, const ModSourceContext& context,
+    const runtime::StopToken& stop) {
     return modplatform::run_pack_parallel(
-        items, concurrency, [&](std::size_t, const ModSourceItem& item, const runtime::StopToken&) {
+        items, concurrency,
+        [&](std::size_t, const ModSourceItem& item,
+            const runtime::StopToken& s) -> std::optional<packwiz::PackMod> {
+            if (s.stop_requested()) return std::nullopt;
             return job_resolve_mod_source(context, item);
-        });
+        },
+        {}, stop);
 }
 
 }  // namespace vexora

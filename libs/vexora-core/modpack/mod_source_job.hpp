@@ -49,8 +49,10 @@ struct ModSourceContext {
 std::optional<packwiz::PackMod> job_resolve_mod_source(const ModSourceContext& context,
                                                        const ModSourceItem& item);
 
-// The job over every item on the pool, results in input order.
+// The job over every item on the pool, results in input order. Once `stop` is requested no
+// further lookup starts: the items not yet looked up are left out.
 modplatform::PackResult<std::vector<std::optional<packwiz::PackMod>>> resolve_mod_sources(
-    std::span<const ModSourceItem> items, std::size_t concurrency, const ModSourceContext& context);
+    std::span<const ModSourceItem> items, std::size_t concurrency, const ModSourceContext& context,
+    const runtime::StopToken& stop = {});
 
 }  // namespace vexora

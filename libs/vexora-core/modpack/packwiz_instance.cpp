@@ -111,10 +111,8 @@ CoreResult<Instance> create_packwiz_instance(const CoreContext& core,
 
     // A blank name falls back to the pack's, used as it is (even empty); only the id needs text.
     std::string name = is_blank(request.name) ? pack.name : request.name;
-    std::string id =
-        new_instance_id(core.data_dir, name.empty() ? std::string_view("modpack") : name);
-    Instance instance = new_record(request, pack, id, std::move(name));
-    instance.icon = pack_icon(core, client, request, id);
+    const std::string id_name = name.empty() ? std::string("modpack") : name;
+    Instance instance = new_record(request, pack, {}, std::move(name));
 
     const auto shared = share_config_beside_pack(request.url);
     if (shared) {
@@ -122,8 +120,14 @@ CoreResult<Instance> create_packwiz_instance(const CoreContext& core,
         instance.shared_origin = true;
     }
 
-    auto stored = create_instance(core.data_dir, std::move(instance));
+    auto stored = create_instance_with_new_id(core.data_dir, std::move(instance), id_name);
     if (!stored) return stored;
+    // The icon goes into the folder of the id the record claimed.
+    if (auto icon = pack_icon(core, client, request, stored->id)) {
+        stored = modify_instance(core.data_dir, stored->id,
+                                 [&](Instance& record) { record.icon = icon; });
+        if (!stored) return stored;
+    }
     // The instance stands without its export setup; a failed save takes only that away.
     if (shared) (void)save_shared_export_config(core.data_dir, stored->id, shared->export_config);
     return stored;

@@ -110,5 +110,31 @@ for round in 1 2 3 4 5; do
   [[ $made == 1 ]] && pass || fail "round $round: $made featured instances were made"
 done
 
+# Two processes on one data folder, each creating, listing and deleting instances of one name
+# at once: every answer is an instance, a listing or "not found", and what stays is what was
+# made and not deleted (an id taken twice would leave fewer).
+shared=$t/shared
+requests=()
+for n in $(seq 1 100); do
+  requests+=("{\"id\":$n,\"cmd\":\"create_custom_instance\",\"args\":{\"name\":\"Race\",\"minecraftVersion\":\"1.21\",\"loader\":\"vanilla\",\"loaderVersion\":\"\"}}")
+  requests+=("{\"id\":\"l$n\",\"cmd\":\"get_instances\"}" "{\"id\":\"m$n\",\"cmd\":\"get_instances\"}" "{\"id\":\"n$n\",\"cmd\":\"get_instances\"}")
+  requests+=("{\"id\":\"d$n\",\"cmd\":\"delete_instance\",\"args\":{\"instanceId\":\"race-$((n / 2 + 2))\"}}")
+done
+XDG_DATA_HOME=$shared "$harness" dispatch <<<'{"id":0,"cmd":"get_instances"}' >/dev/null 2>&1
+for side in a b; do
+  printf '%s\n' "${requests[@]}" | XDG_DATA_HOME=$shared "$harness" dispatch >"$t/race-$side" 2>&1 &
+done
+wait
+answers=$(cat "$t/race-a" "$t/race-b")
+has "every request answered" "$(grep -c '"id":' <<<"$answers")" "1000"
+has "no failure but not found" "$(grep '"err"' <<<"$answers" | grep -vc "^{\"id\":\"d[0-9]*\",\"err\":\"instance 'race-[0-9]*' was not found\"}$")" "0"
+grep '"err"' <<<"$answers" | grep -v "was not found" | head -3
+made=$(grep -o '"ok":{"id":"race[-0-9]*"' <<<"$answers" | sort)
+has "every creation made one" "$(wc -l <<<"$made")" "200"
+deleted=$(grep -c '^{"id":"d[0-9]*","ok":null}$' <<<"$answers")
+left=$(find "$shared/VexoraLauncher/instances" -mindepth 1 -maxdepth 1 -name 'race*' | wc -l)
+has "what stays" "$left" "$(($(wc -l <<<"$made") - deleted))"
+has "nothing half deleted" "$(find "$shared/VexoraLauncher/instances" -mindepth 1 -maxdepth 1 -name '.*' | wc -l)" "0"
+
 echo "$passes passed, $failures failed"
 [[ $failures == 0 ]]

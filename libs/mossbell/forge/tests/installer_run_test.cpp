@@ -297,10 +297,13 @@ TEST_F(InstallerRun, AProfilePastTheDocumentBoundIsRefusedThere) {
         repo_.put(kInstallerPath, bytes);
         repo_.put(std::string(kInstallerPath) + ".sha1", test_kit::sha1_hex(bytes));
         std::optional<ForgeError> error;
-        const std::uint64_t peak = test_kit::resident_peak_of([&] {
-            Recorder handler;
-            if (auto done = run(handler); !done) error = std::move(done).error();
-        });
+        // A profile read whole ends the program here rather than filling the machine.
+        const std::uint64_t peak = test_kit::resident_peak_of(
+            [&] {
+                Recorder handler;
+                if (auto done = run(handler); !done) error = std::move(done).error();
+            },
+            512 * kMiB);
         return std::pair{std::move(error), peak};
     };
     const auto [small_error, small_peak] = run_with_profile(0);

@@ -132,6 +132,33 @@ TEST_F(ModSources, EachReadableItemGetsItsSourceInListingOrder) {
     EXPECT_EQ(fake_.count("/cf/v1/mods/7/files/8"), 1);
 }
 
+// Once the export is stopped no lookup starts: what was not looked up is left out, not
+// embedded, and nothing is asked of the services.
+TEST_F(ModSources, AStopEndsTheLookups) {
+    fake_.serve_modrinth_pack("proj", "ver1", "archive bytes");
+    std::vector<UserItem> listed;
+    ExportSelection selection;
+    for (int n = 0; n < 40; ++n) {
+        const std::string path = fmt::format("mods/m{}.jar", n);
+        listed.push_back(content_testing::item(path, path, "proj"));
+        selection.mods.push_back(path);
+    }
+    write_index(listed);
+    {
+        auto items = load_user_content(context());
+        for (auto& item : items) item.modrinth_version = "ver1";
+        ASSERT_TRUE(save_user_content(context(), items));
+    }
+    for (const std::string& path : selection.mods) put(path, "bytes of " + path);
+    fake_.clear_log();
+    runtime::StopSource stop;
+    stop.request_stop();
+    const ResolvedPackInput out = resolve_instance_mod_sources(
+        context(), platform::load_endpoints(data_), {}, selection, {}, stop.get_token());
+    EXPECT_EQ(out.mods.size(), 0u);
+    EXPECT_EQ(fake_.requests().size(), 0u);
+}
+
 TEST_F(ModSources, HeaderAndFilesWithoutSelectedMods) {
     put("config/a.txt", "setting");
     put("options.txt", "opts");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "json/codec.hpp"
+#include "test_kit/text_difference.hpp"
 #include "vexora-core/testing/temp_home.hpp"
 
 namespace vexora {
@@ -126,10 +127,10 @@ TEST_F(GameLog, ALogLongerThanTheWindowIsReadFromTheFirstLineThatStartsInIt) {
         const std::string rest = c.log.substr(c.start);
         const LogTail first = tail(0);
         EXPECT_LE(first.content.size(), window);
-        EXPECT_EQ(first.content, rest);
+        EXPECT_EQ(test_kit::difference(first.content, rest), "");
         EXPECT_EQ(first.offset, c.log.size());
         EXPECT_FALSE(first.reset);
-        EXPECT_EQ(read_log(data_, "pack"), rest);
+        EXPECT_EQ(test_kit::difference(read_log(data_, "pack"), rest), "");
         auto text = read_log_text(log_);
         ASSERT_TRUE(text);
         EXPECT_EQ(text->start, c.start);
@@ -160,8 +161,8 @@ TEST_F(GameLog, AWindowThatIsAllOneLineStartsAtItsFirstWholeCharacter) {
     write(log);
     const LogTail first = tail(0);
     EXPECT_EQ(first.start, log.size() - kLogWindow + 1);
-    EXPECT_EQ(first.content, log.substr(log.size() - kLogWindow + 1));
-    EXPECT_EQ(read_log(data_, "pack"), first.content);
+    EXPECT_EQ(test_kit::difference(first.content, log.substr(log.size() - kLogWindow + 1)), "");
+    EXPECT_EQ(test_kit::difference(read_log(data_, "pack"), first.content), "");
 }
 
 // Lines of lengths that vary from 1 to 300 bytes, numbered, each ended by `end`.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <set>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/endpoints.hpp"
+#include "test_kit/full_disk.hpp"
 #include "test_kit/local_server.hpp"
 #include "vexora-core/instance/custom_instance.hpp"
 #include "vexora-core/testing/temp_home.hpp"
@@ -176,6 +178,60 @@ TEST_F(Store, CreatorsAtTheSameTimeGetAnIdEach) {
     EXPECT_EQ(names.size(), std::size_t{kCreators});  // "Same", "Same (2)", ...
 }
 
+// Without the creators' lock of one process: the record's exclusive making decides, so
+// creators of one name each get an id of their own and no record is written over.
+TEST_F(Store, CreatorsOfNewIdsTakeTheNextFreeOne) {
+    constexpr int kCreators = 8;
+    std::vector<std::string> ids(kCreators);
+    std::vector<std::thread> creators;
+    for (int n = 0; n < kCreators; ++n)
+        creators.emplace_back([&, n] {
+            auto made = create_instance_with_new_id(data_, make({}, std::to_string(n)), "Same");
+            if (made) ids[n] = made->id;
+        });
+    for (auto& t : creators) t.join();
+    std::set<std::string> distinct(ids.begin(), ids.end());
+    EXPECT_EQ(distinct.size(), std::size_t{kCreators});
+    EXPECT_TRUE(distinct.contains("same") && distinct.contains("same-8"));
+    for (int n = 0; n < kCreators; ++n)
+        EXPECT_EQ(load_instance(data_, ids[n])->name, std::to_string(n));
+}
+
+// Deletions while others list and delete: a listing passes over what goes during its walk, and
+// of two deleters of one instance one deletes it and the other finds none.
+TEST_F(Store, ListingsAndDeletersAtTheSameTime) {
+    for (int n = 0; n < 20; ++n) put(make("keep-" + std::to_string(n), "Keep"));
+    std::atomic<bool> done = false;
+    std::atomic<int> failed_listings = 0;
+    std::thread lister([&] {
+        while (!done)
+            if (!list_instances(data_)) ++failed_listings;
+    });
+    std::vector<std::string> unexpected;
+    for (int round = 0; round < 150; ++round) {
+        ASSERT_TRUE(create_instance(data_, make("gone", "Gone")));
+        std::string outcomes[2];
+        std::thread a([&] {
+            auto r = delete_instance_files(data_, "gone");
+            outcomes[0] = r ? "deleted" : r.error().message();
+        });
+        auto r = delete_instance_files(data_, "gone");
+        outcomes[1] = r ? "deleted" : r.error().message();
+        a.join();
+        std::ranges::sort(outcomes);
+        if (outcomes[0] != "deleted" || outcomes[1] != "instance 'gone' was not found")
+            unexpected.push_back(outcomes[0] + " / " + outcomes[1]);
+    }
+    done = true;
+    lister.join();
+    EXPECT_EQ(failed_listings, 0);
+    EXPECT_EQ(unexpected, std::vector<std::string>{});
+    std::size_t left = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(data_ / "instances"))
+        ++left;
+    EXPECT_EQ(left, 20u);
+}
+
 TEST_F(Store, CustomInstances) {
     // Every loader service at an address where nothing answers.
     std::filesystem::create_directories(data_);
@@ -210,6 +266,27 @@ TEST_F(Store, CustomInstances) {
                                      "Snapshot")
                   ->loader_version,
               LoaderVersion::unstable());
+}
+
+// A creation that the disk has no room for leaves nothing of the instance behind.
+TEST_F(Store, ACreationOnAFullDiskLeavesNothing) {
+    const std::filesystem::path instances = data_ / "instances";
+    auto run = test_kit::run_on_full_disk(
+        instances, [] {},
+        [&] {
+            auto made = create_custom_instance(data_, platform::load_endpoints(data_), "Full",
+                                               "1.21", "vanilla", "");
+            std::string out = made ? "created" : made.error().message();
+            for (const auto& entry : std::filesystem::directory_iterator(instances))
+                if (entry.path().filename() != ".filler")
+                    out += "\n" + entry.path().filename().string();
+            return out;
+        });
+    ASSERT_TRUE(run) << run.error();
+    EXPECT_TRUE(run->output.starts_with("i/o error on ")) << run->output;
+    EXPECT_TRUE(run->output.ends_with(
+        run->refusal + (run->refusal == "File too large" ? " (os error 27)" : " (os error 28)")))
+        << run->output << " (nothing may follow the error)";
 }
 
 // A stable choice is pinned through the loader's list from the services the data folder's

@@ -31,6 +31,8 @@ constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 // What reading a probe may cost beyond reading a small archive: far above the document bound
 // and a few buffers, far below the probes' inflated sizes.
 constexpr std::uint64_t kAllowed = 64 * kMiB;
+// Far enough above it that a reading over the allowance is still measured and reported.
+constexpr std::uint64_t kCeiling = 8 * kAllowed;
 
 constexpr const char* kIndex =
     R"({"formatVersion":1,"game":"minecraft","versionId":"1.0","name":"Probe","files":[],)"
@@ -88,12 +90,13 @@ protected:
         };
     }
 
-    // The reading's outcome and its peak memory.
+    // The reading's outcome and its peak memory. A reading that holds what it should stream
+    // ends the test program at kCeiling above its start rather than filling the machine.
     std::pair<CoreResult<void>, std::uint64_t> measured(const Reading& reading,
                                                         const fs::path& file) {
         CoreResult<void> outcome;
         const std::uint64_t peak =
-            test_kit::resident_peak_of([&] { outcome = reading(*this, file); });
+            test_kit::resident_peak_of([&] { outcome = reading(*this, file); }, kCeiling);
         return {std::move(outcome), peak};
     }
 
