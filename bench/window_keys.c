@@ -43,9 +43,9 @@ static KeyCode code_of(Display* display, const char* name) {
 }
 
 // Presses the stroke's modifiers, then its key, and lets go of them in reverse.
-static int stroke(Display* display, const char* spec) {
+static int stroke(Display* display, const char* keys) {
     char copy[128];
-    snprintf(copy, sizeof copy, "%s", spec);
+    snprintf(copy, sizeof copy, "%s", keys);
     KeyCode held[8];
     int count = 0;
     for (char* part = strtok(copy, "+"); part != NULL && count < 8; part = strtok(NULL, "+")) {
