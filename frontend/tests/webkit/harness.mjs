@@ -49,7 +49,7 @@ export function webkitSuite() {
     });
     origin = server.origin;
     driver = await startDriver();
-  });
+  }, { timeout: 60_000 });
 
   after(async () => {
     await driver?.stop();

@@ -91,7 +91,8 @@ export async function startDriver() {
   for (;;) {
     if (child.exitCode !== null) throw new Error(`WebKitWebDriver ended at start (${child.exitCode}):\n${output}`);
     try {
-      const answer = await fetch(`${url}/status`);
+      // A driver that took the connection but does not answer is asked again, not waited for.
+      const answer = await fetch(`${url}/status`, { signal: AbortSignal.timeout(2000) });
       if (answer.ok) break;
     } catch {
       // Not listening yet.
