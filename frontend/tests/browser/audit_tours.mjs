@@ -7,7 +7,7 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { catalogue, emit, hasText, loaded } from "./harness.mjs";
+import { catalogue, emit, hasText, loaded, settled } from "./harness.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 const tags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "best-practice"];
@@ -28,20 +28,6 @@ export function translator(locale) {
     assert.ok(text !== undefined, `no text for ${key}`);
     return text.replace(/\{(\w+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
   };
-}
-
-/** Three quiet animation frames in a row: no request sent, no text changed, no animation running. */
-async function settled(page) {
-  for (;;) {
-    const quiet = await page.evaluate(async () => {
-      const sent = window.__shellRequests.length;
-      const text = document.body.innerText;
-      for (let frame = 0; frame < 3; frame++) await new Promise((done) => requestAnimationFrame(done));
-      const moving = document.getAnimations().some((animation) => animation.playState === "running" && animation.effect?.getComputedTiming().endTime !== Infinity);
-      return !moving && window.__shellRequests.length === sent && document.body.innerText === text;
-    });
-    if (quiet) return;
-  }
 }
 
 /** axe's violations of the page as it stands: rule, impact and the elements found. */

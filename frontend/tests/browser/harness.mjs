@@ -140,6 +140,24 @@ export async function answerHeld(page, cmd, most) {
   }
 }
 
+/**
+ * Waits until the view's lists and answers have settled: three animation frames in a row in which
+ * the page sent no request, its text stayed the same and no animation ran. The double answers
+ * within a frame, so an answer still on its way shows as a change.
+ */
+export async function settled(page) {
+  for (;;) {
+    const quiet = await page.evaluate(async () => {
+      const sent = window.__shellRequests.length;
+      const text = document.body.innerText;
+      for (let frame = 0; frame < 3; frame++) await new Promise((done) => requestAnimationFrame(done));
+      const moving = document.getAnimations().some((animation) => animation.playState === "running" && animation.effect?.getComputedTiming().endTime !== Infinity);
+      return !moving && window.__shellRequests.length === sent && document.body.innerText === text;
+    });
+    if (quiet) return;
+  }
+}
+
 /** Waits until the page has loaded its start state (the settings decide the look and texts). */
 export async function loaded(page) {
   await page.waitForSelector("main[data-view]");

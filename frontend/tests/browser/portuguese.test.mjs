@@ -6,7 +6,7 @@
 // the names both languages write listed; and counts and dates in Portuguese and English.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { browserSuite, catalogue, emit, hasText, loaded, nextRequest, testTimeout } from "./harness.mjs";
+import { browserSuite, catalogue, emit, hasText, loaded, nextRequest, settled, testTimeout } from "./harness.mjs";
 
 const { open } = browserSuite();
 
@@ -63,23 +63,6 @@ async function englishOn(page) {
     if (hit) found.push(`${hit.key}: ${text}`);
   }
   return found;
-}
-
-/**
- * Waits until the view's lists and answers have settled: three animation frames in a row in
- * which the page sent no request and its text stayed the same. The double answers within a
- * frame, so an answer still on its way shows as a change.
- */
-async function settled(page) {
-  for (;;) {
-    const quiet = await page.evaluate(async () => {
-      const sent = window.__shellRequests.length;
-      const text = document.body.innerText;
-      for (let frame = 0; frame < 3; frame++) await new Promise((done) => requestAnimationFrame(done));
-      return window.__shellRequests.length === sent && document.body.innerText === text;
-    });
-    if (quiet) return;
-  }
 }
 
 // The views of the sidebar, each reached by its entry (the Portuguese label of its key).
