@@ -40,6 +40,8 @@ test("the document's language is the page's from the first frame that shows it",
   for (const [locale, tag] of tags) {
     const { page, problems } = await open(t, `locale-${locale}`);
     await loaded(page);
+    // The first frame's callback may still be to come when the start's answers are in.
+    await page.waitForFunction(() => window.__firstFrameLang !== undefined);
     const seen = await page.evaluate(() => ({ first: window.__firstFrameLang, all: window.__langSeen, now: document.documentElement.lang }));
     assert.deepEqual({ locale, first: seen.first, now: seen.now }, { locale, first: tag, now: tag });
     // Before the first frame only the page's own default stood (Portuguese, the default language).
