@@ -39,7 +39,7 @@ using RunningSet = Locked<std::set<std::string>>;
 // Instances with a modpack job (sync, repair, reinstall, share pull, update) running.
 using ModpackJobs = Locked<std::set<std::string>>;
 
-struct PresenceClient;  // the connected Discord client, defined with the presence
+class PresenceClient;  // the connected Discord client, defined with the presence
 
 struct AppState {
     vexora::CoreContext core;

@@ -5,6 +5,7 @@
 
 #include "java/temurin.hpp"
 #include "java/utf8_text.hpp"
+#include "ordering/stable_sort.hpp"
 
 namespace java {
 namespace {
@@ -79,7 +80,7 @@ std::vector<JavaRuntime> list_managed_runtimes(const fs::path& dir) {
             describe_runtime(*java, probe_java_version(*java), JavaRuntimeKind::Bundled));
     }
     // optional's ordering puts an absent major below every known one.
-    std::ranges::stable_sort(
+    ordering::stable_sort(
         runtimes, [](const JavaRuntime& a, const JavaRuntime& b) { return a.major > b.major; });
     return runtimes;
 }

@@ -754,7 +754,8 @@ private:
     template <std::size_t... I>
     static constexpr std::size_t length(std::size_t index, std::index_sequence<I...>) {
         std::size_t n = 0;
-        ((index == I ? (n = alternative_length<I>(), true) : false) || ...);
+        // Stops at the alternative that matches; the fold's own value is not needed.
+        static_cast<void>(((index == I ? (n = alternative_length<I>(), true) : false) || ...));
         return n;
     }
     template <std::size_t... I>
@@ -857,7 +858,8 @@ private:
     static ReadResult<void> read_variant(ValueSource& src, std::size_t index, T& out,
                                          std::index_sequence<I...>) {
         ReadResult<void> result;
-        ((index == I ? (result = read_alternative<I>(src, out), true) : false) || ...);
+        static_cast<void>(
+            ((index == I ? (result = read_alternative<I>(src, out), true) : false) || ...));
         return result;
     }
 

@@ -35,6 +35,14 @@ enum class Presence {
 template <class T, class = void>
 struct Codec;
 
+// The codec of T named through a reader type S, so that the name depends on S and the engine
+// (json/codec.hpp) is needed only where a template reads with it. (`Codec<T, std::void_t<S>>`
+// would not do: `std::void_t<S>` is plain `void`, so that name depends on nothing.)
+template <class T, class S>
+struct CodecFor {
+    using type = Codec<T>;
+};
+
 template <class T, class M, class C>
 struct FieldDesc {
     using codec = C;

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "ordering/stable_sort.hpp"
+
 namespace json {
 
 namespace {
@@ -577,8 +579,7 @@ namespace {
 // The argument parser's objects: sorted by key bytes, the last of a repeated key kept.
 void sort_keep_last(Value& object) {
     auto m = object.members();
-    std::stable_sort(m.begin(), m.end(),
-                     [](const Member& a, const Member& b) { return a.key < b.key; });
+    ordering::stable_sort(m, [](const Member& a, const Member& b) { return a.key < b.key; });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m.size(); ++i) {
         if (kept > 0 && m[kept - 1].key == m[i].key) {

@@ -8,6 +8,7 @@
 
 #include "json/text_reader.hpp"
 #include "json/writer.hpp"
+#include "ordering/stable_sort.hpp"
 
 namespace json {
 
@@ -421,8 +422,8 @@ ReadResult<Value> parse_arguments(std::string_view text) {
             work.pop_back();
             for (Value& item : at->items()) work.push_back(&item);
             auto members = at->members();
-            std::stable_sort(members.begin(), members.end(),
-                             [](const Member& a, const Member& b) { return a.key < b.key; });
+            ordering::stable_sort(members,
+                                  [](const Member& a, const Member& b) { return a.key < b.key; });
             for (Member& m : members) work.push_back(&m.value);
         }
     });

@@ -2,19 +2,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
 
+#include "platform/process_id.hpp"
+
 namespace platform::detail {
 
 namespace {
 
-// Only "no such process" counts as gone: a pid we may not signal belongs to someone alive.
-bool gone(pid_t pid) { return ::kill(pid, 0) == -1 && errno == ESRCH; }
+bool gone(pid_t pid) { return !process_exists(pid); }
 
 }  // namespace
 

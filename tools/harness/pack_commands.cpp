@@ -52,7 +52,6 @@ struct InstallAnswer {
 template <>
 struct json::Record<harness::InstallAnswer> {
     using T = harness::InstallAnswer;
-    static constexpr std::string_view name = "InstallAnswer";
     static constexpr auto fields =
         std::tuple{field("name", &T::name), field("version", &T::version),
                    field("minecraft_version", &T::minecraft_version),

@@ -3,6 +3,7 @@
 
 #include "modplatform/client/path_segment.hpp"
 #include "modplatform/curseforge/curseforge_client.hpp"
+#include "ordering/stable_sort.hpp"
 
 namespace modplatform {
 
@@ -57,10 +58,9 @@ PackResult<std::vector<ResolvedVersion>> curseforge_list_files(
     auto versions =
         curseforge_files_to_resolved(client.endpoints.curseforge_cdn, std::move(files->data));
     // Byte order of the id texts, descending: the newest first among ids of one length.
-    std::stable_sort(versions.begin(), versions.end(),
-                     [](const ResolvedVersion& a, const ResolvedVersion& b) {
-                         return a.version_id > b.version_id;
-                     });
+    ordering::stable_sort(versions, [](const ResolvedVersion& a, const ResolvedVersion& b) {
+        return a.version_id > b.version_id;
+    });
     return versions;
 }
 

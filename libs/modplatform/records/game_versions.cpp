@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "ordering/stable_sort.hpp"
+
 namespace modplatform {
 
 std::optional<std::vector<std::uint32_t>> parse_dotted_version(std::string_view text) {
@@ -35,7 +37,7 @@ void sort_game_versions(std::vector<std::string>& versions) {
         auto numbers = parse_dotted_version(v);
         keyed.push_back({std::move(numbers), std::move(v)});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    ordering::stable_sort(keyed, [](const Keyed& a, const Keyed& b) {
         if (a.numbers && b.numbers) {
             // Greater first; lexicographic order already puts a prefix before the longer list.
             return std::lexicographical_compare(b.numbers->begin(), b.numbers->end(),

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "modplatform/client/hash_hex.hpp"
+#include "ordering/stable_sort.hpp"
 #include "packwiz/formats/index_file.hpp"
 #include "packwiz/formats/unsup_file.hpp"
 #include "packwiz/installer/flavors.hpp"
@@ -185,7 +186,7 @@ Manifest next_state(const Pack& pack, std::string index_hash, const Manifest& pr
     for (const auto& [path, record] : previous.files) {
         if (!planned.contains(path)) keep_previous(path);
     }
-    std::ranges::stable_sort(next.mods, {}, [](const ManagedMod& m) {
+    ordering::stable_sort(next.mods, {}, [](const ManagedMod& m) {
         std::string lower = m.name;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return lower;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ordering/stable_sort.hpp"
+
 namespace packwiz {
 
 namespace {
@@ -41,7 +43,7 @@ std::vector<Entry> in_document_order(const toml::table& table) {
     placed.reserve(table.size());
     for (const auto& [key, value] : table)
         placed.push_back({key.source().begin, Entry{key.str(), &value}});
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    ordering::stable_sort(placed, [](const Placed& a, const Placed& b) {
         return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
     });
     std::vector<Entry> out;

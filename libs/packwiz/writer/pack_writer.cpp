@@ -8,6 +8,7 @@
 #include <set>
 
 #include "modplatform/client/hash_hex.hpp"
+#include "ordering/stable_sort.hpp"
 #include "packwiz/formats/index_file.hpp"
 #include "packwiz/formats/metafile.hpp"
 #include "packwiz/formats/pack_file.hpp"
@@ -165,7 +166,7 @@ modplatform::PackResult<std::vector<PackFileData>> write_packwiz_pack(
     Index index;
     index.hash_format = "sha256";
     index.files = out.entries;
-    std::ranges::stable_sort(index.files, {}, &IndexFile::file);
+    ordering::stable_sort(index.files, {}, &IndexFile::file);
     auto index_text = write_index_toml(index);
     if (!index_text) {
         return std::unexpected(

@@ -11,6 +11,7 @@
 
 #include "json/codec.hpp"
 #include "modplatform/provider/provider.hpp"
+#include "ordering/stable_sort.hpp"
 #include "platform/unicode_case.hpp"
 #include "vexora-core/content/content_switch.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -141,8 +142,7 @@ void sort_by_name(std::vector<InstalledContent>& rows) {
     for (const auto& row : rows) keys.push_back(platform::unicode_full_lower(row.name));
     std::vector<std::size_t> order(rows.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    ordering::stable_sort(order, [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
     std::vector<InstalledContent> sorted;
     sorted.reserve(rows.size());
     for (std::size_t i : order) sorted.push_back(std::move(rows[i]));

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "ordering/stable_sort.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/unicode_case.hpp"
 #include "vexora-core/import/modrinth_app.hpp"
@@ -35,8 +36,7 @@ void sort_importable(std::vector<ImportableInstance>& entries) {
     for (auto& entry : entries)
         keyed.emplace_back(platform::unicode_full_lower(entry.name), std::move(entry));
     // std::string compares as unsigned bytes, a prefix first.
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    ordering::stable_sort(keyed, [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < keyed.size(); ++i) entries[i] = std::move(keyed[i].second);
 }
 

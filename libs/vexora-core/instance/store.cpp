@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "ordering/stable_sort.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/dir_lock.hpp"
 #include "platform/path_join.hpp"
@@ -143,7 +144,7 @@ CoreResult<std::vector<Instance>> list_instances(const path& data_dir) {
         keys.push_back(platform::unicode_full_lower((*out)[i].name));
     }
     const auto& records = *out;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    ordering::stable_sort(order, [&](std::size_t a, std::size_t b) {
         if (records[a].featured != records[b].featured) return records[a].featured;
         if (records[a].pinned != records[b].pinned) return records[a].pinned;
         return keys[a] < keys[b];

@@ -29,7 +29,6 @@ struct VersionFilesRequest {
 template <>
 struct json::Record<vexora::VersionFilesRequest> {
     using T = vexora::VersionFilesRequest;
-    static constexpr std::string_view name = "VersionFilesRequest";
     static constexpr auto fields =
         std::tuple{field("hashes", &T::hashes), field("algorithm", &T::algorithm)};
 };

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "json/codec.hpp"
+#include "ordering/stable_sort.hpp"
 #include "platform/unicode_case.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -106,8 +107,7 @@ CoreResult<std::vector<SchematicEntry>> list_instance_schematics(
     keyed.reserve(entries.size());
     for (auto& entry : entries)
         keyed.emplace_back(platform::unicode_full_lower(entry.title), std::move(entry));
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    ordering::stable_sort(keyed, [](const auto& a, const auto& b) { return a.first < b.first; });
     entries.clear();
     for (auto& [key, entry] : keyed) entries.push_back(std::move(entry));
     return entries;

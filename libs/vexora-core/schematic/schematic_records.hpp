@@ -189,11 +189,11 @@ struct RatingCodec {
     // The number codecs, looked up where the record is read (json/codec.hpp).
     template <class S>
     static json::ReadResult<void> read(S& src, std::optional<double>& out) {
-        return json::Codec<std::optional<double>, std::void_t<S>>::read(src, out);
+        return json::CodecFor<std::optional<double>, S>::type::read(src, out);
     }
     template <class S>
     static json::ReadResult<void> read(S& src, double& out) {
-        return json::Codec<double, std::void_t<S>>::read(src, out);
+        return json::CodecFor<double, S>::type::read(src, out);
     }
     static void write(json::Writer& w, const std::optional<double>& v);
     static void write(json::Writer& w, double v);

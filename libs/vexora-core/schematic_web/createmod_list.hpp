@@ -29,7 +29,7 @@ struct RawList {
 // wrong type. For the records that hold such lists (the list and home answers).
 template <class S>
 json::ReadResult<void> read_raw_schematic_list(S& src, std::vector<RawSchematic>& out) {
-    return json::Codec<std::vector<RawSchematic>, std::void_t<S>>::read(src, out);
+    return json::CodecFor<std::vector<RawSchematic>, S>::type::read(src, out);
 }
 
 struct RawSchematicList {

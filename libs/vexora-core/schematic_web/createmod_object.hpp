@@ -69,7 +69,7 @@ struct NullAsDefault {
             return {};
         }
         // Named through S so that the engine (json/codec.hpp) is needed only where it reads.
-        return json::Codec<T, std::void_t<S>>::read(src, out);
+        return json::CodecFor<T, S>::type::read(src, out);
     }
 };
 

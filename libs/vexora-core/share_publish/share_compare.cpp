@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "modplatform/client/hash_hex.hpp"
+#include "ordering/stable_sort.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/export_setup/export_config.hpp"
 #include "vexora-core/git_hosts/forge_tokens.hpp"
@@ -87,9 +88,8 @@ std::vector<ShareDiffEntry> compare_maps(const FileMap& local, const FileMap& re
         if (!local.contains(path)) entries.push_back({path, "removed"});
     if (params_changed) entries.push_back({"__pack_settings__", "modified"});
     // std::string compares as bytes (char_traits<char> compares unsigned).
-    std::stable_sort(
-        entries.begin(), entries.end(),
-        [](const ShareDiffEntry& a, const ShareDiffEntry& b) { return a.path < b.path; });
+    ordering::stable_sort(
+        entries, [](const ShareDiffEntry& a, const ShareDiffEntry& b) { return a.path < b.path; });
     return entries;
 }
 

@@ -9,6 +9,7 @@
 
 #include "json/text_reader.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
+#include "ordering/stable_sort.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/unicode_case.hpp"
@@ -128,8 +129,7 @@ std::vector<DatapackEntry> list_datapacks(const fs::path& data_dir, std::string_
     keyed.reserve(rows.size());
     for (auto& row : rows)
         keyed.emplace_back(platform::unicode_full_lower(row.name), std::move(row));
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    ordering::stable_sort(keyed, [](const auto& a, const auto& b) { return a.first < b.first; });
     rows.clear();
     for (auto& [sort_key, row] : keyed) rows.push_back(std::move(row));
     return rows;

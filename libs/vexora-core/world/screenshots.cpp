@@ -10,6 +10,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "ordering/stable_sort.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -65,7 +66,7 @@ std::vector<ScreenshotEntry> list_screenshots(const fs::path& data_dir) {
     if (!instances) return entries;
     for (const Instance& instance : *instances)
         add_instance_screenshots(data_dir, instance.id, entries);
-    std::ranges::stable_sort(entries, [](const ScreenshotEntry& a, const ScreenshotEntry& b) {
+    ordering::stable_sort(entries, [](const ScreenshotEntry& a, const ScreenshotEntry& b) {
         if (a.starred != b.starred) return a.starred;
         return a.modified > b.modified;
     });

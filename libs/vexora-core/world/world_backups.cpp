@@ -17,6 +17,7 @@
 #include <memory>
 #include <system_error>
 
+#include "ordering/stable_sort.hpp"
 #include "platform/unique_fd.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/downloads_placement.hpp"
@@ -288,7 +289,7 @@ std::vector<WorldBackupEntry> list_world_backups(const path& data_dir,
         if (::lstat(it->path().c_str(), &st) != 0) continue;
         rows.push_back({name, static_cast<std::uint64_t>(st.st_size), modified_millis(st)});
     }
-    std::ranges::stable_sort(rows, std::greater<>{}, &WorldBackupEntry::modified);
+    ordering::stable_sort(rows, std::greater<>{}, &WorldBackupEntry::modified);
     return rows;
 }
 

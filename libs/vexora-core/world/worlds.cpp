@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "json/text_reader.hpp"
+#include "ordering/stable_sort.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/world/level_data.hpp"
 #include "vexora-core/world/stars.hpp"
@@ -112,7 +113,7 @@ std::vector<WorldEntry> scan_worlds(const fs::path& saves) {
     for_each_entry(saves, [&](int, const char* name) {
         if (auto row = world_row(saves, name)) rows.push_back(std::move(*row));
     });
-    std::stable_sort(rows.begin(), rows.end(), [](const WorldEntry& a, const WorldEntry& b) {
+    ordering::stable_sort(rows, [](const WorldEntry& a, const WorldEntry& b) {
         return a.last_played > b.last_played;
     });
     return rows;

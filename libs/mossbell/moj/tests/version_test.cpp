@@ -253,7 +253,6 @@ TEST(VersionJson, ReadsAFileThroughItsBuffer) {
 struct Profile {
     std::string kind;
     VersionMetadata version_info;
-    friend bool operator==(const Profile&, const Profile&) = default;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "nbt/gzip.hpp"
 #include "nbt/tree_reader.hpp"
 #include "nbt/writer.hpp"
+#include "ordering/stable_sort.hpp"
 #include "vexora-core/schematic/schematic_convert.hpp"
 #include "vexora-core/schematic/schematic_formats_io.hpp"
 
@@ -413,8 +414,8 @@ CoreResult<std::string> convert(std::string_view bytes, std::string_view from,
 // significant.
 Compound without(Compound data, std::initializer_list<std::string_view> keys) {
     for (auto key : keys) data.erase(key);
-    std::stable_sort(data.entries.begin(), data.entries.end(),
-                     [](const nbt::Entry& a, const nbt::Entry& b) { return a.name < b.name; });
+    ordering::stable_sort(data.entries,
+                          [](const nbt::Entry& a, const nbt::Entry& b) { return a.name < b.name; });
     return data;
 }
 
@@ -438,7 +439,7 @@ void expect_same_build(const SchematicData& got, const SchematicData& want,
         std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, Compound>> keyed;
         for (const auto& b : data.block_entities)
             keyed.emplace_back(b.x, b.y, b.z, without(b.nbt, {"Pos", "x", "y", "z"}));
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        ordering::stable_sort(keyed, [](const auto& a, const auto& b) {
             return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a)) <
                    std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b));
         });
