@@ -1,9 +1,7 @@
 #include "app/commands/cli.hpp"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -14,6 +12,7 @@
 #include "json/debug_text.hpp"
 #include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/file_names.hpp"
 #include "self_update/install_place.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -59,8 +58,8 @@ std::expected<Found, std::string> found_at(const std::filesystem::path& p) {
     return shim_executable(*text) ? Found::Shim : Found::Other;
 }
 
-std::string os_error(const std::filesystem::path& p, int code) {
-    return vexora::CoreError::io(p, std::error_code(code, std::generic_category())).message();
+std::string os_error(const std::filesystem::path& p, std::error_code code) {
+    return vexora::CoreError::io(p, code).message();
 }
 
 }  // namespace
@@ -156,7 +155,8 @@ Answer<std::string> uninstall_cli_handler(const NoArgs&, Services& services) {
         if (!found) return fail(found.error());
         if (*found == Found::Other && !other) other = shim;
         if (*found != Found::Shim) continue;
-        if (::unlink(shim.c_str()) != 0) return fail(os_error(shim, errno));
+        if (auto removed = platform::remove_file(shim); !removed)
+            return fail(os_error(shim, removed.error()));
         last = shim;
     }
     if (last) return vexora::display_path(*last);

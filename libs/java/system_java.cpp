@@ -1,12 +1,12 @@
 #include "java/system_java.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string_view>
 #include <system_error>
+
+#include "platform/file_info.hpp"
 
 namespace java {
 namespace {
@@ -21,7 +21,7 @@ std::optional<std::string> environment(const char* name) {
 
 bool is_executable_file(const fs::path& file) {
     std::error_code error;
-    return fs::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0;
+    return fs::is_regular_file(file, error) && platform::may_execute(file);
 }
 
 // Collects executables in order, dropping any that resolves to one already taken.

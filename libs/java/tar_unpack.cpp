@@ -2,17 +2,15 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/file_io.hpp"
 #include "platform/path_join.hpp"
-#include "platform/unique_fd.hpp"
 
 namespace java {
 namespace {
@@ -93,28 +91,25 @@ std::expected<void, std::string> clear_name(const fs::path& out) {
     return {};
 }
 
-std::expected<void, std::string> write_file(archive* a, const fs::path& out, mode_t mode) {
+std::expected<void, std::string> write_file(archive* a, const fs::path& out, unsigned mode) {
     if (auto cleared = clear_name(out); !cleared) return cleared;
     // Written owner-only at first so that a read-only mode does not stop the writing.
-    platform::UniqueFd fd(
-        ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.get() < 0) return std::unexpected(system_text(out, {errno, std::generic_category()}));
+    auto fd = platform::open_file(out, platform::OpenMode::write_truncate,
+                                  {.mode = 0600, .no_follow = true});
+    if (!fd) return std::unexpected(system_text(out, fd.error()));
     char buffer[8192];
     while (true) {
         const la_ssize_t got = archive_read_data(a, buffer, sizeof buffer);
         if (got == 0) break;
         if (got < 0) return std::unexpected(out.string() + ": " + reader_text(a));
-        for (la_ssize_t done = 0; done < got;) {
-            const ssize_t put =
-                ::write(fd.get(), buffer + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) return std::unexpected(system_text(out, {errno, std::generic_category()}));
-            done += put;
-        }
+        if (auto put = platform::write_all(fd->get(),
+                                           std::string_view(buffer, static_cast<std::size_t>(got)));
+            !put)
+            return std::unexpected(system_text(out, put.error()));
     }
-    if (::fchmod(fd.get(), mode & 0777) != 0 || !fd.close()) {
-        return std::unexpected(system_text(out, {errno, std::generic_category()}));
-    }
+    auto done = platform::set_permissions(fd->get(), mode & 0777);
+    if (done) done = platform::close_file(*fd);
+    if (!done) return std::unexpected(system_text(out, done.error()));
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/path_join.hpp"
+#include "platform/process_id.hpp"
 #include "platform/stale_files.hpp"
 #include "platform/unique_fd.hpp"
 
@@ -76,7 +77,7 @@ std::optional<TempParts> read_temp_name(std::string_view name) {
     return TempParts{head.substr(0, at), pid};
 }
 
-std::optional<pid_t> temp_writer(std::string_view name) {
+std::optional<ProcessId> temp_writer(std::string_view name) {
     auto parts = read_temp_name(name);
     if (!parts) return std::nullopt;
     return parts->writer;
@@ -244,7 +245,7 @@ std::expected<std::size_t, std::error_code> remove_stale_temporaries(
 std::expected<std::size_t, std::error_code> remove_stale_temporaries_of(
     const std::filesystem::path& folder, const std::set<std::string, std::less<>>& heads) {
     return detail::remove_files_of_dead_writers(
-        folder, [&heads](std::string_view name) -> std::optional<pid_t> {
+        folder, [&heads](std::string_view name) -> std::optional<ProcessId> {
             auto parts = read_temp_name(name);
             if (!parts || !heads.contains(parts->head)) return std::nullopt;
             return parts->writer;

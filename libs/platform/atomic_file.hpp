@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <expected>
 #include <filesystem>
@@ -16,7 +14,7 @@ namespace platform {
 
 struct AtomicOptions {
     // Exact permission bits of the new file; without it, 0644 less the umask.
-    std::optional<mode_t> mode;
+    std::optional<unsigned> mode;
     // Name of the temporary file beside the target; empty: "<name>.tmp-<pid>-<nanos>".
     std::string temp_name;
     // False for files that may be lost, such as answer caches: no sync, only the rename, so

@@ -13,7 +13,7 @@ FolderTrail::Step::~Step() {
 FolderTrail::Step FolderTrail::enter(const std::filesystem::path& folder) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) return Step(nullptr);
-    const std::pair<dev_t, ino_t> id{info.st_dev, info.st_ino};
+    const std::pair<std::uint64_t, std::uint64_t> id{info.st_dev, info.st_ino};
     if (std::find(folders_.begin(), folders_.end(), id) != folders_.end()) return Step(nullptr);
     folders_.push_back(id);
     return Step(this);

@@ -3,8 +3,7 @@
 // so that a link back to a folder the walk is already inside is passed over instead of entered
 // again and again.
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -34,7 +33,7 @@ public:
     Step enter(const std::filesystem::path& folder);
 
 private:
-    std::vector<std::pair<dev_t, ino_t>> folders_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> folders_;  // device and inode
 };
 
 }  // namespace platform

@@ -1,13 +1,10 @@
 #include "platform/staged_change.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "platform/atomic_file.hpp"
+#include "platform/file_io.hpp"
 #include "platform/read_at.hpp"
 
 namespace platform {
@@ -16,10 +13,9 @@ namespace {
 
 constexpr std::size_t kBuffer = 64 * 1024;
 
-bool same_state(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+bool same_state(const FileInfo& a, const FileInfo& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified == b.modified && a.changed == b.changed;
 }
 
 }  // namespace
@@ -28,10 +24,14 @@ std::expected<StagedChange, std::error_code> StagedChange::begin(
     const std::filesystem::path& target) {
     auto file = write_target(target);
     if (!file) return std::unexpected(file.error());
-    UniqueFd current(::open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    struct stat info {};
-    if (current.get() >= 0 && (::fstat(current.get(), &info) != 0 || !S_ISREG(info.st_mode)))
-        current = UniqueFd(-1);
+    auto opened = open_file(*file, OpenMode::read, {.no_follow = true});
+    UniqueFd current = opened ? std::move(*opened) : UniqueFd(-1);
+    FileInfo info;
+    if (current.get() >= 0) {
+        auto looked = file_info(current.get());
+        if (looked) info = *looked;
+        if (!looked || info.kind != FileKind::regular) current = UniqueFd(-1);
+    }
     auto staged = StagedFile::create(*file);
     if (!staged) return std::unexpected(staged.error());
     StagedChange change(std::move(*file), std::move(current), info, std::move(*staged));
@@ -41,11 +41,11 @@ std::expected<StagedChange, std::error_code> StagedChange::begin(
 }
 
 bool StagedChange::unchanged() const {
-    struct stat now {};
-    if (::fstat(current_.get(), &now) != 0 || !same_state(now, seen_)) return false;
+    const auto now = file_info(current_.get());
+    if (!now || !same_state(*now, seen_)) return false;
     // Replaced under its name: the bytes compared are no longer what the name holds.
-    struct stat named {};
-    return ::stat(file_.c_str(), &named) == 0 && same_state(named, seen_);
+    const auto named = path_info(file_, Links::follow);
+    return named && same_state(*named, seen_);
 }
 
 std::expected<void, std::error_code> StagedChange::write(std::string_view bytes) {

@@ -6,8 +6,6 @@
 // copied, so a writer that changes it meanwhile cannot put its bytes into the result. Nothing
 // is held in memory beyond one buffer.
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/file_info.hpp"
 #include "platform/staged_file.hpp"
 #include "platform/unique_fd.hpp"
 
@@ -40,7 +39,7 @@ public:
     std::expected<void, std::error_code> commit();
 
 private:
-    StagedChange(std::filesystem::path file, UniqueFd current, struct stat seen, StagedFile staged)
+    StagedChange(std::filesystem::path file, UniqueFd current, FileInfo seen, StagedFile staged)
         : file_(std::move(file)),
           current_(std::move(current)),
           seen_(seen),
@@ -50,7 +49,7 @@ private:
 
     std::filesystem::path file_;        // where the bytes land: the target, its links followed
     UniqueFd current_;                  // the file as it stands; -1 when it is not a regular file
-    struct stat seen_ {};               // of `current_` when opened
+    FileInfo seen_;                     // of `current_` when opened
     std::uint64_t agreed_ = 0;          // bytes so far that the file holds too
     bool agreeing_ = true;              // no difference found yet
     std::optional<StagedFile> staged_;  // dropped once the file is known to hold the bytes

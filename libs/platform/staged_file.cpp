@@ -1,6 +1,7 @@
 #include "platform/staged_file.hpp"
 
 #include <fcntl.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -141,7 +142,7 @@ std::optional<StagedParts> read_staged_name(std::string_view name) {
 
 }  // namespace
 
-std::optional<pid_t> staged_file_writer(std::string_view name) {
+std::optional<ProcessId> staged_file_writer(std::string_view name) {
     auto parts = read_staged_name(name);
     if (!parts) return std::nullopt;
     return parts->writer;
@@ -155,7 +156,7 @@ std::expected<std::size_t, std::error_code> remove_stale_part_files(
 std::expected<std::size_t, std::error_code> remove_stale_part_files_of(
     const std::filesystem::path& folder, const std::set<std::string, std::less<>>& targets) {
     return detail::remove_files_of_dead_writers(
-        folder, [&targets](std::string_view name) -> std::optional<pid_t> {
+        folder, [&targets](std::string_view name) -> std::optional<ProcessId> {
             auto parts = read_staged_name(name);
             if (!parts || !targets.contains(parts->target)) return std::nullopt;
             return parts->writer;

@@ -4,8 +4,6 @@
 // target's name. Until then it is removed when dropped; what a killed process leaves behind,
 // remove_stale_part_files finds by the same name rule.
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <expected>
 #include <filesystem>
@@ -14,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "platform/process_id.hpp"
 
 namespace platform {
 
@@ -60,7 +60,7 @@ std::expected<void, std::error_code> write_staged(const std::filesystem::path& t
                                                   std::string_view bytes);
 
 // The writer's pid of a staged file's name, when the name follows the rule.
-std::optional<pid_t> staged_file_writer(std::string_view name);
+std::optional<ProcessId> staged_file_writer(std::string_view name);
 
 // Removes the regular files directly in `folder` whose names follow the staged-file rule and
 // whose pid names no running process; everything else stays. Answers how many went; fails

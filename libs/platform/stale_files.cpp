@@ -14,7 +14,7 @@ namespace platform::detail {
 
 namespace {
 
-bool gone(pid_t pid) { return !process_exists(pid); }
+bool gone(ProcessId pid) { return !process_exists(pid); }
 
 }  // namespace
 
@@ -24,7 +24,7 @@ bool all_digits(std::string_view text) {
 
 std::expected<std::size_t, std::error_code> remove_files_of_dead_writers(
     const std::filesystem::path& folder,
-    const std::function<std::optional<pid_t>(std::string_view)>& writer_of) {
+    const std::function<std::optional<ProcessId>(std::string_view)>& writer_of) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) return std::unexpected(std::error_code(errno, std::generic_category()));
     std::size_t removed = 0;

@@ -2,8 +2,6 @@
 // The sweep behind remove_stale_temporaries and remove_stale_part_files: files a dead process
 // left, told by the writer's pid in their names.
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <expected>
 #include <filesystem>
@@ -11,6 +9,8 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+
+#include "platform/process_id.hpp"
 
 namespace platform::detail {
 
@@ -20,6 +20,6 @@ bool all_digits(std::string_view text);
 // which `writer_of` gives a pid that names no running process.
 std::expected<std::size_t, std::error_code> remove_files_of_dead_writers(
     const std::filesystem::path& folder,
-    const std::function<std::optional<pid_t>(std::string_view)>& writer_of);
+    const std::function<std::optional<ProcessId>(std::string_view)>& writer_of);
 
 }  // namespace platform::detail

@@ -1,7 +1,6 @@
 #include "self_update/updater.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include "json/reader_kind.hpp"
 #include "mossbell/download/engine.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/file_info.hpp"
 #include "platform/http_client.hpp"
 #include "platform/http_status.hpp"
 #include "self_update/manifest.hpp"
@@ -162,13 +162,12 @@ std::expected<std::string, DownloadFailure> Updater::download(
 std::expected<void, std::string> Updater::install(const std::string& package) const {
     if (!config_.executable) return std::unexpected(config_.executable.error());
     const std::filesystem::path& target = *config_.executable;
-    struct stat info {};
-    if (::stat(target.c_str(), &info) != 0)
-        return std::unexpected(
-            fmt::format("could not replace the launcher's executable {}: {}", target.string(),
-                        std::error_code(errno, std::generic_category()).message()));
+    const auto info = platform::path_info(target, platform::Links::follow);
+    if (!info)
+        return std::unexpected(fmt::format("could not replace the launcher's executable {}: {}",
+                                           target.string(), info.error().message()));
     platform::AtomicOptions options;
-    options.mode = info.st_mode & 07777;
+    options.mode = info->permissions;
     if (auto replaced = platform::atomic_replace(target, package, options); !replaced)
         return std::unexpected(fmt::format("could not replace the launcher's executable {}: {}",
                                            target.string(), replaced.error().message()));

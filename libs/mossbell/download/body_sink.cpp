@@ -1,11 +1,9 @@
 #include "mossbell/download/body_sink.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string_view>
 #include <utility>
+
+#include "platform/file_io.hpp"
 
 namespace mossbell {
 
@@ -100,21 +98,13 @@ std::expected<const DigestSet*, std::error_code> BodySink::finish() {
 std::expected<std::shared_ptr<std::FILE>, std::error_code> BodySink::read_back() const {
     if (!core_->staged)
         return std::unexpected(std::make_error_code(std::errc::bad_file_descriptor));
-    const int fd = ::fcntl(core_->staged->fd(), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) return std::unexpected(std::error_code(errno, std::generic_category()));
+    auto fd = platform::duplicate(core_->staged->fd());
+    if (!fd) return std::unexpected(fd.error());
     // The duplicate shares the offset: each reader starts from the beginning itself.
-    if (::lseek(fd, 0, SEEK_SET) < 0) {
-        std::error_code ec(errno, std::generic_category());
-        ::close(fd);
-        return std::unexpected(ec);
-    }
-    std::FILE* f = ::fdopen(fd, "rb");
-    if (f == nullptr) {
-        std::error_code ec(errno, std::generic_category());
-        ::close(fd);
-        return std::unexpected(ec);
-    }
-    return std::shared_ptr<std::FILE>(f, [](std::FILE* file) { std::fclose(file); });
+    if (auto moved = platform::seek_to(fd->get(), 0); !moved) return std::unexpected(moved.error());
+    auto f = platform::open_stream(std::move(*fd), "rb");
+    if (!f) return std::unexpected(f.error());
+    return std::shared_ptr<std::FILE>(*f, [](std::FILE* file) { std::fclose(file); });
 }
 
 std::expected<void, std::error_code> BodySink::commit() {

@@ -1,7 +1,6 @@
 #include "mossbell/download/cache_meta.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +9,8 @@
 #include "json/reader_kind.hpp"
 #include "mossbell/download/download.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/file_info.hpp"
+#include "platform/file_io.hpp"
 
 namespace mossbell {
 
@@ -87,10 +88,9 @@ std::expected<std::optional<CacheMeta>, CacheFileError> load_cache_meta(
         if (not_found(code)) return std::nullopt;
         return std::unexpected(CacheFileError{file, code});
     }
-    struct stat info {};
-    if (::fstat(::fileno(f.get()), &info) != 0)
-        return std::unexpected(CacheFileError{file, last_error()});
-    if (static_cast<std::uint64_t>(info.st_size) != meta->size) return std::nullopt;
+    const auto info = platform::file_info(platform::descriptor_of(f.get()));
+    if (!info) return std::unexpected(CacheFileError{file, info.error()});
+    if (info->size != meta->size) return std::nullopt;
     auto digest = file_digest(f.get());
     if (!digest) return std::unexpected(CacheFileError{file, digest.error()});
     if (digest->size != meta->size || digest->sha1 != meta->sha1) return std::nullopt;

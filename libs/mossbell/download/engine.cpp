@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
@@ -10,6 +9,8 @@
 
 #include "mossbell/base/error.hpp"
 #include "mossbell/download/download.hpp"
+#include "platform/file_info.hpp"
+#include "platform/file_io.hpp"
 #include "platform/known_folders.hpp"
 #include "vexora/build_config.hpp"
 
@@ -108,11 +109,10 @@ std::expected<bool, std::error_code> file_matches(const std::filesystem::path& f
 std::expected<bool, std::error_code> file_matches(std::FILE* f, std::optional<std::uint32_t> size,
                                                   const std::optional<json::Sha1>& sha1,
                                                   const std::vector<Digest>& digests) {
-    struct stat info {};
-    if (::fstat(::fileno(f), &info) != 0)
-        return std::unexpected(std::error_code(errno, std::generic_category()));
-    if (!S_ISREG(info.st_mode)) return false;
-    if (size && static_cast<std::uint64_t>(info.st_size) != *size) return false;
+    const auto info = platform::file_info(platform::descriptor_of(f));
+    if (!info) return std::unexpected(info.error());
+    if (info->kind != platform::FileKind::regular) return false;
+    if (size && info->size != *size) return false;
     if (digests.empty()) {
         if (!sha1) return true;
         auto digest = file_digest(f);

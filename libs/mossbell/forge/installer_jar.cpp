@@ -2,17 +2,14 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <system_error>
 #include <utility>
 
+#include "platform/file_io.hpp"
 #include "platform/http_client.hpp"
 #include "platform/staged_file.hpp"
-#include "platform/unique_fd.hpp"
 
 namespace mossbell {
 
@@ -29,8 +26,6 @@ std::string archive_text(archive* a) {
     return text != nullptr ? text : "unknown archive error";
 }
 
-std::error_code last_error() { return {errno, std::generic_category()}; }
-
 ForgeError io_failure(std::error_code ec, std::string origin) {
     return forge_base_error(internal_error_of(ec, std::move(origin)));
 }
@@ -40,7 +35,8 @@ std::expected<Archive, std::string> open_archive(int fd) {
     Archive a(archive_read_new(), &archive_read_free);
     if (!a) return std::unexpected(std::string("out of memory"));
     archive_read_support_format_zip(a.get());
-    if (::lseek(fd, 0, SEEK_SET) != 0) return std::unexpected(last_error().message());
+    if (auto moved = platform::seek_to(fd, 0); !moved)
+        return std::unexpected(moved.error().message());
     if (archive_read_open_fd(a.get(), fd, kBuffer) != ARCHIVE_OK)
         return std::unexpected(archive_text(a.get()));
     return a;
@@ -60,7 +56,7 @@ std::expected<InstallerJar, ForgeError> InstallerJar::open(std::shared_ptr<std::
     };
     if (!file) return fail("the download handed back no open file");
     InstallerJar jar(std::move(file), path);
-    auto a = open_archive(::fileno(jar.file_.get()));
+    auto a = open_archive(platform::descriptor_of(jar.file_.get()));
     if (!a) return fail(std::move(a).error());
     for (;;) {
         archive_entry* entry = nullptr;
@@ -82,7 +78,7 @@ std::expected<void, ForgeError> InstallerJar::stream_entry(
         return std::unexpected(forge_base_error(internal_error(
             std::move(text), fmt::format("{}: {}, from: {}", verb, entry, path_.string()))));
     };
-    auto a = open_archive(::fileno(file_.get()));
+    auto a = open_archive(platform::descriptor_of(file_.get()));
     if (!a) return fail(std::move(a).error());
     for (;;) {
         archive_entry* header = nullptr;

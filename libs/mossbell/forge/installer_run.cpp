@@ -1,9 +1,7 @@
 #include "mossbell/forge/installer_run.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <set>
 #include <system_error>
 #include <unordered_set>
@@ -18,6 +16,8 @@
 #include "mossbell/moj/file_checks.hpp"
 #include "mossbell/moj/version.hpp"
 #include "mossbell/moj/writer.hpp"
+#include "platform/file_info.hpp"
+#include "platform/file_names.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/path_join.hpp"
 
@@ -45,14 +45,12 @@ std::expected<void, BaseError> make_private_folders(const fs::path& folder) {
     fs::path partial;
     for (const auto& name : folder) {
         partial /= name;
-        struct stat info {};
-        if (::stat(partial.c_str(), &info) == 0) continue;
-        if (::mkdir(partial.c_str(), 0700) != 0) {
-            if (errno == EEXIST) continue;
-            return std::unexpected(internal_error_of(
-                std::error_code(errno, std::generic_category()), partial.string()));
+        if (platform::path_info(partial, platform::Links::follow)) continue;
+        if (auto made = platform::make_folder(partial, 0700); !made) {
+            if (made.error() == std::errc::file_exists) continue;
+            return std::unexpected(internal_error_of(made.error(), partial.string()));
         }
-        ::chmod(partial.c_str(), 0700);
+        (void)platform::set_permissions(partial, 0700);
     }
     return {};
 }

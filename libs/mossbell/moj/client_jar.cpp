@@ -1,11 +1,10 @@
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
 
 #include "mossbell/download/download.hpp"
 #include "mossbell/moj/file_checks.hpp"
 #include "mossbell/moj/install_steps.hpp"
+#include "platform/file_info.hpp"
 #include "platform/path_join.hpp"
 #include "platform/staged_file.hpp"
 
@@ -23,10 +22,10 @@ std::expected<fs::path, BaseError> version_jar(const fs::path& versions_dir,
 }
 
 bool same_file(const fs::path& a, const fs::path& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    const auto first = platform::path_info(a, platform::Links::follow);
+    if (!first) return false;
+    const auto second = platform::path_info(b, platform::Links::follow);
+    return second && first->device == second->device && first->inode == second->inode;
 }
 
 std::expected<json::Sha1, BaseError> sha1_of(const fs::path& file) {

@@ -1,16 +1,15 @@
 #include "mossbell/moj/writer.hpp"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <type_traits>
 
 #include "json/codec.hpp"
 #include "json/text_reader.hpp"
+#include "platform/file_io.hpp"
+#include "platform/file_names.hpp"
+#include "platform/process_id.hpp"
 
 namespace mossbell {
 
@@ -37,13 +36,8 @@ public:
 
     Status drain() {
         if (fd_ < 0) return {};
-        std::string_view rest = buffer_;
-        while (!rest.empty()) {
-            ssize_t n = ::write(fd_, rest.data(), rest.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return std::unexpected(fail(std::strerror(n < 0 ? errno : EIO)));
-            rest.remove_prefix(static_cast<std::size_t>(n));
-        }
+        if (auto written = platform::write_all(fd_, buffer_); !written)
+            return std::unexpected(fail(written.error().message()));
         buffer_.clear();
         return {};
     }
@@ -156,11 +150,9 @@ std::string temp_name(const std::filesystem::path& file) {
     auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
-    return file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-           std::to_string(nanos);
+    return file.filename().string() + ".tmp-" + std::to_string(platform::current_process_id()) +
+           "-" + std::to_string(nanos);
 }
-
-std::error_code last_error() { return {errno, std::generic_category()}; }
 
 BaseError internal(AnyError error, const std::filesystem::path& origin) {
     return BaseError{BaseError::Internal{std::move(error), origin.string()}};
@@ -193,23 +185,26 @@ std::expected<void, BaseError> write_version_metadata(const std::filesystem::pat
     if (ec) return std::unexpected(internal(AnyError(ec), folder));
 
     const std::filesystem::path temp = folder / temp_name(file);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return std::unexpected(internal(AnyError(last_error()), file));
+    auto fd = platform::open_file(temp, platform::OpenMode::write_new);
+    if (!fd) return std::unexpected(internal(AnyError(fd.error()), file));
 
-    Out out(fd);
+    Out out(fd->get());
     Status status = write_document(out, metadata);
     if (status) status = out.drain();
     // A late write error can surface at fsync or close; either means the file is not whole.
-    if (status && ::fsync(fd) != 0) status = std::unexpected(out.fail(std::strerror(errno)));
-    if (::close(fd) != 0 && status) status = std::unexpected(out.fail(std::strerror(errno)));
+    if (status) {
+        if (auto synced = platform::sync(fd->get()); !synced)
+            status = std::unexpected(out.fail(synced.error().message()));
+    }
+    if (auto closed = platform::close_file(*fd); !closed && status)
+        status = std::unexpected(out.fail(closed.error().message()));
     if (!status) {
-        ::unlink(temp.c_str());
+        (void)platform::remove_file(temp);
         return std::unexpected(internal(AnyError(std::move(status.error())), file));
     }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        auto error = last_error();
-        ::unlink(temp.c_str());
-        return std::unexpected(internal(AnyError(error), file));
+    if (auto moved = platform::rename_replacing(temp, file); !moved) {
+        (void)platform::remove_file(temp);
+        return std::unexpected(internal(AnyError(moved.error()), file));
     }
     return {};
 }

@@ -1,8 +1,5 @@
 // The three operations on msa_accounts.json. They take no lock: callers serialise their edits
 // of the account files with the lock that CoreContext holds for them.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +8,8 @@
 
 #include "mossbell/msa/database.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/file_io.hpp"
+#include "platform/process_id.hpp"
 #include "platform/protection.hpp"
 
 namespace mossbell {
@@ -22,7 +21,7 @@ namespace fs = std::filesystem;
 using Accounts = std::vector<DatabaseDataAccount>;
 
 // Sessions are secrets: the file and its temporary are the user's alone.
-constexpr mode_t kMode = 0600;
+constexpr unsigned kMode = 0600;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -41,8 +40,8 @@ std::string temp_name(const fs::path& file) {
     auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
-    return database_temp_stem(file) + ".tmp-" + std::to_string(::getpid()) + "-" +
-           std::to_string(std::max<decltype(nanos)>(nanos, 0));
+    return database_temp_stem(file) + ".tmp-" + std::to_string(platform::current_process_id()) +
+           "-" + std::to_string(std::max<decltype(nanos)>(nanos, 0));
 }
 
 // Creates the folder and the file when missing, never truncating, and reads what it holds:
@@ -53,14 +52,11 @@ std::expected<Accounts, DatabaseError> open_for_edit(const fs::path& file) {
         fs::create_directories(file.parent_path(), ec);
         if (ec) return io_error(ec);
     }
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kMode);
-    if (fd < 0) return io_error_from_errno();
-    File f(::fdopen(fd, "r"));
-    if (!f) {
-        auto error = io_error_from_errno();
-        ::close(fd);
-        return error;
-    }
+    auto fd = platform::open_file(file, platform::OpenMode::read_write_create, {.mode = kMode});
+    if (!fd) return io_error(fd.error());
+    auto stream = platform::open_stream(std::move(*fd), "r");
+    if (!stream) return io_error(stream.error());
+    File f(*stream);
     errno = 0;
     if (std::fgetc(f.get()) == EOF) {
         if (std::ferror(f.get())) return io_error_from_errno();

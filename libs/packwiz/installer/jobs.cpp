@@ -1,8 +1,6 @@
 #include "packwiz/installer/jobs.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +11,7 @@
 #include "packwiz/resources/fetch.hpp"
 #include "packwiz/resources/pack_location.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/file_info.hpp"
 #include "platform/path_join.hpp"
 #include "platform/staged_file.hpp"
 
@@ -110,8 +109,7 @@ bool job_check_existing(const PlannedFile& file, const std::filesystem::path& ga
     // A path the pack may not name is never looked at; the download job refuses it.
     if (!platform::check_relative_path(file.path)) return true;
     const std::filesystem::path target = game_dir / file.path;
-    struct stat info {};
-    const bool missing = ::stat(target.c_str(), &info) != 0;
+    const bool missing = !platform::path_info(target, platform::Links::follow);
     if (missing) return true;
     if (file.preserve) return false;
     if (force) return true;

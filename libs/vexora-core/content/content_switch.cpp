@@ -1,12 +1,11 @@
 #include "vexora-core/content/content_switch.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 #include <system_error>
 
+#include "platform/file_info.hpp"
+#include "platform/file_names.hpp"
 #include "platform/path_join.hpp"
 #include "vexora-core/content/user_content.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -19,8 +18,7 @@ namespace vexora {
 namespace {
 
 bool exists_following_links(const path& file) {
-    struct stat info {};
-    return ::stat(file.c_str(), &info) == 0;
+    return platform::path_info(file, platform::Links::follow).has_value();
 }
 
 // A state that does not load manages nothing.
@@ -33,8 +31,8 @@ bool is_managed(const InstanceContext& context, std::string_view rel_path) {
 
 // rename(2): replaces a file of the target's name; fails onto a non-empty folder.
 CoreResult<void> rename_over(const path& from, const path& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        return std::unexpected(CoreError::io(to, std::error_code(errno, std::generic_category())));
+    if (auto moved = platform::rename_replacing(from, to); !moved)
+        return std::unexpected(CoreError::io(to, moved.error()));
     return {};
 }
 
@@ -78,8 +76,8 @@ CoreResult<void> remove_content(const CoreContext& core, std::string_view instan
         return std::unexpected(CoreError::modpack("Modpack content can't be removed"));
     if (auto forms = content_file_forms(*game, rel_path)) {
         // unlink, not remove: a folder in the file's place stays, as any failed deletion does.
-        ::unlink(forms->enabled.c_str());
-        ::unlink(forms->disabled.c_str());
+        (void)platform::remove_file(forms->enabled);
+        (void)platform::remove_file(forms->disabled);
     }
     return change_user_content(context, [&](std::vector<UserItem>& items) {
         std::erase_if(items, [&](const UserItem& item) { return item.path == rel_path; });

@@ -1,17 +1,15 @@
 #include "vexora-core/content/installed_content.hpp"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <numeric>
 #include <set>
 
 #include "json/codec.hpp"
 #include "modplatform/provider/provider.hpp"
 #include "ordering/stable_sort.hpp"
+#include "platform/file_info.hpp"
+#include "platform/folder_listing.hpp"
 #include "platform/unicode_case.hpp"
 #include "vexora-core/content/content_switch.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -27,8 +25,7 @@ constexpr std::array<std::string_view, 3> kContentFolders = {"mods", "resourcepa
                                                              "shaderpacks"};
 
 bool exists_following_links(const path& file) {
-    struct stat info {};
-    return ::stat(file.c_str(), &info) == 0;
+    return platform::path_info(file, platform::Links::follow).has_value();
 }
 
 bool ends_with(std::string_view text, std::string_view end) {
@@ -101,11 +98,12 @@ std::optional<InstalledContent> item_row(const UserItem& item, const path& game)
 
 // Something that stat (following links) finds to be a regular file. An entry the folder
 // listing already knows to be a plain file needs no stat.
-bool is_regular_entry(const dirent& entry, const std::string& folder) {
-    if (entry.d_type == DT_REG) return true;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
-    struct stat info {};
-    return ::stat((folder + entry.d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+bool is_regular_entry(const platform::FolderEntry& entry, const std::string& folder) {
+    using platform::FileKind;
+    if (entry.kind == FileKind::regular) return true;
+    if (entry.kind != FileKind::symlink && entry.kind != FileKind::unknown) return false;
+    auto info = platform::path_info(folder + std::string(entry.name), platform::Links::follow);
+    return info && info->kind == FileKind::regular;
 }
 
 // The names are tested before the metadata: an entry that either test skips is skipped, and
@@ -114,10 +112,10 @@ void add_loose_files(const path& game, std::set<std::string>& seen,
                      std::vector<InstalledContent>& rows) {
     for (std::string_view folder : kContentFolders) {
         const std::string folder_path = (game / folder).native() + "/";
-        std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder_path.c_str()), ::closedir);
-        if (!dir) continue;
-        while (const dirent* entry = ::readdir(dir.get())) {
-            auto name = loose_name(utf8_lossy(entry->d_name));
+        auto listing = platform::FolderListing::open(folder_path);
+        if (!listing) continue;
+        while (const auto entry = listing->next()) {
+            auto name = loose_name(utf8_lossy(entry->name));
             if (!name) continue;
             std::string key = std::string(folder) + "/" + name->base;
             if (seen.contains(key) || !is_regular_entry(*entry, folder_path)) continue;

@@ -1,15 +1,12 @@
 #include "vexora-core/core/downloads_placement.hpp"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <string>
 
+#include "platform/file_info.hpp"
+#include "platform/file_names.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/staged_file.hpp"
 #include "vexora-core/core/text.hpp"
@@ -18,23 +15,26 @@ namespace vexora {
 
 namespace {
 
-// -1 with errno EEXIST when the name is taken. Without RENAME_NOREPLACE support on the file
+// Fails with file_exists when the name is taken. Without RENAME_NOREPLACE support on the file
 // system, a hard link gives the same no-replace guarantee; without hard links either (FAT), a
 // look before the rename is the best there is.
-int rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
-        return 0;
+std::expected<void, std::error_code> rename_no_replace(const std::filesystem::path& from,
+                                                       const std::filesystem::path& to) {
+    auto renamed = platform::rename_no_replace(from, to);
+    if (renamed || (renamed.error() != std::errc::invalid_argument &&
+                    renamed.error() != std::errc::function_not_supported))
+        return renamed;
+    auto linked = platform::hard_link(from, to);
+    if (linked) {
+        (void)platform::remove_file(from);
+        return linked;
     }
-    if (errno != EPERM && errno != ENOTSUP) return -1;
-    struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::rename(from.c_str(), to.c_str());
+    if (linked.error() != std::errc::operation_not_permitted &&
+        linked.error() != std::errc::not_supported)
+        return linked;
+    if (platform::path_info(to, platform::Links::no_follow))
+        return std::unexpected(std::make_error_code(std::errc::file_exists));
+    return platform::rename_replacing(from, to);
 }
 
 }  // namespace
@@ -59,9 +59,9 @@ std::expected<std::filesystem::path, std::error_code> place_without_replacing(
         std::string name = n == first_counter - 1 ? fmt::format("{}{}", stem, extension)
                                                   : fmt::format("{} ({}){}", stem, n, extension);
         std::filesystem::path target = folder / name;
-        if (rename_no_replace(finished, target) == 0) return target;
-        if (errno != EEXIST)
-            return std::unexpected(std::error_code(errno, std::generic_category()));
+        auto placed = rename_no_replace(finished, target);
+        if (placed) return target;
+        if (placed.error() != std::errc::file_exists) return std::unexpected(placed.error());
     }
 }
 

@@ -1,13 +1,10 @@
 #include "vexora-core/export_pack/export_file.hpp"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <system_error>
 
-#include "platform/unique_fd.hpp"
+#include "platform/file_io.hpp"
 #include "vexora-core/export_pack/export_output.hpp"
 #include "vexora-core/export_setup/export_tree.hpp"
 
@@ -25,15 +22,10 @@ bool plain_extension(std::string_view ext) {
 }
 
 std::error_code write_new(const fs::path& file, std::string_view bytes) {
-    platform::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (fd.get() < 0) return {errno, std::generic_category()};
-    while (!bytes.empty()) {
-        ssize_t put = ::write(fd.get(), bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return {errno, std::generic_category()};
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    if (!fd.close()) return {errno, std::generic_category()};
+    auto fd = platform::open_file(file, platform::OpenMode::write_new);
+    if (!fd) return fd.error();
+    if (auto written = platform::write_all(fd->get(), bytes); !written) return written.error();
+    if (auto closed = platform::close_file(*fd); !closed) return closed.error();
     return {};
 }
 

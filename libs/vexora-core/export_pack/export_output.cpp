@@ -1,12 +1,9 @@
 #include "vexora-core/export_pack/export_output.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 #include <system_error>
 
+#include "platform/file_io.hpp"
 #include "vexora-core/core/downloads_placement.hpp"
 
 namespace vexora {
@@ -15,24 +12,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::error_code last_error() { return {errno, std::generic_category()}; }
-
 // The bytes on disk before the name appears, so that a crash never leaves a pack under its
 // final name with less in it than was written.
 std::error_code sync_file(const fs::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return last_error();
-    std::error_code ec;
-    if (::fsync(fd) != 0) ec = last_error();
-    ::close(fd);
-    return ec;
+    auto fd = platform::open_file(file, platform::OpenMode::read);
+    if (!fd) return fd.error();
+    if (auto synced = platform::sync(fd->get()); !synced) return synced.error();
+    return {};
 }
 
 void sync_folder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);  // the file is complete and named already; this only hastens the entry
-    ::close(fd);
+    // The file is complete and named already; this only hastens the entry.
+    (void)platform::sync_folder(folder);
 }
 
 // Removes the temporary file on every way out but the one that placed it.

@@ -1,14 +1,12 @@
 #include "vexora-core/export_pack/pack_file_entries.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <utility>
 
 #include "modplatform/pool/run_pack_parallel.hpp"
 #include "modplatform/provider/provider.hpp"
+#include "platform/file_info.hpp"
+#include "platform/file_io.hpp"
 #include "platform/path_join.hpp"
-#include "platform/unique_fd.hpp"
 
 namespace vexora {
 
@@ -34,11 +32,11 @@ nlohmann::json index_entry(const InstalledContent& item,
 }  // namespace
 
 std::optional<std::uint64_t> readable_file_size(const std::filesystem::path& file) {
-    platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return static_cast<std::uint64_t>(info.st_size);
+    auto fd = platform::open_file(file, platform::OpenMode::read, {.non_blocking = true});
+    if (!fd) return std::nullopt;
+    auto info = platform::file_info(fd->get());
+    if (!info || info->kind != platform::FileKind::regular) return std::nullopt;
+    return info->size;
 }
 
 MrpackFileResult resolve_pack_file(const InstalledContent& item,

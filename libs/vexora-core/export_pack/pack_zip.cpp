@@ -1,18 +1,15 @@
 #include "vexora-core/export_pack/pack_zip.hpp"
 
 #include <archive_entry.h>
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/file_info.hpp"
+#include "platform/file_io.hpp"
 #include "platform/path_join.hpp"
 
 namespace vexora {
@@ -39,8 +36,6 @@ CoreError write_error(std::string text) {
     return CoreError::modpack(fmt::format("zip write: {}", text));
 }
 
-std::error_code last_error() { return {errno, std::generic_category()}; }
-
 }  // namespace
 
 void PackZip::ArchiveFree::operator()(archive* a) const { archive_write_free(a); }
@@ -52,9 +47,9 @@ PackZip::~PackZip() = default;
 
 CoreResult<PackZip> PackZip::create(const fs::path& output, std::time_t stamp,
                                     const runtime::StopToken& stop) {
-    platform::UniqueFd fd(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0) return std::unexpected(CoreError::io(output, last_error()));
-    PackZip zip(std::move(fd), output, stamp, stop);
+    auto fd = platform::open_file(output, platform::OpenMode::write_truncate);
+    if (!fd) return std::unexpected(CoreError::io(output, fd.error()));
+    PackZip zip(std::move(*fd), output, stamp, stop);
     zip.zip_.reset(archive_write_new());
     archive* a = zip.zip_.get();
     if (a == nullptr) return std::unexpected(zip_error("out of memory"));
@@ -114,11 +109,11 @@ CoreResult<void> PackZip::add_bytes(std::string_view name, std::string_view byte
 CoreResult<void> PackZip::add_file(std::string_view name, const fs::path& file) {
     if (!platform::check_relative_path(name) || written(name)) return {};
     // Non-blocking: a FIFO put in place of the file must not stall the export.
-    platform::UniqueFd in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (in.get() < 0) return {};
-    struct stat info {};
-    if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    const auto size = static_cast<std::uint64_t>(info.st_size);
+    auto in = platform::open_file(file, platform::OpenMode::read, {.non_blocking = true});
+    if (!in) return {};
+    auto info = platform::file_info(in->get());
+    if (!info || info->kind != platform::FileKind::regular) return {};
+    const std::uint64_t size = info->size;
     claim(name);
 
     archive* a = zip_.get();
@@ -135,15 +130,14 @@ CoreResult<void> PackZip::add_file(std::string_view name, const fs::path& file) 
         if (stop_.stop_requested()) return std::unexpected(CoreError::cancelled());
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
-        const ssize_t got = ::read(in.get(), buffer.data(), want);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::unexpected(write_error(std::strerror(errno)));
-        if (got == 0)
+        const auto got = platform::read_some(in->get(), buffer.data(), want);
+        if (!got) return std::unexpected(write_error(got.error().message()));
+        if (*got == 0)
             return std::unexpected(
                 write_error(fmt::format("{} became shorter while it was read", name)));
-        if (archive_write_data(a, buffer.data(), static_cast<std::size_t>(got)) < 0)
+        if (archive_write_data(a, buffer.data(), *got) < 0)
             return std::unexpected(write_error(archive_text(a)));
-        left -= static_cast<std::uint64_t>(got);
+        left -= *got;
     }
     if (archive_write_finish_entry(a) != ARCHIVE_OK)
         return std::unexpected(write_error(archive_text(a)));
@@ -154,8 +148,10 @@ CoreResult<void> PackZip::finish() {
     archive* a = zip_.get();
     if (archive_write_close(a) != ARCHIVE_OK) return std::unexpected(zip_error(archive_text(a)));
     zip_.reset();
-    if (::fsync(fd_.get()) != 0) return std::unexpected(CoreError::io(output_, last_error()));
-    if (!fd_.close()) return std::unexpected(CoreError::io(output_, last_error()));
+    if (auto synced = platform::sync(fd_.get()); !synced)
+        return std::unexpected(CoreError::io(output_, synced.error()));
+    if (auto closed = platform::close_file(fd_); !closed)
+        return std::unexpected(CoreError::io(output_, closed.error()));
     return {};
 }
 

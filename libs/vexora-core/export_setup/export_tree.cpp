@@ -1,6 +1,5 @@
 #include "vexora-core/export_setup/export_tree.hpp"
 
-#include <sys/stat.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -8,6 +7,7 @@
 #include <array>
 #include <system_error>
 
+#include "platform/file_info.hpp"
 #include "platform/folder_trail.hpp"
 #include "vexora-core/core/text.hpp"
 
@@ -90,16 +90,16 @@ std::optional<FileTreeNode> node_at(const fs::path& entry, std::string rel_path,
                                     bool selected, const std::set<std::string>& skip_files,
                                     platform::FolderTrail& trail) {
     if (name.empty() || left_out(name)) return std::nullopt;
-    struct stat info {};
-    if (::stat(entry.c_str(), &info) != 0) return std::nullopt;
+    const auto info = platform::path_info(entry, platform::Links::follow);
+    if (!info) return std::nullopt;
 
     FileTreeNode node;
     node.default_selected = selected;
-    if (!S_ISDIR(info.st_mode)) {
+    if (info->kind != platform::FileKind::directory) {
         if (skip_files.contains(rel_path)) return std::nullopt;
         node.rel_path = std::move(rel_path);
         node.name = std::move(name);
-        node.size = static_cast<std::uint64_t>(info.st_size);
+        node.size = info->size;
         return node;
     }
     auto step = trail.enter(entry);

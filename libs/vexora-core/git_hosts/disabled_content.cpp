@@ -1,11 +1,6 @@
 #include "vexora-core/git_hosts/disabled_content.hpp"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/file_info.hpp"
+#include "platform/file_names.hpp"
 #include "vexora-core/core/data_dir.hpp"
 
 namespace vexora {
@@ -32,12 +29,13 @@ std::optional<std::string> enabled_name(std::string_view name) {
 
 // Moves `from` to `to` only while nothing is at `to`: a plain rename would replace it.
 void rename_if_free(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
-    if (errno != EINVAL) return;  // EEXIST and the rest: left as it was
+    auto renamed = platform::rename_no_replace(from, to);
+    // file_exists and the rest: left as it was
+    if (renamed || renamed.error() != std::errc::invalid_argument) return;
     // A file system without RENAME_NOREPLACE: check first, then rename.
-    struct stat target {};
-    if (::lstat(to.c_str(), &target) != 0 && errno == ENOENT)
-        (void)::rename(from.c_str(), to.c_str());
+    auto target = platform::path_info(to, platform::Links::no_follow);
+    if (!target && target.error() == std::errc::no_such_file_or_directory)
+        (void)platform::rename_replacing(from, to);
 }
 
 void enable_in(const fs::path& folder) {

@@ -1,20 +1,16 @@
 #include "vexora-core/git_hosts/share_content.hpp"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <utility>
 
 #include "json/writer.hpp"
 #include "modplatform/client/hash_hex.hpp"
+#include "platform/folder_listing.hpp"
 #include "vexora-core/core/text.hpp"
 
 namespace vexora {
@@ -168,25 +164,6 @@ PackShare new_pack_share(std::string owner, std::string repo_name, std::string r
     return share;
 }
 
-namespace {
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
-// The folder at `path` for listing; below the start a link is never followed, also when one
-// replaced a folder after it was seen.
-std::unique_ptr<DIR, DirCloser> open_folder(const fs::path& path, bool follow_link) {
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW);
-    const int fd = ::open(path.c_str(), flags);
-    if (fd < 0) return nullptr;
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) ::close(fd);
-    return std::unique_ptr<DIR, DirCloser>(dir);
-}
-
-}  // namespace
-
 std::optional<json::UtcInstant> newest_modification_time(const fs::path& base,
                                                          const fs::path& relative) {
     std::optional<json::UtcInstant> newest;
@@ -195,20 +172,20 @@ std::optional<json::UtcInstant> newest_modification_time(const fs::path& base,
     while (!stack.empty()) {
         const fs::path folder = std::move(stack.back());
         stack.pop_back();
-        auto dir = open_folder(folder, std::exchange(start, false));
-        if (!dir) continue;
-        const int fd = ::dirfd(dir.get());
-        while (const dirent* entry = ::readdir(dir.get())) {
-            const std::string_view name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            struct stat info {};
-            if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            if (S_ISDIR(info.st_mode)) {
-                stack.push_back(folder / name);
+        // Below the start a link is never followed, also when one replaced a folder after it
+        // was seen.
+        const auto links =
+            std::exchange(start, false) ? platform::Links::follow : platform::Links::no_follow;
+        auto listing = platform::FolderListing::open(folder, links);
+        if (!listing) continue;
+        while (const auto entry = listing->next()) {
+            const auto info = listing->info(*entry, platform::Links::no_follow);
+            if (!info) continue;
+            if (info->kind == platform::FileKind::directory) {
+                stack.push_back(folder / entry->name);
                 continue;
             }
-            const json::UtcInstant when{static_cast<std::int64_t>(info.st_mtim.tv_sec),
-                                        static_cast<std::uint32_t>(info.st_mtim.tv_nsec)};
+            const json::UtcInstant when{info->modified.seconds, info->modified.nanoseconds};
             if (!newest || when > *newest) newest = when;
         }
     }

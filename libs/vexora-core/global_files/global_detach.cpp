@@ -1,13 +1,12 @@
 #include "vexora-core/global_files/global_detach.hpp"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "platform/file_names.hpp"
 #include "vexora-core/core/clock.hpp"
 #include "vexora-core/global_files/file_ops.hpp"
 #include "vexora-core/global_files/global_files_config.hpp"
@@ -53,9 +52,8 @@ bool is_symlink_no_follow(const fs::path& p) {
 // unlink(2) of the link itself: whatever it points to is never touched, and a folder that took
 // its place in the meantime is not removed either.
 CoreResult<void> remove_link(const fs::path& link) {
-    if (::unlink(link.c_str()) != 0)
-        return std::unexpected(
-            CoreError::io(link, std::error_code(errno, std::generic_category())));
+    if (auto removed = platform::remove_file(link); !removed)
+        return std::unexpected(CoreError::io(link, removed.error()));
     return {};
 }
 

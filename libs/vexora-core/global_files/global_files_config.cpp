@@ -1,10 +1,7 @@
 #include "vexora-core/global_files/global_files_config.hpp"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <set>
 #include <system_error>
 #include <unordered_set>
@@ -12,6 +9,7 @@
 #include "json/codec.hpp"
 #include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/file_io.hpp"
 #include "platform/unicode_space.hpp"
 #include "vexora-core/global_files/file_ops.hpp"
 #include "vexora-core/settings/store.hpp"
@@ -46,19 +44,12 @@ bool valid_global_path(std::string_view path) {
 // Rewrites the file in place: the configuration is the user's file, so an editor's link or
 // hard link at that name keeps pointing at it.
 std::error_code write_in_place(const path& file, std::string_view bytes) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return {errno, std::generic_category()};
+    auto fd = platform::open_file(file, platform::OpenMode::write_truncate);
+    if (!fd) return fd.error();
     std::error_code ec;
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ec = {errno, std::generic_category()};
-            break;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    if (::close(fd) != 0 && !ec) ec = {errno, std::generic_category()};
+    if (auto written = platform::write_all(fd->get(), bytes); !written) ec = written.error();
+    // Closed after a failed write too: its own failure is reported only when the write went well.
+    if (auto closed = platform::close_file(*fd); !closed && !ec) ec = closed.error();
     return ec;
 }
 

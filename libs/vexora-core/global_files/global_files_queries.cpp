@@ -1,7 +1,6 @@
 #include "vexora-core/global_files/global_files_queries.hpp"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +8,8 @@
 #include <system_error>
 
 #include "platform/atomic_file.hpp"
+#include "platform/file_names.hpp"
+#include "platform/process_id.hpp"
 #include "vexora-core/core/clock.hpp"
 #include "vexora-core/global_files/global_files_config.hpp"
 #include "vexora-core/global_files/global_links.hpp"
@@ -38,8 +39,8 @@ struct ProbePaths {
 
 ProbePaths probe_paths(const path& data_dir) {
     ProbePaths p;
-    p.folder =
-        global_files_dir(data_dir) / fmt::format(".symlink-probe-{}-{}", ::getpid(), unix_millis());
+    p.folder = global_files_dir(data_dir) /
+               fmt::format(".symlink-probe-{}-{}", platform::current_process_id(), unix_millis());
     p.target_file = p.folder / "target-file";
     p.target_directory = p.folder / "target-directory";
     p.file_link = p.folder / "file-link";
@@ -65,7 +66,7 @@ void remove_probe(const ProbePaths& p) {
     for (const fs::path& link : {p.file_link, p.directory_link}) {
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(link, ec))) continue;
-        if (::unlink(link.c_str()) != 0) ::rmdir(link.c_str());
+        if (!platform::remove_file(link)) (void)platform::remove_folder(link);
     }
     std::error_code ec;
     if (fs::is_directory(fs::symlink_status(p.folder, ec))) fs::remove_all(p.folder, ec);

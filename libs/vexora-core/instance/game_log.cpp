@@ -1,17 +1,14 @@
 #include "vexora-core/instance/game_log.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <expected>
 #include <optional>
 #include <system_error>
 #include <vector>
 
 #include "json/text_reader.hpp"
+#include "platform/file_info.hpp"
+#include "platform/file_io.hpp"
 #include "platform/read_at.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
@@ -23,10 +20,10 @@ namespace {
 // Last written before `since`, in milliseconds since the epoch; a file that cannot be looked
 // at counts as missing, so as older.
 bool older_than(const path& file, std::int64_t since) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return true;
+    const auto info = platform::path_info(file, platform::Links::follow);
+    if (!info) return true;
     const std::int64_t written =
-        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        info->modified.seconds * 1000 + info->modified.nanoseconds / 1000000;
     return written < since;
 }
 
@@ -39,22 +36,12 @@ std::optional<path> log_path(const path& data_dir, std::string_view id,
     return latest;
 }
 
-// Closes the descriptor on every way out.
-struct Fd {
-    int fd;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-std::error_code last_error() { return {errno, std::system_category()}; }
-
 // What a read takes at a time when it cannot size its buffer at once.
 constexpr std::size_t kBlock = std::size_t{64} << 10;
 
 std::uint64_t length_of(int fd) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    const auto info = platform::file_info(fd);
+    return info ? info->size : 0;
 }
 
 // Up to `limit` bytes from the current position, in a buffer sized once for the `expected`
@@ -68,13 +55,10 @@ std::expected<std::string, std::error_code> read_up_to(int fd, std::size_t expec
             if (have >= limit) break;
             out.resize(std::min(limit, have + kBlock));
         }
-        ssize_t n = ::read(fd, out.data() + have, out.size() - have);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(last_error());
-        }
-        have += static_cast<std::size_t>(n);
+        const auto n = platform::read_some(fd, out.data() + have, out.size() - have);
+        if (!n) return std::unexpected(n.error());
+        if (*n == 0) break;
+        have += *n;
     }
     out.resize(have);
     return out;
@@ -119,8 +103,8 @@ std::expected<Span, SpanFault> read_span(int fd, std::uint64_t from, std::uint64
     const bool cut = length - from > kLogWindow;
     // One byte before the window tells whether the window itself begins a line.
     const std::uint64_t at = cut ? length - kLogWindow - 1 : from;
-    if (::lseek(fd, static_cast<off_t>(at), SEEK_SET) < 0)
-        return std::unexpected(SpanFault{true, last_error()});
+    if (auto moved = platform::seek_to(fd, at); !moved)
+        return std::unexpected(SpanFault{true, moved.error()});
     auto bytes = cut ? read_up_to(fd, kLogWindow + 1, kLogWindow + 1)
                      : read_up_to(fd, length - from, kLogWindow);
     if (!bytes) return std::unexpected(SpanFault{false, bytes.error()});
@@ -198,9 +182,9 @@ void drop_begun_character(Span& span) { span.bytes.resize(utf8_whole_length(span
 }  // namespace
 
 CoreResult<LogText> read_log_text(const path& file) {
-    Fd f{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (f.fd < 0) return std::unexpected(CoreError::io(file, last_error()));
-    auto span = read_span(f.fd, 0, length_of(f.fd));
+    auto f = platform::open_file(file, platform::OpenMode::read);
+    if (!f) return std::unexpected(CoreError::io(file, f.error()));
+    auto span = read_span(f->get(), 0, length_of(f->get()));
     if (!span) return std::unexpected(CoreError::io(file, span.error().code));
     drop_begun_character(*span);
     if (!json::valid_utf8(span->bytes))
@@ -221,13 +205,15 @@ std::string read_log(const path& data_dir, std::string_view instance_id,
 LogTail tail_log(const path& data_dir, std::string_view instance_id, std::uint64_t offset,
                  std::optional<std::int64_t> since, std::optional<std::uint64_t> lines) {
     auto file = log_path(data_dir, instance_id, since);
-    Fd f{file ? ::open(file->c_str(), O_RDONLY | O_CLOEXEC) : -1};
-    if (f.fd < 0) return {{}, 0, offset != 0};
+    if (!file) return {{}, 0, offset != 0};
+    auto opened = platform::open_file(*file, platform::OpenMode::read);
+    if (!opened) return {{}, 0, offset != 0};
+    const int fd = opened->get();
 
-    const std::uint64_t length = length_of(f.fd);
+    const std::uint64_t length = length_of(fd);
     const bool shorter = offset > length;
     const std::uint64_t from = shorter ? 0 : offset;
-    auto span = lines ? read_last_lines(f.fd, from, length, *lines) : read_span(f.fd, from, length);
+    auto span = lines ? read_last_lines(fd, from, length, *lines) : read_span(fd, from, length);
     if (!span) {
         if (span.error().positioning) return {{}, length, true};
         // A failed read answers nothing new, so the next call reads the same bytes again.
@@ -240,7 +226,7 @@ LogTail tail_log(const path& data_dir, std::string_view instance_id, std::uint64
     // What the caller holds does not run on into what was left out: it starts again from there.
     LogTail tail{std::move(content), next, shorter || (span->cut && offset != 0)};
     if ((offset != 0 && !tail.reset) || length <= kLogWindow) return tail;
-    tail.start = span->windowed ? span->start : window_start(f.fd, length).value_or(span->start);
+    tail.start = span->windowed ? span->start : window_start(fd, length).value_or(span->start);
     tail.path = display_path(*file);
     return tail;
 }

@@ -1,20 +1,17 @@
 #include "vexora-core/launch/game_process.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/file_io.hpp"
 #include "platform/pipe.hpp"
 #include "vexora-core/core/data_dir.hpp"
 
@@ -29,13 +26,7 @@ public:
     void write(const char* data, std::size_t size) {
         std::lock_guard lock(file_mutex_);
         if (file_.get() < 0) return;
-        while (size > 0) {
-            const ssize_t written = ::write(file_.get(), data, size);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) return;
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
+        (void)platform::write_all(file_.get(), std::string_view(data, size));
     }
 
     void copier_started() {
@@ -106,20 +97,19 @@ bool wait_for_output(const GameProcess& game, std::chrono::milliseconds limit) {
 }
 
 std::shared_ptr<GameOutput> open_game_output(const std::filesystem::path& log_file) {
-    platform::UniqueFd file(
-        ::open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    auto file = platform::open_file(log_file, platform::OpenMode::write_truncate, {.mode = 0600});
+    if (!file) return std::make_shared<GameOutput>(platform::UniqueFd(-1));
     // An earlier run's log with wider permissions is narrowed as well.
-    if (file.get() >= 0) (void)::fchmod(file.get(), 0600);
-    return std::make_shared<GameOutput>(std::move(file));
+    (void)platform::set_permissions(file->get(), 0600);
+    return std::make_shared<GameOutput>(std::move(*file));
 }
 
 void write_game_output_log(platform::UniqueFd pipe, const std::shared_ptr<GameOutput>& output) {
     char buffer[8192];
     for (;;) {
-        const ssize_t got = ::read(pipe.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return;
-        if (output) output->write(buffer, static_cast<std::size_t>(got));
+        const auto got = platform::read_some(pipe.get(), buffer, sizeof buffer);
+        if (!got || *got == 0) return;
+        if (output) output->write(buffer, *got);
     }
 }
 

@@ -1,16 +1,12 @@
 #include "vexora-core/modpack/game_files.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
 #include "modplatform/client/hash_hex.hpp"
+#include "platform/file_io.hpp"
 #include "platform/path_join.hpp"
 #include "platform/staged_file.hpp"
-#include "platform/unique_fd.hpp"
 
 namespace vexora {
 
@@ -31,19 +27,18 @@ std::optional<std::pair<std::string, bool>> file_digest(const std::filesystem::p
                                                         mossbell::DigestKind kind) {
     std::error_code code;
     if (!std::filesystem::is_regular_file(file, code)) return std::nullopt;
-    platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return std::nullopt;
+    auto fd = platform::open_file(file, platform::OpenMode::read);
+    if (!fd) return std::nullopt;
     mossbell::DigestSet digests({}, {kind}, kind == mossbell::DigestKind::Sha1);
     if (!digests.ok()) return std::nullopt;
     std::vector<char> buffer(64 * 1024);
     bool empty = true;
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
+        const auto n = platform::read_some(fd->get(), buffer.data(), buffer.size());
+        if (!n) return std::nullopt;
+        if (*n == 0) break;
         empty = false;
-        digests.update(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        digests.update(std::string_view(buffer.data(), *n));
     }
     digests.finish();
     return std::pair{digest_hex(digests, kind), empty};

@@ -1,7 +1,6 @@
 #include "vexora-core/modpack/instance_install.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
@@ -13,6 +12,8 @@
 
 #include "modplatform/client/http_client.hpp"
 #include "mossbell/download/engine.hpp"
+#include "platform/file_info.hpp"
+#include "platform/file_io.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -102,8 +103,8 @@ CoreResult<PackBytes> download_modpack_archive(
     // after the check is never the one read.
     if (std::FILE* raw = std::fopen(cache.c_str(), "rbe")) {
         std::shared_ptr<std::FILE> opened(raw, &std::fclose);
-        struct stat info {};
-        if (::fstat(::fileno(raw), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        const auto info = platform::file_info(platform::descriptor_of(raw));
+        if (info && info->kind == platform::FileKind::regular && info->size > 0) {
             if (auto matches = mossbell::file_matches(raw, std::nullopt, std::nullopt, digests);
                 matches && *matches)
                 return PackBytes::of_open_file(std::move(opened));

@@ -1,7 +1,5 @@
 #include "vexora-core/modpack/modpack_preview.hpp"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <system_error>
 #include <utility>
@@ -9,6 +7,7 @@
 #include "modplatform/curseforge/curseforge_client.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
 #include "modplatform/provider_ops/provider_ops.hpp"
+#include "platform/file_names.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/packwiz_error.hpp"
 #include "vexora-core/modpack/instance_install.hpp"
@@ -47,7 +46,7 @@ void prune_modpack_cache_older_than_day(const std::filesystem::path& cache_dir,
         const auto written = std::filesystem::last_write_time(it->path(), ignored);
         if (ignored || written >= cutoff) continue;
         // unlink, not remove: an old folder in the cache is left alone.
-        (void)::unlink(it->path().c_str());
+        (void)platform::remove_file(it->path());
     }
 }
 

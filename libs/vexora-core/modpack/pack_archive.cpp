@@ -2,11 +2,8 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,13 +12,16 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/file_info.hpp"
+#include "platform/file_io.hpp"
+#include "platform/read_at.hpp"
 #include "vexora-core/core/text.hpp"
 
 namespace vexora {
 
 struct PackBytes::Source {
     std::string bytes;                // in memory, when there is no file
-    std::shared_ptr<std::FILE> file;  // read at its descriptor with pread, never through stdio
+    std::shared_ptr<std::FILE> file;  // read at its descriptor by position, never through stdio
     std::uint64_t size = 0;           // of the file
 };
 
@@ -56,8 +56,8 @@ std::string archive_text(archive* a) {
     return text ? text : "unknown archive error";
 }
 
-// Where a reader of a file stands. pread leaves the descriptor's own offset alone, so that
-// readers of the same file on several threads never move each other.
+// Where a reader of a file stands. Positioned reads leave the descriptor's own offset alone, so
+// that readers of the same file on several threads never move each other.
 struct FileCursor {
     int fd = -1;
     std::uint64_t size = 0;
@@ -69,19 +69,14 @@ la_ssize_t read_file_piece(archive* a, void* data, const void** out) {
     auto* cursor = static_cast<FileCursor*>(data);
     const std::size_t want = static_cast<std::size_t>(
         std::min<std::uint64_t>(kPiece, cursor->size - std::min(cursor->at, cursor->size)));
-    for (;;) {
-        const ssize_t n =
-            ::pread(cursor->fd, cursor->buffer.data(), want, static_cast<off_t>(cursor->at));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            archive_set_error(a, errno, "%s",
-                              std::error_code(errno, std::generic_category()).message().c_str());
-            return -1;
-        }
-        cursor->at += static_cast<std::uint64_t>(n);
-        *out = cursor->buffer.data();
-        return n;
+    const auto n = platform::read_at(cursor->fd, cursor->buffer.data(), want, cursor->at);
+    if (!n) {
+        archive_set_error(a, n.error().value(), "%s", n.error().message().c_str());
+        return -1;
     }
+    cursor->at += *n;
+    *out = cursor->buffer.data();
+    return static_cast<la_ssize_t>(*n);
 }
 
 la_int64_t seek_file(archive*, void* data, la_int64_t offset, int whence) {
@@ -126,7 +121,7 @@ std::expected<Reader, std::string> open_reader(const PackBytes::Source& source) 
         return reader;
     }
     reader.cursor = std::make_unique<FileCursor>();
-    reader.cursor->fd = ::fileno(source.file.get());
+    reader.cursor->fd = platform::descriptor_of(source.file.get());
     reader.cursor->size = source.size;
     if (archive_read_set_read_callback(a, read_file_piece) != ARCHIVE_OK ||
         archive_read_set_seek_callback(a, seek_file) != ARCHIVE_OK ||
@@ -153,8 +148,9 @@ bool is_empty_zip(const PackBytes::Source& source) {
     if (!source.file) return is_empty_zip(source.bytes);
     if (source.size < 22 || source.size > 22 + 0xFFFF) return false;
     std::string bytes(static_cast<std::size_t>(source.size), '\0');
-    const ssize_t n = ::pread(::fileno(source.file.get()), bytes.data(), bytes.size(), 0);
-    return n == static_cast<ssize_t>(bytes.size()) && is_empty_zip(bytes);
+    const auto n = platform::read_at(platform::descriptor_of(source.file.get()), bytes.data(),
+                                     bytes.size(), 0);
+    return n && *n == bytes.size() && is_empty_zip(bytes);
 }
 
 std::string entry_name(archive_entry* entry) {
@@ -193,14 +189,9 @@ ReadAt read_at(const PackBytes::Source& source) {
             std::copy_n(source.bytes.data() + at, out.size(), out.data());
             return true;
         }
-        for (std::size_t have = 0; have < out.size();) {
-            const ssize_t n = ::pread(::fileno(source.file.get()), out.data() + have,
-                                      out.size() - have, static_cast<off_t>(at + have));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            have += static_cast<std::size_t>(n);
-        }
-        return true;
+        const auto n = platform::read_at(platform::descriptor_of(source.file.get()), out.data(),
+                                         out.size(), at);
+        return n && *n == out.size();
     };
 }
 
@@ -213,20 +204,21 @@ CoreResult<PackBytes> PackBytes::open_file(const std::filesystem::path& file) {
     std::FILE* raw = std::fopen(file.c_str(), "rbe");
     if (raw == nullptr) return failed(errno);
     std::shared_ptr<std::FILE> opened(raw, &std::fclose);
-    struct stat info {};
-    if (::fstat(::fileno(opened.get()), &info) != 0) return failed(errno);
-    if (S_ISDIR(info.st_mode)) return failed(EISDIR);
+    const auto info = platform::file_info(platform::descriptor_of(opened.get()));
+    if (!info) return std::unexpected(CoreError::io(file, info.error()));
+    if (info->kind == platform::FileKind::directory) return failed(EISDIR);
     auto source = std::make_shared<Source>();
     source->file = std::move(opened);
-    source->size = static_cast<std::uint64_t>(info.st_size);
+    source->size = info->size;
     return PackBytes(std::move(source));
 }
 
 PackBytes PackBytes::of_open_file(std::shared_ptr<std::FILE> file) {
     auto source = std::make_shared<Source>();
-    struct stat info {};
-    if (file && ::fstat(::fileno(file.get()), &info) == 0)
-        source->size = static_cast<std::uint64_t>(info.st_size);
+    if (file) {
+        if (const auto info = platform::file_info(platform::descriptor_of(file.get())))
+            source->size = info->size;
+    }
     source->file = std::move(file);
     return PackBytes(std::move(source));
 }

@@ -1,17 +1,13 @@
 #include "vexora-core/schematic/schematic_add.hpp"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <system_error>
 
 #include "platform/atomic_file.hpp"
+#include "platform/file_io.hpp"
+#include "platform/file_names.hpp"
 #include "platform/path_join.hpp"
-#include "platform/unique_fd.hpp"
 #include "vexora-core/content/installed_content.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/downloads_placement.hpp"
@@ -27,8 +23,6 @@ namespace {
 
 constexpr std::string_view kMarker = "-converted-from-";
 
-std::error_code last_error() { return {errno, std::generic_category()}; }
-
 // The raw text after the name's last "." (letter case kept), by the stem's rule.
 std::optional<std::string_view> raw_extension(std::string_view file_name) {
     const auto dot = file_name.rfind('.');
@@ -42,19 +36,16 @@ bool exists_here(const fs::path& path) {
     return !code && status.type() != fs::file_type::not_found;
 }
 
-// 0, or -1 with errno EEXIST when the name is taken. A file system without RENAME_NOREPLACE
-// gets the same guarantee from a hard link.
-int place_no_replace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    if (::link(from.c_str(), to.c_str()) != 0) return -1;
-    ::unlink(from.c_str());
-    return 0;
-}
-
-void sync_folder(const fs::path& folder) {
-    platform::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) ::fsync(fd.get());
+// Fails with file_exists when the name is taken. A file system without RENAME_NOREPLACE gets
+// the same guarantee from a hard link.
+std::expected<void, std::error_code> place_no_replace(const fs::path& from, const fs::path& to) {
+    auto renamed = platform::rename_no_replace(from, to);
+    if (renamed || (renamed.error() != std::errc::invalid_argument &&
+                    renamed.error() != std::errc::function_not_supported))
+        return renamed;
+    auto linked = platform::hard_link(from, to);
+    if (linked) (void)platform::remove_file(from);
+    return linked;
 }
 
 // A fresh temporary file beside `wanted` holding the bytes, synced; its path.
@@ -64,26 +55,17 @@ std::expected<fs::path, std::error_code> write_temporary(const fs::path& wanted,
     const std::string name = wanted.filename().native();
     for (;;) {
         fs::path temp = temporary_beside(folder, name);
-        platform::UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-        if (fd.get() < 0) {
-            if (errno == EEXIST) continue;
-            return std::unexpected(last_error());
+        auto fd = platform::open_file(temp, platform::OpenMode::write_new);
+        if (!fd) {
+            if (fd.error() == std::errc::file_exists) continue;
+            return std::unexpected(fd.error());
         }
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                const auto code = last_error();
-                ::unlink(temp.c_str());
-                return std::unexpected(code);
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (::fsync(fd.get()) != 0 || !fd.close()) {
-            const auto code = last_error();
-            ::unlink(temp.c_str());
-            return std::unexpected(code);
+        auto written = platform::write_all(fd->get(), bytes);
+        if (written) written = platform::sync(fd->get());
+        if (written) written = platform::close_file(*fd);
+        if (!written) {
+            (void)platform::remove_file(temp);
+            return std::unexpected(written.error());
         }
         return temp;
     }
@@ -137,19 +119,20 @@ CoreResult<fs::path> store_new_schematic(const fs::path& wanted, std::string_vie
     fs::path target = unique_schematic_path(wanted);
     // Another writer may take the free name between the look and the placing; bounded so that
     // a name that looks free but cannot be placed never loops for ever.
+    std::expected<void, std::error_code> placed;
     for (int attempt = 0; attempt < 10000; ++attempt) {
-        if (place_no_replace(*temp, target) == 0) {
-            sync_folder(wanted.parent_path());
+        placed = place_no_replace(*temp, target);
+        if (placed) {
+            (void)platform::sync_folder(wanted.parent_path());
             return target;
         }
-        if (errno != EEXIST) break;
+        if (placed.error() != std::errc::file_exists) break;
         fs::path next = unique_schematic_path(wanted);
         if (next == target) break;
         target = std::move(next);
     }
-    const auto code = last_error();
-    ::unlink(temp->c_str());
-    return std::unexpected(CoreError::io(target, code));
+    (void)platform::remove_file(*temp);
+    return std::unexpected(CoreError::io(target, placed.error()));
 }
 
 CoreResult<std::string> add_schematic_file(

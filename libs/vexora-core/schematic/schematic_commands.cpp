@@ -1,17 +1,16 @@
 #include "vexora-core/schematic/schematic_commands.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <system_error>
 #include <utility>
 
 #include "json/codec.hpp"
 #include "json/writer.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/file_info.hpp"
+#include "platform/file_names.hpp"
 #include "vexora-core/content/installed_content.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/instance/context.hpp"
@@ -92,8 +91,8 @@ std::optional<fs::path> accepting_folder(const InstanceView& view, const fs::pat
     return std::nullopt;
 }
 
-std::uint64_t milliseconds_since_epoch(const struct timespec& time) {
-    const std::int64_t ms = static_cast<std::int64_t>(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+std::uint64_t milliseconds_since_epoch(const platform::FileTime& time) {
+    const std::int64_t ms = time.seconds * 1000 + time.nanoseconds / 1000000;
     return ms > 0 ? static_cast<std::uint64_t>(ms) : 0;
 }
 
@@ -170,9 +169,9 @@ CoreResult<void> run_remove_schematic(const CoreContext& core, std::string_view 
 
     // unlink, not remove: a folder that carries a schematic name is refused, never deleted.
     const fs::path target = real_parent / path.filename();
-    if (::unlink(target.c_str()) != 0 && errno != ENOENT)
-        return std::unexpected(
-            CoreError::io(path, std::error_code(errno, std::generic_category())));
+    if (auto removed = platform::remove_file(target);
+        !removed && removed.error() != std::errc::no_such_file_or_directory)
+        return std::unexpected(CoreError::io(path, removed.error()));
 
     auto index = schematics_index_path(core.data_dir, instance_id);
     if (!index) return std::unexpected(index.error());
@@ -305,11 +304,10 @@ std::vector<SchematicDownloadFile> run_scan_schematic_downloads(
             const auto extension = scan_extension(name);
             // Lowering keeps every non-ASCII byte, so only valid ASCII text can match.
             if (!extension || !is_schematic_format(lower_format_name(*extension))) continue;
-            struct stat info {};
-            if (::lstat(entry.c_str(), &info) != 0) continue;
+            const auto info = platform::path_info(entry, platform::Links::no_follow);
+            if (!info) continue;
             found.push_back({schematic_path_text(entry.filename()), schematic_path_text(entry),
-                             static_cast<std::uint64_t>(info.st_size),
-                             milliseconds_since_epoch(info.st_mtim)});
+                             info->size, milliseconds_since_epoch(info->modified)});
         }
         // A folder that fails part-way through keeps what was read of it.
     }

@@ -1,14 +1,13 @@
 #include "vexora-core/screenshots/screenshot_thumb.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <system_error>
 
 #include "platform/atomic_file.hpp"
+#include "platform/file_info.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/screenshots/siphash.hpp"
 #include "vexora-core/screenshots/stb_codecs.hpp"
@@ -23,10 +22,6 @@ constexpr int kJpegQuality = 82;
 
 void append_le(std::string& out, std::uint64_t value) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-std::string system_text(int error) {
-    return std::error_code(error, std::generic_category()).message();
 }
 
 int scaled(int side, double r) { return std::max(1, static_cast<int>(std::round(side * r))); }
@@ -48,17 +43,14 @@ std::string thumbnail_file_name(std::uint64_t key, bool large) {
 
 std::expected<std::string, std::string> screenshot_thumb_work(
     const std::filesystem::path& thumbnails_dir, const std::string& screenshot, bool large) {
-    struct stat info {};
-    if (::stat(screenshot.c_str(), &info) != 0) return std::unexpected(system_text(errno));
+    const auto info = platform::path_info(screenshot, platform::Links::follow);
+    if (!info) return std::unexpected(info.error().message());
     const auto thumbnail =
         thumbnails_dir /
-        thumbnail_file_name(thumbnail_key(screenshot, info.st_mtim.tv_sec,
-                                          static_cast<std::uint64_t>(info.st_size)),
-                            large);
+        thumbnail_file_name(thumbnail_key(screenshot, info->modified.seconds, info->size), large);
     // Reuse answers whatever stands under the name; thumbnails are only ever moved into place
     // whole, so nothing half-written can be found here.
-    struct stat existing {};
-    if (::lstat(thumbnail.c_str(), &existing) == 0) return display_path(thumbnail);
+    if (platform::path_info(thumbnail, platform::Links::no_follow)) return display_path(thumbnail);
 
     std::error_code ec;
     std::filesystem::create_directories(thumbnails_dir, ec);

@@ -1,7 +1,6 @@
 #include "vexora-core/world/datapacks.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <system_error>
@@ -12,6 +11,7 @@
 #include "ordering/stable_sort.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/endpoints.hpp"
+#include "platform/file_info.hpp"
 #include "platform/unicode_case.hpp"
 #include "platform/unicode_space.hpp"
 #include "vexora-core/content/content_clients.hpp"
@@ -61,9 +61,8 @@ DatapackEntry entry_of(const fs::directory_entry& entry, const std::string& file
         row.size_bytes = directory_size(entry.path());
     } else {
         // The listing's own size: a link reports itself, not its target.
-        struct stat st {};
-        if (::lstat(entry.path().c_str(), &st) == 0 && st.st_size > 0)
-            row.size_bytes = static_cast<std::uint64_t>(st.st_size);
+        const auto info = platform::path_info(entry.path(), platform::Links::no_follow);
+        if (info && info->size > 0) row.size_bytes = info->size;
     }
     const TrackedDatapack* match = nullptr;
     if (records) {

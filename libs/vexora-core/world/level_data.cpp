@@ -1,7 +1,5 @@
 #include "vexora-core/world/level_data.hpp"
 
-#include <sys/stat.h>
-
 #include <expected>
 #include <fstream>
 #include <functional>
@@ -10,6 +8,7 @@
 
 #include "nbt/cursor.hpp"
 #include "nbt/gunzip.hpp"
+#include "platform/file_info.hpp"
 
 namespace vexora {
 
@@ -128,9 +127,9 @@ Read<LevelData> read_root(std::string_view raw) {
 
 // The whole file, or nothing when it cannot be read or passes the cap.
 std::optional<std::string> read_capped(const std::filesystem::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxLevelDatBytes) return std::nullopt;
+    const auto info = platform::path_info(file, platform::Links::follow);
+    if (!info || info->kind != platform::FileKind::regular) return std::nullopt;
+    if (info->size > kMaxLevelDatBytes) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes;

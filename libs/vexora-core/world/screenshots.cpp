@@ -1,16 +1,14 @@
 #include "vexora-core/world/screenshots.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <system_error>
 
 #include "ordering/stable_sort.hpp"
+#include "platform/file_info.hpp"
+#include "platform/file_names.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -40,16 +38,16 @@ void add_instance_screenshots(const fs::path& data_dir, const std::string& id,
     fs::directory_iterator it(*game / "screenshots", ec);
     if (!ec) {
         for (; it != fs::directory_iterator(); it.increment(ec)) {
-            struct stat followed {};
-            if (::stat(it->path().c_str(), &followed) != 0 || S_ISDIR(followed.st_mode)) continue;
+            const auto followed = platform::path_info(it->path(), platform::Links::follow);
+            if (!followed || followed->kind == platform::FileKind::directory) continue;
             std::string name = utf8_lossy(it->path().filename().native());
             if (!is_picture_name(name)) continue;
             // Size and time are the entry's own, as the listing reports them.
-            struct stat own {};
-            if (::lstat(it->path().c_str(), &own) != 0) continue;
+            const auto own = platform::path_info(it->path(), platform::Links::no_follow);
+            if (!own) continue;
             out.push_back({name, display_path(it->path()),
-                           static_cast<std::uint64_t>(modified_millis(own)),
-                           static_cast<std::uint64_t>(own.st_size), id, false});
+                           static_cast<std::uint64_t>(modified_millis(*own)), own->size, id,
+                           false});
         }
     }
     Stars stars = load_stars(data_dir, id);
@@ -83,10 +81,9 @@ std::expected<void, std::string> delete_screenshot(const fs::path& data_dir,
     if (!game) return std::unexpected(game.error().message());
     fs::path file = *game / "screenshots" / fs::path(std::string(name));
     // unlink, not remove: a folder of that name fails as it would for a file removal.
-    if (::unlink(file.c_str()) != 0) {
-        int code = errno;
-        return std::unexpected(fmt::format("{} (os error {})", std::strerror(code), code));
-    }
+    if (auto removed = platform::remove_file(file); !removed)
+        return std::unexpected(
+            fmt::format("{} (os error {})", removed.error().message(), removed.error().value()));
     return {};
 }
 

@@ -2,23 +2,20 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <system_error>
 
 #include "ordering/stable_sort.hpp"
-#include "platform/unique_fd.hpp"
+#include "platform/file_info.hpp"
+#include "platform/file_io.hpp"
+#include "platform/local_time.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/downloads_placement.hpp"
 #include "vexora-core/core/text.hpp"
@@ -49,9 +46,9 @@ std::string archive_text(archive* a) {
 // libarchive writes DOS fields in local time; handing it the time one zone offset earlier
 // makes them show `utc` as UTC.
 std::time_t shifted_for_local_zone(std::time_t utc) {
-    std::tm local{};
-    if (localtime_r(&utc, &local) == nullptr) return utc;
-    return utc - local.tm_gmtoff;
+    const auto local = platform::local_time(utc);
+    if (!local) return utc;
+    return utc - local->utc_offset_seconds;
 }
 
 class WorldZipper {
@@ -106,11 +103,11 @@ private:
 
     // A file that cannot be opened (held by the running game) is left out without a word.
     CoreResult<void> add_file(const path& file) {
-        platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-        if (fd.get() < 0) return {};
-        struct stat st {};
-        if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-        auto size = static_cast<std::uint64_t>(st.st_size);
+        auto fd = platform::open_file(file, platform::OpenMode::read, {.no_follow = true});
+        if (!fd) return {};
+        const auto info = platform::file_info(fd->get());
+        if (!info || info->kind != platform::FileKind::regular) return {};
+        const std::uint64_t size = info->size;
 
         std::unique_ptr<archive_entry, EntryDeleter> entry(archive_entry_new());
         std::string name = utf8_lossy(file.lexically_relative(saves_).native());
@@ -125,11 +122,10 @@ private:
 
         std::array<char, 64 * 1024> buffer{};
         for (;;) {
-            ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return fail("zip write: ", std::strerror(errno));
-            if (got == 0) break;
-            if (archive_write_data(zip_.get(), buffer.data(), static_cast<std::size_t>(got)) < 0)
+            const auto got = platform::read_some(fd->get(), buffer.data(), buffer.size());
+            if (!got) return fail("zip write: ", got.error().message());
+            if (*got == 0) break;
+            if (archive_write_data(zip_.get(), buffer.data(), *got) < 0)
                 return fail("zip write: ", archive_text(zip_.get()));
         }
         if (archive_write_finish_entry(zip_.get()) != ARCHIVE_OK)
@@ -192,12 +188,10 @@ CoreResult<void> zip_world_folder(const path& saves, std::string_view world, con
 
 CoreResult<std::string> backup_file_name(std::string_view world,
                                          std::chrono::system_clock::time_point now) {
-    std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    if (localtime_r(&t, &local) == nullptr)
-        return std::unexpected(CoreError::other("No such local time"));
+    const auto local = platform::local_time(std::chrono::system_clock::to_time_t(now));
+    if (!local) return std::unexpected(CoreError::other("No such local time"));
     std::array<char, 32> text{};
-    std::size_t n = std::strftime(text.data(), text.size(), "%Y-%m-%d_%H-%M-%S", &local);
+    std::size_t n = std::strftime(text.data(), text.size(), "%Y-%m-%d_%H-%M-%S", &local->fields);
     if (n == 0) return std::unexpected(CoreError::other("No such local time"));
     return fmt::format("{}_{}.zip", world, std::string_view(text.data(), n));
 }
@@ -285,9 +279,9 @@ std::vector<WorldBackupEntry> list_world_backups(const path& data_dir,
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         std::string name = it->path().filename().native();
         if (utf8_lossy(name) != name || !ends_with_zip(name)) continue;
-        struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0) continue;
-        rows.push_back({name, static_cast<std::uint64_t>(st.st_size), modified_millis(st)});
+        const auto info = platform::path_info(it->path(), platform::Links::no_follow);
+        if (!info) continue;
+        rows.push_back({name, info->size, modified_millis(*info)});
     }
     ordering::stable_sort(rows, std::greater<>{}, &WorldBackupEntry::modified);
     return rows;

@@ -1,15 +1,12 @@
 #include "vexora-core/world/worlds.hpp"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <memory>
 #include <system_error>
 
 #include "json/text_reader.hpp"
 #include "ordering/stable_sort.hpp"
+#include "platform/file_info.hpp"
+#include "platform/folder_listing.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/world/level_data.hpp"
 #include "vexora-core/world/stars.hpp"
@@ -20,47 +17,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-bool is_dot_or_dotdot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// Calls `each(dir_fd, name)` for the entries of `folder` in listing order; a failed read of
+// Calls `each(listing, entry)` for the entries of `folder` in listing order; a failed read of
 // the next entry ends the listing there, and a folder that cannot be listed has none.
 template <class F>
 void for_each_entry(const fs::path& folder, F&& each) {
-    DirHandle dir(opendir(folder.c_str()));
-    if (!dir) return;
-    int fd = dirfd(dir.get());
-    while (true) {
-        dirent* entry = readdir(dir.get());
-        if (entry == nullptr) break;
-        if (is_dot_or_dotdot(entry->d_name)) continue;
-        each(fd, entry->d_name);
-    }
+    auto listing = platform::FolderListing::open(folder);
+    if (!listing) return;
+    while (const auto entry = listing->next()) each(*listing, *entry);
 }
 
-bool stat_follow(const fs::path& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
+bool exists_following(const fs::path& p) {
+    return platform::path_info(p, platform::Links::follow).has_value();
+}
+
+bool is_folder_following(const fs::path& p) {
+    const auto info = platform::path_info(p, platform::Links::follow);
+    return info && info->kind == platform::FileKind::directory;
+}
 
 std::uint64_t count_datapacks(const fs::path& world) {
     std::uint64_t count = 0;
-    for_each_entry(world / "datapacks", [&](int, const char* name) {
-        std::string_view text(name);
-        if (text.front() != '.' && json::valid_utf8(text)) ++count;
-    });
+    for_each_entry(world / "datapacks",
+                   [&](const platform::FolderListing&, const platform::FolderEntry& entry) {
+                       if (entry.name.front() != '.' && json::valid_utf8(entry.name)) ++count;
+                   });
     return count;
 }
 
-std::optional<WorldEntry> world_row(const fs::path& saves, const char* name) {
-    fs::path folder = saves / name;
-    struct stat st {};
-    if (!stat_follow(folder, st) || !S_ISDIR(st.st_mode)) return std::nullopt;
-    if (!stat_follow(folder / "level.dat", st)) return std::nullopt;
-    std::string_view text(name);
+std::optional<WorldEntry> world_row(const fs::path& saves, std::string_view text) {
+    fs::path folder = saves / text;
+    if (!is_folder_following(folder)) return std::nullopt;
+    if (!exists_following(folder / "level.dat")) return std::nullopt;
     if (!json::valid_utf8(text)) return std::nullopt;
 
     WorldSummary summary = summarize_world(text, read_level_data(folder));
@@ -75,7 +62,7 @@ std::optional<WorldEntry> world_row(const fs::path& saves, const char* name) {
     row.seed = summary.seed;
     if (row.seed) row.seed_text = std::to_string(*row.seed);
     row.datapack_count = count_datapacks(folder);
-    row.icon = stat_follow(folder / "icon.png", st);
+    row.icon = exists_following(folder / "icon.png");
     row.size_bytes = directory_size(folder);
     return row;
 }
@@ -94,15 +81,15 @@ std::uint64_t directory_size(const fs::path& folder) {
     while (!stack.empty()) {
         fs::path current = std::move(stack.back());
         stack.pop_back();
-        for_each_entry(current, [&](int fd, const char* name) {
-            struct stat st {};
-            if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-            if (S_ISLNK(st.st_mode)) return;
-            if (S_ISDIR(st.st_mode)) {
-                stack.push_back(current / name);
+        for_each_entry(current, [&](const platform::FolderListing& listing,
+                                    const platform::FolderEntry& entry) {
+            const auto info = listing.info(entry, platform::Links::no_follow);
+            if (!info || info->kind == platform::FileKind::symlink) return;
+            if (info->kind == platform::FileKind::directory) {
+                stack.push_back(current / entry.name);
                 return;
             }
-            total += static_cast<std::uint64_t>(st.st_size);
+            total += info->size;
         });
     }
     return total;
@@ -110,8 +97,8 @@ std::uint64_t directory_size(const fs::path& folder) {
 
 std::vector<WorldEntry> scan_worlds(const fs::path& saves) {
     std::vector<WorldEntry> rows;
-    for_each_entry(saves, [&](int, const char* name) {
-        if (auto row = world_row(saves, name)) rows.push_back(std::move(*row));
+    for_each_entry(saves, [&](const platform::FolderListing&, const platform::FolderEntry& entry) {
+        if (auto row = world_row(saves, entry.name)) rows.push_back(std::move(*row));
     });
     ordering::stable_sort(rows, [](const WorldEntry& a, const WorldEntry& b) {
         return a.last_played > b.last_played;
@@ -136,8 +123,7 @@ std::optional<std::string> world_icon(const fs::path& data_dir, std::string_view
     auto saves = saves_dir(data_dir, instance_id);
     if (!saves || !is_safe_file_name(folder)) return std::nullopt;
     fs::path icon = *saves / folder / "icon.png";
-    struct stat st {};
-    if (!stat_follow(icon, st)) return std::nullopt;
+    if (!exists_following(icon)) return std::nullopt;
     return display_path(icon);
 }
 
@@ -148,15 +134,14 @@ CoreResult<void> delete_world(const fs::path& data_dir, std::string_view instanc
     if (!is_safe_file_name(folder))
         return std::unexpected(CoreError::modpack("invalid world folder"));
     fs::path world = *saves / folder;
-    struct stat own {};
-    if (::lstat(world.c_str(), &own) != 0) return {};
+    const auto own = platform::path_info(world, platform::Links::no_follow);
+    if (!own) return {};
     std::error_code ec;
-    if (S_ISLNK(own.st_mode)) {
+    if (own->kind == platform::FileKind::symlink) {
         // A shared world reached through a link: only this instance's link goes.
-        struct stat target {};
-        if (!stat_follow(world, target) || !S_ISDIR(target.st_mode)) return {};
+        if (!is_folder_following(world)) return {};
         fs::remove(world, ec);
-    } else if (S_ISDIR(own.st_mode)) {
+    } else if (own->kind == platform::FileKind::directory) {
         remove(world, ec);
     }
     if (ec) return std::unexpected(CoreError::io(world, ec));
