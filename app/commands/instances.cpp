@@ -1,6 +1,7 @@
 #include "app/commands/instances.hpp"
 
 #include "platform/endpoints.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/instance/branding.hpp"
 #include "vexora-core/instance/context.hpp"
 #include "vexora-core/instance/custom_instance.hpp"
@@ -49,7 +50,8 @@ Answer<void> set_active_instance_handler(const InstanceArgs& args, Services& ser
 Answer<std::string> import_instance_branding_handler(const ImportInstanceBrandingArgs& args,
                                                      Services& services) {
     const auto& [id, kind, src] = args;
-    return answer(vexora::import_instance_branding(data_dir(services), id, kind, src));
+    return answer(vexora::import_instance_branding(data_dir(services), id, kind,
+                                                   platform::path_from_text(src)));
 }
 
 Answer<std::string> read_log_handler(const ReadLogArgs& args, Services& services) {

@@ -5,6 +5,7 @@
 #include "app/frame/modpack_events.hpp"
 #include "modplatform/provider/provider.hpp"
 #include "platform/endpoints.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/modpack/manual_downloads.hpp"
 #include "vexora-core/modpack/modpack_preview.hpp"
 
@@ -36,7 +37,7 @@ Deferred<vexora::ModpackPreflight> preflight_modpack_file_handler(
     return [core = services.state.core, path = args.file_path,
             provider = modplatform::provider_of_source(args.source)]() {
         return answer(vexora::preflight_modpack_file(core, platform::load_endpoints(core.data_dir),
-                                                     path, provider));
+                                                     platform::path_from_text(path), provider));
     };
 }
 

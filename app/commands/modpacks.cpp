@@ -5,6 +5,7 @@
 
 #include "app/frame/modpack_workers.hpp"
 #include "modplatform/provider/provider.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/content/modpack_lock.hpp"
 
 namespace app {
@@ -21,7 +22,7 @@ vexora::PackChoices pack_choices(std::string name, std::optional<std::vector<std
     if (optional) choices.optional = std::move(*optional);
     if (manual)
         for (auto& [file_name, path] : *manual)
-            choices.manual.push_back({std::move(file_name), std::move(path)});
+            choices.manual.push_back({std::move(file_name), platform::path_from_text(path)});
     return choices;
 }
 

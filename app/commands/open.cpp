@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/opener.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 
 namespace app {
@@ -20,7 +21,7 @@ std::expected<void, std::string> open_path(const std::filesystem::path& target) 
     std::error_code ec;
     auto absolute = std::filesystem::absolute(target, ec);
     if (ec) return std::unexpected(vexora::CoreError::io(target, ec).message());
-    return platform::open_with_system(absolute.native());
+    return platform::open_with_system(platform::path_text(absolute));
 }
 
 // `sub` names a folder inside the game folder: relative, without steps up.
@@ -47,7 +48,7 @@ std::expected<void, std::string> open_in_explorer(const std::filesystem::path& f
 
 Answer<void> open_file_handler(const OpenFileArgs& args, Services&) {
     const auto& [path] = args;
-    return open_path(path);
+    return open_path(platform::path_from_text(path));
 }
 
 Answer<void> open_dir_handler(const OpenDirArgs& args, Services& services) {
@@ -55,7 +56,7 @@ Answer<void> open_dir_handler(const OpenDirArgs& args, Services& services) {
     auto folder = vexora::game_dir(services.state.core.data_dir, id);
     if (!folder) return fail(folder.error());
     if (sub && !sub->empty()) {
-        std::filesystem::path relative(*sub);
+        const std::filesystem::path relative = platform::path_from_text(*sub);
         if (!stays_inside(relative))
             return fail(fmt::format(
                 "refusing to open '{}': it must be a folder inside the game folder", *sub));
@@ -73,11 +74,11 @@ Answer<void> open_instance_dir_handler(const InstanceArgs& args, Services& servi
 
 Answer<void> reveal_path_handler(const RevealPathArgs& args, Services&) {
     const auto& [given] = args;
-    std::filesystem::path target(given);
+    std::filesystem::path target = platform::path_from_text(given);
     if (!target.empty()) {
         std::error_code ec;
         target = std::filesystem::absolute(target, ec);
-        if (ec) return fail(vexora::CoreError::io(given, ec).message());
+        if (ec) return fail(vexora::CoreError::io(platform::path_from_text(given), ec).message());
         // "a/b/" and "a/b/." name the folder b: its parent is a.
         while (target.has_relative_path() && (!target.has_filename() || target.filename() == "."))
             target = target.parent_path();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/path_text.hpp"
 #include "vexora-core/import/importable.hpp"
 #include "vexora-core/modpack/pack_detect.hpp"
 #include "vexora-core/modpack/pack_files.hpp"
@@ -22,14 +23,14 @@ Deferred<std::string> write_temp_pack_handler(const WriteTempPackArgs& args, Ser
 Deferred<vexora::DetectedPackFile> detect_pack_file_handler(const DetectPackFileArgs& args,
                                                             Services&) {
     return [path = args.path]() {
-        return answer(vexora::detect_pack_kind(std::filesystem::path(path)));
+        return answer(vexora::detect_pack_kind(platform::path_from_text(path)));
     };
 }
 
 Deferred<std::string> extract_packwiz_pack_handler(const ExtractPackwizPackArgs& args,
                                                    Services& services) {
     return [data_dir = services.state.core.data_dir, path = args.path]() {
-        return answer(vexora::extract_packwiz_pack(data_dir, std::filesystem::path(path)));
+        return answer(vexora::extract_packwiz_pack(data_dir, platform::path_from_text(path)));
     };
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/known_folders.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/core_error.hpp"
 
 namespace app {
@@ -132,7 +133,7 @@ std::expected<bool, std::string> take_back_link_default(const std::filesystem::p
     if (!entry) return std::unexpected(vexora::CoreError::io(entry_file, entry.error()).message());
     const auto exec = exec_value(*entry);
     if (!exec) return false;
-    const std::filesystem::path program = exec_program(*exec);
+    const std::filesystem::path program = platform::path_from_text(exec_program(*exec));
     // A bare name is found on PATH, which is not this entry's to answer for.
     if (!program.is_absolute()) return false;
     const bool there = std::filesystem::exists(program, ec);

@@ -8,6 +8,7 @@
 #include "app/frame/modpack_events.hpp"
 #include "app/frame/page_events.hpp"
 #include "platform/endpoints.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/instance/run_lock.hpp"
 
@@ -130,7 +131,7 @@ std::expected<void, std::string> spawn_install_file_worker(Services& services,
          file_path = std::move(file_path), provider,
          choices = std::move(choices)](Job& job) -> std::optional<JobEvent> {
             auto outcome = [&]() -> vexora::CoreResult<vexora::Instance> {
-                auto bytes = vexora::read_pack_file(file_path);
+                auto bytes = vexora::read_pack_file(platform::path_from_text(file_path));
                 if (!bytes) return std::unexpected(bytes.error());
                 vexora::PackChoices named = choices;
                 named.name = vexora::install_file_display_name(choices.name, file_path);

@@ -14,6 +14,7 @@
 #include "mossbell/msa/database.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/known_folders.hpp"
+#include "platform/path_text.hpp"
 #include "platform/process.hpp"
 #include "platform/staged_file.hpp"
 #include "platform/unicode_case.hpp"
@@ -52,7 +53,7 @@ bool is_pack_file(const std::string& arg) {
     // The system's calls stop at a NUL, which would test another name.
     if (arg.find('\0') != std::string::npos) return false;
     std::error_code ec;
-    auto status = std::filesystem::status(arg, ec);
+    auto status = std::filesystem::status(platform::path_from_text(arg), ec);
     return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
@@ -84,7 +85,7 @@ Names data_folder_records(const std::filesystem::path& data_dir) {
     for (const auto& file :
          {vexora::settings_path(data_dir), vexora::accounts_path(data_dir),
           vexora::msa_accounts_path(data_dir), vexora::global_files_config_path(data_dir)})
-        out.insert(file.filename().string());
+        out.insert(platform::path_text(file.filename()));
     out.insert(mossbell::database_temp_stem(vexora::msa_accounts_path(data_dir)));
     return out;
 }
@@ -96,7 +97,7 @@ Names instance_records(const std::filesystem::path& data_dir, std::string_view i
                         &vexora::packwiz_state_path, &vexora::datapacks_index_path,
                         &vexora::instance_stars_path, &vexora::schematics_index_path,
                         &vexora::export_configs_path, &vexora::unsup_signing_path})
-        if (auto file = record(data_dir, id)) out.insert(file->filename().string());
+        if (auto file = record(data_dir, id)) out.insert(platform::path_text(file->filename()));
     return out;
 }
 
@@ -114,7 +115,7 @@ void remove_stale_writes(const std::filesystem::path& data_dir) {
          !ec && it != end; it.increment(ec)) {
         std::error_code kind;
         if (!it->is_directory(kind)) continue;
-        const std::string id = it->path().filename().string();
+        const std::string id = platform::path_text(it->path().filename());
         sweep(it->path(), instance_records(data_dir, id));
     }
 }
@@ -183,7 +184,7 @@ std::expected<void, std::string> setup_data(AppState& state, Workers& workers,
 }
 
 std::optional<std::string> desktop_exec_program(const std::filesystem::path& executable) {
-    const std::string& raw = executable.native();
+    const std::string raw = platform::path_text(executable);
     if (raw.empty() || !json::valid_utf8(raw)) return std::nullopt;
     // Inside double quotes, '"', '`', '$' and '\' take a backslash; the value's own escaping
     // then doubles every backslash, and '%' is doubled for the field codes.
@@ -241,7 +242,7 @@ std::expected<void, std::string> register_link_scheme(const std::filesystem::pat
         return std::unexpected(vexora::CoreError::io(file, written.error()).message());
 
     run_helper({"xdg-mime", "default", std::string(kDesktopFile), std::string(kMimeType)});
-    run_helper({"update-desktop-database", folder.string()});
+    run_helper({"update-desktop-database", platform::path_text(folder)});
     return {};
 }
 

@@ -7,6 +7,7 @@
 
 #include "mossbell/download/engine.hpp"
 #include "platform/endpoints.hpp"
+#include "platform/path_text.hpp"
 
 namespace java {
 namespace {
@@ -115,7 +116,7 @@ std::expected<void, std::string> fetch_archive(const platform::HttpClient& clien
     const std::uintmax_t bytes = std::filesystem::file_size(archive, error);
     std::string failure;
     if (error) {
-        failure = archive.string() + ": " + error.message();
+        failure = platform::path_text(archive) + ": " + error.message();
     } else if (bytes != package.size) {
         failure = fmt::format("Temurin package {} is {} bytes, Adoptium lists {}", package.name,
                               bytes, package.size);

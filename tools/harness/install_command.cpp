@@ -11,6 +11,7 @@
 #include "json/writer.hpp"
 #include "mossbell/moj/installer.hpp"
 #include "platform/endpoints.hpp"
+#include "platform/path_text.hpp"
 #include "uuid/uuid.hpp"
 #include "vexora-core/core/data_dir.hpp"
 
@@ -46,10 +47,10 @@ std::string event_line(const mossbell::InstallEvent& event) {
             } else if constexpr (std::is_same_v<T, E::LoadVersion> ||
                                  std::is_same_v<T, E::LoadedVersion>) {
                 string_field(w, "version", e.version);
-                string_field(w, "file", e.file.string());
+                string_field(w, "file", platform::path_text(e.file));
             } else if constexpr (std::is_same_v<T, E::NeedVersion>) {
                 string_field(w, "version", e.version);
-                string_field(w, "file", e.file.string());
+                string_field(w, "file", platform::path_text(e.file));
                 w.key("retry");
                 w.boolean(e.retry);
             } else if constexpr (std::is_same_v<T, E::LoadedHierarchy>) {
@@ -58,7 +59,7 @@ std::string event_line(const mossbell::InstallEvent& event) {
                 for (const auto& v : e.versions) w.string(v);
                 w.end_array();
             } else if constexpr (std::is_same_v<T, E::LoadedClient>) {
-                string_field(w, "file", e.file.string());
+                string_field(w, "file", platform::path_text(e.file));
             } else if constexpr (std::is_same_v<T, E::LoadLogger> ||
                                  std::is_same_v<T, E::LoadedLogger> ||
                                  std::is_same_v<T, E::LoadAssets>) {
@@ -72,7 +73,7 @@ std::string event_line(const mossbell::InstallEvent& event) {
             } else if constexpr (std::is_same_v<T, E::LoadJvm>) {
                 number_field(w, "major_version", e.major_version);
             } else if constexpr (std::is_same_v<T, E::LoadedJvm>) {
-                string_field(w, "file", e.file.string());
+                string_field(w, "file", platform::path_text(e.file));
                 number_field(w, "major_version", e.major_version);
             } else if constexpr (std::is_same_v<T, E::DownloadProgress>) {
                 number_field(w, "count", e.count);
@@ -80,7 +81,7 @@ std::string event_line(const mossbell::InstallEvent& event) {
                 number_field(w, "size", e.size);
                 number_field(w, "total_size", e.total_size);
             } else if constexpr (std::is_same_v<T, E::ExtractedBinaries>) {
-                string_field(w, "dir", e.dir.string());
+                string_field(w, "dir", platform::path_text(e.dir));
             } else if constexpr (std::is_same_v<T, E::FetchVersion> ||
                                  std::is_same_v<T, E::FetchedVersion>) {
                 string_field(w, "version", e.version);
@@ -106,8 +107,8 @@ std::string command_line(const mossbell::GameCommand& command) {
         w.end_array();
     };
     w.begin_object();
-    string_field(w, "java", command.java.string());
-    string_field(w, "working_dir", command.working_dir.string());
+    string_field(w, "java", platform::path_text(command.java));
+    string_field(w, "working_dir", platform::path_text(command.working_dir));
     string_field(w, "main_class", command.main_class);
     list("jvm_args", command.jvm_args);
     list("game_args", command.game_args);
@@ -168,7 +169,8 @@ int install_command(const std::vector<std::string>& args) {
     b.jvm_dir = vexora::jvm_dir(*data_dir);
     b.bin_dir = vexora::shared_bin_dir(*data_dir);
     b.game_dir = vexora::instances_dir(*data_dir) / "harness" / "minecraft";
-    b.jvm_policy = mossbell::JvmPolicy{mossbell::JvmPolicy::Static{*java}};
+    b.jvm_policy =
+        mossbell::JvmPolicy{mossbell::JvmPolicy::Static{platform::path_from_text(*java)}};
     b.auth_username = "Player";
     b.auth_uuid = *player;
     b.endpoints = platform::load_endpoints(*data_dir);

@@ -22,6 +22,7 @@
 #include "modplatform/client/pack_progress.hpp"
 #include "modplatform/provider/provider.hpp"
 #include "platform/endpoints.hpp"
+#include "platform/path_text.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/instance_progress.hpp"
 #include "vexora-core/core/loader.hpp"
@@ -94,7 +95,7 @@ std::optional<std::uint64_t> number(std::string_view text) {
 }
 
 std::optional<vexora::PackBytes> open_pack_file(const std::string& file) {
-    auto bytes = vexora::PackBytes::open_file(file);
+    auto bytes = vexora::PackBytes::open_file(platform::path_from_text(file));
     if (!bytes) return std::nullopt;
     return std::move(*bytes);
 }
@@ -189,7 +190,7 @@ int pack_create_command(const std::vector<std::string>& args) {
         } else if (a == "--name" && i + 1 < args.size()) {
             choices.name = args[++i];
         } else if (a == "--manual" && i + 2 < args.size()) {
-            choices.manual.push_back({args[i + 1], args[i + 2]});
+            choices.manual.push_back({args[i + 1], platform::path_from_text(args[i + 2])});
             i += 2;
         } else {
             return usage(kCreateUsage);
@@ -214,8 +215,9 @@ int pack_create_command(const std::vector<std::string>& args) {
     } else {
         auto bytes = open_pack_file(*common.file);
         if (!bytes)
-            return failed(
-                vexora::CoreError::io(*common.file, std::string("cannot read the file")).message());
+            return failed(vexora::CoreError::io(platform::path_from_text(*common.file),
+                                                std::string("cannot read the file"))
+                              .message());
         made = vexora::create_instance_from_pack_file(
             state->core, platform::load_endpoints(state->core.data_dir), std::move(*bytes),
             common.provider, choices, job);
@@ -260,8 +262,9 @@ int pack_install_command(const std::vector<std::string>& args) {
     if (common.file) {
         auto bytes = open_pack_file(*common.file);
         if (!bytes)
-            return failed(
-                vexora::CoreError::io(*common.file, std::string("cannot read the file")).message());
+            return failed(vexora::CoreError::io(platform::path_from_text(*common.file),
+                                                std::string("cannot read the file"))
+                              .message());
         if (common.provider == modplatform::Provider::Curseforge) {
             const vexora::CfInstallOptions options{data_dir, id, "manual", chosen, concurrency};
             installed = vexora::install_curseforge_zip(options, std::move(*bytes), curseforge,

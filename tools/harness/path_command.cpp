@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "commands.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 
 namespace harness {
@@ -115,7 +116,7 @@ int path_command(const std::vector<std::string>& args) {
         std::printf("profile '%s' names no folder\n", rest[0].c_str());
         return 1;
     }
-    std::printf("%s\n", (*p)->c_str());
+    std::printf("%s\n", platform::path_text(**p).c_str());
     return 0;
 }
 

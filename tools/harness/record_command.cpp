@@ -17,6 +17,7 @@
 #include "mossbell/moj/writer.hpp"
 #include "mossbell/msa/database.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/instance/instance.hpp"
 
 namespace harness {
@@ -136,7 +137,7 @@ int record_command(const std::vector<std::string>& args) {
         std::fprintf(stderr, "vexora-harness: unknown record type '%s'\n", args[1].c_str());
         return 2;
     }
-    auto bytes = platform::read_file(args[2]);
+    auto bytes = platform::read_file(platform::path_from_text(args[2]));
     if (!bytes) {
         std::fprintf(stderr, "vexora-harness: cannot read %s: %s\n", args[2].c_str(),
                      bytes.error().message().c_str());

@@ -18,6 +18,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/path_text.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -71,10 +73,12 @@ int main(int argc, char** argv) {
         const fs::path folder = output / (side + "x" + side) / "apps";
         std::error_code error;
         fs::create_directories(folder, error);
-        if (error) return fail("cannot create " + folder.string() + ": " + error.message());
+        if (error)
+            return fail("cannot create " + platform::path_text(folder) + ": " + error.message());
         const fs::path file = folder / (name + ".png");
-        if (!stbi_write_png(file.c_str(), size, size, kChannels, scaled.data(), size * kChannels))
-            return fail("cannot write " + file.string());
+        if (!stbi_write_png(platform::path_text(file).c_str(), size, size, kChannels, scaled.data(),
+                            size * kChannels))
+            return fail("cannot write " + platform::path_text(file));
     }
     return 0;
 }

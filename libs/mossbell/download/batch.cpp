@@ -19,6 +19,7 @@
 #include "mossbell/download/engine.hpp"
 #include "mossbell/download/hash_writers.hpp"
 #include "mossbell/download/transfer.hpp"
+#include "platform/path_text.hpp"
 
 namespace mossbell {
 
@@ -52,7 +53,7 @@ std::expected<Plan, EntryError> plan(const DownloadEntry& entry) {
         if (!matches)
             return std::unexpected(
                 entry_error(entry, EntryErrorKind::Io,
-                            fmt::format("cannot check {}: {}", entry.file.string(),
+                            fmt::format("cannot check {}: {}", platform::path_text(entry.file),
                                         matches.error().message())));
         if (*matches) return Plan{true, {}};
         if (!entry.cached || entry.sha1) return Plan{};

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "mossbell/download/cache_meta.hpp"
+#include "platform/path_text.hpp"
 
 namespace mossbell {
 
@@ -48,12 +49,12 @@ EntryError entry_error(const DownloadEntry& entry, EntryErrorKind kind, std::str
 EntryResult keep_existing(const DownloadEntry& entry) {
     EntrySuccess out{entry.file, nullptr, false, {}, {}};
     if (entry.keep_open) {
-        std::FILE* f = std::fopen(entry.file.c_str(), "rbe");
+        std::FILE* f = std::fopen(platform::path_text(entry.file).c_str(), "rbe");
         if (f == nullptr) {
             std::error_code ec(errno, std::generic_category());
-            return std::unexpected(
-                entry_error(entry, EntryErrorKind::Io,
-                            fmt::format("cannot open {}: {}", entry.file.string(), ec.message())));
+            return std::unexpected(entry_error(
+                entry, EntryErrorKind::Io,
+                fmt::format("cannot open {}: {}", platform::path_text(entry.file), ec.message())));
         }
         out.open.reset(f, [](std::FILE* file) { std::fclose(file); });
     }
@@ -151,10 +152,11 @@ std::expected<void, TransferFailure> Transfer::open_sink() {
     }
     auto part = BodySink::to_file(entry_.file, std::move(digests), sweep_, writers_);
     if (!part)
-        return std::unexpected(failure(EntryErrorKind::Io,
-                                       fmt::format("cannot create a part file beside {}: {}",
-                                                   entry_.file.string(), part.error().message()),
-                                       false));
+        return std::unexpected(
+            failure(EntryErrorKind::Io,
+                    fmt::format("cannot create a part file beside {}: {}",
+                                platform::path_text(entry_.file), part.error().message()),
+                    false));
     part_.emplace(std::move(*part));
     return {};
 }
@@ -195,10 +197,11 @@ size_t Transfer::on_body(char* data, size_t size, size_t count, void* self) {
         return CURL_WRITEFUNC_ERROR;
     }
     if (auto written = t.part_->write(data, n); !written) {
-        t.fault_ = t.failure(
-            EntryErrorKind::Io,
-            fmt::format("cannot write {}: {}", t.part_->path().string(), written.error().message()),
-            false);
+        t.fault_ =
+            t.failure(EntryErrorKind::Io,
+                      fmt::format("cannot write {}: {}", platform::path_text(t.part_->path()),
+                                  written.error().message()),
+                      false);
         return CURL_WRITEFUNC_ERROR;
     }
     const std::uint64_t total = t.entry_.size ? *t.entry_.size : t.announced_;
@@ -235,9 +238,10 @@ std::expected<EntrySuccess, TransferFailure> Transfer::finish(CURLcode code) {
 
 std::expected<EntrySuccess, TransferFailure> Transfer::kept_after_304() {
     if (entry_.check) {
-        std::shared_ptr<std::FILE> stored(std::fopen(entry_.file.c_str(), "rbe"), [](std::FILE* f) {
-            if (f != nullptr) std::fclose(f);
-        });
+        std::shared_ptr<std::FILE> stored(
+            std::fopen(platform::path_text(entry_.file).c_str(), "rbe"), [](std::FILE* f) {
+                if (f != nullptr) std::fclose(f);
+            });
         std::optional<std::string> unreadable =
             stored ? entry_.check(stored.get()) : std::optional<std::string>("cannot open it");
         if (unreadable) {
@@ -276,8 +280,8 @@ std::expected<EntrySuccess, TransferFailure> Transfer::place() {
     }
     auto settled = part_->finish();
     if (!settled) {
-        std::string text =
-            fmt::format("cannot write {}: {}", part_->path().string(), settled.error().message());
+        std::string text = fmt::format("cannot write {}: {}", platform::path_text(part_->path()),
+                                       settled.error().message());
         part_.reset();
         return std::unexpected(failure(EntryErrorKind::Io, std::move(text), false));
     }
@@ -315,8 +319,9 @@ std::expected<EntrySuccess, TransferFailure> Transfer::place() {
         }
     }
     if (auto moved = part_->commit(); !moved) {
-        std::string text = fmt::format("cannot move {} to {}: {}", part_->path().string(),
-                                       entry_.file.string(), moved.error().message());
+        std::string text =
+            fmt::format("cannot move {} to {}: {}", platform::path_text(part_->path()),
+                        platform::path_text(entry_.file), moved.error().message());
         part_.reset();
         return std::unexpected(failure(EntryErrorKind::Io, std::move(text), false));
     }
@@ -324,10 +329,11 @@ std::expected<EntrySuccess, TransferFailure> Transfer::place() {
         auto open = part_->read_back();
         if (!open) {
             part_.reset();
-            return std::unexpected(failure(
-                EntryErrorKind::Io,
-                fmt::format("cannot read {}: {}", entry_.file.string(), open.error().message()),
-                false));
+            return std::unexpected(
+                failure(EntryErrorKind::Io,
+                        fmt::format("cannot read {}: {}", platform::path_text(entry_.file),
+                                    open.error().message()),
+                        false));
         }
         out.open = std::move(*open);
     }

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "mossbell/download/engine.hpp"
+#include "platform/path_text.hpp"
 
 namespace mossbell {
 
@@ -35,7 +36,7 @@ std::expected<std::string, ForgeError> read_whole(const EntrySuccess& done) {
         if (!std::ferror(f)) return text;
     }
     std::error_code ec(f != nullptr ? (errno != 0 ? errno : EIO) : EBADF, std::generic_category());
-    return std::unexpected(forge_base_error(internal_error_of(ec, done.file.string())));
+    return std::unexpected(forge_base_error(internal_error_of(ec, platform::path_text(done.file))));
 }
 
 // A stored copy of a metadata document serves only when it is whole XML: a body the server cut

@@ -11,6 +11,7 @@
 #include "mossbell/moj/file_checks.hpp"
 #include "mossbell/moj/install_steps.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "platform/staged_file.hpp"
 
 namespace mossbell {
@@ -46,12 +47,14 @@ std::expected<void, BaseError> ensure_index(InstallContext& ctx, const std::stri
 }
 
 std::expected<AssetIndex, BaseError> read_index(const std::filesystem::path& file) {
-    FilePtr f(std::fopen(file.c_str(), "rb"));
+    FilePtr f(std::fopen(platform::path_text(file).c_str(), "rb"));
     if (!f)
-        return std::unexpected(
-            internal_error_of(std::error_code(errno, std::generic_category()), file.string()));
+        return std::unexpected(internal_error_of(std::error_code(errno, std::generic_category()),
+                                                 platform::path_text(file)));
     auto index = read_asset_index(f.get());
-    if (!index) return std::unexpected(internal_error_of(std::move(index.error()), file.string()));
+    if (!index)
+        return std::unexpected(
+            internal_error_of(std::move(index.error()), platform::path_text(file)));
     return std::move(*index);
 }
 
@@ -123,7 +126,9 @@ std::expected<void, BaseError> place_virtual_assets(const InstallPlan& plan) {
         const VirtualAsset& a = plan.virtual_assets[i];
         std::error_code ec;
         std::filesystem::create_directories(a.target.parent_path(), ec);
-        if (ec) return std::unexpected(internal_error_of(ec, a.target.parent_path().string()));
+        if (ec)
+            return std::unexpected(
+                internal_error_of(ec, platform::path_text(a.target.parent_path())));
         // Copied beside the target and renamed, so a cut-short copy never passes for the asset;
         // the name is this copy's own, as two launches may lay out the same index at once.
         const std::filesystem::path temp = a.target.parent_path() / platform::staged_name(a.target);
@@ -133,8 +138,8 @@ std::expected<void, BaseError> place_virtual_assets(const InstallPlan& plan) {
         if (ec) {
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
-            return std::unexpected(
-                internal_error_of(ec, fmt::format("copy asset: {}", a.target.string())));
+            return std::unexpected(internal_error_of(
+                ec, fmt::format("copy asset: {}", platform::path_text(a.target))));
         }
     }
     return {};

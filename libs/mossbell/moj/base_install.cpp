@@ -6,6 +6,7 @@
 #include "mossbell/moj/install_steps.hpp"
 #include "mossbell/moj/natives.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 
 namespace mossbell {
 
@@ -17,7 +18,7 @@ using Step = std::expected<void, BaseError> (*)(InstallContext&, const VersionMe
 std::expected<void, BaseError> ensure_dir(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) return std::unexpected(internal_error_of(ec, dir.string()));
+    if (ec) return std::unexpected(internal_error_of(ec, platform::path_text(dir)));
     return {};
 }
 

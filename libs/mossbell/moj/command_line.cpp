@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "platform/path_text.hpp"
+
 namespace mossbell {
 
 namespace {
@@ -29,7 +31,7 @@ std::string join_class_path(const std::vector<std::filesystem::path>& entries, c
     std::string out;
     std::set<std::string> seen;
     for (const auto& entry : entries) {
-        std::string text = entry.string();
+        std::string text = platform::path_text(entry);
         if (!seen.insert(text).second) continue;
         if (!out.empty()) out += separator;
         out += text;
@@ -66,9 +68,9 @@ TemplateValues template_values(const BaseInstaller& installer, const VersionMeta
     TemplateValues v{
         {"auth_player_name", installer.auth_username},
         {"version_name", inputs.version_id},
-        {"game_directory", installer.game_dir.string()},
-        {"assets_root", installer.assets_dir.string()},
-        {"game_assets", inputs.game_assets.string()},
+        {"game_directory", platform::path_text(installer.game_dir)},
+        {"assets_root", platform::path_text(installer.assets_dir)},
+        {"game_assets", platform::path_text(inputs.game_assets)},
         {"assets_index_name", inputs.assets_index_name},
         {"auth_uuid", uuid},
         {"auth_access_token", installer.auth_access_token},
@@ -83,12 +85,12 @@ TemplateValues template_values(const BaseInstaller& installer, const VersionMeta
          version.type
              ? std::string(json::Enum<VersionType>::names[static_cast<std::size_t>(*version.type)])
              : std::string()},
-        {"natives_directory", inputs.natives_dir.string()},
+        {"natives_directory", platform::path_text(inputs.natives_dir)},
         {"launcher_name", installer.launcher_name},
         {"launcher_version", installer.launcher_version},
         {"classpath", join_class_path(inputs.class_path, installer.host.classpath_separator)},
         {"classpath_separator", std::string(1, installer.host.classpath_separator)},
-        {"library_directory", installer.libraries_dir.string()},
+        {"library_directory", platform::path_text(installer.libraries_dir)},
     };
     if (installer.resolution) {
         v.emplace("resolution_width", std::to_string(installer.resolution->width));

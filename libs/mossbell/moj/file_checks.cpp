@@ -8,6 +8,7 @@
 
 #include "mossbell/download/engine.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "runtime/run_parallel.hpp"
 
 namespace mossbell {
@@ -23,7 +24,9 @@ BaseError unsafe_path_error(std::string_view path) {
 }
 
 std::expected<void, BaseError> check_relative_path(const std::filesystem::path& path) {
-    return check_relative_path_str(path.generic_string());
+    // The generic form: '/' between the names on every system.
+    return check_relative_path_str(
+        platform::path_text(std::filesystem::path(path.generic_u8string())));
 }
 
 std::expected<void, BaseError> check_relative_path_str(std::string_view path) {
@@ -36,8 +39,8 @@ std::expected<bool, BaseError> check_file(const std::filesystem::path& file,
                                           const std::optional<json::Sha1>& sha1) {
     auto matches = file_matches(file, size, sha1);
     if (!matches)
-        return std::unexpected(
-            internal_error_of(matches.error(), fmt::format("check file: {}", file.string())));
+        return std::unexpected(internal_error_of(
+            matches.error(), fmt::format("check file: {}", platform::path_text(file))));
     return *matches;
 }
 

@@ -7,6 +7,7 @@
 
 #include "mossbell/moj/file_checks.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 
 namespace mossbell {
 
@@ -51,13 +52,13 @@ std::expected<std::vector<HierarchyVersion>, BaseError> load_hierarchy(
         handler.on_event(load);
 
         // errno is read right after each open: the handler's own work (a fetch) changes it.
-        FilePtr f(std::fopen(file->c_str(), "rb"));
+        FilePtr f(std::fopen(platform::path_text(*file).c_str(), "rb"));
         int open_error = f ? 0 : errno;
         if (!f && open_error == ENOENT) {
             InstallEvent need{InstallEvent::NeedVersion{current, *file, false}};
             handler.on_event(need);
             if (std::get<InstallEvent::NeedVersion>(need.value).retry) {
-                f.reset(std::fopen(file->c_str(), "rb"));
+                f.reset(std::fopen(platform::path_text(*file).c_str(), "rb"));
                 open_error = f ? 0 : errno;
             }
             if (!f && open_error == ENOENT)
@@ -65,10 +66,11 @@ std::expected<std::vector<HierarchyVersion>, BaseError> load_hierarchy(
         }
         if (!f)
             return std::unexpected(internal_error_of(
-                std::error_code(open_error, std::generic_category()), file->string()));
+                std::error_code(open_error, std::generic_category()), platform::path_text(*file)));
         auto metadata = deserialize_VersionMetadata_file(f.get());
         if (!metadata)
-            return std::unexpected(internal_error_of(std::move(metadata.error()), file->string()));
+            return std::unexpected(
+                internal_error_of(std::move(metadata.error()), platform::path_text(*file)));
 
         InstallEvent loaded{InstallEvent::LoadedVersion{current, *file}};
         handler.on_event(loaded);

@@ -1,6 +1,7 @@
 #include "mossbell/moj/libraries.hpp"
 
 #include "json/codec.hpp"
+#include "platform/path_text.hpp"
 
 namespace mossbell {
 
@@ -9,11 +10,13 @@ json::ReadResult<void> PathString::read(S& src, std::filesystem::path& out) {
     if (src.peek() != json::Peek::String) return std::unexpected(src.invalid_type("path string"));
     auto s = src.string();
     if (!s) return std::unexpected(s.error());
-    out = std::filesystem::path(std::move(*s));
+    out = platform::path_from_text(*s);
     return {};
 }
 
-void PathString::write(json::Writer& w, const std::filesystem::path& v) { w.string(v.native()); }
+void PathString::write(json::Writer& w, const std::filesystem::path& v) {
+    w.string(platform::path_text(v));
+}
 
 template json::ReadResult<void> PathString::read(json::TextSource&, std::filesystem::path&);
 template json::ReadResult<void> PathString::read(json::ValueSource&, std::filesystem::path&);

@@ -2,6 +2,7 @@
 #include "mossbell/moj/file_checks.hpp"
 #include "mossbell/moj/install_steps.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 
 namespace mossbell {
 
@@ -19,7 +20,8 @@ std::expected<void, BaseError> plan_logging(InstallContext& ctx, const VersionMe
     if (!*present)
         queue_download(plan, config.download.url, *file, config.download.size,
                        config.download.sha1);
-    plan.logging_argument = fill_template(logging->second.argument, {{"path", file->string()}});
+    plan.logging_argument =
+        fill_template(logging->second.argument, {{"path", platform::path_text(*file)}});
     InstallEvent done{InstallEvent::LoadedLogger{config.id}};
     ctx.handler.on_event(done);
     return {};

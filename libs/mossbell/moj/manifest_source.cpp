@@ -7,6 +7,7 @@
 
 #include "mossbell/download/engine.hpp"
 #include "mossbell/moj/download_adapter.hpp"
+#include "platform/path_text.hpp"
 
 namespace mossbell {
 
@@ -18,13 +19,14 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::expected<MojangManifest, BaseError> read_stored(const std::filesystem::path& file) {
-    FilePtr f(std::fopen(file.c_str(), "rb"));
+    FilePtr f(std::fopen(platform::path_text(file).c_str(), "rb"));
     if (!f)
-        return std::unexpected(
-            internal_error_of(std::error_code(errno, std::generic_category()), file.string()));
+        return std::unexpected(internal_error_of(std::error_code(errno, std::generic_category()),
+                                                 platform::path_text(file)));
     auto manifest = read_mojang_manifest(f.get());
     if (!manifest)
-        return std::unexpected(internal_error_of(std::move(manifest.error()), file.string()));
+        return std::unexpected(
+            internal_error_of(std::move(manifest.error()), platform::path_text(file)));
     return std::move(*manifest);
 }
 
@@ -51,7 +53,8 @@ std::expected<LoadedManifest, BaseError> load_version_manifest(const platform::H
     InstallDownloadHandler progress(handler);
     auto fetched = sync_download_single(client, entry, progress, stop);
     if (!fetched && fetched.error().kind == EntryErrorKind::Content && unreadable)
-        return std::unexpected(internal_error_of(std::move(*unreadable), entry.file.string()));
+        return std::unexpected(
+            internal_error_of(std::move(*unreadable), platform::path_text(entry.file)));
     if (fetched) {
         auto manifest = read_stored(fetched->file);
         if (!manifest) return std::unexpected(manifest.error());

@@ -13,6 +13,7 @@
 
 #include "mossbell/moj/file_checks.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "platform/staged_change.hpp"
 
 namespace mossbell {
@@ -28,7 +29,7 @@ bool is_64_bit(std::string_view arch) {
 }
 
 BaseError io_error(std::error_code ec, const fs::path& origin) {
-    return BaseError{BaseError::Internal{AnyError(ec), origin.string()}};
+    return BaseError{BaseError::Internal{AnyError(ec), platform::path_text(origin)}};
 }
 
 using Archive = std::unique_ptr<archive, decltype(&archive_read_free)>;
@@ -42,8 +43,9 @@ std::string archive_text(archive* a) {
 std::expected<Archive, BaseError> open_jar(const fs::path& jar) {
     Archive a(archive_read_new(), &archive_read_free);
     archive_read_support_format_zip_seekable(a.get());
-    if (archive_read_open_filename(a.get(), jar.c_str(), 64 * 1024) != ARCHIVE_OK)
-        return std::unexpected(internal_error(archive_text(a.get()), jar.string()));
+    if (archive_read_open_filename(a.get(), platform::path_text(jar).c_str(), 64 * 1024) !=
+        ARCHIVE_OK)
+        return std::unexpected(internal_error(archive_text(a.get()), platform::path_text(jar)));
     return a;
 }
 
@@ -60,13 +62,13 @@ std::expected<void, BaseError> visit_jar(
         const int r = archive_read_next_header(a->get(), &entry);
         if (r == ARCHIVE_EOF) return {};
         if (r < ARCHIVE_WARN)
-            return std::unexpected(
-                internal_error(archive_text(a->get()), fmt::format("read: {}", jar.string())));
+            return std::unexpected(internal_error(
+                archive_text(a->get()), fmt::format("read: {}", platform::path_text(jar))));
         const char* raw_name = archive_entry_pathname(entry);
         if (raw_name == nullptr) raw_name = archive_entry_pathname_utf8(entry);
         if (raw_name == nullptr)
-            return std::unexpected(
-                internal_error("entry name cannot be read", fmt::format("read: {}", jar.string())));
+            return std::unexpected(internal_error(
+                "entry name cannot be read", fmt::format("read: {}", platform::path_text(jar))));
         const std::string name = raw_name;
         const bool is_file = archive_entry_filetype(entry) == AE_IFREG && !name.ends_with('/');
         if (auto done = visit(a->get(), name, is_file && !name.starts_with("META-INF/")); !done)
@@ -113,8 +115,9 @@ std::expected<void, BaseError> extract_entry(archive* a, const std::string& name
         const la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
         if (n == 0) break;
         if (n < 0)
-            return std::unexpected(internal_error(
-                archive_text(a), fmt::format("entry: {}, from: {}", name, jar.string())));
+            return std::unexpected(
+                internal_error(archive_text(a),
+                               fmt::format("entry: {}, from: {}", name, platform::path_text(jar))));
         if (auto written =
                 change->write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
             !written)

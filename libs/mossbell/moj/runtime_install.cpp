@@ -10,6 +10,7 @@
 #include "mossbell/moj/file_checks.hpp"
 #include "mossbell/moj/java_runtime.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 
 namespace mossbell {
 
@@ -46,7 +47,7 @@ auto fetch_document(const platform::HttpClient& client, DownloadEntry entry,
     auto done = sync_download_single(client, entry, handler, stop);
     // A body that does not read is never stored; its reader's message is the answer.
     if (!done && done.error().kind == EntryErrorKind::Content && unreadable)
-        return std::unexpected(internal_error(*unreadable, entry.file.string()));
+        return std::unexpected(internal_error(*unreadable, platform::path_text(entry.file)));
     fs::path path = entry.file;
     std::shared_ptr<std::FILE> file;
     if (done) {
@@ -61,15 +62,16 @@ auto fetch_document(const platform::HttpClient& client, DownloadEntry entry,
             return std::unexpected(entry_failure(std::move(done).error()));
     }
     if (!file) {
-        file.reset(std::fopen(path.c_str(), "rb"), [](std::FILE* f) {
+        file.reset(std::fopen(platform::path_text(path).c_str(), "rb"), [](std::FILE* f) {
             if (f != nullptr) std::fclose(f);
         });
         if (!file)
-            return std::unexpected(
-                io_error(std::error_code(errno, std::generic_category()), path.string()));
+            return std::unexpected(io_error(std::error_code(errno, std::generic_category()),
+                                            platform::path_text(path)));
     }
     auto doc = read(file.get());
-    if (!doc) return std::unexpected(internal_error(doc.error().to_string(), path.string()));
+    if (!doc)
+        return std::unexpected(internal_error(doc.error().to_string(), platform::path_text(path)));
     return std::move(*doc);
 }
 
@@ -88,7 +90,7 @@ bool is_inside(const fs::path& root, const fs::path& p) {
 // The target as written, resolved against the link's folder without touching the disk.
 bool target_stays_inside(const fs::path& root, const RuntimeLink& link) {
     if (link.target.empty() || link.target.find('\0') != std::string::npos) return false;
-    const fs::path target(link.target);
+    const fs::path target = platform::path_from_text(link.target);
     if (target.has_root_path()) return false;
     return is_inside(root, link.path.parent_path() / target);
 }
@@ -107,16 +109,17 @@ std::expected<void, BaseError> place_link(const RuntimeLink& link) {
     std::error_code ec;
     const auto status = fs::symlink_status(link.path, ec);
     if (fs::is_symlink(status)) {
-        if (fs::read_symlink(link.path, ec) == fs::path(link.target) && !ec) return {};
+        if (fs::read_symlink(link.path, ec) == platform::path_from_text(link.target) && !ec)
+            return {};
     }
     if (fs::exists(status)) {
         fs::remove_all(link.path, ec);
-        if (ec) return std::unexpected(io_error(ec, link.path.string()));
+        if (ec) return std::unexpected(io_error(ec, platform::path_text(link.path)));
     }
     fs::create_directories(link.path.parent_path(), ec);
-    if (ec) return std::unexpected(io_error(ec, link.path.parent_path().string()));
-    fs::create_symlink(link.target, link.path, ec);
-    if (ec) return std::unexpected(io_error(ec, link.path.string()));
+    if (ec) return std::unexpected(io_error(ec, platform::path_text(link.path.parent_path())));
+    fs::create_symlink(platform::path_from_text(link.target), link.path, ec);
+    if (ec) return std::unexpected(io_error(ec, platform::path_text(link.path)));
     return {};
 }
 
@@ -157,7 +160,7 @@ std::expected<MojangRuntimePlan, BaseError> plan_mojang_runtime(
     plan.java = *root / "bin" / "java";
     std::error_code ec;
     fs::create_directories(plan.root, ec);
-    if (ec) return std::unexpected(io_error(ec, plan.root.string()));
+    if (ec) return std::unexpected(io_error(ec, platform::path_text(plan.root)));
 
     std::vector<FileCheck> checks;
     std::vector<const Download*> downloads;
@@ -165,7 +168,7 @@ std::expected<MojangRuntimePlan, BaseError> plan_mojang_runtime(
         const fs::path path = plan.root / key;
         if (std::holds_alternative<JvmManifestFile::Directory>(entry.value)) {
             fs::create_directories(path, ec);
-            if (ec) return std::unexpected(io_error(ec, path.string()));
+            if (ec) return std::unexpected(io_error(ec, platform::path_text(path)));
         } else if (const auto* link = std::get_if<JvmManifestFile::Link>(&entry.value)) {
             plan.links.push_back({path, link->target});
         } else {
@@ -184,7 +187,7 @@ std::expected<MojangRuntimePlan, BaseError> plan_mojang_runtime(
         const fs::path& path = checks[i].file;
         // Files may come without a directory entry for their folder.
         fs::create_directories(path.parent_path(), ec);
-        if (ec) return std::unexpected(io_error(ec, path.parent_path().string()));
+        if (ec) return std::unexpected(io_error(ec, platform::path_text(path.parent_path())));
         DownloadEntry& pushed = batch_push(batch, downloads[i]->url, path);
         pushed.size = downloads[i]->size;
         pushed.sha1 = downloads[i]->sha1;
@@ -203,10 +206,11 @@ std::expected<void, BaseError> finish_mojang_runtime(const MojangRuntimePlan& pl
     if (!plan.links.empty()) {
         std::error_code ec;
         const fs::path real_root = fs::weakly_canonical(plan.root, ec);
-        if (ec) return std::unexpected(io_error(ec, plan.root.string()));
+        if (ec) return std::unexpected(io_error(ec, platform::path_text(plan.root)));
         for (const auto& link : plan.links) {
             auto inside = resolves_inside(real_root, link);
-            if (!inside) return std::unexpected(io_error(inside.error(), link.path.string()));
+            if (!inside)
+                return std::unexpected(io_error(inside.error(), platform::path_text(link.path)));
             if (!*inside) {
                 fs::remove(link.path, ec);
                 return std::unexpected(unsafe_path_error(link.target));
@@ -216,7 +220,7 @@ std::expected<void, BaseError> finish_mojang_runtime(const MojangRuntimePlan& pl
     for (const auto& file : plan.executables) {
         std::error_code ec;
         fs::permissions(file, fs::perms(0755), fs::perm_options::replace, ec);
-        if (ec) return std::unexpected(io_error(ec, file.string()));
+        if (ec) return std::unexpected(io_error(ec, platform::path_text(file)));
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "packwiz/resources/pack_location.hpp"
 
+#include "platform/path_text.hpp"
 #include "platform/url_encoding.hpp"
 #include "platform/utf8_text.hpp"
 
@@ -44,7 +45,7 @@ std::optional<std::filesystem::path> file_url_to_path(std::string_view location)
     if (!host.empty() && host != "localhost") return std::nullopt;
     std::string path = platform::utf8_replacing(percent_decode(rest.substr(slash)));
     if (path.find('\0') != std::string::npos) return std::nullopt;
-    return std::filesystem::path(std::move(path));
+    return platform::path_from_text(path);
 }
 
 std::string url_base_dir(std::string_view location) {

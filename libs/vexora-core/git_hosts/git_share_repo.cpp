@@ -10,6 +10,7 @@
 #include "platform/http_client.hpp"
 #include "platform/http_status.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/git_hosts/forge_http.hpp"
 #include "vexora/build_config.hpp"
@@ -99,7 +100,7 @@ std::optional<CoreError> write_files(const fs::path& working_copy,
                                      const std::vector<ShareFile>& files) {
     for (const auto& file : files) {
         if (!writable_path(file.path))
-            return CoreError::io(fs::path(file.path), std::string(kUnsafePath));
+            return CoreError::io(platform::path_from_text(file.path), std::string(kUnsafePath));
         fs::path target = working_copy / fs::path(file.path);
         std::error_code code;
         fs::create_directories(target.parent_path(), code);
@@ -269,7 +270,8 @@ CoreResult<GitRepository> fresh_clone_share_repo(const ShareRemote& remote, std:
     options.remote_cb_payload = &branch_name;
 
     git_repository* repo = nullptr;
-    if (git_clone(&repo, remote.clone_url.c_str(), working_copy.c_str(), &options) != 0)
+    if (git_clone(&repo, remote.clone_url.c_str(), platform::path_text(working_copy).c_str(),
+                  &options) != 0)
         return std::unexpected(git_error_or("clone failed"));
     return GitRepository(repo);
 }
@@ -278,8 +280,8 @@ CoreResult<GitRepository> git_prepare_share_repo(const ShareRemote& remote, std:
                                                  const fs::path& working_copy) {
     init_libgit2();
     git_repository* raw_repo = nullptr;
-    if (git_repository_open_ext(&raw_repo, working_copy.c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH,
-                                nullptr) != 0)
+    if (git_repository_open_ext(&raw_repo, platform::path_text(working_copy).c_str(),
+                                GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr) != 0)
         return fresh_clone_share_repo(remote, branch, working_copy);
     GitRepository repo(raw_repo);
     if (git_repository_is_bare(repo.get())) {

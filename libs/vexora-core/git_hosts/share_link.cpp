@@ -8,6 +8,7 @@
 #include "json/codec.hpp"
 #include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/path_text.hpp"
 #include "platform/unicode_space.hpp"
 #include "platform/url_encoding.hpp"
 #include "vexora-core/core/text.hpp"
@@ -209,7 +210,7 @@ std::expected<std::string, std::string> share_link_query(std::string_view link) 
 }
 
 CoreResult<PackwizShare> resolve_packwiz_share(std::string_view input) {
-    if (!is_share_link(input)) return read_share_file(std::filesystem::path(std::string(input)));
+    if (!is_share_link(input)) return read_share_file(platform::path_from_text(input));
     auto query = share_link_query(input);
     if (!query) return std::unexpected(CoreError::other(query.error()));
     return parse_share_link_query(*query);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "json/text_reader.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/clock.hpp"
 #include "vexora-core/global_files/file_ops.hpp"
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 // The names between "/", empty ones dropped: "a//b/" and "a/b" are the same path here.
 std::vector<std::string> components(const fs::path& p) {
     std::vector<std::string> out;
-    const std::string& text = p.native();
+    const std::string text = platform::path_text(p);
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('/', start);
@@ -51,7 +52,7 @@ CoreResult<void> move_aside(const fs::path& data_dir, std::string_view instance_
     std::error_code ec;
     fs::rename(item, *backup, ec);
     if (ec) return std::unexpected(CoreError::io(item, ec));
-    result.backups.push_back(backup->string());
+    result.backups.push_back(platform::path_text(*backup));
     return {};
 }
 
@@ -113,7 +114,7 @@ CoreResult<void> link_metadata(const fs::path& data_dir, std::string_view instan
 // that ends in ".." or has no name at all.
 std::optional<std::string> last_component(const std::string& key) {
     std::optional<std::string> last;
-    for (std::string& name : components(fs::path(key))) {
+    for (std::string& name : components(platform::path_from_text(key))) {
         if (name != ".") last = std::move(name);
     }
     if (!last || *last == "..") return std::nullopt;
@@ -162,7 +163,7 @@ CoreResult<path> backup_path_for(const path& data_dir, std::string_view instance
     auto inst = instance_dir(data_dir, instance_id);
     if (!inst) return std::unexpected(std::move(inst.error()));
     const fs::path backups = *inst / "global-files-backups";
-    const fs::path rel{std::string(rel_path)};
+    const fs::path rel = platform::path_from_text(rel_path);
     // A rename onto a taken path would replace an earlier backup.
     for (std::uint64_t ms = unix_millis();; ++ms) {
         fs::path candidate = backups / std::to_string(ms) / rel;

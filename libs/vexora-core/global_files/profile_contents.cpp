@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "modplatform/provider/provider.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/global_files/file_ops.hpp"
 #include "vexora-core/global_files/profile_metadata.hpp"
 
@@ -51,7 +52,7 @@ bool exists_here(const fs::path& p) {
 
 // The part of `key` below `game`, "/"-separated, when the key is a path inside it.
 std::optional<std::string> rest_below(std::string_view key, const fs::path& game) {
-    fs::path full = fs::path(key).lexically_normal();
+    fs::path full = platform::path_from_text(key).lexically_normal();
     fs::path base = game.lexically_normal();
     auto k = full.begin();
     for (auto b = base.begin(); b != base.end(); ++b, ++k) {
@@ -62,7 +63,7 @@ std::optional<std::string> rest_below(std::string_view key, const fs::path& game
     for (; k != full.end(); ++k) {
         if (k->empty()) continue;
         if (!rest.empty()) rest += '/';
-        rest += k->string();
+        rest += platform::path_text(*k);
     }
     if (rest.empty()) return std::nullopt;
     return rest;
@@ -73,7 +74,7 @@ std::optional<std::string> rest_below(std::string_view key, const fs::path& game
 bool schematic_entry_shared(std::string_view key, const fs::path& game,
                             const std::vector<std::string>& paths) {
     if (auto rest = rest_below(key, game); rest && is_under_profile_path(*rest, paths)) return true;
-    std::string name = fs::path(key).filename().string();
+    std::string name = platform::path_text(platform::path_from_text(key).filename());
     if (name.empty()) name = key;
     for (const auto& p : paths) {
         fs::path target = game / p;
@@ -82,7 +83,7 @@ bool schematic_entry_shared(std::string_view key, const fs::path& game,
         if (ec) continue;
         if (fs::is_directory(status)) {
             if (dir_contains_file_named(target, name)) return true;
-        } else if (target.filename() == name) {
+        } else if (target.filename() == platform::path_from_text(name)) {
             return true;
         }
     }

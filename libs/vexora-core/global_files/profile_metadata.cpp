@@ -5,6 +5,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/folder_trail.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/global_files/file_ops.hpp"
 
@@ -45,7 +46,7 @@ bool folder_has_name(const fs::path& folder, std::string_view name, platform::Fo
     fs::directory_iterator it(folder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const fs::path& entry = it->path();
-        if (entry.filename().native() == name) return true;
+        if (platform::path_text(entry.filename()) == name) return true;
         if (is_folder(entry)) folders.push_back(entry);
     }
     for (const auto& sub : folders) {
@@ -146,7 +147,8 @@ std::set<MetadataKind> metadata_kinds_for_paths(const std::vector<std::string>& 
         };
         if (first == "mods" || first == "resourcepacks" || first == "shaderpacks")
             kinds.insert(MetadataKind::Content);
-        if (has("schematics") || is_schematic_file(path) || contains_schematic_files(base / path))
+        if (has("schematics") || is_schematic_file(platform::path_from_text(path)) ||
+            contains_schematic_files(base / path))
             kinds.insert(MetadataKind::Schematics);
         if (has("datapacks")) kinds.insert(MetadataKind::Datapacks);
         if (path == "servers.dat" || first == "screenshots" || first == "saves")
@@ -243,7 +245,7 @@ CoreResult<void> merge_metadata_file(const fs::path& file, const json& incoming,
 }
 
 bool is_schematic_file(const fs::path& file) {
-    const std::string& text = file.native();
+    const std::string text = platform::path_text(file);
     std::string_view name = text;
     if (auto slash = name.rfind('/'); slash != std::string_view::npos)
         name.remove_prefix(slash + 1);

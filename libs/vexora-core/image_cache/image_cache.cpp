@@ -8,6 +8,7 @@
 #include "modplatform/client/hash_hex.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/http_client.hpp"
+#include "platform/path_text.hpp"
 #include "platform/staged_file.hpp"
 
 namespace vexora {
@@ -76,7 +77,7 @@ std::optional<std::string> fetch_web(std::string_view source) {
 
 std::optional<std::string> fetch_local(std::string_view source, const fs::path& local_root) {
     std::error_code ec;
-    fs::path file = fs::canonical(fs::path(source), ec);
+    fs::path file = fs::canonical(platform::path_from_text(source), ec);
     if (ec) return std::nullopt;
     fs::path root = fs::canonical(local_root, ec);
     if (ec || !inside(file, root)) return std::nullopt;

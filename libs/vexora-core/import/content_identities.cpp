@@ -8,6 +8,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "platform/unicode_space.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/import/source_files.hpp"
@@ -123,7 +124,7 @@ std::vector<ImportedContentItem> read_modrinth_app_identities(std::string_view p
                                                               std::string_view key) {
     std::vector<ImportedContentItem> out;
     // The profile folder is <app>/profiles/<profile>.
-    const fs::path profile(profile_path);
+    const fs::path profile = platform::path_from_text(profile_path);
     const fs::path profiles = profile.parent_path();
     if (profiles.empty() || profiles == profile) return out;
     const fs::path app = profiles.parent_path();

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/base64.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/import/source_files.hpp"
 
 namespace vexora {
@@ -11,7 +12,7 @@ namespace {
 
 std::string_view media_type(const std::filesystem::path& file) {
     // path::extension already gives nothing for a name whose only dot is its first character.
-    std::string ext = file.extension().string();
+    std::string ext = platform::path_text(file.extension());
     for (char& c : ext)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";

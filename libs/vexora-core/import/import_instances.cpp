@@ -8,6 +8,7 @@
 
 #include "json/date_time.hpp"
 #include "modplatform/provider/provider.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/import/content_identities.hpp"
 #include "vexora-core/import/instance_tree_copy.hpp"
@@ -167,7 +168,7 @@ Instance imported_instance_record(const ImportableInstance& entry, std::string i
 }
 
 fs::path source_game_folder(const ImportableInstance& entry) {
-    const fs::path folder(entry.path);
+    const fs::path folder = platform::path_from_text(entry.path);
     if (entry.source != "prism") return folder;
     for (const char* game : {".minecraft", "minecraft"})
         if (import_detail::is_folder(folder / game)) return folder / game;

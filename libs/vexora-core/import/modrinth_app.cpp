@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/path_text.hpp"
 #include "platform/unicode_case.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/import/icon_data.hpp"
@@ -36,7 +37,7 @@ std::optional<std::string> first_group(const std::optional<std::string>& groups)
 std::optional<std::string> profile_icon(const fs::path& app, const std::string& profile,
                                         const std::optional<std::string>& icon_path) {
     if (!icon_path || icon_path->empty()) return std::nullopt;
-    const fs::path icon(*icon_path);
+    const fs::path icon = platform::path_from_text(*icon_path);
     if (icon.is_absolute()) return is_regular(icon) ? icon_data_url(icon) : std::nullopt;
     for (const fs::path& candidate : {app / icon, app / "profiles" / profile / icon})
         if (is_regular(candidate)) return icon_data_url(candidate);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "json/text_reader.hpp"
+#include "platform/path_text.hpp"
 
 namespace vexora::import_detail {
 namespace {
@@ -16,7 +17,7 @@ void SqliteReader::Close::operator()(sqlite3* db) const { sqlite3_close_v2(db); 
 void SqliteQuery::Finalize::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 
 std::optional<SqliteReader> SqliteReader::open(const std::filesystem::path& file) {
-    const std::string& name = file.native();
+    const std::string name = platform::path_text(file);
     if (!json::valid_utf8(name)) return std::nullopt;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);

@@ -9,6 +9,7 @@
 
 #include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/instance/store.hpp"
 
@@ -22,7 +23,7 @@ constexpr std::array<std::string_view, 7> kExtensions{"png",  "jpg", "jpeg", "gi
 
 // The source's extension when it is a known image type, else "png"; the content is not looked at.
 std::string image_extension(const path& src) {
-    const std::string name = src.filename().native();
+    const std::string name = platform::path_text(src.filename());
     auto dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return "png";  // ".png" is a name, not an extension
     std::string ext = name.substr(dot + 1);
@@ -47,7 +48,7 @@ void remove_earlier_images(const path& dir, std::string_view kind, const path& k
     const std::string dot = fmt::format("{}.", kind);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().native();
+        const std::string name = platform::path_text(it->path().filename());
         if (!json::valid_utf8(name) || !(name.starts_with(hyphen) || name.starts_with(dot)))
             continue;
         if (it->path() == keep) continue;

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "platform/path_text.hpp"
+
 namespace vexora {
 
 namespace {
@@ -49,7 +51,7 @@ std::vector<std::string> instances_in_use(const path& data_dir, InstanceUse use)
     std::error_code ec;
     for (std::filesystem::directory_iterator it(instances_dir(data_dir), ec), end; !ec && it != end;
          it.increment(ec)) {
-        std::string id = it->path().filename().string();
+        std::string id = platform::path_text(it->path().filename());
         if (instance_in_use(data_dir, id, use)) ids.push_back(std::move(id));
     }
     return ids;

@@ -1,5 +1,6 @@
 #include "vexora-core/launch/installer_setup.hpp"
 
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
 
@@ -26,11 +27,13 @@ mossbell::JvmPolicy launch_jvm_policy(const LaunchContext& context,
     using P = mossbell::JvmPolicy;
     const Instance& instance = context.instance;
     const LauncherSettings& settings = context.settings;
-    if (is_set(instance.java_path)) return P{P::Static{*instance.java_path}};
+    if (is_set(instance.java_path))
+        return P{P::Static{platform::path_from_text(*instance.java_path)}};
     const std::string& policy =
         is_set(instance.java_policy) ? *instance.java_policy : settings.java_policy;
     if (policy == "system") return P{P::System{}};
-    if (policy == "custom" && is_set(settings.java_path)) return P{P::Static{*settings.java_path}};
+    if (policy == "custom" && is_set(settings.java_path))
+        return P{P::Static{platform::path_from_text(*settings.java_path)}};
     if (temurin) return P{P::Static{*temurin}};
     return P{P::MojangThenSystem{}};
 }

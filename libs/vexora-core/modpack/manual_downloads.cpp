@@ -5,6 +5,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "platform/path_text.hpp"
 #include "platform/unicode_case.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/modpack/part_files.hpp"
@@ -22,8 +23,9 @@ std::vector<ManualFound> scan_manual_mods(const std::vector<std::string>& folder
 
     std::map<std::string, std::string> found;  // wanted filename as given -> path text
     for (const std::string& folder : folders) {
+        const fs::path dir = platform::path_from_text(folder);
         std::error_code code;
-        fs::directory_iterator it(fs::path(folder), code);
+        fs::directory_iterator it(dir, code);
         if (code) continue;
         for (const fs::directory_iterator end; it != end; it.increment(code)) {
             if (code) break;  // the rest of a folder that fails part way is skipped
@@ -36,14 +38,14 @@ std::vector<ManualFound> scan_manual_mods(const std::vector<std::string>& folder
             const ManualWant& want = *hit->second;
             if (found.contains(want.filename)) continue;
             if (!manual_file_matches(it->path(), want.sha1.value_or(""))) continue;
-            found.emplace(want.filename, display_path(fs::path(folder) / name));
+            found.emplace(want.filename, display_path(dir / name));
         }
     }
     return {found.begin(), found.end()};
 }
 
 bool validate_manual_mod(const std::string& path, const std::optional<std::string>& sha1) {
-    return manual_file_matches(path, sha1.value_or(""));
+    return manual_file_matches(platform::path_from_text(path), sha1.value_or(""));
 }
 
 }  // namespace vexora

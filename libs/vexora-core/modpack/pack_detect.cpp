@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/path_text.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/modpack/pack_archive.hpp"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr std::string_view kOpenPrefix = "open modpack archive: ";
 
 bool has_mrpack_extension(const std::filesystem::path& file) {
-    const std::string name = file.filename().string();
+    const std::string name = platform::path_text(file.filename());
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return false;
     const std::string_view extension = std::string_view(name).substr(dot + 1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/atomic_file.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/modpack/pack_archive.hpp"
@@ -48,7 +49,7 @@ bool is_drive(std::string_view text) {
 std::expected<void, std::error_code> write_whole(const fs::path& file, std::string_view bytes) {
     if (file.native().find('\0') != std::string::npos)
         return std::unexpected(std::make_error_code(std::errc::invalid_argument));
-    std::FILE* out = std::fopen(file.c_str(), "wb");
+    std::FILE* out = std::fopen(platform::path_text(file).c_str(), "wb");
     if (out == nullptr) return std::unexpected(std::error_code(errno, std::generic_category()));
     const bool written =
         bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
@@ -93,7 +94,7 @@ private:
             failure_ = std::make_error_code(std::errc::invalid_argument);
             return false;
         }
-        out_ = std::fopen(file_.c_str(), "wb");
+        out_ = std::fopen(platform::path_text(file_).c_str(), "wb");
         if (out_ == nullptr) failure_ = std::error_code(errno, std::generic_category());
         return out_ != nullptr;
     }
@@ -147,7 +148,7 @@ CoreResult<std::string> write_temp_pack(const fs::path& data_dir, std::string_vi
     const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (auto written = write_whole(file, content); !written)
         return std::unexpected(CoreError::io(file, written.error()));
-    return file.string();
+    return platform::path_text(file);
 }
 
 CoreResult<std::string> extract_packwiz_pack(const fs::path& data_dir, const fs::path& zip) {
@@ -211,7 +212,7 @@ CoreResult<std::string> extract_packwiz_pack(const fs::path& data_dir, const fs:
         return std::unexpected(error);
     }
     if (!chosen) return std::unexpected(CoreError::modpack("no pack.toml found in the zip"));
-    std::string location = (target / *chosen).string();
+    std::string location = platform::path_text(target / *chosen);
     for (char& c : location)
         if (c == '\\') c = '/';
     return (location.starts_with('/') ? "file://" : "file:///") + location;

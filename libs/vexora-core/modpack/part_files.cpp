@@ -4,6 +4,7 @@
 
 #include "modplatform/client/hash_hex.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/modpack/pack_archive.hpp"
 
@@ -63,7 +64,7 @@ bool manual_file_matches(const std::filesystem::path& file, std::string_view exp
 }
 
 std::filesystem::path part_file_path(const std::filesystem::path& target) {
-    const std::string name = target.filename().string();
+    const std::string name = platform::path_text(target.filename());
     const std::size_t dot = name.rfind('.');
     const std::string part =
         (dot == std::string::npos || dot == 0) ? name + ".part" : name.substr(0, dot) + ".part";

@@ -17,6 +17,8 @@
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #include <stb/stb_image_resize.h>
 
+#include "platform/path_text.hpp"
+
 namespace vexora {
 
 namespace {
@@ -27,7 +29,7 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::expected<File, std::string> open_file(const std::filesystem::path& file) {
-    File f(std::fopen(file.c_str(), "rb"));
+    File f(std::fopen(platform::path_text(file).c_str(), "rb"));
     if (!f) return std::unexpected(std::error_code(errno, std::generic_category()).message());
     return f;
 }

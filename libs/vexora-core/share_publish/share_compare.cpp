@@ -11,6 +11,7 @@
 
 #include "modplatform/client/hash_hex.hpp"
 #include "ordering/stable_sort.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/export_setup/export_config.hpp"
 #include "vexora-core/git_hosts/forge_tokens.hpp"
@@ -188,8 +189,8 @@ CoreResult<ShareRepoInfo> share_repo_info(const CoreContext& core,
         auto copy_lock = lock_share_repo(core, instance_id);
         init_libgit2();
         git_repository* raw = nullptr;
-        if (git_repository_open_ext(&raw, working_copy->c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH,
-                                    nullptr) == 0) {
+        if (git_repository_open_ext(&raw, platform::path_text(*working_copy).c_str(),
+                                    GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr) == 0) {
             GitRepository repo(raw);
             info.file_count = share_repo_head_files(repo.get()).size();
         }

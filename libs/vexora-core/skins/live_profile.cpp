@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/path_text.hpp"
 #include "uuid/uuid.hpp"
 #include "vexora-core/accounts/session.hpp"
 #include "vexora-core/accounts/store.hpp"
@@ -84,7 +85,8 @@ bool has_presets(const CoreContext& core, const std::string& account_id) {
     return entry != library.accounts.end() && !entry->second.skins.empty();
 }
 
-CoreResult<std::vector<std::uint8_t>> read_png(const std::string& file) {
+CoreResult<std::vector<std::uint8_t>> read_png(const std::string& text) {
+    const std::filesystem::path file = platform::path_from_text(text);
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return std::unexpected(

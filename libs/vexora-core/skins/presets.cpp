@@ -14,6 +14,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/opener.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/downloads_placement.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/skins/skin_client.hpp"
@@ -28,7 +29,7 @@ std::string os_text(std::error_code ec) {
 
 // Only a regular file (not a link) whose folder is the skins folder is the launcher's to delete.
 void delete_preset_file(const path& data_dir, const std::string& file) {
-    path target(file);
+    const path target = platform::path_from_text(file);
     if (!target.is_absolute()) return;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(target, ec))) return;
@@ -53,7 +54,7 @@ bool kept_in_export_name(UChar32 c) {
 
 // Creates the file only when nothing has that name, so a file that appears meanwhile is kept.
 std::expected<bool, std::error_code> write_new_file(const path& file, const SkinBytes& bytes) {
-    std::FILE* out = std::fopen(file.c_str(), "wbx");
+    std::FILE* out = std::fopen(platform::path_text(file).c_str(), "wbx");
     if (out == nullptr) {
         if (errno == EEXIST) return false;
         return std::unexpected(std::error_code(errno, std::generic_category()));
@@ -78,7 +79,7 @@ std::expected<SkinBytes, std::string> export_source_bytes(const std::string& sou
         if (!downloaded) return std::unexpected(downloaded.error().message());
         return std::move(*downloaded);
     }
-    auto text = platform::read_file(source);
+    auto text = platform::read_file(platform::path_from_text(source));
     if (!text) return std::unexpected(os_text(text.error()));
     return SkinBytes(text->begin(), text->end());
 }
@@ -143,8 +144,9 @@ CoreResult<SavedSkin> duplicate_skin(const CoreContext& core, const std::string&
             return std::unexpected(CoreError::modpack("Skin not found"));
         source = *it;
     }
-    auto bytes = platform::read_file(source.file);
-    if (!bytes) return std::unexpected(CoreError::io(source.file, bytes.error()));
+    const path file = platform::path_from_text(source.file);
+    auto bytes = platform::read_file(file);
+    if (!bytes) return std::unexpected(CoreError::io(file, bytes.error()));
     return create_saved_skin(core, account_id, name, source.model, source.cape_id,
                              SkinTexture{SkinBytes(bytes->begin(), bytes->end()), std::nullopt});
 }
@@ -186,7 +188,8 @@ std::expected<std::string, std::string> export_skin(const std::string& source,
         std::filesystem::remove(temporary, ec);
         return std::unexpected(os_text(placed.error()));
     }
-    (void)platform::open_with_system(downloads->string());  // the folder is a convenience only
+    // Opening the folder is a convenience only.
+    (void)platform::open_with_system(platform::path_text(*downloads));
     return display_path(*placed);
 }
 
