@@ -8,8 +8,8 @@
 #include <chrono>
 #include <memory>
 
+#include "mossbell/base/download.hpp"
 #include "mossbell/base/error.hpp"
-#include "mossbell/download/download.hpp"
 #include "platform/known_folders.hpp"
 #include "vexora/build_config.hpp"
 

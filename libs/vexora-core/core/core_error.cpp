@@ -4,11 +4,12 @@
 
 #include "json/error.hpp"
 #include "json/text_reader.hpp"
+#include "platform/path_text.hpp"
 
 namespace vexora {
 
 std::string display_path(const std::filesystem::path& path) {
-    const std::string& raw = path.native();
+    const std::string raw = platform::path_text(path);
     if (json::valid_utf8(raw)) return raw;
     std::string out;
     for (std::size_t i = 0; i < raw.size();) {
