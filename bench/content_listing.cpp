@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "packwiz/state/manifest.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/content/installed_content.hpp"
 #include "vexora-core/content/user_content.hpp"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
 

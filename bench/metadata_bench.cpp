@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "mossbell/moj/assets.hpp"
-#include "mossbell/moj/version.hpp"
+#include "mossbell/moj_records/assets.hpp"
+#include "mossbell/moj_records/version.hpp"
 
 namespace {
 

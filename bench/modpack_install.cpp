@@ -19,7 +19,7 @@
 #include "modplatform/client/hash_hex.hpp"
 #include "modplatform/client/http_client.hpp"
 #include "platform/endpoints.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/local_server.hpp"
 #include "vexora-core/modpack/mrpack_install.hpp"

@@ -21,7 +21,7 @@
 #include "nbt/tree_reader.hpp"
 #include "nbt/writer.hpp"
 #include "platform/atomic_file.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "vexora-core/world/level_data.hpp"
 
 extern char** environ;

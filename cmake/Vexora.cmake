@@ -37,13 +37,25 @@ endif()
 if(NOT VEXORA_SANITIZE AND NOT VEXORA_FUZZ)
   set(VEXORA_HARDENING_COMPILE -fstack-protector-strong
     $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>)
-  set(VEXORA_HARDENING_LINK LINKER:-z,relro LINKER:-z,now)
+  # RELRO is ELF's. mingw-w64 keeps the stack protector's checks in libssp, which the flag
+  # brings into the link.
+  if(WIN32)
+    set(VEXORA_HARDENING_LINK -fstack-protector-strong)
+  else()
+    set(VEXORA_HARDENING_LINK LINKER:-z,relro LINKER:-z,now)
+  endif()
+endif()
+
+# g++ 12 in C++23 defines std::type_info::operator== inline, and mingw-w64's static libstdc++
+# defines the same function out of line (GCC bug 110572): a Windows link takes either.
+if(WIN32)
+  set(VEXORA_PLATFORM_LINK LINKER:--allow-multiple-definition)
 endif()
 
 # Flags for our own targets only; third-party code is built without them.
 function(vexora_target_options target)
   target_compile_options(${target} PRIVATE ${VEXORA_WARNINGS} ${VEXORA_HARDENING_COMPILE})
-  target_link_options(${target} PRIVATE ${VEXORA_HARDENING_LINK})
+  target_link_options(${target} PRIVATE ${VEXORA_HARDENING_LINK} ${VEXORA_PLATFORM_LINK})
   if(VEXORA_STARTUP_ORDER)
     target_compile_options(${target} PRIVATE -ffunction-sections)
   endif()
@@ -94,6 +106,12 @@ function(vexora_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   vexora_target_options(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # A cross-built program would be listed by running it under the emulator at every link: it is
+  # one test, run whole (scripts/test-windows runs each program itself).
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VEXORA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;VEXORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -16,8 +16,8 @@
 
 #include "nbt/gunzip.hpp"
 #include "nbt/tree_reader.hpp"
-#include "vexora-core/schematic/schematic_convert.hpp"
-#include "vexora-core/schematic/schematic_formats_io.hpp"
+#include "vexora-core/schematic_convert/schematic_convert.hpp"
+#include "vexora-core/schematic_convert/schematic_formats_io.hpp"
 
 namespace {
 

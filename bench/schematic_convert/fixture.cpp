@@ -14,9 +14,9 @@
 
 #include "nbt/gzip.hpp"
 #include "nbt/writer.hpp"
-#include "vexora-core/schematic/legacy_blocks.hpp"
-#include "vexora-core/schematic/schematic_formats_io.hpp"
-#include "vexora-core/schematic/schematic_model.hpp"
+#include "vexora-core/schematic_convert/legacy_blocks.hpp"
+#include "vexora-core/schematic_convert/schematic_formats_io.hpp"
+#include "vexora-core/schematic_convert/schematic_model.hpp"
 
 namespace {
 

@@ -121,7 +121,7 @@ bool TextReader::refill() {
     if (buffer_.empty()) buffer_.resize(kFileBuffer);
     std::size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     if (n == 0) {
-        if (std::ferror(file_)) io_error_ = std::system_category().message(errno);
+        if (std::ferror(file_)) io_error_ = std::generic_category().message(errno);
         return false;
     }
     cur_ = buffer_.data();

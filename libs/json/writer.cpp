@@ -93,14 +93,14 @@ void Writer::put(char c) { put(std::string_view(&c, 1)); }
 void Writer::flush_file() {
     if (file_ == nullptr || buffer_.empty()) return;
     if (!error_ && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-        error_ = std::error_code(errno != 0 ? errno : EIO, std::system_category());
+        error_ = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
     buffer_.clear();
 }
 
 std::error_code Writer::finish() {
     flush_file();
     if (file_ != nullptr && !error_ && std::fflush(file_) != 0)
-        error_ = std::error_code(errno, std::system_category());
+        error_ = std::error_code(errno, std::generic_category());
     return error_;
 }
 

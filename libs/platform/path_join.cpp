@@ -1,5 +1,7 @@
 #include "platform/path_join.hpp"
 
+#include "platform/path_text.hpp"
+
 namespace platform {
 
 bool is_plain_component(std::string_view component) {
@@ -14,7 +16,7 @@ std::optional<std::filesystem::path> checked_join(const std::filesystem::path& b
     if (!is_plain_component(component)) {
         return std::nullopt;
     }
-    return base / std::filesystem::path(component);
+    return base / path_from_text(component);
 }
 
 bool check_relative_path(std::string_view path) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "modpack_kit.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
 

@@ -22,8 +22,8 @@
 
 #include "modpack_kit.hpp"
 #include "packwiz/signing/public_key.hpp"
+#include "test_archives/tar_archives.hpp"
 #include "test_kit/files.hpp"
-#include "test_kit/tar_archives.hpp"
 
 namespace e2e {
 namespace {

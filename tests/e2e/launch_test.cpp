@@ -19,10 +19,10 @@
 
 #include "launch_fixture.hpp"
 #include "platform/process.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
+#include "test_archives/tar_archives.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
-#include "test_kit/tar_archives.hpp"
 #include "vexora-core/modpack/tests/modpack_fixture.hpp"
 
 namespace e2e {

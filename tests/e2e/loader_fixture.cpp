@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/digests.hpp"
 
 namespace e2e {

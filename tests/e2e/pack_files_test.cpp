@@ -11,7 +11,7 @@
 
 #include "modpack_kit.hpp"
 #include "packwiz/testing/pack_fixture.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/files.hpp"
 
 namespace e2e {

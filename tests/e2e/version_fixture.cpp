@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/digests.hpp"
 
 namespace e2e {

@@ -2,7 +2,7 @@
 // entry's reader stops after the document, so whatever the body reader takes it takes alike.
 
 #include "fuzz_input.hpp"
-#include "mossbell/moj/version.hpp"
+#include "mossbell/moj_records/version.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto text = fuzz::text_of(data, size);

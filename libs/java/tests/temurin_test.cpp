@@ -16,9 +16,9 @@
 #include "java/probe.hpp"
 #include "java/temurin_release.hpp"
 #include "mossbell/download/engine.hpp"
+#include "test_archives/tar_archives.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/local_server.hpp"
-#include "test_kit/tar_archives.hpp"
 
 namespace java {
 namespace {

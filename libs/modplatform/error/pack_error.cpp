@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "json/text_reader.hpp"
+#include "platform/path_text.hpp"
 
 namespace modplatform {
 
@@ -10,7 +11,7 @@ namespace {
 
 // Bytes that are not UTF-8 become U+FFFD, so the text can travel as JSON.
 std::string display_path(const std::filesystem::path& path) {
-    const std::string& raw = path.native();
+    const std::string raw = platform::path_text(path);
     if (json::valid_utf8(raw)) return raw;
     std::string out;
     for (std::size_t i = 0; i < raw.size();) {

@@ -4,6 +4,7 @@
 
 #include "json/codec.hpp"
 #include "mossbell/base/error.hpp"
+#include "platform/path_text.hpp"
 
 namespace mossbell {
 
@@ -149,7 +150,7 @@ std::string_view gav_extension(const Gav& gav) {
 
 std::filesystem::path gav_repository_path(const Gav& gav) {
     std::filesystem::path out;
-    for (const auto& c : path_components(gav)) out /= c;
+    for (const auto& c : path_components(gav)) out /= platform::path_from_text(c);
     return out;
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "json/reader_kind.hpp"
-#include "mossbell/download/download.hpp"
+#include "mossbell/base/download.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/file_info.hpp"
 #include "platform/file_io.hpp"

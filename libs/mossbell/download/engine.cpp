@@ -7,8 +7,8 @@
 #include <chrono>
 #include <memory>
 
+#include "mossbell/base/download.hpp"
 #include "mossbell/base/error.hpp"
-#include "mossbell/download/download.hpp"
 #include "platform/file_info.hpp"
 #include "platform/file_io.hpp"
 #include "platform/known_folders.hpp"

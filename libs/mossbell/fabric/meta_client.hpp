@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "mossbell/base/error.hpp"
-#include "mossbell/fabric/loader_lists.hpp"
-#include "mossbell/moj/version.hpp"
+#include "mossbell/fabric_records/loader_lists.hpp"
+#include "mossbell/moj_records/version.hpp"
 #include "platform/http_client.hpp"
 
 namespace mossbell {

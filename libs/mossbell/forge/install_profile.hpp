@@ -15,8 +15,8 @@
 #include "json/error.hpp"
 #include "json/record.hpp"
 #include "mossbell/base/maven.hpp"
-#include "mossbell/moj/libraries.hpp"
-#include "mossbell/moj/version.hpp"
+#include "mossbell/moj_records/libraries.hpp"
+#include "mossbell/moj_records/version.hpp"
 
 namespace json {
 class Writer;

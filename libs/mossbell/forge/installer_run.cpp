@@ -7,15 +7,15 @@
 #include <unordered_set>
 #include <utility>
 
-#include "mossbell/download/download.hpp"
+#include "mossbell/base/download.hpp"
 #include "mossbell/forge/forge_download.hpp"
 #include "mossbell/forge/install_profile.hpp"
 #include "mossbell/forge/installer_jar.hpp"
 #include "mossbell/forge/processors.hpp"
 #include "mossbell/moj/download_adapter.hpp"
 #include "mossbell/moj/file_checks.hpp"
-#include "mossbell/moj/version.hpp"
 #include "mossbell/moj/writer.hpp"
+#include "mossbell/moj_records/version.hpp"
 #include "platform/file_info.hpp"
 #include "platform/file_names.hpp"
 #include "platform/known_folders.hpp"

@@ -6,10 +6,10 @@
 #include <set>
 #include <system_error>
 
-#include "mossbell/moj/assets.hpp"
 #include "mossbell/moj/download_adapter.hpp"
 #include "mossbell/moj/file_checks.hpp"
 #include "mossbell/moj/install_steps.hpp"
+#include "mossbell/moj_records/assets.hpp"
 #include "platform/path_join.hpp"
 #include "platform/path_text.hpp"
 #include "platform/staged_file.hpp"

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "mossbell/download/download.hpp"
+#include "mossbell/base/download.hpp"
 #include "mossbell/moj/file_checks.hpp"
 #include "mossbell/moj/install_steps.hpp"
 #include "platform/file_info.hpp"

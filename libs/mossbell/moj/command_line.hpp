@@ -13,8 +13,8 @@
 
 #include "mossbell/moj/error.hpp"
 #include "mossbell/moj/installer.hpp"
-#include "mossbell/moj/rules.hpp"
-#include "mossbell/moj/version.hpp"
+#include "mossbell/moj_records/rules.hpp"
+#include "mossbell/moj_records/version.hpp"
 
 namespace mossbell {
 

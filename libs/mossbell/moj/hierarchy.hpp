@@ -9,7 +9,7 @@
 
 #include "mossbell/moj/error.hpp"
 #include "mossbell/moj/installer.hpp"
-#include "mossbell/moj/version.hpp"
+#include "mossbell/moj_records/version.hpp"
 
 namespace mossbell {
 

@@ -15,7 +15,7 @@
 
 #include "mossbell/moj/error.hpp"
 #include "mossbell/moj/loader_events.hpp"
-#include "mossbell/moj/rules.hpp"
+#include "mossbell/moj_records/rules.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/host.hpp"
 #include "runtime/stop.hpp"

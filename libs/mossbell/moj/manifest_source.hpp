@@ -8,7 +8,7 @@
 
 #include "mossbell/moj/error.hpp"
 #include "mossbell/moj/installer.hpp"
-#include "mossbell/moj/manifest.hpp"
+#include "mossbell/moj_records/manifest.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/http_client.hpp"
 #include "runtime/stop.hpp"

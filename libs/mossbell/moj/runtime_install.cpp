@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "mossbell/moj/file_checks.hpp"
-#include "mossbell/moj/java_runtime.hpp"
+#include "mossbell/moj_records/java_runtime.hpp"
 #include "platform/path_join.hpp"
 #include "platform/path_text.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "json/error.hpp"
 #include "mossbell/moj/error.hpp"
-#include "mossbell/moj/version.hpp"
+#include "mossbell/moj_records/version.hpp"
 
 namespace mossbell {
 

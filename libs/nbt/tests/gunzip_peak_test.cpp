@@ -10,7 +10,7 @@
 #include <string>
 
 #include "nbt/gunzip.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "nbt/mutf8.hpp"
 #include "nbt/tree_reader.hpp"
 #include "nbt/writer.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/path_text.hpp"
+
 namespace platform {
 namespace {
 
@@ -23,7 +25,7 @@ TEST(PathJoin, AcceptsOrdinaryNamesIncludingDots) {
          {"mods", "a.jar", "...", "..a", ".hidden", "name with space", "\xc3\xa9t\xc3\xa9"}) {
         EXPECT_TRUE(is_plain_component(component)) << component;
         EXPECT_EQ(checked_join("/base/dir", component),
-                  std::filesystem::path("/base/dir") / component);
+                  std::filesystem::path("/base/dir") / path_from_text(component));
     }
 }
 

@@ -14,8 +14,8 @@
 #include "runtime/stop.hpp"
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
-#include "vexora-core/schematic/schematic_convert.hpp"
 #include "vexora-core/schematic/schematic_index.hpp"
+#include "vexora-core/schematic_convert/schematic_convert.hpp"
 
 namespace vexora {
 

@@ -21,10 +21,10 @@
 #include "vexora-core/core/core_context.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/schematic/schematic_add.hpp"
-#include "vexora-core/schematic/schematic_convert.hpp"
 #include "vexora-core/schematic/schematic_formats.hpp"
 #include "vexora-core/schematic/schematic_listing.hpp"
 #include "vexora-core/schematic/schematic_sources.hpp"
+#include "vexora-core/schematic_convert/schematic_convert.hpp"
 
 namespace vexora {
 

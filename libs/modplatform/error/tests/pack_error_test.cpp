@@ -16,7 +16,7 @@ TEST(PackwizError, DisplaysEachKindByItsFixedText) {
         {PackwizError::network("x"), "network error: x"},
         {PackwizError::parse("pack.toml", "TOML parse error at line 1, column 3"),
          "failed to parse pack.toml: TOML parse error at line 1, column 3"},
-        {PackwizError::io("/no/such", std::error_code(ENOENT, std::system_category())),
+        {PackwizError::io("/no/such", std::error_code(ENOENT, std::generic_category())),
          "i/o error on /no/such: No such file or directory (os error 2)"},
         {PackwizError::hash_mismatch("mods/a.jar", "ABC", "abd"),
          "hash mismatch for mods/a.jar: expected ABC, got abd"},

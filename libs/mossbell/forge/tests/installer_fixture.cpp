@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/host.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
 

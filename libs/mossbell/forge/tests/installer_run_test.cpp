@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "installer_fixture.hpp"
-#include "mossbell/moj/version.hpp"
+#include "mossbell/moj_records/version.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/inflating_zip.hpp"

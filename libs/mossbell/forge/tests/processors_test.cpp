@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "installer_fixture.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/inflating_zip.hpp"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/host.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/local_server.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/atomic_file.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/inflating_zip.hpp"
 #include "test_kit/peak_memory.hpp"

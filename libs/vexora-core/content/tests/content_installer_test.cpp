@@ -15,7 +15,7 @@
 
 #include "packwiz/state/manifest.hpp"
 #include "platform/endpoints.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/digests.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scripted_server.hpp"

@@ -27,7 +27,7 @@
 #include "packwiz/signing/signing_keys.hpp"
 #include "packwiz/state/manifest.hpp"
 #include "platform/endpoints.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scoped_env.hpp"
 #include "test_kit/scripted_server.hpp"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "json/writer.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/files.hpp"
 
 namespace vexora::fixture {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "json/codec.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/git_hosts/share_config.hpp"
 #include "vexora-core/modpack/packwiz_instance.hpp"

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "../../schematic_convert/tests/schematic_trees.hpp"
 #include "nbt/writer.hpp"
-#include "schematic_trees.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/schematic/schematic_index.hpp"

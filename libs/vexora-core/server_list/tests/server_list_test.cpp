@@ -15,7 +15,7 @@
 #include "nbt/tree.hpp"
 #include "nbt/tree_reader.hpp"
 #include "nbt/writer.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/featured/featured_packs.hpp"
 #include "vexora-core/instance/store.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "nbt/writer.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/files.hpp"
 
 namespace vexora {

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "json/codec.hpp"
-#include "test_kit/archives.hpp"
+#include "test_archives/archives.hpp"
 #include "test_kit/files.hpp"
 #include "test_kit/scoped_env.hpp"
 #include "vexora-core/core/data_dir.hpp"
