@@ -1,5 +1,3 @@
-#include <pthread.h>
-
 #include <cstdio>
 #include <expected>
 #include <string>
@@ -8,6 +6,7 @@
 #include "app/frame/precheck.hpp"
 #include "app/shell/app_config.hpp"
 #include "app/shell/shell.hpp"
+#include "platform/thread/thread.hpp"
 
 namespace {
 
@@ -18,25 +17,17 @@ struct ConfigJob {
         std::unexpected(std::string("the thread did not run"));
 };
 
-void* build_config(void* job) {
+void build_config(void* job) {
     static_cast<ConfigJob*>(job)->result = app::shell::generated_app_config();
-    return nullptr;
 }
 
 // The configuration is built on a thread of its own with an 8 MiB stack, which the start waits
 // for; no partial configuration and no fallback.
 std::expected<AppConfig, std::string> config_from_own_thread() {
     ConfigJob job;
-    pthread_attr_t attributes;
-    pthread_t thread;
-    bool started = pthread_attr_init(&attributes) == 0;
-    if (started) {
-        started = pthread_attr_setstacksize(&attributes, 8u << 20) == 0 &&
-                  pthread_create(&thread, &attributes, build_config, &job) == 0;
-        pthread_attr_destroy(&attributes);
-    }
-    if (!started) return std::unexpected(std::string("unable to create thread with 8MiB stack"));
-    pthread_join(thread, nullptr);
+    auto thread = platform::start_thread(&build_config, &job, 8u << 20);
+    if (!thread) return std::unexpected(std::string("unable to create thread with 8MiB stack"));
+    thread->join();
     if (!job.result)
         return std::unexpected(
             "the generated application configuration failed during its creation: " +

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/local_socket.hpp"
 
 namespace app {
 
@@ -25,8 +28,8 @@ public:
     bool set_activity(const std::optional<std::string>& activity_json);
 
 private:
-    explicit PresenceClient(int fd) : fd_(fd) {}
-    int fd_;
+    explicit PresenceClient(platform::LocalSocket socket) : socket_(std::move(socket)) {}
+    platform::LocalSocket socket_;
 };
 
 }  // namespace app

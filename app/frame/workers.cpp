@@ -43,12 +43,12 @@ void Workers::reap(State& state) {
             ++it;
             continue;
         }
-        pthread_join(it->id, nullptr);  // the thread only returns after marking itself ended
+        it->id.join();  // the thread only returns after marking itself ended
         it = state.threads.erase(it);
     }
 }
 
-void* Workers::run(void* raw) {
+void Workers::run(void* raw) {
     std::unique_ptr<Start<State, Thread>> start(static_cast<Start<State, Thread>*>(raw));
     State& state = *start->state;
     {
@@ -60,7 +60,6 @@ void* Workers::run(void* raw) {
     start->thread->ended = true;
     --state.count;
     state.idle.notify_all();
-    return nullptr;
 }
 
 void Workers::start(std::function<void()> work, std::string name) {
@@ -72,13 +71,15 @@ void Workers::start(std::function<void()> work, std::string name) {
     thread.name = std::move(name);
     auto start = std::make_unique<Start<State, Thread>>(Start<State, Thread>{state_, &thread});
     ++state_->count;
-    if (int failed = spawn_(&thread.id, nullptr, &Workers::run, start.get()); failed != 0) {
+    auto started = spawn_(&Workers::run, start.get(), 0);
+    if (!started) {
         --state_->count;
         dropped = std::move(thread.work);
         state_->threads.pop_back();
         lock.unlock();
-        throw std::system_error(std::error_code(failed, std::generic_category()));
+        throw std::system_error(started.error());
     }
+    thread.id = std::move(*started);
     (void)start.release();  // the thread owns it now
 }
 
@@ -121,7 +122,7 @@ Workers::~Workers() {
     reap(*state_);
     // No one is left to join a thread still running: it frees itself when it ends. Its entry
     // stays, since the thread marks it ended.
-    for (const Thread& thread : state_->threads) pthread_detach(thread.id);
+    for (Thread& thread : state_->threads) thread.id.detach();
 }
 
 }  // namespace app

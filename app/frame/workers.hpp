@@ -8,8 +8,6 @@
 // game is passed by that wait: the quitting process stays until every game has ended and its
 // launch has reported it (wait_games).
 
-#include <pthread.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -18,8 +16,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "platform/thread/thread.hpp"
 #include "runtime/stop.hpp"
 
 namespace app {
@@ -63,8 +63,10 @@ public:
         std::shared_ptr<State> state_;
     };
 
-    // How a thread is made: pthread_create, or a stand-in that fails for tests of that path.
-    using Spawn = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    // How a thread is made: platform::start_thread, or a stand-in that fails for tests of that
+    // path.
+    using Spawn = std::expected<platform::Thread, std::error_code> (*)(platform::ThreadEntry, void*,
+                                                                       std::size_t);
 
     Workers() = default;
     explicit Workers(Spawn spawn) : spawn_(spawn) {}
@@ -97,7 +99,7 @@ public:
 
 private:
     struct Thread {
-        pthread_t id{};
+        platform::Thread id;
         std::function<void()> work;
         std::string name;
         bool ended = false;
@@ -114,12 +116,12 @@ private:
     static void enter(State& state);
     static void leave(State& state);
     static void watch(State& state, bool on);
-    static void* run(void* thread);
+    static void run(void* thread);
     // Joins the threads that have ended; under the state's lock.
     static void reap(State& state);
 
     std::shared_ptr<State> state_ = std::make_shared<State>();
-    Spawn spawn_ = &pthread_create;
+    Spawn spawn_ = &platform::start_thread;
     runtime::StopSource quit_;
 };
 

@@ -1,9 +1,6 @@
 #include "java/captured_run.hpp"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <thread>
 
 #include "platform/pipe.hpp"
 #include "platform/process.hpp"
@@ -12,11 +9,6 @@ namespace java {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void give_up(platform::Child& child) {
-    ::kill(-child.pid(), SIGKILL);
-    child.kill();
-}
 
 }  // namespace
 
@@ -43,17 +35,17 @@ std::optional<CapturedOutput> run_captured(const std::vector<std::string>& argv,
     CapturedOutput output;
     if (!platform::drain_pipes(out->read.get(), err->read.get(), output.out, output.err,
                                deadline)) {
-        give_up(*child);
+        child->kill_group();
         return std::nullopt;
     }
     // Both streams ended; the child may still be on its way out, or may have handed them to a
     // process of its own and kept running.
     while (!child->try_wait()) {
         if (Clock::now() >= deadline) {
-            give_up(*child);
+            child->kill_group();
             return std::nullopt;
         }
-        ::usleep(1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return output;
 }

@@ -1,11 +1,8 @@
 #include "java/temurin.hpp"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -16,6 +13,7 @@
 #include "java/runtimes.hpp"
 #include "java/tar_unpack.hpp"
 #include "platform/host.hpp"
+#include "platform/process_id.hpp"
 
 namespace java {
 namespace {
@@ -48,8 +46,8 @@ std::string unfinished_prefix(std::uint32_t major) {
 fs::path unfinished_folder(const fs::path& jvm_dir, std::uint32_t major) {
     static std::atomic<unsigned> counter{0};
     const auto nanos = std::chrono::system_clock::now().time_since_epoch().count();
-    return jvm_dir / (unfinished_prefix(major) + std::to_string(::getpid()) + "-" +
-                      std::to_string(nanos) + "-" + std::to_string(counter++));
+    return jvm_dir / (unfinished_prefix(major) + std::to_string(platform::current_process_id()) +
+                      "-" + std::to_string(nanos) + "-" + std::to_string(counter++));
 }
 
 // Folders of this major left by an install whose process has died, or by an earlier install of
@@ -62,8 +60,10 @@ void remove_leftovers(const fs::path& jvm_dir, std::uint32_t major) {
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (!name.starts_with(prefix)) continue;
-        const pid_t pid = static_cast<pid_t>(std::atoll(name.c_str() + prefix.size()));
-        if (pid == ::getpid() || (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)) {
+        // Read as the 32-bit process id that wrote it.
+        const platform::ProcessId pid =
+            static_cast<std::int32_t>(std::atoll(name.c_str() + prefix.size()));
+        if (pid == platform::current_process_id() || (pid > 0 && !platform::process_exists(pid))) {
             stale.push_back(it->path());
         }
     }

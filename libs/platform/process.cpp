@@ -177,6 +177,11 @@ void Child::kill() {
     (void)wait();
 }
 
+void Child::kill_group() {
+    if (pid_ > 0) ::kill(-pid_, SIGKILL);
+    kill();
+}
+
 void Child::detach() {
     const pid_t pid = std::exchange(pid_, -1);
     if (pid < 0 || exit_code_) {

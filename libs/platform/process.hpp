@@ -67,6 +67,9 @@ public:
     std::optional<int> terminating_signal() const { return signal_; }
     // Ends the child with SIGKILL and reaps it.
     void kill();
+    // Ends the process group the child leads (SpawnOptions::own_process_group), and so what the
+    // child started, with SIGKILL, then kill()s the child.
+    void kill_group();
     // Gives up ownership; the child keeps running and is reaped when it ends.
     void detach();
 

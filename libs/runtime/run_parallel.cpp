@@ -1,13 +1,13 @@
 #include "runtime/run_parallel.hpp"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <system_error>
+
+#include "platform/thread/thread.hpp"
 
 namespace runtime {
 
@@ -65,20 +65,7 @@ struct Batch {
     }
 };
 
-void* worker_main(void* batch) {
-    static_cast<Batch*>(batch)->work();
-    return nullptr;
-}
-
-// Starts one worker with the pool's stack size; the system's error code when it cannot.
-int start_worker(Batch& batch, pthread_t& thread) {
-    pthread_attr_t attributes;
-    if (int rc = pthread_attr_init(&attributes); rc != 0) return rc;
-    int rc = pthread_attr_setstacksize(&attributes, kStackSize);
-    if (rc == 0) rc = pthread_create(&thread, &attributes, &worker_main, &batch);
-    pthread_attr_destroy(&attributes);
-    return rc;
-}
+void worker_main(void* batch) { static_cast<Batch*>(batch)->work(); }
 
 }  // namespace
 
@@ -91,32 +78,31 @@ std::expected<void, std::string> run_batch(std::size_t items, std::size_t at_mos
     batch.run_item = &run_item;
 
     const std::size_t count = worker_count(at_most, items);
-    std::vector<pthread_t> threads;
+    std::vector<platform::Thread> threads;
     threads.reserve(count);
-    int spawn_error = 0;
+    std::error_code spawn_error;
     for (std::size_t w = 0; w < count; ++w) {
         {
             const std::lock_guard guard(batch.lock);
             ++batch.open_ends;
         }
-        pthread_t thread{};
-        if (int rc = start_worker(batch, thread); rc != 0) {
+        auto thread = platform::start_thread(&worker_main, &batch, kStackSize);
+        if (!thread) {
             batch.release();
-            spawn_error = rc;
+            spawn_error = thread.error();
             break;
         }
-        threads.push_back(thread);
+        threads.push_back(std::move(*thread));
     }
     batch.release();  // the caller's own end
 
     const auto join_all = [&] {
-        for (pthread_t thread : threads) pthread_join(thread, nullptr);
+        for (platform::Thread& thread : threads) thread.join();
     };
-    if (spawn_error != 0) {
+    if (spawn_error) {
         join_all();
-        const std::error_code code(spawn_error, std::generic_category());
-        return std::unexpected("failed to spawn thread: " + code.message() + " (os error " +
-                               std::to_string(spawn_error) + ")");
+        return std::unexpected("failed to spawn thread: " + spawn_error.message() + " (os error " +
+                               std::to_string(spawn_error.value()) + ")");
     }
 
     // A throwing callback must not leave the workers running on this frame: it is held until

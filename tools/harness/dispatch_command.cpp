@@ -2,26 +2,22 @@
 // reply and per event, in the order they happen. The end of input waits for every reply, then
 // quits; SIGTERM and SIGINT quit at once, as they quit the window. A quitting harness stays until
 // the games it started have ended.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <expected>
 #include <functional>
 #include <future>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/commands/command_table.hpp"
@@ -34,6 +30,8 @@
 #include "json/found.hpp"
 #include "json/value.hpp"
 #include "json/writer.hpp"
+#include "platform/input_or_quit.hpp"
+#include "platform/standard_output.hpp"
 #include "runtime/runtime.hpp"
 
 namespace harness {
@@ -44,11 +42,11 @@ namespace {
 // standard error, so that no child process can write into the protocol.
 class Protocol {
 public:
-    bool open() {
-        int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);  // no child inherits the protocol
-        if (fd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return false;
-        out_ = ::fdopen(fd, "w");
-        return out_ != nullptr;
+    std::expected<void, std::error_code> open() {
+        auto out = platform::divert_standard_output();
+        if (!out) return std::unexpected(out.error());
+        out_ = *out;
+        return {};
     }
     void line(const std::string& text) {
         std::lock_guard lock(mutex_);
@@ -223,22 +221,12 @@ std::chrono::milliseconds quit_wait() {
 // blocked) and read here instead.
 class Input {
 public:
-    Input() = default;
-    Input(const Input&) = delete;
-    Input& operator=(const Input&) = delete;
-    ~Input() {
-        if (signals_ >= 0) ::close(signals_);
-    }
-
     // Before any thread starts.
-    bool open() {
-        sigset_t quit;
-        sigemptyset(&quit);
-        sigaddset(&quit, SIGTERM);
-        sigaddset(&quit, SIGINT);
-        if (pthread_sigmask(SIG_BLOCK, &quit, nullptr) != 0) return false;
-        signals_ = ::signalfd(-1, &quit, SFD_CLOEXEC);
-        return signals_ >= 0;
+    std::expected<void, std::error_code> open() {
+        auto opened = platform::InputOrQuit::open();
+        if (!opened) return std::unexpected(opened.error());
+        source_.emplace(std::move(*opened));
+        return {};
     }
     // The next line without its newline; false at the end of input or on a quit signal.
     bool next(std::string& line) {
@@ -254,29 +242,22 @@ public:
                 pending_.clear();
                 return true;
             }
-            pollfd watched[] = {{STDIN_FILENO, POLLIN, 0}, {signals_, POLLIN, 0}};
-            if (::poll(watched, 2, -1) < 0) {
-                if (errno == EINTR) continue;
-                ended_ = true;
-                continue;
+            switch (source_->wait(pending_)) {
+                case platform::InputOrQuit::Arrival::input:
+                    break;
+                case platform::InputOrQuit::Arrival::ended:
+                    ended_ = true;
+                    break;
+                case platform::InputOrQuit::Arrival::quit:
+                    quit_ = true;
+                    return false;
             }
-            if (watched[1].revents != 0) {
-                quit_ = true;
-                return false;
-            }
-            char buffer[64 * 1024];
-            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0)
-                ended_ = true;
-            else
-                pending_.append(buffer, static_cast<std::size_t>(got));
         }
     }
     bool quit() const { return quit_; }
 
 private:
-    int signals_ = -1;
+    std::optional<platform::InputOrQuit> source_;
     std::string pending_;
     bool ended_ = false;
     bool quit_ = false;
@@ -290,8 +271,9 @@ int dispatch_command(const std::vector<std::string>& args) {
         return 2;
     }
     Input input;
-    if (!input.open()) {
-        std::perror("vexora-harness: the quit signals");
+    if (auto opened = input.open(); !opened) {
+        std::fprintf(stderr, "vexora-harness: the quit signals: %s\n",
+                     opened.error().message().c_str());
         return 1;
     }
     // The application's own set-up, without the window, tray and link scheme.
@@ -310,8 +292,9 @@ int dispatch_command(const std::vector<std::string>& args) {
     if (const char* pubkey = std::getenv("VEXORA_HARNESS_UPDATE_PUBKEY"))
         state.update.pubkey = pubkey;
     Protocol protocol;
-    if (!protocol.open()) {
-        std::perror("vexora-harness: standard output");
+    if (auto opened = protocol.open(); !opened) {
+        std::fprintf(stderr, "vexora-harness: standard output: %s\n",
+                     opened.error().message().c_str());
         return 1;
     }
 

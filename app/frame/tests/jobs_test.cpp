@@ -115,8 +115,10 @@ TEST_F(Jobs, RunOnTheCallingThreadAnswersAndSendsTheLastEvent) {
 }
 
 TEST_F(Jobs, AJobWhoseThreadCannotStartGivesBackItsClaimAndFlag) {
-    Workers failing(
-        [](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; });
+    Workers failing([](platform::ThreadEntry, void*,
+                       std::size_t) -> std::expected<platform::Thread, std::error_code> {
+        return std::unexpected(std::error_code(EAGAIN, std::generic_category()));
+    });
     JobHost host{&failing, &events_, flags_};
     bool ran = false;
     auto started = start_job(host, plan(), [&](Job&) -> std::optional<JobEvent> {

@@ -1,5 +1,4 @@
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -7,6 +6,8 @@
 #include "modplatform/client/hash_hex.hpp"
 #include "modplatform/client/pack_download.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
+#include "platform/process_id.hpp"
+#include "platform/write_access.hpp"
 
 namespace modplatform {
 
@@ -68,13 +69,13 @@ PackResult<std::shared_ptr<std::FILE>> download_archive_with_retry(
     // streams to the system's temporary folder and is unlinked once open, so nothing stays.
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
-    const bool cached = !ec && ::access(target.parent_path().c_str(), W_OK) == 0;
+    const bool cached = !ec && platform::may_write(target.parent_path());
     std::filesystem::path file = target;
     if (!cached) {
         std::error_code tmp_ec;
         const auto tmp = std::filesystem::temp_directory_path(tmp_ec);
         if (tmp_ec) return std::unexpected(PackwizError::io(target.parent_path(), tmp_ec));
-        file = tmp / fmt::format("vexora-pack-{}-{}-{}", ::getpid(),
+        file = tmp / fmt::format("vexora-pack-{}-{}-{}", platform::current_process_id(),
                                  std::chrono::steady_clock::now().time_since_epoch().count(),
                                  target.filename().string());
     }

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -253,6 +255,36 @@ TEST(Child, TryWaitAndKill) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(code, 5);
+}
+
+TEST(Child, KillingTheGroupAlsoEndsWhatTheChildStarted) {
+    TempDir temp;
+    const auto pid_file = temp.path() / "pid";
+    SpawnOptions options;
+    options.own_process_group = true;
+    // Should the grandchild outlive the test, it holds no reader's pipe open.
+    options.stdout_ = Stdio::null_device();
+    options.stderr_ = Stdio::null_device();
+    auto child = spawn({"/bin/sh", "-c",
+                        "sleep 60 & echo $! > '" + pid_file.string() + ".tmp'; mv '" +
+                            pid_file.string() + ".tmp' '" + pid_file.string() + "'; wait"},
+                       options);
+    ASSERT_TRUE(child) << child.error();
+    for (int i = 0; i < 1000 && !std::filesystem::exists(pid_file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const pid_t started = std::stoi(contents(pid_file));
+    child->kill_group();
+    EXPECT_EQ(child->wait(), 128 + SIGKILL);
+    // Gone, or dead and not yet reaped by whoever inherited it.
+    const auto ended = [&] {
+        std::ifstream stat("/proc/" + std::to_string(started) + "/stat");
+        std::string pid, name, state;
+        return !(stat >> pid >> name >> state) || state == "Z";
+    };
+    bool dead = false;
+    for (int i = 0; i < 500 && !(dead = ended()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(dead);
 }
 
 TEST(Child, MovesOwnershipAndReapsWhatIsDropped) {

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "vexora-core/server_ping/tcp_socket.hpp"
-
 namespace vexora {
 
 void append_varint(std::string& out, std::uint32_t value) {
@@ -19,18 +17,20 @@ void append_string(std::string& out, std::string_view text) {
     out += text;
 }
 
-std::expected<void, std::string> send_packet(int fd, std::string_view body) {
+std::expected<void, std::string> send_packet(platform::TcpConnection& connection,
+                                             std::string_view body) {
     std::string packet;
     append_varint(packet, static_cast<std::uint32_t>(body.size()));
     packet += body;
-    return write_all(fd, packet);
+    return connection.write_all(packet);
 }
 
-std::expected<std::uint32_t, std::string> read_packet_varint(int fd) {
+std::expected<std::uint32_t, std::string> read_packet_varint(platform::TcpConnection& connection) {
     std::uint32_t value = 0;
     for (int shift = 0;; shift += 7) {
         char byte = 0;
-        if (auto read = read_exact(fd, &byte, 1); !read) return std::unexpected(read.error());
+        if (auto read = connection.read_exact(&byte, 1); !read)
+            return std::unexpected(read.error());
         const auto bits = static_cast<unsigned char>(byte);
         value |= static_cast<std::uint32_t>(bits & 0x7F) << shift;
         if ((bits & 0x80) == 0) return value;
@@ -38,12 +38,12 @@ std::expected<std::uint32_t, std::string> read_packet_varint(int fd) {
     }
 }
 
-std::expected<std::string, std::string> read_packet_string(int fd) {
-    auto length = read_packet_varint(fd);
+std::expected<std::string, std::string> read_packet_string(platform::TcpConnection& connection) {
+    auto length = read_packet_varint(connection);
     if (!length) return std::unexpected(length.error());
     if (*length > kMaxStatusLength) return std::unexpected(std::string("bad string length"));
     std::string text(*length, '\0');
-    if (auto read = read_exact(fd, text.data(), text.size()); !read)
+    if (auto read = connection.read_exact(text.data(), text.size()); !read)
         return std::unexpected(read.error());
     if (auto bad = utf8_error(text)) return std::unexpected(std::move(*bad));
     return text;

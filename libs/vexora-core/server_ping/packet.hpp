@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/tcp_connection.hpp"
+
 namespace vexora {
 
 // The longest status text accepted.
@@ -18,14 +20,15 @@ void append_varint(std::string& out, std::uint32_t value);
 void append_string(std::string& out, std::string_view text);
 
 // The VarInt length of the body, then the body, written whole.
-std::expected<void, std::string> send_packet(int fd, std::string_view body);
+std::expected<void, std::string> send_packet(platform::TcpConnection& connection,
+                                             std::string_view body);
 
 // One byte at a time; "varint too long" past the fifth byte.
-std::expected<std::uint32_t, std::string> read_packet_varint(int fd);
+std::expected<std::uint32_t, std::string> read_packet_varint(platform::TcpConnection& connection);
 
 // A VarInt length (at most kMaxStatusLength, else "bad string length"), then that many bytes of
 // UTF-8.
-std::expected<std::string, std::string> read_packet_string(int fd);
+std::expected<std::string, std::string> read_packet_string(platform::TcpConnection& connection);
 
 // Why the bytes are not UTF-8 ("invalid utf-8 sequence of N bytes from index I", "incomplete
 // utf-8 byte sequence from index I"), or nothing when they are.

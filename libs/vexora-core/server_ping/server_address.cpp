@@ -1,9 +1,8 @@
 #include "vexora-core/server_ping/server_address.hpp"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 
+#include "platform/ip_address.hpp"
 #include "vexora-core/core/text.hpp"
 
 namespace vexora {
@@ -38,13 +37,7 @@ ServerAddress parse_server_address(std::string_view address) {
     return {std::string(a), std::nullopt};
 }
 
-bool is_ip_literal(std::string_view host) {
-    if (host.find('\0') != std::string_view::npos) return false;
-    const std::string text(host);
-    unsigned char buffer[sizeof(in6_addr)];
-    return ::inet_pton(AF_INET, text.c_str(), buffer) == 1 ||
-           ::inet_pton(AF_INET6, text.c_str(), buffer) == 1;
-}
+bool is_ip_literal(std::string_view host) { return platform::is_ip_address(host); }
 
 bool wants_srv_lookup(const ServerAddress& address) {
     return !address.port && !is_ip_literal(address.host);

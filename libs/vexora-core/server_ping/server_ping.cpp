@@ -3,11 +3,11 @@
 #include <chrono>
 #include <exception>
 
+#include "platform/tcp_connection.hpp"
 #include "vexora-core/server_ping/packet.hpp"
 #include "vexora-core/server_ping/server_address.hpp"
 #include "vexora-core/server_ping/srv_lookup.hpp"
 #include "vexora-core/server_ping/status_answer.hpp"
-#include "vexora-core/server_ping/tcp_socket.hpp"
 
 namespace vexora {
 
@@ -37,22 +37,21 @@ std::string handshake(std::string_view host, std::uint16_t port) {
 // Handshake into the status state and the status request, then the answer's text and the time
 // the exchange took.
 std::expected<ServerStatus, std::string> ask_status(const std::string& host, std::uint16_t port) {
-    auto address = resolve_first(host, port);
+    auto address = platform::resolve_first(host, port);
     if (!address) return std::unexpected(address.error());
     const auto start = std::chrono::steady_clock::now();
-    auto connection = connect_tcp(*address, kConnectLimit, kIoLimit);
+    auto connection = platform::connect_tcp(*address, kConnectLimit, kIoLimit);
     if (!connection) return std::unexpected(connection.error());
-    const int fd = connection->get();
-    if (auto sent = send_packet(fd, handshake(host, port)); !sent)
+    if (auto sent = send_packet(*connection, handshake(host, port)); !sent)
         return std::unexpected(sent.error());
-    if (auto sent = send_packet(fd, std::string_view("\x00", 1)); !sent)
+    if (auto sent = send_packet(*connection, std::string_view("\x00", 1)); !sent)
         return std::unexpected(sent.error());
     // The packet's length and id are not looked at.
     for (int i = 0; i < 2; ++i) {
-        if (auto skipped = read_packet_varint(fd); !skipped)
+        if (auto skipped = read_packet_varint(*connection); !skipped)
             return std::unexpected(skipped.error());
     }
-    auto text = read_packet_string(fd);
+    auto text = read_packet_string(*connection);
     if (!text) return std::unexpected(text.error());
     const auto elapsed = std::chrono::steady_clock::now() - start;
     (void)connection->close();

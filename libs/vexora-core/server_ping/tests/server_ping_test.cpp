@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/tcp_connection.hpp"
 #include "test_kit/local_server.hpp"
-#include "vexora-core/server_ping/tcp_socket.hpp"
 #include "vexora-core/server_ping/tests/fake_game_server.hpp"
 #include "vexora-core/server_ping/tests/print_status.hpp"
 
@@ -185,7 +185,7 @@ TEST(ServerPing, AServerThatNeverAnswersTimesOutWithTheSystemsMessage) {
     FakeGameServer game("", FakeGameServer::Mode::Silent);
     ASSERT_TRUE(game.start());
     const ServerStatus status = ping_game_server("127.0.0.1:" + std::to_string(game.port()), "");
-    EXPECT_EQ(status, offline(os_error_text(EAGAIN)));
+    EXPECT_EQ(status, offline(platform::os_error_text(EAGAIN)));
 }
 
 }  // namespace

@@ -1,19 +1,25 @@
-#include "vexora-core/server_ping/tcp_socket.hpp"
+#include "platform/tcp_connection.hpp"
 
 #include <fcntl.h>
-#include <fmt/format.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <utility>
 
-namespace vexora {
+#include "platform/unique_fd.hpp"
+
+namespace platform {
 
 namespace {
+
+static_assert(sizeof(sockaddr_storage) <= sizeof(SocketAddress::bytes));
 
 struct AddrInfoDeleter {
     void operator()(addrinfo* info) const { ::freeaddrinfo(info); }
@@ -54,7 +60,7 @@ bool set_timeout(int fd, int option, std::chrono::milliseconds limit) {
 }  // namespace
 
 std::string os_error_text(int code) {
-    return fmt::format("{} (os error {})", std::system_category().message(code), code);
+    return std::system_category().message(code) + " (os error " + std::to_string(code) + ")";
 }
 
 std::expected<SocketAddress, std::string> resolve_first(std::string_view host, std::uint16_t port) {
@@ -73,19 +79,40 @@ std::expected<SocketAddress, std::string> resolve_first(std::string_view host, s
     if (found == nullptr || found->ai_addrlen > sizeof(sockaddr_storage))
         return std::unexpected(std::string("could not resolve host"));
     SocketAddress address;
-    std::memcpy(&address.storage, found->ai_addr, found->ai_addrlen);
+    std::memcpy(address.bytes.data(), found->ai_addr, found->ai_addrlen);
     address.length = found->ai_addrlen;
     return address;
 }
 
-std::expected<platform::UniqueFd, std::string> connect_tcp(const SocketAddress& address,
-                                                           std::chrono::milliseconds connect_limit,
-                                                           std::chrono::milliseconds io_limit) {
-    platform::UniqueFd fd(
-        ::socket(address.storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+TcpConnection::TcpConnection(TcpConnection&& other) noexcept
+    : socket_(std::exchange(other.socket_, -1)) {}
+
+TcpConnection& TcpConnection::operator=(TcpConnection&& other) noexcept {
+    if (this != &other) {
+        if (socket_ >= 0) ::close(static_cast<int>(socket_));
+        socket_ = std::exchange(other.socket_, -1);
+    }
+    return *this;
+}
+
+TcpConnection::~TcpConnection() {
+    if (socket_ >= 0) ::close(static_cast<int>(socket_));
+}
+
+bool TcpConnection::close() {
+    const int fd = static_cast<int>(std::exchange(socket_, -1));
+    return ::close(fd) == 0;
+}
+
+std::expected<TcpConnection, std::string> connect_tcp(const SocketAddress& address,
+                                                      std::chrono::milliseconds connect_limit,
+                                                      std::chrono::milliseconds io_limit) {
+    sockaddr_storage storage{};
+    std::memcpy(&storage, address.bytes.data(), sizeof storage);
+    UniqueFd fd(::socket(storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (fd.get() < 0) return std::unexpected(last_error());
-    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address.storage), address.length) !=
-        0) {
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&storage),
+                  static_cast<socklen_t>(address.length)) != 0) {
         if (errno != EINPROGRESS) return std::unexpected(last_error());
         if (auto done = finish_connect(fd.get(), connect_limit); !done)
             return std::unexpected(done.error());
@@ -96,10 +123,11 @@ std::expected<platform::UniqueFd, std::string> connect_tcp(const SocketAddress& 
     if (!set_timeout(fd.get(), SO_RCVTIMEO, io_limit) ||
         !set_timeout(fd.get(), SO_SNDTIMEO, io_limit))
         return std::unexpected(last_error());
-    return fd;
+    return TcpConnection(fd.release());
 }
 
-std::expected<void, std::string> write_all(int fd, std::string_view bytes) {
+std::expected<void, std::string> TcpConnection::write_all(std::string_view bytes) {
+    const int fd = static_cast<int>(socket_);
     while (!bytes.empty()) {
         // MSG_NOSIGNAL: a peer that went away is an error here, not the end of the process.
         const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -113,7 +141,8 @@ std::expected<void, std::string> write_all(int fd, std::string_view bytes) {
     return {};
 }
 
-std::expected<void, std::string> read_exact(int fd, char* out, std::size_t size) {
+std::expected<void, std::string> TcpConnection::read_exact(char* out, std::size_t size) {
+    const int fd = static_cast<int>(socket_);
     while (size > 0) {
         const ssize_t got = ::recv(fd, out, size, 0);
         if (got < 0) {
@@ -127,4 +156,4 @@ std::expected<void, std::string> read_exact(int fd, char* out, std::size_t size)
     return {};
 }
 
-}  // namespace vexora
+}  // namespace platform
