@@ -54,6 +54,8 @@ std::expected<FileInfo, std::error_code> file_info(int fd) {
 
 bool may_execute(const std::filesystem::path& file) { return ::access(file.c_str(), X_OK) == 0; }
 
+bool may_write(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+
 std::expected<FileInfo, std::error_code> detail::info_at(int folder_fd, const char* name,
                                                          Links links) {
     struct stat st {};

@@ -41,6 +41,9 @@ std::expected<FileInfo, std::error_code> file_info(int fd);
 
 // Whether this process may run the file, as the system decides it for the real user.
 bool may_execute(const std::filesystem::path& file);
+// Whether it may write to `path` (create files in it, for a folder). A missing path is not
+// writable.
+bool may_write(const std::filesystem::path& path);
 
 namespace detail {
 // Of the entry `name` of the open folder `folder_fd`, for FolderListing.

@@ -6,8 +6,8 @@
 #include "modplatform/client/hash_hex.hpp"
 #include "modplatform/client/pack_download.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
+#include "platform/file_info.hpp"
 #include "platform/process_id.hpp"
-#include "platform/write_access.hpp"
 
 namespace modplatform {
 

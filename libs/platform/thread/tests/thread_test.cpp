@@ -1,7 +1,12 @@
 #include "platform/thread/thread.hpp"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <pthread.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -14,13 +19,20 @@ struct Seen {
     std::size_t stack_size = 0;
 };
 
+// The running thread's stack, as the system reserved it.
 void record(void* raw) {
     auto& seen = *static_cast<Seen*>(raw);
+#ifdef _WIN32
+    ULONG_PTR low = 0, high = 0;
+    GetCurrentThreadStackLimits(&low, &high);
+    seen.stack_size = static_cast<std::size_t>(high - low);
+#else
     pthread_attr_t attributes;
     if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
         pthread_attr_getstacksize(&attributes, &seen.stack_size);
         pthread_attr_destroy(&attributes);
     }
+#endif
 }
 
 // Static: a detached thread may still be on its way out when the test has seen its count.
@@ -51,6 +63,8 @@ TEST(Thread, RunsItsEntryOnAStackOfTheGivenSize) {
     for (int now = ended.load(); now < 2; now = ended.load()) ended.wait(now);
 }
 
+// Windows rounds a stack below its least up to that; Linux refuses one.
+#ifndef _WIN32
 TEST(Thread, AStackTooSmallIsTheSystemsErrorAndNothingRuns) {
     std::atomic<bool> ran = false;
     auto thread = start_thread(
@@ -59,6 +73,7 @@ TEST(Thread, AStackTooSmallIsTheSystemsErrorAndNothingRuns) {
     EXPECT_EQ(thread.error(), std::error_code(EINVAL, std::generic_category()));
     EXPECT_FALSE(ran);
 }
+#endif
 
 }  // namespace
 }  // namespace platform
