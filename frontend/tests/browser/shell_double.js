@@ -48,9 +48,9 @@
     return {
       version: "0.9.2",
       instances: [
-        { id: "own", name: "Own", featured: false, icon: "builtin:cog", minecraft_version: "1.21.4", loader: "fabric" },
+        { id: "own", name: "Own", featured: false, icon: "builtin:cog", minecraft_version: "1.21.4", loader: "fabric", share: null },
         // Records spell NeoForge "neo_forge"; the call arguments spell it "neoforge".
-        { id: "featured-pack", name: "Featured", featured: true, minecraft_version: "1.21.1", loader: "neo_forge" },
+        { id: "featured-pack", name: "Featured", featured: true, minecraft_version: "1.21.1", loader: "neo_forge", share: null },
       ],
       settings: {
         theme: "vizad-dark",

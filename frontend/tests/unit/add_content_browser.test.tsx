@@ -1,5 +1,6 @@
 import { act } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import type { FilterOptions } from "../../src/api/commands.generated";
 import { defaultContentFilters } from "../../src/api/content_filters";
 import type { BrowseHit } from "../../src/components/browse";
 import { toast } from "../../src/components/toasts";
@@ -23,7 +24,15 @@ const nothingInstalled: InstalledMaps = { installed: {}, installedPaths: {}, loc
 let shell: ShellDouble;
 function shellWith(extra: Record<string, Answer> = {}) {
   shell = installShellDouble({
-    content_filter_options: () => ({ categories: [{ id: "magic", name: "Magic" }], sorts: ["relevance"] }),
+    content_filter_options: (): FilterOptions => ({
+      categories: [{ id: "magic", name: "Magic", icon: null }],
+      gameVersions: [],
+      loaders: [],
+      licenses: [],
+      sorts: ["relevance"],
+      supportsEnvironment: false,
+      supportsAdvancedFacets: false,
+    }),
     search_content: () => [sodium],
     content_detail: () => ({ title: "Sodium", body: "Fast **rendering**", url: "https://example.org/sodium" }),
     content_versions: () => versions,

@@ -1,5 +1,6 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import type { PackwizShare } from "../../src/api/commands.generated";
 import { AddInstanceDialog, type AddInstanceDialogProps } from "../../src/dialogs/add_instance/add_instance_dialog";
 import { createInstallRoad } from "../../src/dialogs/add_instance/install_road";
 import { setTransport } from "../../src/ipc/channel";
@@ -191,15 +192,20 @@ describe("dropped files", () => {
 });
 
 describe("the shared pack offer", () => {
-  const share = {
+  const share: PackwizShare = {
     pack_url: "https://packs.example.org/cosy/pack.toml",
     name: null,
+    description: null,
     unsup: true,
+    shared_by: "ana",
+    icon: null,
+    banner: null,
     signing_key: "ed25519 AAAA",
+    news_url: null,
+    playercount_url: null,
     min_memory_mb: 2048,
     max_memory_mb: 4096,
     jvm_args: ["-Xss4M", "-XX:+UseG1GC"],
-    shared_by: "ana",
   };
 
   it("shows the title, chips and arguments in place of the tabs and installs with the branding", async () => {

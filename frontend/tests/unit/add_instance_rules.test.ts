@@ -10,7 +10,7 @@ import {
   sharedPackTitle,
 } from "../../src/dialogs/add_instance/add_instance_rules";
 import { lastCreated } from "../../src/dialogs/add_instance/import_tab";
-import { partOf } from "./records";
+import { instanceOf, partOf } from "./records";
 
 describe("Custom's create button by picker status", () => {
   it.each([
@@ -89,8 +89,7 @@ describe("the shared pack's title and memory chip", () => {
 
 describe("the import's instance to select", () => {
   it("is the last one created", () => {
-    expect(lastCreated([{ id: "a" }, { id: "b" }, { id: "c" }])?.id).toBe("c");
+    expect(lastCreated(["a", "b", "c"].map((id) => instanceOf({ id })))?.id).toBe("c");
     expect(lastCreated([])).toBeNull();
-    expect(lastCreated(null)).toBeNull();
   });
 });

@@ -4,7 +4,7 @@ import type { Instance } from "../../src/api/types";
 import { receiveReply, setTransport, type ShellRequest } from "../../src/ipc/channel";
 import { InstanceSettingsScreen, type InstanceSettingsScreenProps } from "../../src/views/instance_settings/instance_settings_screen";
 import { click, commitText, mount, typeText, unmountAll } from "./widgets_render";
-import { instanceOf, settingsOf, shareOf } from "./records";
+import { exportConfigOf, instanceOf, settingsOf, shareOf } from "./records";
 
 // Commands in `held` wait for the test; the others answer from the table one microtask later.
 let held: Set<string>;
@@ -181,8 +181,8 @@ describe("InstanceSettingsScreen", () => {
 
   it("lists saved exports and asks before deleting only the one the share publishes", async () => {
     table.list_export_configs = [
-      { id: "e1", name: "Friends", format: "packwiz", selection: { mods: ["a", "b"], files: ["c"] } },
-      { id: "e2", name: "Backup", format: "modrinth", selection: { mods: [], files: [] } },
+      exportConfigOf({ id: "e1", name: "Friends", format: "packwiz", selection: { mods: ["a", "b"], files: ["c"] } }),
+      exportConfigOf({ id: "e2", name: "Backup", format: "modrinth" }),
     ];
     table.delete_export_config = null;
     try {

@@ -14,6 +14,7 @@ import {
 import type { ExportFormat } from "../../src/dialogs/pack_export/export_formats";
 import { iconWorkers, loadModIcons } from "../../src/dialogs/pack_export/mod_icons";
 import { receiveReply, setTransport, type ShellRequest } from "../../src/ipc/channel";
+import { exportConfigOf } from "./records";
 
 const groups: FlavorGroupSpec[] = [
   { id: "g1", name: "Renderer", description: "", side: "both", choices: [
@@ -102,8 +103,8 @@ describe("headers and saved configurations", () => {
     expect(payload).toMatchObject({ id: "cfg1", format: "curseforge", unsup: false, sign: false });
   });
 
-  it("a configuration with missing fields opens with the defaults", () => {
-    const opened = setupFromConfig({ id: "c", name: "Bare", pack_name: "Bare pack", version: "" });
+  it("a bare configuration opens with the defaults", () => {
+    const opened = setupFromConfig(exportConfigOf({ id: "c", name: "Bare", pack_name: "Bare pack", version: "", sign_format: "" }));
     expect(opened).toMatchObject({
       config: { id: "c", name: "Bare" },
       format: "packwiz",

@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { PackwizShare } from "../../src/api/commands.generated";
 import type { InstanceProgress, LauncherSettings } from "../../src/api/types";
 import { dismissToast, progressToast, toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
@@ -14,7 +15,7 @@ import {
 } from "../../src/root/events";
 import { followProgressToasts } from "../../src/root/progress_toasts";
 import { answered, eventually, instanceA, instanceB, testRoot } from "./root_fixture";
-import { instanceOf, modStatusOf, offShape } from "./records";
+import { instanceOf, modStatusOf, offShape, partOf } from "./records";
 import { plainErrorLine } from "../../src/api/plain_error";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
@@ -186,7 +187,7 @@ describe("new-pack install events", () => {
   const created = { id: "new", name: "New Pack" };
 
   async function started() {
-    const root = testRoot({ addInstanceOpen: true, initialPackwiz: { url: "x" } }, {}, {
+    const root = testRoot({ addInstanceOpen: true, initialPackwiz: partOf<PackwizShare>({ pack_url: "x" }) }, {}, {
       get_instances: () => [instanceA, instanceB, created],
     });
     onPackStarted(root, created);

@@ -23,14 +23,6 @@ export interface VersionPickerProps {
   onRetry?: () => void;
 }
 
-const gameVersions = (answer: unknown): GameVersion[] =>
-  Array.isArray(answer) ? answer.filter((entry) => typeof entry?.id === "string").map((entry) => ({ id: entry.id, kind: String(entry.kind ?? "") })) : [];
-
-const loaderBuilds = (answer: unknown): LoaderVersionEntry[] =>
-  Array.isArray(answer)
-    ? answer.filter((entry) => typeof entry?.version === "string").map((entry) => ({ version: entry.version, stable: entry.stable === true }))
-    : [];
-
 /** The kinds of game version the list names after the version, by the manifest's spelling. */
 const kindKeys: Readonly<Record<string, string>> = {
   snapshot: "versionPicker.kind.snapshot",
@@ -67,9 +59,8 @@ export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersi
     setLoadingVersions(true);
     api
       .minecraftVersions(snapshots)
-      .then((list) => {
+      .then((read) => {
         if (!live) return;
-        const read = gameVersions(list);
         setVersions(read);
         const first = firstRelease(read);
         if (mcNow.current === "" && first !== null) setMcNow.current(first);
@@ -95,9 +86,8 @@ export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersi
     setLoadingBuilds(true);
     api
       .loaderVersions(loader, mc)
-      .then((list) => {
+      .then((read) => {
         if (!live) return;
-        const read = loaderBuilds(list);
         setBuilds(read);
         setAnswer({ key, count: read.length, failed: false });
       })

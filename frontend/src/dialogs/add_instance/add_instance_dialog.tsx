@@ -3,14 +3,14 @@
 // uploaded pack archive, or a shared pack offered by a link. Every pack runs through the preflight.
 import { useEffect, useId, useRef, useState, type DragEvent } from "react";
 import * as api from "../../api";
-import type { PackFileInfo } from "../../api/commands.generated";
+import type { PackFileInfo, PackwizShare } from "../../api/commands.generated";
 import type { FeaturedPack, Instance, LauncherSettings } from "../../api/types";
 import { FrameDialog } from "../../components/frame_dialog";
 import { dismissToast, progressToast } from "../../components/toasts";
 import { useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
-import { firstPackFile, isSharedPack, packBaseName } from "./add_instance_rules";
+import { firstPackFile, packBaseName } from "./add_instance_rules";
 import { AddInstanceHead, PackDropNote, SourceTabs } from "./add_instance_frame";
 import { CancelDownloadConfirm } from "./cancel_download_confirm";
 import type { ManualFile } from "./pending_pack";
@@ -37,7 +37,7 @@ export interface AddInstanceDialogProps {
   initialTab?: AddInstanceTab;
   importOnly: boolean;
   /** A resolved share (link or share file) to offer in place of the tabs. */
-  initialPackwiz: unknown;
+  initialPackwiz: PackwizShare | null;
   /** A pack archive dropped elsewhere: a file of the drop, or a path already on disk. */
   initialImportFile: File | string | null;
   onClose: () => void;
@@ -71,7 +71,7 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
   });
   const { pending } = pipeline;
 
-  const share = isSharedPack(props.initialPackwiz) && !shareDismissed ? props.initialPackwiz : null;
+  const share = shareDismissed ? null : props.initialPackwiz;
   const startPending = pipeline.start;
 
   const detect = async (file: File | string) => {

@@ -40,10 +40,6 @@ export function packBaseName(path: string): string {
 /** The resolved share of a link or a share file; every field but `pack_url` may be null. */
 export type SharedPack = PackwizShare;
 
-export function isSharedPack(value: unknown): value is SharedPack {
-  return value !== null && typeof value === "object" && typeof (value as SharedPack).pack_url === "string";
-}
-
 /** The trimmed name, else the address's host (the raw address when it does not parse), else null. */
 export function sharedPackTitle(share: SharedPack): string | null {
   const name = share.name?.trim();
@@ -56,12 +52,9 @@ export function sharedPackTitle(share: SharedPack): string | null {
   }
 }
 
-const isMemory = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);
-
 /** "2048–4096 MB", "4096 MB", or null when neither bound is set, in the page's language. */
 export function memoryChip(share: SharedPack, locale = "en"): string | null {
-  const low = isMemory(share.min_memory_mb) ? share.min_memory_mb : null;
-  const high = isMemory(share.max_memory_mb) ? share.max_memory_mb : null;
+  const { min_memory_mb: low, max_memory_mb: high } = share;
   const shown = (megabytes: number) => formatNumber(megabytes, locale, { useGrouping: false });
   if (low !== null && high !== null) return withUnit(`${shown(low)}–${shown(high)}`, "megabytes", locale);
   const one = low ?? high;

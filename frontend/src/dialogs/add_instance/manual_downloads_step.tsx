@@ -5,7 +5,7 @@ import { useEffect, useRef, useState } from "react";
 import * as api from "../../api";
 import { BackButton } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { matchPickedFile, readFoundPairs, type BlockedFile } from "./preflight";
+import { matchPickedFile, type BlockedFile } from "./preflight";
 import type { ManualFile } from "./pending_pack";
 
 export const manualPollInterval = 1200;
@@ -44,7 +44,7 @@ export function ManualDownloadsStep({ title, blocked, initialFolders, busy, onBa
           watched,
           missing.map((file) => ({ filename: file.filename, sha1: file.sha1 })),
         )
-        .then(readFoundPairs, () => [])
+        .catch((): [string, string][] => [])
         .then((pairs) => {
           if (open && pairs.length > 0) setFound((current) => ({ ...current, ...Object.fromEntries(pairs) }));
         });

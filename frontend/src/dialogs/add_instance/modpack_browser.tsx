@@ -15,7 +15,6 @@ import {
   VersionList,
   type BrowseHit,
   type VersionSummary,
-  readVersionSummaries,
 } from "../../components/browse";
 import { MarkdownView } from "../../components/markdown_view";
 import { formatNumber, useLocale, useT } from "../../i18n";
@@ -51,11 +50,9 @@ interface PackPage {
 
 const noFeatured: readonly FeaturedPack[] = [];
 
-function readDetail(answer: ProjectDetail | null): { body: string | null; url: string | null } {
-  return {
-    body: typeof answer?.body === "string" ? answer.body : null,
-    url: typeof answer?.url === "string" && answer.url !== "" ? answer.url : null,
-  };
+/** An empty address is none. */
+function readDetail({ body, url }: ProjectDetail): { body: string | null; url: string | null } {
+  return { body, url: url || null };
 }
 
 
@@ -110,7 +107,7 @@ export function ModpackBrowser({
       if (current()) setPage((shown) => (shown === null ? shown : { ...shown, ...next }));
     };
     api.modpackVersions(source, hit.project_id).then(
-      (answer) => change({ versions: readVersionSummaries(answer), loadingVersions: false }),
+      (versions) => change({ versions, loadingVersions: false }),
       (failure) => change({ loadingVersions: false, error: failureText(failure) }),
     );
     if (detailInstanceId !== null)

@@ -18,13 +18,6 @@ export interface PackwizTabProps {
   onError: (text: string) => void;
 }
 
-function branchList(answer: unknown): PackBranch[] {
-  if (!Array.isArray(answer)) return [];
-  return answer.filter(
-    (entry): entry is PackBranch => typeof entry?.name === "string" && typeof entry?.pack_url === "string",
-  );
-}
-
 export function PackwizTab({ busy, onPending, onError }: PackwizTabProps) {
   const t = useT();
   const [address, setAddress] = useState("");
@@ -48,8 +41,7 @@ export function PackwizTab({ busy, onPending, onError }: PackwizTabProps) {
     setSearching(true);
     api
       .listPackwizBranches(trimmed)
-      .then((answer) => {
-        const list = branchList(answer);
+      .then((list) => {
         if (list.length === 0) {
           onError(t("addInstance.noBranches"));
           return;

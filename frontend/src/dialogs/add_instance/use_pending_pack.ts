@@ -3,7 +3,6 @@
 // starts a new generation; answers for an older one are dropped.
 import { useEffect, useRef, useState } from "react";
 import * as api from "../../api";
-import type { PreflightProgress } from "../../api/commands.generated";
 import type { PickerGroup } from "../../components/flavor_picker";
 import { storedFolders } from "../../views/settings/settings_rules";
 import { askPreflight, neededByHand, type BlockedFile, type OptionalComponent } from "./preflight";
@@ -53,12 +52,6 @@ export interface PendingPackOptions {
   watchedFolders: () => unknown;
 }
 
-const number = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
-
-function readStage(payload: PreflightProgress | null): PreflightStage {
-  return { stage: typeof payload?.stage === "string" ? payload.stage : "", current: number(payload?.current), total: number(payload?.total) };
-}
-
 export function usePendingPack({ targets, watchedFolders }: PendingPackOptions): PendingPackPipeline {
   const [pending, setPending] = useState<PendingPack | null>(null);
   const [step, setStep] = useState<PackStep | null>(null);
@@ -73,7 +66,7 @@ export function usePendingPack({ targets, watchedFolders }: PendingPackOptions):
   latest.current = { targets, watchedFolders };
 
   useEffect(() => {
-    const off = api.onPreflightProgress((payload) => setStage(readStage(payload)));
+    const off = api.onPreflightProgress((payload) => setStage(payload));
     return () => void off.then((stop) => stop());
   }, []);
 

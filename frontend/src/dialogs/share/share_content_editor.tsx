@@ -12,7 +12,6 @@ import { ContentsStep, type PanelId, type Panels } from "../pack_export/contents
 import { SigningBox } from "../pack_export/details_step";
 import { signingActive, type ExportSetup } from "../pack_export/export_setup";
 import { loadModIcons } from "../pack_export/mod_icons";
-import { treeOf } from "../pack_export/use_export_data";
 import { editorStart, selectionOf, withTree, type EditorState, type ShareSelection } from "./share_selection";
 
 export interface ShareContentEditorProps {
@@ -45,9 +44,8 @@ export function ShareContentEditor({ instanceId, initial, onChange, onDirty }: S
     const current = () => generation.current === mine;
     setLoading(true);
     api.exportTree(instanceId).then(
-      (answer) => {
+      (next) => {
         if (!current()) return;
-        const next = treeOf(answer);
         const first = answered.current++ === 0;
         setTree(next);
         setLoading(false);

@@ -17,7 +17,8 @@ import {
   type SharePackParams,
   type TextParam,
 } from "./share_params";
-import { dateTimeText, type RepoFacts } from "./share_rules";
+import { dateTimeText } from "./share_dialog_rules";
+import type { RepoFacts } from "./share_dialog_state";
 
 export interface ShareDetailsTabProps {
   facts: RepoFacts | null;

@@ -10,9 +10,9 @@ import { RelinkDialog } from "./relink_dialog";
 import { ShareConnectView } from "./share_connect_view";
 import { ShareContentEditor } from "./share_content_editor";
 import { ShareDetailsTab } from "./share_details_tab";
+import { isLive } from "./share_dialog_rules";
 import { ShareDiffTab } from "./share_diff_tab";
 import { ShareLeftColumn } from "./share_left_column";
-import { isLive } from "./share_rules";
 import { useShareDialog, type ShareDialogModel, type ShareInstance } from "./use_share_dialog";
 import "./share.css";
 

@@ -3,17 +3,18 @@
 import { ChevronDown, Copy, ExternalLink, Link2, RefreshCw, Save } from "lucide-react";
 import type { ReactNode } from "react";
 import * as api from "../../api";
+import type { PackShare, PublishProgress } from "../../api/commands.generated";
 import { toast } from "../../components/toasts";
 import { Collapsible, Field, inputClass } from "../../components/widgets";
 import { useLocale, useT } from "../../i18n";
 import { shareTexts } from "../../i18n/fixed_texts";
 import { HostIcon, HostSwitch, type GitHostId } from "./host_switch";
 import { PublishProgressBox } from "./publish_progress_box";
-import { dateTimeText, gitHost, isLive, type ShareEntry, type PublishProgress } from "./share_rules";
+import { dateTimeText, gitHost, isLive } from "./share_dialog_rules";
 
 export interface ShareLeftColumnProps {
   instanceName: string;
-  share: ShareEntry | null;
+  share: PackShare | null;
   host: GitHostId;
   link: string;
   pending: boolean;

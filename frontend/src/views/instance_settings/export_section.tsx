@@ -4,6 +4,7 @@
 import { Loader2, Plus, RotateCw, Trash2 } from "lucide-react";
 import { useCallback, useEffect, useId, useState } from "react";
 import * as api from "../../api";
+import type { ExportConfig } from "../../api/commands.generated";
 import { FrameDialog } from "../../components/frame_dialog";
 import { dismissToast, progressToast, toast } from "../../components/toasts";
 import { Section } from "../../components/widgets";
@@ -18,18 +19,8 @@ export interface SavedExport {
   files: number;
 }
 
-const count = (list: unknown) => (Array.isArray(list) ? list.length : 0);
-
-export function savedExportsOf(answer: unknown): SavedExport[] {
-  if (!Array.isArray(answer)) return [];
-  return answer
-    .filter((entry) => typeof entry?.id === "string")
-    .map((entry) => ({
-      id: entry.id,
-      name: String(entry.name ?? entry.id),
-      format: String(entry.format ?? ""),
-      files: count(entry.selection?.mods) + count(entry.selection?.files),
-    }));
+export function savedExportsOf(answer: readonly ExportConfig[]): SavedExport[] {
+  return answer.map(({ id, name, format, selection }) => ({ id, name, format, files: selection.mods.length + selection.files.length }));
 }
 
 export interface ExportSectionProps {

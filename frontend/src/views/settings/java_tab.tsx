@@ -9,8 +9,6 @@ import { failureText } from "../../api/failure_text";
 import {
   cachedRuntimes,
   cachedStatus,
-  readRuntimes,
-  readStatus,
   rememberRuntimes,
   rememberStatus,
   type RuntimeChoice,
@@ -34,7 +32,7 @@ export function JavaTab({ settings, defaults, save, reset, resetCount, instanceI
 
   const loadRuntimes = useCallback(async () => {
     try {
-      const list = readRuntimes(await api.listJavaRuntimes());
+      const list = await api.listJavaRuntimes();
       rememberRuntimes(list);
       setRuntimes(list);
     } catch {
@@ -51,7 +49,7 @@ export function JavaTab({ settings, defaults, save, reset, resetCount, instanceI
     setStatusLoading(cached === null);
     setStatusBusy(true);
     try {
-      const next = readStatus(await api.javaInfo(id));
+      const next = await api.javaInfo(id);
       rememberStatus(id, next);
       if (shownInstance.current === id) setStatus(next);
     } catch {

@@ -3,7 +3,6 @@
 import { Loader2, X } from "lucide-react";
 import { useId, useRef, useState } from "react";
 import * as api from "../../api";
-import type { SavedSkin } from "../../api/commands.generated";
 import { FrameDialog } from "../../components/frame_dialog";
 import { textureAddress } from "../../components/texture_address";
 import { inputClass, useDelayedClose } from "../../components/widgets";
@@ -28,13 +27,6 @@ export interface SkinEditorProps {
   /** After a save; `applied` when the preset was also applied. */
   onSaved: (applied: boolean, preset: { id: string; file: string }) => void;
   onError: (text: string) => void;
-}
-
-function savedFile(answer: SavedSkin | null, fallbackId: string): { id: string; file: string } {
-  return {
-    id: typeof answer?.id === "string" ? answer.id : fallbackId,
-    file: typeof answer?.file === "string" ? answer.file : "",
-  };
 }
 
 export function SkinEditor({ accountId, target, presets, selectedId, profile, onClose, onSaved, onError }: SkinEditorProps) {
@@ -76,10 +68,10 @@ export function SkinEditor({ accountId, target, presets, selectedId, profile, on
     try {
       let saved: { id: string; file: string };
       if (editing) {
-        saved = savedFile(await api.updatePreset(accountId, editing.id, trimmed, model, capeId, replaced), editing.id);
+        saved = await api.updatePreset(accountId, editing.id, trimmed, model, capeId, replaced);
       } else {
         const texture = replaced ? { data: replaced } : seed!.texture;
-        saved = savedFile(await api.createPreset(accountId, trimmed, model, capeId, texture), "");
+        saved = await api.createPreset(accountId, trimmed, model, capeId, texture);
       }
       if (appliesOnSave) {
         await api.applySavedSkin(accountId, saved.id);

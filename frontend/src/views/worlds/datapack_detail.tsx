@@ -16,7 +16,6 @@ import {
   type BrowseHit,
   type VersionSummary,
   readProjectDetail,
-  readVersionSummaries,
   type ProjectDetailAnswer,
 } from "../../components/browse";
 import { toast } from "../../components/toasts";
@@ -58,7 +57,7 @@ export function DatapackDetail({ instanceId, world, hit, datapacks, accentStyle,
       () => undefined,
     );
     contentVersions(instanceId, projectId, "datapack", source).then(
-      (answer) => current && setVersions(readVersionSummaries(answer)),
+      (answer) => current && setVersions(answer),
       () => current && setVersions([]),
     );
     return () => {

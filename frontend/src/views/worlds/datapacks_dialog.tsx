@@ -32,9 +32,6 @@ export interface DatapacksDialogProps {
 type Tab = "installed" | "browse";
 type Source = "modrinth" | "curseforge";
 
-const readDatapacks = (answer: unknown): DatapackRow[] =>
-  Array.isArray(answer) ? answer.filter((row): row is DatapackRow => row !== null && typeof row === "object" && typeof row.filename === "string") : [];
-
 export function DatapacksDialog({ instanceId, world, onClose }: DatapacksDialogProps) {
   const t = useT();
   const titleId = useId();
@@ -52,7 +49,7 @@ export function DatapacksDialog({ instanceId, world, onClose }: DatapacksDialogP
   const reload = useCallback(() => {
     const ticket = ++loads.current;
     listDatapacks(instanceId, folder).then(
-      (answer) => loads.current === ticket && setDatapacks(readDatapacks(answer)),
+      (answer) => loads.current === ticket && setDatapacks(answer),
       () => loads.current === ticket && setDatapacks([]),
     );
   }, [instanceId, folder]);

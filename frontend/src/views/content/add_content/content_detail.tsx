@@ -14,7 +14,6 @@ import {
   type BrowseHit,
   type VersionSummary,
   readProjectDetail,
-  readVersionSummaries,
   type ProjectDetailAnswer,
 } from "../../../components/browse";
 import { toast } from "../../../components/toasts";
@@ -82,7 +81,7 @@ export function ContentDetail({
       });
     contentVersions(instanceId, projectId, projectType, source, filtersRef.current)
       .then((answer) => {
-        if (current) setVersions(readVersionSummaries(answer));
+        if (current) setVersions(answer);
       })
       // The list keeps waiting: versions are an optional part of the page.
       .catch(() => undefined);

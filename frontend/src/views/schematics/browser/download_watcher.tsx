@@ -15,7 +15,7 @@ import { useT } from "../../../i18n";
 import { failureText } from "../../../api/failure_text";
 import { useLightTheme } from "../../content/add_content/use_light_theme";
 import { providerAccentStyle } from "../providers";
-import { watchedProvider } from "./browser_rules";
+import { watchedProvider } from "./schematic_browser_rules";
 import { DownloadWatcher } from "./download_watcher_rules";
 import { runSchematicTransfer } from "./schematic_transfer";
 
@@ -37,20 +37,17 @@ export interface DownloadWatcherDialogProps {
   onSaveSettings(partial: Partial<LauncherSettings>): void;
 }
 
-const folderList = (value: unknown): string[] =>
-  Array.isArray(value) ? value.filter((entry): entry is string => typeof entry === "string" && entry !== "") : [];
-
-/** The stored folders, else the system's download folder alone, else none. */
+/** The stored folders (an empty one is none), else the system's download folder alone, else none. */
 export async function watchFolders(): Promise<string[]> {
   try {
-    const stored = folderList((await getSettings())?.manual_download_folders);
+    const stored = (await getSettings()).manual_download_folders.filter((folder) => folder !== "");
     if (stored.length > 0) return stored;
   } catch {
     // Unreadable settings: the same fallback as an empty list.
   }
   try {
     const folder = await defaultDownloadDir();
-    return typeof folder === "string" && folder !== "" ? [folder] : [];
+    return folder ? [folder] : [];
   } catch {
     return [];
   }

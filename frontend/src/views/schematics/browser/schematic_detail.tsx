@@ -11,7 +11,7 @@ import { failureText } from "../../../api/failure_text";
 import { providerLabel } from "../providers";
 import type { RequiredModRef } from "../required_mod";
 import type { InstalledSchematic } from "../schematic_rules";
-import { materialsText } from "./browser_rules";
+import { materialsText } from "./schematic_browser_rules";
 import type { Material, SchematicDetail as Detail, SchematicHit } from "./browser_types";
 import { DetailActions, DetailSubtitle } from "./detail_head";
 import { DetailSections } from "./detail_sections";
