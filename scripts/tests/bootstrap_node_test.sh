@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # scripts/bootstrap on a machine whose Node.js is Debian 12's 18: it provides one new enough in
-# build-tools/node/ of the tree, the scripts' PATH puts that one first with the system's
-# certificate store, and the front end builds and runs its tests (a unit test, a browser test)
-# with it.
+# build-tools/node/ of the tree, the scripts' PATH (and the README's recipe in a plain shell)
+# puts that one first with the system's certificate store, and the front end builds and runs its
+# tests (a unit test, a browser test) with it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vexora-bootstrap-node.XXXXXX")
@@ -24,6 +24,7 @@ exec "$real_node" "\$@"
 EOF
 chmod +x "$work/old/node"
 export PATH=$work/old:$PATH
+plain_path=$PATH
 [[ $(node --version) == v18.20.4 ]] || fail "the stand-in does not answer v18.20.4"
 
 cd "$root"
@@ -37,6 +38,23 @@ vexora_use_node
 vexora_node_new_enough node || fail "the tree's Node.js is too old: $(node --version)"
 [[ $(command -v npm) == "$root/build-tools/node/bin/npm" ]] || fail "npm is not the tree's: $(command -v npm)"
 echo "node $(node --version), npm $(npm --version)"
+
+# The README's recipe as a newcomer's shell runs it: from the checkout's root, with nothing of
+# the scripts' variables set; and loudly failing in a checkout that has no Node.js to give.
+newcomer() {
+  env -i HOME="$work" PATH="$plain_path" bash --noprofile --norc -c \
+    'cd "$1" && source scripts/node-env && vexora_use_node && command -v node' _ "$1"
+}
+found=$(newcomer "$root" 2>&1) || fail "the README's recipe failed in a plain shell: $found"
+[[ $found == "$root/build-tools/node/bin/node" ]] ||
+  fail "the README's recipe in a plain shell leaves another Node.js first: $found"
+mkdir -p "$work/bare/scripts"
+cp scripts/node-env "$work/bare/scripts/"
+if found=$(newcomer "$work/bare" 2>&1); then
+  fail "the README's recipe succeeded in a checkout without a Node.js: $found"
+fi
+[[ $found == *"scripts/bootstrap provides one"* ]] || fail "the recipe's failure does not say what to do: $found"
+echo "the README's recipe works in a plain shell and fails loudly without a Node.js"
 
 system_ca=/etc/ssl/certs/ca-certificates.crt
 if [[ -r $system_ca ]]; then

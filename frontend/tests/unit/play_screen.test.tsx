@@ -6,7 +6,8 @@ import { receiveReply, setTransport } from "../../src/ipc/channel";
 import { AutoJoinChip } from "../../src/views/play/auto_join_chip";
 import { CardColumns } from "../../src/views/play/card_columns";
 import { NewsCard, ServerCard } from "../../src/views/play/feed_cards";
-import { PlayScreen, type PlayScreenProps } from "../../src/views/play/play_screen";
+import type { PlayScreenProps } from "../../src/views/play/play_props";
+import { PlayScreen } from "../../src/views/play/play_screen";
 import { click, mount, unmountAll } from "./widgets_render";
 import { instanceOf, modStatusOf, offShape, partOf, settingsOf } from "./records";
 

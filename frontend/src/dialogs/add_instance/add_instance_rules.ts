@@ -1,9 +1,11 @@
 // The add-instance dialog's decisions that need no screen: which files count, what a shared pack
-// is called, which branch is preselected, and when "Create instance" may be pressed.
+// is called, which branch is preselected, when "Create instance" may be pressed, and how wide the
+// dialog opens.
 import type { PackBranch, PackwizShare } from "../../api/commands.generated";
 import { buildSettings } from "../../build_settings";
 import type { PickerStatus } from "../../components/version_picker/picker_status";
 import { formatNumber, withUnit } from "../../i18n";
+import { isPlatformTab, type AddInstanceTab } from "./source_tabs";
 
 /** A failed loader-version lookup ("error") blocks nothing: only an open or a negative answer does. */
 export function canCreateCustom(mc: string, status: PickerStatus, busy: boolean): boolean {
@@ -59,4 +61,15 @@ export function memoryChip(share: SharedPack, locale = "en"): string | null {
   if (low !== null && high !== null) return withUnit(`${shown(low)}–${shown(high)}`, "megabytes", locale);
   const one = low ?? high;
   return one === null ? null : withUnit(shown(one), "megabytes", locale);
+}
+
+/** How wide the dialog is: a platform tab widens for its filter column and more for a pack's page. */
+export type DialogSize = "base" | "filters" | "detail";
+
+export function dialogSize(tab: AddInstanceTab, showTabs: boolean, detailOpen: boolean, filtersOpen: boolean): DialogSize {
+  return !isPlatformTab(tab) || !showTabs ? "base" : detailOpen ? "detail" : filtersOpen ? "filters" : "base";
+}
+
+export function dialogWidth(size: DialogSize): string | number {
+  return size === "detail" ? "min(1100px, 96vw)" : size === "filters" ? "min(1040px, 96vw)" : 640;
 }

@@ -2,7 +2,7 @@
 // and unsup switches with what they remove, and the layer on top.
 import type { ExportConfig } from "../../api/commands.generated";
 import type { ExportTree } from "../../components/pack_contents";
-import type { PanelId, Panels } from "./contents_step";
+import type { PanelId, Panels } from "./contents_panels";
 import type { ExportFormat } from "./export_formats";
 import {
   defaultSelection,

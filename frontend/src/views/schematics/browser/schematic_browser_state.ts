@@ -4,7 +4,7 @@ import type { SchematicsStatus } from "../../../api/types";
 import type { FileTypeDialogProps } from "../file_type_dialog";
 import type { InstalledSchematic } from "../schematic_rules";
 import type { HomeLists, ProviderEntry, SchematicHit } from "./browser_types";
-import type { WatchTarget } from "./download_watcher";
+import type { WatchTarget } from "./use_download_watcher";
 import { defaultProvider, installedToHit, offeredProvider, readProviders } from "./schematic_browser_rules";
 
 export interface BrowserState {
