@@ -6,6 +6,7 @@ import { createRequire } from "node:module";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { findChromium, startPageServer } from "../../frontend/tests/browser/page_server.mjs";
+import { shellRecordsScript } from "../../frontend/tests/browser/shell_records.mjs";
 
 export { loaded } from "../../frontend/tests/browser/harness.mjs";
 
@@ -33,9 +34,13 @@ export function benchArgs(scriptUrl, { name, countName = "RUNS", count: fallback
   return { dist, count, fail };
 }
 
-/** The browser tests' shell double with `extra` (page code) loaded right after it. */
+/** The browser tests' shell double, after the script that completes its records, with `extra` (page code) loaded right after it. */
 export function withShellDouble(extra) {
-  return Buffer.concat([readFileSync(join(frontend, "tests/browser/shell_double.js")), Buffer.from(`\n${extra}\n`)]);
+  return Buffer.concat([
+    Buffer.from(`${shellRecordsScript()}\n`),
+    readFileSync(join(frontend, "tests/browser/shell_double.js")),
+    Buffer.from(`\n${extra}\n`),
+  ]);
 }
 
 // Page code, for use inside a stand-in's function body: the shell's asset addresses are mapped

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ToastStack } from "../../src/components/toasts";
 import { PackExportDialog } from "../../src/dialogs/pack_export/pack_export_dialog";
 import { setTransport } from "../../src/ipc/channel";
-import { installShellDouble, type ShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers, type ShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
 import { button as buttonNamed } from "./frame_render";
 
@@ -31,7 +31,7 @@ let configs: unknown[];
 
 beforeEach(() => {
   configs = [saved];
-  shell = installShellDouble({
+  shell = installShellDouble(wholeAnswers({
     export_tree: () => tree,
     list_export_configs: () => configs,
     save_export_config: ({ config }) => ({ ...(config as object), id: "cfg1" }),
@@ -41,7 +41,7 @@ beforeEach(() => {
     },
     unsup_public_key: () => "KEY",
     export_modpack_selected: () => "/home/u/Downloads/pack.zip",
-  });
+  }));
 });
 
 afterEach(() => {

@@ -5,6 +5,8 @@ import { ShareDialog } from "../../src/dialogs/share/share_dialog";
 import { receiveEvent, receiveReply, setTransport, type ShellRequest } from "../../src/ipc/channel";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
 import { button as buttonNamed } from "./frame_render";
+import { payloadOf } from "./records";
+import { wholeAnswer } from "./shell_double";
 
 type Answer = (args: Record<string, unknown>) => unknown;
 
@@ -17,7 +19,7 @@ function installShell(answers: Record<string, Answer>) {
     try {
       const answer = answers[request.cmd];
       if (!answer) throw `no answer for ${request.cmd}`;
-      receiveReply(request.id, true, answer(request.args) ?? null);
+      receiveReply(request.id, true, wholeAnswer(request.cmd, answer(request.args)) ?? null);
     } catch (failure) {
       receiveReply(request.id, false, String(failure));
     }
@@ -150,7 +152,7 @@ describe("ShareDialog", () => {
     await open(liveShare);
     click(buttonNamed("Publish update"));
     await settle();
-    act(() => receiveEvent("publish://progress", { stage: "upload", done_bytes: 1024, total_bytes: 4096 }));
+    act(() => receiveEvent("publish://progress", payloadOf("publish://progress", { stage: "upload", done_bytes: 1024, total_bytes: 4096 })));
     await settle();
     expect(text()).toContain("1 KB / 4 KB");
     click(buttonNamed("Cancel"));
