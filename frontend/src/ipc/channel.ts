@@ -13,6 +13,8 @@
 //   answer (null for none), with ok false the failure text, a string, unchanged.
 // Shell to page, for every event: window.__vexora_event(name, payload), the payload decoded the
 //   same way. Subscriptions are kept in the page; the shell sends every event and knows of none.
+// Local files shown as images are addressed as "asset://localhost/" followed by the absolute
+//   path with encodeURIComponent; the shell serves them only inside the asset scope.
 //
 // What arrives is checked here, once, against its generated record (api/commands.generated.ts,
 // by ipc/record_check.ts), since the shell hands over whatever the back end or a stand-in sent:
@@ -23,10 +25,9 @@
 //   its record goes to console.error, naming the event and the path, and no handler sees it.
 //   An event nobody listens to is not looked at.
 // The shell's own commands ("plugin:...") are typed by hand in api/shell_commands.ts and have no
-// generated record: their answers are not checked. Past the channel every answer and payload is
-// its record, and the page reads it as typed without checking its fields again.
-// Local files shown as images are addressed as "asset://localhost/" followed by the absolute
-//   path with encodeURIComponent; the shell serves them only inside the asset scope.
+// generated record: their answers are not checked, and their callers look at what they get.
+// Past the channel every other answer and every payload is its record, and the page reads it as
+// typed without checking its fields again.
 //
 // Tests replace the shell with setTransport(); a page outside the shell (no handler, no
 // transport) has no channel, and its calls reject.
