@@ -6,7 +6,7 @@ import type { BrowseHit } from "../../src/components/browse";
 import { toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { AddContentBrowser, type AddContentBrowserProps, type InstalledMaps } from "../../src/views/content/add_content";
-import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers, type Answer, type ShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
 import { instanceOf } from "./records";
 
@@ -23,7 +23,7 @@ const nothingInstalled: InstalledMaps = { installed: {}, installedPaths: {}, loc
 
 let shell: ShellDouble;
 function shellWith(extra: Record<string, Answer> = {}) {
-  shell = installShellDouble({
+  shell = installShellDouble(wholeAnswers({
     content_filter_options: (): FilterOptions => ({
       categories: [{ id: "magic", name: "Magic", icon: null }],
       gameVersions: [],
@@ -40,7 +40,7 @@ function shellWith(extra: Record<string, Answer> = {}) {
     install_content_version: () => ({ item: { name: "Sodium" }, dependencies: [] }),
     remove_content: () => null,
     ...extra,
-  });
+  }));
 }
 
 const props = (extra: Partial<AddContentBrowserProps> = {}): AddContentBrowserProps => ({
@@ -132,7 +132,7 @@ describe("search mode", () => {
   it.each<[string, Answer, [string, string] | null, boolean]>([
     [
       "with dependencies names the answer's item and counts them",
-      () => ({ item: { name: "Sodium 0.5" }, dependencies: [{ name: "Fabric API" }] }),
+      () => ({ item: { name: "Sodium 0.5" }, dependencies: ["fabric-api"] }),
       ["Installed Sodium 0.5 (+1 dependency)", "success"],
       true,
     ],

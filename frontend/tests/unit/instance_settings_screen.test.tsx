@@ -5,6 +5,7 @@ import { receiveReply, setTransport, type ShellRequest } from "../../src/ipc/cha
 import { InstanceSettingsScreen, type InstanceSettingsScreenProps } from "../../src/views/instance_settings/instance_settings_screen";
 import { click, commitText, mount, typeText, unmountAll } from "./widgets_render";
 import { exportConfigOf, instanceOf, settingsOf, shareOf } from "./records";
+import { wholeAnswer } from "./shell_double";
 
 // Commands in `held` wait for the test; the others answer from the table one microtask later.
 let held: Set<string>;
@@ -25,7 +26,7 @@ const release = async (cmd: string, value: unknown) => {
   const index = waiting.findIndex((request) => request.cmd === cmd);
   const [request] = waiting.splice(index, 1);
   await act(async () => {
-    receiveReply(request.id, true, value);
+    receiveReply(request.id, true, wholeAnswer(cmd, value));
     await Promise.resolve();
   });
 };
@@ -41,7 +42,10 @@ beforeEach(() => {
   setTransport((request) => {
     sent.push(request);
     if (held.has(request.cmd)) waiting.push(request);
-    else queueMicrotask(() => receiveReply(request.id, request.cmd in table, table[request.cmd] ?? "not available"));
+    else
+      queueMicrotask(() =>
+        request.cmd in table ? receiveReply(request.id, true, wholeAnswer(request.cmd, table[request.cmd])) : receiveReply(request.id, false, "not available"),
+      );
   });
 });
 

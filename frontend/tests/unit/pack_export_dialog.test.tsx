@@ -4,7 +4,7 @@ import type { ExportConfig } from "../../src/api/commands.generated";
 import { ToastStack } from "../../src/components/toasts";
 import { PackExportDialog } from "../../src/dialogs/pack_export/pack_export_dialog";
 import { setTransport } from "../../src/ipc/channel";
-import { installShellDouble, type ShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers, type ShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
 import { button as buttonNamed } from "./frame_render";
 import { exportConfigOf } from "./records";
@@ -33,7 +33,7 @@ let configs: ExportConfig[];
 
 beforeEach(() => {
   configs = [saved];
-  shell = installShellDouble({
+  shell = installShellDouble(wholeAnswers({
     export_tree: () => tree,
     list_export_configs: () => configs,
     save_export_config: ({ config }) => ({ ...(config as object), id: "cfg1" }),
@@ -43,7 +43,7 @@ beforeEach(() => {
     },
     unsup_public_key: () => "KEY",
     export_modpack_selected: () => "/home/u/Downloads/pack.zip",
-  });
+  }));
 });
 
 afterEach(() => {

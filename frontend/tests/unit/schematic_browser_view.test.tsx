@@ -6,7 +6,7 @@ import type { InstalledSchematic } from "../../src/views/schematics";
 import { dismissToast, progressToast, toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { SchematicBrowser, type SchematicBrowserProps } from "../../src/views/schematics/browser";
-import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers, type Answer, type ShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
 import { instanceOf, partOf } from "./records";
 
@@ -42,7 +42,7 @@ const mill = card("mill", "Water Mill", { downloads: 1500 });
 
 let shell: ShellDouble;
 function shellWith(extra: Record<string, Answer> = {}) {
-  shell = installShellDouble({
+  shell = installShellDouble(wholeAnswers({
     schematics_filters: () => ({ categories: [{ value: "farms", label: "Farms" }], mc_versions: [], create_versions: [], themes: [], sizes: [] }),
     schematics_home: () => ({ trending: [mill], latest: [], highest: [] }),
     schematics_search: () => ({ items: [card("tower", "Tower")], page: 1, has_next: true, total: 2 }),
@@ -53,7 +53,7 @@ function shellWith(extra: Record<string, Answer> = {}) {
     default_download_dir: () => "/home/u/Downloads",
     scan_schematic_downloads: () => [],
     ...extra,
-  });
+  }));
 }
 
 const flush = () => act(async () => undefined);

@@ -7,7 +7,7 @@ import { findRequiredMod, pickHit, platformOrder } from "../../src/views/schemat
 import { isConverted, readSchematicList, type InstalledSchematic } from "../../src/views/schematics/schematic_rules";
 import { filterSchematics, sourceTabs } from "../../src/views/schematics/screen_rules";
 import type { BrowseHit } from "../../src/components/browse";
-import { installShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers } from "./shell_double";
 import { partOf } from "./records";
 
 afterEach(() => setTransport(null));
@@ -132,18 +132,18 @@ describe("the required mod", () => {
   });
 
   it("asks CurseForge after an empty or failed Modrinth search, and gives up after both", async () => {
-    const shell = installShellDouble({
+    const shell = installShellDouble(wholeAnswers({
       search_content: ({ source }) => {
         if (source === "modrinth") throw "rate limited";
         return [hit("Create", "create", "curseforge")];
       },
-    });
+    }));
     expect(await findRequiredMod("inst", partOf<RequiredModRef>({ id: "create", name: "Create" }), hosts)).toMatchObject({ slug: "create", source: "curseforge" });
     expect(shell.argsOf("search_content").map((args) => [args.source, args.query, args.projectType, args.offset])).toEqual([
       ["modrinth", "Create", "mod", 0],
       ["curseforge", "Create", "mod", 0],
     ]);
-    installShellDouble({ search_content: () => [] });
+    installShellDouble(wholeAnswers({ search_content: () => [] }));
     expect(await findRequiredMod("inst", partOf<RequiredModRef>({ id: "x", name: "X" }), hosts)).toBeNull();
   });
 });

@@ -7,7 +7,8 @@ import { emptyParams } from "../../src/dialogs/share/share_params";
 import { receiveEvent, receiveReply, setTransport, type ShellRequest } from "../../src/ipc/channel";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
 import { button as buttonNamed } from "./frame_render";
-import { shareOf } from "./records";
+import { payloadOf, shareOf } from "./records";
+import { wholeAnswer } from "./shell_double";
 
 type Answer = (args: Record<string, unknown>) => unknown;
 
@@ -20,7 +21,7 @@ function installShell(answers: Record<string, Answer>) {
     try {
       const answer = answers[request.cmd];
       if (!answer) throw `no answer for ${request.cmd}`;
-      receiveReply(request.id, true, answer(request.args) ?? null);
+      receiveReply(request.id, true, wholeAnswer(request.cmd, answer(request.args)) ?? null);
     } catch (failure) {
       receiveReply(request.id, false, String(failure));
     }
@@ -153,7 +154,7 @@ describe("ShareDialog", () => {
     await open(liveShare);
     click(buttonNamed("Publish update"));
     await settle();
-    act(() => receiveEvent("publish://progress", { stage: "upload", done_bytes: 1024, total_bytes: 4096 }));
+    act(() => receiveEvent("publish://progress", payloadOf("publish://progress", { stage: "upload", done_bytes: 1024, total_bytes: 4096 })));
     await settle();
     expect(text()).toContain("1 KB / 4 KB");
     click(buttonNamed("Cancel"));
