@@ -6,6 +6,7 @@ import { createRequire } from "node:module";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { findChromium, startPageServer } from "../../frontend/tests/browser/page_server.mjs";
+import { shellRecordsScript } from "../../frontend/tests/browser/shell_records.mjs";
 
 export { loaded } from "../../frontend/tests/browser/harness.mjs";
 
@@ -33,9 +34,18 @@ export function benchArgs(scriptUrl, { name, countName = "RUNS", count: fallback
   return { dist, count, fail };
 }
 
-/** The browser tests' shell double with `extra` (page code) loaded right after it. */
+/**
+ * A stand-in for the shell (text or bytes) after the script that completes its answers to whole
+ * records (`window.__shellRecords`, frontend/tests/browser/shell_records.mjs), which the page's
+ * channel checks them against.
+ */
+export function withShellRecords(standIn) {
+  return Buffer.concat([Buffer.from(`${shellRecordsScript()}\n`), Buffer.from(standIn)]);
+}
+
+/** The browser tests' shell double, after the script that completes its records, with `extra` (page code) loaded right after it. */
 export function withShellDouble(extra) {
-  return Buffer.concat([readFileSync(join(frontend, "tests/browser/shell_double.js")), Buffer.from(`\n${extra}\n`)]);
+  return withShellRecords(Buffer.concat([readFileSync(join(frontend, "tests/browser/shell_double.js")), Buffer.from(`\n${extra}\n`)]));
 }
 
 // Page code, for use inside a stand-in's function body: the shell's asset addresses are mapped

@@ -13,10 +13,10 @@
 //   DIST_DIR defaults to $VEXORA_DIST_DIR, else frontend/dist; RUNS (per case) to 5.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { benchArgs, here, median, ms, newBenchContext, openPage, runBench, settle, startBench } from "./bench_kit.mjs";
+import { benchArgs, here, median, ms, newBenchContext, openPage, runBench, settle, startBench, withShellRecords } from "./bench_kit.mjs";
 
 const { dist, count: runs, fail } = benchArgs(import.meta.url, { name: "log_open", count: 5 });
-const standIn = readFileSync(join(here, "log_viewer_shell.js"));
+const standIn = withShellRecords(readFileSync(join(here, "log_viewer_shell.js")));
 const sizes = [
   ["1 MiB", 1 << 20],
   ["8 MiB", 8 << 20],

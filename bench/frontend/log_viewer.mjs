@@ -14,10 +14,10 @@
 //   DIST_DIR defaults to $VEXORA_DIST_DIR, else frontend/dist; POLLS (timed per case) to 20.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { benchArgs, here, median, newBenchContext, openPage, runBench, sorted, startBench } from "./bench_kit.mjs";
+import { benchArgs, here, median, newBenchContext, openPage, runBench, sorted, startBench, withShellRecords } from "./bench_kit.mjs";
 
 const { dist, count: polls, fail } = benchArgs(import.meta.url, { name: "log_viewer", countName: "POLLS", count: 20 });
-const standIn = readFileSync(join(here, "log_viewer_shell.js"));
+const standIn = withShellRecords(readFileSync(join(here, "log_viewer_shell.js")));
 const viewerCap = 5000;
 
 // Nearest rank.

@@ -243,7 +243,9 @@
       value = String(failure);
     }
     // The shell writes the answer into a script as JSON: the page gets a decoded copy.
-    const payload = ok ? copy(value) : value;
+    // Each answer is its whole record, as the back end writes it (shell_records.mjs, loaded first).
+    const whole = window.__shellRecords?.answer ?? ((_cmd, answer) => answer);
+    const payload = ok ? copy(whole(request.cmd, value)) : value;
     const deliver = () => window.__vexora_reply(request.id, ok, payload);
     if (timing === null) deliver();
     else timed(deliver, timing);

@@ -10,7 +10,7 @@
 //
 // Usage: node bench/frontend/skin_previews.mjs [DIST_DIR [RUNS]]
 //   DIST_DIR defaults to $VEXORA_DIST_DIR, else frontend/dist; RUNS (per case) to 5.
-import { benchArgs, median, newBenchContext, startBench } from "./bench_kit.mjs";
+import { benchArgs, median, newBenchContext, startBench, withShellRecords } from "./bench_kit.mjs";
 
 const { dist, count: runs, fail } = benchArgs(import.meta.url, { name: "skin_previews", count: 5 });
 
@@ -56,7 +56,7 @@ const standIn = String.raw`(() => {
     const request = copy(message);
     setTimeout(() => {
       const handler = answers[request.cmd];
-      if (handler) window.__vexora_reply(request.id, true, copy(handler(request.args ?? {})));
+      if (handler) window.__vexora_reply(request.id, true, copy(window.__shellRecords.answer(request.cmd, handler(request.args ?? {}))));
       else window.__vexora_reply(request.id, false, "command " + request.cmd + " is not available in this build");
     }, 0);
   } } } };
@@ -64,7 +64,7 @@ const standIn = String.raw`(() => {
 
 const bench = await startBench({
   dist,
-  standIn,
+  standIn: withShellRecords(standIn),
   fail,
   // Without the blueprints the screen shows the library's presets only.
   serverOptions: { missing: ["/skins/blueprints.json"] },

@@ -22,55 +22,60 @@
 namespace record_types {
 
 // The codecs written by hand: their forms as their writers give them toward the page, and as
-// their readers take them from it.
+// their readers take them from it, each type beside its shape.
 
 // {"channel": "stable"} or {"channel": "exact", "value": "0.15.7"}.
 template <>
 struct TsType<vexora::LoaderVersion> {
-    static std::string text(TsModule&) {
-        return R"({ channel: "stable" | "unstable" } | { channel: "exact"; value: string })";
+    static TsForm form(TsModule&) {
+        return {
+            R"({ channel: "stable" | "unstable" } | { channel: "exact"; value: string })",
+            R"({ tag: "channel", cases: { stable: {}, unstable: {}, exact: { value: "string" } } })"};
     }
 };
 // Clear text toward the page; a value that does not unprotect comes as null.
 template <>
 struct TsCodec<vexora::ProtectedOptionalText, std::optional<std::string>> {
-    static std::string text(TsModule&) { return "string | null"; }
+    static TsForm form(TsModule&) { return {"string | null", R"({ or_null: "string" })"}; }
 };
 // Clear texts toward the page; values that do not unprotect are left out.
 template <>
 struct TsCodec<vexora::ProtectedTextMap, std::map<std::string, std::string>> {
-    static std::string text(TsModule&) { return "Record<string, string>"; }
+    static TsForm form(TsModule&) { return {"Record<string, string>", R"({ map: "string" })"}; }
 };
 // [file name, path, size, time].
 template <>
 struct TsType<vexora::SchematicDownloadFile> {
-    static std::string text(TsModule&) { return "[string, string, number, number]"; }
+    static TsForm form(TsModule&) {
+        return {"[string, string, number, number]",
+                R"({ tuple: ["string", "string", "number", "number"] })"};
+    }
 };
 // A rating: null where it is none or not finite.
 template <class M>
 struct TsCodec<vexora::RatingCodec, M> {
-    static std::string text(TsModule&) { return "number | null"; }
+    static TsForm form(TsModule&) { return {"number | null", R"({ or_null: "number" })"}; }
 };
 // An integer in -128..127, or null.
 template <>
 struct TsCodec<vexora::AcceptTexturesCodec, std::optional<std::int8_t>> {
-    static std::string text(TsModule&) { return "number | null"; }
+    static TsForm form(TsModule&) { return {"number | null", R"({ or_null: "number" })"}; }
 };
 // An argument read whole by a reader of its own: the record it reads.
 template <class T, std::expected<T, std::string> (*Reader)(const json::Value&), class M>
 struct TsCodec<app::ValueReaderCodec<T, Reader>, M> {
-    static std::string text(TsModule& m) { return ts_type<M>(m); }
+    static TsForm form(TsModule& m) { return ts_form<M>(m); }
 };
 
 namespace {
 
 // The answer of a command that answers nothing is null.
 template <class T>
-std::string answer_type(TsModule& m) {
+TsForm answer_form(TsModule& m) {
     if constexpr (std::is_void_v<T>)
-        return "null";
+        return {"null", ts_literal("null")};
     else
-        return ts_type<T>(m);
+        return ts_form<T>(m);
 }
 
 // The argument object: a required key must be there (null only where its type says so); any
@@ -82,7 +87,8 @@ std::string arguments_type(TsModule& m) {
         [&](const auto&... f) {
             [[maybe_unused]] auto key = [&](const auto& field) {
                 using F = std::remove_cvref_t<decltype(field)>;
-                std::string type = TsCodec<typename F::codec, typename F::member_type>::text(m);
+                std::string type =
+                    TsCodec<typename F::codec, typename F::member_type>::form(m).type;
                 if (field.presence == json::Presence::Required) {
                     keys.push_back(std::string(field.key) + ": " + type);
                 } else {
@@ -99,16 +105,19 @@ std::string arguments_type(TsModule& m) {
     return out + " }";
 }
 
+// Every command's row of the Commands interface and its row of the table of answer shapes.
 struct TypeRows {
     TsModule& module;
     std::vector<std::string> lines;
+    std::vector<std::string> shapes;
 
     template <class C>
     void add(std::string_view name) {
         std::string args = arguments_type<typename C::Arguments>(module);
-        std::string answer = answer_type<typename C::Value>(module);
-        lines.push_back("  " + std::string(name) + ": { args: " + args + "; answer: " + answer +
-                        " };");
+        TsForm answer = answer_form<typename C::Value>(module);
+        lines.push_back("  " + std::string(name) + ": { args: " + args +
+                        "; answer: " + answer.type + " };");
+        shapes.push_back("  " + shape_key(name) + ": " + answer.shape + ",");
     }
     template <class C>
     void inline_row(std::string_view name, const C&) {
@@ -128,42 +137,62 @@ struct TypeRows {
     }
 };
 
-// Every event by name and the type of its payload, its records declared in the module.
+struct EventRows {
+    std::vector<std::string> lines;
+    std::vector<std::string> shapes;
+};
+
+// Every event by name and the type and shape of its payload, its records declared in the
+// module.
 template <class... Es>
-std::vector<std::string> event_rows(TsModule& m, std::tuple<Es...>*) {
+EventRows event_rows(TsModule& m, std::tuple<Es...>*) {
     // The progress record that four events share first, then the rest in the list's order.
     ts_type<vexora::InstanceProgress>(m);
-    std::vector<std::string> lines;
-    (lines.push_back("  \"" + std::string(Es::name) + "\": " + ts_type<typename Es::Payload>(m) +
-                     ";"),
-     ...);
-    return lines;
+    EventRows rows;
+    auto add = [&](std::string_view name, TsForm payload) {
+        rows.lines.push_back("  " + ts_literal(name) + ": " + payload.type + ";");
+        rows.shapes.push_back("  " + shape_key(name) + ": " + payload.shape + ",");
+    };
+    (add(Es::name, ts_form<typename Es::Payload>(m)), ...);
+    return rows;
 }
 
 }  // namespace
 
 std::string page_commands_module() {
     TsModule m;
-    TypeRows rows{m, {}};
+    TypeRows rows{m, {}, {}};
     app::command_rows(rows, app::LaunchFlow{});
-    const std::vector<std::string> events = event_rows(m, static_cast<app::PageEvents*>(nullptr));
-    std::string commands =
+    const EventRows events = event_rows(m, static_cast<app::PageEvents*>(nullptr));
+    std::string out =
         "\n// Every command of the back end's table by name: the arguments it reads (camelCase "
         "keys) and\n// its answer.\nexport interface Commands {\n";
-    for (const auto& line : rows.lines) commands += line + "\n";
-    commands += "}\n";
-    commands +=
+    for (const auto& line : rows.lines) out += line + "\n";
+    out += "}\n";
+    out +=
         "\n// Every event of the back end by name: the payload it carries.\nexport interface "
         "Events {\n";
-    for (const auto& line : events) commands += line + "\n";
-    commands += "}\n";
+    for (const auto& line : events.lines) out += line + "\n";
+    out += "}\n";
+    out +=
+        "\n// The types above as data, for the channel's check of every answer and event "
+        "(ipc/record_check.ts\n// reads them): each record and tagged choice by its name, a "
+        "key that may be missing as \"key?\".\nexport const recordShapes = {\n" +
+        m.shapes() + "} as const satisfies Record<string, NamedShape>;\n";
+    out += "\n// The shape of every command's answer.\nexport const answerShapes = {\n";
+    for (const auto& line : rows.shapes) out += line + "\n";
+    out += "} as const satisfies Record<keyof Commands, Shape>;\n";
+    out += "\n// The shape of every event's payload.\nexport const eventShapes = {\n";
+    for (const auto& line : events.shapes) out += line + "\n";
+    out += "} as const satisfies Record<keyof Events, Shape>;\n";
     return m.render(
                "// Generated by tools/record_types from the command table and the records' field "
                "tables: do not\n"
                "// edit; scripts/generate-types writes it again. A key that may be missing is "
                "optional, a value\n"
-               "// that may be absent is null.\n") +
-           commands;
+               "// that may be absent is null.\n\n"
+               "import type { NamedShape, Shape } from \"../ipc/record_check\";\n") +
+           out;
 }
 
 }  // namespace record_types

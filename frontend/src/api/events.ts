@@ -3,9 +3,14 @@
 // subscription.
 import { listen, type EventName, type EventPayload } from "../ipc/channel";
 
+export type { EventName, EventPayload };
+
 type Unsubscribe = () => void;
 
-/** The subscription to one event: its listener is handed the payload the table gives it. */
+/**
+ * The subscription to one event: its listener is handed the payload the table gives it, checked
+ * against the event's record by the channel before it is handed over.
+ */
 export function subscribe<E extends EventName>(event: E) {
   return (listener: (payload: EventPayload<E>) => void): Promise<Unsubscribe> => Promise.resolve(listen(event, listener));
 }

@@ -1,6 +1,8 @@
 // The desktop shell's own commands ("plugin:" + plugin + "|" + command), which the shell answers
 // itself (app/shell/plugin_commands.cpp) without the back end's command table: their arguments and
-// answers, beside the table's generated ones.
+// answers, typed here by hand beside the table's generated ones. They have no generated record,
+// so the channel does not check their answers (ipc/channel.ts): a caller that depends on an
+// answer's kind looks at it (api/shell.ts).
 
 /** A file filter of the open dialog. */
 export interface DialogFilter {

@@ -1,14 +1,12 @@
 // The product, its version, the update check with the download's progress, the changelog and the
 // maker's links.
 import { Loader2, RefreshCw, ScrollText, X } from "lucide-react";
-import { useId, useState } from "react";
+import { useId } from "react";
 import * as api from "../api";
-import { installLauncherUpdate, type UpdaterProgress } from "../components/launcher_update";
-import { isCancelled } from "../components/operation_ids";
-import { toast } from "../components/toasts";
 import { useDelayedClose } from "../components/widgets";
 import { FrameDialog } from "../components/frame_dialog";
 import { useT } from "../i18n";
+import { useUpdateCheck } from "./use_update_check";
 import "./info_dialogs.css";
 
 export interface AboutDialogProps {
@@ -21,58 +19,11 @@ export interface AboutDialogProps {
   onClose: () => void;
 }
 
-const failureText = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
-
-/** 100 once the download is complete, else the downloaded share while the total is known. */
-export function updatePercent(progress: Partial<UpdaterProgress>, previous: number | null): number | null {
-  if (progress.done === true || progress.installing === true) return 100;
-  const { downloaded, total } = progress;
-  if (typeof total === "number" && total > 0 && typeof downloaded === "number")
-    return Math.min(100, Math.round((downloaded / total) * 100));
-  return previous;
-}
-
 export function AboutDialog({ appVersion, onShowChangelog, onUpdateInstalled, onError, onClose }: AboutDialogProps) {
   const t = useT();
   const titleId = useId();
   const { closing, close } = useDelayedClose(onClose);
-  const [checking, setChecking] = useState(false);
-  const [installing, setInstalling] = useState(false);
-  const [percent, setPercent] = useState<number | null>(null);
-  const [upToDate, setUpToDate] = useState(false);
-
-  const check = async () => {
-    setChecking(true);
-    setUpToDate(false);
-    try {
-      const answer = await api.checkForUpdate();
-      if (!answer?.available) {
-        setUpToDate(true);
-        toast(t("settings.updates.latestToast"), "success");
-        return;
-      }
-      const reason = await api.updateBlockReason().catch(() => null);
-      if (reason) {
-        onError(reason);
-        return;
-      }
-      setInstalling(true);
-      setPercent(0);
-      try {
-        await installLauncherUpdate(answer.version, (progress) => setPercent((previous) => updatePercent(progress, previous)));
-        toast(t("settings.updates.installedToast", { version: answer.version }), "success");
-        onUpdateInstalled(answer.version);
-      } finally {
-        setInstalling(false);
-        setPercent(null);
-      }
-    } catch (failure) {
-      // A download cancelled from its toast is the user's own doing.
-      if (!isCancelled(failure)) onError(failureText(failure));
-    } finally {
-      setChecking(false);
-    }
-  };
+  const { checking, installing, percent, upToDate, check } = useUpdateCheck(onUpdateInstalled, onError);
 
   const links: [string, string][] = [
     [t("about.website"), api.VEXORA_WEBSITE],

@@ -49,13 +49,12 @@ export function lineLevel(text: string): LogLevel {
 }
 
 /**
- * Adds a `tail_log` answer; fields may be missing from a malformed one. The held lines are kept as
- * they are (same objects) and only appended to. An answer with a `start` says that reads of the
- * log leave out the part before it; one that starts the text again without it leaves nothing out.
+ * Adds a `tail_log` answer. The held lines are kept as they are (same objects) and only appended
+ * to. An answer with a `start` says that reads of the log leave out the part before it; one that
+ * starts the text again without it leaves nothing out.
  */
-export function appendTail(held: HeldLog, answer: Partial<LogTail> | null | undefined): HeldLog {
-  const reset = answer?.reset === true;
-  const content = typeof answer?.content === "string" ? answer.content : "";
+export function appendTail(held: HeldLog, answer: LogTail): HeldLog {
+  const { reset, content } = answer;
   const segments = ((reset ? "" : held.partial) + content).split("\n");
   const partial = segments.pop() ?? "";
   let nextId = reset ? 0 : held.nextId;
@@ -66,11 +65,10 @@ export function appendTail(held: HeldLog, answer: Partial<LogTail> | null | unde
   const base = reset ? [] : held.lines;
   let lines = added.length > 0 ? base.concat(added) : base;
   if (lines.length > maxLogLines) lines = lines.slice(lines.length - maxLogLines);
-  const offset = typeof answer?.offset === "number" ? answer.offset : held.offset;
   let leftOut = reset ? null : held.leftOut;
-  if (typeof answer?.start === "number" && answer.start > 0)
-    leftOut = { start: answer.start, path: typeof answer.path === "string" ? answer.path : "" };
-  return { lines, partial, nextId, offset, loaded: true, leftOut };
+  const start = answer.start ?? 0;
+  if (start > 0) leftOut = { start, path: answer.path ?? "" };
+  return { lines, partial, nextId, offset: answer.offset, loaded: true, leftOut };
 }
 
 /** The held lines and, when not empty, the unfinished line (under the id it will keep). */

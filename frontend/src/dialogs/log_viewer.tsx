@@ -2,14 +2,13 @@
 // 250 ms) or the last session's log; with search, level colours, copy, the logs folder and upload.
 // Of a log too long for one read, only its end is held: the viewer says so (copy and upload take
 // the same end) and opens the whole file with the system's program for it.
-import { Check, Copy, ExternalLink, FolderOpen, Loader2, Search, Upload, X } from "lucide-react";
 import { memo, useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
 import * as api from "../api";
-import { buildSettings } from "../build_settings";
 import { FrameDialog } from "../components/frame_dialog";
 import { useDelayedClose } from "../components/widgets";
-import { useLocale, useT } from "../i18n";
+import { useT } from "../i18n";
 import { appendTail, emptyLog, maxLogLines, shownLines, type HeldLog, type LogLine } from "./log_lines";
+import { LeftOutNote, LogViewerHead } from "./log_viewer_head";
 import { useCopiedFlag } from "./use_copied_flag";
 import "./log_viewer.css";
 
@@ -102,7 +101,6 @@ function useLogLines(instanceId: string, live: boolean, since: number | null): H
 
 export function LogViewerDialog({ instanceId, live, since = null, uploading, onUpload, onClose }: LogViewerDialogProps) {
   const t = useT();
-  const locale = useLocale();
   const titleId = useId();
   const { closing, close } = useDelayedClose(onClose);
   // A live view follows the game's own log as it is written.
@@ -154,55 +152,20 @@ export function LogViewerDialog({ instanceId, live, since = null, uploading, onU
   return (
     <FrameDialog closing={closing} onDismiss={close} labelledBy={titleId} width={960}>
       <div className="log-viewer">
-        <div className="dialog-head">
-          <h2 id={titleId} className="dialog-title">
-            {live ? t("logViewer.liveLogs") : t("logViewer.lastSessionLog")}
-            {live && <span className="log-viewer-live pulse">{t("logViewer.liveBadge")}</span>}
-          </h2>
-          <label className="log-viewer-search">
-            <Search size={14} aria-hidden="true" />
-            <input
-              type="search"
-              value={search}
-              placeholder={t("logViewer.searchPlaceholder")}
-              aria-label={t("logViewer.searchPlaceholder")}
-              spellCheck={false}
-              onChange={(event) => setSearch(event.target.value)}
-            />
-            {query !== "" && <span className="log-viewer-matches">{t("logViewer.matches", { count: lines.length })}</span>}
-          </label>
-          <button
-            type="button"
-            className="btn btn-sm btn-secondary"
-            title={t("logViewer.openFolder")}
-            onClick={() => void api.openDir(instanceId, "logs").catch(ignore)}
-          >
-            <FolderOpen size={14} aria-hidden="true" />
-            {t("mods.folder")}
-          </button>
-          <button type="button" className="btn btn-sm btn-secondary" onClick={() => void copy()}>
-            {copied ? <Check size={14} aria-hidden="true" /> : <Copy size={14} aria-hidden="true" />}
-            {copied ? t("addInstance.share.copied") : t("addInstance.share.copy")}
-          </button>
-          <button type="button" className="btn btn-sm btn-secondary" disabled={uploading} onClick={onUpload}>
-            {uploading ? <Loader2 size={14} className="spin" aria-hidden="true" /> : <Upload size={14} aria-hidden="true" />}
-            {t("logViewer.uploadMclogs", { service: buildSettings.logPasteName })}
-          </button>
-          <button type="button" className="icon-btn" title={t("common.close")} aria-label={t("common.close")} onClick={close}>
-            <X size={16} aria-hidden="true" />
-          </button>
-        </div>
-        {leftOut && (
-          <div className="log-viewer-left-out" role="status">
-            <span>{t("logViewer.leftOut", { size: api.formatBytes(leftOut.start, locale) })}</span>
-            {leftOut.path !== "" && (
-              <button type="button" className="btn btn-sm btn-secondary" onClick={() => void api.openFile(leftOut.path).catch(ignore)}>
-                <ExternalLink size={14} aria-hidden="true" />
-                {t("logViewer.openWhole")}
-              </button>
-            )}
-          </div>
-        )}
+        <LogViewerHead
+          titleId={titleId}
+          live={live}
+          search={search}
+          onSearch={setSearch}
+          matches={query !== "" ? lines.length : null}
+          copied={copied}
+          onOpenFolder={() => void api.openDir(instanceId, "logs").catch(ignore)}
+          onCopy={() => void copy()}
+          uploading={uploading}
+          onUpload={onUpload}
+          onClose={close}
+        />
+        {leftOut && <LeftOutNote start={leftOut.start} path={leftOut.path} />}
         <div ref={scroller} className="log-viewer-lines selectable" onScroll={onScroll} data-testid="log-lines">
           {body}
         </div>

@@ -16,11 +16,25 @@
 // Local files shown as images are addressed as "asset://localhost/" followed by the absolute
 //   path with encodeURIComponent; the shell serves them only inside the asset scope.
 //
+// What arrives is checked here, once, against its generated record (api/commands.generated.ts,
+// by ipc/record_check.ts), since the shell hands over whatever the back end or a stand-in sent:
+// - the answer of an application command against its command's answer shape before the call
+//   resolves: one that is not its record rejects the call ("the answer of get_instances is not
+//   its record: [3].loader: expected one of ...") and is logged with console.error;
+// - the payload of an event against its event's shape before any handler runs: one that is not
+//   its record goes to console.error, naming the event and the path, and no handler sees it.
+//   An event nobody listens to is not looked at.
+// The shell's own commands ("plugin:...") are typed by hand in api/shell_commands.ts and have no
+// generated record: their answers are not checked, and their callers look at what they get.
+// Past the channel every other answer and every payload is its record, and the page reads it as
+// typed without checking its fields again.
+//
 // Tests replace the shell with setTransport(); a page outside the shell (no handler, no
 // transport) has no channel, and its calls reject.
 
-import type { Commands, Events } from "../api/commands.generated";
+import { answerShapes, eventShapes, recordShapes, type Commands, type Events } from "../api/commands.generated";
 import type { ShellCommands } from "../api/shell_commands";
+import { shapeChecker, type Shape } from "./record_check";
 
 type AllCommands = Commands & ShellCommands;
 /** Every command the page may call: the back end's table and the shell's own. */
@@ -49,6 +63,7 @@ export type Transport = (request: ShellRequest) => void;
 type EventHandler = (payload: unknown) => void;
 
 interface PendingCall {
+  cmd: string;
   resolve: (value: unknown) => void;
   reject: (reason: string) => void;
 }
@@ -65,6 +80,7 @@ declare global {
   }
 }
 
+const records = shapeChecker(recordShapes);
 const pending = new Map<number, PendingCall>();
 const subscriptions = new Map<string, Set<{ handler: EventHandler }>>();
 let nextId = 1;
@@ -98,8 +114,9 @@ function failureText(error: unknown): string {
 
 /**
  * Calls a command with the arguments it reads; resolves with its answer, of the type the command
- * answers, or rejects with its failure text. A name the table lacks, a key the command does not
- * read and a field its answer lacks fail the type check.
+ * answers, or rejects with its failure text, or with the mismatch of an answer that is not its
+ * record. A name the table lacks, a key the command does not read and a field its answer lacks
+ * fail the type check.
  */
 export function invoke<C extends CommandName>(cmd: C, ...[args]: ArgsParameter<C>): Promise<CommandAnswer<C>> {
   const transport = currentTransport();
@@ -107,7 +124,8 @@ export function invoke<C extends CommandName>(cmd: C, ...[args]: ArgsParameter<C
   const id = nextId++;
   return new Promise<CommandAnswer<C>>((resolve, reject) => {
     // Registered before posting: a stand-in may answer from inside the call.
-    pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
+    // The answer reaches `resolve` only once it has been checked against the command's record.
+    pending.set(id, { cmd, resolve: resolve as (value: unknown) => void, reject });
     try {
       transport({ id, cmd, args: (args ?? {}) as Record<string, unknown> });
     } catch (error) {
@@ -117,19 +135,60 @@ export function invoke<C extends CommandName>(cmd: C, ...[args]: ArgsParameter<C
   });
 }
 
-/** The shell's answer to call `id`; an unknown or already answered id is dropped. */
+const shapeOf = (table: { readonly [name: string]: Shape }, name: string): Shape | undefined =>
+  Object.hasOwn(table, name) ? table[name] : undefined;
+
+/** Why `value` is not the answer of `cmd`, or null when it is (a shell command's always is). */
+function answerMismatch(cmd: string, value: unknown): string | null {
+  if (cmd.startsWith("plugin:")) return null;
+  const shape = shapeOf(answerShapes, cmd);
+  if (shape === undefined) return `${cmd} is no command of the back end's table`;
+  const mismatch = records.check(shape, value);
+  return mismatch && `the answer of ${cmd} is not its record: ${mismatch.message}`;
+}
+
+/**
+ * The shell's answer to call `id`; an unknown or already answered id is dropped. An answer is
+ * checked against its command's record before the call resolves with it.
+ */
 export function receiveReply(id: number, ok: boolean, value: unknown): void {
   const call = pending.get(id);
   if (!call) return;
   pending.delete(id);
-  if (ok) call.resolve(value);
-  else call.reject(typeof value === "string" ? value : failureText(value));
+  if (!ok) {
+    call.reject(typeof value === "string" ? value : failureText(value));
+    return;
+  }
+  const mismatch = answerMismatch(call.cmd, value);
+  if (mismatch === null) {
+    call.resolve(value);
+    return;
+  }
+  console.error(mismatch);
+  call.reject(mismatch);
 }
 
-/** Hands one event to every handler subscribed to its name, in subscription order. */
+/** Why `payload` is not the payload of event `name`, or null when it is. */
+function payloadMismatch(name: string, payload: unknown): string | null {
+  const shape = shapeOf(eventShapes, name);
+  if (shape === undefined) return `${name} is no event of the back end`;
+  const mismatch = records.check(shape, payload);
+  return mismatch && `the payload of ${name} is not its record: ${mismatch.message}`;
+}
+
+/**
+ * Hands one event to every handler subscribed to its name, in subscription order, once its payload
+ * was checked against the event's record; a payload that is not its record is logged and reaches
+ * no handler.
+ */
 export function receiveEvent(name: string, payload: unknown): void {
   const entries = subscriptions.get(name);
-  if (!entries) return;
+  if (!entries || entries.size === 0) return;
+  const mismatch = payloadMismatch(name, payload);
+  if (mismatch !== null) {
+    console.error(mismatch);
+    return;
+  }
   // A handler may unsubscribe (itself or others) while the event is being delivered.
   for (const entry of [...entries]) {
     if (!entries.has(entry)) continue;
@@ -144,7 +203,7 @@ export function receiveEvent(name: string, payload: unknown): void {
 
 /** Subscribes to an event; the returned function ends this subscription (more calls do nothing). */
 export function listen<E extends EventName>(name: E, listener: (payload: EventPayload<E>) => void): () => void {
-  // The back end sends each event only with its record, so the payload is the table's type.
+  // receiveEvent hands a handler only a payload that was checked against the event's record.
   const handler = listener as EventHandler;
   let entries = subscriptions.get(name);
   if (!entries) {

@@ -11,9 +11,9 @@ export async function autoUpdate(store: RootStore, text: TFunction): Promise<voi
   if (store.get().settings?.auto_update !== true) return;
   try {
     const check = await api.checkForUpdate();
-    if (!check?.available || typeof check.version !== "string") return;
+    if (!check.available) return;
     const reason = await api.updateBlockReason().catch(() => null);
-    if (typeof reason === "string" && reason !== "") {
+    if (reason) {
       toast(text("settings.updates.available", { version: check.version }), "info", reason);
       return;
     }

@@ -1,9 +1,10 @@
 // The back end's events as the root follows them: launches, modpack upkeep, new-pack installs
 // and the Microsoft sign-in. Subscribed once; every handler reads the newest state from the
-// store, so the selection and the settings it sees are always current. Payloads may lack
-// fields or carry them in another type: each field is checked before use, the rest ignored.
+// store, so the selection and the settings it sees are always current. Each payload is its
+// record: the channel checked it against the event's generated record before any handler runs,
+// so the handlers read its fields as typed. An empty id or error text still means none.
 import * as api from "../api";
-import type { Events } from "../api/commands.generated";
+import type { EventPayload } from "../api/events";
 import type { InstanceProgress } from "../api/types";
 import { dismissToast, toast } from "../components/toasts";
 import type { TFunction } from "../i18n";
@@ -17,31 +18,12 @@ export interface EventDeps {
   text: TFunction;
 }
 
-type KeysOf<T> = T extends unknown ? keyof T : never;
-type ValueOf<T, K extends PropertyKey> = T extends unknown ? (K extends keyof T ? T[K] : never) : never;
-
-/**
- * An event's payload as the handlers read it: any key of its record (of any of its forms) may be
- * missing, and only the record's keys can be named, so a field the record lacks fails to compile.
- * The values are still checked before use, since the channel hands over whatever was sent.
- */
-type Received<E extends keyof Events> = { [K in KeysOf<Events[E]>]?: ValueOf<Events[E], K> } | null;
-
 const ignore = () => undefined;
 
 export const downloadToastKey = (instanceId: string) => `download:${instanceId}`;
 
-const isObject = (value: unknown): value is object => value !== null && typeof value === "object";
-
-/** The payload of `event` as it arrived, or null when it is no object. */
-function received<E extends keyof Events>(_event: E, raw: unknown): Received<E> {
-  return isObject(raw) ? (raw as Received<E>) : null;
-}
-
-/** A field's text, null when it is missing, empty or no text. */
-function textOf(value: unknown): string | null {
-  return typeof value === "string" && value !== "" ? value : null;
-}
+/** A text of the payload, null when it is empty. */
+const textOrNull = (value: string | null): string | null => value || null;
 
 /** Takes an instance out of the working sets and drops its progress. */
 function settle(deps: EventDeps, id: string, sets: ("runningIds" | "workingIds" | "maintainingIds")[]): void {
@@ -52,23 +34,22 @@ function settle(deps: EventDeps, id: string, sets: ("runningIds" | "workingIds" 
   });
 }
 
-function setProgress(deps: EventDeps, id: string, payload: Partial<InstanceProgress> | null, maintaining: boolean): void {
-  const entry = { ...(payload ?? {}), instance_id: id } as InstanceProgress;
+function setProgress(deps: EventDeps, id: string, payload: InstanceProgress, maintaining: boolean): void {
+  const entry: InstanceProgress = { ...payload, instance_id: id };
   deps.store.patch((state) => ({
     progress: withEntry(state.progress, id, entry),
     ...(maintaining ? { maintainingIds: withId(state.maintainingIds, id) } : {}),
   }));
 }
 
-export function onLaunchProgress(deps: EventDeps, raw: unknown): void {
-  const payload = received("launch://progress", raw);
-  const id = textOf(payload?.instance_id);
+export function onLaunchProgress(deps: EventDeps, payload: EventPayload<"launch://progress">): void {
+  const id = payload.instance_id;
   if (id) setProgress(deps, id, payload, false);
 }
 
-export function onLaunchStarted({ store, actions }: EventDeps, raw: unknown): void {
-  if (typeof raw !== "string" || raw === "") return;
-  const id = raw;
+/** The payload is the instance id. */
+export function onLaunchStarted({ store, actions }: EventDeps, id: EventPayload<"launch://started">): void {
+  if (id === "") return;
   store.patch((state) => ({
     runningIds: withId(state.runningIds, id),
     workingIds: withoutId(state.workingIds, id),
@@ -82,15 +63,14 @@ export function onLaunchStarted({ store, actions }: EventDeps, raw: unknown): vo
   else if (behaviour === "quit") api.close().catch(ignore);
 }
 
-export function onLaunchExited(deps: EventDeps, raw: unknown): void {
+export function onLaunchExited(deps: EventDeps, payload: EventPayload<"launch://exited">): void {
   const { store, actions, text } = deps;
-  const payload = received("launch://exited", raw);
-  const id = textOf(payload?.instance_id);
-  const error = textOf(payload?.error);
+  const id = textOrNull(payload.instance_id);
+  const error = textOrNull(payload.error);
   if (id) settle(deps, id, ["runningIds", "workingIds"]);
   const selected = id !== null && id === store.get().selectedId;
   if (selected && error) actions.showError(error);
-  if (payload?.needs_relogin === true) {
+  if (payload.needs_relogin) {
     toast(text("account.sessionExpiredToast"), "error");
     actions.startMsLogin();
     store.patch((state) => ({ recheckSignal: state.recheckSignal + 1 }));
@@ -104,14 +84,14 @@ export function onLaunchExited(deps: EventDeps, raw: unknown): void {
       .catch(ignore)
       .then(() => api.setFocus().catch(ignore));
   }
-  if (payload?.started === true) {
+  if (payload.started) {
     const code = payload.code;
     const run = id !== null ? store.get().runs.get(id) : undefined;
     // A game the player stopped ends with code 1 by design: a stop, not a crash, and no log
     // viewer opens for it by itself.
     if (run?.stopped === true) return;
-    const crashed = error !== null || (code !== null && code !== undefined && code !== 0);
-    if (id !== null && typeof code === "number" && code !== 0) {
+    const crashed = error !== null || (code !== null && code !== 0);
+    if (id !== null && code !== null && code !== 0) {
       const exitCode = code;
       store.patch((state) => ({ runs: withEntry(state.runs, id, { startedAt: run?.startedAt ?? null, exitCode, stopped: false }) }));
     }
@@ -120,17 +100,15 @@ export function onLaunchExited(deps: EventDeps, raw: unknown): void {
   }
 }
 
-export function onModpackProgress(deps: EventDeps, raw: unknown): void {
-  const payload = received("modpack://progress", raw);
-  const id = textOf(payload?.instance_id);
+export function onModpackProgress(deps: EventDeps, payload: EventPayload<"modpack://progress">): void {
+  const id = payload.instance_id;
   if (id) setProgress(deps, id, payload, true);
 }
 
-export function onModpackDone(deps: EventDeps, raw: unknown): void {
+export function onModpackDone(deps: EventDeps, payload: EventPayload<"modpack://done">): void {
   const { store, actions, text } = deps;
-  const payload = received("modpack://done", raw);
-  const id = textOf(payload?.instance_id);
-  const error = textOf(payload?.error);
+  const id = textOrNull(payload.instance_id);
+  const error = textOrNull(payload.error);
   if (id) {
     dismissToast(downloadToastKey(id));
     settle(deps, id, ["maintainingIds"]);
@@ -141,18 +119,18 @@ export function onModpackDone(deps: EventDeps, raw: unknown): void {
   if (error) {
     if (selected) actions.showError(error);
     toast(text("page.modpackUpdateFailed"), "error");
-  } else if (payload?.cancelled !== true && !retry) {
+  } else if (!payload.cancelled && !retry) {
     toast(text("page.modpackUpToDate"), "success");
   }
   if (selected) actions.requestStatus();
 }
 
-export function onPackStarted({ store, actions }: EventDeps, raw: unknown): void {
-  const payload = received("pack://started", raw);
-  const id = textOf(payload?.id);
+/** The payload is the instance the install makes. */
+export function onPackStarted({ store, actions }: EventDeps, payload: EventPayload<"pack://started">): void {
+  const id = payload.id;
   if (!id) return;
   store.refs.currentInstallId = id;
-  store.refs.installStart = { name: textOf(payload?.name), selectedBefore: store.get().selectedId };
+  store.refs.installStart = { name: textOrNull(payload.name), selectedBefore: store.get().selectedId };
   store.patch((state) => ({
     installingId: id,
     addInstanceOpen: false,
@@ -169,15 +147,14 @@ export function onPackStarted({ store, actions }: EventDeps, raw: unknown): void
   });
 }
 
-export function onPackProgress(deps: EventDeps, raw: unknown): void {
+export function onPackProgress(deps: EventDeps, payload: EventPayload<"pack://progress">): void {
   const id = deps.store.refs.currentInstallId;
   // Progress of an install that is not (or no longer) current belongs to nothing shown.
-  if (id) setProgress(deps, id, received("pack://progress", raw), true);
+  if (id) setProgress(deps, id, payload, true);
 }
 
-export function onPackDone(deps: EventDeps, raw: unknown): void {
+export function onPackDone(deps: EventDeps, payload: EventPayload<"pack://done">): void {
   const { store, actions, text } = deps;
-  const payload = received("pack://done", raw);
   const id = store.refs.currentInstallId;
   const fromToast = store.refs.cancelFromToast;
   const start = store.refs.installStart;
@@ -189,16 +166,16 @@ export function onPackDone(deps: EventDeps, raw: unknown): void {
     dismissToast(downloadToastKey(id));
     settle(deps, id, ["maintainingIds"]);
   }
-  const error = textOf(payload?.error);
-  const instance = isObject(payload?.instance) ? payload.instance : null;
+  const error = textOrNull(payload.error);
+  const instance = payload.instance;
   if (error) {
     // The half-made instance may go with the failure, even before the list showed it: the banner
     // keeps the pack's name.
     const made = id !== null ? store.get().instances.find((entry) => entry.id === id) : undefined;
     actions.showError(error, {
-      packName: typeof made?.name === "string" ? made.name : (start?.name ?? null),
-      minecraftVersion: typeof made?.minecraft_version === "string" ? made.minecraft_version : null,
-      loader: typeof made?.loader === "string" ? made.loader : null,
+      packName: made ? made.name : (start?.name ?? null),
+      minecraftVersion: made?.minecraft_version ?? null,
+      loader: made?.loader ?? null,
     });
     toast(text("page.modpackInstallFailed"), "error");
     // A failed install may have removed its half-made instance: never leave the selection on it,
@@ -210,7 +187,7 @@ export function onPackDone(deps: EventDeps, raw: unknown): void {
       if (before && list.some((entry) => entry.id === before)) actions.selectInstance(before);
       else actions.selectDefaultOrClear(list);
     });
-  } else if (payload?.cancelled === true) {
+  } else if (payload.cancelled) {
     toast(text("page.installCancelled"), "info");
     if (fromToast && id) {
       // Cancelled from its toast: the half-made instance goes too.
@@ -225,9 +202,9 @@ export function onPackDone(deps: EventDeps, raw: unknown): void {
     } else {
       void actions.refreshInstances();
     }
-  } else if (instance && typeof instance.id === "string") {
+  } else if (instance) {
     const madeId = instance.id;
-    toast(text("page.installedInstance", { name: typeof instance.name === "string" ? instance.name : "" }), "success");
+    toast(text("page.installedInstance", { name: instance.name }), "success");
     void actions.refreshInstances().then(() => {
       actions.selectInstance(madeId);
       store.patch({ view: "play" });
@@ -235,30 +212,27 @@ export function onPackDone(deps: EventDeps, raw: unknown): void {
   }
 }
 
-export function onMicrosoftAuth({ store }: EventDeps, raw: unknown): void {
-  const payload = received("auth://microsoft", raw);
-  const phase = payload?.phase;
-  const line = (value: unknown) => (typeof value === "string" ? value : "");
-  if (phase === "code") {
-    store.patch({
-      msLogin: { status: "code", user_code: line(payload?.user_code), verification_uri: line(payload?.verification_uri), message: line(payload?.message) },
-    });
-  } else if (phase === "done") {
-    const accounts = isObject(payload?.store) ? payload.store : null;
-    store.patch((state) => ({
-      ...(accounts && Array.isArray(accounts.accounts) ? { accounts } : {}),
-      msLogin: null,
-      recheckSignal: state.recheckSignal + 1,
-    }));
-  } else {
-    store.patch({ msLogin: { status: "error", message: line(payload?.message) } });
+export function onMicrosoftAuth({ store }: EventDeps, payload: EventPayload<"auth://microsoft">): void {
+  switch (payload.phase) {
+    case "code":
+      store.patch({
+        msLogin: { status: "code", user_code: payload.user_code, verification_uri: payload.verification_uri, message: payload.message },
+      });
+      break;
+    case "done":
+      store.patch((state) => ({ accounts: payload.store, msLogin: null, recheckSignal: state.recheckSignal + 1 }));
+      break;
+    case "error":
+      store.patch({ msLogin: { status: "error", message: payload.message } });
+      break;
   }
 }
 
 /** Subscribes every handler; the returned function ends them all. */
 export function subscribeRootEvents(deps: EventDeps): () => void {
   const subscriptions = subscriptionSet();
-  const on = <T,>(subscribe: (handler: (payload: T) => void) => Promise<() => void>, handler: (deps: EventDeps, raw: unknown) => void) =>
+  // Each handler takes its event's payload as the table types it.
+  const on = <T,>(subscribe: (listener: (payload: T) => void) => Promise<() => void>, handler: (deps: EventDeps, payload: NoInfer<T>) => void) =>
     void subscriptions.add(subscribe((payload) => handler(deps, payload)));
   on(api.onLaunchProgress, onLaunchProgress);
   on(api.onLaunchStarted, onLaunchStarted);

@@ -17,7 +17,7 @@ export function cacheableImages(instances: readonly Instance[]): string[] {
   const values = new Set<string>();
   for (const instance of instances) {
     for (const value of [instance.icon, instance.banner, instance.logo]) {
-      if (typeof value === "string" && isCacheable(value)) values.add(value);
+      if (value && isCacheable(value)) values.add(value);
     }
   }
   return [...values];

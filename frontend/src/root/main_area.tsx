@@ -12,15 +12,13 @@ import { viewTable } from "./view_table";
 import type { ViewHandOff } from "../store/view_types";
 import { needsInstance } from "../store/views";
 
-const text = (value: unknown) => (typeof value === "string" ? value : null);
-
 /** What the banner's failure is about: what the failure named, else the selected instance. */
 function bannerContext(state: ViewHandOff["state"]): PlainErrorContext {
   const instance = selectedInstance(state);
   return {
-    minecraftVersion: text(instance?.minecraft_version),
-    loader: text(instance?.loader),
-    packName: text(instance?.name),
+    minecraftVersion: instance?.minecraft_version ?? null,
+    loader: instance?.loader ?? null,
+    packName: instance?.name ?? null,
     ...state.errorAbout,
   };
 }

@@ -28,8 +28,8 @@ export function followOutsideRequests(store: RootStore, actions: RootActions, co
 
   const subscriptions = subscriptionSet();
   const listening = Promise.all([
-    subscriptions.add(api.onCliCommand((line) => typeof line === "string" && runLine(line))),
-    subscriptions.add(api.onPackwizOpen((input) => typeof input === "string" && input !== "" && openShare(input))),
+    subscriptions.add(api.onCliCommand(runLine)),
+    subscriptions.add(api.onPackwizOpen((input) => input !== "" && openShare(input))),
   ]);
   void listening.then(() => {
     if (subscriptions.ended) return;
@@ -37,8 +37,8 @@ export function followOutsideRequests(store: RootStore, actions: RootActions, co
       .cliReady()
       .then((first) => {
         if (subscriptions.ended) return;
-        if (typeof first?.open === "string" && first.open !== "") openShare(first.open);
-        if (typeof first?.command === "string" && first.command.trim() !== "") runLine(first.command);
+        if (first.open) openShare(first.open);
+        if (first.command && first.command.trim() !== "") runLine(first.command);
       })
       .catch(ignore);
   });

@@ -8,8 +8,8 @@ import { progressText } from "../store/progress_text";
 import type { RootState, RootStore } from "../store/state";
 
 /** The bar's per cent; null (an indeterminate bar) while the amount of work is unknown. */
-export function progressPercent(current: unknown, total: unknown): number | null {
-  if (typeof total !== "number" || !(total > 0) || typeof current !== "number") return null;
+export function progressPercent(current: number | undefined, total: number | undefined): number | null {
+  if (total === undefined || !(total > 0) || current === undefined) return null;
   return Math.min(100, Math.round((current / total) * 100));
 }
 

@@ -1,14 +1,14 @@
 // The dialogs the root opens over the views, each drawn while its field of the state is set.
-import { useMemo, useState } from "react";
+import { useState } from "react";
 import { useBuildFeatures } from "../components/build_features";
 import { AccountOverrideConfirm, overrideAccountName } from "../dialogs/account_override";
-import { createInstallRoad } from "../dialogs/add_instance/install_road";
 import type { RootActions } from "../store/actions";
 import type { CommandContext } from "../store/command_context";
 import { onboardingShown } from "./dialog_flags";
 import { FlavorDialog } from "./flavor_dialog";
-import { featuredEnabled } from "../store/selection";
 import { onFirstUse } from "./on_first_use";
+import { RootAddInstance } from "./root_add_instance";
+import { RootOnboarding } from "./root_onboarding";
 import { RootSymlinkCheck } from "./symlink_check";
 import type { RootState, RootStore } from "../store/state";
 
@@ -16,12 +16,10 @@ import type { RootState, RootStore } from "../store/state";
 const CommandPalette = onFirstUse(async () => (await import("../chrome/command_palette")).CommandPalette);
 const AboutDialog = onFirstUse(async () => (await import("../dialogs/about")).AboutDialog);
 const RootAllInstances = onFirstUse(async () => (await import("../dialogs/all_instances")).RootAllInstances);
-const AddInstanceDialog = onFirstUse(async () => (await import("../dialogs/add_instance/add_instance_dialog")).AddInstanceDialog);
 const ChangelogDialog = onFirstUse(async () => (await import("../dialogs/changelog")).ChangelogDialog);
 const LogUploadDialog = onFirstUse(async () => (await import("../dialogs/log_upload")).LogUploadDialog);
 const LogViewerDialog = onFirstUse(async () => (await import("../dialogs/log_viewer")).LogViewerDialog);
 const MicrosoftLoginDialog = onFirstUse(async () => (await import("../dialogs/microsoft_login")).MicrosoftLoginDialog);
-const OnboardingWizard = onFirstUse(async () => (await import("../dialogs/onboarding/onboarding_wizard")).OnboardingWizard);
 const RootPackExport = onFirstUse(async () => (await import("../dialogs/pack_export/root_pack_export")).RootPackExport);
 const RestartPrompt = onFirstUse(async () => (await import("../dialogs/restart_prompt")).RestartPrompt);
 const RootShareDialog = onFirstUse(async () => (await import("../dialogs/share/root_share_dialog")).RootShareDialog);
@@ -36,7 +34,6 @@ export interface RootDialogsProps {
 export function RootDialogs({ state, store, actions, context }: RootDialogsProps) {
   const { patch } = store;
   const { appVersion } = state;
-  const road = useMemo(() => createInstallRoad(store, actions), [store, actions]);
   const features = useBuildFeatures();
   // The palette stays mounted once opened, as it was before its script was fetched on demand.
   const [paletteUsed, setPaletteUsed] = useState(false);
@@ -45,37 +42,9 @@ export function RootDialogs({ state, store, actions, context }: RootDialogsProps
     <>
       {state.allInstancesOpen && state.settings !== null && <RootAllInstances state={state} store={store} actions={actions} />}
       {onboardingShown(state) && state.settings !== null && (
-        <OnboardingWizard
-          settings={state.settings}
-          onPatch={(change) => actions.changeSettings(change, "banner")}
-          accounts={state.accounts}
-          onMicrosoftLogin={actions.startMsLogin}
-          onAddOffline={(name) => void actions.addOfflineAccount(name)}
-          onOpenImport={() => patch({ addInstanceOpen: true, importOnly: true })}
-          onFinish={() => patch({ onboardingOpen: false })}
-          features={features}
-        />
+        <RootOnboarding settings={state.settings} state={state} store={store} actions={actions} features={features} />
       )}
-      {state.addInstanceOpen && (
-        <AddInstanceDialog
-          installing={state.installing}
-          detailInstanceId={state.selectedId}
-          settings={state.settings}
-          applySettings={context.applySettings}
-          featured={state.featured}
-          featuredEnabled={featuredEnabled(state.settings)}
-          importOnly={state.importOnly}
-          initialPackwiz={state.initialPackwiz}
-          initialImportFile={state.initialImportFile}
-          onClose={road.close}
-          onCreated={road.created}
-          onInstallModpack={road.installModpack}
-          onInstallModpackFile={road.installModpackFile}
-          onError={actions.showError}
-          onOpenFeatured={road.openFeatured}
-          onEnableFeatured={() => actions.changeSettings({ show_featured: true }, "banner")}
-        />
-      )}
+      {state.addInstanceOpen && <RootAddInstance state={state} store={store} actions={actions} context={context} />}
       {state.flavorPrompt !== null && (
         <FlavorDialog
           key={state.flavorPrompt.instanceId}

@@ -41,7 +41,7 @@ export function versionChange(
 ): { changelog: Changelog | null; settings: LauncherSettings | null } {
   if (version === null || version === settings.last_version) return { changelog: null, settings: null };
   const previous = settings.last_version;
-  const hadVersion = typeof previous === "string" && previous.trim() !== "";
+  const hadVersion = (previous ?? "").trim() !== "";
   return {
     changelog: hadVersion ? { version, updated: true } : null,
     settings: { ...settings, last_version: version },
@@ -73,7 +73,7 @@ export async function loadStartup(api: StartupApi): Promise<StartupOutcome> {
     return { ok: false, error: String(failure) };
   }
   const [instances, storedSettings, accounts, running, version, featured] = loaded;
-  const change = versionChange(typeof version === "string" ? version : null, storedSettings);
+  const change = versionChange(version, storedSettings);
   return {
     ok: true,
     state: {
@@ -81,8 +81,8 @@ export async function loadStartup(api: StartupApi): Promise<StartupOutcome> {
       settings: change.settings ?? storedSettings,
       accounts,
       runningIds: running,
-      appVersion: typeof version === "string" ? version : null,
-      featured: Array.isArray(featured) ? featured : [],
+      appVersion: version,
+      featured,
       selectedId: initialSelection(instances, storedSettings),
       changelog: change.changelog,
       saveSettings: change.settings !== null,

@@ -6,7 +6,7 @@ import { createActionContext } from "./actions/action_context";
 import { createDialogActions } from "./actions/dialog_actions";
 import { createInstanceActions } from "./actions/instance_actions";
 import { createLaunchActions } from "./actions/launch_actions";
-import { createModpackActions } from "./actions/pack_actions";
+import { createPackActions } from "./actions/pack_actions";
 import type { RootActions } from "./actions/root_actions";
 import { createSettingsActions } from "./actions/settings_actions";
 import type { RootStore } from "./state";
@@ -19,7 +19,7 @@ export function createRootActions(store: RootStore): RootActions {
     showError: context.showError,
     ...createInstanceActions(context),
     ...createLaunchActions(context),
-    ...createModpackActions(context),
+    ...createPackActions(context),
     ...createAccountActions(context),
     ...createSettingsActions(context),
     ...createDialogActions(context),

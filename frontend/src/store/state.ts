@@ -11,6 +11,7 @@ import type {
   PlayerCount,
   QuickPlay,
 } from "../api/types";
+import type { PackwizShare } from "../api/commands.generated";
 import type { PickerGroup } from "../components/flavor_picker/flavor_rules";
 import type { LogUpload, MsLoginState } from "./dialog_states";
 import type { PlainErrorContext } from "../api/plain_error";
@@ -87,7 +88,8 @@ export interface RootState {
   addInstanceOpen: boolean;
   importOnly: boolean;
   initialImportFile: string | null;
-  initialPackwiz: unknown;
+  /** A resolved share (link or share file) that the add-instance dialog offers. */
+  initialPackwiz: PackwizShare | null;
   flavorPrompt: FlavorPrompt | null;
   overrideConfirm: { instance: Instance; accountId: string } | null;
   tabIntroView: ViewId | null;

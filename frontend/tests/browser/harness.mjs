@@ -9,11 +9,13 @@ import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { findChromium, startPageServer } from "./page_server.mjs";
+import { shellRecordsScript } from "./shell_records.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const frontend = resolve(here, "../..");
 const dist = resolve(process.env.VEXORA_DIST_DIR ?? join(frontend, "dist"));
-const double = readFileSync(join(here, "shell_double.js"));
+// The double after the script that completes its records (shell_records.mjs).
+const double = Buffer.concat([Buffer.from(`${shellRecordsScript()}\n`), readFileSync(join(here, "shell_double.js"))]);
 
 /** Generous on a loaded machine: waits end as soon as their condition holds. */
 export const testTimeout = 240_000;

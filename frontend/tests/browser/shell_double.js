@@ -25,8 +25,15 @@
 // `state.downloads` (folder to the files a manual download put there). Native pickers answer
 // the paths queued in `state.picked`, oldest first, and null once it is empty (a cancel).
 // Every request is recorded in `window.__shellRequests`, in the order the page sent them.
+// Records are written as the back end's codec writes them, every field: the double's state keeps
+// the fields a scenario names, and each answer and event payload is completed to its whole
+// record from the generated shapes on its way out (`window.__shellRecords`, record_completion.ts,
+// loaded before the double by shell_records.mjs), the keys not named neutral: empty texts and
+// lists, false, zero, null where the record allows it. A value of the wrong kind is sent as it
+// is, for the page's channel to refuse.
 (() => {
   const copy = (value) => (value === undefined ? null : JSON.parse(JSON.stringify(value)));
+  const records = window.__shellRecords ?? { answer: (_cmd, value) => value, payload: (_event, value) => value };
 
   const changelog = [
     "## What's new",
@@ -48,9 +55,9 @@
     return {
       version: "0.9.2",
       instances: [
-        { id: "own", name: "Own", featured: false, icon: "builtin:cog", minecraft_version: "1.21.4", loader: "fabric" },
+        { id: "own", name: "Own", featured: false, icon: "builtin:cog", minecraft_version: "1.21.4", loader: "fabric", share: null },
         // Records spell NeoForge "neo_forge"; the call arguments spell it "neoforge".
-        { id: "featured-pack", name: "Featured", featured: true, minecraft_version: "1.21.1", loader: "neo_forge" },
+        { id: "featured-pack", name: "Featured", featured: true, minecraft_version: "1.21.1", loader: "neo_forge", share: null },
       ],
       settings: {
         theme: "vizad-dark",
@@ -563,7 +570,7 @@
   function emit(name, payload) {
     return new Promise((delivered) =>
       setTimeout(() => {
-        window.__vexora_event?.(name, copy(payload));
+        window.__vexora_event?.(name, copy(records.payload(name, payload)));
         delivered();
       }, 0),
     );
@@ -632,7 +639,8 @@
     const kept = rows.filter((entry) => !(entry.project_id === projectId && entry.source === source));
     const item = row({ filename, name, title: name, version: versionId, version_id: versionId, project_id: projectId, source, category, path: `/data/instances/${instanceId}/${category}/${filename}` });
     state.content[instanceId] = [...kept, item];
-    const dependencies = projectId === "YL57xq9U" ? [{ name: "Sodium", project_id: "AANobbMI" }] : [];
+    // The names of the dependencies installed with it.
+    const dependencies = projectId === "YL57xq9U" ? ["Sodium"] : [];
     return { item, dependencies };
   }
 
@@ -1182,7 +1190,7 @@
       ok = false;
       value = String(failure);
     }
-    window.__vexora_reply(request.id, ok, ok ? copy(value) : value);
+    window.__vexora_reply(request.id, ok, ok ? copy(records.answer(request.cmd, value)) : value);
   }
 
   const holding = new Map();

@@ -1,11 +1,12 @@
 import { act } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import type { FilterOptions } from "../../src/api/commands.generated";
 import { defaultContentFilters } from "../../src/api/content_filters";
 import type { BrowseHit } from "../../src/components/browse";
 import { toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { AddContentBrowser, type AddContentBrowserProps, type InstalledMaps } from "../../src/views/content/add_content";
-import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers, type Answer, type ShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
 import { instanceOf } from "./records";
 
@@ -22,8 +23,16 @@ const nothingInstalled: InstalledMaps = { installed: {}, installedPaths: {}, loc
 
 let shell: ShellDouble;
 function shellWith(extra: Record<string, Answer> = {}) {
-  shell = installShellDouble({
-    content_filter_options: () => ({ categories: [{ id: "magic", name: "Magic" }], sorts: ["relevance"] }),
+  shell = installShellDouble(wholeAnswers({
+    content_filter_options: (): FilterOptions => ({
+      categories: [{ id: "magic", name: "Magic", icon: null }],
+      gameVersions: [],
+      loaders: [],
+      licenses: [],
+      sorts: ["relevance"],
+      supportsEnvironment: false,
+      supportsAdvancedFacets: false,
+    }),
     search_content: () => [sodium],
     content_detail: () => ({ title: "Sodium", body: "Fast **rendering**", url: "https://example.org/sodium" }),
     content_versions: () => versions,
@@ -31,7 +40,7 @@ function shellWith(extra: Record<string, Answer> = {}) {
     install_content_version: () => ({ item: { name: "Sodium" }, dependencies: [] }),
     remove_content: () => null,
     ...extra,
-  });
+  }));
 }
 
 const props = (extra: Partial<AddContentBrowserProps> = {}): AddContentBrowserProps => ({
@@ -123,7 +132,7 @@ describe("search mode", () => {
   it.each<[string, Answer, [string, string] | null, boolean]>([
     [
       "with dependencies names the answer's item and counts them",
-      () => ({ item: { name: "Sodium 0.5" }, dependencies: [{ name: "Fabric API" }] }),
+      () => ({ item: { name: "Sodium 0.5" }, dependencies: ["fabric-api"] }),
       ["Installed Sodium 0.5 (+1 dependency)", "success"],
       true,
     ],

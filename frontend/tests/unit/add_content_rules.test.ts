@@ -1,9 +1,11 @@
 import { describe, expect, it } from "vitest";
+import type { InstallContentResult, InstalledContent } from "../../src/api/commands.generated";
 import { defaultContentFilters, type ContentFilters } from "../../src/api/content_filters";
 import type { BrowseHit } from "../../src/components/browse";
 import { translate, type TFunction } from "../../src/i18n";
 import { installedToastText, readInstallAnswer } from "../../src/views/content/add_content/browser_rules";
 import { compatNote, startSource, startType, type ProjectType } from "../../src/views/content/add_content";
+import { partOf } from "./records";
 
 const t: TFunction = (key, vars) => translate(key, { locale: "en", vars });
 const hit = (source: string, project_type: string): BrowseHit => ({ project_id: "p", title: "P", source, project_type });
@@ -36,11 +38,11 @@ describe("compatibility footer", () => {
 });
 
 describe("install announcement", () => {
-  it.each<[string, unknown, string]>([
-    ["with dependencies", { item: { name: "Sodium" }, dependencies: [{}, {}] }, "Installed Sodium (+2 dependencies)"],
-    ["without dependencies", { item: { name: "Sodium" }, dependencies: [] }, "Installed Sodium"],
-    ["a nameless item takes the title", { item: {} }, "Installed Project"],
-    ["an unreadable answer", null, "Installed Project"],
+  const installed = (name: string, dependencies: string[]): InstallContentResult => ({ item: partOf<InstalledContent>({ name }), dependencies });
+  it.each<[string, InstallContentResult, string]>([
+    ["with dependencies", installed("Sodium", ["a", "b"]), "Installed Sodium (+2 dependencies)"],
+    ["without dependencies", installed("Sodium", []), "Installed Sodium"],
+    ["a nameless item takes the title", installed("", []), "Installed Project"],
   ])("%s", (_, answer, text) => {
     expect(installedToastText(readInstallAnswer(answer, "Project"), t)).toBe(text);
   });

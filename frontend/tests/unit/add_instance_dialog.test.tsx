@@ -1,13 +1,15 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import type { PackwizShare } from "../../src/api/commands.generated";
 import { AddInstanceDialog, type AddInstanceDialogProps } from "../../src/dialogs/add_instance/add_instance_dialog";
 import { createInstallRoad } from "../../src/dialogs/add_instance/install_road";
 import { setTransport } from "../../src/ipc/channel";
 import { button, cleanup, click, render, settle, type } from "./frame_render";
 import { eventually, testRoot } from "./root_fixture";
 import { addInstanceProps } from "./add_instance_props";
-import { installShellDouble, type Answer } from "./shell_double";
-import { instanceOf } from "./records";
+import { installShellDouble, wholeAnswers, type Answer } from "./shell_double";
+import type { InstanceFolder } from "../../src/api/types";
+import { instanceRecord, recordOf } from "./records";
 
 afterEach(() => {
   cleanup();
@@ -15,10 +17,10 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const created = instanceOf({ id: "new", name: "New" });
+const created = instanceRecord({ id: "new", name: "New" });
 
 function open(answers: Record<string, Answer>, overrides: Partial<AddInstanceDialogProps> = {}) {
-  const shell = installShellDouble({
+  const shell = installShellDouble(wholeAnswers({
     minecraft_versions: () => [
       { id: "25w02a", kind: "snapshot" },
       { id: "1.21.4", kind: "release" },
@@ -27,7 +29,7 @@ function open(answers: Record<string, Answer>, overrides: Partial<AddInstanceDia
     supported_loaders: () => ["vanilla", "fabric", "quilt", "forge", "neoforge"],
     loader_versions: () => [{ version: "0.16.9", stable: true }],
     ...answers,
-  });
+  }));
   const props = addInstanceProps(overrides);
   render(<AddInstanceDialog {...props} />);
   return { shell, props };
@@ -191,15 +193,20 @@ describe("dropped files", () => {
 });
 
 describe("the shared pack offer", () => {
-  const share = {
+  const share: PackwizShare = {
     pack_url: "https://packs.example.org/cosy/pack.toml",
     name: null,
+    description: null,
     unsup: true,
+    shared_by: "ana",
+    icon: null,
+    banner: null,
     signing_key: "ed25519 AAAA",
+    news_url: null,
+    playercount_url: null,
     min_memory_mb: 2048,
     max_memory_mb: 4096,
     jvm_args: ["-Xss4M", "-XX:+UseG1GC"],
-    shared_by: "ana",
   };
 
   it("shows the title, chips and arguments in place of the tabs and installs with the branding", async () => {
@@ -225,7 +232,7 @@ describe("the import tab", () => {
   it("imports the selected instances and hands on the last one created", async () => {
     const rows = ["one", "two", "three"].map((key) => ({ source: "prism", key, name: key, loader: "fabric", minecraft: "1.20.1", group: null, icon: null }));
     const { shell, props } = open(
-      { scan_importable: () => rows, import_external: () => rows.map((row) => ({ id: `i-${row.key}`, name: row.name })) },
+      { scan_importable: () => rows, import_external: () => rows.map((row) => instanceRecord({ id: `i-${row.key}`, name: row.name })) },
       { importOnly: true },
     );
     await settle();
@@ -236,7 +243,7 @@ describe("the import tab", () => {
     click(button("Import 3 selected"));
     await settle();
     expect(shell.argsOf("import_external")).toEqual([{ keys: ["prism:one", "prism:two", "prism:three"] }]);
-    expect(props.onCreated).toHaveBeenCalledWith({ id: "i-three", name: "three" });
+    expect(props.onCreated).toHaveBeenCalledWith(instanceRecord({ id: "i-three", name: "three" }));
   });
 });
 
@@ -252,14 +259,15 @@ describe("the install road", () => {
   });
 
   it("closes on a created instance, reloads settings and list, and selects it on the play view", async () => {
+    const folders = [recordOf<InstanceFolder>("InstanceFolder", { id: "f" })];
     const root = testRoot(
       { addInstanceOpen: true, importOnly: true, view: "instances" },
       {},
-      { get_settings: () => ({ locale: "en", instance_folders: [{ id: "f" }] }), get_instances: () => [{ id: "new", name: "New" }] },
+      { get_settings: () => ({ locale: "en", instance_folders: folders }), get_instances: () => [{ id: "new", name: "New" }] },
     );
     createInstallRoad(root.store, root.actions).created(created);
     expect(root.store.get()).toMatchObject({ addInstanceOpen: false, importOnly: false });
     await eventually(() => expect(root.store.get()).toMatchObject({ selectedId: "new", view: "play" }));
-    expect(root.store.get().settings?.instance_folders).toEqual([{ id: "f" }]);
+    expect(root.store.get().settings?.instance_folders).toEqual(folders);
   });
 });

@@ -2,6 +2,8 @@ import { describe, expect, it } from "vitest";
 import type { PackwizShare } from "../../src/api/commands.generated";
 import {
   canCreateCustom,
+  dialogSize,
+  dialogWidth,
   firstPackFile,
   isRepoAddress,
   memoryChip,
@@ -10,7 +12,7 @@ import {
   sharedPackTitle,
 } from "../../src/dialogs/add_instance/add_instance_rules";
 import { lastCreated } from "../../src/dialogs/add_instance/import_tab";
-import { partOf } from "./records";
+import { instanceOf, partOf } from "./records";
 
 describe("Custom's create button by picker status", () => {
   it.each([
@@ -22,6 +24,20 @@ describe("Custom's create button by picker status", () => {
     ["ok", "1.21.1", true, false],
   ] as const)("%s with version %j, busy %s: %s", (status, mc, busy, enabled) => {
     expect(canCreateCustom(mc, status, busy)).toBe(enabled);
+  });
+});
+
+describe("the dialog's width by tab", () => {
+  // A platform tab widens only while the tabs show: a share offer or the import-only dialog keeps the base width.
+  it.each([
+    ["modrinth", true, false, true, "filters", "min(1040px, 96vw)"],
+    ["curseforge", true, true, true, "detail", "min(1100px, 96vw)"],
+    ["modrinth", true, false, false, "base", 640],
+    ["modrinth", false, true, true, "base", 640],
+    ["packwiz", true, true, true, "base", 640],
+  ] as const)("%s, tabs %s, detail %s, filters %s: %s", (tab, showTabs, detailOpen, filtersOpen, size, width) => {
+    expect(dialogSize(tab, showTabs, detailOpen, filtersOpen)).toBe(size);
+    expect(dialogWidth(size)).toBe(width);
   });
 });
 
@@ -89,8 +105,7 @@ describe("the shared pack's title and memory chip", () => {
 
 describe("the import's instance to select", () => {
   it("is the last one created", () => {
-    expect(lastCreated([{ id: "a" }, { id: "b" }, { id: "c" }])?.id).toBe("c");
+    expect(lastCreated(["a", "b", "c"].map((id) => instanceOf({ id })))?.id).toBe("c");
     expect(lastCreated([])).toBeNull();
-    expect(lastCreated(null)).toBeNull();
   });
 });

@@ -7,7 +7,8 @@ import { isToggleGroup } from "../../src/api/flavor_groups";
 import { readModInfoCache, writeModInfoCache, writeShareDiffCache, readShareDiffCache } from "../../src/api/local_caches";
 import { setTransport, type ShellRequest } from "../../src/ipc/channel";
 import { installShellDouble } from "./shell_double";
-import { partOf } from "./records";
+import { eventShapes } from "../../src/api/commands.generated";
+import { completed, partOf } from "./records";
 
 let sent: ShellRequest[] = [];
 
@@ -171,15 +172,21 @@ describe("event subscriptions", () => {
     ["onSchematicProgress", "schematic://progress"],
   ];
 
+  // A whole payload of the event that names `id`: the text itself, or a record carrying it.
+  const payload = (event: string, id: string) => {
+    const shape = eventShapes[event as keyof typeof eventShapes];
+    return shape === "string" ? id : completed(shape, { instance_id: id });
+  };
+
   it.each(events)("%s hears %s with the bare payload until unsubscribed", async (name, event) => {
     const shell = installShellDouble({});
     const payloads: unknown[] = [];
     const subscribe = (api as Record<string, unknown>)[name] as (handler: (payload: unknown) => void) => Promise<() => void>;
     const unsubscribe = await subscribe((payload) => payloads.push(payload));
-    shell.emit(event, { instance_id: "alpha" });
+    shell.emit(event, payload(event, "alpha"));
     unsubscribe();
-    shell.emit(event, { instance_id: "beta" });
-    expect(payloads).toEqual([{ instance_id: "alpha" }]);
+    shell.emit(event, payload(event, "beta"));
+    expect(payloads).toEqual([payload(event, "alpha")]);
   });
 });
 

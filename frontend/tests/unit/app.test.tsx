@@ -5,15 +5,15 @@ import { App } from "../../src/app";
 import type { LauncherSettings } from "../../src/api/types";
 import { translate } from "../../src/i18n";
 import { setTransport } from "../../src/ipc/channel";
-import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
-import { instanceOf, settingsOf } from "./records";
+import { installShellDouble, wholeAnswers, type Answer, type ShellDouble } from "./shell_double";
+import { instanceRecord, launchExitedOf, settingsRecord } from "./records";
 
 const instances = [
-  instanceOf({ id: "featured-pack", name: "Featured", featured: true, icon: "https://cdn.example.test/f.png" }),
-  instanceOf({ id: "own", name: "Own", icon: "builtin:cog", banner: "/home/me/banner.png" }),
+  instanceRecord({ id: "featured-pack", name: "Featured", featured: true, icon: "https://cdn.example.test/f.png" }),
+  instanceRecord({ id: "own", name: "Own", icon: "builtin:cog", banner: "/home/me/banner.png" }),
 ];
 
-const storedSettings: LauncherSettings = settingsOf({
+const storedSettings: LauncherSettings = settingsRecord({
   locale: "en",
   theme: "vizad-grey",
   accent_color: null,
@@ -23,8 +23,9 @@ const storedSettings: LauncherSettings = settingsOf({
   advanced_mode: false,
 });
 
+/** The start-up's answers, each completed to its whole record. */
 function answers(change: Record<string, Answer> = {}): Record<string, Answer> {
-  return {
+  return wholeAnswers({
     get_instances: () => instances,
     get_settings: () => ({ ...storedSettings }),
     get_accounts: () => ({ accounts: [{ id: "acc", username: "Steve", kind: "offline" }], selected: "acc" }),
@@ -40,7 +41,7 @@ function answers(change: Record<string, Answer> = {}): Record<string, Answer> {
       throw "offline accounts have no profile";
     },
     ...change,
-  };
+  });
 }
 
 let root: Root | null = null;
@@ -263,7 +264,7 @@ describe("the frame inside the shell", () => {
     mount();
     await started(shell);
     await waitLong();
-    shell.emit("launch://exited", { instance_id: "own", code: 1, error: null, needs_relogin: false, started: true });
+    shell.emit("launch://exited", launchExitedOf({ instance_id: "own", code: 1, error: null, needs_relogin: false, started: true }));
     await eventually(() => expect(document.querySelector(".log-line.log-error")?.textContent).toBe("java.lang.IllegalStateException: boom"));
     expect(shell.argsOf("tail_log")).toEqual([{ instanceId: "own", offset: 0, lines: 5000 }]);
   });

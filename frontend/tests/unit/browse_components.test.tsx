@@ -1,5 +1,6 @@
 import { act, useState } from "react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import type { FilterOptions } from "../../src/api/commands.generated";
 import { defaultContentFilters, type ContentFilters } from "../../src/api/content_filters";
 import {
   BrowseHitRow,
@@ -9,6 +10,7 @@ import {
   VersionList,
   type BrowseFilters,
   type OfferedFilters,
+  type OptionsLoader,
   type PageAnswer,
   type BrowseHit,
   type VersionSummary,
@@ -26,6 +28,8 @@ const options: OfferedFilters = {
   supportsEnvironment: true,
   supportsAdvancedFacets: false,
 };
+/** The options command's answer that reads as `options`. */
+const optionsAnswer: FilterOptions = { ...options, categories: [{ id: "magic", name: "Magic", icon: null }], licenses: [] };
 const hit = (id: string, extra: Partial<BrowseHit> = {}): BrowseHit => ({ project_id: id, title: `Project ${id}`, source: "modrinth", ...extra });
 const button = (root: ParentNode, text: string) =>
   [...root.querySelectorAll<HTMLButtonElement>("button")].find((entry) => entry.textContent?.trim() === text)!;
@@ -96,13 +100,13 @@ describe("filter column", () => {
 
 describe("filter state", () => {
   let latest: BrowseFilters;
-  function Holder({ cacheKey, loader }: { cacheKey: string; loader: () => Promise<unknown> }) {
+  function Holder({ cacheKey, loader }: { cacheKey: string; loader: OptionsLoader }) {
     latest = useBrowseFilters(loader, cacheKey);
     return null;
   }
 
   it("loads options once per cache key for the page and resets the filters on a new key", async () => {
-    const loader = vi.fn(async () => options);
+    const loader = vi.fn(async () => optionsAnswer);
     const view = mount(<Holder cacheKey="inst:mod:modrinth" loader={loader} />);
     expect(latest.optionsLoading).toBe(true);
     await flush();
@@ -130,7 +134,7 @@ describe("filter state", () => {
 describe("browse panel", () => {
   function Panel({ answer }: { answer: (query: string, offset: number, filters: ContentFilters) => PageAnswer }) {
     const [query, setQuery] = useState("");
-    const filters = useBrowseFilters(async () => options, "panel-test");
+    const filters = useBrowseFilters(async () => optionsAnswer, "panel-test");
     return (
       <BrowsePanel
         source="modrinth"

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { answerShapes, eventShapes, recordShapes } from "../../src/api/commands.generated";
 import type { Instance } from "../../src/api/types";
 import {
   hasShell,
@@ -9,6 +10,8 @@ import {
   setTransport,
   type ShellRequest,
 } from "../../src/ipc/channel";
+import type { Shape } from "../../src/ipc/record_check";
+import { instanceRecord, launchExitedOf } from "./records";
 
 afterEach(() => {
   setTransport(null);
@@ -33,9 +36,9 @@ describe("commands", () => {
     expect(sent[0].id).not.toBe(sent[1].id);
     // Answers arrive in any order.
     receiveReply(sent[1].id, true, ["beta"]);
-    receiveReply(sent[0].id, true, { id: "alpha", name: "Alpha" });
+    receiveReply(sent[0].id, true, instanceRecord({ id: "alpha", name: "Alpha" }));
     await expect(second).resolves.toEqual(["beta"]);
-    await expect(first).resolves.toEqual({ id: "alpha", name: "Alpha" });
+    await expect(first).resolves.toEqual(instanceRecord({ id: "alpha", name: "Alpha" }));
   });
 
   // Checked when the tests are type-checked: the answer's type comes from the command's name.
@@ -60,7 +63,7 @@ describe("commands", () => {
 
   it("drops answers for unknown ids and second answers for the same id", async () => {
     const sent = recordingTransport();
-    const call = invoke("get_settings");
+    const call = invoke("install_cli");
     receiveReply(sent[0].id + 1000, true, "stray");
     receiveReply(sent[0].id, true, "first");
     receiveReply(sent[0].id, false, "second");
@@ -88,6 +91,95 @@ describe("commands", () => {
   });
 });
 
+describe("the check of answers against their records", () => {
+  const alpha = instanceRecord({ id: "alpha", name: "Alpha", loader: "fabric" });
+  const beta = instanceRecord({ id: "beta", name: "Beta", pack: { kind: "packwiz", url: "https://example.test/pack.toml", unsup: false } });
+  const { name: _left, ...nameless } = beta;
+
+  async function answered(value: unknown) {
+    const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const sent = recordingTransport();
+    const call = invoke("get_instances");
+    receiveReply(sent[0].id, true, value);
+    const outcome = await call.then(
+      (answer) => ({ resolved: answer }),
+      (reason: unknown) => ({ rejected: reason }),
+    );
+    const logged = error.mock.calls.map((call) => call[0]);
+    error.mockRestore();
+    return { ...outcome, logged };
+  }
+
+  it.each<[string, unknown, string]>([
+    ["a wrong type at depth", [alpha, { ...beta, pack: { ...beta.pack, url: 7 } }], "[1].pack.url: expected a string, got 7"],
+    ["a missing required key", [alpha, nameless], "[1].name: expected a string, but the key is missing"],
+    [
+      "a wrong enum value",
+      [alpha, { ...beta, loader: "fabrik" }],
+      '[1].loader: expected one of "vanilla", "neo_forge", "forge", "fabric", "quilt", got "fabrik"',
+    ],
+    [
+      "a wrong tagged alternative",
+      [{ ...alpha, pack: { kind: "git", url: "x" } }],
+      '[0].pack.kind: expected one of "none", "packwiz", "modrinth", "curseforge", got "git"',
+    ],
+    ["a tagged alternative without its fields", [{ ...alpha, pack: { kind: "packwiz" } }], "[0].pack.url: expected a string, but the key is missing"],
+    ["a null where none is allowed", [{ ...alpha, name: null }], "[0].name: expected a string, got null"],
+    ["a wrong value in a map", [{ ...alpha, integrations: { discord: "yes" } }], '[0].integrations.discord: expected a boolean, got "yes"'],
+    ["a key of a map that is no name", [{ ...alpha, schematic_folders: { "create mod": 3 } }], '[0].schematic_folders["create mod"]: expected a string, got 3'],
+    ["a short tuple", [{ ...alpha, resolution: [800] }], "[0].resolution: expected an array of 2 or null, got an array"],
+    ["no list at all", { instances: [alpha] }, "expected an array, got an object"],
+  ])("rejects %s with its path, and logs it", async (_case, value, mismatch) => {
+    const outcome = await answered(value);
+    const text = `the answer of get_instances is not its record: ${mismatch}`;
+    expect(outcome).toEqual({ rejected: text, logged: [text] });
+  });
+
+  it.each<[string, unknown]>([
+    ["a whole answer", [alpha, beta]],
+    ["an empty list", []],
+    ["keys the record does not name", [{ ...alpha, added_later: { any: "thing" } }]],
+    ["null where the record allows it", [{ ...alpha, icon: null, share: null, resolution: null }]],
+    ["a tuple and a map that fit", [{ ...alpha, resolution: [1280, 720], integrations: { discord: true } }]],
+  ])("resolves with %s unchanged", async (_case, value) => {
+    expect(await answered(value)).toEqual({ resolved: value, logged: [] });
+  });
+
+  it("lets a key that may be missing be missing, and a null answer be null", async () => {
+    const sent = recordingTransport();
+    const tail = invoke("tail_log", { instanceId: "alpha", offset: 0 });
+    const stop = invoke("stop", { instanceId: "alpha" });
+    receiveReply(sent[0].id, true, { content: "", offset: 0, reset: false });
+    receiveReply(sent[1].id, true, null);
+    await expect(tail).resolves.toEqual({ content: "", offset: 0, reset: false });
+    await expect(stop).resolves.toBeNull();
+  });
+
+  it("leaves the shell's own commands unchecked: they have no generated record", async () => {
+    const sent = recordingTransport();
+    const call = invoke("plugin:window|is_maximized");
+    receiveReply(sent[0].id, true, "not a boolean");
+    await expect(call).resolves.toBe("not a boolean");
+  });
+
+  it("names every record it refers to, and has a shape for every command and event", () => {
+    const names = new Set<string>(["string", "number", "boolean", "null", ...Object.keys(recordShapes)]);
+    const referred = new Set<string>();
+    const walk = (shape: Shape | { readonly [key: string]: Shape }): void => {
+      if (typeof shape === "string") referred.add(shape);
+      else if ("one_of" in shape) return;
+      else if ("tag" in shape && "cases" in shape && typeof shape.tag === "string") Object.values(shape.cases).forEach(walk);
+      else Object.values(shape).forEach((inner) => (Array.isArray(inner) ? inner.forEach(walk) : walk(inner as Shape)));
+    };
+    for (const definition of Object.values(recordShapes)) walk("fields" in definition ? definition.fields : definition);
+    Object.values(answerShapes).forEach(walk);
+    Object.values(eventShapes).forEach(walk);
+    expect([...referred].filter((name) => !names.has(name))).toEqual([]);
+    expect(Object.keys(answerShapes).length).toBeGreaterThan(100);
+    expect(Object.keys(eventShapes)).toContain("launch://exited");
+  });
+});
+
 describe("events", () => {
   it("hands each payload to the subscribers of that name, in order, until they unsubscribe", () => {
     const seen: string[] = [];
@@ -102,6 +194,34 @@ describe("events", () => {
     expect(seen).toEqual(["first alpha", "second alpha", "second beta"]);
     stopSecond();
     stopOther();
+  });
+
+  it("checks each payload against its record first: a bad one reaches no handler and is logged, a good one does", () => {
+    const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const seen: unknown[] = [];
+    const stopExited = listen("launch://exited", (payload) => seen.push(payload));
+    const stopAuth = listen("auth://microsoft", (payload) => seen.push(payload));
+    const stopStarted = listen("launch://started", (payload) => seen.push(payload));
+    const good = launchExitedOf({ instance_id: "alpha", code: 1, started: true });
+    receiveEvent("launch://exited", { instance_id: "alpha", code: 1 });
+    receiveEvent("launch://exited", { ...good, code: "1" });
+    receiveEvent("auth://microsoft", { phase: "done", store: { accounts: [{ id: "m" }], selected: null } });
+    receiveEvent("launch://started", { instance_id: "alpha" });
+    expect(seen).toEqual([]);
+    expect(error.mock.calls.map((call) => call[0])).toEqual([
+      "the payload of launch://exited is not its record: error: expected a string or null, but the key is missing",
+      'the payload of launch://exited is not its record: code: expected a number or null, got "1"',
+      "the payload of auth://microsoft is not its record: store.accounts[0].username: expected a string, but the key is missing",
+      "the payload of launch://started is not its record: expected a string, got an object",
+    ]);
+    receiveEvent("launch://exited", { ...good, extra: true });
+    receiveEvent("launch://started", "alpha");
+    expect(seen).toEqual([{ ...good, extra: true }, "alpha"]);
+    expect(error).toHaveBeenCalledTimes(4);
+    stopExited();
+    stopAuth();
+    stopStarted();
+    error.mockRestore();
   });
 
   it("still delivers to the others when a handler throws or unsubscribes another", () => {

@@ -254,16 +254,20 @@ describe("CommandPalette", () => {
     press("Tab");
     expect(input().value).toBe("/instance launch Create ");
 
+    // Whether the palette had finished closing when the run began: read at the run itself, since
+    // a loaded machine may let the close's own timer pass before the test looks again.
+    let closedAtRun: number | null = null;
+    ctx.play.mockImplementation(() => {
+      closedAtRun = onClose.mock.calls.length;
+    });
     press("Enter");
     // The run waits for the next turn, after the close has begun.
     expect(ctx.play).not.toHaveBeenCalled();
     expect(document.querySelector(".palette-overlay")?.classList.contains("modal-overlay-out")).toBe(true);
-    await wait();
-    expect(ctx.play).toHaveBeenCalledWith("create", null);
+    await eventually(() => expect(ctx.play).toHaveBeenCalledWith("create", null));
     expect(toasts).toEqual([{ message: "Launching Create…", kind: "success" }]);
-    expect(onClose).not.toHaveBeenCalled();
-    await wait(160);
-    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(closedAtRun).toBe(0);
+    await eventually(() => expect(onClose).toHaveBeenCalledTimes(1));
   });
 
   it("Enter on a line lacking an argument accepts the suggestion, and runs a line with ';'", async () => {

@@ -1,10 +1,11 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { dismissToast, progressToast, toast } from "../../src/components/toasts";
+import { answerShapes } from "../../src/api/commands.generated";
 import { receiveReply, setTransport, type ShellRequest } from "../../src/ipc/channel";
 import { ContentExportDialog, type ContentExportRow } from "../../src/views/content/content_export";
 import { button as buttonNamed, click, press, render, settle, cleanup } from "./frame_render";
-import { partOf } from "./records";
+import { completed, partOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -31,7 +32,7 @@ function heldShell(write: (args: Record<string, unknown>) => unknown = () => dow
   });
   const answer = async (ok: boolean, value: unknown) => {
     const request = held.shift()!;
-    await act(async () => receiveReply(request.id, ok, value));
+    await act(async () => receiveReply(request.id, ok, ok ? completed(answerShapes.content_detail, value) : value));
     await settle();
     return request;
   };

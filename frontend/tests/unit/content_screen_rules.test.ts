@@ -15,7 +15,7 @@ import { duplicateGroups, duplicateSignature, fileStem, readDismissed, writeDism
 import { lookUpInfo, withCachedInfo, withModInfo } from "../../src/views/content/mod_info";
 import { receiveReply, type ShellRequest } from "../../src/ipc/channel";
 import { answered, instanceA, testRoot } from "./root_fixture";
-import { partOf } from "./records";
+import { answerOf, partOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -222,11 +222,12 @@ describe("mod information", () => {
     receiveReply(held[0].id, false, "offline");
     await answered();
     expect(held).toHaveLength(9);
-    for (const request of held.slice(1)) receiveReply(request.id, true, { title: `T-${request.args.projectId}` });
+    const info = (projectId: unknown) => answerOf("mod_info", { title: `T-${String(projectId)}` });
+    for (const request of held.slice(1)) receiveReply(request.id, true, info(request.args.projectId));
     await done;
     expect(held).toHaveLength(9);
     expect(dressed).toHaveLength(8);
-    expect(JSON.parse(localStorage.getItem("mi:modrinth:p8:")!)).toEqual({ title: "T-p8" });
+    expect(JSON.parse(localStorage.getItem("mi:modrinth:p8:")!)).toEqual(info("p8"));
     expect(localStorage.getItem("mi:modrinth:p0:")).toBeNull();
   });
 });

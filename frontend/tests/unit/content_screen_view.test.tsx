@@ -6,8 +6,8 @@ import { receiveReply, setTransport, type ShellRequest } from "../../src/ipc/cha
 import { ContentScreen, type ContentScreenProps } from "../../src/views/content";
 import type { InstalledContent } from "../../src/views/content/content_types";
 import { button, cleanup, click, render, settle, type } from "./frame_render";
-import { installShellDouble, type Answer } from "./shell_double";
-import { partOf } from "./records";
+import { installShellDouble, wholeAnswers, type Answer } from "./shell_double";
+import { recordOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -37,7 +37,7 @@ let nextInstance = 0;
 const freshId = () => `inst-${++nextInstance}`;
 
 const row = (filename: string, change: Partial<InstalledContent> = {}): InstalledContent =>
-  partOf<InstalledContent>({
+  recordOf<InstalledContent>("InstalledContent", {
   path: `/mods/${filename}`,
   filename,
   name: filename.replace(/\..*$/, ""),
@@ -55,7 +55,7 @@ const userMod = row("sodium-0.5.jar", { title: "Sodium", project_id: "AANobbMI",
 const packMod = row("jei-15.jar", { title: "JEI", project_id: "238222", source: "curseforge", managed: true });
 
 function mount(answers: Record<string, Answer>, change: Partial<ContentScreenProps> = {}) {
-  const shell = installShellDouble({ cached_image: () => null, mod_info: () => ({}), ...answers });
+  const shell = installShellDouble(wholeAnswers({ cached_image: () => null, mod_info: () => ({}), ...answers }));
   const instanceId = change.instanceId ?? freshId();
   const props: ContentScreenProps = {
     instance: { id: instanceId, name: "Sky" } as Instance,
@@ -227,7 +227,7 @@ describe("changes", () => {
   });
 
   it.each<[string, Answer, string | null, string | null]>([
-    ["with dependencies", () => ({ item: {}, dependencies: [{}, {}] }), "Sodium updated (+2 dependencies)", null],
+    ["with dependencies", () => ({ item: {}, dependencies: ["fabric-api", "cloth-config"] }), "Sodium updated (+2 dependencies)", null],
     ["without dependencies", () => ({ item: {}, dependencies: [] }), "Sodium updated", null],
     ["cancelled", () => { throw "Download cancelled"; }, null, null],
     ["failed", () => { throw "hash mismatch"; }, null, "hash mismatch"],

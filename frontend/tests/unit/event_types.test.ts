@@ -4,6 +4,7 @@
 import { describe, expect, it } from "vitest";
 import { subscribe } from "../../src/api/events";
 import { listen, receiveEvent } from "../../src/ipc/channel";
+import { launchExitedOf } from "./records";
 
 describe("event types", () => {
   it("refuses an event the table lacks and a payload field its record lacks", async () => {
@@ -24,7 +25,7 @@ describe("event types", () => {
       seen.push(auth.user_code);
       if (auth.phase === "code") seen.push(auth.user_code);
     });
-    receiveEvent("launch://exited", { instance_id: "a", code: 3 });
+    receiveEvent("launch://exited", launchExitedOf({ instance_id: "a", code: 3 }));
     receiveEvent("launch://started", "a");
     receiveEvent("auth://microsoft", { phase: "code", user_code: "ABCD", verification_uri: "https://x", message: "Go" });
     stop();

@@ -5,9 +5,9 @@ import { toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { QuickSettingsCard } from "../../src/views/quick_settings";
 import { applicableQuickSettings } from "../../src/views/quick_settings/quick_table";
-import { installShellDouble, type Answer } from "./shell_double";
+import { installShellDouble, wholeAnswers, type Answer } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
-import { instanceOf, partOf, settingsOf, shareOf } from "./records";
+import { instanceOf, instanceRecord, partOf, settingsOf, shareOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn(), ToastStack: () => null }));
 
@@ -32,7 +32,7 @@ const button = (text: string) => [...document.querySelectorAll("button")].find((
 const dialog = () => document.querySelector('[role="dialog"]');
 
 function card(answers: Record<string, Answer>) {
-  const shell = installShellDouble(answers);
+  const shell = installShellDouble(wholeAnswers(answers));
   const onSaveInstance = vi.fn();
   mount(<QuickSettingsCard instance={signed} settings={settingsOf({})} onSaveInstance={onSaveInstance} />);
   return { shell, onSaveInstance };
@@ -59,7 +59,7 @@ describe("the quick setting flavors", () => {
   });
 
   it("applies the choice from the preset, then stores, reloads, saves and syncs in that order", async () => {
-    const updated = { ...signed, unsup_flavors: ["shaders_on", "journey"] };
+    const updated = instanceRecord({ ...signed, unsup_flavors: ["shaders_on", "journey"] });
     const { shell, onSaveInstance } = card({
       inspect_packwiz_flavors: () => groups,
       set_packwiz_flavors: () => updated,

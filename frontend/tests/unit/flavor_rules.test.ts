@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import type { FlavorChoice, FlavorGroup } from "../../src/api/commands.generated";
 import { chosenIds, readFlavorGroups, startSelection, type PickerGroup } from "../../src/components/flavor_picker";
 import { isSwitchGroup, sideBadge, sortedGroups } from "../../src/components/flavor_picker/flavor_rules";
 
@@ -61,17 +62,16 @@ describe("group kinds", () => {
 });
 
 describe("reading the back end's groups", () => {
-  it("keeps readable groups and choices, naming them by id when unnamed", () => {
-    const answer = [
-      { id: "g", name: "", description: "**Pick**", side: "client", choices: [{ id: "c", default: true }, { name: "no id" }, null] },
-      { name: "no id", choices: [] },
-      { id: "bare" },
-      "text",
+  it("drops groups and choices without an id, naming the others by id when unnamed", () => {
+    const choice = (id: string, name: string, isDefault: boolean): FlavorChoice => ({ id, name, description: null, default: isDefault });
+    const answer: FlavorGroup[] = [
+      { id: "g", name: "", description: "**Pick**", side: "client", choices: [choice("c", "", true), choice("", "no id", false)] },
+      { id: "", name: "no id", description: null, side: "both", choices: [] },
+      { id: "bare", name: "Bare", description: null, side: "both", choices: [] },
     ];
     expect(readFlavorGroups(answer)).toEqual([
       { id: "g", name: "g", description: "**Pick**", side: "client", choices: [{ id: "c", name: "c", description: undefined, default: true }] },
-      { id: "bare", name: "bare", description: undefined, side: undefined, choices: [] },
+      { id: "bare", name: "Bare", description: undefined, side: "both", choices: [] },
     ]);
-    expect(readFlavorGroups(null)).toEqual([]);
   });
 });

@@ -4,7 +4,6 @@ import {
   isCovered,
   isPartial,
   newProfileId,
-  readProfiles,
   resultText,
   togglePath,
 } from "../../src/views/global_files/global_files_rules";
@@ -60,20 +59,10 @@ describe("newProfileId", () => {
 });
 
 describe("records", () => {
-  it("reads profiles, skipping entries without an id and paths that are not texts", () => {
-    const answer = { profiles: [{ id: "default", name: "Default", paths: ["config", 3] }, { name: "no id" }, { id: "x" }] };
-    expect(readProfiles(answer)).toEqual([
-      { id: "default", name: "Default", paths: ["config"] },
-      { id: "x", name: "x", paths: [] },
-    ]);
-    expect(readProfiles(null)).toEqual([]);
-  });
-
   it.each([
-    [{ backups: ["a", "b"] }, "Global files updated; 2 replaced local items were backed up"],
-    [{ backups: [] }, "Global files updated"],
-    [null, "Global files updated"],
-  ])("the result toast of %j", (result, text) => {
-    expect(resultText((key, vars) => translate(key, { locale: "en", vars }), result)).toBe(text);
+    [["a", "b"], "Global files updated; 2 replaced local items were backed up"],
+    [[], "Global files updated"],
+  ])("the result toast of backups %j", (backups, text) => {
+    expect(resultText((key, vars) => translate(key, { locale: "en", vars }), { linked: 1, detached: 0, backups })).toBe(text);
   });
 });

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { GlobalFilesScreen, type GlobalFilesScreenProps } from "../../src/views/global_files";
-import { installShellDouble, type ShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers, type ShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
 import { instanceOf } from "./records";
 
@@ -31,7 +31,7 @@ beforeEach(() => {
   vi.mocked(toast).mockClear();
   profiles = [{ id: "default", name: "Default", paths: ["options.txt"] }];
   failSave = null;
-  shell = installShellDouble({
+  shell = installShellDouble(wholeAnswers({
     global_files_config: () => ({ profiles }),
     global_files_tree: () => tree,
     save_global_files_profile: ({ profile }) => {
@@ -45,7 +45,7 @@ beforeEach(() => {
       return { backups: ["options.txt"] };
     },
     set_instance_global_files: () => ({ backups: [] }),
-  });
+  }));
 });
 
 afterEach(() => {

@@ -4,7 +4,8 @@ import type { Instance } from "../../src/api/types";
 import { receiveReply, setTransport, type ShellRequest } from "../../src/ipc/channel";
 import { InstanceSettingsScreen, type InstanceSettingsScreenProps } from "../../src/views/instance_settings/instance_settings_screen";
 import { click, commitText, mount, typeText, unmountAll } from "./widgets_render";
-import { instanceOf, settingsOf, shareOf } from "./records";
+import { exportConfigOf, instanceOf, settingsOf, shareOf } from "./records";
+import { wholeAnswer } from "./shell_double";
 
 // Commands in `held` wait for the test; the others answer from the table one microtask later.
 let held: Set<string>;
@@ -25,7 +26,7 @@ const release = async (cmd: string, value: unknown) => {
   const index = waiting.findIndex((request) => request.cmd === cmd);
   const [request] = waiting.splice(index, 1);
   await act(async () => {
-    receiveReply(request.id, true, value);
+    receiveReply(request.id, true, wholeAnswer(cmd, value));
     await Promise.resolve();
   });
 };
@@ -41,7 +42,10 @@ beforeEach(() => {
   setTransport((request) => {
     sent.push(request);
     if (held.has(request.cmd)) waiting.push(request);
-    else queueMicrotask(() => receiveReply(request.id, request.cmd in table, table[request.cmd] ?? "not available"));
+    else
+      queueMicrotask(() =>
+        request.cmd in table ? receiveReply(request.id, true, wholeAnswer(request.cmd, table[request.cmd])) : receiveReply(request.id, false, "not available"),
+      );
   });
 });
 
@@ -181,8 +185,8 @@ describe("InstanceSettingsScreen", () => {
 
   it("lists saved exports and asks before deleting only the one the share publishes", async () => {
     table.list_export_configs = [
-      { id: "e1", name: "Friends", format: "packwiz", selection: { mods: ["a", "b"], files: ["c"] } },
-      { id: "e2", name: "Backup", format: "modrinth", selection: { mods: [], files: [] } },
+      exportConfigOf({ id: "e1", name: "Friends", format: "packwiz", selection: { mods: ["a", "b"], files: ["c"] } }),
+      exportConfigOf({ id: "e2", name: "Backup", format: "modrinth" }),
     ];
     table.delete_export_config = null;
     try {

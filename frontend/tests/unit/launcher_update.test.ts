@@ -3,8 +3,10 @@ import { dismissToast, progressToast } from "../../src/components/toasts";
 import { installLauncherUpdate } from "../../src/components/launcher_update";
 import { isCancelled, makeOperationId } from "../../src/components/operation_ids";
 import { setTransport } from "../../src/ipc/channel";
-import { installShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers } from "./shell_double";
 import { answered, eventually } from "./root_fixture";
+import type { UpdaterProgress } from "../../src/api/commands.generated";
+import { payloadOf, type Partly } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -17,17 +19,17 @@ afterEach(() => {
 /** An install that runs until the test ends it, with the events the test sends meanwhile. */
 async function installing() {
   let finish!: (failure?: string) => void;
-  const shell = installShellDouble({
+  const shell = installShellDouble(wholeAnswers({
     install_update: () =>
       new Promise((done, fail) => (finish = (failure) => (failure === undefined ? done(null) : fail(failure)))),
     cancel_op: () => null,
-  });
+  }));
   const listener = vi.fn();
   const outcome = installLauncherUpdate("1.2.0", listener);
   await eventually(() => expect(shell.commands()).toContain("install_update"));
   const operationId = shell.argsOf("install_update")[0].operationId as string;
-  const progress = (payload: Record<string, unknown>) =>
-    shell.emit("updater://progress", { operation_id: operationId, done: false, installing: false, ...payload });
+  const progress = (payload: Partly<UpdaterProgress>) =>
+    shell.emit("updater://progress", payloadOf("updater://progress", { operation_id: operationId, done: false, installing: false, total: null, ...payload }));
   const lastToast = () => vi.mocked(progressToast).mock.calls.at(-1);
   return { shell, listener, outcome, operationId, key: `${operationId}:update`, progress, finish, lastToast };
 }

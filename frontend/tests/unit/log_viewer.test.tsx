@@ -47,15 +47,10 @@ describe("held log lines", () => {
     const skipped = appendTail(more, { offset: 30000, content: "far\n", reset: true, start: 29996, path });
     expect(skipped.leftOut).toEqual({ start: 29996, path });
     expect(texts(skipped)).toEqual(["far"]);
-    // A new log read from its beginning has nothing left out; a malformed start counts as none.
+    // A new log read from its beginning has nothing left out; a start of 0 counts as none.
     expect(appendTail(skipped, { offset: 4, content: "new\n", reset: true }).leftOut).toBeNull();
     expect(appendTail(emptyLog(), { offset: 4, content: "new\n", reset: false, start: 0 }).leftOut).toBeNull();
     expect(appendTail(emptyLog(), { offset: 4, content: "x", reset: false, start: 7 }).leftOut).toEqual({ start: 7, path: "" });
-  });
-
-  it("reads a malformed answer as no new text", () => {
-    const held = appendTail(emptyLog(), null);
-    expect(held).toMatchObject({ lines: [], partial: "", offset: 0, loaded: true });
   });
 });
 

@@ -5,7 +5,7 @@ import { featuredPackFor } from "../../src/dialogs/add_instance/featured_match";
 import { ModpackBrowser, type ModpackBrowserProps } from "../../src/dialogs/add_instance/modpack_browser";
 import { receiveReply, setTransport } from "../../src/ipc/channel";
 import { button, cleanup, click, render, settle, type } from "./frame_render";
-import { installShellDouble, type Answer } from "./shell_double";
+import { installShellDouble, wholeAnswers, type Answer } from "./shell_double";
 import { featuredOf } from "./records";
 
 beforeEach(() => {
@@ -26,13 +26,13 @@ const versions = [
 ];
 
 function mount(answers: Record<string, Answer>, overrides: Partial<ModpackBrowserProps> = {}) {
-  const shell = installShellDouble({
+  const shell = installShellDouble(wholeAnswers({
     modpack_filter_options: () => ({}),
     search_modpacks: (args) => (args.source === "modrinth" ? [hit("modrinth", "mr-1", "Cosy MR"), hit("modrinth", "cf-1", "Twin")] : [hit("curseforge", "cf-1", "Cosy CF")]),
     modpack_versions: () => versions,
     content_detail: () => ({ body: "The **cosiest** pack", url: "https://mr.example/cosy" }),
     ...answers,
-  });
+  }));
   const props: ModpackBrowserProps = {
     source: "modrinth",
     detailInstanceId: null,

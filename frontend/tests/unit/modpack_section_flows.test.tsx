@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Instance, InstanceProgress } from "../../src/api/types";
 import { setTransport } from "../../src/ipc/channel";
 import { ModpackSection, type ModpackSectionProps } from "../../src/views/instance_settings/modpack_section";
-import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers, type Answer, type ShellDouble } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
 import { instanceOf, modStatusOf, offShape, shareOf } from "./records";
 
@@ -35,10 +35,10 @@ const versions = [
 const defaults: Record<string, Answer> = {
   modpack_versions: () => versions,
   get_instance: ({ id }) => ({ ...packwiz, id, name: "reloaded" }),
-  switch_packwiz_branch: () => null,
+  switch_packwiz_branch: ({ id }) => ({ ...packwiz, id }),
   sync_modpack: () => null,
   set_modpack_locked: () => null,
-  set_packwiz_flavors: () => null,
+  set_packwiz_flavors: ({ id }) => ({ ...packwiz, id }),
   update_modpack: () => null,
   repair_modpack: () => null,
   reinstall_loader: () => null,
@@ -71,7 +71,7 @@ interface Shown {
 }
 
 async function show(instance: Instance, props: Partial<ModpackSectionProps> = {}, answers: Record<string, Answer> = {}): Promise<Shown> {
-  const shell = installShellDouble({ ...defaults, ...answers });
+  const shell = installShellDouble(wholeAnswers({ ...defaults, ...answers }));
   const onError = vi.fn();
   const onCheckUpdates = vi.fn();
   const saves: Shown["saves"] = [];

@@ -2,6 +2,8 @@ import { describe, expect, it } from "vitest";
 import {
   addChoice,
   addGroup,
+  choicesByGroup,
+  flattenChoices,
   formatSize,
   modMode,
   normaliseFlavors,
@@ -183,6 +185,16 @@ describe("mod modes and flavor edits", () => {
     expect(three[0].choices.map((choice) => [choice.id, choice.default])).toEqual([["choice", true], ["choice_2", false], ["choice_5", false]]);
     // A group id taken by an earlier rename is skipped.
     expect(addGroup([{ ...one[0], id: "group_2" }])[1].id).toBe("group_2_2");
+  });
+
+  it("a mod row lists the flat choices again under their groups, in the groups' order", () => {
+    const flat = flattenChoices([group("g1", "Shaders", [["c1", "Iris"], ["c2", "None"]]), group("g2", "", [["c3", "Big"]])]);
+    const grouped = choicesByGroup(flat).map((entry) => [entry.groupId, entry.groupName, entry.entries.map(({ choice }) => choice.id)]);
+    expect(grouped).toEqual([
+      ["g1", "Shaders", ["c1", "c2"]],
+      ["g2", "g2", ["c3"]],
+    ]);
+    expect(choicesByGroup([])).toEqual([]);
   });
 });
 

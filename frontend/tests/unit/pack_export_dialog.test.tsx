@@ -1,11 +1,13 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { ExportConfig } from "../../src/api/commands.generated";
 import { ToastStack } from "../../src/components/toasts";
 import { PackExportDialog } from "../../src/dialogs/pack_export/pack_export_dialog";
 import { setTransport } from "../../src/ipc/channel";
-import { installShellDouble, type ShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers, type ShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
 import { button as buttonNamed } from "./frame_render";
+import { exportConfigOf } from "./records";
 
 const tree = {
   mods: [
@@ -14,7 +16,7 @@ const tree = {
   files: [{ rel_path: "options.txt", name: "options.txt", is_dir: false, size: 10, default_selected: true, children: [] }],
 };
 
-const saved = {
+const saved = exportConfigOf({
   id: "cfg1",
   name: "Server pack",
   format: "packwiz",
@@ -24,14 +26,14 @@ const saved = {
   selection: { mods: ["mods/a.jar"], files: [] },
   unsup: true,
   sign: true,
-};
+});
 
 let shell: ShellDouble;
-let configs: unknown[];
+let configs: ExportConfig[];
 
 beforeEach(() => {
   configs = [saved];
-  shell = installShellDouble({
+  shell = installShellDouble(wholeAnswers({
     export_tree: () => tree,
     list_export_configs: () => configs,
     save_export_config: ({ config }) => ({ ...(config as object), id: "cfg1" }),
@@ -41,7 +43,7 @@ beforeEach(() => {
     },
     unsup_public_key: () => "KEY",
     export_modpack_selected: () => "/home/u/Downloads/pack.zip",
-  });
+  }));
 });
 
 afterEach(() => {

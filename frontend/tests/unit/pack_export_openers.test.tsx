@@ -5,19 +5,19 @@ import { setTransport } from "../../src/ipc/channel";
 import { createRootActions } from "../../src/store/actions";
 import { createRootStore, initialRootState } from "../../src/store/state";
 import { ExportSection } from "../../src/views/instance_settings/export_section";
-import { installShellDouble, type ShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers, type ShellDouble } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
-import { instanceOf } from "./records";
+import { exportConfigOf, instanceOf } from "./records";
 
 let shell: ShellDouble;
 beforeEach(() => {
-  shell = installShellDouble({
+  shell = installShellDouble(wholeAnswers({
     list_export_configs: () => [
-      { id: "plain", name: "Plain", format: "modrinth", selection: { mods: ["a"], files: ["b", "c"] } },
-      { id: "shared", name: "Shared", format: "packwiz", selection: {} },
+      exportConfigOf({ id: "plain", name: "Plain", format: "modrinth", selection: { mods: ["a"], files: ["b", "c"] } }),
+      exportConfigOf({ id: "shared", name: "Shared", format: "packwiz" }),
     ],
     export_tree: () => ({ mods: [], files: [] }),
-  });
+  }));
 });
 afterEach(() => {
   unmountAll();

@@ -14,6 +14,7 @@ import {
 import type { ExportFormat } from "../../src/dialogs/pack_export/export_formats";
 import { iconWorkers, loadModIcons } from "../../src/dialogs/pack_export/mod_icons";
 import { receiveReply, setTransport, type ShellRequest } from "../../src/ipc/channel";
+import { answerOf, exportConfigOf } from "./records";
 
 const groups: FlavorGroupSpec[] = [
   { id: "g1", name: "Renderer", description: "", side: "both", choices: [
@@ -102,8 +103,8 @@ describe("headers and saved configurations", () => {
     expect(payload).toMatchObject({ id: "cfg1", format: "curseforge", unsup: false, sign: false });
   });
 
-  it("a configuration with missing fields opens with the defaults", () => {
-    const opened = setupFromConfig({ id: "c", name: "Bare", pack_name: "Bare pack", version: "" });
+  it("a bare configuration opens with the defaults", () => {
+    const opened = setupFromConfig(exportConfigOf({ id: "c", name: "Bare", pack_name: "Bare pack", version: "", sign_format: "" }));
     expect(opened).toMatchObject({
       config: { id: "c", name: "Bare" },
       format: "packwiz",
@@ -170,18 +171,19 @@ describe("loadModIcons", () => {
     expect(waiting).toHaveLength(iconWorkers);
     expect(waiting[0].args).toEqual({ instanceId: "i1", source: "modrinth", projectId: "p2", versionId: "v2" });
 
-    receiveReply(waiting[0].id, true, { icon_url: "url2" });
+    const info = answerOf("mod_info", { icon_url: "url2" });
+    receiveReply(waiting[0].id, true, info);
     receiveReply(waiting[1].id, false, "offline");
     await Promise.resolve();
     await Promise.resolve();
     expect(shown.slice(2)).toEqual([["m2.jar", "url2"]]);
-    expect(JSON.parse(localStorage.getItem("mi:modrinth:p2:v2")!)).toEqual({ icon_url: "url2" });
+    expect(JSON.parse(localStorage.getItem("mi:modrinth:p2:v2")!)).toEqual(info);
     // The two freed workers take the next mods; a failure is skipped.
     expect(waiting.slice(4).map((request) => request.args.projectId)).toEqual(["p6", "p7"]);
 
     // A newer tree: the late answers show nothing and no further mod is asked.
     current = false;
-    for (const request of waiting.slice(2)) receiveReply(request.id, true, { icon_url: "late" });
+    for (const request of waiting.slice(2)) receiveReply(request.id, true, answerOf("mod_info", { icon_url: "late" }));
     await run;
     expect(shown).toHaveLength(3);
     expect(waiting).toHaveLength(6);

@@ -6,9 +6,11 @@ import { receiveReply, setTransport } from "../../src/ipc/channel";
 import { AutoJoinChip } from "../../src/views/play/auto_join_chip";
 import { CardColumns } from "../../src/views/play/card_columns";
 import { NewsCard, ServerCard } from "../../src/views/play/feed_cards";
-import { PlayScreen, type PlayScreenProps } from "../../src/views/play/play_screen";
+import type { PlayScreenProps } from "../../src/views/play/play_props";
+import { PlayScreen } from "../../src/views/play/play_screen";
 import { click, mount, unmountAll } from "./widgets_render";
 import { instanceOf, modStatusOf, offShape, partOf, settingsOf } from "./records";
+import { wholeAnswer } from "./shell_double";
 
 const vanilla = instanceOf({ id: "a", name: "Alpha", loader: "fabric", minecraft_version: "1.21.1", pack: { kind: "none" } });
 
@@ -275,7 +277,7 @@ describe("AutoJoinChip", () => {
     const answers: ((list: unknown) => void)[] = [];
     // Answers held back until the test releases them, in any order.
     setTransport((request) => {
-      answers.push((list) => receiveReply(request.id, true, list));
+      answers.push((list) => receiveReply(request.id, true, wholeAnswer(request.cmd, list)));
     });
 
     const { container, rerender } = mount(<AutoJoinChip instanceId="a" autoJoin={{ kind: "server", ip: "old.example" }} />);

@@ -2,12 +2,13 @@ import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { LauncherSettings } from "../../src/api/types";
 import { AddInstanceDialog } from "../../src/dialogs/add_instance/add_instance_dialog";
-import { ManualDownloadsStep, manualPollInterval } from "../../src/dialogs/add_instance/manual_downloads_step";
+import { ManualDownloadsStep } from "../../src/dialogs/add_instance/manual_downloads_step";
+import { manualPollInterval } from "../../src/dialogs/add_instance/use_manual_downloads";
 import type { BlockedFile } from "../../src/dialogs/add_instance/preflight";
 import { setTransport } from "../../src/ipc/channel";
 import { button, cleanup, click, render, settle } from "./frame_render";
 import { addInstanceProps } from "./add_instance_props";
-import { installShellDouble, type Answer } from "./shell_double";
+import { installShellDouble, wholeAnswers, type Answer } from "./shell_double";
 import { settingsOf } from "./records";
 
 afterEach(() => {
@@ -34,7 +35,7 @@ const picker = (folder: string | null, jar: string | null): Answer => (args) =>
   (args.options as { directory?: boolean }).directory ? folder : jar;
 
 function mountStep(answers: Record<string, Answer>, folders: string[], blocked = [alpha, beta]) {
-  const shell = installShellDouble(answers);
+  const shell = installShellDouble(wholeAnswers(answers));
   const props = { onBack: vi.fn(), onConfirm: vi.fn(), onFoldersChange: vi.fn() };
   render(<ManualDownloadsStep title="Cosy" blocked={blocked} initialFolders={folders} busy={false} {...props} />);
   return { shell, props };
@@ -126,14 +127,14 @@ describe("the watched folders in the dialog", () => {
   const pack = { optional: [], blocked: [{ id: "r", name: "Req", filename: "req.jar", url: "https://cf.example/req", sha1: null, required: true }] };
 
   function openDialog(settings: Partial<LauncherSettings> | null, answers: Record<string, Answer>) {
-    const shell = installShellDouble({
+    const shell = installShellDouble(wholeAnswers({
       search_modpacks: () => [],
       modpack_filter_options: () => ({}),
       preflight_modpack_file: () => pack,
       default_download_dir: () => "/home/me/Downloads",
       scan_manual_mods: () => [],
       ...answers,
-    });
+    }));
     const applySettings = vi.fn();
     const props = addInstanceProps({ settings: settings && settingsOf(settings), applySettings, initialTab: "curseforge" });
     render(<AddInstanceDialog {...props} />);

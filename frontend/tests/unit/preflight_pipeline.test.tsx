@@ -4,8 +4,8 @@ import { AddInstanceDialog, type AddInstanceDialogProps } from "../../src/dialog
 import { receiveEvent, receiveReply, setTransport } from "../../src/ipc/channel";
 import { button, cleanup, click, press, render, settle, type } from "./frame_render";
 import { addInstanceProps } from "./add_instance_props";
-import { installShellDouble, type Answer } from "./shell_double";
-import { instanceOf } from "./records";
+import { installShellDouble, wholeAnswer, wholeAnswers, type Answer } from "./shell_double";
+import { instanceRecord } from "./records";
 
 afterEach(() => {
   cleanup();
@@ -13,11 +13,11 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const created = instanceOf({ id: "new", name: "New" });
+const created = instanceRecord({ id: "new", name: "New" });
 const packPath = "/home/me/packs/Cosy Pack.zip";
 
 function open(answers: Record<string, Answer>, overrides: Partial<AddInstanceDialogProps> = {}) {
-  const shell = installShellDouble({
+  const shell = installShellDouble(wholeAnswers({
     search_modpacks: () => [],
     modpack_filter_options: () => ({}),
     "plugin:dialog|open": () => packPath,
@@ -25,7 +25,7 @@ function open(answers: Record<string, Answer>, overrides: Partial<AddInstanceDia
     scan_manual_mods: () => [],
     cancel_op: () => null,
     ...answers,
-  });
+  }));
   const props = addInstanceProps({ initialTab: "curseforge", ...overrides });
   render(<AddInstanceDialog {...props} />);
   return { shell, props };
@@ -242,7 +242,7 @@ function heldPreflights(answers: Record<string, Answer>) {
   const paths = ["/packs/First.zip", "/packs/Second.zip"];
   setTransport((request) => {
     commands.push({ cmd: request.cmd, args: request.args });
-    const reply = (ok: boolean, value: unknown) => receiveReply(request.id, ok, value);
+    const reply = (ok: boolean, value: unknown) => receiveReply(request.id, ok, ok ? wholeAnswer(request.cmd, value) : value);
     if (request.cmd === "preflight_modpack_file") {
       held.push({ args: request.args, answer: reply });
       return;

@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { LaunchExited, PackwizShare } from "../../src/api/commands.generated";
 import type { InstanceProgress, LauncherSettings } from "../../src/api/types";
 import { dismissToast, progressToast, toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
@@ -11,10 +12,11 @@ import {
   onPackDone,
   onPackProgress,
   onPackStarted,
+  subscribeRootEvents,
 } from "../../src/root/events";
 import { followProgressToasts } from "../../src/root/progress_toasts";
 import { answered, eventually, instanceA, instanceB, testRoot } from "./root_fixture";
-import { instanceOf, modStatusOf, offShape } from "./records";
+import { accountOf, instanceRecord, launchExitedOf, modpackDoneOf, modStatusOf, offShape, packDoneOf, partOf } from "./records";
 import { plainErrorLine } from "../../src/api/plain_error";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
@@ -33,7 +35,7 @@ const progress = (id: string, current: number, total: number, message = "Downloa
 
 describe("launch://exited", () => {
   const consoles = { console_on_crash: true, console_on_quit: true };
-  it.each<[string, Record<string, unknown>, Partial<LauncherSettings>, boolean]>([
+  it.each<[string, Partial<LaunchExited>, Partial<LauncherSettings>, boolean]>([
     ["never started: no viewer whatever the settings", { code: 1, error: "boom", started: false }, consoles, false],
     ["code 0 is a quit", { code: 0, started: true }, { console_on_quit: true }, true],
     ["code null is a quit", { code: null, started: true }, { console_on_quit: true }, true],
@@ -43,7 +45,7 @@ describe("launch://exited", () => {
     ["a crash without console_on_crash", { code: 1, started: true }, { console_on_quit: true }, false],
   ])("%s", async (_case, payload, settings, opens) => {
     const root = testRoot({ runningIds: new Set(["a"]), workingIds: new Set(["a"]) }, settings);
-    onLaunchExited(root, { instance_id: "a", needs_relogin: false, ...payload });
+    onLaunchExited(root, launchExitedOf({ instance_id: "a", needs_relogin: false, ...payload }));
     expect(root.store.get().logViewer).toEqual(opens ? { live: false } : null);
     expect(root.store.get().runningIds.has("a")).toBe(false);
     expect(root.store.get().workingIds.has("a")).toBe(false);
@@ -57,9 +59,9 @@ describe("launch://exited", () => {
     onLaunchStarted(root, "a");
     const startedAt = root.store.get().runs.get("a")?.startedAt;
     expect(typeof startedAt).toBe("number");
-    onLaunchExited(root, { instance_id: "a", code: 7, error: null, started: true });
+    onLaunchExited(root, launchExitedOf({ instance_id: "a", code: 7, error: null, started: true }));
     expect(root.store.get().runs.get("a")).toEqual({ startedAt, exitCode: 7, stopped: false });
-    onLaunchExited(root, { instance_id: "b", code: 0, error: null, started: true });
+    onLaunchExited(root, launchExitedOf({ instance_id: "b", code: 0, error: null, started: true }));
     expect(root.store.get().runs.has("b")).toBe(false);
     root.actions.launchInstance("a");
     expect(root.store.get().runs.has("a")).toBe(false);
@@ -73,27 +75,27 @@ describe("launch://exited", () => {
     onLaunchStarted(root, "a");
     root.actions.stop();
     expect(root.shell.commands()).toContain("stop");
-    onLaunchExited(root, { instance_id: "a", code: 1, error: null, needs_relogin: false, started: true });
+    onLaunchExited(root, launchExitedOf({ instance_id: "a", code: 1, error: null, needs_relogin: false, started: true }));
     expect(root.store.get().logViewer).toBeNull();
     expect(root.store.get().runs.get("a")).toMatchObject({ exitCode: null, stopped: true });
     // The next launch takes the stopped line away; a crash of that run is a crash again.
     root.actions.launchInstance("a");
     onLaunchStarted(root, "a");
-    onLaunchExited(root, { instance_id: "a", code: 1, error: null, needs_relogin: false, started: true });
+    onLaunchExited(root, launchExitedOf({ instance_id: "a", code: 1, error: null, needs_relogin: false, started: true }));
     expect(root.store.get().runs.get("a")).toMatchObject({ exitCode: 1, stopped: false });
   });
 
   it("puts the error in the banner only for the selected instance", () => {
     const root = testRoot();
-    onLaunchExited(root, { instance_id: "b", code: 1, error: "b crashed", started: true });
+    onLaunchExited(root, launchExitedOf({ instance_id: "b", code: 1, error: "b crashed", started: true }));
     expect(root.store.get().error).toBeNull();
-    onLaunchExited(root, { instance_id: "a", code: 1, error: "a crashed", started: true });
+    onLaunchExited(root, launchExitedOf({ instance_id: "a", code: 1, error: "a crashed", started: true }));
     expect(root.store.get().error).toBe("a crashed");
   });
 
   it("signs in again when the session expired, and keeps a failed start as the dialog's error", async () => {
     const root = testRoot({}, {}, { start_microsoft_login: () => { throw "no network"; } });
-    onLaunchExited(root, { instance_id: "a", code: 1, needs_relogin: true, started: true });
+    onLaunchExited(root, launchExitedOf({ instance_id: "a", code: 1, needs_relogin: true, started: true }));
     expect(toast).toHaveBeenCalledWith("Your Microsoft session expired - signing you in again", "error");
     expect(root.store.get().msLogin).toEqual({ status: "starting" });
     expect(root.store.get().recheckSignal).toBe(1);
@@ -101,10 +103,17 @@ describe("launch://exited", () => {
     await eventually(() => expect(root.store.get().msLogin).toEqual({ status: "error", message: "no network" }));
   });
 
-  it("survives a payload without fields", () => {
-    const root = testRoot();
-    expect(() => onLaunchExited(root, null)).not.toThrow();
-    expect(() => onLaunchExited(root, { instance_id: 7 })).not.toThrow();
+  it("survives a payload without fields: the channel hands it to no handler", () => {
+    const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const root = testRoot({ runningIds: new Set(["a"]) });
+    const stop = subscribeRootEvents(root);
+    expect(() => root.shell.emit("launch://exited", null)).not.toThrow();
+    expect(() => root.shell.emit("launch://exited", { instance_id: 7 })).not.toThrow();
+    expect(error).toHaveBeenCalledTimes(2);
+    expect(root.store.get().runningIds.has("a")).toBe(true);
+    expect(root.shell.commands()).not.toContain("get_instances");
+    stop();
+    error.mockRestore();
   });
 });
 
@@ -126,7 +135,7 @@ describe("launch_behavior", () => {
     const windowCalls = () => root.shell.commands().filter((cmd) => cmd.startsWith("plugin:window|"));
     expect(windowCalls()).toEqual(onStart);
     root.shell.requests.length = 0;
-    onLaunchExited(root, { instance_id: "a", code: 0, started: true });
+    onLaunchExited(root, launchExitedOf({ instance_id: "a", code: 0, started: true }));
     await answered();
     // Restored first, then focused.
     expect(windowCalls()).toEqual(onExit);
@@ -144,7 +153,7 @@ describe("modpack events", () => {
     const root = testRoot({ modStatus: modStatusOf({ installed_version: "1" }) });
     onModpackProgress(root, progress("b", 3, 10));
     expect(root.store.get().maintainingIds.has("b")).toBe(true);
-    onModpackDone(root, { instance_id: "b", error: null, cancelled: false });
+    onModpackDone(root, modpackDoneOf({ instance_id: "b", error: null, cancelled: false }));
     expect(dismissToast).toHaveBeenCalledWith("download:b");
     expect(toast).toHaveBeenCalledWith("Modpack is up to date", "success");
     expect(root.store.get().maintainingIds.has("b")).toBe(false);
@@ -155,12 +164,12 @@ describe("modpack events", () => {
 
   it("a failure of the selected instance goes to the banner; a cancel reports nothing", () => {
     const root = testRoot();
-    onModpackDone(root, { instance_id: "a", error: "hash mismatch" });
+    onModpackDone(root, modpackDoneOf({ instance_id: "a", error: "hash mismatch" }));
     expect(root.store.get().error).toBe("hash mismatch");
     expect(toast).toHaveBeenCalledWith("Modpack update failed", "error");
     expect(root.store.get().statusRequest).toBe(1);
     vi.mocked(toast).mockClear();
-    onModpackDone(root, { instance_id: "b", cancelled: true });
+    onModpackDone(root, modpackDoneOf({ instance_id: "b", cancelled: true }));
     expect(toast).not.toHaveBeenCalled();
   });
 });
@@ -173,20 +182,20 @@ describe("retrying a pack's missing files", () => {
     const root = testRoot({ instances: [{ ...instanceA, pack } as typeof instanceA, instanceB] }, {}, { sync_modpack: () => null, update_modpack: () => null });
     root.actions.retryMissing();
     await eventually(() => expect(root.shell.argsOf(command)).toEqual([args]));
-    onModpackDone(root, { instance_id: "a", error: null, cancelled: false });
+    onModpackDone(root, modpackDoneOf({ instance_id: "a", error: null, cancelled: false }));
     expect(toast).not.toHaveBeenCalled();
     expect(root.store.get().statusRequest).toBe(1);
     // A later update of the same instance is reported again.
-    onModpackDone(root, { instance_id: "a", error: null, cancelled: false });
+    onModpackDone(root, modpackDoneOf({ instance_id: "a", error: null, cancelled: false }));
     expect(toast).toHaveBeenCalledWith("Modpack is up to date", "success");
   });
 });
 
 describe("new-pack install events", () => {
-  const created = { id: "new", name: "New Pack" };
+  const created = instanceRecord({ id: "new", name: "New Pack" });
 
   async function started() {
-    const root = testRoot({ addInstanceOpen: true, initialPackwiz: { url: "x" } }, {}, {
+    const root = testRoot({ addInstanceOpen: true, initialPackwiz: partOf<PackwizShare>({ pack_url: "x" }) }, {}, {
       get_instances: () => [instanceA, instanceB, created],
     });
     onPackStarted(root, created);
@@ -217,7 +226,7 @@ describe("new-pack install events", () => {
     const root = await started();
     root.answers.get_instances = () => [instanceA, instanceB];
     root.actions.cancelFromToast("new");
-    onPackDone(root, { instance: null, error: null, cancelled: true });
+    onPackDone(root, packDoneOf({ instance: null, error: null, cancelled: true }));
     expect(toast).toHaveBeenCalledWith("Install cancelled", "info");
     expect(dismissToast).toHaveBeenCalledWith("download:new");
     expect(root.store.get().installingId).toBeNull();
@@ -230,7 +239,7 @@ describe("new-pack install events", () => {
   it("keeps the instance when cancelled from the play view", async () => {
     const root = await started();
     root.actions.cancel();
-    onPackDone(root, { instance: null, error: null, cancelled: true });
+    onPackDone(root, packDoneOf({ instance: null, error: null, cancelled: true }));
     await answered();
     expect(root.shell.argsOf("cancel_op")).toEqual([{ instanceId: "__install__" }]);
     expect(root.shell.commands()).not.toContain("delete_instance");
@@ -242,7 +251,7 @@ describe("new-pack install events", () => {
   it("reports a failure and a success", async () => {
     const failed = await started();
     failed.answers.get_instances = () => [instanceA, instanceB];
-    onPackDone(failed, { error: "404 pack.toml" });
+    onPackDone(failed, packDoneOf({ error: "404 pack.toml" }));
     expect(failed.store.get().error).toBe("404 pack.toml");
     // The banner names the pack even after its half-made instance went.
     expect(failed.store.get().errorAbout).toMatchObject({ packName: "New Pack" });
@@ -251,21 +260,21 @@ describe("new-pack install events", () => {
     await eventually(() => expect(failed.store.get().selectedId).toBe("a"));
 
     const kept = await started();
-    onPackDone(kept, { error: "404 pack.toml" });
+    onPackDone(kept, packDoneOf({ error: "404 pack.toml" }));
     await answered();
     expect(kept.store.get().selectedId).toBe("new");
 
     const done = await started();
     done.store.patch({ selectedId: "a" });
-    onPackDone(done, { instance: created });
+    onPackDone(done, packDoneOf({ instance: created }));
     expect(toast).toHaveBeenCalledWith("Installed New Pack", "success");
     await eventually(() => expect(done.store.get().selectedId).toBe("new"));
   });
 });
 
 describe("a new pack whose install fails", () => {
-  const featured = instanceOf({ id: "feat", name: "Featured Pack", featured: true });
-  const broken = { id: "new", name: "Broken Pack" };
+  const featured = instanceRecord({ id: "feat", name: "Featured Pack", featured: true });
+  const broken = instanceRecord({ id: "new", name: "Broken Pack" });
   const failure = "modpack error: broken-pack-1.0.mrpack: hash mismatch (corrupt download)";
 
   // The half-made instance is removed with the failure: the list never holds it again.
@@ -285,7 +294,7 @@ describe("a new pack whose install fails", () => {
       await eventually(() => expect(root.store.get().selectedId).toBe("new"));
       root.answers.get_instances = () => [featured, instanceA, instanceB];
     }
-    onPackDone(root, { instance: null, error: failure, cancelled: false });
+    onPackDone(root, packDoneOf({ instance: null, error: failure, cancelled: false }));
     expect(root.store.get().errorAbout).toMatchObject({ packName: "Broken Pack" });
     const line = plainErrorLine(failure, root.text, root.store.get().errorAbout ?? {});
     expect(line).toBe("broken-pack-1.0.mrpack of Broken Pack could not be downloaded: broken-pack-1.0.mrpack did not match its checksum");
@@ -299,7 +308,7 @@ describe("a new pack whose install fails", () => {
     const root = setup();
     onPackStarted(root, broken);
     root.answers.get_instances = () => [featured, instanceA];
-    onPackDone(root, { instance: null, error: failure, cancelled: false });
+    onPackDone(root, packDoneOf({ instance: null, error: failure, cancelled: false }));
     await eventually(() => expect(root.store.get().selectedId).toBe("feat"));
   });
 });
@@ -352,7 +361,7 @@ describe("auth://microsoft", () => {
       verification_uri: "https://microsoft.com/link",
       message: "Go",
     });
-    const accounts = { accounts: [{ id: "m", kind: "microsoft" }], selected: "m" };
+    const accounts = { accounts: [accountOf({ id: "m", kind: "microsoft" })], selected: "m" };
     onMicrosoftAuth(root, { phase: "done", store: accounts });
     expect(root.store.get()).toMatchObject({ msLogin: null, accounts, recheckSignal: 1 });
     onMicrosoftAuth(root, { phase: "error", message: "denied" });

@@ -6,11 +6,12 @@ import { createRootActions } from "../../src/store/actions";
 import type { EventDeps } from "../../src/root/events";
 import { createRootStore, initialRootState, type RootState } from "../../src/store/state";
 import { rootTranslator } from "../../src/store/texts";
-import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
-import { instanceOf, settingsOf } from "./records";
+import { installShellDouble, wholeAnswers, type Answer, type ShellDouble } from "./shell_double";
+import { answerOf, instanceRecord, settingsOf } from "./records";
 
-export const instanceA = instanceOf({ id: "a", name: "Pack A" });
-export const instanceB = instanceOf({ id: "b", name: "Pack B" });
+// Locked to their packs, as the back end makes an instance and as the store reads one without the key.
+export const instanceA = instanceRecord({ id: "a", name: "Pack A", modpack_locked: true });
+export const instanceB = instanceRecord({ id: "b", name: "Pack B", modpack_locked: true });
 
 export interface TestRoot extends EventDeps {
   shell: ShellDouble;
@@ -24,7 +25,7 @@ export function testRoot(
 ): TestRoot {
   const table: Record<string, Answer> = {
     get_instances: () => [instanceA, instanceB],
-    modpack_status: () => ({ installed_version: "1" }),
+    modpack_status: () => answerOf("modpack_status", { installed_version: "1" }),
     set_active_instance: () => null,
     start_microsoft_login: () => null,
     delete_instance: () => null,
@@ -36,7 +37,7 @@ export function testRoot(
     "plugin:window|close": () => null,
     ...answers,
   };
-  const shell = installShellDouble(table);
+  const shell = installShellDouble(wholeAnswers(table));
   const store = createRootStore({
     ...initialRootState,
     instances: [instanceA, instanceB],

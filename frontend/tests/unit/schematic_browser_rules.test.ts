@@ -1,23 +1,64 @@
 import { describe, expect, it } from "vitest";
-import type { SchematicCard, SchematicMaterial } from "../../src/api/commands.generated";
+import type { SchematicCard, SchematicMaterial, SchematicProviderStatus } from "../../src/api/commands.generated";
 import { defaultContentFilters } from "../../src/api/content_filters";
+import type { SchematicsStatus } from "../../src/api/types";
+import type { HomeLists, ProviderEntry, SchematicHit } from "../../src/views/schematics/browser/browser_types";
 import {
   cardToHit,
   compactCount,
   cursorKey,
+  detailFormats,
   escapeAction,
+  failedHome,
+  homeOf,
+  homeShown,
   isHomeMode,
   materialsText,
+  needsHome,
   pageToAsk,
   providerPageUrl,
+  quickFormats,
+  readProviders,
   searchParams,
+  shownCopy,
+  sourceOf,
   type EscapeSituation,
   type PageCursor,
   type SchematicFilterState,
-} from "../../src/views/schematics/browser/browser_rules";
+} from "../../src/views/schematics/browser/schematic_browser_rules";
+import type { InstalledSchematic } from "../../src/views/schematics/schematic_rules";
 import { partOf } from "./records";
 
 const nothing: SchematicFilterState = { filters: defaultContentFilters(), theme: "", size: "" };
+const card = (change: Partial<SchematicCard>): SchematicCard => ({
+  provider: "",
+  name: "mill-42",
+  title: "",
+  description: "",
+  featured_image: null,
+  rating: null,
+  views: 0,
+  downloads: 0,
+  author: null,
+  categories: [],
+  tags: [],
+  web_url: null,
+  formats: [],
+  supports_views: false,
+  ...change,
+});
+const provider = (id: string, formats: string[], native_formats: string[] = []): ProviderEntry => ({
+  id,
+  label: id,
+  enabled: true,
+  formats,
+  native_formats,
+  recommended_format: null,
+});
+const hit = (source: string, formats: string[] = []): SchematicHit =>
+  ({ project_id: "mill", slug: "mill", title: "Mill", source, formats }) as unknown as SchematicHit;
+const installedMill = partOf<InstalledSchematic>({ path: "/s/mill.schem", filename: "mill.schem", source: "abfielder", project_id: "mill", title: "Mill", format: "schem" });
+const emptyHome = (id: string): HomeLists => ({ provider: id, trending: [], latest: [], highest: [] });
 
 describe("compact counts", () => {
   it.each([
@@ -127,8 +168,96 @@ describe("provider pages", () => {
 });
 
 describe("cards as result items", () => {
-  it("falls back to the name and to the first three categories", () => {
-    const hit = cardToHit(partOf<SchematicCard>({ name: "mill-42", title: "", description: "", categories: ["a", "b", "c", "d"], formats: ["nbt"] }), "createmod");
-    expect(hit).toMatchObject({ project_id: "mill-42", slug: "mill-42", title: "mill-42", description: "a · b · c", source: "createmod", formats: ["nbt"], downloads: 0 });
+  it("falls back to the name, the first three categories and the provider shown", () => {
+    const row = cardToHit(card({ categories: ["a", "b", "c", "d"], formats: ["nbt"], downloads: 7 }), "createmod");
+    expect(row).toMatchObject({ project_id: "mill-42", slug: "mill-42", title: "mill-42", description: "a · b · c", source: "createmod", formats: ["nbt"], downloads: 7, author: "" });
+  });
+
+  it("keeps a card's own title, address, description and provider", () => {
+    const own = card({ provider: "abfielder", title: "Mill", web_url: "https://a.example/m", description: "Grinds", categories: ["a"] });
+    expect(cardToHit(own, "createmod")).toMatchObject({ title: "Mill", slug: "https://a.example/m", description: "Grinds", source: "abfielder" });
+  });
+});
+
+describe("providers offered", () => {
+  it("keeps the enabled ones in order, an empty label named by the id", () => {
+    const entry = (id: string, label: string, enabled: boolean): SchematicProviderStatus => ({
+      id,
+      label,
+      enabled,
+      detected: true,
+      formats: ["nbt"],
+      native_formats: [],
+      recommended_format: null,
+    });
+    const support = partOf<SchematicsStatus>({ providers: [entry("createmod", "", true), entry("abfielder", "Abfielder", false), entry("mcs", "MCS", true)] });
+    expect(readProviders(support)).toEqual([
+      { id: "createmod", label: "createmod", enabled: true, formats: ["nbt"], native_formats: [], recommended_format: null },
+      { id: "mcs", label: "MCS", enabled: true, formats: ["nbt"], native_formats: [], recommended_format: null },
+    ]);
+  });
+});
+
+describe("home lists", () => {
+  it("reads each list's cards as rows of the provider", () => {
+    const home = homeOf({ trending: [card({ name: "a", title: "A" })], latest: [], highest: [card({ name: "b", provider: "abfielder" })] }, "createmod");
+    expect(home.trending.map((row) => [row.project_id, row.source])).toEqual([["a", "createmod"]]);
+    expect(home.latest).toEqual([]);
+    expect(home.highest.map((row) => [row.project_id, row.source])).toEqual([["b", "abfielder"]]);
+  });
+
+  it.each([
+    [null, "createmod", "loading"],
+    [emptyHome("abfielder"), "createmod", "loading"],
+    [emptyHome("createmod"), "createmod", "shown"],
+    [failedHome("createmod"), "createmod", "failed"],
+  ] as const)("%o for %s is %s", (home, shown, state) => {
+    expect(homeShown(home, shown)).toBe(state);
+  });
+
+  it.each([
+    [true, false, null, true],
+    [true, false, emptyHome("abfielder"), true],
+    [true, false, failedHome("createmod"), false],
+    [false, false, null, false],
+    [true, true, null, false],
+  ])("home mode %s, single %s, held %o: asked %s", (homeMode, single, home, asked) => {
+    expect(needsHome(homeMode, single, home, "createmod")).toBe(asked);
+  });
+});
+
+describe("formats offered for a download", () => {
+  const createmod = provider("createmod", ["nbt", "schem"], ["nbt"]);
+
+  it("takes the hit's own provider, else the one shown", () => {
+    const providers = [provider("createmod", ["nbt"]), provider("abfielder", ["schem", "litematic"], ["schem"])];
+    expect(sourceOf(providers, hit("abfielder"), createmod)?.id).toBe("abfielder");
+    expect(sourceOf(providers, hit("elsewhere"), createmod)).toBe(createmod);
+  });
+
+  it.each([
+    ["a row naming its formats", hit("createmod", ["schem"]), { served: ["schem"], native: ["schem"] }],
+    ["a row naming none takes all accepted", hit("createmod"), { served: ["nbt", "schem"], native: [] }],
+  ])("quick add: %s", (_name, row, expected) => {
+    expect(quickFormats(row, createmod)).toEqual(expected);
+  });
+
+  it.each([
+    ["the loaded detail's formats win", { formats: ["litematic"] }, ["nbt"], { served: ["litematic"], native: ["litematic"] }],
+    ["an empty detail falls back to the row's", { formats: [] }, ["nbt"], { served: ["nbt"], native: ["nbt"] }],
+    ["nothing named takes the provider's native formats", null, [], { served: [], native: ["nbt"] }],
+  ])("detail add: %s", (_name, loaded, rowFormats, expected) => {
+    expect(detailFormats(hit("createmod", rowFormats), loaded as never, createmod)).toEqual(expected);
+  });
+});
+
+describe("shownCopy", () => {
+  it.each([
+    ["no detail open", null, false, [installedMill], null],
+    ["opened on an installed schematic shows that one", hit("createmod"), true, [], installedMill],
+    ["an installed copy of this provider and id", hit("abfielder"), false, [installedMill], installedMill],
+    ["a copy from another provider is not this one", hit("createmod"), false, [installedMill], null],
+  ])("%s", (_name, detail, single, installed, copy) => {
+    expect(shownCopy(detail, single, installedMill, installed)).toBe(copy);
   });
 });

@@ -1,32 +1,51 @@
 import { act } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import type { SchematicCard } from "../../src/api/commands.generated";
+import type { SchematicsStatus } from "../../src/api/types";
 import type { InstalledSchematic } from "../../src/views/schematics";
 import { dismissToast, progressToast, toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { SchematicBrowser, type SchematicBrowserProps } from "../../src/views/schematics/browser";
-import { installShellDouble, type Answer, type ShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers, type Answer, type ShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
 import { instanceOf, partOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
 const instance = instanceOf({ id: "inst", name: "Sky", minecraft_version: "1.20.1", loader: "forge" });
-const support = {
+const support = partOf<SchematicsStatus>({
   enabled: true,
   providers: [
-    { id: "createmod", label: "CreateMod", enabled: true, formats: ["nbt"], native_formats: ["nbt"], recommended_format: "nbt" },
-    { id: "minecraft-schematics", label: "Minecraft Schematics", enabled: true, formats: ["litematic"], native_formats: ["schematic"] },
-    { id: "abfielder", label: "Abfielder", enabled: false, formats: ["schem"], native_formats: ["schem"] },
+    { id: "createmod", label: "CreateMod", enabled: true, detected: true, formats: ["nbt"], native_formats: ["nbt"], recommended_format: "nbt" },
+    { id: "minecraft-schematics", label: "Minecraft Schematics", enabled: true, detected: true, formats: ["litematic"], native_formats: ["schematic"], recommended_format: null },
+    { id: "abfielder", label: "Abfielder", enabled: false, detected: false, formats: ["schem"], native_formats: ["schem"], recommended_format: null },
   ],
-};
-const mill = { name: "mill", title: "Water Mill", formats: ["nbt"], downloads: 1500 };
+});
+const card = (name: string, title: string, change: Partial<SchematicCard> = {}): SchematicCard => ({
+  provider: "createmod",
+  name,
+  title,
+  description: "",
+  featured_image: null,
+  rating: null,
+  views: 0,
+  downloads: 0,
+  author: null,
+  categories: [],
+  tags: [],
+  web_url: null,
+  formats: ["nbt"],
+  supports_views: false,
+  ...change,
+});
+const mill = card("mill", "Water Mill", { downloads: 1500 });
 
 let shell: ShellDouble;
 function shellWith(extra: Record<string, Answer> = {}) {
-  shell = installShellDouble({
+  shell = installShellDouble(wholeAnswers({
     schematics_filters: () => ({ categories: [{ value: "farms", label: "Farms" }], mc_versions: [], create_versions: [], themes: [], sizes: [] }),
     schematics_home: () => ({ trending: [mill], latest: [], highest: [] }),
-    schematics_search: () => ({ items: [{ name: "tower", title: "Tower", formats: ["nbt"] }], has_next: true }),
+    schematics_search: () => ({ items: [card("tower", "Tower")], page: 1, has_next: true, total: 2 }),
     schematic_detail: () => ({ title: "Water Mill", materials: [] }),
     download_schematic: () => null,
     cancel_schematic_operation: () => null,
@@ -34,7 +53,7 @@ function shellWith(extra: Record<string, Answer> = {}) {
     default_download_dir: () => "/home/u/Downloads",
     scan_schematic_downloads: () => [],
     ...extra,
-  });
+  }));
 }
 
 const flush = () => act(async () => undefined);
@@ -132,7 +151,7 @@ describe("schematic downloads", () => {
 describe("schematic browser Escape", () => {
   it("closes the watcher first, then the detail, then the dialog", async () => {
     shellWith({
-      schematics_home: () => ({ trending: [{ name: "77", title: "Keep", formats: ["schematic"] }], latest: [], highest: [] }),
+      schematics_home: () => ({ trending: [card("77", "Keep", { provider: "", formats: ["schematic"] })], latest: [], highest: [] }),
     });
     const props = await open();
     click(byText("Minecraft Schematics")!);

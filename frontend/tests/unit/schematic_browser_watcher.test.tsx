@@ -5,7 +5,7 @@ import { setTransport } from "../../src/ipc/channel";
 import type { DownloadEntry } from "../../src/views/schematics/browser/browser_types";
 import { DownloadWatcherDialog } from "../../src/views/schematics/browser/download_watcher";
 import { DownloadWatcher, pollInterval, type WatcherDeps } from "../../src/views/schematics/browser/download_watcher_rules";
-import { installShellDouble, type ShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers, type ShellDouble } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
@@ -122,7 +122,7 @@ describe("download watcher dialog", () => {
 
   it("watches the stored folders, adds a picked folder through the settings save and imports a finished file", async () => {
     let scanned: DownloadEntry[] = [["old.nbt", "/dl/old.nbt", 5, 1]];
-    shell = installShellDouble({
+    shell = installShellDouble(wholeAnswers({
       get_settings: () => ({ manual_download_folders: ["/dl"] }),
       default_download_dir: () => "/home/u/Downloads",
       scan_schematic_downloads: () => scanned,
@@ -132,7 +132,7 @@ describe("download watcher dialog", () => {
       "plugin:event|unlisten": () => null,
       import_schematic: () => null,
       cancel_schematic_operation: () => null,
-    });
+    }));
     const onSaveSettings = vi.fn();
     const onImported = vi.fn();
     const onClose = vi.fn();
@@ -162,13 +162,13 @@ describe("download watcher dialog", () => {
   });
 
   it("falls back to the download folder and keeps the page buttons off without a site", async () => {
-    shell = installShellDouble({
+    shell = installShellDouble(wholeAnswers({
       get_settings: () => {
         throw "unreadable";
       },
       default_download_dir: () => "/home/u/Downloads",
       scan_schematic_downloads: () => [],
-    });
+    }));
     mount(
       <DownloadWatcherDialog
         instanceId="inst"

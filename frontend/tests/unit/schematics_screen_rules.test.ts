@@ -7,7 +7,7 @@ import { findRequiredMod, pickHit, platformOrder } from "../../src/views/schemat
 import { isConverted, readSchematicList, type InstalledSchematic } from "../../src/views/schematics/schematic_rules";
 import { filterSchematics, sourceTabs } from "../../src/views/schematics/screen_rules";
 import type { BrowseHit } from "../../src/components/browse";
-import { installShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers } from "./shell_double";
 import { partOf } from "./records";
 
 afterEach(() => setTransport(null));
@@ -51,10 +51,25 @@ describe("formats", () => {
 });
 
 describe("reading the list", () => {
-  it("drops rows without a path and fills a missing title and format from the file name", () => {
-    const rows = readSchematicList([{ path: "/s/Tower.Big.NBT", filename: "Tower.Big.NBT" }, { filename: "orphan.nbt" }, null]);
-    expect(rows).toEqual([expect.objectContaining({ path: "/s/Tower.Big.NBT", title: "Tower.Big", format: "nbt", source: null })]);
-    expect(readSchematicList({ rows: [] })).toEqual([]);
+  it("drops rows without a path, fills an empty title from the file name and writes the format in lower case", () => {
+    const entry = (path: string, filename: string, title: string, format: string): InstalledSchematic => ({
+      path,
+      filename,
+      title,
+      description: null,
+      image_url: null,
+      author: null,
+      source: null,
+      project_id: null,
+      web_url: null,
+      format,
+      original_format: null,
+    });
+    const rows = readSchematicList([entry("/s/Tower.Big.NBT", "Tower.Big.NBT", "", "NBT"), entry("", "orphan.nbt", "Orphan", "nbt"), entry("/s/m.schem", "m.schem", "Mill", "schem")]);
+    expect(rows.map((row) => [row.path, row.title, row.format])).toEqual([
+      ["/s/Tower.Big.NBT", "Tower.Big", "nbt"],
+      ["/s/m.schem", "Mill", "schem"],
+    ]);
   });
 });
 
@@ -117,18 +132,18 @@ describe("the required mod", () => {
   });
 
   it("asks CurseForge after an empty or failed Modrinth search, and gives up after both", async () => {
-    const shell = installShellDouble({
+    const shell = installShellDouble(wholeAnswers({
       search_content: ({ source }) => {
         if (source === "modrinth") throw "rate limited";
-        return { hits: [hit("Create", "create", "curseforge")], hasMore: false };
+        return [hit("Create", "create", "curseforge")];
       },
-    });
+    }));
     expect(await findRequiredMod("inst", partOf<RequiredModRef>({ id: "create", name: "Create" }), hosts)).toMatchObject({ slug: "create", source: "curseforge" });
     expect(shell.argsOf("search_content").map((args) => [args.source, args.query, args.projectType, args.offset])).toEqual([
       ["modrinth", "Create", "mod", 0],
       ["curseforge", "Create", "mod", 0],
     ]);
-    installShellDouble({ search_content: () => [] });
+    installShellDouble(wholeAnswers({ search_content: () => [] }));
     expect(await findRequiredMod("inst", partOf<RequiredModRef>({ id: "x", name: "X" }), hosts)).toBeNull();
   });
 });

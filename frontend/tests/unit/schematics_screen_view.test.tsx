@@ -6,7 +6,7 @@ import { setTransport } from "../../src/ipc/channel";
 import { SchematicsScreen, type SchematicsScreenProps } from "../../src/views/schematics";
 import type { InstalledSchematic } from "../../src/views/schematics";
 import { button, cleanup, click, press, render, settle, type } from "./frame_render";
-import { installShellDouble, type Answer } from "./shell_double";
+import { installShellDouble, wholeAnswers, type Answer } from "./shell_double";
 import { partOf } from "./records";
 
 // The browser and the add-content browser are other screens: only what they are opened with matters here.
@@ -59,7 +59,7 @@ const bridge = schematic("bridge.nbt", { title: "Bridge", source: "createmod", p
 const block = schematic("block.mcstructure", { title: "Block" });
 
 function mount(answers: Record<string, Answer>, change: Partial<SchematicsScreenProps> = {}) {
-  const shell = installShellDouble({ cached_image: () => null, schematics_status: () => ({ enabled: true, providers: [] }), ...answers });
+  const shell = installShellDouble(wholeAnswers({ cached_image: () => null, schematics_status: () => ({ enabled: true, providers: [] }), ...answers }));
   const props: SchematicsScreenProps = {
     instance: { id: freshId(), name: "Create Pack" } as Instance,
     embedded: false,

@@ -6,7 +6,7 @@ import { setTransport } from "../../src/ipc/channel";
 import { ScreenshotsScreen } from "../../src/views/screenshots";
 import type { ScreenshotEntry } from "../../src/views/screenshots/screenshot_rules";
 import { button, cleanup, click, press, render, settle } from "./frame_render";
-import { installShellDouble, type Answer } from "./shell_double";
+import { installShellDouble, wholeAnswers, type Answer } from "./shell_double";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -32,7 +32,7 @@ const shot = (name: string, instance: string, modified: number, starred = false)
 });
 
 function mount(entries: ScreenshotEntry[], answers: Record<string, Answer> = {}) {
-  const shell = installShellDouble({
+  const shell = installShellDouble(wholeAnswers({
     list_screenshots: () => entries,
     screenshot_thumb: ({ path, large }) => `/data/thumbnails/${String(path).split("/").pop()}-${large ? "l" : "s"}.png`,
     toggle_star: () => null,
@@ -40,7 +40,7 @@ function mount(entries: ScreenshotEntry[], answers: Record<string, Answer> = {})
     open_file: () => null,
     open_dir: () => null,
     ...answers,
-  });
+  }));
   render(<ScreenshotsScreen instanceId="sky" embedded={false} />);
   return shell;
 }

@@ -206,11 +206,10 @@ describe("the list as the back end answers it", () => {
     [-128, -128],
     [undefined, null],
     [null, null],
-    [true, null],
     [128, null],
     [1.5, null],
   ])("accept_textures %s reads as %s", (value, expected) => {
-    const [row] = readServers([{ name: "Home", ip: "home.net", accept_textures: value }]);
+    const [row] = readServers([{ name: "Home", ip: "home.net", has_icon: false, accept_textures: value, featured: false, starred: false }]);
     expect(row.accept_textures).toBe(expected);
   });
 });

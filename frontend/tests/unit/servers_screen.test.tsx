@@ -5,7 +5,7 @@ import { receiveReply, setTransport, type ShellRequest } from "../../src/ipc/cha
 import { ServersScreen, type ServersScreenProps } from "../../src/views/servers";
 import type { ServerEntry, ServerStatus } from "../../src/views/servers/server_types";
 import { button, cleanup, click, render, settle, type } from "./frame_render";
-import { installShellDouble, type Answer } from "./shell_double";
+import { installShellDouble, wholeAnswers, type Answer } from "./shell_double";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -47,7 +47,7 @@ const status = (change: Partial<ServerStatus> = {}): ServerStatus => ({
 });
 
 function mount(answers: Record<string, Answer>, change: Partial<ServersScreenProps> = {}) {
-  const shell = installShellDouble({ ping_server: () => status(), save_servers: () => null, toggle_star: () => null, ...answers });
+  const shell = installShellDouble(wholeAnswers({ ping_server: () => status(), save_servers: () => null, toggle_star: () => null, ...answers }));
   const props: ServersScreenProps = {
     instanceId: `inst-${run}`,
     canPlay: true,

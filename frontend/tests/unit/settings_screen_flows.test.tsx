@@ -11,8 +11,8 @@ import { SettingsScreen } from "../../src/views/settings/settings_screen";
 import { settingsView } from "../../src/views/settings/settings_view";
 import type { SettingsScreenProps } from "../../src/views/settings/settings_props";
 import { button, cleanup, click, render, settle } from "./frame_render";
-import { installShellDouble, type Answer } from "./shell_double";
-import { folderOf, settingsOf } from "./records";
+import { installShellDouble, wholeAnswers, type Answer } from "./shell_double";
+import { folderOf, settingsOf, settingsRecord } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -37,8 +37,10 @@ const record: LauncherSettings = settingsOf({
   curseforge_api_key: "$2a$10$mine",
 });
 
+const defaults = settingsRecord({ theme: "vizad-grey", accent_color: null, curseforge_api_key: null, forge_tokens: {} });
+
 const quietShell: Record<string, Answer> = {
-  default_settings: () => ({ theme: "vizad-grey", accent_color: null, curseforge_api_key: null, forge_tokens: {} }),
+  default_settings: () => defaults,
   cache_size: () => 2048,
   cli_status: () => ({ installed: false, path: null }),
   forge_token_present: () => false,
@@ -46,7 +48,7 @@ const quietShell: Record<string, Answer> = {
 };
 
 async function open(answers: Record<string, Answer>, settings: Partial<LauncherSettings> = {}, extra: Partial<SettingsScreenProps> = {}) {
-  const shell = installShellDouble({ ...quietShell, ...answers });
+  const shell = installShellDouble(wholeAnswers({ ...quietShell, ...answers }));
   const props: SettingsScreenProps = {
     settings: { ...record, ...settings },
     javaInstanceId: null,
@@ -277,10 +279,7 @@ describe("resets", () => {
     click(button("Confirm reset"));
     expect(saved()).toEqual([
       {
-        theme: "vizad-grey",
-        accent_color: null,
-        curseforge_api_key: null,
-        forge_tokens: {},
+        ...defaults,
         selected_instance: "inst-1",
         instance_folders: [folderOf({ id: "f" })],
         last_version: "1.4.0",
@@ -297,7 +296,7 @@ describe("the welcome tour", () => {
   });
 
   it("forgets the onboarding and the introductions, then asks the root for the wizard", async () => {
-    installShellDouble(quietShell);
+    installShellDouble(wholeAnswers(quietShell));
     writeStored("lx-onboarded", "1");
     writeStored("lx-tab-intro-play", "1");
     writeStored("lx-tab-intro-instances", "1");
@@ -322,7 +321,7 @@ describe("the Java tab", () => {
     java_info: () => ({ system: { major: 21 }, runtimes: [{ path: "/rt/17/bin/java", label: "Temurin 17" }] }),
   };
   async function openJava(answers: Record<string, Answer>, settings: Partial<LauncherSettings>) {
-    const shell = installShellDouble({ ...quietShell, ...java, ...answers });
+    const shell = installShellDouble(wholeAnswers({ ...quietShell, ...java, ...answers }));
     const onSaveSettings = vi.fn();
     render(
       <SettingsScreen
@@ -393,7 +392,7 @@ describe("the Java tab", () => {
 
 describe("the Defaults tab", () => {
   it("saves typed commands on losing focus, only spaces as null", async () => {
-    installShellDouble(quietShell);
+    installShellDouble(wholeAnswers(quietShell));
     const onSaveSettings = vi.fn();
     render(
       <SettingsScreen

@@ -157,12 +157,11 @@ describe("small value rules", () => {
     expect(list).toEqual(["/home/me/Downloads"]);
   });
 
-  it.each<[unknown, string]>([
+  it.each<[string, string]>([
     ["/home/me/.local/bin/vexora - add ~/.local/bin to your PATH", "/home/me/.local/bin/vexora"],
     ["/a b/vexora - first - second", "/a b/vexora"],
     ["/home/me/.local/bin/vexora", "/home/me/.local/bin/vexora"],
     ["/opt/x-y/vexora", "/opt/x-y/vexora"],
-    [null, ""],
   ])("the install_cli answer %j gives the path %j", (answer, path) => {
     expect(cliPathFromAnswer(answer)).toBe(path);
   });

@@ -1,10 +1,14 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ToastStack } from "../../src/components/toasts";
+import type { PackShare } from "../../src/api/commands.generated";
 import { ShareDialog } from "../../src/dialogs/share/share_dialog";
+import { emptyParams } from "../../src/dialogs/share/share_params";
 import { receiveEvent, receiveReply, setTransport, type ShellRequest } from "../../src/ipc/channel";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
 import { button as buttonNamed } from "./frame_render";
+import { payloadOf, shareOf } from "./records";
+import { wholeAnswer } from "./shell_double";
 
 type Answer = (args: Record<string, unknown>) => unknown;
 
@@ -17,7 +21,7 @@ function installShell(answers: Record<string, Answer>) {
     try {
       const answer = answers[request.cmd];
       if (!answer) throw `no answer for ${request.cmd}`;
-      receiveReply(request.id, true, answer(request.args) ?? null);
+      receiveReply(request.id, true, wholeAnswer(request.cmd, answer(request.args)) ?? null);
     } catch (failure) {
       receiveReply(request.id, false, String(failure));
     }
@@ -39,7 +43,7 @@ function installShell(answers: Record<string, Answer>) {
   };
 }
 
-const liveShare = {
+const liveShare = shareOf({
   provider: "github",
   config_id: "cfg-share",
   incomplete: false,
@@ -49,7 +53,7 @@ const liveShare = {
   pack_url: "https://raw.example/pack.toml",
   last_published: null,
   published_version: "3",
-};
+});
 
 const tree = {
   mods: [{ path: "mods/a.jar", name: "Alpha", filename: "a.jar", category: "mods", side: "both", source: "local", project_id: null, version_id: null, enabled: true }],
@@ -68,7 +72,7 @@ beforeEach(() => {
     save_export_config: ({ config }) => ({ ...(config as object), id: "cfg-new" }),
     share_link: () => "vexorane://pack/abc",
     share_pending_changes: () => false,
-    share_params: () => ({ author: "Alex", min_memory_mb: 2048, jvm_args: [] }),
+    share_params: () => ({ ...emptyParams, author: "Alex", min_memory_mb: 2048 }),
     unsup_public_key: () => "KEY",
     publish_pack: () => ({ needs_confirm: false, embedded: [], share: liveShare }),
     cancel_op: () => null,
@@ -98,7 +102,7 @@ const hasButton = (name: string) => [...document.querySelectorAll("button")].som
 const text = () => document.body.textContent ?? "";
 const toasts = () => [...document.querySelectorAll(".toast")].map((entry) => entry.textContent ?? "");
 
-async function open(share: unknown = null) {
+async function open(share: PackShare | null = null) {
   const onChanged = vi.fn();
   const onClose = vi.fn();
   mount(
@@ -150,7 +154,7 @@ describe("ShareDialog", () => {
     await open(liveShare);
     click(buttonNamed("Publish update"));
     await settle();
-    act(() => receiveEvent("publish://progress", { stage: "upload", done_bytes: 1024, total_bytes: 4096 }));
+    act(() => receiveEvent("publish://progress", payloadOf("publish://progress", { stage: "upload", done_bytes: 1024, total_bytes: 4096 })));
     await settle();
     expect(text()).toContain("1 KB / 4 KB");
     click(buttonNamed("Cancel"));

@@ -1,21 +1,9 @@
 import { describe, expect, it } from "vitest";
-import {
-  initialShareState,
-  publishFailure,
-  reloadAfterPublish,
-  shareReducer,
-  shownTab,
-  startableText,
-  syncEnding,
-  tabLoads,
-  type ShareAction,
-  type ShareState,
-} from "../../src/dialogs/share/share_dialog_state";
+import { initialShareState, shareReducer, type ShareAction, type ShareState } from "../../src/dialogs/share/share_dialog_state";
 import { emptyParams } from "../../src/dialogs/share/share_params";
-import { shareOf } from "../../src/dialogs/share/share_rules";
+import { shareOf } from "./records";
 
 const live = shareOf({ provider: "gitlab", repo_url: "https://example.invalid/a/b" });
-const incomplete = shareOf({ provider: "github", incomplete: true });
 const facts = { size_kb: 1, file_count: 2, private: false, pushed_at: null, stargazers: 0, forks: 0 };
 const progress = { stage: "pushing", file: "", done_bytes: 1, total_bytes: 2 };
 const run = (actions: ShareAction[], from: ShareState = initialShareState(live, null)) => actions.reduce(shareReducer, from);
@@ -63,69 +51,5 @@ describe("shareReducer", () => {
     ],
   ])("%s", (_name, actions, expected) => {
     expect(run(actions)).toMatchObject(expected);
-  });
-});
-
-describe("shownTab", () => {
-  it.each([
-    [live, "diff", "diff"],
-    [incomplete, "diff", "content"],
-    [null, "details", "content"],
-  ] as const)("%o on %s shows %s", (share, tab, shown) => {
-    expect(shownTab(share, tab)).toBe(shown);
-  });
-});
-
-describe("tabLoads", () => {
-  it.each([
-    ["details", { facts: null, loadingFacts: false, loadingDiff: false }, { facts: true, diff: false }],
-    ["details", { facts, loadingFacts: false, loadingDiff: false }, { facts: false, diff: false }],
-    ["details", { facts: null, loadingFacts: true, loadingDiff: false }, { facts: false, diff: false }],
-    ["diff", { facts: null, loadingFacts: false, loadingDiff: false }, { facts: false, diff: true }],
-    ["diff", { facts: null, loadingFacts: false, loadingDiff: true }, { facts: false, diff: false }],
-    ["content", { facts: null, loadingFacts: false, loadingDiff: false }, { facts: false, diff: false }],
-  ] as const)("%s with %o loads %o", (tab, state, loads) => {
-    expect(tabLoads(tab, state)).toEqual(loads);
-  });
-});
-
-describe("after a publish", () => {
-  it.each([
-    [true, "details", "facts"],
-    [true, "diff", "diff"],
-    [true, "content", null],
-    [false, "details", null],
-  ] as const)("live %s on %s reloads %s", (isLive, tab, reload) => {
-    expect(reloadAfterPublish(isLive, tab)).toBe(reload);
-  });
-
-  it.each([
-    ["HTTP 401 from the host", false, "expired"],
-    ["HTTP 401: operation cancelled", true, "expired"],
-    ["Operation cancelled", true, "cancelled"],
-    ["Operation cancelled", false, "failed"],
-    ["push rejected", true, "failed"],
-  ] as const)("%s (cancel asked %s) is told as %s", (text, cancelled, told) => {
-    expect(publishFailure(text, cancelled)).toBe(told);
-  });
-});
-
-describe("syncEnding and startableText", () => {
-  it.each([
-    [{ error: "no network" }, { error: "no network" }],
-    [{ error: "", cancelled: true }, null],
-    [{ cancelled: true }, null],
-    [{ error: "" }, "synced"],
-    [{}, "synced"],
-  ])("%o ends as %o", (payload, ending) => {
-    expect(syncEnding(payload)).toEqual(ending);
-  });
-
-  it.each([
-    ["  token ", false, "token"],
-    ["   ", false, null],
-    ["token", true, null],
-  ])("%o (running %s) starts with %o", (value, running, text) => {
-    expect(startableText(value, running)).toBe(text);
   });
 });

@@ -8,22 +8,22 @@ import { createRootStore, initialRootState } from "../../src/store/state";
 import { ExportSection } from "../../src/views/instance_settings/export_section";
 import { SharingSection } from "../../src/views/instance_settings/sharing_section";
 import { PlayScreen } from "../../src/views/play/play_screen";
-import { installShellDouble, type ShellDouble } from "./shell_double";
+import { installShellDouble, wholeAnswers, type ShellDouble } from "./shell_double";
 import { click, mount, unmountAll } from "./widgets_render";
 import { button as buttonNamed } from "./frame_render";
-import { instanceOf, settingsOf, shareOf } from "./records";
+import { exportConfigOf, instanceOf, settingsOf, shareOf } from "./records";
 
 let shell: ShellDouble;
 beforeEach(() => {
-  shell = installShellDouble({
+  shell = installShellDouble(wholeAnswers({
     forge_token_present: () => false,
     share_pending_changes: () => true,
     share_link: () => "vexorane://pack/x",
     list_export_configs: () => [
-      { id: "plain", name: "Plain", format: "modrinth", selection: {} },
-      { id: "shared", name: "Shared", format: "packwiz", selection: {} },
+      exportConfigOf({ id: "plain", name: "Plain", format: "modrinth" }),
+      exportConfigOf({ id: "shared", name: "Shared", format: "packwiz" }),
     ],
-  });
+  }));
 });
 afterEach(() => {
   unmountAll();

@@ -4,7 +4,7 @@ import { getFaceTexture, setFaceTexture } from "../../src/api";
 import { setTransport } from "../../src/ipc/channel";
 import { SkinScreen } from "../../src/views/skin/skin_screen";
 import { button, cleanup, click, render, settle, type } from "./frame_render";
-import { installShellDouble, type Answer } from "./shell_double";
+import { installShellDouble, wholeAnswers, type Answer } from "./shell_double";
 import { resetViewerLog } from "./skin_viewer_double";
 
 vi.mock("skinview3d", () => import("./skin_viewer_double"));
@@ -27,13 +27,13 @@ const profile = {
 
 let accountCounter = 0;
 function show(answers: Record<string, Answer> = {}, skinProfile: unknown = profile) {
-  const shell = installShellDouble({
+  const shell = installShellDouble(wholeAnswers({
     seed_current_skin: () => library,
     skin_profile: () => skinProfile,
     create_preset: (args) => ({ id: "new", file: `/data/skins/${String(args.name)}.png` }),
     apply_saved_skin: () => null,
     ...answers,
-  });
+  }));
   // A fresh account each time: the page keeps each account's data for the run.
   const accountId = `acc-${++accountCounter}`;
   render(<SkinScreen accountId={accountId} username="alex_user" />);

@@ -3,7 +3,7 @@ import type { Instance } from "../../src/api/types";
 import { setTransport } from "../../src/ipc/channel";
 import { followFeedPolls } from "../../src/store/polls";
 import { testRoot } from "./root_fixture";
-import { instanceOf, settingsOf } from "./records";
+import { answerOf, instanceOf, settingsOf } from "./records";
 
 const feeds = (id: string, more: Partial<Instance> = {}): Instance => instanceOf({
   id,
@@ -15,7 +15,10 @@ const feeds = (id: string, more: Partial<Instance> = {}): Instance => instanceOf
   ...more,
 });
 
-function polled(players: () => unknown = () => ({ online: 3 })) {
+/** A player count of `online` players, as the back end answers it. */
+const count = (online: number) => answerOf("get_playercount", { main: { online: true, players_online: online, players_max: 20 } });
+
+function polled(players: () => unknown = () => count(3)) {
   const root = testRoot({ instances: [feeds("a"), feeds("b")] }, {}, {
     get_playercount: players,
     get_news: () => ({ title: "Patch notes", body: "…" }),
@@ -40,7 +43,7 @@ describe("the feed polls", () => {
     await vi.advanceTimersByTimeAsync(0);
     expect(asked("get_playercount")).toEqual(["a"]);
     expect(asked("get_news")).toEqual(["a"]);
-    expect(store.get().players).toEqual({ online: 3 });
+    expect(store.get().players).toEqual(count(3));
     expect(store.get().news).toEqual({ title: "Patch notes", body: "…" });
 
     await vi.advanceTimersByTimeAsync(30_000 * 3);
@@ -84,14 +87,14 @@ describe("the feed polls", () => {
     let fail = false;
     const { store, polls, asked } = polled(() => {
       if (fail) throw "timed out";
-      return { online: 3 };
+      return count(3);
     });
     await vi.advanceTimersByTimeAsync(0);
     fail = true;
     polls.refresh("players");
     await vi.advanceTimersByTimeAsync(0);
     expect(asked("get_playercount")).toHaveLength(2);
-    expect(store.get().players).toEqual({ online: 3 });
+    expect(store.get().players).toEqual(count(3));
     expect(store.get().playersError).toBe(true);
     fail = false;
     await vi.advanceTimersByTimeAsync(30_000);
@@ -103,15 +106,15 @@ describe("the feed polls", () => {
     const { store, polls } = polled((() => {
       let first = true;
       return () => {
-        if (!first) return { online: 9 };
+        if (!first) return count(9);
         first = false;
         // Answers late: by then "b" is selected.
-        return new Promise((done) => setTimeout(() => done({ online: 1 }), 1_000));
+        return new Promise((done) => setTimeout(() => done(count(1)), 1_000));
       };
     })());
     store.patch({ selectedId: "b" });
     await vi.advanceTimersByTimeAsync(2_000);
-    expect(store.get().players).toEqual({ online: 9 });
+    expect(store.get().players).toEqual(count(9));
     polls.dispose();
   });
 });

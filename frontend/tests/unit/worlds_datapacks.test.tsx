@@ -5,7 +5,7 @@ import { toast } from "../../src/components/toasts";
 import { setTransport } from "../../src/ipc/channel";
 import { DatapacksDialog } from "../../src/views/worlds/datapacks_dialog";
 import { button, cleanup, click, press, render, settle } from "./frame_render";
-import { installShellDouble, type Answer } from "./shell_double";
+import { installShellDouble, wholeAnswers, type Answer } from "./shell_double";
 import { partOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
@@ -39,7 +39,7 @@ const versions = [
 const hit = { project_id: "vein-id", slug: "vein", title: "Vein Miner", description: "Mines veins", downloads: 1500, source: "modrinth" };
 
 function mount(rows: DatapackRow[], answers: Record<string, Answer> = {}) {
-  const shell = installShellDouble({
+  const shell = installShellDouble(wholeAnswers({
     list_datapacks: () => rows,
     content_filter_options: () => ({}),
     content_detail: () => ({ url: "https://modrinth.example/datapack/x" }),
@@ -47,7 +47,7 @@ function mount(rows: DatapackRow[], answers: Record<string, Answer> = {}) {
     search_content: () => [hit],
     cached_image: () => null,
     ...answers,
-  });
+  }));
   const instanceId = `dp-${++nextInstance}`;
   const onClose = vi.fn();
   render(<DatapacksDialog instanceId={instanceId} world={world} onClose={onClose} />);

@@ -7,7 +7,7 @@ import { WorldsScreen, type WorldsScreenProps } from "../../src/views/worlds";
 import { renderWorldsView } from "../../src/views/worlds/worlds_view";
 import { button, cleanup, click, render, settle } from "./frame_render";
 import { testRoot } from "./root_fixture";
-import { installShellDouble, type Answer } from "./shell_double";
+import { installShellDouble, wholeAnswers, type Answer } from "./shell_double";
 import { accountOf, instanceOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
@@ -49,7 +49,7 @@ const world = (folder: string, change: Partial<WorldRow> = {}): WorldRow => ({
 });
 
 function mount(worlds: WorldRow[], answers: Record<string, Answer> = {}, change: Partial<WorldsScreenProps> = {}) {
-  const shell = installShellDouble({ list_worlds: () => worlds, ...answers });
+  const shell = installShellDouble(wholeAnswers({ list_worlds: () => worlds, ...answers }));
   const props: WorldsScreenProps = {
     instanceId: freshId(),
     canPlay: true,

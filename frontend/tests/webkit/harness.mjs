@@ -9,13 +9,19 @@ import { dirname, join, resolve } from "node:path";
 import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { startPageServer } from "../browser/page_server.mjs";
+import { shellRecordsScript } from "../browser/shell_records.mjs";
 import { WebKitPage } from "./page.mjs";
 import { Session, startDriver, webkitInstalled } from "./webdriver.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const frontend = resolve(here, "../..");
 const dist = resolve(process.env.VEXORA_DIST_DIR ?? join(frontend, "dist"));
-const standIn = Buffer.concat([readFileSync(join(here, "../browser/shell_double.js")), Buffer.from("\n"), readFileSync(join(here, "page_watch.js"))]);
+const standIn = Buffer.concat([
+  Buffer.from(`${shellRecordsScript()}\n`),
+  readFileSync(join(here, "../browser/shell_double.js")),
+  Buffer.from("\n"),
+  readFileSync(join(here, "page_watch.js")),
+]);
 
 /**
  * How long the first browser may take to come up, and how many are tried: each try waits longer

@@ -138,6 +138,69 @@ TEST(RecordTypes, WritesEachMemberKindAsTheCodecWritesIt) {
               "  | { kind: \"url\"; url: string; pinned: boolean };\n");
 }
 
+// The same walk gives every record and choice its shape, the types as data for the page's check:
+// a record's fields under their keys ("key?" where the key may be missing), a tagged choice's
+// fields by the tag's value, null admitted as `or_null`, lists, maps and pairs in place.
+TEST(RecordTypes, WritesEachRecordsShapeBesideItsType) {
+    record_types::TsModule m;
+    EXPECT_EQ(record_types::ts_shape<fixture::Outer>(m), "\"Outer\"");
+    EXPECT_EQ(m.shapes(),
+              "  Outer: {\n"
+              "    fields: {\n"
+              "      id: \"string\",\n"
+              "      note: { or_null: \"string\" },\n"
+              "      slots: { array: { or_null: \"string\" } },\n"
+              "      inners: { or_null: { array: \"Inner\" } },\n"
+              "      flags: { map: \"boolean\" },\n"
+              "      size: { or_null: { tuple: [\"number\", \"number\"] } },\n"
+              "      mode: { one_of: [\"fast\", \"careful\"] },\n"
+              "      choice: \"FixtureChoice\",\n"
+              "      again: \"Inner\",\n"
+              "      count: \"number\",\n"
+              "      at: \"string\",\n"
+              "      \"left_out?\": { or_null: \"string\" },\n"
+              "      extra_count: \"number\",\n"
+              "    },\n"
+              "  },\n"
+              "  Inner: {\n"
+              "    fields: {\n"
+              "      label: \"string\",\n"
+              "    },\n"
+              "  },\n"
+              "  FixtureChoice: {\n"
+              "    tag: \"kind\",\n"
+              "    cases: {\n"
+              "      off: {},\n"
+              "      url: { url: \"string\", pinned: \"boolean\" },\n"
+              "    },\n"
+              "  },\n");
+}
+
+// Each member kind's type and shape side by side, as a field written in place holds them.
+TEST(RecordTypes, GivesEachMemberKindATypeAndAShape) {
+    using record_types::ts_form;
+    record_types::TsModule m;
+    auto both = [](const record_types::TsForm& f) { return f.type + " / " + f.shape; };
+    EXPECT_EQ(both(ts_form<std::optional<std::string>>(m)),
+              "string | null / { or_null: \"string\" }");
+    EXPECT_EQ(both(ts_form<std::map<std::string, std::vector<std::uint32_t>>>(m)),
+              "Record<string, number[]> / { map: { array: \"number\" } }");
+    EXPECT_EQ(both(ts_form<std::pair<std::string, fixture::Mode>>(m)),
+              "[string, \"fast\" | \"careful\"] / { tuple: [\"string\", { one_of: [\"fast\", "
+              "\"careful\"] }] }");
+    EXPECT_EQ(both(ts_form<std::optional<fixture::Choice>>(m)),
+              "FixtureChoice | null / { or_null: \"FixtureChoice\" }");
+    EXPECT_EQ(both(ts_form<json::UtcInstant>(m)), "string / \"string\"");
+}
+
+TEST(RecordTypes, KeysOfShapesAreBareWhereTheyAreNames) {
+    EXPECT_EQ(record_types::shape_key("instance_id"), "instance_id");
+    EXPECT_EQ(record_types::shape_key("gameVersions"), "gameVersions");
+    EXPECT_EQ(record_types::shape_key("left_out?"), "\"left_out?\"");
+    EXPECT_EQ(record_types::shape_key("launch://started"), "\"launch://started\"");
+    EXPECT_EQ(record_types::shape_key("3d"), "\"3d\"");
+}
+
 TEST(RecordTypes, ArrayElementsThatAreUnionsAreParenthesised) {
     EXPECT_EQ(record_types::array_of("string"), "string[]");
     EXPECT_EQ(record_types::array_of("\"a\" | \"b\""), "(\"a\" | \"b\")[]");

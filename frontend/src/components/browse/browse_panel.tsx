@@ -1,15 +1,13 @@
 // The search field, the filter column and the endlessly scrolling results of one platform search.
 // A filter change starts a new search through the search key; while hidden (a detail shown in its
 // place) the panel draws nothing but keeps its results, filters and scroll positions.
-import { Search, SlidersHorizontal, Upload } from "lucide-react";
 import { useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode, type UIEvent } from "react";
-import { formatNumber, useLocale, useT } from "../../i18n";
-import { PlainFailure } from "../plain_failure";
+import { BrowseHeader } from "./browse_header";
+import { BrowseResults } from "./browse_results";
 import { FilterSidebar } from "./filter_sidebar";
-import { Spinner } from "./spinner";
 import type { BrowseFilters } from "./use_browse_filters";
 import { usePagedSearch } from "./use_paged_search";
-import { hitKey, type PageFetcher, type BrowseHit } from "./types";
+import type { PageFetcher, BrowseHit } from "./types";
 import "./browse.css";
 
 export interface BrowsePanelProps {
@@ -77,8 +75,6 @@ export function BrowsePanel({
   padded = true,
   autoFocus = false,
 }: BrowsePanelProps) {
-  const t = useT();
-  const locale = useLocale();
   const search = usePagedSearch(fetchPage, query, `${resetKey}:${filters.filterKey}`, { enabled });
   const list = useRef<HTMLDivElement | null>(null);
   const positions = useRef(new Map<string, number>());
@@ -99,51 +95,6 @@ export function BrowsePanel({
     positions.current.set(memoryKey, event.currentTarget.scrollTop);
     search.onScroll(event);
   };
-  const filterHighlighted = filters.sidebarOpen || filters.activeCount > 0;
-
-  let results: ReactNode;
-  if (instead !== undefined && instead !== null) results = instead;
-  else
-    results = (
-      <div ref={list} className="browse-results menu-scroll" onScroll={onScroll}>
-        {search.error && (
-          <div className="browse-error" role="alert">
-            <PlainFailure text={search.error} />
-          </div>
-        )}
-        {above}
-        {search.loading ? (
-          <div className="browse-results-state">
-            <Spinner size={20} />
-          </div>
-        ) : search.hits.length === 0 ? (
-          // A failed load shows its error and a retry, never a loading text beside them.
-          above ? null : search.error ? (
-            <div className="browse-results-state">
-              <button type="button" className="btn btn-secondary btn-sm" onClick={search.retry}>
-                {t("browse.retry")}
-              </button>
-            </div>
-          ) : (
-            <div className="browse-results-state text-muted">{query !== "" ? emptyText : startText}</div>
-          )
-        ) : (
-          <>
-            {search.hits.map((hit) => (
-              <div key={hitKey(hit)} className="browse-row">
-                {renderRow(hit, () => onOpen(hit))}
-              </div>
-            ))}
-            {search.loadingMore && (
-              <div className="browse-results-state">
-                <Spinner />
-              </div>
-            )}
-            {!search.hasMore && <div className="browse-end text-muted">{t("addContent.endOfResults")}</div>}
-          </>
-        )}
-      </div>
-    );
 
   return (
     <div
@@ -151,44 +102,16 @@ export function BrowsePanel({
       style={accentStyle}
       data-source={source}
     >
-      <div className="browse-header">
-        {leading}
-        <label className="browse-search">
-          <Search size={15} className="browse-search-icon" aria-hidden="true" />
-          <input
-            type="search"
-            className="text-input browse-search-input"
-            placeholder={placeholder}
-            aria-label={placeholder}
-            value={query}
-            autoFocus={autoFocus}
-            onChange={(event) => onQueryChange(event.target.value)}
-          />
-          {busy && <Spinner size={14} />}
-        </label>
-        <button
-          type="button"
-          className={filterHighlighted ? "icon-btn browse-filter-button on" : "icon-btn browse-filter-button"}
-          title={t("mods.filter.button")}
-          aria-label={t("mods.filter.button")}
-          aria-pressed={filters.sidebarOpen}
-          onClick={() => filters.setSidebarOpen(!filters.sidebarOpen)}
-        >
-          <SlidersHorizontal size={15} aria-hidden="true" />
-          {filters.activeCount > 0 && <span className="browse-filter-badge">{formatNumber(filters.activeCount, locale)}</span>}
-        </button>
-        {onUpload && (
-          <button
-            type="button"
-            className="icon-btn"
-            title={t("addInstance.uploadInstead")}
-            aria-label={t("addInstance.uploadInstead")}
-            onClick={onUpload}
-          >
-            <Upload size={15} aria-hidden="true" />
-          </button>
-        )}
-      </div>
+      <BrowseHeader
+        leading={leading}
+        placeholder={placeholder}
+        query={query}
+        autoFocus={autoFocus}
+        onQueryChange={onQueryChange}
+        busy={busy}
+        filters={filters}
+        onUpload={onUpload}
+      />
       <div className="browse-body">
         {sidebar ?? (
           <FilterSidebar
@@ -201,7 +124,21 @@ export function BrowsePanel({
             accentStyle={accentStyle}
           />
         )}
-        {results}
+        {instead !== undefined && instead !== null ? (
+          instead
+        ) : (
+          <BrowseResults
+            listRef={list}
+            onScroll={onScroll}
+            search={search}
+            above={above}
+            query={query}
+            emptyText={emptyText}
+            startText={startText}
+            renderRow={renderRow}
+            onOpen={onOpen}
+          />
+        )}
       </div>
       {footer && <div className="browse-footer text-muted">{footer}</div>}
     </div>

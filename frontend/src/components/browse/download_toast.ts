@@ -5,8 +5,8 @@ import { dismissToast, progressToast } from "../toasts";
 import { makeOperationId } from "../operation_ids";
 
 /** Whole per cent, at most 100; none while the total is unknown. */
-export function downloadPercent(current: unknown, total: unknown): number | null {
-  if (typeof current !== "number" || typeof total !== "number" || !(total > 0)) return null;
+export function downloadPercent(current: number, total: number): number | null {
+  if (!(total > 0)) return null;
   return Math.min(100, Math.round((current / total) * 100));
 }
 
@@ -22,7 +22,7 @@ export async function runWithDownloadToast<T>(title: string, job: (operationId: 
     void cancelOp(operationId).catch(() => undefined);
   };
   const unsubscribe = await onContentProgress((payload) => {
-    if (!payload || payload.operation_id !== operationId) return;
+    if (payload.operation_id !== operationId) return;
     progressToast(key, message, downloadPercent(payload.current, payload.total), cancel);
   }).catch(() => () => undefined);
   progressToast(key, message, null, cancel);

@@ -18,4 +18,4 @@ export { pageSize, usePagedSearch, type PagedSearch, type PagedSearchOptions } f
 export { VersionChangelog, type VersionChangelogProps } from "./version_changelog";
 export { VersionList, type VersionListProps } from "./version_list";
 export { isCancelled, makeOperationId } from "../operation_ids";
-export { readProjectDetail, readVersionSummaries, type ProjectDetailAnswer } from "./answers";
+export { readProjectDetail, type ProjectDetailAnswer } from "./answers";

@@ -2,11 +2,12 @@
 // per cache key for the page's whole life; a new cache key (another source, type or instance)
 // puts the filters back to the default set.
 import { useEffect, useMemo, useRef, useState } from "react";
+import type { FilterCategory, FilterOptions } from "../../api/commands.generated";
 import { defaultContentFilters, type ContentFilters } from "../../api/content_filters";
 import { activeFilterCount, filterKey } from "./filter_rules";
 import type { FilterChoice, OfferedFilters } from "./types";
 
-export type OptionsLoader = () => Promise<unknown>;
+export type OptionsLoader = () => Promise<FilterOptions>;
 
 export interface BrowseFilters {
   filters: ContentFilters;
@@ -25,29 +26,18 @@ export interface BrowseFilters {
 const loadedOptions = new Map<string, OfferedFilters>();
 const pendingOptions = new Map<string, Promise<OfferedFilters | null>>();
 
-const texts = (value: unknown): string[] =>
-  Array.isArray(value) ? value.filter((entry): entry is string => typeof entry === "string") : [];
+const choices = (list: readonly FilterCategory[]): FilterChoice[] => list.map(({ id, name }) => ({ id, name: name || id }));
 
-const choices = (value: unknown): FilterChoice[] =>
-  Array.isArray(value)
-    ? value.flatMap((entry) =>
-        entry !== null && typeof entry === "object" && typeof entry.id === "string"
-          ? [{ id: entry.id, name: typeof entry.name === "string" && entry.name !== "" ? entry.name : entry.id }]
-          : [],
-      )
-    : [];
-
-/** The answer of an options command, with every part that is missing or malformed left empty. */
-export function readFilterOptions(answer: unknown): OfferedFilters {
-  const record = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};
+/** The answer of an options command; a category or licence without a name is named by its id. */
+export function readFilterOptions(answer: FilterOptions): OfferedFilters {
   return {
-    categories: choices(record.categories),
-    gameVersions: texts(record.gameVersions),
-    loaders: texts(record.loaders),
-    licenses: choices(record.licenses),
-    sorts: texts(record.sorts),
-    supportsEnvironment: record.supportsEnvironment === true,
-    supportsAdvancedFacets: record.supportsAdvancedFacets === true,
+    categories: choices(answer.categories),
+    gameVersions: answer.gameVersions,
+    loaders: answer.loaders,
+    licenses: choices(answer.licenses),
+    sorts: answer.sorts,
+    supportsEnvironment: answer.supportsEnvironment,
+    supportsAdvancedFacets: answer.supportsAdvancedFacets,
   };
 }
 

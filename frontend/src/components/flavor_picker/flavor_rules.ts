@@ -21,34 +21,27 @@ export type PickerGroup = Omit<FlavorGroup, "description" | "side" | "choices"> 
 /** Group id to the chosen choice id; the empty text for a group without choices. */
 export type FlavorSelection = Record<string, string>;
 
-const text = (value: unknown): string | undefined => (typeof value === "string" ? value : undefined);
-const record = (value: unknown): Record<string, unknown> | null =>
-  typeof value === "object" && value !== null ? (value as Record<string, unknown>) : null;
-
-function readChoice(value: unknown): PickerChoice | null {
-  const entry = record(value);
-  const id = text(entry?.id);
-  if (!entry || !id) return null;
-  return { id, name: text(entry.name) || id, description: text(entry.description), default: entry.default === true };
-}
+const readChoice = ({ id, name, description, default: isDefault }: FlavorChoice): PickerChoice => ({
+  id,
+  name: name || id,
+  description: description ?? undefined,
+  default: isDefault,
+});
 
 /**
- * The groups of an `inspect_packwiz_flavors` answer. The pack comes from outside: entries without
- * an id are dropped, missing names fall back to the id, and a group keeps only readable choices.
+ * The groups of an `inspect_packwiz_flavors` answer. The pack comes from outside: groups and
+ * choices with an empty id are dropped, and empty names fall back to the id.
  */
-export function readFlavorGroups(answer: unknown): PickerGroup[] {
-  if (!Array.isArray(answer)) return [];
-  const groups: PickerGroup[] = [];
-  for (const value of answer) {
-    const entry = record(value);
-    const id = text(entry?.id);
-    if (!entry || !id) continue;
-    const choices = Array.isArray(entry.choices)
-      ? entry.choices.map(readChoice).filter((choice): choice is PickerChoice => choice !== null)
-      : [];
-    groups.push({ id, name: text(entry.name) || id, description: text(entry.description), side: text(entry.side), choices });
-  }
-  return groups;
+export function readFlavorGroups(answer: readonly FlavorGroup[]): PickerGroup[] {
+  return answer
+    .filter((group) => group.id !== "")
+    .map(({ id, name, description, side, choices }) => ({
+      id,
+      name: name || id,
+      description: description ?? undefined,
+      side,
+      choices: choices.filter((choice) => choice.id !== "").map(readChoice),
+    }));
 }
 
 /** Per group: the first choice named in the preset, else the first default, else the first choice. */

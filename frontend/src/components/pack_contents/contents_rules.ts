@@ -106,6 +106,17 @@ export function flattenChoices(groups: readonly FlavorGroupSpec[]): FlatChoice[]
   );
 }
 
+/** Choices under their group names, in the order of the groups. */
+export function choicesByGroup(choices: readonly FlatChoice[]): { groupId: string; groupName: string; entries: FlatChoice[] }[] {
+  const groups: { groupId: string; groupName: string; entries: FlatChoice[] }[] = [];
+  for (const entry of choices) {
+    const last = groups[groups.length - 1];
+    if (last?.groupId === entry.groupId) last.entries.push(entry);
+    else groups.push({ groupId: entry.groupId, groupName: entry.groupName, entries: [entry] });
+  }
+  return groups;
+}
+
 /**
  * Gives every group and choice an id made from its name (positional when the name has none),
  * unique among groups and among all choices, and rewrites the selected mods' assignments to them.

@@ -28,12 +28,8 @@ interface Answer {
 
 const cache = new Map<string, Answer>();
 
-function loaderIds(answer: unknown): string[] {
-  return Array.isArray(answer) ? answer.filter((entry): entry is string => typeof entry === "string") : [];
-}
-
 async function lookUp(minecraftVersion: string): Promise<Answer> {
-  const supported = loaderIds(await api.supportedLoaders(minecraftVersion));
+  const supported = await api.supportedLoaders(minecraftVersion);
   const missing = moddedLoaders.filter((id) => !supported.includes(id));
   const reached = await Promise.all(
     missing.map((id) =>

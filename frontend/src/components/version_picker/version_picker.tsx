@@ -1,13 +1,12 @@
 // The game version and loader version block under an owner's mod-loader buttons. The owner keeps
 // both choices; the picker keeps the lists and tells the owner whether the pair can be used.
-import { Loader2 } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import * as api from "../../api";
 import type { LoaderVersionEntry } from "../../api/commands.generated";
 import { useT, type TFunction } from "../../i18n";
-import { Field, inputClass, Select } from "../widgets";
 import { loaderChoices } from "./loader_choices";
 import { capitalised, firstRelease, loaderKey, pickerStatus, type GameVersion, type LoaderAnswer, type PickerStatus } from "./picker_status";
+import { GameVersionField, LoaderVersionField } from "./version_fields";
 import "./version_picker.css";
 
 export interface VersionPickerProps {
@@ -23,14 +22,6 @@ export interface VersionPickerProps {
   onRetry?: () => void;
 }
 
-const gameVersions = (answer: unknown): GameVersion[] =>
-  Array.isArray(answer) ? answer.filter((entry) => typeof entry?.id === "string").map((entry) => ({ id: entry.id, kind: String(entry.kind ?? "") })) : [];
-
-const loaderBuilds = (answer: unknown): LoaderVersionEntry[] =>
-  Array.isArray(answer)
-    ? answer.filter((entry) => typeof entry?.version === "string").map((entry) => ({ version: entry.version, stable: entry.stable === true }))
-    : [];
-
 /** The kinds of game version the list names after the version, by the manifest's spelling. */
 const kindKeys: Readonly<Record<string, string>> = {
   snapshot: "versionPicker.kind.snapshot",
@@ -45,17 +36,10 @@ function versionLabel(entry: GameVersion, t: TFunction): string {
   return key ? t(key, { version: entry.id }) : `${entry.id} (${entry.kind})`;
 }
 
-export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersion, onStatus, onRetry }: VersionPickerProps) {
-  const t = useT();
-  const [snapshots, setSnapshots] = useState(false);
-  const [typing, setTyping] = useState(false);
+/** The game versions of the manifest; an owner with none gets the first release preselected. */
+function useGameVersions(snapshots: boolean, mc: string, setMc: (mc: string) => void) {
   const [versions, setVersions] = useState<GameVersion[]>([]);
   const [loadingVersions, setLoadingVersions] = useState(true);
-  const [builds, setBuilds] = useState<LoaderVersionEntry[]>([]);
-  const [loadingBuilds, setLoadingBuilds] = useState(false);
-  const [answer, setAnswer] = useState<LoaderAnswer | null>(null);
-  const [attempt, setAttempt] = useState(0);
-
   // The preselection reads the owner's newest version, not the one of the render that asked.
   const mcNow = useRef(mc);
   mcNow.current = mc;
@@ -67,9 +51,8 @@ export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersi
     setLoadingVersions(true);
     api
       .minecraftVersions(snapshots)
-      .then((list) => {
+      .then((read) => {
         if (!live) return;
-        const read = gameVersions(list);
         setVersions(read);
         const first = firstRelease(read);
         if (mcNow.current === "" && first !== null) setMcNow.current(first);
@@ -82,6 +65,14 @@ export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersi
       live = false;
     };
   }, [snapshots]);
+  return { versions, loadingVersions };
+}
+
+/** The loader's builds for the game version, asked again on every new attempt. */
+function useLoaderBuilds(loader: string, mc: string, attempt: number) {
+  const [builds, setBuilds] = useState<LoaderVersionEntry[]>([]);
+  const [loadingBuilds, setLoadingBuilds] = useState(false);
+  const [answer, setAnswer] = useState<LoaderAnswer | null>(null);
 
   useEffect(() => {
     setBuilds([]);
@@ -95,9 +86,8 @@ export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersi
     setLoadingBuilds(true);
     api
       .loaderVersions(loader, mc)
-      .then((list) => {
+      .then((read) => {
         if (!live) return;
-        const read = loaderBuilds(list);
         setBuilds(read);
         setAnswer({ key, count: read.length, failed: false });
       })
@@ -111,6 +101,16 @@ export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersi
       live = false;
     };
   }, [loader, mc, attempt]);
+  return { builds, loadingBuilds, answer };
+}
+
+export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersion, onStatus, onRetry }: VersionPickerProps) {
+  const t = useT();
+  const [snapshots, setSnapshots] = useState(false);
+  const [typing, setTyping] = useState(false);
+  const [attempt, setAttempt] = useState(0);
+  const { versions, loadingVersions } = useGameVersions(snapshots, mc, setMc);
+  const { builds, loadingBuilds, answer } = useLoaderBuilds(loader, mc, attempt);
 
   const status = pickerStatus(loader, mc, loadingBuilds, answer);
   const choice = loaderChoices.find((entry) => entry.id === loader);
@@ -130,81 +130,30 @@ export function VersionPicker({ loader, mc, setMc, loaderVersion, setLoaderVersi
 
   return (
     <div className="version-picker">
-      <div className="field">
-        <div className="version-picker-head">
-          <div className="field-label">{t("versionPicker.mcVersion")}</div>
-          <div className="version-picker-chips">
-            {!typing && (
-              <label className="version-picker-chip">
-                <input type="checkbox" checked={snapshots} onChange={(event) => setSnapshots(event.target.checked)} />
-                {t("versionPicker.snapshots")}
-              </label>
-            )}
-            <button
-              type="button"
-              className="version-picker-chip"
-              title={typing ? t("versionPicker.pickFromListTitle") : t("versionPicker.typeManuallyTitle")}
-              onClick={() => setTyping(!typing)}
-            >
-              {typing ? t("versionPicker.pickFromList") : t("versionPicker.typeManually")}
-            </button>
-          </div>
-        </div>
-        {typing ? (
-          <input
-            type="text"
-            className={`${inputClass} font-mono`}
-            value={mc}
-            placeholder={t("versionPicker.typedPlaceholder")}
-            aria-label={t("versionPicker.mcVersion")}
-            onChange={(event) => setMc(event.target.value.trim())}
-          />
-        ) : (
-          <div className="version-picker-row">
-            <Select
-              value={mc === "" ? null : mc}
-              onChange={setMc}
-              options={versionOptions}
-              placeholder={loadingVersions ? t("mods.loadingVersions") : t("versionPicker.selectVersion")}
-              ariaLabel={t("versionPicker.mcVersion")}
-            />
-            {loadingVersions && <Loader2 size={14} className="spin" aria-hidden="true" />}
-          </div>
-        )}
-      </div>
+      <GameVersionField
+        mc={mc}
+        setMc={setMc}
+        options={versionOptions}
+        loading={loadingVersions}
+        typing={typing}
+        setTyping={setTyping}
+        snapshots={snapshots}
+        setSnapshots={setSnapshots}
+      />
       {loader !== "vanilla" && (
-        <Field label={t("instanceSettings.modpack.loaderVersion")}>
-          <div className="version-picker-row">
-            <Select
-              value={loaderVersion}
-              onChange={setLoaderVersion}
-              options={buildOptions}
-              disabled={status === "unavailable"}
-              ariaLabel={t("instanceSettings.modpack.loaderVersion")}
-            />
-            {loadingBuilds && <Loader2 size={14} className="spin" aria-hidden="true" />}
-          </div>
-          {status === "unavailable" && (
-            <div className="text-danger version-picker-note" role="alert">
-              {t("versionPicker.loaderUnavailable", { loader: loaderLabel, mc })}
-            </div>
-          )}
-          {status === "error" && (
-            <div className="text-danger version-picker-note version-picker-unreachable" role="alert">
-              <span>{t("versionPicker.loaderUnreachable", { loader: loaderLabel })}</span>
-              <button
-                type="button"
-                className="btn btn-sm btn-secondary"
-                onClick={() => {
-                  setAttempt((count) => count + 1);
-                  onRetry?.();
-                }}
-              >
-                {t("versionPicker.retry")}
-              </button>
-            </div>
-          )}
-        </Field>
+        <LoaderVersionField
+          value={loaderVersion}
+          onChange={setLoaderVersion}
+          options={buildOptions}
+          loading={loadingBuilds}
+          status={status}
+          loaderLabel={loaderLabel}
+          mc={mc}
+          onRetry={() => {
+            setAttempt((count) => count + 1);
+            onRetry?.();
+          }}
+        />
       )}
     </div>
   );

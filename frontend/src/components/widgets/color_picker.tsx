@@ -2,13 +2,14 @@
 // square and a hue bar. The last custom colour is remembered in the page's storage under the
 // caller's key, so that it stays offered after the user picks a fixed swatch.
 import { Check } from "lucide-react";
-import { useEffect, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent, type RefObject } from "react";
+import { useEffect, useRef, useState, type CSSProperties, type RefObject } from "react";
 import { createPortal } from "react-dom";
 import { useT } from "../../i18n";
 import { readStored, removeStored, writeStored } from "../../storage";
-import { hexDigits, hexToHsv, hsvToHex, normalHex, type Hsv } from "./color_math";
+import { hexDigits, hexToHsv, hsvToHex, normalHex } from "./color_math";
 import { popupMargin } from "./constants";
 import { placePopup } from "./place_popup";
+import { useHsvDrag } from "./use_hsv_drag";
 import { usePopupDismiss } from "./use_popup_dismiss";
 
 export interface ColorPickerProps {
@@ -27,7 +28,6 @@ export interface ColorPickerProps {
 
 const popoverWidth = 240;
 const popoverMaxHeight = 280;
-const startColor = "#1fbf63";
 
 const accentStyle = (accent: string | undefined) =>
   accent ? ({ "--picker-accent": accent } as CSSProperties) : undefined;
@@ -127,30 +127,12 @@ interface ColorPopoverProps {
   onClose: () => void;
 }
 
-type DragTarget = "square" | "hue";
-
-const unit = (value: number) => Math.min(1, Math.max(0, value));
-
 function ColorPopover({ anchor, swatch, color, accent, onApply, onClose }: ColorPopoverProps) {
   const t = useT();
   const popover = useRef<HTMLDivElement | null>(null);
-  const square = useRef<HTMLDivElement | null>(null);
-  const hueBar = useRef<HTMLDivElement | null>(null);
-  const [hsv, setHsv] = useState<Hsv>(() => hexToHsv(color ?? startColor) ?? (hexToHsv(startColor) as Hsv));
-  const dragging = useRef<DragTarget | null>(null);
+  const { hsv, setHsv, square, hueBar, startDrag } = useHsvDrag(color, onApply);
   const current = hsvToHex(hsv);
   const [hexText, setHexText] = useState(current.slice(1));
-
-  // An outside change moves the handles, except during a drag; the colour the handles already
-  // give is no change (a grey keeps the hue it was dragged with).
-  useEffect(() => {
-    if (dragging.current || !color) return;
-    const hex = normalHex(color);
-    if (!hex || hex === hsvToHex(hsv)) return;
-    const next = hexToHsv(hex);
-    if (next) setHsv(next);
-    // Only a new colour from outside counts: the handles' own moves are not followed back.
-  }, [color]);
   useEffect(() => setHexText(current.slice(1)), [current]);
 
   usePopupDismiss(true, onClose, popover);
@@ -164,40 +146,6 @@ function ColorPopover({ anchor, swatch, color, accent, onApply, onClose }: Color
     document.addEventListener("mousedown", onDown);
     return () => document.removeEventListener("mousedown", onDown);
   }, [onClose, swatch]);
-
-  const use = (next: Hsv) => {
-    setHsv(next);
-    onApply(hsvToHex(next));
-  };
-
-  const follow = (target: DragTarget, x: number, y: number, from: Hsv) => {
-    const element = target === "square" ? square.current : hueBar.current;
-    if (!element) return from;
-    const rect = element.getBoundingClientRect();
-    const fx = rect.width > 0 ? unit((x - rect.left) / rect.width) : 0;
-    const fy = rect.height > 0 ? unit((y - rect.top) / rect.height) : 0;
-    const next = target === "square" ? { ...from, s: fx, v: 1 - fy } : { ...from, h: fx * 360 };
-    use(next);
-    return next;
-  };
-
-  const startDrag = (target: DragTarget) => (event: ReactPointerEvent) => {
-    event.preventDefault();
-    dragging.current = target;
-    let latest = follow(target, event.clientX, event.clientY, hsv);
-    const move = (moved: PointerEvent) => {
-      latest = follow(target, moved.clientX, moved.clientY, latest);
-    };
-    const stop = () => {
-      dragging.current = null;
-      window.removeEventListener("pointermove", move);
-      window.removeEventListener("pointerup", stop);
-      window.removeEventListener("pointercancel", stop);
-    };
-    window.addEventListener("pointermove", move);
-    window.addEventListener("pointerup", stop);
-    window.addEventListener("pointercancel", stop);
-  };
 
   const place = placePopup(anchor, popoverMaxHeight);
   const left = Math.max(popupMargin, Math.min(anchor.left, window.innerWidth - popoverWidth - popupMargin));

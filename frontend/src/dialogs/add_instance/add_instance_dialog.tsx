@@ -1,22 +1,20 @@
 // The one place new instances come from: an empty instance (Custom), a modpack of a platform
 // (Modrinth, CurseForge), a packwiz pack, other launchers' instances (Import), a dropped or
 // uploaded pack archive, or a shared pack offered by a link. Every pack runs through the preflight.
-import { useEffect, useId, useRef, useState, type DragEvent } from "react";
-import * as api from "../../api";
-import type { PackFileInfo } from "../../api/commands.generated";
+import { useId, useState } from "react";
+import type { PackwizShare } from "../../api/commands.generated";
 import type { FeaturedPack, Instance, LauncherSettings } from "../../api/types";
 import { FrameDialog } from "../../components/frame_dialog";
-import { dismissToast, progressToast } from "../../components/toasts";
 import { useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { failureText } from "../../api/failure_text";
-import { firstPackFile, isSharedPack, packBaseName } from "./add_instance_rules";
+import { dialogSize, dialogWidth } from "./add_instance_rules";
 import { AddInstanceHead, PackDropNote, SourceTabs } from "./add_instance_frame";
 import { CancelDownloadConfirm } from "./cancel_download_confirm";
 import type { ManualFile } from "./pending_pack";
 import { PackStepView } from "./pack_step_view";
 import { SourceTabBody } from "./source_tab_body";
-import { accentStyle, isPlatformTab, type AddInstanceTab } from "./source_tabs";
+import { accentStyle, type AddInstanceTab } from "./source_tabs";
+import { usePackDrop } from "./use_pack_drop";
 import { usePendingPack } from "./use_pending_pack";
 import "./add_instance.css";
 import "./preflight.css";
@@ -37,7 +35,7 @@ export interface AddInstanceDialogProps {
   initialTab?: AddInstanceTab;
   importOnly: boolean;
   /** A resolved share (link or share file) to offer in place of the tabs. */
-  initialPackwiz: unknown;
+  initialPackwiz: PackwizShare | null;
   /** A pack archive dropped elsewhere: a file of the drop, or a path already on disk. */
   initialImportFile: File | string | null;
   onClose: () => void;
@@ -56,7 +54,6 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
   const { closing, close } = useDelayedClose(props.onClose);
   const [tab, setTab] = useState<AddInstanceTab>(importOnly ? "import" : (props.initialTab ?? "custom"));
   const [busy, setBusy] = useState(false);
-  const [dragOver, setDragOver] = useState(false);
   const [shareDismissed, setShareDismissed] = useState(false);
   const [filtersOpen, setFiltersOpen] = useState(true);
   const [detailOpen, setDetailOpen] = useState(false);
@@ -71,50 +68,9 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
   });
   const { pending } = pipeline;
 
-  const share = isSharedPack(props.initialPackwiz) && !shareDismissed ? props.initialPackwiz : null;
+  const share = shareDismissed ? null : props.initialPackwiz;
   const startPending = pipeline.start;
-
-  const detect = async (file: File | string) => {
-    if (pipeline.hasPending()) return;
-    const fileName = typeof file === "string" ? (file.replace(/\\/g, "/").split("/").pop() ?? file) : file.name;
-    const toastKey = `detect:${fileName}`;
-    progressToast(toastKey, t("addInstance.detectingPack"), null);
-    try {
-      const path = typeof file === "string" ? file : await api.writeTempPack(file.name, await file.arrayBuffer());
-      const found: PackFileInfo = (await api.detectPackFile(path)) ?? {};
-      dismissToast(toastKey);
-      if (found.kind === "packwiz") {
-        if (!importOnly) setTab("packwiz");
-        const url = await api.extractPackwizPack(path);
-        startPending({ kind: "packwiz", url: String(url), name: "", unsup: found.unsup === true, publicKey: null });
-      } else {
-        const source = found.source === "modrinth" ? "modrinth" : "curseforge";
-        startPending({ kind: "file", source, path, name: packBaseName(fileName) });
-      }
-    } catch (failure) {
-      dismissToast(toastKey);
-      onError(failureText(failure));
-    }
-  };
-
-  // The file dropped elsewhere is detected once, when the dialog opens.
-  const initialDetected = useRef(false);
-  useEffect(() => {
-    if (initialDetected.current || initialImportFile === null) return;
-    initialDetected.current = true;
-    void detect(initialImportFile);
-    // Once per dialog: later changes of the file are not looked at.
-  }, []);
-
-  const onDrop = (event: DragEvent) => {
-    event.preventDefault();
-    setDragOver(false);
-    if (pipeline.hasPending()) return;
-    const files = [...(event.dataTransfer?.files ?? [])];
-    const pack = firstPackFile(files);
-    if (pack) void detect(pack);
-    else if (files.length > 0) onError(t("addInstance.dropUnsupported"));
-  };
+  const { dragOver, dropTarget } = usePackDrop({ pipeline, importOnly, initialImportFile, setTab, onError });
 
   const cancelPending = () => {
     pipeline.cancel();
@@ -139,27 +95,14 @@ export function AddInstanceDialog(props: AddInstanceDialogProps) {
   const working = busy || pipeline.busy || installing;
   const showTabs = !importOnly && share === null;
   const packTitle = (pending?.name ?? "") || t("addInstance.modpackFallback");
-  const size = !isPlatformTab(tab) || !showTabs ? "base" : detailOpen ? "detail" : filtersOpen ? "filters" : "base";
-  const width = size === "detail" ? "min(1100px, 96vw)" : size === "filters" ? "min(1040px, 96vw)" : 640;
+  const size = dialogSize(tab, showTabs, detailOpen, filtersOpen);
 
   const stepView =
     pending === null ? null : <PackStepView pipeline={pipeline} title={packTitle} busy={working} applySettings={props.applySettings} />;
 
   return (
-    <FrameDialog closing={closing} onDismiss={onBackdrop} onEscape={onEscape} labelledBy={titleId} width={width}>
-      <div
-        className="add-instance"
-        data-size={size}
-        style={importOnly ? undefined : accentStyle(tab)}
-        onDragOver={(event) => {
-          event.preventDefault();
-          if (!pipeline.hasPending()) setDragOver(true);
-        }}
-        onDragLeave={(event) => {
-          if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setDragOver(false);
-        }}
-        onDrop={onDrop}
-      >
+    <FrameDialog closing={closing} onDismiss={onBackdrop} onEscape={onEscape} labelledBy={titleId} width={dialogWidth(size)}>
+      <div className="add-instance" data-size={size} style={importOnly ? undefined : accentStyle(tab)} {...dropTarget}>
         <AddInstanceHead titleId={titleId} importOnly={importOnly} onClose={askClose} />
         {showTabs && <SourceTabs tab={tab} onChange={changeTab} />}
         {stepView !== null && <div className="dialog-body preflight-body">{stepView}</div>}

@@ -1,9 +1,11 @@
 // The add-instance dialog's decisions that need no screen: which files count, what a shared pack
-// is called, which branch is preselected, and when "Create instance" may be pressed.
+// is called, which branch is preselected, when "Create instance" may be pressed, and how wide the
+// dialog opens.
 import type { PackBranch, PackwizShare } from "../../api/commands.generated";
 import { buildSettings } from "../../build_settings";
 import type { PickerStatus } from "../../components/version_picker/picker_status";
 import { formatNumber, withUnit } from "../../i18n";
+import { isPlatformTab, type AddInstanceTab } from "./source_tabs";
 
 /** A failed loader-version lookup ("error") blocks nothing: only an open or a negative answer does. */
 export function canCreateCustom(mc: string, status: PickerStatus, busy: boolean): boolean {
@@ -40,10 +42,6 @@ export function packBaseName(path: string): string {
 /** The resolved share of a link or a share file; every field but `pack_url` may be null. */
 export type SharedPack = PackwizShare;
 
-export function isSharedPack(value: unknown): value is SharedPack {
-  return value !== null && typeof value === "object" && typeof (value as SharedPack).pack_url === "string";
-}
-
 /** The trimmed name, else the address's host (the raw address when it does not parse), else null. */
 export function sharedPackTitle(share: SharedPack): string | null {
   const name = share.name?.trim();
@@ -56,14 +54,22 @@ export function sharedPackTitle(share: SharedPack): string | null {
   }
 }
 
-const isMemory = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);
-
 /** "2048–4096 MB", "4096 MB", or null when neither bound is set, in the page's language. */
 export function memoryChip(share: SharedPack, locale = "en"): string | null {
-  const low = isMemory(share.min_memory_mb) ? share.min_memory_mb : null;
-  const high = isMemory(share.max_memory_mb) ? share.max_memory_mb : null;
+  const { min_memory_mb: low, max_memory_mb: high } = share;
   const shown = (megabytes: number) => formatNumber(megabytes, locale, { useGrouping: false });
   if (low !== null && high !== null) return withUnit(`${shown(low)}–${shown(high)}`, "megabytes", locale);
   const one = low ?? high;
   return one === null ? null : withUnit(shown(one), "megabytes", locale);
+}
+
+/** How wide the dialog is: a platform tab widens for its filter column and more for a pack's page. */
+export type DialogSize = "base" | "filters" | "detail";
+
+export function dialogSize(tab: AddInstanceTab, showTabs: boolean, detailOpen: boolean, filtersOpen: boolean): DialogSize {
+  return !isPlatformTab(tab) || !showTabs ? "base" : detailOpen ? "detail" : filtersOpen ? "filters" : "base";
+}
+
+export function dialogWidth(size: DialogSize): string | number {
+  return size === "detail" ? "min(1100px, 96vw)" : size === "filters" ? "min(1040px, 96vw)" : 640;
 }

@@ -3,12 +3,10 @@
 import type { FeaturedPack } from "../../api/types";
 import type { BrowseHit } from "../../components/browse";
 
-const ids = (value: unknown): string[] => (Array.isArray(value) ? value.filter((id): id is string => typeof id === "string") : []);
-
 export function featuredPackFor(hit: Pick<BrowseHit, "source" | "project_id">, featured: readonly FeaturedPack[]): FeaturedPack | null {
   const field = hit.source === "modrinth" ? "modrinth_ids" : "curseforge_ids";
-  return featured.find((pack) => ids(pack[field]).includes(hit.project_id)) ?? null;
+  return featured.find((pack) => pack[field].includes(hit.project_id)) ?? null;
 }
 
 /** The name a featured pack is shown by. */
-export const featuredName = (pack: FeaturedPack): string => (typeof pack.name === "string" ? pack.name : pack.id);
+export const featuredName = (pack: FeaturedPack): string => pack.name;

@@ -13,10 +13,8 @@ export type Importable = ImportableInstance;
 export const importKey = (entry: Importable) => `${entry.source}:${entry.key}`;
 
 /** The instance to select after an import: the last one created, or none. */
-export function lastCreated(answer: unknown): Instance | null {
-  if (!Array.isArray(answer) || answer.length === 0) return null;
-  const last = answer[answer.length - 1] as Instance | null;
-  return last && typeof last.id === "string" ? last : null;
+export function lastCreated(answer: readonly Instance[]): Instance | null {
+  return answer.at(-1) ?? null;
 }
 
 export interface ImportTabProps {
@@ -37,7 +35,7 @@ export function ImportTab({ busy, setBusy, onCreated, onError }: ImportTabProps)
     setScanning(true);
     api
       .scanImportable()
-      .then((answer) => setFound(Array.isArray(answer) ? answer : []))
+      .then((answer) => setFound(answer))
       .catch((failure) => {
         setFound([]);
         onError(failureText(failure));

@@ -3,7 +3,6 @@
 import { Download, Star } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import * as api from "../../api";
-import type { ProjectDetail } from "../../api/commands.generated";
 import type { FeaturedPack } from "../../api/types";
 import {
   BrowseDetail,
@@ -13,16 +12,13 @@ import {
   Spinner,
   useBrowseFilters,
   VersionList,
-  type BrowseHit,
-  type VersionSummary,
-  readVersionSummaries,
 } from "../../components/browse";
 import { MarkdownView } from "../../components/markdown_view";
 import { formatNumber, useLocale, useT } from "../../i18n";
-import { failureText } from "../../api/failure_text";
 import { featuredName, featuredPackFor } from "./featured_match";
 import type { PackPlatform } from "./pending_pack";
 import { sourceTabAccent } from "./source_tab_accent";
+import { usePackPage, type PackPage } from "./use_pack_page";
 
 export interface ModpackBrowserProps {
   source: PackPlatform;
@@ -39,25 +35,7 @@ export interface ModpackBrowserProps {
   onDetailOpenChange?: (open: boolean) => void;
 }
 
-interface PackPage {
-  hit: BrowseHit;
-  /** Absent until loaded, and after a failed lookup. */
-  versions: VersionSummary[] | null;
-  loadingVersions: boolean;
-  body: string | null;
-  url: string | null;
-  error: string | null;
-}
-
 const noFeatured: readonly FeaturedPack[] = [];
-
-function readDetail(answer: ProjectDetail | null): { body: string | null; url: string | null } {
-  return {
-    body: typeof answer?.body === "string" ? answer.body : null,
-    url: typeof answer?.url === "string" && answer.url !== "" ? answer.url : null,
-  };
-}
-
 
 export function ModpackBrowser({
   source,
@@ -74,56 +52,17 @@ export function ModpackBrowser({
 }: ModpackBrowserProps) {
   const t = useT();
   const [query, setQuery] = useState("");
-  const [page, setPage] = useState<PackPage | null>(null);
-  const [showVersions, setShowVersions] = useState(false);
-  const [pageSource, setPageSource] = useState(source);
-  // Each opened page is one ticket; answers for an earlier page are dropped.
-  const ticket = useRef(0);
   const filters = useBrowseFilters(() => api.modpackFilterOptions(source), `modpack:${source}`);
+  const { shown, detailOpen, showVersions, toggleVersions, openPage, closePage } = usePackPage(source, detailInstanceId);
   const accent = sourceTabAccent(source);
 
-  // The other platform's tab: the open page belongs to this one and closes.
-  if (pageSource !== source) {
-    setPageSource(source);
-    if (page !== null) {
-      ticket.current++;
-      setPage(null);
-      setShowVersions(false);
-    }
-  }
-
   const filtersOpen = filters.sidebarOpen;
-  const detailOpen = page !== null && pageSource === source;
   const report = useRef({ onFiltersOpenChange, onDetailOpenChange });
   report.current = { onFiltersOpenChange, onDetailOpenChange };
   useEffect(() => report.current.onFiltersOpenChange?.(filtersOpen), [filtersOpen]);
   useEffect(() => report.current.onDetailOpenChange?.(detailOpen), [detailOpen]);
 
   const fetchPage = (text: string, offset: number) => api.searchModpacks(source, text, offset, filters.filters);
-
-  const openPage = (hit: BrowseHit) => {
-    const own = ++ticket.current;
-    const current = () => own === ticket.current;
-    setShowVersions(false);
-    setPage({ hit, versions: null, loadingVersions: true, body: null, url: null, error: null });
-    const change = (next: Partial<PackPage>) => {
-      if (current()) setPage((shown) => (shown === null ? shown : { ...shown, ...next }));
-    };
-    api.modpackVersions(source, hit.project_id).then(
-      (answer) => change({ versions: readVersionSummaries(answer), loadingVersions: false }),
-      (failure) => change({ loadingVersions: false, error: failureText(failure) }),
-    );
-    if (detailInstanceId !== null)
-      api.contentDetail(detailInstanceId, hit.project_id, source).then((answer) => change(readDetail(answer)), () => undefined);
-  };
-
-  const closePage = () => {
-    ticket.current++;
-    setPage(null);
-    setShowVersions(false);
-  };
-
-  const shown = detailOpen ? page : null;
 
   return (
     <div className="modpack-browser">
@@ -154,7 +93,7 @@ export function ModpackBrowser({
           detailInstanceId={detailInstanceId}
           installing={installing}
           showVersions={showVersions}
-          onToggleVersions={() => setShowVersions((open) => !open)}
+          onToggleVersions={toggleVersions}
           featuredPack={onOpenFeatured ? featuredPackFor(shown.hit, featured) : null}
           featuredEnabled={featuredEnabled}
           onBack={closePage}

@@ -1,28 +1,18 @@
 // The packwiz tab: a pack by address or repository branch, or a packwiz archive from disk.
-import { useState, type CSSProperties } from "react";
+import { useState } from "react";
 import * as api from "../../api";
 import { buildSettings } from "../../build_settings";
-import { Field, inputClass, Select, Switch } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
 import type { PackBranch } from "../../api/commands.generated";
 import { isRepoAddress, preselectBranch } from "./add_instance_rules";
+import { PackwizAddress, UnsupBox } from "./packwiz_fields";
 import type { PendingPack } from "./pending_pack";
-
-/** The packwiz tab's accent 500, for the branch list that opens outside the dialog. */
-const branchAccent = { "--color-vizad-500": "#ec4899" } as CSSProperties;
 
 export interface PackwizTabProps {
   busy: boolean;
   onPending: (pack: PendingPack) => void;
   onError: (text: string) => void;
-}
-
-function branchList(answer: unknown): PackBranch[] {
-  if (!Array.isArray(answer)) return [];
-  return answer.filter(
-    (entry): entry is PackBranch => typeof entry?.name === "string" && typeof entry?.pack_url === "string",
-  );
 }
 
 export function PackwizTab({ busy, onPending, onError }: PackwizTabProps) {
@@ -48,8 +38,7 @@ export function PackwizTab({ busy, onPending, onError }: PackwizTabProps) {
     setSearching(true);
     api
       .listPackwizBranches(trimmed)
-      .then((answer) => {
-        const list = branchList(answer);
+      .then((list) => {
         if (list.length === 0) {
           onError(t("addInstance.noBranches"));
           return;
@@ -88,78 +77,23 @@ export function PackwizTab({ busy, onPending, onError }: PackwizTabProps) {
         <strong>{t("addInstance.pwRepo")}</strong>
         {t("addInstance.pwDesc3")}
       </p>
-      <Field label={t("addInstance.pwUrlLabel")}>
-        <div className="add-instance-row">
-          <input
-            className={`${inputClass} mono`}
-            value={address}
-            spellCheck={false}
-            aria-label={t("addInstance.pwUrlLabel")}
-            placeholder={`https://${buildSettings.gitHubWebHost}/owner/pack  ${t("addInstance.orSeparator")}  https://example.com/pack.toml`}
-            onChange={(event) => edit(event.target.value)}
-          />
-          {repo && branches === null && (
-            <button type="button" className="btn btn-secondary" disabled={searching || trimmed === ""} onClick={findBranches}>
-              {t("addInstance.findBranches")}
-            </button>
-          )}
-        </div>
-      </Field>
-      {branches !== null && (
-        <Field label={t("addInstance.branch")}>
-          <Select
-            value={branch}
-            onChange={setBranch}
-            ariaLabel={t("addInstance.branch")}
-            accentStyle={branchAccent}
-            options={branches.map((entry) => ({ value: entry.name, label: entry.name }))}
-          />
-        </Field>
-      )}
+      <PackwizAddress
+        address={address}
+        onAddress={edit}
+        repo={repo}
+        branches={branches}
+        searching={searching}
+        onFindBranches={findBranches}
+        branch={branch}
+        onBranch={setBranch}
+      />
       <div className="add-instance-or">
         <span>{t("addInstance.orSeparator")}</span>
       </div>
       <button type="button" className="btn btn-secondary" disabled={busy} onClick={importZip}>
         {t("addInstance.importPackwizZip")}
       </button>
-      <div className="add-instance-box">
-        <div className="toggle-row">
-          <div className="toggle-row-text">
-            <div className="toggle-row-label">{t("addInstance.unsupEnable")}</div>
-            <div className="toggle-row-description">
-              {t("addInstance.unsupDesc1")}
-              <code>unsup.toml</code>
-              {t("addInstance.unsupDesc2")}
-              <code>unsup</code>
-              {t("addInstance.unsupDesc3")}
-            </div>
-          </div>
-          <Switch checked={unsup} onChange={setUnsup} ariaLabel={t("addInstance.unsupEnable")} />
-        </div>
-        {unsup && (
-          <Field
-            label={
-              <>
-                {t("addInstance.pubKeyLabel")}
-                <code>unsup.sig</code>
-              </>
-            }
-          >
-            <input
-              className={`${inputClass} mono`}
-              value={publicKey}
-              spellCheck={false}
-              placeholder="ed25519 …  or  signify …"
-              onChange={(event) => setPublicKey(event.target.value)}
-            />
-          </Field>
-        )}
-        {unsup && (
-          <button type="button" className="btn btn-ghost btn-sm" onClick={() => void api.openExternal(buildSettings.unsupDocs).catch(() => undefined)}>
-            {t("addInstance.unsupWiki")}
-          </button>
-        )}
-      </div>
+      <UnsupBox unsup={unsup} onUnsup={setUnsup} publicKey={publicKey} onPublicKey={setPublicKey} />
       <button type="button" className="btn btn-ghost btn-sm" onClick={() => void api.openExternal(buildSettings.packwizDocs).catch(() => undefined)}>
         {t("addInstance.packwizWiki")}
       </button>

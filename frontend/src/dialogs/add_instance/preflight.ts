@@ -1,11 +1,13 @@
 // What a pending pack needs of the user before its install: the back end's answer read into
-// optional components, blocked files or flavor groups, and the files left to fetch by hand.
+// optional components, blocked files or flavor groups, and the files left to fetch by hand. The
+// pack's own files name these entries: an empty id or file name drops one, an empty name falls
+// back to it.
 import * as api from "../../api";
 import type { OptionalMod, PreflightFile } from "../../api/commands.generated";
 import { readFlavorGroups, type PickerGroup } from "../../components/flavor_picker";
 import type { PendingPack } from "./pending_pack";
 
-/** An optional mod as read: a missing description is empty, a missing or empty side null. */
+/** An optional mod as read: a null description is empty, an empty side null. */
 export type OptionalComponent = Pick<OptionalMod, "id" | "name" | "default"> & { description: string; side: string | null };
 
 /** A file the platform will not hand out, as read: the keys the manual download uses. */
@@ -16,40 +18,22 @@ export type PreflightAnswer =
   | { kind: "flavors"; groups: PickerGroup[] }
   | { kind: "optional"; components: OptionalComponent[]; blocked: BlockedFile[] };
 
-type Fields = Record<string, unknown>;
-
-const fields = (value: unknown): Fields | null =>
-  value !== null && typeof value === "object" && !Array.isArray(value) ? (value as Fields) : null;
-const text = (value: unknown): string => (typeof value === "string" ? value : "");
-const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
-
-export function readComponents(answer: unknown): OptionalComponent[] {
-  return list(answer).flatMap((value) => {
-    const entry = fields(value);
-    const id = text(entry?.id);
-    if (!entry || id === "") return [];
-    const side = text(entry.side);
-    return [{ id, name: text(entry.name) || id, description: text(entry.description), side: side || null, default: entry.default === true }];
-  });
+export function readComponents(answer: readonly OptionalMod[]): OptionalComponent[] {
+  return answer
+    .filter((entry) => entry.id !== "")
+    .map(({ id, name, description, side, default: isDefault }) => ({
+      id,
+      name: name || id,
+      description: description ?? "",
+      side: side || null,
+      default: isDefault,
+    }));
 }
 
-export function readBlocked(answer: unknown): BlockedFile[] {
-  return list(answer).flatMap((value) => {
-    const entry = fields(value);
-    const filename = text(entry?.filename);
-    if (!entry || filename === "") return [];
-    const sha1 = text(entry.sha1);
-    return [
-      {
-        id: text(entry.id),
-        name: text(entry.name) || filename,
-        filename,
-        url: text(entry.url),
-        sha1: sha1 || null,
-        required: entry.required === true,
-      },
-    ];
-  });
+export function readBlocked(answer: readonly PreflightFile[]): BlockedFile[] {
+  return answer
+    .filter((entry) => entry.filename !== "")
+    .map(({ id, name, filename, url, sha1, required }) => ({ id, name: name || filename, filename, url, sha1: sha1 || null, required }));
 }
 
 /** Asks the back end what the pack holds; the question depends on the kind of pack. */
@@ -58,12 +42,11 @@ export async function askPreflight(pack: PendingPack): Promise<PreflightAnswer> 
     if (pack.unsup) return { kind: "flavors", groups: readFlavorGroups(await api.inspectPackwizFlavors(pack.url)) };
     return { kind: "optional", components: readComponents(await api.inspectPackwiz(pack.url)), blocked: [] };
   }
-  const answer = fields(
+  const answer =
     pack.kind === "modpack"
       ? await api.preflightModpack(pack.source, pack.projectId, pack.versionId)
-      : await api.preflightModpackFile(pack.path, pack.source),
-  );
-  return { kind: "optional", components: readComponents(answer?.optional), blocked: readBlocked(answer?.blocked) };
+      : await api.preflightModpackFile(pack.path, pack.source);
+  return { kind: "optional", components: readComponents(answer.optional), blocked: readBlocked(answer.blocked) };
 }
 
 /** The blocked files the install cannot do without: the required ones and the chosen optional ones. */
@@ -77,9 +60,3 @@ export function matchPickedFile(needed: readonly BlockedFile[], path: string): B
   return needed.find((file) => file.filename.toLowerCase() === name) ?? null;
 }
 
-/** The pairs of a scan answer (file name, path); anything else in it is ignored. */
-export function readFoundPairs(answer: unknown): [string, string][] {
-  return list(answer).filter(
-    (pair): pair is [string, string] => Array.isArray(pair) && pair.length === 2 && typeof pair[0] === "string" && typeof pair[1] === "string",
-  );
-}

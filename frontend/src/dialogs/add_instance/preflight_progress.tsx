@@ -1,7 +1,7 @@
 // What shows while the preflight runs: the stage, and for the download its share of the bytes.
 import { Loader2 } from "lucide-react";
 import { useT } from "../../i18n";
-import type { PreflightStage } from "./use_pending_pack";
+import type { PreflightStage } from "./use_preflight_run";
 
 const stageKeys: Record<string, string> = {
   download: "preflight.downloading",

@@ -1,25 +1,8 @@
-// The pending pack's way through the preflight: the question to the back end, the step that its
-// answer calls for, the manual downloads, and the hand-over. Every new pack, leave and cancel
-// starts a new generation; answers for an older one are dropped.
-import { useEffect, useRef, useState } from "react";
-import * as api from "../../api";
-import type { PreflightProgress } from "../../api/commands.generated";
-import type { PickerGroup } from "../../components/flavor_picker";
-import { storedFolders } from "../../views/settings/settings_rules";
-import { askPreflight, neededByHand, type BlockedFile, type OptionalComponent } from "./preflight";
-import { finishPendingPack, type ManualFile, type PendingPack, type PendingPackTargets } from "./pending_pack";
-
-export type PackStep =
-  | { kind: "flavors"; groups: PickerGroup[] }
-  | { kind: "optional"; components: OptionalComponent[] }
-  | { kind: "blocked"; needed: BlockedFile[]; folders: string[]; chosen: string[] };
-
-/** The latest `pack://preflight` payload. */
-export interface PreflightStage {
-  stage: string;
-  current: number;
-  total: number;
-}
+// The pending pack as the dialog drives it: its run through the preflight, and the question
+// whether to cancel it that Escape, the backdrop and the close button ask.
+import { useState } from "react";
+import type { ManualFile, PendingPack } from "./pending_pack";
+import { usePreflightRun, type PackStep, type PendingPackOptions, type PreflightStage } from "./use_preflight_run";
 
 export interface PendingPackPipeline {
   pending: PendingPack | null;
@@ -47,141 +30,32 @@ export interface PendingPackPipeline {
   backdrop(): boolean;
 }
 
-export interface PendingPackOptions {
-  targets: PendingPackTargets;
-  /** The watched folders the root holds, read when the manual-downloads step opens. */
-  watchedFolders: () => unknown;
-}
-
-const number = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
-
-function readStage(payload: PreflightProgress | null): PreflightStage {
-  return { stage: typeof payload?.stage === "string" ? payload.stage : "", current: number(payload?.current), total: number(payload?.total) };
-}
-
-export function usePendingPack({ targets, watchedFolders }: PendingPackOptions): PendingPackPipeline {
-  const [pending, setPending] = useState<PendingPack | null>(null);
-  const [step, setStep] = useState<PackStep | null>(null);
-  const [stage, setStage] = useState<PreflightStage | null>(null);
-  const [busy, setBusy] = useState(false);
+export function usePendingPack(options: PendingPackOptions): PendingPackPipeline {
+  const run = usePreflightRun(options);
   const [confirmingCancel, setConfirmingCancel] = useState(false);
-  const generation = useRef(0);
-  // Read by answers that arrive after the render that asked.
-  const pendingNow = useRef<PendingPack | null>(null);
-  const blocked = useRef<BlockedFile[]>([]);
-  const latest = useRef({ targets, watchedFolders });
-  latest.current = { targets, watchedFolders };
-
-  useEffect(() => {
-    const off = api.onPreflightProgress((payload) => setStage(readStage(payload)));
-    return () => void off.then((stop) => stop());
-  }, []);
-
-  const clear = () => {
-    pendingNow.current = null;
-    blocked.current = [];
-    setPending(null);
-    setStep(null);
-    setStage(null);
-    setBusy(false);
-  };
-
-  const drop = () => {
-    generation.current++;
-    clear();
-  };
-
-  const handOver = (pack: PendingPack, chosen: string[], manual: ManualFile[]) => {
-    void finishPendingPack(pack, chosen, manual, latest.current.targets);
-    clear();
-  };
-
-  const finish = async (chosen: string[]) => {
-    const pack = pendingNow.current;
-    if (!pack) return;
-    const ticket = generation.current;
-    const current = () => ticket === generation.current;
-    if (pack.kind === "packwiz") {
-      setBusy(true);
-      const { targets: own } = latest.current;
-      await finishPendingPack(pack, chosen, [], {
-        ...own,
-        onCreated: (instance) => current() && own.onCreated(instance),
-        onError: (text) => current() && own.onError(text),
-      });
-      if (current()) clear();
-      return;
-    }
-    const needed = neededByHand(blocked.current, chosen);
-    if (needed.length === 0) {
-      handOver(pack, chosen, []);
-      return;
-    }
-    let folders = storedFolders(latest.current.watchedFolders());
-    if (folders.length === 0) {
-      const fallback = await api.defaultDownloadDir().catch(() => null);
-      if (!current()) return;
-      if (typeof fallback === "string" && fallback !== "") folders = [fallback];
-    }
-    setStep({ kind: "blocked", needed, folders, chosen });
-  };
-
-  const start = (pack: PendingPack) => {
-    const ticket = ++generation.current;
-    pendingNow.current = pack;
-    blocked.current = [];
-    setPending(pack);
-    setStep(null);
-    setStage(null);
-    setBusy(false);
-    askPreflight(pack).then(
-      (answer) => {
-        if (ticket !== generation.current) return;
-        setStage(null);
-        if (answer.kind === "flavors") {
-          if (answer.groups.length === 0) void finish([]);
-          else setStep({ kind: "flavors", groups: answer.groups });
-          return;
-        }
-        blocked.current = answer.blocked;
-        if (answer.components.length === 0) void finish([]);
-        else setStep({ kind: "optional", components: answer.components });
-      },
-      // A pack whose preflight fails still installs, without choices and without manual files.
-      () => {
-        if (ticket !== generation.current) return;
-        setStage(null);
-        void finish([]);
-      },
-    );
-  };
+  const { pending, step } = run;
 
   return {
     pending,
     step,
-    stage,
-    busy,
+    stage: run.stage,
+    busy: run.busy,
     confirmingCancel,
-    hasPending: () => pendingNow.current !== null,
-    start,
-    finish: (chosen) => void finish(chosen),
-    continueInstall(manual) {
-      const pack = pendingNow.current;
-      if (pack && step?.kind === "blocked") handOver(pack, step.chosen, manual);
-    },
-    leave: drop,
+    hasPending: run.hasPending,
+    start: run.start,
+    finish: run.finish,
+    continueInstall: run.continueInstall,
+    leave: run.leave,
     askCancel: () => setConfirmingCancel(true),
     keepGoing: () => setConfirmingCancel(false),
     cancel() {
-      generation.current++;
-      api.cancelOp("__preflight__").catch(() => undefined);
-      clear();
+      run.stop();
       setConfirmingCancel(false);
     },
     escape() {
       if (confirmingCancel) setConfirmingCancel(false);
       else if (pending !== null && step === null) setConfirmingCancel(true);
-      else if (step !== null) drop();
+      else if (step !== null) run.leave();
       else return false;
       return true;
     },

@@ -1,16 +1,18 @@
 // What opens over the export dialog: the switch that removes something, discarding unsaved edits,
 // deleting a saved setup, and the name a setup is saved under.
+import type { ExportConfig } from "../../api/commands.generated";
 import { useT } from "../../i18n";
 import { ConfirmLayer } from "./confirm_layer";
 import { NamePrompt } from "./name_prompt";
-import { modal, lossText, type ExportAction, type Layer } from "./pack_export_rules";
+import { modal, lossText } from "./pack_export_rules";
+import type { ExportAction, Layer } from "./pack_export_state";
 
 export interface ExportLayersProps {
   layer: Layer | null;
   packName: string;
   dispatch: (action: ExportAction) => void;
   onDiscard: () => void;
-  onDelete: (config: Record<string, unknown>) => void;
+  onDelete: (config: ExportConfig) => void;
   onSave: (name: string) => void;
 }
 
@@ -47,7 +49,7 @@ export function ExportLayers({ layer, packName, dispatch, onDiscard, onDelete, o
     return (
       <ConfirmLayer
         title={t(modal + "deleteConfigTitle")}
-        body={t(modal + "deleteConfigBody", { name: String(layer.config.name ?? "") })}
+        body={t(modal + "deleteConfigBody", { name: layer.config.name })}
         keepLabel={t(modal + "cancelKeep")}
         confirmLabel={t("instanceSettings.export.deleteConfig")}
         onKeep={keep}

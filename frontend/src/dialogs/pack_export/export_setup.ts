@@ -1,6 +1,6 @@
 // The export dialog's setup and the rules on it: defaults, format switches and what they remove,
 // saved configurations in and out, and the selection and header sent to the back end.
-import type { ExportMeta } from "../../api/commands.generated";
+import type { ExportConfig, ExportMeta } from "../../api/commands.generated";
 import type { SentConfig, SentSelection } from "../../api/export";
 import {
   collectDefaultSelected,
@@ -11,7 +11,7 @@ import {
   type OptionalMap,
 } from "../../components/pack_contents";
 import { packExportTexts } from "../../i18n/fixed_texts";
-import { formatInfo, isExportFormat, type ExportFormat } from "./export_formats";
+import { formatInfo, type ExportFormat } from "./export_formats";
 
 export type SignFormat = "signify" | "ed25519";
 
@@ -114,29 +114,23 @@ export function withUnsupOff(setup: ExportSetup): ExportSetup {
   return { ...setup, ...withoutFlavors, dirty: true };
 }
 
-const text = (value: unknown) => (typeof value === "string" ? value : "");
-const list = (value: unknown) => (Array.isArray(value) ? value.filter((entry): entry is string => typeof entry === "string") : []);
-const record = <T>(value: unknown): Record<string, T> =>
-  value !== null && typeof value === "object" && !Array.isArray(value) ? (value as Record<string, T>) : {};
-
-/** A saved configuration opened: every missing field takes its default. */
-export function setupFromConfig(config: Record<string, unknown>): ExportSetup {
-  const selection = record<unknown>(config.selection);
-  const groups = Array.isArray(selection.flavor_groups) ? (selection.flavor_groups as FlavorGroupSpec[]) : [];
+/** A saved configuration opened: an empty version takes the default, an unknown signing format signify. */
+export function setupFromConfig(config: ExportConfig): ExportSetup {
+  const { selection } = config;
   return {
-    config: { id: text(config.id), name: text(config.name) },
-    format: isExportFormat(config.format) ? config.format : "packwiz",
-    packName: text(config.pack_name),
-    author: text(config.author),
-    version: text(config.version) || defaultVersion,
-    mods: new Set(list(selection.mods)),
-    files: new Set(list(selection.files)),
-    optional: record(selection.optional),
-    unsup: config.unsup === true,
-    sign: config.sign === true,
+    config: { id: config.id, name: config.name },
+    format: config.format,
+    packName: config.pack_name,
+    author: config.author,
+    version: config.version || defaultVersion,
+    mods: new Set(selection.mods),
+    files: new Set(selection.files),
+    optional: selection.optional,
+    unsup: config.unsup,
+    sign: config.sign,
     signFormat: config.sign_format === "ed25519" ? "ed25519" : "signify",
-    groups,
-    assignments: record(selection.flavor_assignments),
+    groups: selection.flavor_groups,
+    assignments: selection.flavor_assignments,
     dirty: false,
   };
 }

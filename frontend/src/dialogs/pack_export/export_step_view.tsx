@@ -1,5 +1,6 @@
 // The export dialog's step on screen: the format, the pack's details, or its contents.
-import { ContentsStep, type PanelId } from "./contents_step";
+import type { PanelId } from "./contents_panels";
+import { ContentsStep } from "./contents_step";
 import { DetailsStep } from "./details_step";
 import { FormatStep } from "./format_step";
 import { curseforgeSelected } from "./pack_export_rules";

@@ -6,6 +6,7 @@ import type { ExportModEntry } from "../../components/pack_contents";
 
 export const iconWorkers = 4;
 
+// Loose on purpose: it reads the page's stored cache as well as `mod_info` answers.
 const iconOf = (info: { icon_url?: unknown } | null): string | null => {
   const url = info?.icon_url;
   return typeof url === "string" && url !== "" ? url : null;

@@ -1,23 +1,21 @@
 // The dialog's left column: "New export" and the saved configurations of the instance.
 import { Pencil, Plus, Trash2 } from "lucide-react";
 import { useId } from "react";
+import type { ExportConfig } from "../../api/commands.generated";
 import { useT } from "../../i18n";
-import { formatColors, formatLabels, isExportFormat } from "./export_formats";
+import { formatColors, formatLabels } from "./export_formats";
 
 export interface SavedConfigsProps {
-  configs: readonly Record<string, unknown>[];
+  configs: readonly ExportConfig[];
   openId: string | null;
   onNew: () => void;
-  onOpen: (config: Record<string, unknown>) => void;
+  onOpen: (config: ExportConfig) => void;
   onRename: () => void;
-  onDelete: (config: Record<string, unknown>) => void;
+  onDelete: (config: ExportConfig) => void;
 }
 
-const count = (value: unknown) => (Array.isArray(value) ? value.length : 0);
-
-export function fileCount(config: Record<string, unknown>): number {
-  const selection = (config.selection ?? {}) as { mods?: unknown; files?: unknown };
-  return count(selection.mods) + count(selection.files);
+export function fileCount({ selection }: ExportConfig): number {
+  return selection.mods.length + selection.files.length;
 }
 
 export function SavedConfigs({ configs, openId, onNew, onOpen, onRename, onDelete }: SavedConfigsProps) {
@@ -36,17 +34,16 @@ export function SavedConfigs({ configs, openId, onNew, onOpen, onRename, onDelet
         <p className="field-hint">{t("instanceSettings.export.noSavedConfigs")}</p>
       ) : (
         configs.map((config) => {
-          const id = String(config.id);
-          const format = isExportFormat(config.format) ? config.format : null;
+          const { id, format } = config;
           const open = id === openId;
           return (
             <div key={id} className={`pack-export-config${open ? " active" : ""}`} data-config={id}>
               <button type="button" className="pack-export-config-main" onClick={() => onOpen(config)}>
-                <span className="settings-dot" style={{ background: format ? formatColors[format] : undefined }} aria-hidden="true" />
+                <span className="settings-dot" style={{ background: formatColors[format] }} aria-hidden="true" />
                 <span className="pack-export-config-text">
-                  <span className="pack-export-config-name">{String(config.name ?? id)}</span>
+                  <span className="pack-export-config-name">{config.name}</span>
                   <span className="muted">
-                    {format ? formatLabels[format] : String(config.format ?? "")} ·{" "}
+                    {formatLabels[format]} ·{" "}
                     {t("instanceSettings.export.fileCount", { count: fileCount(config) })}
                   </span>
                 </span>

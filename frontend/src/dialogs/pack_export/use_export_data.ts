@@ -1,24 +1,17 @@
 // What the export dialog loads: the export tree with its mod icons, and the saved configurations.
 import { useCallback, useEffect, useRef, useState } from "react";
 import * as api from "../../api";
+import type { ExportConfig } from "../../api/commands.generated";
 import type { ExportTree } from "../../components/pack_contents";
 import { toast } from "../../components/toasts";
 import { failureText } from "../../api/failure_text";
 import { loadModIcons } from "./mod_icons";
 
-export function treeOf(answer: ExportTree | null): ExportTree {
-  return { mods: Array.isArray(answer?.mods) ? answer.mods : [], files: Array.isArray(answer?.files) ? answer.files : [] };
-}
-
-export function configsOf(answer: unknown): Record<string, unknown>[] {
-  return Array.isArray(answer) ? answer.filter((entry) => entry !== null && typeof entry === "object" && typeof entry.id === "string") : [];
-}
-
 export interface ExportData {
   tree: ExportTree | null;
   loadingTree: boolean;
   icons: ReadonlyMap<string, string>;
-  configs: Record<string, unknown>[];
+  configs: ExportConfig[];
   reloadTree: () => void;
   reloadConfigs: () => void;
 }
@@ -28,7 +21,7 @@ export function useExportData(instanceId: string, onFirstTree: (tree: ExportTree
   const [tree, setTree] = useState<ExportTree | null>(null);
   const [loadingTree, setLoadingTree] = useState(true);
   const [icons, setIcons] = useState<ReadonlyMap<string, string>>(new Map());
-  const [configs, setConfigs] = useState<Record<string, unknown>[]>([]);
+  const [configs, setConfigs] = useState<ExportConfig[]>([]);
   // Raised by every tree request and at closing: icon work of an older tree stops.
   const generation = useRef(0);
   const firstTree = useRef(onFirstTree);
@@ -38,7 +31,7 @@ export function useExportData(instanceId: string, onFirstTree: (tree: ExportTree
 
   const reloadConfigs = useCallback(() => {
     api.listExportConfigs(instanceId).then(
-      (answer) => open.current && setConfigs(configsOf(answer)),
+      (answer) => open.current && setConfigs(answer),
       () => open.current && setConfigs([]),
     );
   }, [instanceId]);
@@ -48,9 +41,8 @@ export function useExportData(instanceId: string, onFirstTree: (tree: ExportTree
     const current = () => generation.current === mine;
     setLoadingTree(true);
     api.exportTree(instanceId).then(
-      (answer) => {
+      (next) => {
         if (!current()) return;
-        const next = treeOf(answer);
         setTree(next);
         setLoadingTree(false);
         if (!hadTree.current) {

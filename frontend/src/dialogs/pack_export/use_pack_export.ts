@@ -2,12 +2,14 @@
 // asked for at the start, the public key that follows signing, and exporting, saving and deleting.
 import { useEffect, useReducer, useRef } from "react";
 import * as api from "../../api";
+import type { ExportConfig } from "../../api/commands.generated";
 import { failureText } from "../../api/failure_text";
 import type { ExportTree } from "../../components/pack_contents";
 import { dismissToast, progressToast, toast } from "../../components/toasts";
 import { useT, type TFunction } from "../../i18n";
 import { buildSelection, configPayload, exportMeta, signingActive, unsupActive } from "./export_setup";
-import { exportReducer, exportToastKey, initialExportState, modal, savedConfigOf, type ExportAction, type ExportDialogState } from "./pack_export_rules";
+import { exportToastKey, modal } from "./pack_export_rules";
+import { exportReducer, initialExportState, type ExportAction, type ExportDialogState } from "./pack_export_state";
 import { useExportData, type ExportData } from "./use_export_data";
 
 export interface PackExportInput {
@@ -44,7 +46,7 @@ export function usePackExport({ instanceId, mcVersion, loader, defaultName, init
     if (!signing) return;
     let live = true;
     api.unsupPublicKey(instanceId, setup.signFormat).then(
-      (key) => live && dispatch({ type: "publicKey", key: String(key) }),
+      (key) => live && dispatch({ type: "publicKey", key }),
       () => undefined,
     );
     return () => {
@@ -83,7 +85,7 @@ function exportCalls(
         setup.signFormat,
       );
       dismissToast(key);
-      toast(t("instanceSettings.export.exportedToast", { path: String(path) }), "success");
+      toast(t("instanceSettings.export.exportedToast", { path }), "success");
     } catch (failure) {
       dismissToast(key);
       toast(failureText(failure), "error");
@@ -96,7 +98,7 @@ function exportCalls(
     const hadConfig = setup.config !== null;
     try {
       const stored = await api.saveExportConfig(instanceId, configPayload(setup, name));
-      dispatch({ type: "saved", config: savedConfigOf(stored, name) });
+      dispatch({ type: "saved", config: { id: stored.id, name: stored.name } });
       data.reloadConfigs();
       toast(t(hadConfig ? modal + "updatedToast" : modal + "savedToast"), "success");
     } catch (failure) {
@@ -104,8 +106,7 @@ function exportCalls(
     }
   };
 
-  const remove = async (config: Record<string, unknown>) => {
-    const id = String(config.id);
+  const remove = async ({ id }: ExportConfig) => {
     try {
       await api.deleteExportConfig(instanceId, id);
       dispatch({ type: "removed", id });
@@ -124,7 +125,7 @@ function exportCalls(
   const regenerateKey = () =>
     api.regenerateUnsupKey(instanceId, setup.signFormat).then(
       (key) => {
-        dispatch({ type: "publicKey", key: String(key) });
+        dispatch({ type: "publicKey", key });
         toast(t(modal + "keyRegenerated"), "success");
       },
       (failure) => toast(failureText(failure), "error"),

@@ -1,7 +1,7 @@
 // What the progress box shows for the latest publish event: the stage's text and the bar.
 import { formatSize } from "../../components/pack_contents";
 import type { TFunction } from "../../i18n";
-import type { PublishProgress } from "./share_rules";
+import type { PublishProgress } from "../../api/commands.generated";
 
 const stageKeys: Readonly<Record<string, string>> = {
   writing: "share.stageWriting",

@@ -1,8 +1,8 @@
 // The running publish: its stage, a bar of the bytes moved, and its cancel button.
 import { Loader2 } from "lucide-react";
+import type { PublishProgress } from "../../api/commands.generated";
 import { useLocale, useT } from "../../i18n";
 import { progressBar, stageText } from "./publish_progress";
-import type { PublishProgress } from "./share_rules";
 
 export function PublishProgressBox({ progress, onCancel }: { progress: PublishProgress | null; onCancel: () => void }) {
   const t = useT();

@@ -4,8 +4,7 @@ import * as api from "../../api";
 import { failureText } from "../../api/failure_text";
 import { dismissToast, progressToast, toast } from "../../components/toasts";
 import { holdShare, type ShareContext } from "./share_context";
-import { startableText, syncEnding } from "./share_dialog_state";
-import { shareOf } from "./share_rules";
+import { startableText, syncEnding } from "./share_dialog_rules";
 import type { ShareReads } from "./share_reads";
 
 const syncToastKey = (instanceId: string) => `sync:${instanceId}`;
@@ -54,7 +53,7 @@ export function linkCalls(context: ShareContext) {
       unlisten = null;
     };
     const registered = await api.onModpackDone((payload) => {
-      if (over || payload?.instance_id !== instanceId) return;
+      if (over || payload.instance_id !== instanceId) return;
       stop();
       dismissToast(key);
       dispatch({ type: "syncEnded" });
@@ -81,7 +80,7 @@ export function linkCalls(context: ShareContext) {
     if (address === null) return;
     dispatch({ type: "relinking", on: true });
     try {
-      const linked = shareOf(await api.relinkShare(instanceId, address));
+      const linked = await api.relinkShare(instanceId, address);
       holdShare(context, linked);
       dispatch({ type: "relinked" });
       refs.changed.current();

@@ -5,7 +5,7 @@ import { TriStateBox } from "../../components/pack_contents";
 import { Field, inputClass } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { HostIcon, HostSwitch, type GitHostId } from "./host_switch";
-import { gitHost } from "./share_rules";
+import { gitHost } from "./share_dialog_rules";
 
 export interface ShareConnectViewProps {
   host: GitHostId;

@@ -1,17 +1,17 @@
 // What the share dialog's calls and effects share: the state of this render, its dispatch, and the
 // refs read after an await, where the state of the render that started the call is stale.
 import { useRef, type RefObject } from "react";
+import type { PackShare } from "../../api/commands.generated";
 import type { Instance } from "../../api/types";
 import type { TFunction } from "../../i18n";
 import type { ShareAction, ShareState, ShareTab } from "./share_dialog_state";
-import type { ShareEntry } from "./share_rules";
 import type { ShareSelection } from "./share_selection";
 
-export type ShareInstance = Pick<Instance, "id" | "name"> & { share?: unknown };
+export type ShareInstance = Pick<Instance, "id" | "name" | "share">;
 
 export interface ShareRefs {
   changed: RefObject<() => void>;
-  share: RefObject<ShareEntry | null>;
+  share: RefObject<PackShare | null>;
   /** The content editor's latest selection. */
   selection: RefObject<ShareSelection | null>;
   /** The configuration written by this dialog, until the share names one. */
@@ -30,7 +30,7 @@ export interface ShareContext {
   refs: ShareRefs;
 }
 
-export function useShareRefs(onChanged: () => void, share: ShareEntry | null, tab: ShareTab): ShareRefs {
+export function useShareRefs(onChanged: () => void, share: PackShare | null, tab: ShareTab): ShareRefs {
   const changed = useRef(onChanged);
   changed.current = onChanged;
   const shareRef = useRef(share);
@@ -49,7 +49,7 @@ export function useShareRefs(onChanged: () => void, share: ShareEntry | null, ta
 }
 
 /** Holds a share in the state and at once in its ref, for the calls still running. */
-export function holdShare({ refs, dispatch }: ShareContext, share: ShareEntry | null) {
+export function holdShare({ refs, dispatch }: ShareContext, share: PackShare | null) {
   refs.share.current = share;
   dispatch({ type: "shareHeld", share });
 }

@@ -5,14 +5,13 @@ import { useId } from "react";
 import { FrameDialog } from "../../components/frame_dialog";
 import { SegmentedControl, useDelayedClose } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { ConfirmLayer } from "../pack_export/confirm_layer";
-import { RelinkDialog } from "./relink_dialog";
 import { ShareConnectView } from "./share_connect_view";
 import { ShareContentEditor } from "./share_content_editor";
 import { ShareDetailsTab } from "./share_details_tab";
+import { isLive } from "./share_dialog_rules";
 import { ShareDiffTab } from "./share_diff_tab";
+import { ShareLayers } from "./share_layers";
 import { ShareLeftColumn } from "./share_left_column";
-import { isLive } from "./share_rules";
 import { useShareDialog, type ShareDialogModel, type ShareInstance } from "./use_share_dialog";
 import "./share.css";
 
@@ -84,24 +83,17 @@ function RightColumn({ model, instanceId }: { model: ShareDialogModel; instanceI
   );
 }
 
-export function ShareDialog({ instance, onChanged, onClose }: ShareDialogProps) {
-  const t = useT();
-  const titleId = useId();
-  const { closing, close } = useDelayedClose(onClose);
-  const model = useShareDialog(instance, onChanged);
-  const requestClose = () => {
-    if (!model.publishing && !model.syncing) close();
-  };
-
-  let body;
+/** The token check's spinner, the connect form, or the two columns of a connected host. */
+function ShareBody({ model, instance }: { model: ShareDialogModel; instance: ShareInstance }) {
   if (model.token === "unknown") {
-    body = (
+    return (
       <div className="share-loading share-loading-full">
         <Loader2 size={22} className="spin" aria-hidden="true" />
       </div>
     );
-  } else if (model.token === "no") {
-    body = (
+  }
+  if (model.token === "no") {
+    return (
       <ShareConnectView
         host={model.host}
         canChooseHost={model.share === null}
@@ -114,33 +106,42 @@ export function ShareDialog({ instance, onChanged, onClose }: ShareDialogProps) 
         onConnect={model.connect}
       />
     );
-  } else {
-    body = (
-      <div className="share-main">
-        <ShareLeftColumn
-          instanceName={instance.name}
-          share={model.share}
-          host={model.host}
-          link={model.link}
-          pending={model.pending}
-          publishing={model.publishing}
-          syncing={model.syncing}
-          progress={model.progress}
-          advancedOpen={model.advancedOpen}
-          onHost={model.setHost}
-          onAdvanced={model.setAdvancedOpen}
-          onPublish={() => model.publish(false)}
-          onCancelPublish={model.cancelPublish}
-          onSync={() => model.setOverlay("sync")}
-          onSaveFile={model.saveFile}
-          onRelink={() => model.setOverlay("relink")}
-          onChangeToken={model.changeToken}
-          onDisconnect={() => model.setOverlay("disconnect")}
-        />
-        <RightColumn model={model} instanceId={instance.id} />
-      </div>
-    );
   }
+  return (
+    <div className="share-main">
+      <ShareLeftColumn
+        instanceName={instance.name}
+        share={model.share}
+        host={model.host}
+        link={model.link}
+        pending={model.pending}
+        publishing={model.publishing}
+        syncing={model.syncing}
+        progress={model.progress}
+        advancedOpen={model.advancedOpen}
+        onHost={model.setHost}
+        onAdvanced={model.setAdvancedOpen}
+        onPublish={() => model.publish(false)}
+        onCancelPublish={model.cancelPublish}
+        onSync={() => model.setOverlay("sync")}
+        onSaveFile={model.saveFile}
+        onRelink={() => model.setOverlay("relink")}
+        onChangeToken={model.changeToken}
+        onDisconnect={() => model.setOverlay("disconnect")}
+      />
+      <RightColumn model={model} instanceId={instance.id} />
+    </div>
+  );
+}
+
+export function ShareDialog({ instance, onChanged, onClose }: ShareDialogProps) {
+  const t = useT();
+  const titleId = useId();
+  const { closing, close } = useDelayedClose(onClose);
+  const model = useShareDialog(instance, onChanged);
+  const requestClose = () => {
+    if (!model.publishing && !model.syncing) close();
+  };
 
   return (
     <FrameDialog closing={closing} labelledBy={titleId} width={1000} onDismiss={requestClose}>
@@ -159,48 +160,9 @@ export function ShareDialog({ instance, onChanged, onClose }: ShareDialogProps) 
             <X size={16} aria-hidden="true" />
           </button>
         </div>
-        {body}
+        <ShareBody model={model} instance={instance} />
       </div>
-      {model.embedded !== null && (
-        <ConfirmLayer
-          title={t("share.embeddedTitle")}
-          body={t("share.embeddedBody")}
-          items={model.embedded}
-          keepLabel={t("share.cancel")}
-          confirmLabel={t("share.publishAnyway")}
-          onKeep={model.dismissEmbedded}
-          onConfirm={() => model.publish(true)}
-        />
-      )}
-      {model.overlay === "sync" && (
-        <ConfirmLayer
-          title={t("share.syncTitle")}
-          body={t("share.syncBody")}
-          keepLabel={t("share.cancel")}
-          confirmLabel={t("share.syncFromShared")}
-          onKeep={() => model.setOverlay(null)}
-          onConfirm={model.sync}
-        />
-      )}
-      {model.overlay === "disconnect" && (
-        <ConfirmLayer
-          title={t("share.disconnectTitle")}
-          body={t("share.disconnectBody")}
-          keepLabel={t("share.cancel")}
-          confirmLabel={t("share.disconnect")}
-          onKeep={() => model.setOverlay(null)}
-          onConfirm={model.disconnect}
-        />
-      )}
-      {model.overlay === "relink" && (
-        <RelinkDialog
-          address={model.relinkAddress}
-          linking={model.relinking}
-          onAddress={model.setRelinkAddress}
-          onCancel={() => model.setOverlay(null)}
-          onLink={model.relink}
-        />
-      )}
+      <ShareLayers model={model} />
     </FrameDialog>
   );
 }

@@ -1,10 +1,8 @@
-// The share dialog's state and the decisions on it: the token, the share with its link and
-// settings, the tabs with their facts and difference, publishing, syncing and the overlays. A
-// reducer and plain functions, so that a table can walk them.
-import { isExpiredKeyText } from "./expired_key";
+// The share dialog's state and its one reducer: the token, the share with its link and settings,
+// the tabs with their facts and difference, publishing, syncing and the overlays.
+import type { PackShare, PublishProgress, ShareDiffEntry, ShareRepoInfo } from "../../api/commands.generated";
 import type { GitHostId } from "./host_switch";
 import { emptyParams, type SharePackParams } from "./share_params";
-import { gitHost, isLive, type DiffEntry, type ShareEntry, type PublishProgress, type RepoFacts } from "./share_rules";
 import type { ShareSelection } from "./share_selection";
 
 export type TokenState = "unknown" | "yes" | "no";
@@ -12,11 +10,17 @@ export type ShareTab = "content" | "details" | "diff";
 export type ShareOverlay = "sync" | "disconnect" | "relink" | null;
 
 export const shareTabs: readonly ShareTab[] = ["content", "details", "diff"];
-/** Quiet time after a content edit before the unpublished-changes flag is asked again. */
-export const pendingCheckDelay = 500;
+
+/** The repository facts the details tab shows. */
+export type RepoFacts = Pick<ShareRepoInfo, "size_kb" | "file_count" | "private" | "pushed_at" | "stargazers" | "forks">;
+
+export type DiffStatus = "added" | "modified" | "removed";
+
+/** A changed file, of the three known kinds only. */
+export type DiffEntry = Omit<ShareDiffEntry, "status"> & { status: DiffStatus };
 
 export interface ShareState {
-  share: ShareEntry | null;
+  share: PackShare | null;
   host: GitHostId;
   token: TokenState;
   tokenInput: string;
@@ -52,10 +56,10 @@ export interface ShareState {
 }
 
 /** The dialog's start: the share held and the difference kept from the last time. */
-export function initialShareState(share: ShareEntry | null, cachedDiff: DiffEntry[] | null): ShareState {
+export function initialShareState(share: PackShare | null, cachedDiff: DiffEntry[] | null): ShareState {
   return {
     share,
-    host: gitHost(share?.provider).id,
+    host: share?.provider ?? "github",
     token: "unknown",
     tokenInput: "",
     remember: true,
@@ -98,7 +102,7 @@ export type ShareAction =
   | { type: "keyExpired" }
   | { type: "initialRead"; initial: ShareSelection | null }
   | { type: "configsLooked" }
-  | { type: "shareHeld"; share: ShareEntry | null }
+  | { type: "shareHeld"; share: PackShare | null }
   | { type: "linkRead"; link: string }
   | { type: "pendingRead"; pending: boolean }
   | { type: "paramsLoaded"; params: SharePackParams }
@@ -188,40 +192,4 @@ export function shareReducer(state: ShareState, action: ShareAction): ShareState
     case "paramsSaved":
       return { ...state, savedParams: action.params, diff: null };
   }
-}
-
-/** Only a live share has its details and difference; any other shows the content. */
-export const shownTab = (share: ShareEntry | null, tab: ShareTab): ShareTab => (isLive(share) ? tab : "content");
-
-/** What choosing a tab asks for: the facts once, the difference every time, never twice at once. */
-export function tabLoads(next: ShareTab, state: Pick<ShareState, "facts" | "loadingFacts" | "loadingDiff">) {
-  return {
-    facts: next === "details" && state.facts === null && !state.loadingFacts,
-    diff: next === "diff" && !state.loadingDiff,
-  };
-}
-
-/** What a published live share asks again: the open tab's facts or difference. */
-export function reloadAfterPublish(live: boolean, tab: ShareTab): "facts" | "diff" | null {
-  if (!live) return null;
-  if (tab === "details") return "facts";
-  return tab === "diff" ? "diff" : null;
-}
-
-/** How a failed publish is told: an expired key asks for a new one, a cancel asked for says so. */
-export function publishFailure(text: string, cancelRequested: boolean): "expired" | "cancelled" | "failed" {
-  if (isExpiredKeyText(text)) return "expired";
-  return cancelRequested && text.toLowerCase().includes("cancel") ? "cancelled" : "failed";
-}
-
-/** How an ended sync is told: its error, success, or nothing after a cancel. */
-export function syncEnding(payload: { error?: unknown; cancelled?: unknown }): { error: string } | "synced" | null {
-  if (typeof payload.error === "string" && payload.error !== "") return { error: payload.error };
-  return payload.cancelled !== true ? "synced" : null;
-}
-
-/** The typed text, or null when an action on it must not start. */
-export function startableText(value: string, running: boolean): string | null {
-  const text = value.trim();
-  return running || text === "" ? null : text;
 }

@@ -2,7 +2,8 @@
 import { CheckCircle2, Loader2, RefreshCw } from "lucide-react";
 import { useT } from "../../i18n";
 import { shareTexts } from "../../i18n/fixed_texts";
-import { diffCounts, orderedDiff, type DiffEntry, type DiffStatus } from "./share_rules";
+import { diffCounts, orderedDiff } from "./share_dialog_rules";
+import type { DiffEntry, DiffStatus } from "./share_dialog_state";
 
 export interface ShareDiffTabProps {
   diff: DiffEntry[] | null;

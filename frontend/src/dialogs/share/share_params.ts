@@ -16,24 +16,6 @@ export const emptyParams: SharePackParams = {
   news: null,
 };
 
-const textOrNull = (value: unknown) => (typeof value === "string" ? value : null);
-const numberOrNull = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : null);
-
-export function paramsOf(answer: SharePackParams | null): SharePackParams {
-  if (answer === null || typeof answer !== "object") return emptyParams;
-  const news = answer.news;
-  return {
-    author: textOrNull(answer.author),
-    description: textOrNull(answer.description),
-    min_memory_mb: numberOrNull(answer.min_memory_mb),
-    max_memory_mb: numberOrNull(answer.max_memory_mb),
-    jvm_args: Array.isArray(answer.jvm_args) ? answer.jvm_args.filter((entry): entry is string => typeof entry === "string") : [],
-    news_url: textOrNull(answer.news_url),
-    playercount_url: textOrNull(answer.playercount_url),
-    news: news && typeof news === "object" ? { title: String(news.title ?? ""), body: String(news.body ?? "") } : null,
-  };
-}
-
 export type TextParam = "author" | "description" | "news_url" | "playercount_url";
 
 /** A text field's value as typed; empty is null. */

@@ -5,8 +5,7 @@ import { writeShareDiffCache } from "../../api/local_caches";
 import { failureText } from "../../api/failure_text";
 import { toast } from "../../components/toasts";
 import { holdShare, stopPendingTimer, type ShareContext } from "./share_context";
-import { publishFailure, reloadAfterPublish } from "./share_dialog_state";
-import { gitHost, isLive, publishAnswerOf } from "./share_rules";
+import { gitHost, isLive, publishFailure, reloadAfterPublish } from "./share_dialog_rules";
 import type { ShareReads } from "./share_reads";
 
 export function publishCalls(context: ShareContext, reads: ShareReads) {
@@ -20,7 +19,7 @@ export function publishCalls(context: ShareContext, reads: ShareReads) {
     const provider = gitHost(refs.share.current?.provider ?? state.host);
     try {
       const configId = await reads.saveConfig();
-      const answer = publishAnswerOf(await api.publishPack(instanceId, configId, confirmed, provider.id));
+      const answer = await api.publishPack(instanceId, configId, confirmed, provider.id);
       if (answer.needs_confirm) {
         dispatch({ type: "publishNeedsConfirm", embedded: answer.embedded });
         return;

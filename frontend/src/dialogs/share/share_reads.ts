@@ -5,14 +5,14 @@ import { readShareDiffCache, writeShareDiffCache } from "../../api/local_caches"
 import { failureText } from "../../api/failure_text";
 import { toast } from "../../components/toasts";
 import { stopPendingTimer, type ShareContext } from "./share_context";
-import { pendingCheckDelay, tabLoads, type ShareTab } from "./share_dialog_state";
-import { diffOf, factsOf, isLive, type DiffEntry } from "./share_rules";
+import { diffOf, isLive, pendingCheckDelay, storedDiffOf, tabLoads } from "./share_dialog_rules";
+import type { DiffEntry, ShareTab } from "./share_dialog_state";
 import { shareConfigPayload } from "./share_selection";
 
 /** The difference kept from the dialog's last time on this instance. */
 export function cachedDiff(instanceId: string): DiffEntry[] | null {
   const stored = readShareDiffCache(instanceId);
-  return stored === null ? null : diffOf(stored);
+  return stored === null ? null : storedDiffOf(stored);
 }
 
 export function shareReads(context: ShareContext) {
@@ -21,12 +21,12 @@ export function shareReads(context: ShareContext) {
 
   const askLink = () =>
     api.shareLink(instanceId).then(
-      (answer) => dispatch({ type: "linkRead", link: typeof answer === "string" ? answer : "" }),
+      (link) => dispatch({ type: "linkRead", link }),
       () => undefined,
     );
   const askPending = () =>
     api.sharePendingChanges(instanceId).then(
-      (answer) => dispatch({ type: "pendingRead", pending: answer === true }),
+      (pending) => dispatch({ type: "pendingRead", pending }),
       () => dispatch({ type: "pendingRead", pending: false }),
     );
 
@@ -37,15 +37,14 @@ export function shareReads(context: ShareContext) {
     if (chosen === null) return held;
     const id = held || refs.writtenConfigId.current;
     const stored = await api.saveExportConfig(instanceId, shareConfigPayload(instance.name, id, chosen));
-    const storedId = typeof stored?.id === "string" ? stored.id : id;
-    refs.writtenConfigId.current = storedId;
-    return storedId;
+    refs.writtenConfigId.current = stored.id;
+    return stored.id;
   };
 
   const loadFacts = () => {
     dispatch({ type: "factsLoading" });
     api.shareRepoInfo(instanceId).then(
-      (answer) => dispatch({ type: "factsRead", facts: factsOf(answer) }),
+      (facts) => dispatch({ type: "factsRead", facts }),
       () => dispatch({ type: "factsRead", facts: null }),
     );
   };

@@ -1,6 +1,6 @@
 // What the shared pack contains: the selection read from the share's saved configuration, the
 // editor's state with the mods it has already seen, and the configuration written before publishing.
-import type { ExportConfig, ExportSelection } from "../../api/commands.generated";
+import type { ExportConfig, ExportSelection, PackShare } from "../../api/commands.generated";
 import { collectDefaultSelected, type ExportTree } from "../../components/pack_contents";
 import {
   buildSelection,
@@ -12,27 +12,21 @@ import {
   type ExportSetup,
 } from "../pack_export/export_setup";
 import { shareTexts } from "../../i18n/fixed_texts";
-import type { ShareEntry } from "./share_rules";
 
 /** The share's selection with the mods the editor has seen, and its configuration's unsup keys. */
 export type ShareSelection = ExportSelection & Pick<ExportConfig, "unsup" | "sign" | "sign_format">;
 
-type ConfigRecord = Record<string, unknown>;
-
-const strings = (value: unknown) => (Array.isArray(value) ? value.filter((entry): entry is string => typeof entry === "string") : []);
-
 /** The share's configuration (by its id, else the first packwiz one) as the editor's start. */
-export function initialSelectionOf(configs: readonly ConfigRecord[], share: ShareEntry | null): ShareSelection | null {
+export function initialSelectionOf(configs: readonly ExportConfig[], share: PackShare | null): ShareSelection | null {
   const found =
     (share && share.config_id !== "" ? configs.find((config) => config.id === share.config_id) : undefined) ??
     configs.find((config) => config.format === "packwiz");
   if (!found) return null;
   const setup = setupFromConfig(found);
-  const selection = (found.selection ?? {}) as ConfigRecord;
   return {
     mods: [...setup.mods],
     files: [...setup.files],
-    known_mods: strings(selection.known_mods),
+    known_mods: found.selection.known_mods,
     optional: setup.optional,
     flavor_groups: [...setup.groups],
     flavor_assignments: setup.assignments as Record<string, string[]>,

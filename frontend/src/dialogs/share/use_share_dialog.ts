@@ -4,14 +4,15 @@ import { useMemo, useReducer } from "react";
 import { useT } from "../../i18n";
 import { fileCalls, linkCalls, tokenCalls } from "./share_calls";
 import { useShareRefs, type ShareContext, type ShareInstance } from "./share_context";
-import { initialShareState, shareReducer, shownTab, type ShareAction, type ShareInput, type ShareState } from "./share_dialog_state";
+import { shownTab } from "./share_dialog_rules";
+import { initialShareState, shareReducer, type ShareAction, type ShareInput, type ShareState } from "./share_dialog_state";
 import { publishCalls } from "./share_publish";
 import { cachedDiff, shareReads } from "./share_reads";
-import { shareOf } from "./share_rules";
 import type { ShareSelection } from "./share_selection";
 import { useShareLoads } from "./use_share_loads";
 
-export { pendingCheckDelay, shareTabs, type ShareOverlay, type ShareTab, type TokenState } from "./share_dialog_state";
+export { pendingCheckDelay } from "./share_dialog_rules";
+export { shareTabs, type ShareOverlay, type ShareTab, type TokenState } from "./share_dialog_state";
 export type { ShareInstance } from "./share_context";
 
 /** The setters of what the user types or toggles; as stable as the dispatch they go through. */
@@ -35,7 +36,7 @@ function inputSetters(dispatch: (action: ShareAction) => void) {
 export function useShareDialog(instance: ShareInstance, onChanged: () => void) {
   const t = useT();
   const [state, dispatch] = useReducer(shareReducer, instance, (given) =>
-    initialShareState(shareOf(given.share), cachedDiff(given.id)),
+    initialShareState(given.share, cachedDiff(given.id)),
   );
   const refs = useShareRefs(onChanged, state.share, state.tab);
   const context: ShareContext = { instance, t, state, dispatch, refs };

@@ -3,10 +3,7 @@
 // progress while a publish runs.
 import { useEffect } from "react";
 import * as api from "../../api";
-import { configsOf } from "../pack_export/use_export_data";
 import { stopPendingTimer, type ShareContext } from "./share_context";
-import { paramsOf } from "./share_params";
-import { progressOf } from "./share_rules";
 import { initialSelectionOf } from "./share_selection";
 
 export function useShareLoads({ instance, state, dispatch, refs }: ShareContext) {
@@ -18,7 +15,7 @@ export function useShareLoads({ instance, state, dispatch, refs }: ShareContext)
     let live = true;
     dispatch({ type: "tokenAsked" });
     api.forgeTokenPresent(host).then(
-      (present) => live && dispatch({ type: "tokenRead", present: present === true }),
+      (present) => live && dispatch({ type: "tokenRead", present }),
       () => live && dispatch({ type: "tokenRead", present: false }),
     );
     return () => {
@@ -31,7 +28,7 @@ export function useShareLoads({ instance, state, dispatch, refs }: ShareContext)
     let live = true;
     api
       .listExportConfigs(instanceId)
-      .then((answer) => live && dispatch({ type: "initialRead", initial: initialSelectionOf(configsOf(answer), refs.share.current) }))
+      .then((answer) => live && dispatch({ type: "initialRead", initial: initialSelectionOf(answer, refs.share.current) }))
       .catch(() => undefined)
       .finally(() => live && dispatch({ type: "configsLooked" }));
     return () => {
@@ -44,15 +41,15 @@ export function useShareLoads({ instance, state, dispatch, refs }: ShareContext)
     if (share === null) return;
     let live = true;
     api.shareLink(instanceId).then(
-      (answer) => live && dispatch({ type: "linkRead", link: typeof answer === "string" ? answer : "" }),
+      (link) => live && dispatch({ type: "linkRead", link }),
       () => undefined,
     );
     api.sharePendingChanges(instanceId).then(
-      (answer) => live && dispatch({ type: "pendingRead", pending: answer === true }),
+      (pending) => live && dispatch({ type: "pendingRead", pending }),
       () => live && dispatch({ type: "pendingRead", pending: false }),
     );
     api.shareParams(instanceId).then(
-      (answer) => live && dispatch({ type: "paramsLoaded", params: paramsOf(answer) }),
+      (params) => live && dispatch({ type: "paramsLoaded", params }),
       () => undefined,
     );
     return () => {
@@ -65,7 +62,7 @@ export function useShareLoads({ instance, state, dispatch, refs }: ShareContext)
     let gone = false;
     void api
       .onPublishProgress((payload) => {
-        if (refs.publishing.current) dispatch({ type: "progress", progress: progressOf(payload) });
+        if (refs.publishing.current) dispatch({ type: "progress", progress: payload });
       })
       .then((unlisten) => {
         if (gone) unlisten();

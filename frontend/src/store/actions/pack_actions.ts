@@ -7,9 +7,9 @@ import { selectedInstance } from "../derived";
 import type { ActionContext } from "./action_context";
 import type { RootActions } from "./root_actions";
 
-export type ModpackActions = Pick<RootActions, "requestPlay" | "confirmFlavors" | "retryMissing" | "toggleLock">;
+export type PackActions = Pick<RootActions, "requestPlay" | "confirmFlavors" | "retryMissing" | "toggleLock">;
 
-export function createModpackActions({ store, patch, state, toBanner, replaceInstance, actions }: ActionContext): ModpackActions {
+export function createPackActions({ store, patch, state, toBanner, replaceInstance, actions }: ActionContext): PackActions {
   function storeFlavorsAndLaunch(id: string, flavors: string[], quickPlay: QuickPlay | null) {
     api
       .setPackwizFlavors(id, flavors)

@@ -18,7 +18,7 @@ export function renderContentView({ state, actions, embedded }: ViewHandOff) {
       loader={text(instance.loader) || "vanilla"}
       locked={locked(state)}
       shared={instance.share != null}
-      sharedInstall={instance.shared_origin != null || instance.shared_by != null}
+      sharedInstall={instance.shared_origin || Boolean(instance.shared_by)}
       embedded={embedded}
       onContentChanged={actions.contentChanged}
       onToggleLock={() => actions.toggleLock(instance.id)}

@@ -37,9 +37,8 @@ export function useContentList(instanceId: string, locked: boolean): ContentList
     setRows(cachedList(instanceId));
     setLoading(true);
     listMods(instanceId)
-      .then(async (answer) => {
+      .then(async (raw) => {
         if (stale()) return;
-        const raw = Array.isArray(answer) ? answer : [];
         const merged = withCachedInfo(raw);
         storeList(instanceId, merged);
         setRows(merged);

@@ -1,6 +1,6 @@
-// The global files screen's rules: reading the back end's records, the selected set of shared
-// paths with its covered and partial folders, and the ids of new profiles.
-import type { FileTreeNode, GlobalFileProfile } from "../../api/commands.generated";
+// The global files screen's rules: the back end's records, the selected set of shared paths with
+// its covered and partial folders, and the ids of new profiles.
+import type { FileTreeNode, GlobalFileProfile, GlobalFilesSyncResult } from "../../api/commands.generated";
 import type { TFunction } from "../../i18n";
 
 /** A profile as read, its paths relative, inside the game folder. */
@@ -12,43 +12,9 @@ export type GlobalFilesNode = Pick<FileTreeNode, "rel_path" | "name" | "is_dir">
 
 export const defaultProfileId = "default";
 
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null;
-
-/** The profiles of `global_files_config`; entries without an id are skipped. */
-export function readProfiles(answer: unknown): GlobalFileProfile[] {
-  const list = isRecord(answer) ? answer.profiles : null;
-  if (!Array.isArray(list)) return [];
-  return list.flatMap((entry) =>
-    isRecord(entry) && typeof entry.id === "string"
-      ? [
-          {
-            id: entry.id,
-            name: typeof entry.name === "string" ? entry.name : entry.id,
-            paths: Array.isArray(entry.paths) ? entry.paths.filter((path: unknown): path is string => typeof path === "string") : [],
-          },
-        ]
-      : [],
-  );
-}
-
-/** The tree of `global_files_tree`; anything malformed is dropped. */
-export function readTree(answer: unknown): GlobalFilesNode[] {
-  if (!Array.isArray(answer)) return [];
-  return answer.flatMap((node) =>
-    isRecord(node) && typeof node.rel_path === "string"
-      ? [{ rel_path: node.rel_path, name: typeof node.name === "string" ? node.name : node.rel_path, is_dir: node.is_dir === true, children: readTree(node.children) }]
-      : [],
-  );
-}
-
-/** The number of local items a save, delete, assignment or repair replaced and backed up. */
-export function backupCount(result: unknown): number {
-  const backups = isRecord(result) ? result.backups : null;
-  return Array.isArray(backups) ? backups.length : 0;
-}
-
-export function resultText(t: TFunction, result: unknown): string {
-  const count = backupCount(result);
+/** What a save, delete, assignment or repair tells: how many local items it replaced and backed up. */
+export function resultText(t: TFunction, { backups }: GlobalFilesSyncResult): string {
+  const count = backups.length;
   return count > 0 ? t("globalFiles.savedWithBackups", { count }) : t("globalFiles.saved");
 }
 

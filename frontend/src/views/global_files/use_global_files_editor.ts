@@ -2,13 +2,14 @@
 // each change, the source instance's tree, and the save and delete behind the link check.
 import { useCallback, useEffect, useReducer, useRef } from "react";
 import * as api from "../../api";
+import type { GlobalFilesSyncResult } from "../../api/commands.generated";
 import { failureText } from "../../api/failure_text";
 import type { Instance } from "../../api/types";
 import { toast } from "../../components/toasts";
 import { useT } from "../../i18n";
 import { canSave, profileToSave, sourceIdOf } from "./global_files_editor_rules";
 import { globalFilesReducer, initialGlobalFilesState } from "./global_files_editor_state";
-import { readProfiles, readTree, resultText } from "./global_files_rules";
+import { resultText } from "./global_files_rules";
 
 export const showFailure = (failure: unknown) => toast(failureText(failure), "error");
 
@@ -38,7 +39,7 @@ export function useGlobalFilesEditor({ instances, selectedInstanceId, onInstance
       return;
     }
     try {
-      const profiles = readProfiles(await api.globalFilesConfig());
+      const { profiles } = await api.globalFilesConfig();
       if (!shown.current) return;
       dispatch({ type: "configLoaded", profiles });
     } catch (failure) {
@@ -58,7 +59,7 @@ export function useGlobalFilesEditor({ instances, selectedInstanceId, onInstance
     let current = true;
     api.globalFilesTree(sourceId).then(
       (answer) => {
-        if (current) dispatch({ type: "treeLoaded", tree: readTree(answer) });
+        if (current) dispatch({ type: "treeLoaded", tree: answer });
       },
       (failure) => {
         if (current) showFailure(failure);
@@ -69,14 +70,14 @@ export function useGlobalFilesEditor({ instances, selectedInstanceId, onInstance
     };
   }, [sourceId]);
 
-  const afterChange = (result: unknown) => {
+  const afterChange = (result: GlobalFilesSyncResult) => {
     void loadConfig();
     onInstancesChanged();
     toast(resultText(t, result), "success");
   };
 
   /** Runs a change behind the link check while the screen shows it saving. */
-  const change = async (send: () => Promise<unknown>, done: () => void) => {
+  const change = async (send: () => Promise<GlobalFilesSyncResult>, done: () => void) => {
     dispatch({ type: "savingStarted" });
     try {
       if (!(await ensureSymlinkSupport())) return;

@@ -8,13 +8,9 @@ import { toast } from "../../components/toasts";
 import { failureText } from "../../api/failure_text";
 import { SymlinkSetupDialog } from "./symlink_setup_dialog";
 
-/** The probe's answer with every key present: an empty error counts as none. */
-export function readSymlinkSupport(answer: SymlinkSupport | null): SymlinkSupport {
-  return {
-    supported: answer?.supported === true,
-    windows: answer?.windows === true,
-    error: typeof answer?.error === "string" && answer.error !== "" ? answer.error : null,
-  };
+/** The probe's answer; an empty error counts as none. */
+export function readSymlinkSupport(answer: SymlinkSupport): SymlinkSupport {
+  return { ...answer, error: answer.error || null };
 }
 
 export interface SymlinkCheck {

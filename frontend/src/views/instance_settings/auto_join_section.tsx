@@ -6,15 +6,8 @@ import { useT } from "../../i18n";
 import type { SectionHand } from "./section_props";
 import { autoJoinFromValue, autoJoinMissing, autoJoinValue, type ServerAddress, type WorldChoice } from "./settings_rules";
 
-const worldsOf = (answer: unknown): WorldChoice[] =>
-  Array.isArray(answer)
-    ? answer.filter((entry) => typeof entry?.folder === "string").map((entry) => ({ folder: entry.folder, name: String(entry.name ?? entry.folder) }))
-    : [];
-
-const serversOf = (answer: unknown): ServerAddress[] =>
-  Array.isArray(answer)
-    ? answer.filter((entry) => typeof entry?.ip === "string").map((entry) => ({ ip: entry.ip, name: typeof entry.name === "string" ? entry.name : "" }))
-    : [];
+const noWorlds: WorldChoice[] = [];
+const noServers: ServerAddress[] = [];
 
 export function AutoJoinSection({ instance, patch }: SectionHand) {
   const t = useT();
@@ -24,8 +17,8 @@ export function AutoJoinSection({ instance, patch }: SectionHand) {
     let live = true;
     setLists(null);
     Promise.all([
-      api.listWorlds(instance.id).then(worldsOf, () => []),
-      api.listServers(instance.id).then(serversOf, () => []),
+      api.listWorlds(instance.id).catch(() => noWorlds),
+      api.listServers(instance.id).catch(() => noServers),
     ]).then(([worlds, servers]) => {
       if (live) setLists({ worlds, servers });
     });

@@ -1,15 +1,17 @@
 // Saved export setups: listed, re-run and deleted here; created and edited in the pack export
 // dialog, which the root opens. The setup the instance's share publishes is edited in the share
 // dialog instead.
-import { Loader2, Plus, RotateCw, Trash2 } from "lucide-react";
+import { Plus } from "lucide-react";
 import { useCallback, useEffect, useId, useState } from "react";
 import * as api from "../../api";
-import { FrameDialog } from "../../components/frame_dialog";
-import { dismissToast, progressToast, toast } from "../../components/toasts";
+import type { ExportConfig } from "../../api/commands.generated";
+import { toast } from "../../components/toasts";
 import { Section } from "../../components/widgets";
-import { formatColors, formatLabels, isExportFormat } from "../../dialogs/pack_export/export_formats";
 import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
+import { SavedExportRow } from "./saved_export_row";
+import { SharedExportDelete } from "./shared_export_delete";
+import { useReexport } from "./use_reexport";
 
 export interface SavedExport {
   id: string;
@@ -18,18 +20,8 @@ export interface SavedExport {
   files: number;
 }
 
-const count = (list: unknown) => (Array.isArray(list) ? list.length : 0);
-
-export function savedExportsOf(answer: unknown): SavedExport[] {
-  if (!Array.isArray(answer)) return [];
-  return answer
-    .filter((entry) => typeof entry?.id === "string")
-    .map((entry) => ({
-      id: entry.id,
-      name: String(entry.name ?? entry.id),
-      format: String(entry.format ?? ""),
-      files: count(entry.selection?.mods) + count(entry.selection?.files),
-    }));
+export function savedExportsOf(answer: readonly ExportConfig[]): SavedExport[] {
+  return answer.map(({ id, name, format, selection }) => ({ id, name, format, files: selection.mods.length + selection.files.length }));
 }
 
 export interface ExportSectionProps {
@@ -48,7 +40,7 @@ export interface ExportSectionProps {
 export function ExportSection({ instanceId, sharedConfigId, exportOpen, onExport, onShare, shareChanges = 0 }: ExportSectionProps) {
   const t = useT();
   const [configs, setConfigs] = useState<SavedExport[]>([]);
-  const [running, setRunning] = useState<ReadonlySet<string>>(new Set());
+  const { running, reexport } = useReexport(instanceId);
   const [asking, setAsking] = useState<SavedExport | null>(null);
   const titleId = useId();
 
@@ -84,26 +76,6 @@ export function ExportSection({ instanceId, sharedConfigId, exportOpen, onExport
     };
   }, [load, shareChanges]);
 
-  const reexport = async (config: SavedExport) => {
-    const key = `export:${instanceId}:${config.id}`;
-    setRunning((held) => new Set(held).add(config.id));
-    progressToast(key, t("instanceSettings.export.exportingToast"), null);
-    try {
-      const path = await api.runExportConfig(instanceId, config.id);
-      dismissToast(key);
-      toast(t("instanceSettings.export.exportedToast", { path: String(path) }), "success");
-    } catch (failure) {
-      dismissToast(key);
-      toast(failureText(failure), "error");
-    } finally {
-      setRunning((held) => {
-        const next = new Set(held);
-        next.delete(config.id);
-        return next;
-      });
-    }
-  };
-
   const remove = (config: SavedExport) => {
     api
       .deleteExportConfig(instanceId, config.id)
@@ -122,77 +94,32 @@ export function ExportSection({ instanceId, sharedConfigId, exportOpen, onExport
         <div className="settings-list">
           <div className="field-label">{t("instanceSettings.export.savedConfigs")}</div>
           {configs.map((config) => {
-            const format = isExportFormat(config.format) ? config.format : null;
-            const busy = running.has(config.id);
             const shared = config.id === sharedConfigId;
             return (
-              <div key={config.id} className="settings-row">
-                <span className="settings-dot" style={{ background: format ? formatColors[format] : undefined }} aria-hidden="true" />
-                <button
-                  type="button"
-                  className="settings-row-label settings-row-press"
-                  title={t("instanceSettings.export.editConfig")}
-                  onClick={shared ? onShare : () => onExport(config.id)}
-                >
-                  <span>
-                    {config.name}
-                    {config.id === sharedConfigId && <span className="settings-badge">{t("instanceSettings.export.sharedBadge")}</span>}
-                  </span>
-                  <span className="settings-row-sub muted">
-                    {format ? formatLabels[format] : config.format} · {t("instanceSettings.export.fileCount", { count: config.files })}
-                  </span>
-                </button>
-                <span className="settings-row-actions">
-                  <span className="settings-row-hint muted">{t("instanceSettings.export.editConfig")}</span>
-                  <button
-                    type="button"
-                    className="icon-btn"
-                    disabled={busy}
-                    title={t("instanceSettings.export.reexport")}
-                    aria-label={t("instanceSettings.export.reexport")}
-                    onClick={() => void reexport(config)}
-                  >
-                    {busy ? <Loader2 size={14} className="spin" aria-hidden="true" /> : <RotateCw size={14} aria-hidden="true" />}
-                  </button>
-                  <button
-                    type="button"
-                    className="icon-btn"
-                    title={t("instanceSettings.export.deleteConfig")}
-                    aria-label={t("instanceSettings.export.deleteConfig")}
-                    onClick={() => (config.id === sharedConfigId ? setAsking(config) : remove(config))}
-                  >
-                    <Trash2 size={14} aria-hidden="true" />
-                  </button>
-                </span>
-              </div>
+              <SavedExportRow
+                key={config.id}
+                name={config.name}
+                format={config.format}
+                files={config.files}
+                shared={shared}
+                busy={running.has(config.id)}
+                onEdit={shared ? onShare : () => onExport(config.id)}
+                onReexport={() => void reexport(config)}
+                onDelete={() => (shared ? setAsking(config) : remove(config))}
+              />
             );
           })}
         </div>
       )}
       {asking && (
-        <FrameDialog closing={false} labelledBy={titleId} width={420} onDismiss={() => setAsking(null)}>
-          <div className="dialog-head">
-            <h2 id={titleId}>{t("instanceSettings.export.sharedDeleteTitle")}</h2>
-          </div>
-          <div className="dialog-body">
-            <p>{t("instanceSettings.export.sharedDeleteBody")}</p>
-          </div>
-          <div className="dialog-actions">
-            <button type="button" className="btn btn-ghost" onClick={() => setAsking(null)}>
-              {t("instanceSettings.export.modal.cancelKeep")}
-            </button>
-            <button
-              type="button"
-              className="btn btn-danger"
-              onClick={() => {
-                remove(asking);
-                setAsking(null);
-              }}
-            >
-              {t("common.delete")}
-            </button>
-          </div>
-        </FrameDialog>
+        <SharedExportDelete
+          titleId={titleId}
+          onCancel={() => setAsking(null)}
+          onConfirm={() => {
+            remove(asking);
+            setAsking(null);
+          }}
+        />
       )}
     </Section>
   );

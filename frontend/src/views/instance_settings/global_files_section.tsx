@@ -2,7 +2,7 @@
 import { Loader2 } from "lucide-react";
 import { useEffect, useState } from "react";
 import * as api from "../../api";
-import type { GlobalFileProfile, GlobalFilesConfig } from "../../api/commands.generated";
+import type { GlobalFileProfile } from "../../api/commands.generated";
 import { toast } from "../../components/toasts";
 import { Field, Section, Select, ToggleRow } from "../../components/widgets";
 import { useT } from "../../i18n";
@@ -11,12 +11,6 @@ import type { SectionHand } from "./section_props";
 
 type Profile = Pick<GlobalFileProfile, "id" | "name">;
 
-const profilesOf = (answer: GlobalFilesConfig | null): Profile[] => {
-  const list = answer?.profiles;
-  return Array.isArray(list)
-    ? list.filter((entry) => typeof entry?.id === "string").map((entry) => ({ id: entry.id, name: String(entry.name ?? entry.id) }))
-    : [];
-};
 
 export interface GlobalFilesSectionProps extends Pick<SectionHand, "instance"> {
   ensureSymlinkSupport: () => Promise<boolean>;
@@ -39,7 +33,7 @@ export function GlobalFilesSection({ instance, ensureSymlinkSupport, onRefresh }
     let live = true;
     api.globalFilesConfig().then(
       (answer) => {
-        if (live) setProfiles(profilesOf(answer));
+        if (live) setProfiles(answer.profiles);
       },
       (failure) => {
         if (live) toast(failureText(failure), "error");

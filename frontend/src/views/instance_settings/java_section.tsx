@@ -2,7 +2,7 @@
 import { FolderOpen, Trash2 } from "lucide-react";
 import { useCallback, useEffect, useState } from "react";
 import * as api from "../../api";
-import type { JavaInfo, JavaRuntime } from "../../api/commands.generated";
+import type { JavaRuntime } from "../../api/commands.generated";
 import { toast } from "../../components/toasts";
 import { Field, Section, Select } from "../../components/widgets";
 import { useT } from "../../i18n";
@@ -13,12 +13,6 @@ import { javaChoice, javaFieldsOf, trimmedOrNull } from "./settings_rules";
 
 type Runtime = Pick<JavaRuntime, "path" | "label">;
 
-const runtimesOf = (answer: JavaInfo | null): Runtime[] => {
-  const list = answer?.runtimes;
-  return Array.isArray(list)
-    ? list.filter((entry) => typeof entry?.path === "string").map((entry) => ({ path: entry.path, label: String(entry.label ?? entry.path) }))
-    : [];
-};
 
 export function JavaSection({ instance, patch, onError }: SectionHand & { onError: (text: string) => void }) {
   const t = useT();
@@ -29,7 +23,7 @@ export function JavaSection({ instance, patch, onError }: SectionHand & { onErro
     (isLive: () => boolean) => {
       api.javaInfo(id).then(
         (answer) => {
-          if (isLive()) setRuntimes(runtimesOf(answer));
+          if (isLive()) setRuntimes(answer.runtimes);
         },
         () => undefined,
       );

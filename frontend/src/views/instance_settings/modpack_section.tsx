@@ -6,12 +6,11 @@ import { useEffect, useState } from "react";
 import * as api from "../../api";
 import type { PackBranch } from "../../api/commands.generated";
 import type { Instance, InstanceProgress, ModpackStatus } from "../../api/types";
-import { VersionList, readVersionSummaries, type VersionSummary } from "../../components/browse";
+import { VersionList, type VersionSummary } from "../../components/browse";
 import { InfoRow, inputClass, Section, Select } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { progressText } from "../../store/progress_text";
 import { failureText } from "../../api/failure_text";
-import { readBranches } from "../quick_settings/branch_control";
 import { ModpackFlavors } from "./modpack_flavors";
 import { ModpackLock } from "./modpack_lock";
 import { infoLines, modpackLayout, progressBar, switchBranch, type ModpackLayout } from "./modpack_section_rules";
@@ -60,8 +59,7 @@ function SourceBox(props: ModpackSectionProps & { url: string; layout: ModpackLa
     setLoading(true);
     api
       .listPackwizBranches(url)
-      .then((answer) => {
-        const list = readBranches(answer);
+      .then((list) => {
         if (list.length === 0) onError(t("instanceSettings.modpack.noBranches"));
         else setBranches(list);
       })
@@ -130,7 +128,7 @@ function VersionActions(props: ModpackSectionProps & { layout: ModpackLayout; pr
   useEffect(() => {
     let live = true;
     api.modpackVersions(layout.source, projectId).then((answer) => {
-      if (live) setVersions(readVersionSummaries(answer));
+      if (live) setVersions(answer);
     }, ignore);
     return () => {
       live = false;

@@ -1,15 +1,17 @@
 // The card menu: what can be done with one instance, opened at the pointer or below its menu
 // button, in a portal so that no card's overflow clips it; the keyboard moves through it.
-import { Check, FolderOpen, FolderPlus, Pencil, Pin, PinOff, Play, Settings, Share2, Package, Trash2, MousePointerClick } from "lucide-react";
-import { useEffect, useRef, type CSSProperties, type ReactNode } from "react";
+import { FolderOpen, Pencil, Pin, PinOff, Play, Settings, Share2, Package, Trash2, MousePointerClick } from "lucide-react";
+import { useRef, type CSSProperties } from "react";
 import { createPortal } from "react-dom";
 import * as api from "../../api";
 import type { Instance } from "../../api/types";
 import { useMenuKeys, usePopupDismiss } from "../../components/widgets";
 import { useT } from "../../i18n";
+import { Entry, FolderEntries } from "./card_menu_entries";
 import { iconSource, instanceIcon, InstanceImage } from "./instance_image";
 import { cardMenuWidth, menuListHeight } from "./menu_place";
 import { folderIdOf, type InstanceFolder } from "./sections";
+import { useOutsidePress } from "./use_outside_press";
 
 /** The menu's place on the window, as fixed-position edges. */
 export interface CardMenuPlace {
@@ -40,37 +42,13 @@ export interface CardMenuProps {
   onDelete?: () => void;
 }
 
-function Entry({ icon, label, onClick, disabled, checked }: { icon?: ReactNode; label: ReactNode; onClick: () => void; disabled?: boolean; checked?: boolean }) {
-  return (
-    <button type="button" role="menuitem" className="lx-card-menu-entry" disabled={disabled} onClick={onClick}>
-      <span className="lx-card-menu-icon" aria-hidden="true">{icon}</span>
-      <span className="lx-card-menu-label">{label}</span>
-      {checked && <Check size={14} aria-hidden="true" className="lx-card-menu-check" />}
-    </button>
-  );
-}
-
 export function CardMenu(props: CardMenuProps) {
   const { instance, folders, running, place, onClose } = props;
   const t = useT();
   const menu = useRef<HTMLDivElement | null>(null);
   usePopupDismiss(true, onClose, menu);
   useMenuKeys(menu, onClose);
-
-  const anchor = props.anchor;
-  useEffect(() => {
-    const outside = (event: MouseEvent) => {
-      const target = event.target;
-      if (!(target instanceof Node) || menu.current?.contains(target) || anchor?.contains(target)) return;
-      onClose();
-    };
-    document.addEventListener("mousedown", outside, true);
-    document.addEventListener("contextmenu", outside, true);
-    return () => {
-      document.removeEventListener("mousedown", outside, true);
-      document.removeEventListener("contextmenu", outside, true);
-    };
-  }, [anchor, onClose]);
+  useOutsidePress(menu, props.anchor, onClose);
 
   // Each entry closes the menu first, then acts.
   const act = (action: () => void) => () => {
@@ -79,7 +57,6 @@ export function CardMenu(props: CardMenuProps) {
   };
   const featured = instance.featured === true;
   const folderId = folderIdOf(instance);
-  const known = folders.some((folder) => folder.id === folderId);
   const style: CSSProperties = {
     position: "fixed",
     width: cardMenuWidth,
@@ -129,23 +106,7 @@ export function CardMenu(props: CardMenuProps) {
           <Entry icon={<Share2 size={14} />} label={t("instances.share")} onClick={act(props.onShare)} />
         )}
         {props.onExport && <Entry icon={<Package size={14} />} label={t("instances.exportDots")} onClick={act(props.onExport)} />}
-        {!featured && (
-          <>
-            <div className="lx-card-menu-separator" role="separator" />
-            <div className="lx-card-menu-heading">{t("instances.moveToFolder")}</div>
-            <Entry label={t("instances.noFolder")} checked={folderId === null || !known} onClick={act(() => props.onAssign(null))} />
-            {folders.map((folder) => (
-              <Entry
-                key={folder.id}
-                icon={<span className="lx-card-menu-dot" style={{ background: folder.color ?? "#9b9b9b" }} />}
-                label={folder.name}
-                checked={folder.id === folderId}
-                onClick={act(() => props.onAssign(folder.id))}
-              />
-            ))}
-            <Entry icon={<FolderPlus size={14} />} label={t("instances.newFolderDots")} onClick={act(props.onNewFolder)} />
-          </>
-        )}
+        {!featured && <FolderEntries folders={folders} folderId={folderId} act={act} onAssign={props.onAssign} onNewFolder={props.onNewFolder} />}
         {!featured && props.onDelete && (
           <>
             <div className="lx-card-menu-separator" role="separator" />

@@ -1,19 +1,17 @@
 // One instance as a card: a square grid tile, a compact row, or a rail row of the sidebar; with
 // renaming in place, its card menu (from its menu button, a right click or the keyboard's menu
 // key) and the delete confirmation.
-import { useId, useRef, useState, type CSSProperties, type DragEvent, type MouseEvent } from "react";
+import { useState, type CSSProperties } from "react";
 import type { Instance } from "../../api/types";
-import { FrameDialog } from "../../components/frame_dialog";
-import { placePopup } from "../../components/widgets";
-import { useT } from "../../i18n";
 import { CardMeta, CardName, MoveToggle, PinToggle, SettingsButton } from "./card_controls";
 import { GridFace, RowFace, type CardControls } from "./card_faces";
-import { CardMenu, type CardMenuPlace } from "./card_menu";
-import { useClickOrDoubleClick } from "./click_or_double";
-import { instanceDragType, setDraggedInstance } from "./drag_state";
+import { CardMenu } from "./card_menu";
+import { DeleteConfirm } from "./delete_confirm";
 import { instanceIcon } from "./instance_image";
-import { pointerMenuPlace } from "./menu_place";
-import { folderIdOf, type InstanceFolder } from "./sections";
+import type { InstanceFolder } from "./sections";
+import { useCardDrag } from "./use_card_drag";
+import { useCardMenu } from "./use_card_menu";
+import { useCardRename } from "./use_card_rename";
 
 export interface InstanceCardProps {
   instance: Instance;
@@ -41,57 +39,15 @@ export interface InstanceCardProps {
   onShare?: () => void;
 }
 
-type MenuState = { place: CardMenuPlace; anchor: HTMLElement | null } | null;
-
 export function InstanceCard(props: InstanceCardProps) {
   const { instance, selected, running, updating, installing, accent, compact = false, rail = false } = props;
   const featured = instance.featured === true;
-  const [menu, setMenu] = useState<MenuState>(null);
-  const [renaming, setRenaming] = useState<string | null>(null);
+  const { menu, close: closeMenu, moveButton, openAtPointer, toggleAtButton } = useCardMenu();
+  const { renaming, setRenaming, nameClicks, finishRename } = useCardRename(instance, featured, props.onSelect, props.onRename);
   const [confirming, setConfirming] = useState(false);
-  const [dragging, setDragging] = useState(false);
-  const moveButton = useRef<HTMLButtonElement | null>(null);
-
-  const nameClicks = useClickOrDoubleClick(props.onSelect, () => setRenaming(instance.name), !featured);
-
-  const openAtPointer = (event: MouseEvent) => {
-    event.preventDefault();
-    event.stopPropagation();
-    setMenu({ place: pointerMenuPlace(event.clientX, event.clientY, window.innerWidth, window.innerHeight), anchor: null });
-  };
-  const toggleAtButton = (event: MouseEvent) => {
-    event.stopPropagation();
-    if (menu) {
-      setMenu(null);
-      return;
-    }
-    const button = moveButton.current;
-    if (!button) return;
-    const rect = button.getBoundingClientRect();
-    const place = placePopup(rect, 360);
-    setMenu({ place: { ...place, right: window.innerWidth - rect.right }, anchor: button });
-  };
-
-  const finishRename = (save: boolean) => {
-    const text = (renaming ?? "").trim();
-    setRenaming(null);
-    if (save && text !== "" && text !== instance.name) props.onRename(text);
-  };
+  const { dragging, dragStart, dragEnd } = useCardDrag(instance, props.onDragStateChange);
 
   const draggable = !featured && !rail && renaming === null;
-  const dragStart = (event: DragEvent) => {
-    event.dataTransfer.setData(instanceDragType, instance.id);
-    event.dataTransfer.setData("text/plain", instance.id);
-    event.dataTransfer.effectAllowed = "move";
-    setDraggedInstance(instance.id);
-    setDragging(true);
-    props.onDragStateChange?.(folderIdOf(instance));
-  };
-  const dragEnd = () => {
-    setDraggedInstance(null);
-    setDragging(false);
-    props.onDragStateChange?.(undefined);
-  };
 
   const icon = instanceIcon(instance.icon);
   const layout = rail ? "rail" : compact ? "compact" : "grid";
@@ -152,7 +108,7 @@ export function InstanceCard(props: InstanceCardProps) {
           running={running}
           place={menu.place}
           anchor={menu.anchor}
-          onClose={() => setMenu(null)}
+          onClose={closeMenu}
           onPlay={props.onPlay}
           onSelect={props.onSelect}
           onSettings={props.onSettings}
@@ -172,31 +128,5 @@ export function InstanceCard(props: InstanceCardProps) {
         }} />
       )}
     </div>
-  );
-}
-
-function DeleteConfirm({ name, onCancel, onConfirm }: { name: string; onCancel: () => void; onConfirm: () => void }) {
-  const t = useT();
-  const titleId = useId();
-  // In a portal: clicks inside must not reach the card (which would select it).
-  return (
-    <span onClick={(event) => event.stopPropagation()} onContextMenu={(event) => event.stopPropagation()}>
-      <FrameDialog closing={false} labelledBy={titleId} width={400} onDismiss={onCancel}>
-        <div className="dialog-head">
-          <h2 id={titleId}>{t("instances.deleteTitle")}</h2>
-        </div>
-        <div className="dialog-body">
-          <p>{t("instances.deleteBody", { name })}</p>
-        </div>
-        <div className="dialog-actions">
-          <button type="button" className="btn btn-secondary" onClick={onCancel}>
-            {t("common.cancel")}
-          </button>
-          <button type="button" className="btn btn-danger" onClick={onConfirm}>
-            {t("instances.delete")}
-          </button>
-        </div>
-      </FrameDialog>
-    </span>
   );
 }

@@ -1,5 +1,6 @@
 // The instance library's bars above its sections and the note over it while a pack file is dragged
-// in: the head with the layout switch and the new-folder and new-instance buttons, and the tag row.
+// in: the head with the layout switch and the new-folder and new-instance buttons, the tag row, and
+// the count a screen reader hears.
 import { FolderPlus, LayoutGrid, List, Plus, Upload, X } from "lucide-react";
 import { SegmentedControl } from "../../components/widgets";
 import { useT } from "../../i18n";
@@ -53,6 +54,18 @@ export function TagRow({ tags, filter, onFilter }: { tags: readonly string[]; fi
         </button>
       )}
     </div>
+  );
+}
+
+/** What a screen reader hears of the library as a whole, and again when a filter changes it. */
+export function LibraryStatus({ shown, total, tagFilter }: { shown: number; total: number; tagFilter: string | null }) {
+  const t = useT();
+  return (
+    <p className="visually-hidden" role="status">
+      {tagFilter === null
+        ? t("instances.libraryCount", { count: shown })
+        : t("instances.libraryFiltered", { count: shown, total, tag: tagFilter })}
+    </p>
   );
 }
 

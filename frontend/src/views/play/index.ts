@@ -1,3 +1,4 @@
 // The play screen and the root's hand-over to it.
-export { PlayScreen, type PlayScreenProps } from "./play_screen";
+export type { PlayScreenProps } from "./play_props";
+export { PlayScreen } from "./play_screen";
 export { renderPlay } from "./play_view";

@@ -88,8 +88,6 @@ export function ShareCard({ instance, pending, onOpen }: { instance: Instance; p
   );
 }
 
-const countOf = (answer: unknown) => (Array.isArray(answer) ? String(answer.length) : "…");
-
 /** The pack's page on its platform's web site; none for other packs or without a project id. */
 export function modpackPage(instance: Instance): string | null {
   const pack = instance.pack;
@@ -101,7 +99,7 @@ export function modpackPage(instance: Instance): string | null {
 export function DetailsCard({ instance, modStatus }: { instance: Instance; modStatus: ModpackStatus | null }) {
   const t = useT();
   const inShell = api.isDesktopShell();
-  const mods = useAnswer(inShell ? instance.id : null, () => api.listMods(instance.id).then(countOf), "…");
+  const mods = useAnswer(inShell ? instance.id : null, () => api.listMods(instance.id).then((mods) => String(mods.length)), "…");
   const pack = instance.pack;
   if (!pack || pack.kind === "none") return null;
   const page = modpackPage(instance);

@@ -12,13 +12,6 @@ import type { QuickControlProps } from "./control_props";
 
 const packUrl = (instance: Instance) => (instance.pack?.kind === "packwiz" ? instance.pack.url : "");
 
-export function readBranches(answer: unknown): PackBranch[] {
-  if (!Array.isArray(answer)) return [];
-  return answer.filter(
-    (entry): entry is PackBranch => typeof entry?.pack_url === "string" && typeof entry?.name === "string",
-  );
-}
-
 export function BranchControl({ instance, onSaveInstance }: QuickControlProps) {
   const t = useT();
   const [loading, setLoading] = useState(false);
@@ -51,8 +44,7 @@ export function BranchControl({ instance, onSaveInstance }: QuickControlProps) {
     setLoading(true);
     api
       .listPackwizBranches(url)
-      .then((answer) => {
-        const list = readBranches(answer);
+      .then((list) => {
         if (list.length === 0) toast(t("quickSettings.noOtherBranches"), "info");
         else setBranches(list);
       })

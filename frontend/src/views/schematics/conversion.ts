@@ -33,7 +33,7 @@ export async function runConversion({ instanceId, path, title, format }: Convers
   };
   progressToast(key, message, null, cancel);
   const unsubscribe = await onSchematicProgress((payload) => {
-    if (!payload || payload.operation_id !== operationId) return;
+    if (payload.operation_id !== operationId) return;
     progressToast(key, message, downloadPercent(payload.current, payload.total), cancel);
   }).catch(() => () => undefined);
   try {

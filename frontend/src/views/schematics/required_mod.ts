@@ -48,18 +48,12 @@ export function pickHit(hits: readonly BrowseHit[], mod: RequiredModRef): Browse
   return named ?? hits[0] ?? null;
 }
 
-const hitsOf = (answer: unknown): BrowseHit[] => {
-  if (Array.isArray(answer)) return answer as BrowseHit[];
-  const hits = answer !== null && typeof answer === "object" ? (answer as { hits?: unknown }).hits : null;
-  return Array.isArray(hits) ? (hits as BrowseHit[]) : [];
-};
-
 /** The hit to open, or null when neither platform has one; a failed search counts as no hits. */
 export async function findRequiredMod(instanceId: string, mod: RequiredModRef, hosts?: FileHosts): Promise<BrowseHit | null> {
   for (const platform of platformOrder(mod.image_url, hosts)) {
     let hits: BrowseHit[];
     try {
-      hits = hitsOf(await searchContent(instanceId, mod.name, "mod", platform, 0, defaultContentFilters()));
+      hits = await searchContent(instanceId, mod.name, "mod", platform, 0, defaultContentFilters());
     } catch {
       hits = [];
     }

@@ -1,6 +1,6 @@
 // The installed schematics of an instance as `list_schematics` lists them, and the flags read
 // from each row. Rows come from files on disk and from the metadata of downloads, so any
-// optional field may be missing or null.
+// optional field may be null.
 import type { SchematicEntry } from "../../api/commands.generated";
 import type { SchematicsStatus } from "../../api/types";
 
@@ -11,34 +11,12 @@ import type { SchematicsStatus } from "../../api/types";
  */
 export type InstalledSchematic = SchematicEntry;
 
-const text = (value: unknown): string | null => (typeof value === "string" ? value : null);
-
-/** The rows of an answer; anything without a path is dropped, a missing title takes the file's stem. */
-export function readSchematicList(answer: unknown): InstalledSchematic[] {
-  if (!Array.isArray(answer)) return [];
-  const rows: InstalledSchematic[] = [];
-  for (const entry of answer) {
-    if (entry === null || typeof entry !== "object") continue;
-    const record = entry as Record<string, unknown>;
-    const path = text(record.path);
-    if (!path) continue;
-    const filename = text(record.filename) ?? path.split(/[\\/]/).pop() ?? path;
-    const format = (text(record.format) ?? filename.split(".").pop() ?? "").toLowerCase();
-    rows.push({
-      path,
-      filename,
-      title: text(record.title) || filename.replace(/\.[^.]*$/, ""),
-      description: text(record.description),
-      image_url: text(record.image_url),
-      author: text(record.author),
-      source: text(record.source),
-      project_id: text(record.project_id),
-      web_url: text(record.web_url),
-      format,
-      original_format: text(record.original_format),
-    });
-  }
-  return rows;
+/** The rows of an answer; one without a path is dropped, an empty title takes the file's stem, and
+ *  the format is in lower case. */
+export function readSchematicList(answer: readonly SchematicEntry[]): InstalledSchematic[] {
+  return answer
+    .filter((entry) => entry.path !== "")
+    .map((entry) => ({ ...entry, title: entry.title || entry.filename.replace(/\.[^.]*$/, ""), format: entry.format.toLowerCase() }));
 }
 
 /** The source a row is filed under: a missing one counts as `local`. */

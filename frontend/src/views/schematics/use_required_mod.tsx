@@ -31,7 +31,7 @@ function withInstalled(maps: InstalledMaps, item: InstalledItem): InstalledMaps 
   return {
     ...maps,
     installed: { ...maps.installed, [key]: item.version_id ?? null },
-    installedPaths: typeof item.path === "string" ? { ...maps.installedPaths, [key]: item.path } : maps.installedPaths,
+    installedPaths: { ...maps.installedPaths, [key]: item.path },
   };
 }
 

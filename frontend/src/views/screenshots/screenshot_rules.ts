@@ -28,15 +28,6 @@ export function steppedPosition(position: number, step: number, count: number): 
   return count > 0 ? (((position + step) % count) + count) % count : 0;
 }
 
-/** The rows of an answer that look like screenshot entries; anything else is left out. */
-export function screenshotRows(answer: unknown): ScreenshotEntry[] {
-  if (!Array.isArray(answer)) return [];
-  return answer.filter(
-    (row): row is ScreenshotEntry =>
-      typeof row === "object" && row !== null && typeof row.path === "string" && typeof row.name === "string" && typeof row.instance === "string",
-  );
-}
-
 /** An entry's date and time in the page's language. */
 export function shotTime(modified: number, locale: string): string {
   return formatDate(modified, locale, { dateStyle: "medium", timeStyle: "short" });

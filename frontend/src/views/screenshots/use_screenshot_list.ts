@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { isDesktopShell } from "../../api/shell";
 import { listScreenshots } from "../../api/worlds";
-import { screenshotRows, type ScreenshotEntry } from "./screenshot_rules";
+import type { ScreenshotEntry } from "./screenshot_rules";
 
 export interface ScreenshotList {
   /** Null until the first answer. */
@@ -27,7 +27,7 @@ export function useScreenshotList(): ScreenshotList {
     }
     setLoading(true);
     listScreenshots()
-      .then(screenshotRows, () => [])
+      .catch((): ScreenshotEntry[] => [])
       .then((rows) => {
         if (generation.current !== ticket) return;
         setEntries(rows);

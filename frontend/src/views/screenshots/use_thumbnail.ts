@@ -8,7 +8,7 @@ import { createThumbSource, thumbKey, type Place } from "./thumb_queue";
 
 const thumbnails = createThumbSource(async (path, large) => {
   const answer = await screenshotThumb(path, large);
-  if (typeof answer !== "string" || answer === "") throw new Error("no thumbnail");
+  if (answer === "") throw new Error("no thumbnail");
   return fileSrc(answer);
 });
 

@@ -9,7 +9,7 @@ import { serversTexts } from "../../i18n/fixed_texts";
 import { formatMotd } from "./motd";
 import { MotdText } from "./motd_text";
 import { entryFromDialog, iconSource } from "./server_rules";
-import { readStatus, unreachableStatus, type ServerEntry, type ServerStatus } from "./server_types";
+import { unreachableStatus, type ServerEntry, type ServerStatus } from "./server_types";
 
 export interface ServerDialogProps {
   /** The server being edited; null adds a new one. */
@@ -63,7 +63,7 @@ export function ServerDialog({ edited, onSave, onClose }: ServerDialogProps) {
     setResult(null);
     setTesting(true);
     pingServer(target)
-      .then(readStatus, () => unreachableStatus)
+      .catch(() => unreachableStatus)
       .then((status) => {
         if (testTicket.current !== ticket) return;
         setResult(status);

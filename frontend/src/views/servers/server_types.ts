@@ -1,4 +1,4 @@
-// The records of the server list and of a ping, read defensively from the back end's answers.
+// The records of the server list and of a ping, as the back end answers them.
 import type { ServerEntry, ServerStatus } from "../../api/commands.generated";
 import type { ServerAddress } from "../../api/worlds";
 
@@ -18,38 +18,13 @@ export function serverKey(server: ServerAddress): string {
   return `${server.name}\u0001${server.ip}`;
 }
 
-const text = (value: unknown): string => (typeof value === "string" ? value : "");
-const textOrNull = (value: unknown): string | null => (typeof value === "string" ? value : null);
-const count = (value: unknown): number => (typeof value === "number" && Number.isFinite(value) ? value : 0);
-const byte = (value: unknown): number | null =>
+/** The game's resource-pack byte; anything outside a byte is none, so that a save never writes it. */
+const byte = (value: number | null | undefined): number | null =>
   typeof value === "number" && Number.isInteger(value) && value >= -128 && value <= 127 ? value : null;
 
-export function readServers(answer: unknown): ServerEntry[] {
-  if (!Array.isArray(answer)) return [];
-  return answer
-    .filter((row): row is Record<string, unknown> => row !== null && typeof row === "object")
-    .map((row) => ({
-      name: text(row.name),
-      ip: text(row.ip),
-      icon: textOrNull(row.icon),
-      has_icon: row.has_icon === true,
-      accept_textures: byte(row.accept_textures),
-      featured: row.featured === true,
-      starred: row.starred === true,
-    }));
-}
-
-export function readStatus(answer: ServerStatus | null): ServerStatus {
-  return {
-    online: answer?.online === true,
-    motd: text(answer?.motd),
-    version: textOrNull(answer?.version),
-    players_online: count(answer?.players_online),
-    players_max: count(answer?.players_max),
-    favicon: textOrNull(answer?.favicon),
-    ping_ms: count(answer?.ping_ms),
-    error: textOrNull(answer?.error),
-  };
+/** The list with its optional keys at null when absent. */
+export function readServers(answer: readonly ServerEntry[]): ServerEntry[] {
+  return answer.map((row) => ({ ...row, icon: row.icon ?? null, accept_textures: byte(row.accept_textures) }));
 }
 
 /** What a failed address test counts as. */

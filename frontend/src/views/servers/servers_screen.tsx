@@ -1,13 +1,12 @@
 // The selected instance's multiplayer servers: the game's list plus the featured ones, pinged
 // live, joined straight from the launcher, starred, edited, removed and reordered.
-import { Star } from "lucide-react";
 import { useMemo, useState } from "react";
 import type { QuickPlay } from "../../api/types";
 import { useT } from "../../i18n";
-import { canMove, filterServers, moveServer, movesAllowed, putServer, withoutServer, type ServerFilters } from "./server_rules";
+import { filterServers, movesAllowed, putServer, withoutServer, type ServerFilters } from "./server_rules";
 import { ServerDetailDialog } from "./server_detail_dialog";
 import { ServerDialog } from "./server_dialog";
-import { ServerRow } from "./server_row";
+import { ServerSections } from "./server_section";
 import { serverKey, type ServerEntry } from "./server_types";
 import { ServersHeader } from "./servers_header";
 import { useServerList } from "./use_server_list";
@@ -47,38 +46,6 @@ export function ServersScreen({ instanceId, canPlay, onQuickPlay, onRemoved, emb
   };
   const storeEntry = (entry: ServerEntry, edited: ServerEntry | null) => save(putServer(servers, entry, edited), true);
 
-  const renderSection = (rows: ServerEntry[]) => {
-    const seen = new Map<string, number>();
-    return rows.map((server, index) => {
-      // Two servers may share a key: the repeat's count keeps their rows apart.
-      const key = serverKey(server);
-      const repeat = seen.get(key) ?? 0;
-      seen.set(key, repeat + 1);
-      const movable = moving && !server.featured;
-      const up = movable && canMove(rows, index, "up");
-      const down = movable && canMove(rows, index, "down");
-      return (
-        <ServerRow
-          key={`${key}\u0002${repeat}`}
-          instanceId={instanceId}
-          server={server}
-          state={statuses[key]}
-          canPlay={canPlay}
-          moves={up || down ? { up, down } : null}
-          onOpen={() => setDetail(server)}
-          onJoin={() => join(server)}
-          onStar={() => star(server)}
-          onEdit={() => setDialog({ edited: server })}
-          onRemove={() => remove(server)}
-          onMove={(direction) => {
-            const next = moveServer(servers, rows, index, direction);
-            if (next) save(next);
-          }}
-        />
-      );
-    });
-  };
-
   const { starred, others } = sections;
   const shownDetail = detail ? (servers.find((server) => serverKey(server) === serverKey(detail)) ?? detail) : null;
 
@@ -97,25 +64,21 @@ export function ServersScreen({ instanceId, canPlay, onQuickPlay, onRemoved, emb
         (starred.length + others.length === 0 ? (
           <p className="servers-empty text-muted">{t(servers.length === 0 ? "servers.emptyNone" : "servers.emptyFilter")}</p>
         ) : (
-          <div className="servers-body fade-in">
-            {starred.length > 0 && (
-              <>
-                {others.length > 0 && (
-                  <h2 className="servers-section">
-                    <Star size={12} fill="currentColor" aria-hidden="true" />
-                    {t("servers.starred")}
-                  </h2>
-                )}
-                <ul className="servers-list">{renderSection(starred)}</ul>
-              </>
-            )}
-            {others.length > 0 && (
-              <>
-                {starred.length > 0 && <h2 className="servers-section divider">{t("servers.allServers")}</h2>}
-                <ul className="servers-list">{renderSection(others)}</ul>
-              </>
-            )}
-          </div>
+          <ServerSections
+            starred={starred}
+            others={others}
+            instanceId={instanceId}
+            servers={servers}
+            statuses={statuses}
+            canPlay={canPlay}
+            moving={moving}
+            onOpen={setDetail}
+            onJoin={join}
+            onStar={star}
+            onEdit={(server) => setDialog({ edited: server })}
+            onRemove={remove}
+            onSave={(next) => save(next)}
+          />
         ))}
       {shownDetail && (
         <ServerDetailDialog

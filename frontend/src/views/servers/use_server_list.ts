@@ -8,7 +8,7 @@ import { toast } from "../../components/toasts";
 import { failureText } from "../../api/failure_text";
 import { cachedServers, startingStatuses, storeServers, storeStatus } from "./server_caches";
 import { savedServers, withStarFlipped } from "./server_rules";
-import { readServers, readStatus, serverKey, type ServerEntry, type ServerState } from "./server_types";
+import { readServers, serverKey, type ServerEntry, type ServerState } from "./server_types";
 
 export interface ServerList {
   /** Null until the first answer for this instance (unless one was cached). */
@@ -46,9 +46,8 @@ export function useServerList(instanceId: string): ServerList {
     setStatuses((current) => startingStatuses(servers, current, "loading"));
     for (const server of servers) {
       const key = serverKey(server);
-      pingServer(server.ip).then((answer) => {
+      pingServer(server.ip).then((status) => {
         if (pingGeneration.current !== generation) return;
-        const status = readStatus(answer);
         storeStatus(server.ip, status);
         setStatuses((current) => ({ ...current, [key]: status }));
       }, ignore);

@@ -2,7 +2,7 @@
 // run so that a return to the tab shows them at once while they refresh.
 import type { JavaRuntime } from "../../api/commands.generated";
 
-/** What the tab shows of a listed runtime, as `readRuntimes` reads it. */
+/** What the tab shows of a listed runtime. */
 export type RuntimeChoice = Pick<JavaRuntime, "path" | "label" | "major">;
 
 /** What the tab shows of an instance's `java_info`. */
@@ -22,33 +22,6 @@ export const cachedStatus = (instanceId: string) => statusCache.get(instanceId) 
 export const rememberStatus = (instanceId: string, status: JavaStatus) => {
   statusCache.set(instanceId, status);
 };
-
-const text = (value: unknown) => (typeof value === "string" ? value : null);
-const number = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : null);
-const record = (value: unknown) => (value !== null && typeof value === "object" ? (value as Record<string, unknown>) : null);
-
-export function readRuntimes(answer: unknown): RuntimeChoice[] {
-  if (!Array.isArray(answer)) return [];
-  return answer.flatMap((entry) => {
-    const item = record(entry);
-    const path = text(item?.path);
-    return path === null ? [] : [{ path, label: text(item?.label) ?? path, major: number(item?.major) }];
-  });
-}
-
-export function readStatus(answer: unknown): JavaStatus {
-  const item = record(answer);
-  const system = record(item?.system);
-  const runtimes = Array.isArray(item?.runtimes) ? item.runtimes : [];
-  return {
-    system: system ? { major: number(system.major), version: text(system.version) } : null,
-    runtimes: runtimes.flatMap((entry) => {
-      const runtime = record(entry);
-      const path = text(runtime?.path);
-      return path === null ? [] : [{ path, label: text(runtime?.label) ?? path }];
-    }),
-  };
-}
 
 /**
  * The "Which Java to use" entry the record shows: system, a listed runtime's path, custom, or

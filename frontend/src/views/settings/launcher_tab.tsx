@@ -1,8 +1,8 @@
 // The Launcher tab: updates, appearance, language, playtime and the switches of what the
 // launcher shows, the CurseForge key and git-host tokens, downloads, the command-line tool and
 // the cache, then the welcome tour and "Reset all".
-import { useEffect, useState } from "react";
-import { InfoRow, Section, ToggleRow, TwoColumnLayout } from "../../components/widgets";
+import { useState } from "react";
+import { Section, ToggleRow, TwoColumnLayout } from "../../components/widgets";
 import { useT } from "../../i18n";
 import { CacheSection } from "./cache_section";
 import { CliSection } from "./cli_section";
@@ -13,10 +13,12 @@ import { flagToggle } from "./flag_toggle";
 import { GitHostSection } from "./git_host_section";
 import { gitHostProviders } from "./git_hosts";
 import { AppearanceSection, LanguageSection } from "./look_sections";
+import { ReplayBlock } from "./replay_block";
 import { ResetAllBlock } from "./reset_all_block";
 import type { SettingsScreenProps, TabProps } from "./settings_props";
 import { flagOf, resetSection, type ResettableSection } from "./settings_rules";
-import { UpdateBlock } from "./update_block";
+import { UpdatesSection } from "./updates_section";
+import { useCurseForgeKey } from "./use_curseforge_key";
 
 type LauncherTabProps = TabProps &
   Pick<
@@ -28,11 +30,7 @@ export function LauncherTab(props: LauncherTabProps) {
   const { settings, defaults, save, reset } = props;
   const t = useT();
   const [disableAsked, setDisableAsked] = useState(false);
-  const [keyText, setKeyText] = useState("");
-  const storedKey = typeof settings.curseforge_api_key === "string" ? settings.curseforge_api_key : "";
-  // Re-initialised whenever the stored key changes; the resets set it themselves as well, since
-  // they may leave the stored key as it was while the field holds unsaved text.
-  useEffect(() => setKeyText(storedKey), [storedKey]);
+  const { keyText, setKeyText, onReset: resetCurseForge } = useCurseForgeKey(settings, defaults, reset);
 
   const onReset = (section: ResettableSection) =>
     defaults ? () => reset(resetSection(settings, defaults, section)) : undefined;
@@ -49,15 +47,13 @@ export function LauncherTab(props: LauncherTabProps) {
   return (
     <>
       <TwoColumnLayout>
-        <Section title={t("settings.updates.title")}>
-          <InfoRow label={t("settings.updates.current")} value={props.appVersion ? `v${props.appVersion}` : "-"} />
-          {toggle("auto_update", true, t("settings.updates.auto"), t("settings.updates.autoDesc"))}
-          <UpdateBlock onError={props.onError} onUpdateInstalled={props.onUpdateInstalled} />
-          <button type="button" className="btn btn-ghost btn-sm settings-start" onClick={props.onShowChangelog}>
-            {t("settings.updates.changelog")}
-            <span className="settings-aside">{t("settings.updates.whatsNew")}</span>
-          </button>
-        </Section>
+        <UpdatesSection
+          appVersion={props.appVersion}
+          toggle={toggle}
+          onError={props.onError}
+          onUpdateInstalled={props.onUpdateInstalled}
+          onShowChangelog={props.onShowChangelog}
+        />
         <AppearanceSection settings={settings} save={save} toggle={toggle} onReset={onReset("appearance")} />
         <LanguageSection settings={settings} save={save} toggle={toggle} onReset={onReset("language")} />
         <Section title={t("settings.playtime.title")} onReset={onReset("playtime")}>
@@ -85,19 +81,7 @@ export function LauncherTab(props: LauncherTabProps) {
         <Section title={t("settings.advanced.title")} onReset={onReset("advanced")}>
           {toggle("advanced_mode", false, t("settings.advanced.toggle"), t("settings.advanced.toggleDesc"))}
         </Section>
-        <CurseForgeSection
-          keyText={keyText}
-          onKeyText={setKeyText}
-          save={save}
-          onReset={
-            defaults
-              ? () => {
-                  reset(resetSection(settings, defaults, "curseforge"));
-                  setKeyText(typeof defaults.curseforge_api_key === "string" ? defaults.curseforge_api_key : "");
-                }
-              : undefined
-          }
-        />
+        <CurseForgeSection keyText={keyText} onKeyText={setKeyText} save={save} onReset={resetCurseForge} />
         {gitHostProviders.map((provider) => (
           <GitHostSection key={provider.id} provider={provider} />
         ))}
@@ -105,17 +89,7 @@ export function LauncherTab(props: LauncherTabProps) {
         <CliSection onError={props.onError} />
         <CacheSection onError={props.onError} />
       </TwoColumnLayout>
-      {props.onReplayOnboarding && (
-        <div className="settings-block panel">
-          <div>
-            <h3 className="settings-block-title">{t("settings.replay.title")}</h3>
-            <p className="settings-text">{t("settings.replay.desc")}</p>
-          </div>
-          <button type="button" className="btn btn-secondary" title={t("settings.replay.tooltip")} onClick={props.onReplayOnboarding}>
-            {t("settings.replay.button")}
-          </button>
-        </div>
-      )}
+      {props.onReplayOnboarding && <ReplayBlock onReplay={props.onReplayOnboarding} />}
       <ResetAllBlock
         settings={settings}
         defaults={defaults}

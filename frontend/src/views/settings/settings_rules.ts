@@ -110,8 +110,7 @@ export function accentMark(accent: unknown): { kind: "default" } | { kind: "fixe
 }
 
 /** The installed path in `install_cli`'s answer: the text before the first " - ", else all of it. */
-export function cliPathFromAnswer(answer: unknown): string {
-  const text = typeof answer === "string" ? answer : "";
-  const cut = text.indexOf(" - ");
-  return cut === -1 ? text : text.slice(0, cut);
+export function cliPathFromAnswer(answer: string): string {
+  const cut = answer.indexOf(" - ");
+  return cut === -1 ? answer : answer.slice(0, cut);
 }

@@ -6,7 +6,7 @@ import * as api from "../../api";
 import { installLauncherUpdate } from "../../components/launcher_update";
 import { isCancelled } from "../../components/operation_ids";
 import { toast } from "../../components/toasts";
-import { updatePercent } from "../../dialogs/about";
+import { updatePercent } from "../../dialogs/use_update_check";
 import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
 

@@ -20,43 +20,25 @@ export interface DefaultSection {
   skins: DefaultSkin[];
 }
 
+/** Any model but slim is the classic one. */
 const modelOf = (value: unknown): SkinModel => (value === "slim" ? "slim" : "classic");
+
+export function readLibrary(answer: AccountSkins): AccountPresets {
+  return { ...answer, skins: answer.skins.map((skin) => ({ ...skin, model: modelOf(skin.model) })) };
+}
+
+/** The profile's look; an empty skin address is none. */
+export function readProfile(answer: SkinProfile): ProfileLook {
+  return { ...answer, skin_url: answer.skin_url || null, model: modelOf(answer.model) };
+}
+
 const text = (value: unknown): string => (typeof value === "string" ? value : "");
 const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
 const record = (value: unknown): Record<string, unknown> =>
   value && typeof value === "object" ? (value as Record<string, unknown>) : {};
 
-export function readLibrary(answer: unknown): AccountPresets {
-  const raw = record(answer);
-  const skins = list(raw.skins).map((entry) => {
-    const skin = record(entry);
-    return {
-      id: text(skin.id),
-      name: text(skin.name),
-      file: text(skin.file),
-      model: modelOf(skin.model),
-      cape_id: typeof skin.cape_id === "string" ? skin.cape_id : null,
-    };
-  });
-  return { skins, selected: typeof raw.selected === "string" ? raw.selected : null };
-}
-
-export function readProfile(answer: unknown): ProfileLook {
-  const raw = record(answer);
-  const capes = list(raw.capes).map((entry) => {
-    const cape = record(entry);
-    return { id: text(cape.id), name: text(cape.name), url: text(cape.url), active: cape.active === true };
-  });
-  return {
-    id: text(raw.id),
-    name: text(raw.name),
-    skin_url: text(raw.skin_url) || null,
-    model: modelOf(raw.model),
-    capes,
-  };
-}
-
-/** The default-skins file; anything that is not a list of sections reads as none. */
+/** The default-skins file the page ships, read loosely on purpose: it is data, not a command's
+ *  answer, so anything that is not a list of sections reads as none. */
 export function readSections(answer: unknown): DefaultSection[] {
   return list(record(answer).sections).map((entry) => {
     const section = record(entry);

@@ -1,28 +1,17 @@
 // One datapack project for one world: its versions are the whole page, each a pick that adds the
 // datapack or switches the installed one to it; an installed datapack can be uninstalled.
-import { Check, Loader2 } from "lucide-react";
-import { useEffect, useState, type CSSProperties } from "react";
-import { contentDetail, contentVersions } from "../../api/content";
+import { Loader2 } from "lucide-react";
+import { useState, type CSSProperties } from "react";
 import { sourceLabel } from "../../api/links";
 import { openExternal } from "../../api/shell";
 import { installDatapack, removeDatapack, type DatapackRow, type WorldRow } from "../../api/worlds";
-import {
-  BrowseDetail,
-  formatCount,
-  hitKey,
-  isCancelled,
-  runWithDownloadToast,
-  VersionList,
-  type BrowseHit,
-  type VersionSummary,
-  readProjectDetail,
-  readVersionSummaries,
-  type ProjectDetailAnswer,
-} from "../../components/browse";
+import { BrowseDetail, hitKey, isCancelled, runWithDownloadToast, VersionList, type BrowseHit } from "../../components/browse";
 import { toast } from "../../components/toasts";
-import { useLocale, useT } from "../../i18n";
+import { useT } from "../../i18n";
 import { failureText } from "../../api/failure_text";
-import { installedDatapack, updateAvailable } from "./datapack_rules";
+import { installedDatapack } from "./datapack_rules";
+import { DatapackSubtitle } from "./datapack_subtitle";
+import { useDatapackProject } from "./use_datapack_project";
 
 export interface DatapackDetailProps {
   instanceId: string;
@@ -45,26 +34,10 @@ type Busy = string | null;
 
 export function DatapackDetail({ instanceId, world, hit, datapacks, accentStyle, onChanged, onDone }: DatapackDetailProps) {
   const t = useT();
-  const locale = useLocale();
-  const [detail, setDetail] = useState<ProjectDetailAnswer | null>(null);
-  const [versions, setVersions] = useState<VersionSummary[] | null>(null);
   const [busy, setBusy] = useState<Busy>(null);
 
   const { project_id: projectId, source } = hit;
-  useEffect(() => {
-    let current = true;
-    contentDetail(instanceId, projectId, source).then(
-      (answer) => current && setDetail(readProjectDetail(answer)),
-      () => undefined,
-    );
-    contentVersions(instanceId, projectId, "datapack", source).then(
-      (answer) => current && setVersions(readVersionSummaries(answer)),
-      () => current && setVersions([]),
-    );
-    return () => {
-      current = false;
-    };
-  }, [instanceId, projectId, source]);
+  const { detail, versions } = useDatapackProject(instanceId, projectId, source);
 
   const installed = installedDatapack(datapacks, hitKey(hit));
   const installedVersion = installed?.version_id ?? null;
@@ -99,26 +72,14 @@ export function DatapackDetail({ instanceId, world, hit, datapacks, accentStyle,
     }
   };
 
-  const description = detail?.description ?? hit.description;
-  const downloads = detail?.downloads ?? hit.downloads ?? 0;
-  const latest = versions && versions.length > 0 ? versions[0].version_number : null;
   const subtitle = (
-    <>
-      {description && <span className="datapack-detail-description">{description}</span>}
-      <span className="datapack-detail-facts">
-        {t("addContent.downloads", { count: downloads, shown: formatCount(downloads, locale) })}
-        {latest !== null && ` · ${t("addContent.latestVersion", { version: latest })}`}
-      </span>
-      {installed && (
-        <span className="datapack-detail-marks">
-          <span className="datapack-installed-mark text-accent">
-            <Check size={12} aria-hidden="true" />
-            {t("datapacks.installedBadge")}
-          </span>
-          {updateAvailable(installedVersion, versions) && <span className="datapack-update-mark">{t("datapacks.updateAvailable")}</span>}
-        </span>
-      )}
-    </>
+    <DatapackSubtitle
+      description={detail?.description ?? hit.description}
+      downloads={detail?.downloads ?? hit.downloads ?? 0}
+      versions={versions}
+      installed={installed !== null}
+      installedVersion={installedVersion}
+    />
   );
 
   const url = detail?.url;

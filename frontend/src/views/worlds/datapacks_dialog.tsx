@@ -1,25 +1,16 @@
 // One world's datapacks: the installed ones, and a search of Modrinth or CurseForge with a page
 // per project. Tab, source, query, results and filters stay while the dialog is open.
-import { Boxes, X } from "lucide-react";
 import { useCallback, useEffect, useId, useRef, useState } from "react";
-import { contentFilterOptions, searchContent } from "../../api/content";
-import { sourceLabel } from "../../api/links";
+import { contentFilterOptions } from "../../api/content";
 import { listDatapacks, removeDatapack, setDatapackEnabled, type DatapackRow, type WorldRow } from "../../api/worlds";
-import {
-  BrowseHitRow,
-  BrowsePanel,
-  hitKey,
-  SourceBadge,
-  sourceAccentStyle,
-  useBrowseFilters,
-  type BrowseHit,
-} from "../../components/browse";
+import { hitKey, sourceAccentStyle, useBrowseFilters, type BrowseHit } from "../../components/browse";
 import { FrameDialog } from "../../components/frame_dialog";
-import { BackButton, SegmentedControl, useDelayedClose, type SegmentOption } from "../../components/widgets";
-import { useT } from "../../i18n";
+import { useDelayedClose } from "../../components/widgets";
 import { useLightTheme } from "../content/add_content/use_light_theme";
 import { DatapackDetail } from "./datapack_detail";
 import { hitFromDatapack, linkedKeys } from "./datapack_rules";
+import { DatapackSearch, type DatapackSource } from "./datapack_search";
+import { DatapacksHead, type DatapacksTab } from "./datapacks_head";
 import { InstalledDatapacks } from "./installed_datapacks";
 
 export interface DatapacksDialogProps {
@@ -29,30 +20,14 @@ export interface DatapacksDialogProps {
   onClose: () => void;
 }
 
-type Tab = "installed" | "browse";
-type Source = "modrinth" | "curseforge";
-
-const readDatapacks = (answer: unknown): DatapackRow[] =>
-  Array.isArray(answer) ? answer.filter((row): row is DatapackRow => row !== null && typeof row === "object" && typeof row.filename === "string") : [];
-
-export function DatapacksDialog({ instanceId, world, onClose }: DatapacksDialogProps) {
-  const t = useT();
-  const titleId = useId();
-  const light = useLightTheme();
-  const { closing, close } = useDelayedClose(onClose);
-  const folder = world.folder;
-
-  const [tab, setTab] = useState<Tab>("installed");
-  const [source, setSource] = useState<Source>("modrinth");
-  const [query, setQuery] = useState("");
-  const [detail, setDetail] = useState<BrowseHit | null>(null);
+/** The world's datapacks as last listed (null until the first answer), and the changes to them. */
+function useDatapackList(instanceId: string, folder: string) {
   const [datapacks, setDatapacks] = useState<DatapackRow[] | null>(null);
-
   const loads = useRef(0);
   const reload = useCallback(() => {
     const ticket = ++loads.current;
     listDatapacks(instanceId, folder).then(
-      (answer) => loads.current === ticket && setDatapacks(readDatapacks(answer)),
+      (answer) => loads.current === ticket && setDatapacks(answer),
       () => loads.current === ticket && setDatapacks([]),
     );
   }, [instanceId, folder]);
@@ -70,28 +45,26 @@ export function DatapacksDialog({ instanceId, world, onClose }: DatapacksDialogP
   const remove = (row: DatapackRow) => {
     removeDatapack(instanceId, folder, row.filename).then(reload, () => undefined);
   };
+  return { datapacks, reload, toggle, remove };
+}
+
+export function DatapacksDialog({ instanceId, world, onClose }: DatapacksDialogProps) {
+  const titleId = useId();
+  const light = useLightTheme();
+  const { closing, close } = useDelayedClose(onClose);
+  const folder = world.folder;
+
+  const [tab, setTab] = useState<DatapacksTab>("installed");
+  const [source, setSource] = useState<DatapackSource>("modrinth");
+  const [query, setQuery] = useState("");
+  const [detail, setDetail] = useState<BrowseHit | null>(null);
+  const { datapacks, reload, toggle, remove } = useDatapackList(instanceId, folder);
 
   const filters = useBrowseFilters(() => contentFilterOptions(instanceId, "datapack", source), `${instanceId}:datapack:${source}`);
-  const current = filters.filters;
-  const fetchPage = useCallback(
-    (text: string, offset: number) => searchContent(instanceId, text, "datapack", source, offset, current),
-    [instanceId, source, current],
-  );
 
   const browsing = tab === "browse";
   const accentStyle = browsing ? sourceAccentStyle(detail?.source ?? source, light) : undefined;
   const wide = browsing && detail === null && filters.sidebarOpen;
-  const installedKeys = linkedKeys(datapacks);
-  const sourceText = sourceLabel(source);
-
-  const tabOptions: SegmentOption<Tab>[] = [
-    { id: "installed", label: t("datapacks.installed") },
-    { id: "browse", label: t("datapacks.browse") },
-  ];
-  const sourceOptions: SegmentOption<Source>[] = [
-    { id: "modrinth", label: t("mods.modrinth") },
-    { id: "curseforge", label: t("mods.curseforge") },
-  ];
 
   return (
     <FrameDialog
@@ -102,18 +75,15 @@ export function DatapacksDialog({ instanceId, world, onClose }: DatapacksDialogP
       width={wide ? "min(1040px, 96vw)" : 760}
     >
       <div className="datapacks-dialog" style={accentStyle} data-tab={tab} data-source={browsing ? (detail?.source ?? source) : undefined}>
-        <div className="dialog-head datapacks-head">
-          {detail !== null && <BackButton onClick={() => setDetail(null)} title={t("common.back")} />}
-          <Boxes size={18} aria-hidden="true" />
-          <h2 id={titleId} className="dialog-title datapacks-title">
-            {detail !== null ? detail.title : t("worlds.datapacks")}
-          </h2>
-          {detail !== null ? <SourceBadge source={detail.source} /> : <span className="datapacks-world text-muted">· {world.name}</span>}
-          {detail === null && <SegmentedControl size="sm" value={tab} onChange={setTab} options={tabOptions} />}
-          <button type="button" className="icon-btn" title={t("common.close")} aria-label={t("common.close")} onClick={close}>
-            <X size={16} aria-hidden="true" />
-          </button>
-        </div>
+        <DatapacksHead
+          titleId={titleId}
+          detail={detail}
+          worldName={world.name}
+          tab={tab}
+          onTab={setTab}
+          onBack={() => setDetail(null)}
+          onClose={close}
+        />
         <div className="datapacks-body">
           {tab === "installed" && detail === null && (
             <InstalledDatapacks
@@ -126,23 +96,18 @@ export function DatapacksDialog({ instanceId, world, onClose }: DatapacksDialogP
               onBrowse={() => setTab("browse")}
             />
           )}
-          <BrowsePanel
+          <DatapackSearch
+            instanceId={instanceId}
             source={source}
+            onSource={setSource}
             query={query}
-            onQueryChange={setQuery}
-            placeholder={t("datapacks.searchPlaceholder", { source: sourceText })}
-            leading={<SegmentedControl size="sm" value={source} onChange={setSource} options={sourceOptions} />}
+            onQuery={setQuery}
             filters={filters}
-            fetchPage={fetchPage}
-            resetKey={source}
-            scrollKey={source}
-            enabled={browsing}
-            renderRow={(hit, open) => <BrowseHitRow hit={hit} installed={installedKeys.has(hitKey(hit))} showSource onOpen={open} />}
-            onOpen={setDetail}
-            emptyText={t("datapacks.noResults")}
-            startText={t("addContent.startTyping", { source: sourceText })}
-            accentStyle={accentStyle}
+            browsing={browsing}
             hidden={!browsing || detail !== null}
+            installedKeys={linkedKeys(datapacks)}
+            accentStyle={accentStyle}
+            onOpen={setDetail}
           />
           {detail !== null && (
             <DatapackDetail

@@ -7,9 +7,6 @@ import { isDesktopShell } from "../../api/shell";
 
 const lists = new Map<string, readonly WorldRow[]>();
 
-const readRows = (answer: unknown): WorldRow[] =>
-  Array.isArray(answer) ? answer.filter((row): row is WorldRow => row !== null && typeof row === "object" && typeof row.folder === "string") : [];
-
 export interface WorldList {
   /** Null until the first answer for an instance not seen before. */
   worlds: readonly WorldRow[] | null;
@@ -46,7 +43,7 @@ export function useWorldList(instanceId: string): WorldList {
       setLoading(false);
     };
     listWorlds(instanceId).then(
-      (answer) => show(readRows(answer), true),
+      (rows) => show(rows, true),
       // Shown as empty; the kept list stays for the next opening.
       () => show([], false),
     );

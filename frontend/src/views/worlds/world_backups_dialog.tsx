@@ -14,9 +14,6 @@ export interface WorldBackupsDialogProps {
   onClose: () => void;
 }
 
-const readBackups = (answer: unknown): WorldBackupRow[] =>
-  Array.isArray(answer) ? answer.filter((row): row is WorldBackupRow => row !== null && typeof row === "object" && typeof row.filename === "string") : [];
-
 export function WorldBackupsDialog({ instanceId, onClose }: WorldBackupsDialogProps) {
   const t = useT();
   const locale = useLocale();
@@ -27,7 +24,7 @@ export function WorldBackupsDialog({ instanceId, onClose }: WorldBackupsDialogPr
   useEffect(() => {
     let current = true;
     listWorldBackups(instanceId).then(
-      (answer) => current && setBackups(readBackups(answer)),
+      (answer) => current && setBackups(answer),
       // A list that cannot be read counts as empty.
       () => current && setBackups([]),
     );

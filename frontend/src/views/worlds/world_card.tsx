@@ -1,13 +1,14 @@
 // One world in the grid: its banner (the detail opens from it by pointer, and from the name by
 // either), its facts, the seed to copy, and play, datapacks and the "More" menu.
-import { Boxes, EllipsisVertical, Play, Skull } from "lucide-react";
+import { Boxes, EllipsisVertical, Play } from "lucide-react";
 import { useRef, useState } from "react";
 import { formatBytes } from "../../api/format_bytes";
 import type { WorldRow } from "../../api/worlds";
-import { placePopup, StarButton } from "../../components/widgets";
+import { placePopup } from "../../components/widgets";
 import { useLocale, useT } from "../../i18n";
 import { cardDifficultyText, cardModeText, relativePlayTime, seedText } from "./world_rules";
-import { useWorldIconSrc, WorldIcon } from "./world_icon";
+import { WorldBanner } from "./world_banner";
+import { useWorldIconSrc } from "./world_icon";
 import { copySeed } from "./world_jobs";
 import { WorldMenu, worldMenuHeight, type WorldMenuPlace } from "./world_menu";
 
@@ -51,21 +52,7 @@ export function WorldCard(props: WorldCardProps) {
 
   return (
     <article className="world-card">
-      <div className="world-banner" onClick={onOpen}>
-        <div className="world-banner-bg" aria-hidden="true">
-          <WorldIcon src={src} size={64} />
-        </div>
-        <WorldIcon src={src} size={64} className="world-banner-icon" />
-        {world.hardcore && (
-          <span className="world-hardcore-badge">
-            <Skull size={12} aria-hidden="true" />
-            {t("worlds.hardcore")}
-          </span>
-        )}
-        <span className="world-card-star">
-          <StarButton starred={world.starred === true} name={world.name} onClick={props.onStar} />
-        </span>
-      </div>
+      <WorldBanner world={world} src={src} onOpen={onOpen} onStar={props.onStar} />
       <div className="world-card-body">
         <button type="button" className="world-card-name font-mc" onClick={onOpen}>
           {world.name}

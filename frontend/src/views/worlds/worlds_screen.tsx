@@ -1,20 +1,12 @@
 // The view `worlds`: the selected instance's single-player worlds, from which the game starts
 // straight into one, and each world's backup, export, deletion and datapacks.
-import { useRef, useState } from "react";
-import { openDir } from "../../api/app";
+import { useState } from "react";
 import type { QuickPlay } from "../../api/types";
-import { deleteWorld, toggleStar, type WorldRow } from "../../api/worlds";
-import { toast } from "../../components/toasts";
 import { useProgressiveList } from "../../components/widgets";
-import { useT } from "../../i18n";
-import { failureText } from "../../api/failure_text";
-import { DatapacksDialog } from "./datapacks_dialog";
-import { DeleteWorldDialog } from "./delete_world_dialog";
+import { useWorldActions } from "./use_world_actions";
 import { useWorldList } from "./use_world_list";
-import { WorldBackupsDialog } from "./world_backups_dialog";
-import { WorldCard } from "./world_card";
-import { WorldDetailDialog } from "./world_detail_dialog";
-import { backUpWorld, exportWorldZip } from "./world_jobs";
+import { WorldDialogs, type OpenDialog } from "./world_dialogs";
+import { WorldGrid } from "./world_grid";
 import { visibleWorlds, type ModeFilter } from "./world_rules";
 import { WorldsHeader } from "./worlds_header";
 import "./worlds.css";
@@ -29,15 +21,10 @@ export interface WorldsScreenProps {
   onRemoved: (folder: string) => void;
 }
 
-/** The open dialog; the world as it was when the dialog opened. */
-type OpenDialog = { kind: "detail" | "datapacks" | "delete"; world: WorldRow } | { kind: "backups" } | null;
-
 export function WorldsScreen({ instanceId, canPlay, embedded, onQuickPlay, onRemoved }: WorldsScreenProps) {
-  const t = useT();
-  const { worlds, loading, reload, change } = useWorldList(instanceId);
-  // Read when the deletion is answered: the newest hand-over holds the newest instance record.
-  const removed = useRef(onRemoved);
-  removed.current = onRemoved;
+  const list = useWorldList(instanceId);
+  const { worlds, loading, reload } = list;
+  const actions = useWorldActions({ instanceId, list, onQuickPlay, onRemoved });
   const [search, setSearch] = useState("");
   const [mode, setMode] = useState<ModeFilter>("all");
   const [starredOnly, setStarredOnly] = useState(false);
@@ -56,60 +43,6 @@ export function WorldsScreen({ instanceId, canPlay, embedded, onQuickPlay, onRem
   const { shown: drawn } = useProgressiveList(shown, undefined, `${search}\n${mode}\n${onlyStarred}`);
   const now = Date.now();
 
-  const star = (world: WorldRow) => {
-    if (!worlds) return;
-    change((list) => list.map((entry) => (entry.folder === world.folder ? { ...entry, starred: !entry.starred } : entry)));
-    toggleStar(instanceId, "worlds", world.folder).catch(reload);
-  };
-
-  const play = (world: WorldRow) => onQuickPlay({ kind: "world", folder: world.folder });
-  const backUp = (world: WorldRow) => void backUpWorld(instanceId, world, t);
-  const download = (world: WorldRow) => void exportWorldZip(instanceId, world, t);
-  const openFolder = (world: WorldRow) => void openDir(instanceId, `saves/${world.folder}`).catch(() => undefined);
-
-  const remove = (world: WorldRow) => {
-    deleteWorld(instanceId, world.folder).then(
-      () => {
-        change((list) => list.filter((entry) => entry.folder !== world.folder));
-        removed.current(world.folder);
-        toast(t("worlds.deletedToast", { name: world.name }), "success");
-      },
-      (failure: unknown) => toast(failureText(failure), "error"),
-    );
-  };
-
-  const closeDialog = () => setDialog(null);
-  // The detail follows the list (a star, a reload) while its world is still there.
-  const current = (world: WorldRow) => worlds?.find((entry) => entry.folder === world.folder) ?? world;
-
-  let body = null;
-  if (worlds !== null) {
-    if (shown.length === 0)
-      body = <p className="worlds-empty text-muted">{t(worlds.length === 0 ? "worlds.emptyNone" : "worlds.emptyFilter")}</p>;
-    else
-      body = (
-        <div className="worlds-grid">
-          {drawn.map((world) => (
-            <WorldCard
-              key={world.folder}
-              instanceId={instanceId}
-              world={world}
-              canPlay={canPlay}
-              now={now}
-              onOpen={() => setDialog({ kind: "detail", world })}
-              onStar={() => star(world)}
-              onPlay={() => play(world)}
-              onDatapacks={() => setDialog({ kind: "datapacks", world })}
-              onBackUp={() => backUp(world)}
-              onDownload={() => download(world)}
-              onOpenFolder={() => openFolder(world)}
-              onDelete={() => setDialog({ kind: "delete", world })}
-            />
-          ))}
-        </div>
-      );
-  }
-
   return (
     <section className={embedded ? "worlds-screen embedded" : "worlds-screen"}>
       <WorldsHeader
@@ -125,32 +58,28 @@ export function WorldsScreen({ instanceId, canPlay, embedded, onQuickPlay, onRem
         onBackups={() => setDialog({ kind: "backups" })}
         onRefresh={reload}
       />
-      {body}
-      {dialog?.kind === "detail" && (
-        <WorldDetailDialog
+      {worlds !== null && (
+        <WorldGrid
           instanceId={instanceId}
-          world={current(dialog.world)}
+          worlds={worlds}
+          shown={shown}
+          drawn={drawn}
           canPlay={canPlay}
           now={now}
-          onPlay={() => play(dialog.world)}
-          onDatapacks={() => setDialog({ kind: "datapacks", world: dialog.world })}
-          onBackUp={() => backUp(dialog.world)}
-          onExport={() => download(dialog.world)}
-          onClose={closeDialog}
+          actions={actions}
+          onDialog={setDialog}
         />
       )}
-      {dialog?.kind === "datapacks" && (
-        <DatapacksDialog
-          instanceId={instanceId}
-          world={dialog.world}
-          onClose={() => {
-            closeDialog();
-            reload();
-          }}
-        />
-      )}
-      {dialog?.kind === "delete" && <DeleteWorldDialog name={dialog.world.name} onConfirm={() => remove(dialog.world)} onClose={closeDialog} />}
-      {dialog?.kind === "backups" && <WorldBackupsDialog instanceId={instanceId} onClose={closeDialog} />}
+      <WorldDialogs
+        dialog={dialog}
+        onDialog={setDialog}
+        instanceId={instanceId}
+        worlds={worlds}
+        canPlay={canPlay}
+        now={now}
+        actions={actions}
+        reload={reload}
+      />
     </section>
   );
 }

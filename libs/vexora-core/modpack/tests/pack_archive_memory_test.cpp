@@ -20,6 +20,20 @@
 #include "vexora-core/modpack/tests/cf_test_clients.hpp"
 #include "vexora-core/modpack/tests/modpack_fixture.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PACK_MEMORY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PACK_MEMORY_ASAN 1
+#endif
+#endif
+#ifdef PACK_MEMORY_ASAN
+// Freed blocks held back to catch uses after free stay resident, so that the peak would count
+// every buffer the reading ever freed rather than what it holds at once. Options given in
+// ASAN_OPTIONS still come first.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=0"; }
+#endif
+
 namespace vexora {
 namespace {
 

@@ -1,6 +1,6 @@
 // The add-content browser's decisions apart from drawing: where it starts, what its compatibility
 // footer says, and how an install answer is read and announced.
-import type { InstalledContent } from "../../../api/commands.generated";
+import type { InstallContentResult, InstalledContent } from "../../../api/commands.generated";
 import type { ContentFilters } from "../../../api/content_filters";
 import type { BrowseHit } from "../../../components/browse";
 import { loaderChoices, loaderIdOfKind } from "../../../components/version_picker/loader_choices";
@@ -50,23 +50,16 @@ export function compatNote(filters: ContentFilters, type: ProjectType, mc: strin
 }
 
 /** The `item` of an install answer, as the openers read it. */
-export type InstalledItem = Pick<InstalledContent, "name"> &
-  Partial<Pick<InstalledContent, "source" | "project_id" | "version_id" | "path">> & { [field: string]: unknown };
+export type InstalledItem = InstalledContent;
 
 export interface InstallOutcome {
   item: InstalledItem;
   dependencies: number;
 }
 
-/** An install answer; a missing or nameless item takes the project's title. */
-export function readInstallAnswer(answer: unknown, title: string): InstallOutcome {
-  const record = answer !== null && typeof answer === "object" ? (answer as Record<string, unknown>) : {};
-  const item = record.item !== null && typeof record.item === "object" ? (record.item as Record<string, unknown>) : {};
-  const name = typeof item.name === "string" && item.name !== "" ? item.name : title;
-  return {
-    item: { ...item, name },
-    dependencies: Array.isArray(record.dependencies) ? record.dependencies.length : 0,
-  };
+/** An install answer; a nameless item takes the project's title. */
+export function readInstallAnswer({ item, dependencies }: InstallContentResult, title: string): InstallOutcome {
+  return { item: { ...item, name: item.name || title }, dependencies: dependencies.length };
 }
 
 export function installedToastText({ item, dependencies }: InstallOutcome, t: TFunction): string {

@@ -1,6 +1,6 @@
 // The content list export: the user picks a format and columns, the document is built here and
 // the back end only writes it into the Downloads folder and shows it in the file manager.
-import { AlignLeft, Braces, FileCode, FileText, Loader2, Sheet, X, type LucideIcon } from "lucide-react";
+import { Loader2, X } from "lucide-react";
 import { useId, useState } from "react";
 import { revealPath } from "../../../api/app";
 import { writeExportFile } from "../../../api/sharing";
@@ -10,8 +10,9 @@ import { ToggleRow, useDelayedClose } from "../../../components/widgets";
 import { useT } from "../../../i18n";
 import { failureText } from "../../../api/failure_text";
 import { loadBodyCleaner } from "./clean_html";
-import { allColumnsOn, exportItemOf, shownColumns, type ColumnId, type ColumnSwitches, type ContentExportRow } from "./export_items";
-import { buildDocument, exportFormat, exportFormats, type ExportFormatId } from "./export_formats";
+import { allColumnsOn, exportItemOf, shownColumns, type ColumnSwitches, type ContentExportRow } from "./export_items";
+import { buildDocument, exportFormat, type ExportFormatId } from "./export_formats";
+import { ColumnChoice, FormatChoice } from "./export_options";
 import { fetchDetails } from "./fetch_details";
 import { readPageTheme } from "./page_theme";
 import "./content_export.css";
@@ -25,21 +26,6 @@ export interface ContentExportDialogProps {
   /** Runs after the exit animation, on "Cancel", the close button, Escape, the backdrop or a finished export. */
   onClose: () => void;
 }
-
-const symbols: Record<ExportFormatId, LucideIcon> = {
-  html: FileCode,
-  markdown: FileText,
-  text: AlignLeft,
-  csv: Sheet,
-  json: Braces,
-};
-
-const columnLabels: Record<ColumnId, string> = {
-  version: "exportContent.colVersion",
-  filename: "exportContent.colFilename",
-  author: "exportContent.colAuthor",
-  url: "exportContent.colUrl",
-};
 
 export function ContentExportDialog({ packName, instanceId, rows, onClose }: ContentExportDialogProps) {
   const t = useT();
@@ -93,39 +79,8 @@ export function ContentExportDialog({ packName, instanceId, rows, onClose }: Con
         </button>
       </div>
       <div className="dialog-body content-export-body">
-        <div className="content-export-group">
-          <div className="field-label">{t("exportContent.format")}</div>
-          <div className="content-export-formats" role="radiogroup" aria-label={t("exportContent.format")}>
-            {exportFormats.map((entry) => {
-              const Glyph = symbols[entry.id];
-              const chosen = entry.id === formatId;
-              return (
-                <button
-                  key={entry.id}
-                  type="button"
-                  role="radio"
-                  aria-checked={chosen}
-                  className={`content-export-format pressable${chosen ? " chosen" : ""}`}
-                  onClick={() => setFormatId(entry.id)}
-                >
-                  <Glyph size={18} aria-hidden="true" />
-                  {entry.id === "text" ? t("exportContent.formatText") : entry.label}
-                </button>
-              );
-            })}
-          </div>
-        </div>
-        <div className="content-export-group">
-          <div className="field-label">{t("exportContent.include")}</div>
-          {(Object.keys(columnLabels) as ColumnId[]).map((column) => (
-            <ToggleRow
-              key={column}
-              label={t(columnLabels[column])}
-              checked={columns[column]}
-              onChange={(on) => setColumns((current) => ({ ...current, [column]: on }))}
-            />
-          ))}
-        </div>
+        <FormatChoice formatId={formatId} onFormat={setFormatId} />
+        <ColumnChoice columns={columns} onColumn={(column, on) => setColumns((current) => ({ ...current, [column]: on }))} />
         {format.canEmbed && (
           <ToggleRow label={t("exportContent.embed")} description={t("exportContent.embedHint")} checked={embed} onChange={setEmbed} />
         )}

@@ -8,8 +8,8 @@ import type { TFunction } from "../../../i18n";
 import { runConversion } from "../conversion";
 import { convertTargets } from "../formats";
 import type { InstalledSchematic } from "../schematic_rules";
-import { defaultProvider, watchedProvider } from "./browser_rules";
-import { detailFormats, downloadTargets, quickFormats, sourceOf, type BrowserAction } from "./browser_state";
+import { defaultProvider, detailFormats, downloadTargets, quickFormats, sourceOf, watchedProvider } from "./schematic_browser_rules";
+import type { BrowserAction } from "./schematic_browser_state";
 import type { ProviderEntry, SchematicDetail, SchematicHit } from "./browser_types";
 import { runSchematicTransfer } from "./schematic_transfer";
 

@@ -3,9 +3,8 @@
 import type { ReactNode } from "react";
 import { Spinner, type BrowseHit } from "../../../components/browse";
 import type { TFunction } from "../../../i18n";
-import { watchedProvider } from "./browser_rules";
-import { homeShown, type HomeLists } from "./browser_state";
-import type { SchematicHit } from "./browser_types";
+import type { HomeLists, SchematicHit } from "./browser_types";
+import { homeShown, watchedProvider } from "./schematic_browser_rules";
 
 export interface BrowserHomeProps {
   provider: string;

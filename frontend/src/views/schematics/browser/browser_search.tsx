@@ -2,7 +2,7 @@
 import type { CSSProperties, ReactNode } from "react";
 import { BrowsePanel, type BrowseHit } from "../../../components/browse";
 import { useT } from "../../../i18n";
-import { schematicFilterCount } from "./browser_rules";
+import { schematicFilterCount } from "./schematic_browser_rules";
 import type { SchematicHit } from "./browser_types";
 import { SchematicFilterSidebar, schematicFilterAnswer } from "./schematic_filters";
 import type { SchematicBrowserModel } from "./use_schematic_browser";

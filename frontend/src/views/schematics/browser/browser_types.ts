@@ -28,7 +28,17 @@ export interface SchematicHit extends BrowseHit {
   formats: string[];
 }
 
-/** A choice of `schematics_filters` as read: a missing or empty label is the value. */
+/** A provider's home lists as result rows. */
+export interface HomeLists {
+  provider: string;
+  trending: SchematicHit[];
+  latest: SchematicHit[];
+  highest: SchematicHit[];
+  /** The lists could not be loaded: nothing turns in their place. */
+  failed?: boolean;
+}
+
+/** A choice of `schematics_filters` as read: an empty label is the value. */
 export type FilterValue = FilterOption;
 
 /** The choices of `schematics_filters` that the filter column offers (the formats are not). */

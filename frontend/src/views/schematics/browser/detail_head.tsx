@@ -5,7 +5,7 @@ import { Spinner } from "../../../components/browse";
 import { formatNumber, useLocale, useT } from "../../../i18n";
 import { isConvertible } from "../formats";
 import { isConverted, type InstalledSchematic } from "../schematic_rules";
-import { compactCount, uploadDate, watchedProvider } from "./browser_rules";
+import { compactCount, uploadDate, watchedProvider } from "./schematic_browser_rules";
 import type { SchematicDetail as Detail, SchematicHit } from "./browser_types";
 
 export function DetailActions(props: {

@@ -8,7 +8,7 @@ import { MarkdownView } from "../../../components/markdown_view";
 import { useLocale, useT } from "../../../i18n";
 import { schematicsTexts } from "../../../i18n/fixed_texts";
 import type { RequiredModRef } from "../required_mod";
-import { blockIconUrl, compactCount } from "./browser_rules";
+import { blockIconUrl, compactCount } from "./schematic_browser_rules";
 import type { Material, SchematicDetail as Detail } from "./browser_types";
 import { PictureViewer } from "./picture_viewer";
 

@@ -1,32 +1,18 @@
 // The download watcher: the one provider that only lets signed-in users download sends the user to
 // its page, and this dialog watches the download folders until the file arrives, then imports it.
-import { FileUp, FolderOpen, FolderPlus, X } from "lucide-react";
-import { useEffect, useId, useReducer, useRef, useState } from "react";
+import { X } from "lucide-react";
+import { useId } from "react";
 import { defaultDownloadDir } from "../../../api/app";
 import { getSettings } from "../../../api/instances";
-import { importSchematic, scanSchematicDownloads } from "../../../api/schematics";
-import { openExternal, pickFolder, pickSchematicFile } from "../../../api/shell";
 import type { LauncherSettings } from "../../../api/types";
-import { Spinner } from "../../../components/browse";
 import { FrameDialog } from "../../../components/frame_dialog";
-import { toast } from "../../../components/toasts";
 import { useDelayedClose } from "../../../components/widgets";
 import { useT } from "../../../i18n";
-import { failureText } from "../../../api/failure_text";
 import { useLightTheme } from "../../content/add_content/use_light_theme";
 import { providerAccentStyle } from "../providers";
-import { watchedProvider } from "./browser_rules";
-import { DownloadWatcher } from "./download_watcher_rules";
-import { runSchematicTransfer } from "./schematic_transfer";
-
-export interface WatchTarget {
-  /** The schematic's id at the provider. */
-  id: string;
-  title: string;
-  /** Null when the provider's site is not configured: the page buttons stay disabled. */
-  pageUrl: string | null;
-  format: string;
-}
+import { watchedProvider } from "./schematic_browser_rules";
+import { useDownloadWatcher, type WatchTarget } from "./use_download_watcher";
+import { WatcherAsk, WatcherWatching } from "./watcher_steps";
 
 export interface DownloadWatcherDialogProps {
   instanceId: string;
@@ -37,101 +23,36 @@ export interface DownloadWatcherDialogProps {
   onSaveSettings(partial: Partial<LauncherSettings>): void;
 }
 
-const folderList = (value: unknown): string[] =>
-  Array.isArray(value) ? value.filter((entry): entry is string => typeof entry === "string" && entry !== "") : [];
-
-/** The stored folders, else the system's download folder alone, else none. */
+/** The stored folders (an empty one is none), else the system's download folder alone, else none. */
 export async function watchFolders(): Promise<string[]> {
   try {
-    const stored = folderList((await getSettings())?.manual_download_folders);
+    const stored = (await getSettings()).manual_download_folders.filter((folder) => folder !== "");
     if (stored.length > 0) return stored;
   } catch {
     // Unreadable settings: the same fallback as an empty list.
   }
   try {
     const folder = await defaultDownloadDir();
-    return typeof folder === "string" && folder !== "" ? [folder] : [];
+    return folder ? [folder] : [];
   } catch {
     return [];
   }
 }
 
-const folderName = (path: string) => path.replace(/[\\/]+$/, "").split(/[\\/]/).pop() || path;
-
 export function DownloadWatcherDialog({ instanceId, target, onClose, onImported, onSaveSettings }: DownloadWatcherDialogProps) {
   const t = useT();
   const titleId = useId();
   const light = useLightTheme();
-  const [, redraw] = useReducer((count: number) => count + 1, 0);
-  const [ready, setReady] = useState(false);
   const { closing, close } = useDelayedClose(onClose);
-
-  // The watcher's records must outlive every render; its callbacks read the latest props.
-  const latest = useRef({ onImported, close, t });
-  latest.current = { onImported, close, t };
-  const [watcher] = useState(
-    () =>
-      new DownloadWatcher({
-        scan: (folders) => scanSchematicDownloads(folders),
-        importFile: (path) =>
-          runSchematicTransfer(
-            target.title,
-            (operationId) => importSchematic(instanceId, path, watchedProvider, target.id, target.format, operationId),
-            latest.current.t,
-          ),
-        onImported: () => {
-          toast(latest.current.t("schematics.imported"), "success");
-          latest.current.onImported();
-          latest.current.close();
-        },
-        onGaveUp: () => toast(latest.current.t("schematics.importFailed"), "error"),
-        onChange: redraw,
-      }),
-  );
-
-  useEffect(() => {
-    let current = true;
-    watcher.open();
-    void watchFolders().then((folders) => {
-      if (!current) return;
-      watcher.setFolders(folders);
-      setReady(true);
-    });
-    return () => {
-      current = false;
-      watcher.close();
-    };
-  }, [watcher]);
-
-  const { folders, watching, importing } = watcher.view();
-
-  const openPage = () => {
-    if (target.pageUrl) void openExternal(target.pageUrl).catch((failure: unknown) => toast(failureText(failure), "error"));
-  };
-  const proceed = async () => {
-    await watcher.start();
-    openPage();
-  };
-  const addFolder = async () => {
-    let folder: string | null = null;
-    try {
-      folder = await pickFolder();
-    } catch (failure) {
-      toast(failureText(failure), "error");
-    }
-    if (!folder) return;
-    const next = await watcher.addFolder(folder);
-    if (next) onSaveSettings({ manual_download_folders: next });
-  };
-  const chooseFile = async () => {
-    let path: string | null = null;
-    try {
-      path = await pickSchematicFile();
-    } catch (failure) {
-      toast(failureText(failure), "error");
-    }
-    if (path) void watcher.importPath(path);
-  };
+  const { ready, view, openPage, proceed, addFolder, chooseFile } = useDownloadWatcher({
+    instanceId,
+    target,
+    watchFolders,
+    onImported,
+    close,
+    onSaveSettings,
+  });
+  const { folders, watching, importing } = view;
 
   const dismiss = importing ? undefined : close;
   return (
@@ -153,62 +74,24 @@ export function DownloadWatcherDialog({ instanceId, target, onClose, onImported,
           </button>
         </div>
         {!watching ? (
-          <>
-            <p className="schematic-watcher-text">{t("schematics.minecraftAccountBody")}</p>
-            <div className="dialog-actions">
-              <button type="button" className="btn btn-secondary" onClick={close}>
-                {t("common.cancel")}
-              </button>
-              {/* Without the site's address there is no page to watch for: a file can still be chosen. */}
-              {!target.pageUrl && (
-                <button type="button" className="btn btn-secondary" disabled={!ready || importing} onClick={() => void chooseFile()}>
-                  <FileUp size={14} aria-hidden="true" />
-                  {t("schematics.chooseFile")}
-                </button>
-              )}
-              <button type="button" className="btn btn-primary" disabled={!ready || !target.pageUrl} onClick={() => void proceed()}>
-                {t("schematics.openDownloadPage")}
-              </button>
-            </div>
-          </>
+          <WatcherAsk
+            pageUrl={target.pageUrl}
+            ready={ready}
+            importing={importing}
+            onCancel={close}
+            onChooseFile={() => void chooseFile()}
+            onProceed={() => void proceed()}
+          />
         ) : (
-          <>
-            <p className="schematic-watcher-text">{t("schematics.minecraftWatchingBody", { title: target.title })}</p>
-            <div className="schematic-watcher-box">
-              <div className="schematic-watcher-heading">{t("schematics.watchFolders")}</div>
-              {folders.length === 0 ? (
-                <div className="text-muted">{t("schematics.noWatchFolders")}</div>
-              ) : (
-                <ul className="schematic-watcher-folders">
-                  {folders.map((folder) => (
-                    <li key={folder} title={folder}>
-                      <FolderOpen size={14} aria-hidden="true" />
-                      <span>{folderName(folder)}</span>
-                    </li>
-                  ))}
-                </ul>
-              )}
-              <div className="schematic-watcher-tools">
-                <button type="button" className="btn btn-secondary btn-sm" onClick={() => void addFolder()}>
-                  <FolderPlus size={14} aria-hidden="true" />
-                  {t("schematics.addFolder")}
-                </button>
-                <button type="button" className="btn btn-secondary btn-sm" disabled={importing} onClick={() => void chooseFile()}>
-                  <FileUp size={14} aria-hidden="true" />
-                  {t("schematics.chooseFile")}
-                </button>
-              </div>
-            </div>
-            <div className="dialog-actions schematic-watcher-foot">
-              <span className="schematic-watcher-status text-muted" role="status">
-                <Spinner size={14} />
-                {importing ? t("schematics.importing") : t("schematics.watching")}
-              </span>
-              <button type="button" className="btn btn-secondary" disabled={!target.pageUrl} onClick={openPage}>
-                {t("schematics.reopenDownloadPage")}
-              </button>
-            </div>
-          </>
+          <WatcherWatching
+            title={target.title}
+            pageUrl={target.pageUrl}
+            folders={folders}
+            importing={importing}
+            onAddFolder={() => void addFolder()}
+            onChooseFile={() => void chooseFile()}
+            onOpenPage={openPage}
+          />
         )}
       </div>
     </FrameDialog>

@@ -25,14 +25,6 @@ export interface WatcherView {
   importing: boolean;
 }
 
-function readEntries(answer: unknown): DownloadEntry[] {
-  if (!Array.isArray(answer)) return [];
-  return answer.filter(
-    (entry): entry is DownloadEntry =>
-      Array.isArray(entry) && typeof entry[1] === "string" && typeof entry[2] === "number" && typeof entry[3] === "number",
-  );
-}
-
 export class DownloadWatcher {
   private folders: string[] = [];
   private watching = false;
@@ -58,7 +50,7 @@ export class DownloadWatcher {
 
   private async scan(folders: string[]): Promise<DownloadEntry[]> {
     try {
-      return readEntries(await this.deps.scan(folders));
+      return await this.deps.scan(folders);
     } catch {
       return [];
     }

@@ -3,7 +3,7 @@
 // needed. The provider that only serves signed-in users goes through the download watcher.
 import { useId } from "react";
 import { openExternal } from "../../../api/shell";
-import type { Instance, LauncherSettings } from "../../../api/types";
+import type { Instance, LauncherSettings, SchematicsStatus } from "../../../api/types";
 import { buildSettings } from "../../../build_settings";
 import { BrowseHitRow, type BrowseHit } from "../../../components/browse";
 import { FrameDialog } from "../../../components/frame_dialog";
@@ -21,8 +21,7 @@ import { downloadActions, installedActions } from "./browser_actions";
 import { BrowserHead } from "./browser_head";
 import { browserHome } from "./browser_home";
 import { BrowserSearch } from "./browser_search";
-import { installedCopy, providerPageUrl, watchedProvider, type ProviderSites } from "./browser_rules";
-import { shownCopy } from "./browser_state";
+import { installedCopy, providerPageUrl, shownCopy, watchedProvider, type ProviderSites } from "./schematic_browser_rules";
 import type { SchematicHit } from "./browser_types";
 import { DownloadWatcherDialog } from "./download_watcher";
 import { SchematicDetailView } from "./schematic_detail";
@@ -31,8 +30,8 @@ import "./schematic_browser.css";
 
 export interface SchematicBrowserProps {
   instance: Instance;
-  /** The `schematics_status` answer the schematics page holds; asked again when it has no providers list. */
-  support: unknown;
+  /** The `schematics_status` answer the schematics page holds. */
+  support: SchematicsStatus;
   onClose(): void;
   /** Something was added, converted or removed: the page reloads its list. */
   onImported(): void;
@@ -71,7 +70,7 @@ export function SchematicBrowser({
   const { closing, close } = useDelayedClose(onClose);
   const instanceId = instance.id;
   const ownRequiredMod = useRequiredMod(instanceId);
-  const browser = useSchematicBrowser({ instanceId, support, initial });
+  const browser = useSchematicBrowser({ support, initial });
   const { state, dispatch, single, filters } = browser;
   const { providers, provider, detail, choice, watch } = state;
   const openRequiredMod = onOpenRequiredMod ?? ownRequiredMod.open;

@@ -1,9 +1,7 @@
 // One schematic's page: pictures, facts, description, required mods, materials and versions, with
 // Add, or Uninstall and Convert for the installed copy. The card's data stands in until (and
 // unless) the detail answers.
-import { useEffect, useState, type CSSProperties } from "react";
-import { schematicDetail } from "../../../api/schematics";
-import { copyText } from "../../../api/shell";
+import { useState, type CSSProperties } from "react";
 import { BrowseDetail, Spinner } from "../../../components/browse";
 import { toast } from "../../../components/toasts";
 import { useT } from "../../../i18n";
@@ -11,12 +9,11 @@ import { failureText } from "../../../api/failure_text";
 import { providerLabel } from "../providers";
 import type { RequiredModRef } from "../required_mod";
 import type { InstalledSchematic } from "../schematic_rules";
-import { materialsText } from "./browser_rules";
-import type { Material, SchematicDetail as Detail, SchematicHit } from "./browser_types";
+import type { SchematicDetail as Detail, SchematicHit } from "./browser_types";
 import { DetailActions, DetailSubtitle } from "./detail_head";
 import { DetailSections } from "./detail_sections";
-
-export const copiedFor = 1800;
+import { useMaterialsCopy } from "./use_materials_copy";
+import { useSchematicDetail } from "./use_schematic_detail";
 
 export interface SchematicDetailViewProps {
   hit: SchematicHit;
@@ -33,40 +30,15 @@ export interface SchematicDetailViewProps {
   onRequiredMod(mod: RequiredModRef): Promise<void>;
 }
 
-type Loaded = { state: "loading" } | { state: "loaded"; detail: Detail } | { state: "failed"; message: string };
-
 export function SchematicDetailView(props: SchematicDetailViewProps) {
   const { hit, installed, busy } = props;
   const t = useT();
-  const [loaded, setLoaded] = useState<Loaded>({ state: "loading" });
   const [error, setError] = useState<string | null>(null);
   const [removed, setRemoved] = useState(false);
   const [viewerAt, setViewerAt] = useState<number | null>(null);
-  const [copied, setCopied] = useState(false);
   const [openingMod, setOpeningMod] = useState<string | null>(null);
-
-  useEffect(() => {
-    // Left before the answer came: it is dropped.
-    let current = true;
-    setLoaded({ state: "loading" });
-    schematicDetail(hit.source, hit.project_id).then(
-      (answer) => current && setLoaded({ state: "loaded", detail: (answer ?? {}) as Detail }),
-      (failure: unknown) => {
-        if (!current) return;
-        setLoaded({ state: "failed", message: failureText(failure) });
-        setError(failureText(failure));
-      },
-    );
-    return () => {
-      current = false;
-    };
-  }, [hit.source, hit.project_id]);
-
-  useEffect(() => {
-    if (!copied) return;
-    const timer = setTimeout(() => setCopied(false), copiedFor);
-    return () => clearTimeout(timer);
-  }, [copied]);
+  const loaded = useSchematicDetail(hit, setError);
+  const { copied, copyMaterials } = useMaterialsCopy();
 
   const detail = loaded.state === "loaded" ? loaded.detail : null;
   const title = detail?.title || hit.title;
@@ -84,16 +56,6 @@ export function SchematicDetailView(props: SchematicDetailViewProps) {
       if (message === null) setRemoved(true);
       return message;
     });
-
-  const copyMaterials = async (materials: Material[]) => {
-    try {
-      await copyText(materialsText(materials));
-      setCopied(true);
-      toast(t("schematics.materialsCopied"), "success");
-    } catch (failure) {
-      toast(failureText(failure), "error");
-    }
-  };
 
   const openMod = async (mod: RequiredModRef) => {
     setOpeningMod(mod.id);

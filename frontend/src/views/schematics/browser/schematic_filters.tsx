@@ -3,12 +3,12 @@
 // provider-only choices (themes, sizes) are read back from the answer kept here alongside.
 import { Check } from "lucide-react";
 import type { CSSProperties } from "react";
-import type { SchematicFilters } from "../../../api/commands.generated";
+import type { FilterOptions, SchematicFilters } from "../../../api/commands.generated";
 import { defaultContentFilters, type ContentFilters } from "../../../api/content_filters";
 import { schematicsFilters } from "../../../api/schematics";
 import { Select } from "../../../components/widgets";
 import { useT } from "../../../i18n";
-import { chosenCategory, chosenCreateVersion, chosenMcVersion, schematicFilterCount, type SchematicFilterState } from "./browser_rules";
+import { chosenCategory, chosenCreateVersion, chosenMcVersion, schematicFilterCount, type SchematicFilterState } from "./schematic_browser_rules";
 import type { FilterValue, SchematicFilterOptions } from "./browser_types";
 
 export const sortValues = ["best_match", "trending", "newest", "oldest", "highest_rated", "lowest_rated", "most_viewed", "least_viewed"] as const;
@@ -16,33 +16,33 @@ export const sortValues = ["best_match", "trending", "newest", "oldest", "highes
 // Page-lifetime: the last answer of each provider.
 const answers = new Map<string, SchematicFilterOptions>();
 
-function values(value: unknown): FilterValue[] {
-  if (!Array.isArray(value)) return [];
-  return value.flatMap((entry) =>
-    entry !== null && typeof entry === "object" && typeof entry.value === "string"
-      ? [{ value: entry.value, label: typeof entry.label === "string" && entry.label !== "" ? entry.label : entry.value }]
-      : [],
-  );
-}
+/** A choice without a label is named by its value. */
+const values = (list: readonly FilterValue[]): FilterValue[] => list.map(({ value, label }) => ({ value, label: label || value }));
 
-export function readSchematicFilters(answer: SchematicFilters | null): SchematicFilterOptions {
+export function readSchematicFilters(answer: SchematicFilters): SchematicFilterOptions {
   return {
-    categories: values(answer?.categories),
-    mc_versions: values(answer?.mc_versions),
-    create_versions: values(answer?.create_versions),
-    themes: values(answer?.themes),
-    sizes: values(answer?.sizes),
+    categories: values(answer.categories),
+    mc_versions: values(answer.mc_versions),
+    create_versions: values(answer.create_versions),
+    themes: values(answer.themes),
+    sizes: values(answer.sizes),
   };
 }
 
+const noOptions: SchematicFilterOptions = { categories: [], mc_versions: [], create_versions: [], themes: [], sizes: [] };
+
 /** The loader handed to `useBrowseFilters`: the answer is kept here and given to the kit in its own shape. */
-export async function loadSchematicFilters(provider: string): Promise<unknown> {
+export async function loadSchematicFilters(provider: string): Promise<FilterOptions> {
   const options = readSchematicFilters(await schematicsFilters(provider));
   answers.set(provider, options);
   return {
-    categories: options.categories.map((entry) => ({ id: entry.value, name: entry.label })),
+    categories: options.categories.map((entry) => ({ id: entry.value, name: entry.label, icon: null })),
     gameVersions: options.mc_versions.map((entry) => entry.value),
     loaders: options.create_versions.map((entry) => entry.value),
+    licenses: [],
+    sorts: [],
+    supportsEnvironment: false,
+    supportsAdvancedFacets: false,
   };
 }
 
@@ -85,7 +85,7 @@ export function SchematicFilterSidebar({ open, provider, options, loading, state
   );
 
   // A failed load leaves every section empty; the sort still works.
-  const offered = options ?? readSchematicFilters(null);
+  const offered = options ?? noOptions;
   const body = (
     <>
       <section className="filter-section">

@@ -21,7 +21,7 @@ export async function runSchematicTransfer(title: string, job: (operationId: str
   };
   let convertShown = false;
   const unsubscribe = await onSchematicProgress((payload) => {
-    if (!payload || payload.operation_id !== operationId) return;
+    if (payload.operation_id !== operationId) return;
     const percent = downloadPercent(payload.current, payload.total);
     if (payload.phase === "converting") {
       if (!convertShown) dismissToast(downloadKey);

@@ -1,37 +1,24 @@
-// The browser's effects and calls: the providers asked again when the page holds no list, the home
-// lists, the search pages with their cursor, and Escape in the order the layers stand.
+// The browser's effects and calls: the home lists, the search pages with their cursor, and Escape
+// in the order the layers stand.
 import { useCallback, useEffect, useReducer, useRef } from "react";
-import { schematicsHome, schematicsSearch, schematicsStatus } from "../../../api/schematics";
+import { schematicsHome, schematicsSearch } from "../../../api/schematics";
+import type { SchematicsStatus } from "../../../api/types";
 import { useBrowseFilters, type PageAnswer } from "../../../components/browse";
-import { cursorKey, escapeAction, isHomeMode, pageToAsk, readProviders, searchParams, type PageCursor } from "./browser_rules";
-import { browserReducer, cards, failedHome, hasProviderList, homeOf, initialBrowserState, needsHome } from "./browser_state";
+import { cards, cursorKey, escapeAction, failedHome, homeOf, isHomeMode, needsHome, pageToAsk, searchParams, type PageCursor } from "./schematic_browser_rules";
+import { browserReducer, initialBrowserState } from "./schematic_browser_state";
 import { loadSchematicFilters } from "./schematic_filters";
 import type { InstalledSchematic } from "../schematic_rules";
 
 export interface BrowserInput {
-  instanceId: string;
-  support: unknown;
+  support: SchematicsStatus;
   initial: InstalledSchematic | null;
 }
 
-export function useSchematicBrowser({ instanceId, support, initial }: BrowserInput) {
+export function useSchematicBrowser({ support, initial }: BrowserInput) {
   const [state, dispatch] = useReducer(browserReducer, null, () => initialBrowserState(support, initial));
   const { provider, theme, size, home } = state;
   const single = Boolean(initial?.project_id);
   const cursor = useRef<PageCursor | null>(null);
-
-  useEffect(() => {
-    if (hasProviderList(support)) return;
-    let current = true;
-    // A failure leaves no tabs and the default provider.
-    schematicsStatus(instanceId).then(
-      (answer) => current && dispatch({ type: "providersRead", providers: readProviders(answer) }),
-      () => undefined,
-    );
-    return () => {
-      current = false;
-    };
-  }, [instanceId, support]);
 
   const filters = useBrowseFilters(() => loadSchematicFilters(provider), `schematics:${provider}`);
   const filterState = { filters: filters.filters, theme, size };
@@ -63,7 +50,7 @@ export function useSchematicBrowser({ instanceId, support, initial }: BrowserInp
       const page = pageToAsk(cursor.current, key, offset === 0, isHomeMode(text, searched));
       const answer = await schematicsSearch(provider, searchParams(text, searched, page));
       cursor.current = { key, next: page + 1 };
-      return { hits: cards(answer?.items, provider), hasMore: answer?.has_next === true };
+      return { hits: cards(answer.items, provider), hasMore: answer.has_next };
     },
     [provider, filters.filters, filters.filterKey, theme, size],
   );

@@ -13,7 +13,19 @@ import {
   withText,
   writeNews,
 } from "../../src/dialogs/share/share_params";
-import { diffCounts, gitHost, orderedDiff, type DiffEntry } from "../../src/dialogs/share/share_rules";
+import {
+  diffCounts,
+  diffOf,
+  orderedDiff,
+  publishFailure,
+  reloadAfterPublish,
+  shownTab,
+  startableText,
+  storedDiffOf,
+  syncEnding,
+  tabLoads,
+} from "../../src/dialogs/share/share_dialog_rules";
+import type { DiffEntry } from "../../src/dialogs/share/share_dialog_state";
 import {
   editorStart,
   initialSelectionOf,
@@ -22,7 +34,7 @@ import {
   withTree,
   type ShareSelection,
 } from "../../src/dialogs/share/share_selection";
-import { shareOf } from "../../src/dialogs/share/share_rules";
+import { exportConfigOf, shareOf } from "./records";
 
 const t = (key: string, vars?: Record<string, string | number>) => translate(key, { locale: "en", vars });
 
@@ -91,6 +103,14 @@ describe("the difference list", () => {
       "removed mods/z.jar",
     ]);
     expect(diffCounts(entries)).toEqual({ added: 2, modified: 2, removed: 2 });
+  });
+
+  it("keeps only the known kinds, and of a stored list only well-formed changed files", () => {
+    expect(diffOf([{ path: "a", status: "added" }, { path: "b", status: "renamed" }])).toEqual([{ path: "a", status: "added" }]);
+    expect(storedDiffOf([{ path: "a", status: "removed" }, { path: 3, status: "added" }, null, "x", { path: "c", status: "copied" }])).toEqual([
+      { path: "a", status: "removed" },
+    ]);
+    expect(storedDiffOf({ path: "a", status: "added" })).toEqual([]);
   });
 });
 
@@ -199,9 +219,9 @@ describe("the content selection", () => {
 
   it("starts from the share's configuration, else the first packwiz one", () => {
     const configs = [
-      { id: "m", format: "modrinth", selection: { mods: ["m.jar"] } },
-      { id: "p1", format: "packwiz", selection: { mods: ["p1.jar"] } },
-      { id: "p2", format: "packwiz", selection: { mods: ["p2.jar"], known_mods: ["p2.jar"] }, unsup: true, sign_format: "" },
+      exportConfigOf({ id: "m", format: "modrinth", selection: { mods: ["m.jar"] } }),
+      exportConfigOf({ id: "p1", format: "packwiz", selection: { mods: ["p1.jar"] } }),
+      exportConfigOf({ id: "p2", format: "packwiz", selection: { mods: ["p2.jar"], known_mods: ["p2.jar"] }, unsup: true, sign_format: "" }),
     ];
     expect(initialSelectionOf(configs, shareOf({ config_id: "p2" }))).toMatchObject({
       mods: ["p2.jar"],
@@ -230,9 +250,72 @@ describe("the content selection", () => {
     });
     expect(Object.keys(config.selection)).toEqual(["mods", "files", "known_mods", "optional", "flavor_groups", "flavor_assignments"]);
   });
+});
 
-  it("treats an unknown host as GitHub", () => {
-    expect(gitHost("bitbucket").id).toBe("github");
-    expect(shareOf({ provider: "gitlab" })?.provider).toBe("gitlab");
+const live = shareOf({ provider: "gitlab", repo_url: "https://example.invalid/a/b" });
+const incomplete = shareOf({ provider: "github", incomplete: true });
+const facts = { size_kb: 1, file_count: 2, private: false, pushed_at: null, stargazers: 0, forks: 0 };
+
+describe("shownTab", () => {
+  it.each([
+    [live, "diff", "diff"],
+    [incomplete, "diff", "content"],
+    [null, "details", "content"],
+  ] as const)("%o on %s shows %s", (share, tab, shown) => {
+    expect(shownTab(share, tab)).toBe(shown);
+  });
+});
+
+describe("tabLoads", () => {
+  it.each([
+    ["details", { facts: null, loadingFacts: false, loadingDiff: false }, { facts: true, diff: false }],
+    ["details", { facts, loadingFacts: false, loadingDiff: false }, { facts: false, diff: false }],
+    ["details", { facts: null, loadingFacts: true, loadingDiff: false }, { facts: false, diff: false }],
+    ["diff", { facts: null, loadingFacts: false, loadingDiff: false }, { facts: false, diff: true }],
+    ["diff", { facts: null, loadingFacts: false, loadingDiff: true }, { facts: false, diff: false }],
+    ["content", { facts: null, loadingFacts: false, loadingDiff: false }, { facts: false, diff: false }],
+  ] as const)("%s with %o loads %o", (tab, state, loads) => {
+    expect(tabLoads(tab, state)).toEqual(loads);
+  });
+});
+
+describe("after a publish", () => {
+  it.each([
+    [true, "details", "facts"],
+    [true, "diff", "diff"],
+    [true, "content", null],
+    [false, "details", null],
+  ] as const)("live %s on %s reloads %s", (isLive, tab, reload) => {
+    expect(reloadAfterPublish(isLive, tab)).toBe(reload);
+  });
+
+  it.each([
+    ["HTTP 401 from the host", false, "expired"],
+    ["HTTP 401: operation cancelled", true, "expired"],
+    ["Operation cancelled", true, "cancelled"],
+    ["Operation cancelled", false, "failed"],
+    ["push rejected", true, "failed"],
+  ] as const)("%s (cancel asked %s) is told as %s", (text, cancelled, told) => {
+    expect(publishFailure(text, cancelled)).toBe(told);
+  });
+});
+
+describe("syncEnding and startableText", () => {
+  it.each([
+    [{ error: "no network", cancelled: false }, { error: "no network" }],
+    [{ error: "", cancelled: true }, null],
+    [{ error: null, cancelled: true }, null],
+    [{ error: "", cancelled: false }, "synced"],
+    [{ error: null, cancelled: false }, "synced"],
+  ])("%o ends as %o", (payload, ending) => {
+    expect(syncEnding(payload)).toEqual(ending);
+  });
+
+  it.each([
+    ["  token ", false, "token"],
+    ["   ", false, null],
+    ["token", true, null],
+  ])("%o (running %s) starts with %o", (value, running, text) => {
+    expect(startableText(value, running)).toBe(text);
   });
 });

@@ -1,35 +1,31 @@
-// The browser's rules that do not depend on drawing: result items, the search page cursor, the
-// compact counts, the provider pages, the materials text and the order in which Escape acts.
+// The browser's decisions and derived values: the providers offered, result items and home lists,
+// the search page cursor, the compact counts, the provider pages, the materials text, the formats
+// offered for a download and the order in which Escape acts. Plain functions, so that a table can
+// walk them.
+import type { SchematicHome } from "../../../api/commands.generated";
 import type { ContentFilters } from "../../../api/content_filters";
+import type { SchematicsStatus } from "../../../api/types";
 import { activeFilterCount } from "../../../components/browse";
+import { targetFormats } from "../formats";
 import type { InstalledSchematic } from "../schematic_rules";
-import type { Material, ProviderEntry, SchematicCard, SchematicHit } from "./browser_types";
+import type { HomeLists, Material, ProviderEntry, SchematicCard, SchematicDetail, SchematicHit } from "./browser_types";
 import { formatCompact, formatDate } from "../../../i18n/formats";
 
 export const defaultProvider = "createmod";
 export const watchedProvider = "minecraft-schematics";
 
-const texts = (value: unknown): string[] =>
-  Array.isArray(value) ? value.filter((entry): entry is string => typeof entry === "string") : [];
-
-/** The enabled providers of a `schematics_status` answer, in its order. */
-export function readProviders(support: unknown): ProviderEntry[] {
-  const record = support !== null && typeof support === "object" ? (support as Record<string, unknown>) : {};
-  if (!Array.isArray(record.providers)) return [];
-  return record.providers.flatMap((entry) =>
-    entry !== null && typeof entry === "object" && typeof entry.id === "string" && entry.enabled === true
-      ? [
-          {
-            id: entry.id,
-            label: typeof entry.label === "string" && entry.label !== "" ? entry.label : entry.id,
-            enabled: true,
-            formats: texts(entry.formats),
-            native_formats: texts(entry.native_formats),
-            recommended_format: typeof entry.recommended_format === "string" ? entry.recommended_format : null,
-          },
-        ]
-      : [],
-  );
+/** The enabled providers of a `schematics_status` answer, in its order; an empty label is the id. */
+export function readProviders(support: SchematicsStatus): ProviderEntry[] {
+  return support.providers
+    .filter((entry) => entry.enabled)
+    .map(({ id, label, enabled, formats, native_formats, recommended_format }) => ({
+      id,
+      label: label || id,
+      enabled,
+      formats,
+      native_formats,
+      recommended_format,
+    }));
 }
 
 /** The current provider, or the first offered one when it is not offered. */
@@ -40,23 +36,42 @@ export function offeredProvider(current: string, providers: readonly ProviderEnt
 
 /** A card as a result item of the browse kit. */
 export function cardToHit(card: SchematicCard, provider: string): SchematicHit {
-  const categories = texts(card.categories);
+  const { categories } = card;
   const description = card.description ? card.description : categories.slice(0, 3).join(" · ");
   return {
     project_id: card.name,
     slug: card.web_url ? card.web_url : card.name,
     title: card.title ? card.title : card.name,
     description,
-    icon_url: card.featured_image ?? null,
-    downloads: typeof card.downloads === "number" ? card.downloads : 0,
+    icon_url: card.featured_image,
+    downloads: card.downloads,
     author: card.author ?? "",
     project_type: "schematic",
     versions: [],
     categories,
     source: card.provider ? card.provider : provider,
-    formats: texts(card.formats),
+    formats: card.formats,
   };
 }
+
+/** Cards of an answer as result rows of this provider. */
+export const cards = (list: readonly SchematicCard[], provider: string): SchematicHit[] => list.map((card) => cardToHit(card, provider));
+
+export function homeOf(answer: SchematicHome, provider: string): HomeLists {
+  return { provider, trending: cards(answer.trending, provider), latest: cards(answer.latest, provider), highest: cards(answer.highest, provider) };
+}
+
+export const failedHome = (provider: string): HomeLists => ({ provider, trending: [], latest: [], highest: [], failed: true });
+
+/** The provider's home lists: asked for, shown, or failed and stepped aside. */
+export function homeShown(home: HomeLists | null, provider: string): "loading" | "shown" | "failed" {
+  if (home === null || home.provider !== provider) return "loading";
+  return home.failed === true ? "failed" : "shown";
+}
+
+/** The home lists are asked for on the search's home, once per provider, never for a single page. */
+export const needsHome = (homeMode: boolean, single: boolean, home: HomeLists | null, provider: string) =>
+  homeMode && !single && !(home && home.provider === provider);
 
 /** The item of the detail opened on an installed schematic. */
 export function installedToHit(row: InstalledSchematic): SchematicHit {
@@ -212,4 +227,34 @@ export function installedCopy(
   id: string,
 ): InstalledSchematic | undefined {
   return installed.find((row) => (row.source ?? "") === provider && row.project_id === id);
+}
+
+/** The provider a hit comes from, or the one shown when that one is not offered. */
+export const sourceOf = (providers: readonly ProviderEntry[], hit: SchematicHit, shown: ProviderEntry | null) =>
+  providers.find((candidate) => candidate.id === hit.source) ?? shown;
+
+/** The formats worth offering for a hit: one downloads at once, several ask the user. */
+export const downloadTargets = (source: ProviderEntry | null, served: string[]) => targetFormats(source?.formats ?? [], served);
+
+/** A quick add from a row: the formats the row names, else all the provider accepts. */
+export function quickFormats(hit: SchematicHit, source: ProviderEntry | null) {
+  const accepted = source?.formats ?? [];
+  return { served: hit.formats.length > 0 ? hit.formats : accepted, native: hit.formats };
+}
+
+/** An add from the detail page: the loaded detail's formats over the row's. */
+export function detailFormats(hit: SchematicHit, loaded: SchematicDetail | null, source: ProviderEntry | null) {
+  const served = loaded?.formats?.length ? loaded.formats : hit.formats;
+  return { served, native: served.length > 0 ? served : (source?.native_formats ?? []) };
+}
+
+/** The installed copy the detail shows: the one opened on, or the one of this provider and id. */
+export function shownCopy(
+  detail: SchematicHit | null,
+  single: boolean,
+  initial: InstalledSchematic | null,
+  installed: readonly InstalledSchematic[],
+): InstalledSchematic | null {
+  if (!detail) return null;
+  return single ? initial : (installedCopy(installed, detail.source, detail.project_id) ?? null);
 }
