@@ -26,6 +26,9 @@
 #include "mossbell/forge/installer_jar.hpp"
 #include "mossbell/moj/natives.hpp"
 #include "platform/endpoints.hpp"
+#include "platform/file_io.hpp"
+#include "platform/path_text.hpp"
+#include "platform/process_id.hpp"
 #include "test_kit/inflating_zip.hpp"
 #include "vexora-core/modpack/cf_install.hpp"
 #include "vexora-core/modpack/mrpack_install.hpp"
@@ -48,7 +51,9 @@ constexpr const char* kManifest =
     R"("overrides":"overrides"})";
 
 // The peak resident size of `work` run in a child process, in KiB; the child's exit status
-// says whether the work went as expected.
+// says whether the work went as expected. A fork of this process and wait4's count of the
+// child's resources, which the platform layer has no call for: its children are programs
+// started anew, and their peak memory is not reported.
 long peak_kib(const std::function<bool()>& work, bool& as_expected) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
@@ -121,7 +126,12 @@ bool natives(const fs::path& archive, const fs::path& work) {
 }
 
 bool forge_profile(const fs::path& archive, const fs::path&) {
-    std::shared_ptr<std::FILE> file(std::fopen(archive.c_str(), "rb"), &std::fclose);
+    auto opened = platform::open_file_stream(archive, platform::OpenMode::read);
+    if (!opened) {
+        std::fprintf(stderr, "    (%s)\n", opened.error().text().c_str());
+        return false;
+    }
+    std::shared_ptr<std::FILE> file(*opened, &std::fclose);
     auto jar = mossbell::InstallerJar::open(file, archive);
     if (!jar) return false;
     auto profile = jar->read("install_profile.json");
@@ -138,7 +148,9 @@ test_kit::MadeEntry doc(std::string name, std::string head, std::uint64_t size =
 int main(int argc, char** argv) {
     const bool own = argc < 2;
     const fs::path root =
-        own ? fs::temp_directory_path() / ("archive-memory-" + std::to_string(::getpid()))
+        own ? fs::temp_directory_path() /
+                  platform::path_from_text("archive-memory-" +
+                                           std::to_string(platform::current_process_id()))
             : fs::path(argv[1]);
     fs::create_directories(root);
 

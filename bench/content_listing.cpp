@@ -7,10 +7,8 @@
 // written copy of the instance whose files were synced and dropped from the page cache; run as
 // root with --drop-caches to also drop the kernel's caches before each iteration.
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -22,6 +20,10 @@
 #include <vector>
 
 #include "packwiz/state/manifest.hpp"
+#include "platform/file_info.hpp"
+#include "platform/file_io.hpp"
+#include "platform/folder_listing.hpp"
+#include "platform/path_text.hpp"
 #include "test_archives/archives.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/content/installed_content.hpp"
@@ -41,16 +43,14 @@ constexpr const char* kFolders[] = {"mods", "resourcepacks", "shaderpacks"};
 // Written, synced and dropped from the page cache, so the next read comes from the disk.
 void write_cold(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error("cannot write " + file.string());
-    for (std::size_t done = 0; done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) throw std::runtime_error("cannot write " + file.string());
-        done += static_cast<std::size_t>(n);
-    }
-    ::fsync(fd);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    ::close(fd);
+    auto fd = platform::open_file(file, platform::OpenMode::write_truncate);
+    if (!fd) throw std::runtime_error("cannot write " + platform::path_text(file));
+    if (!platform::write_all(fd->get(), bytes))
+        throw std::runtime_error("cannot write " + platform::path_text(file));
+    (void)platform::sync(fd->get());
+    // Dropping the file's pages from the cache has no call in the platform layer: Linux's own.
+    ::posix_fadvise(fd->get(), 0, 0, POSIX_FADV_DONTNEED);
+    (void)platform::close_file(*fd);
 }
 
 void drop_kernel_caches(bool drop) {
@@ -114,11 +114,10 @@ void write_instance(const fs::path& data_dir) {
 // each recorded path in both forms.
 std::size_t floor_work(const fs::path& data_dir) {
     const fs::path folder = data_dir / "instances" / "bench";
-    const std::string game = (folder / "minecraft").string() + "/";
+    const std::string game = platform::path_text(folder / "minecraft") + "/";
     std::size_t found = 0;
     auto exists = [&](const std::string& rel) {
-        struct stat info {};
-        return ::stat((game + rel).c_str(), &info) == 0;
+        return platform::path_info(platform::path_from_text(game + rel)).has_value();
     };
     for (const char* record : {"packwiz.json", "user_content.json"}) {
         std::ifstream in(folder / record, std::ios::binary);
@@ -132,10 +131,9 @@ std::size_t floor_work(const fs::path& data_dir) {
         }
     }
     for (const char* name : kFolders) {
-        DIR* dir = ::opendir((game + name).c_str());
-        if (dir == nullptr) continue;
-        while (const dirent* entry = ::readdir(dir)) found += entry->d_name[0] != '.';
-        ::closedir(dir);
+        auto listing = platform::FolderListing::open(platform::path_from_text(game + name));
+        if (!listing) continue;
+        while (const auto entry = listing->next()) found += entry->name.front() != '.';
     }
     return found;
 }

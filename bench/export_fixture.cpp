@@ -14,9 +14,6 @@
 //   "mods N bytes B config N bytes B". The same instance every time: the sequences are fixed.
 #include <fmt/format.h>
 #include <httplib.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -32,6 +29,7 @@
 #include <vector>
 
 #include "modplatform/client/hash_hex.hpp"
+#include "platform/quit_signals.hpp"
 #include "test_kit/files.hpp"
 #include "vexora-core/content/user_content.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -220,11 +218,7 @@ int make(const fs::path& work, const std::string& base) {
 }
 
 int serve(const std::string& dir, int delay_ms) {
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGTERM);
-    sigaddset(&stop_signals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    (void)platform::block_quit_signals();
 
     httplib::Server server;
     server.set_tcp_nodelay(true);
@@ -255,8 +249,7 @@ int serve(const std::string& dir, int delay_ms) {
         return !finished.load();
     };
     std::thread stopper([&] {
-        int received = 0;
-        sigwait(&stop_signals, &received);
+        platform::wait_for_quit();
         if (wait_running()) server.stop();  // a stop() before the server runs is lost
     });
     std::thread announcer([&] {
@@ -266,7 +259,7 @@ int serve(const std::string& dir, int delay_ms) {
     });
     const bool ok = server.listen_after_bind();
     finished = true;
-    ::kill(::getpid(), SIGTERM);  // wakes the stopper when the server ended on its own
+    platform::send_quit();  // wakes the stopper when the server ended on its own
     announcer.join();
     stopper.join();
     return ok ? 0 : 1;

@@ -16,6 +16,8 @@
 #include <string_view>
 
 #include "platform/endpoints.hpp"
+#include "platform/path_text.hpp"
+#include "platform/process_id.hpp"
 #include "test_kit/local_server.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/instance/game_log.hpp"
@@ -46,7 +48,9 @@ void write_log(const fs::path& file, std::uint64_t bytes) {
 int main(int argc, char** argv) {
     const bool own = argc < 2;
     const fs::path root =
-        own ? fs::temp_directory_path() / ("log-upload-memory-" + std::to_string(::getpid()))
+        own ? fs::temp_directory_path() /
+                  platform::path_from_text("log-upload-memory-" +
+                                           std::to_string(platform::current_process_id()))
             : fs::path(argv[1]);
     fs::create_directories(root);
 
@@ -84,6 +88,8 @@ int main(int argc, char** argv) {
         write_log(*vexora::game_dir(data, "probe") / "logs" / "latest.log", sizes[i]);
         std::fflush(nullptr);
         const auto began = std::chrono::steady_clock::now();
+        // The upload in a fork of this process, its peak memory from wait4: the platform layer
+        // starts only programs anew, and reports no child's peak memory.
         const pid_t child = ::fork();
         if (child == 0) {
             auto done = vexora::upload_latest_log(vexora::CoreContext{.data_dir = data}, endpoints,

@@ -5,10 +5,7 @@
 // Also printed: the tree's heap against its input, and `gzip -dc` of the file.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <malloc.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -16,15 +13,17 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "nbt/gunzip.hpp"
 #include "nbt/tree_reader.hpp"
 #include "nbt/writer.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/path_text.hpp"
+#include "platform/process.hpp"
+#include "platform/process_id.hpp"
 #include "test_archives/archives.hpp"
 #include "vexora-core/world/level_data.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -94,24 +93,17 @@ double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 10
 double gzip_dc_ms(const std::filesystem::path& file) {
     double best = -1;
     for (int run = 0; run < 5; ++run) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        std::string path = file.string();
-        char arg0[] = "gzip";
-        char arg1[] = "-dc";
-        char* argv[] = {arg0, arg1, path.data(), nullptr};
+        const std::vector<std::string> argv{"gzip", "-dc", platform::path_text(file)};
+        platform::SpawnOptions options;
+        options.stdout_ = platform::Stdio::null_device();
         const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        const int spawned = posix_spawnp(&pid, "gzip", &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
+        auto child = platform::spawn(argv, options);
+        if (!child) return -1;
+        const auto status = child->wait();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+        if (!status || *status != 0) return -1;
         if (best < 0 || ms < best) best = ms;
     }
     return best;
@@ -121,7 +113,8 @@ double gzip_dc_ms(const std::filesystem::path& file) {
 
 int main(int argc, char** argv) {
     const auto folder =
-        std::filesystem::temp_directory_path() / ("nbt_bench_" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path() /
+        platform::path_from_text("nbt_bench_" + std::to_string(platform::current_process_id()));
     std::filesystem::create_directories(folder);
     nbt::Compound root;
     root.add("Data", make_data());

@@ -6,7 +6,6 @@
 // and writes DIR/metafiles.curl and DIR/files.curl, curl configs fetching the same metafiles
 // and files.
 #include <fmt/format.h>
-#include <signal.h>
 
 #include <cmath>
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "packwiz/testing/pack_fixture.hpp"
+#include "platform/quit_signals.hpp"
 #include "test_kit/files.hpp"
 
 namespace {
@@ -52,12 +52,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Blocked before any thread starts, so only sigwait below receives them.
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGTERM);
-    sigaddset(&stop_signals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    // Blocked before any thread starts, so only the wait below receives them.
+    (void)platform::block_quit_signals();
 
     packwiz::fixture::FakePackHost host(64);
     if (!host.start()) {
@@ -101,7 +97,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%zu metafiles, %zu bytes of files\n", count, total);
     std::printf("%d\n", std::stoi(base.substr(base.rfind(':') + 1)));
     std::fflush(stdout);  // the script waits for this line
-    int received = 0;
-    sigwait(&stop_signals, &received);
+    platform::wait_for_quit();
     return 0;
 }

@@ -3,9 +3,7 @@
 // compressed on the way, and connections are kept alive for as many requests as a client
 // sends, as a content network keeps them.
 #include <httplib.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+
+#include "platform/quit_signals.hpp"
 
 namespace {
 
@@ -27,11 +27,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Blocked before any thread starts, so only the waiting thread below receives them.
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGTERM);
-    sigaddset(&stop_signals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    (void)platform::block_quit_signals();
 
     httplib::Server server;
     server.set_tcp_nodelay(true);
@@ -69,8 +65,7 @@ int main(int argc, char** argv) {
         return !finished.load();
     };
     std::thread stopper([&] {
-        int received = 0;
-        sigwait(&stop_signals, &received);
+        platform::wait_for_quit();
         // A stop() that comes before the server runs is lost.
         if (wait_running()) server.stop();
     });
@@ -81,7 +76,7 @@ int main(int argc, char** argv) {
     });
     const bool ok = server.listen_after_bind();
     finished = true;
-    ::kill(::getpid(), SIGTERM);  // wakes the stopper when the server ended on its own
+    platform::send_quit();  // wakes the stopper when the server ended on its own
     announcer.join();
     stopper.join();
     return ok ? 0 : 1;

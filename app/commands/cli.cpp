@@ -13,6 +13,7 @@
 #include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/file_names.hpp"
+#include "platform/path_text.hpp"
 #include "self_update/install_place.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -32,7 +33,7 @@ std::expected<std::filesystem::path, std::string> shim_home() {
         return std::unexpected("environment variable was not valid unicode: " +
                                json::debug_quoted(home));
     if (*home != '/') return std::unexpected(std::string("environment variable not found"));
-    return std::filesystem::path(home);
+    return platform::path_from_text(home);
 }
 
 constexpr std::string_view kShimStart = "#!/bin/sh\nexec '";
@@ -72,7 +73,7 @@ std::vector<std::filesystem::path> shim_locations(const std::filesystem::path& d
 
 std::string shim_script(const std::filesystem::path& executable) {
     std::string quoted = "'";
-    for (char c : executable.native()) {
+    for (char c : platform::path_text(executable)) {
         if (c == '\'')
             quoted += "'\\''";
         else
@@ -99,7 +100,7 @@ std::optional<std::filesystem::path> shim_executable(std::string_view script) {
             return std::nullopt;
         }
     }
-    return std::filesystem::path(std::move(path));
+    return platform::path_from_text(path);
 }
 
 Answer<CliReady> cli_ready_handler(const NoArgs&, Services& services) {

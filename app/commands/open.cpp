@@ -15,7 +15,7 @@ namespace {
 // The opener takes text; an absolute path cannot pass for an option or a web address.
 std::expected<void, std::string> open_path(const std::filesystem::path& target) {
     if (target.empty()) return platform::open_with_system(std::string());
-    if (target.native().find('\0') != std::string::npos)
+    if (platform::path_text(target).find('\0') != std::string::npos)
         return std::unexpected(fmt::format("cannot open {}: the path holds a NUL character",
                                            vexora::display_path(target)));
     std::error_code ec;
@@ -26,7 +26,7 @@ std::expected<void, std::string> open_path(const std::filesystem::path& target) 
 
 // `sub` names a folder inside the game folder: relative, without steps up.
 bool stays_inside(const std::filesystem::path& sub) {
-    if (sub.native().find('\0') != std::string::npos) return false;
+    if (platform::path_text(sub).find('\0') != std::string::npos) return false;
     if (sub.is_absolute() || sub.has_root_path()) return false;
     for (const auto& part : sub)
         if (part == "..") return false;

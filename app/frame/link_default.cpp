@@ -127,7 +127,8 @@ std::expected<bool, std::string> take_back_link_default(const std::filesystem::p
     const std::string_view id = trim(value.substr(0, value.find(';')));
     if (id.empty() || id.find('/') != std::string_view::npos || id == "." || id == "..")
         return false;
-    const std::filesystem::path entry_file = data_home / "applications" / std::string(id);
+    const std::filesystem::path entry_file =
+        data_home / "applications" / platform::path_from_text(id);
     if (!std::filesystem::is_regular_file(entry_file, ec)) return false;
     auto entry = platform::read_file(entry_file);
     if (!entry) return std::unexpected(vexora::CoreError::io(entry_file, entry.error()).message());

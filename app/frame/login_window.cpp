@@ -1,6 +1,7 @@
 #include "app/frame/login_window.hpp"
 
 #include "platform/known_folders.hpp"
+#include "platform/path_text.hpp"
 #include "vexora/build_config.hpp"
 
 namespace app {
@@ -8,7 +9,7 @@ namespace app {
 std::optional<std::filesystem::path> ms_login_data_dir() {
     auto local = platform::local_data_dir();
     if (!local) return std::nullopt;
-    return *local / vexora::build::kAppIdentifier / "ms-login-webview";
+    return *local / platform::path_from_text(vexora::build::kAppIdentifier) / "ms-login-webview";
 }
 
 }  // namespace app

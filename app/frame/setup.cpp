@@ -237,7 +237,7 @@ std::expected<void, std::string> register_link_scheme(const std::filesystem::pat
         "NoDisplay=true\n"
         "Terminal=false\n",
         vexora::build::kProductName, *program, kMimeType);
-    std::filesystem::path file = folder / kDesktopFile;
+    std::filesystem::path file = folder / platform::path_from_text(kDesktopFile);
     if (auto written = platform::atomic_replace(file, entry); !written)
         return std::unexpected(vexora::CoreError::io(file, written.error()).message());
 

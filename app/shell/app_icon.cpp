@@ -5,6 +5,7 @@
 #include "frontend/embed/embedded_assets.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/known_folders.hpp"
+#include "platform/path_text.hpp"
 
 namespace app::shell {
 
@@ -30,13 +31,16 @@ std::expected<std::filesystem::path, std::string> write_tray_icon(std::string_vi
     if (!local)
         return std::unexpected(std::string("no local application-data folder for the tray icon"));
     std::filesystem::path folder = *local / "VexoraLauncher" / "tray";
-    std::filesystem::path file = folder / (std::string(name) + ".png");
+    std::filesystem::path file = folder / platform::path_from_text(std::string(name) + ".png");
     if (auto current = platform::read_file(file); current && *current == asset->bytes) return file;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) return std::unexpected("cannot create " + folder.string() + ": " + error.message());
+    if (error)
+        return std::unexpected("cannot create " + platform::path_text(folder) + ": " +
+                               error.message());
     if (auto written = platform::atomic_replace(file, asset->bytes); !written)
-        return std::unexpected("cannot write " + file.string() + ": " + written.error().message());
+        return std::unexpected("cannot write " + platform::path_text(file) + ": " +
+                               written.error().message());
     return file;
 }
 

@@ -25,6 +25,7 @@
 #include "app/shell/shell.hpp"
 #include "app/shell/shell_trace.hpp"
 #include "app/shell/tray.hpp"
+#include "platform/path_text.hpp"
 #include "platform/process.hpp"
 #include "runtime/runtime.hpp"
 #include "self_update/install_place.hpp"
@@ -208,7 +209,7 @@ int start_new_copy(const Application& app) {
         std::fprintf(stderr, "restart: %s\n", executable.error().c_str());
         return 1;
     }
-    std::vector<std::string> argv{executable->string()};
+    std::vector<std::string> argv{platform::path_text(*executable)};
     argv.insert(argv.end(), app.args.begin(), app.args.end());
     auto child = platform::spawn(argv);
     if (!child) {

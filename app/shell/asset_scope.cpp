@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 
 namespace app::shell {
@@ -78,7 +79,7 @@ std::expected<fs::path, std::string> asset_file(std::string_view request_path,
     auto decoded = percent_decode(request_path);
     if (!decoded) return std::unexpected(std::string("the asset address is not a path"));
     if (!decoded->starts_with('/')) decoded->insert(0, 1, '/');
-    fs::path file = fs::path(*decoded).lexically_normal();
+    fs::path file = platform::path_from_text(*decoded).lexically_normal();
     fs::path root = data_dir.lexically_normal();
     if (!in_scope(file, root)) return std::unexpected("outside the asset scope: " + *decoded);
 
@@ -92,7 +93,7 @@ std::expected<fs::path, std::string> asset_file(std::string_view request_path,
 }
 
 std::string_view content_type_for(const fs::path& file) {
-    std::string ext = file.extension().string();
+    std::string ext = platform::path_text(file.extension());
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kTypes = {{

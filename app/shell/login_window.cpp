@@ -1,7 +1,5 @@
 #include "app/shell/login_window.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -10,6 +8,8 @@
 #include <system_error>
 
 #include "app/shell/login_page_script.hpp"
+#include "platform/file_names.hpp"
+#include "platform/path_text.hpp"
 
 namespace app::shell {
 
@@ -29,8 +29,10 @@ constexpr auto kClearTimeout = std::chrono::seconds(60);
 void make_private_folder(const std::filesystem::path& dir) {
     std::error_code ignored;
     std::filesystem::create_directories(dir.parent_path(), ignored);
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return;
-    ::chmod(dir.c_str(), 0700);
+    if (auto made = platform::make_folder(dir, 0700);
+        !made && made.error() != std::errc::file_exists)
+        return;
+    (void)platform::set_permissions(dir, 0700);
 }
 
 struct Clearing {
@@ -77,11 +79,13 @@ WebKitWebContext* GtkLoginWindow::context() {
     WebKitWebsiteDataManager* manager = nullptr;
     if (dir) {
         make_private_folder(*dir);
-        manager = webkit_website_data_manager_new("base-data-directory", dir->c_str(),
-                                                  "base-cache-directory", dir->c_str(), nullptr);
+        manager = webkit_website_data_manager_new(
+            "base-data-directory", platform::path_text(*dir).c_str(), "base-cache-directory",
+            platform::path_text(*dir).c_str(), nullptr);
         webkit_cookie_manager_set_persistent_storage(
             webkit_website_data_manager_get_cookie_manager(manager),
-            (*dir / "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+            platform::path_text(*dir / "cookies.sqlite").c_str(),
+            WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     } else {
         manager = webkit_website_data_manager_new(nullptr);
     }

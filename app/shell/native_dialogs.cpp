@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/path_text.hpp"
+
 namespace app::shell {
 
 namespace {
@@ -103,15 +105,17 @@ void show_file_dialog(GtkWindow* parent, const FileDialog& request,
         gtk_file_chooser_add_filter(chooser, filter);  // takes the filter
     }
     if (request.default_path && !request.default_path->empty()) {
-        std::filesystem::path path(*request.default_path);
+        const std::filesystem::path path = platform::path_from_text(*request.default_path);
         std::error_code error;
         if (std::filesystem::is_directory(path, error)) {
-            gtk_file_chooser_set_current_folder(chooser, path.c_str());
+            gtk_file_chooser_set_current_folder(chooser, platform::path_text(path).c_str());
         } else {
             if (path.has_parent_path() && std::filesystem::is_directory(path.parent_path(), error))
-                gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
+                gtk_file_chooser_set_current_folder(
+                    chooser, platform::path_text(path.parent_path()).c_str());
             if (request.save && path.has_filename())
-                gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+                gtk_file_chooser_set_current_name(chooser,
+                                                  platform::path_text(path.filename()).c_str());
         }
     }
     g_signal_connect(dialog, "response", G_CALLBACK(file_response),

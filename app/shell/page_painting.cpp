@@ -1,10 +1,10 @@
 #include "app/shell/page_painting.hpp"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <string_view>
+
+#include "platform/file_info.hpp"
+#include "platform/folder_listing.hpp"
 
 namespace app::shell {
 
@@ -16,19 +16,15 @@ bool truthy(const std::optional<std::string>& value) {
     return value && (*value == "1" || *value == "true" || *value == "yes");
 }
 
-// Listed with readdir: the standard iterator brings its own shared_ptr code, which an exported,
-// sanitised build puts in place of the web engine's and then fails the engine's objects' checks.
+// Listed with the platform layer's listing, not the standard iterator: that one brings its own
+// shared_ptr code, which an exported, sanitised build puts in place of the web engine's and then
+// fails the engine's objects' checks.
 bool has_entry_starting(const std::filesystem::path& folder, std::string_view prefix) {
-    DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr) return false;
-    bool found = false;
-    while (const dirent* entry = ::readdir(listing))
-        if (std::string_view(entry->d_name).starts_with(prefix)) {
-            found = true;
-            break;
-        }
-    ::closedir(listing);
-    return found;
+    auto listing = platform::FolderListing::open(folder);
+    if (!listing) return false;
+    while (const auto entry = listing->next())
+        if (entry->name.starts_with(prefix)) return true;
+    return false;
 }
 
 }  // namespace
@@ -38,8 +34,7 @@ bool software_gl_only(const EnvironmentLookup& environment, const std::filesyste
     if (const auto driver = environment("GALLIUM_DRIVER");
         driver && (*driver == "llvmpipe" || *driver == "softpipe"))
         return true;
-    struct stat info {};
-    if (::stat((devices / "nvidiactl").c_str(), &info) == 0) return false;
+    if (platform::path_info(devices / "nvidiactl")) return false;
     return !has_entry_starting(devices / "dri", "renderD");
 }
 

@@ -11,6 +11,7 @@
 #include "app/shell/permissions.hpp"
 #include "json/writer.hpp"
 #include "platform/opener.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/arg_error.hpp"
 
 namespace app::shell {
@@ -224,11 +225,11 @@ std::optional<Reply> PluginCommands::opener(std::string_view command,
                 if (p.kind() == json::Value::Kind::String) paths.push_back(p.as_string());
         if (paths.empty()) return missing(command, "path");
         for (const std::string& p : paths) {
-            std::filesystem::path item(p);
+            const std::filesystem::path item = platform::path_from_text(p);
             std::error_code error;
             if (!item.is_absolute() || !std::filesystem::exists(item, error))
                 return failure("cannot reveal " + p + ": not an existing absolute path");
-            auto opened = platform::open_with_system(item.parent_path().string());
+            auto opened = platform::open_with_system(platform::path_text(item.parent_path()));
             if (!opened) return failure(opened.error());
         }
         return null_answer();

@@ -2,11 +2,18 @@
 
 #include <cstdlib>
 
+#include "platform/file_io.hpp"
+#include "platform/path_text.hpp"
+
 namespace app::shell {
 
 ShellTrace::ShellTrace() {
     const char* path = std::getenv("VEXORA_SHELL_TRACE");
-    if (path != nullptr && *path != '\0') file_ = std::fopen(path, "ae");
+    if (path == nullptr || *path == '\0') return;
+    // The permission bits fopen gives a file it makes.
+    if (auto opened = platform::open_file_stream(platform::path_from_text(path),
+                                                 platform::OpenMode::append, {.mode = 0666}))
+        file_ = *opened;
 }
 
 ShellTrace::~ShellTrace() {

@@ -3,6 +3,7 @@
 #include <libayatana-appindicator/app-indicator.h>
 
 #include "app/shell/app_icon.hpp"
+#include "platform/path_text.hpp"
 
 namespace app::shell {
 
@@ -38,7 +39,8 @@ std::expected<Tray, std::string> Tray::create(const AppConfig& config, TrayMenuH
     // its fallback icon (it reads past the end of the theme's search path). Without a picture
     // of its own the icon is a generic one; the tray still works.
     auto picture = write_tray_icon(config.icon, "vexora-" + config.tray.id);
-    const std::string icon = picture ? picture->string() : std::string("application-x-executable");
+    const std::string icon =
+        picture ? platform::path_text(*picture) : std::string("application-x-executable");
     parts->indicator = app_indicator_new(("vexora-" + config.tray.id).c_str(), icon.c_str(),
                                          APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
     if (parts->indicator == nullptr) {

@@ -3,7 +3,6 @@
 // conversion, then the zlib floor: inflating the input plus deflating the output's NBT at
 // level 6, the least any converter of these gzip formats must do.
 #include <fmt/format.h>
-#include <sys/resource.h>
 #include <zlib.h>
 
 #include <atomic>
@@ -16,6 +15,8 @@
 
 #include "nbt/gunzip.hpp"
 #include "nbt/tree_reader.hpp"
+#include "platform/path_text.hpp"
+#include "platform/resident_memory.hpp"
 #include "vexora-core/schematic_convert/schematic_convert.hpp"
 #include "vexora-core/schematic_convert/schematic_formats_io.hpp"
 
@@ -34,11 +35,7 @@ std::string slurp(const std::filesystem::path& file) {
     return out.str();
 }
 
-long peak_rss_kib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+long peak_rss_kib() { return static_cast<long>(platform::peak_resident_bytes() / 1024); }
 
 // Deflate at level 6 into a scratch buffer; only the time matters.
 void deflate_level6(const std::string& bytes) {
@@ -65,7 +62,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path file = argv[1];
     const std::string to = argv[2];
-    std::string from = file.extension().string();
+    std::string from = platform::path_text(file.extension());
     if (!from.empty()) from.erase(0, 1);
     const std::string input = slurp(file);
 

@@ -3,6 +3,7 @@
 #include "java/captured_run.hpp"
 #include "java/decimal.hpp"
 #include "java/utf8_text.hpp"
+#include "platform/path_text.hpp"
 
 namespace java {
 namespace {
@@ -46,8 +47,8 @@ std::optional<JavaProbe> probe_java_version(const fs::path& java) {
 
 std::optional<JavaProbe> probe_java_version(const fs::path& java, std::chrono::milliseconds limit) {
     // A bare file name is a file here, not a program to look up on PATH.
-    const std::string program =
-        java.native().find('/') == std::string::npos ? "./" + java.native() : java.native();
+    const std::string text = platform::path_text(java);
+    const std::string program = text.find('/') == std::string::npos ? "./" + text : text;
     const auto output = run_captured({program, "-version"}, limit);
     if (!output) return std::nullopt;
     JavaProbe from_stderr = parse_java_version_output(utf8_lossy(output->err));

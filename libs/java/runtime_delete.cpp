@@ -4,6 +4,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/path_text.hpp"
+
 namespace java {
 namespace {
 
@@ -39,7 +41,8 @@ std::expected<void, std::string> delete_managed_runtime(const fs::path& jvm_dir,
                                                         std::string_view path) {
     const std::string refused = "not a managed runtime";
     const Components wanted = components(path);
-    const Components root = components(jvm_dir.native());
+    const std::string root_text = platform::path_text(jvm_dir);
+    const Components root = components(root_text);
     if (wanted.climbs || root.climbs || !wanted.absolute || !root.absolute ||
         wanted.parts.size() <= root.parts.size()) {
         return std::unexpected(refused);
@@ -48,7 +51,7 @@ std::expected<void, std::string> delete_managed_runtime(const fs::path& jvm_dir,
         if (wanted.parts[i] != root.parts[i]) return std::unexpected(refused);
     }
 
-    const fs::path entry = jvm_dir / wanted.parts[root.parts.size()];
+    const fs::path entry = jvm_dir / platform::path_from_text(wanted.parts[root.parts.size()]);
     std::error_code error;
     const auto status = fs::symlink_status(entry, error);
     if (error) return std::unexpected(os_text(error));

@@ -6,6 +6,7 @@
 #include "java/temurin.hpp"
 #include "java/utf8_text.hpp"
 #include "ordering/stable_sort.hpp"
+#include "platform/path_text.hpp"
 
 namespace java {
 namespace {
@@ -48,7 +49,7 @@ std::string runtime_label(JavaRuntimeKind kind, std::optional<std::uint32_t> maj
 JavaRuntime describe_runtime(const fs::path& java, const std::optional<JavaProbe>& probe,
                              JavaRuntimeKind kind) {
     JavaRuntime runtime;
-    runtime.path = utf8_lossy(java.native());
+    runtime.path = utf8_lossy(platform::path_text(java));
     if (probe) {
         runtime.major = probe->major;
         runtime.version = probe->version;
@@ -73,7 +74,7 @@ std::vector<JavaRuntime> list_managed_runtimes(const fs::path& dir) {
     std::vector<JavaRuntime> runtimes;
     for (const fs::path& folder : sub_folders(dir)) {
         // A half-unpacked download is no runtime, even once its java is written.
-        if (is_unfinished_runtime_folder(folder.filename().native())) continue;
+        if (is_unfinished_runtime_folder(platform::path_text(folder.filename()))) continue;
         const auto java = find_java_executable(folder, 4);
         if (!java) continue;
         runtimes.push_back(

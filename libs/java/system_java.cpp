@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/file_info.hpp"
+#include "platform/path_text.hpp"
 
 namespace java {
 namespace {
@@ -53,13 +54,13 @@ SystemJavaPlaces SystemJavaPlaces::from_environment() {
 std::vector<fs::path> system_java_candidates(const SystemJavaPlaces& places) {
     Candidates candidates;
     if (places.java_home && !places.java_home->empty()) {
-        candidates.offer(fs::path(*places.java_home) / "bin" / "java");
+        candidates.offer(platform::path_from_text(*places.java_home) / "bin" / "java");
     }
     if (places.path) {
         std::string_view rest = *places.path;
         while (true) {
             const std::size_t colon = rest.find(':');
-            const fs::path folder(rest.substr(0, colon));
+            const fs::path folder = platform::path_from_text(rest.substr(0, colon));
             // A relative entry would name a Java in whatever folder the launcher runs in.
             if (folder.is_absolute()) candidates.offer(folder / "java");
             if (colon == std::string_view::npos) break;
@@ -72,7 +73,8 @@ std::vector<fs::path> system_java_candidates(const SystemJavaPlaces& places) {
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         installations.push_back(it->path());
     }
-    std::ranges::sort(installations, {}, [](const fs::path& p) { return p.filename().native(); });
+    std::ranges::sort(installations, {},
+                      [](const fs::path& p) { return platform::path_text(p.filename()); });
     for (const fs::path& installation : installations) {
         candidates.offer(installation / "bin" / "java");
     }
@@ -82,14 +84,14 @@ std::vector<fs::path> system_java_candidates(const SystemJavaPlaces& places) {
 std::optional<fs::path> find_system_java(const SystemJavaPlaces& places) {
     std::error_code error;
     if (places.java_home && !places.java_home->empty()) {
-        fs::path java = fs::path(*places.java_home) / "bin" / "java";
+        fs::path java = platform::path_from_text(*places.java_home) / "bin" / "java";
         if (fs::is_regular_file(java, error)) return java;
     }
     if (!places.path) return std::nullopt;
     std::string_view rest = *places.path;
     while (true) {
         const std::size_t colon = rest.find(':');
-        const fs::path folder(rest.substr(0, colon));
+        const fs::path folder = platform::path_from_text(rest.substr(0, colon));
         // A relative entry would name a Java in whatever folder the launcher runs in.
         if (folder.is_absolute() && fs::is_regular_file(folder / "java", error)) {
             return folder / "java";

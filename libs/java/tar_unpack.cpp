@@ -11,6 +11,7 @@
 
 #include "platform/file_io.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 
 namespace java {
 namespace {
@@ -25,7 +26,7 @@ std::string reader_text(archive* a) {
 }
 
 std::string system_text(const fs::path& path, std::error_code error) {
-    return path.string() + ": " + error.message();
+    return platform::path_text(path) + ": " + error.message();
 }
 
 // The archive name as plain components, "." and inner ".." resolved; none for an absolute
@@ -101,7 +102,7 @@ std::expected<void, std::string> write_file(archive* a, const fs::path& out, uns
     while (true) {
         const la_ssize_t got = archive_read_data(a, buffer, sizeof buffer);
         if (got == 0) break;
-        if (got < 0) return std::unexpected(out.string() + ": " + reader_text(a));
+        if (got < 0) return std::unexpected(platform::path_text(out) + ": " + reader_text(a));
         if (auto put = platform::write_all(fd->get(),
                                            std::string_view(buffer, static_cast<std::size_t>(got)));
             !put)
@@ -157,7 +158,7 @@ public:
             if (target == nullptr || !link_target_inside(*parts, target)) return {};
             if (auto made = make_place(*out); !made) return made;
             std::error_code error;
-            fs::create_symlink(target, *out, error);
+            fs::create_symlink(platform::path_from_text(target), *out, error);
             if (error) return std::unexpected(system_text(*out, error));
             return {};
         }
@@ -212,7 +213,8 @@ std::expected<void, std::string> unpack_tar_gz(const fs::path& archive_file,
     archive_read_support_filter_gzip(a);
     archive_read_support_format_tar(a);
     constexpr std::size_t kBlock = 256 * 1024;
-    if (archive_read_open_filename(a, archive_file.c_str(), kBlock) != ARCHIVE_OK) {
+    if (archive_read_open_filename(a, platform::path_text(archive_file).c_str(), kBlock) !=
+        ARCHIVE_OK) {
         return std::unexpected("invalid .tar.gz archive: " + reader_text(a));
     }
     Unpacker unpacker(a, folder, real_root);

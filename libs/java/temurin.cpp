@@ -13,6 +13,7 @@
 #include "java/runtimes.hpp"
 #include "java/tar_unpack.hpp"
 #include "platform/host.hpp"
+#include "platform/path_text.hpp"
 #include "platform/process_id.hpp"
 
 namespace java {
@@ -46,8 +47,9 @@ std::string unfinished_prefix(std::uint32_t major) {
 fs::path unfinished_folder(const fs::path& jvm_dir, std::uint32_t major) {
     static std::atomic<unsigned> counter{0};
     const auto nanos = std::chrono::system_clock::now().time_since_epoch().count();
-    return jvm_dir / (unfinished_prefix(major) + std::to_string(platform::current_process_id()) +
-                      "-" + std::to_string(nanos) + "-" + std::to_string(counter++));
+    return jvm_dir / platform::path_from_text(
+                         unfinished_prefix(major) + std::to_string(platform::current_process_id()) +
+                         "-" + std::to_string(nanos) + "-" + std::to_string(counter++));
 }
 
 // Folders of this major left by an install whose process has died, or by an earlier install of
@@ -58,7 +60,7 @@ void remove_leftovers(const fs::path& jvm_dir, std::uint32_t major) {
     std::error_code error;
     fs::directory_iterator it(jvm_dir, error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = platform::path_text(it->path().filename());
         if (!name.starts_with(prefix)) continue;
         // Read as the 32-bit process id that wrote it.
         const platform::ProcessId pid =
@@ -88,7 +90,7 @@ private:
 };
 
 std::string failure(const fs::path& path, std::error_code error) {
-    return path.string() + ": " + error.message();
+    return platform::path_text(path) + ": " + error.message();
 }
 
 // Puts the unpacked folder where the runtime belongs; an old folder of that name is moved
@@ -131,7 +133,7 @@ std::expected<fs::path, std::string> install_temurin_runtime(const fs::path& jvm
     while (!lock.try_lock_for(kLockWaitStep))
         if (stop.stop_requested()) return std::unexpected(cancelled(m));
     for (const JavaRuntime& runtime : list_managed_runtimes(jvm_dir)) {
-        if (runtime.major == m) return fs::path(runtime.path);
+        if (runtime.major == m) return platform::path_from_text(runtime.path);
     }
 
     std::error_code error;
@@ -142,7 +144,9 @@ std::expected<fs::path, std::string> install_temurin_runtime(const fs::path& jvm
 
     const platform::HttpClient client = temurin_http_client();
     // Named as an unfinished folder is, so that one left by a killed install is swept.
-    const UnfinishedFolder archive(unfinished_folder(jvm_dir, m).string() + ".tar.gz");
+    fs::path archive_file = unfinished_folder(jvm_dir, m);
+    archive_file += ".tar.gz";
+    const UnfinishedFolder archive(std::move(archive_file));
     if (auto fetched = fetch_temurin_package(client, source, m, archive.path(), stop); !fetched) {
         return std::unexpected(fetched.error());
     }
@@ -157,7 +161,7 @@ std::expected<fs::path, std::string> install_temurin_runtime(const fs::path& jvm
     const auto java = find_java_executable(unpacked.path(), 4);
     if (!java) return std::unexpected(std::string("java executable not found after extraction"));
 
-    const fs::path target = jvm_dir / ("temurin-" + std::to_string(m));
+    const fs::path target = jvm_dir / platform::path_from_text("temurin-" + std::to_string(m));
     const fs::path inside = java->lexically_relative(unpacked.path());
     if (auto placed = move_into_place(unpacked, target, m); !placed) {
         return std::unexpected(placed.error());

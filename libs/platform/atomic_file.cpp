@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "platform/process_id.hpp"
 #include "platform/stale_files.hpp"
 #include "platform/unique_fd.hpp"
@@ -43,7 +44,7 @@ std::string default_temp_name(const std::filesystem::path& target) {
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
-    return target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+    return path_text(target.filename()) + ".tmp-" + std::to_string(::getpid()) + "-" +
            std::to_string(nanos);
 }
 
@@ -158,7 +159,7 @@ std::expected<void, std::error_code> replace_file(const std::filesystem::path& t
     }
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    const std::filesystem::path temp = folder / temp_name;
+    const std::filesystem::path temp = folder / path_from_text(temp_name);
 
     auto written = write_synced(temp, bytes, options);
     if (!written) {
@@ -206,7 +207,7 @@ std::expected<void, std::error_code> atomic_create(const std::filesystem::path& 
     // holds is no answer about `target`, so another is tried.
     std::filesystem::path temp;
     for (int attempt = 0;; ++attempt) {
-        temp = folder / default_temp_name(target);
+        temp = folder / path_from_text(default_temp_name(target));
         auto written = write_synced(temp, bytes, options);
         if (written) {
             break;

@@ -15,7 +15,8 @@ namespace platform {
 struct AtomicOptions {
     // Exact permission bits of the new file; without it, 0644 less the umask.
     std::optional<unsigned> mode;
-    // Name of the temporary file beside the target; empty: "<name>.tmp-<pid>-<nanos>".
+    // Name of the temporary file beside the target, as UTF-8 text; empty:
+    // "<name>.tmp-<pid>-<nanos>".
     std::string temp_name;
     // False for files that may be lost, such as answer caches: no sync, only the rename, so
     // readers still never see half a file.

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/path_text.hpp"
+
 namespace platform {
 
 namespace {
@@ -28,10 +30,28 @@ int open_flags(OpenMode how, const OpenOptions& options) {
         case OpenMode::write_truncate:
             flags |= O_WRONLY | O_CREAT | O_TRUNC;
             break;
+        case OpenMode::append:
+            flags |= O_WRONLY | O_CREAT | O_APPEND;
+            break;
     }
     if (options.no_follow) flags |= O_NOFOLLOW;
     if (options.non_blocking) flags |= O_NONBLOCK;
     return flags;
+}
+
+const char* stream_mode(OpenMode how) {
+    switch (how) {
+        case OpenMode::read:
+            return "rb";
+        case OpenMode::read_write_create:
+            return "r+b";
+        case OpenMode::append:
+            return "ab";
+        case OpenMode::write_new:
+        case OpenMode::write_truncate:
+            break;
+    }
+    return "wb";
 }
 
 }  // namespace
@@ -98,6 +118,18 @@ std::expected<std::FILE*, std::error_code> open_stream(UniqueFd fd, const char* 
 }
 
 int descriptor_of(std::FILE* stream) { return ::fileno(stream); }
+
+std::string FileStreamError::text() const { return path_text(file) + ": " + code.message(); }
+
+std::expected<std::FILE*, FileStreamError> open_file_stream(const std::filesystem::path& file,
+                                                            OpenMode how,
+                                                            const OpenOptions& options) {
+    auto fd = open_file(file, how, options);
+    if (!fd) return std::unexpected(FileStreamError{file, fd.error()});
+    auto stream = open_stream(std::move(*fd), stream_mode(how));
+    if (!stream) return std::unexpected(FileStreamError{file, stream.error()});
+    return *stream;
+}
 
 std::expected<void, std::error_code> sync_folder(const std::filesystem::path& folder) {
     UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <expected>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -20,6 +21,7 @@ enum class OpenMode {
     read_write_create,  // for reading and writing, made when missing, never emptied
     write_new,          // made by this open, failing with file_exists when the name is taken
     write_truncate,     // for writing, made when missing, emptied when not
+    append,             // for writing at the end whatever the offset, made when missing
 };
 
 struct OpenOptions {
@@ -54,6 +56,22 @@ std::expected<void, std::error_code> set_permissions(int fd, unsigned mode);
 std::expected<std::FILE*, std::error_code> open_stream(UniqueFd fd, const char* mode);
 // The descriptor a stdio stream reads through, for positioned reads and checks of the open file.
 int descriptor_of(std::FILE* stream);
+
+// Why open_file_stream failed: the file and the system's code, which callers test
+// (no_such_file_or_directory) and word themselves.
+struct FileStreamError {
+    std::filesystem::path file;
+    std::error_code code;
+    // "<file>: <the system's message>", the file as UTF-8 text.
+    std::string text() const;
+};
+
+// A stdio stream on the file, opened as open_file opens it (close-on-exec, so no child started
+// meanwhile inherits it), in the stdio mode that fits `how`: "rb" for read, "r+b" for
+// read_write_create, "wb" for write_new and write_truncate, "ab" for append.
+std::expected<std::FILE*, FileStreamError> open_file_stream(const std::filesystem::path& file,
+                                                            OpenMode how,
+                                                            const OpenOptions& options = {});
 
 // Syncs the folder itself, so that a name just placed in it survives a crash.
 std::expected<void, std::error_code> sync_folder(const std::filesystem::path& folder);

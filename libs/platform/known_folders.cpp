@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/path_text.hpp"
+
 namespace platform {
 namespace {
 
@@ -14,7 +16,7 @@ std::optional<std::filesystem::path> absolute_env(const char* name) {
     if (value == nullptr || value[0] != '/') {
         return std::nullopt;
     }
-    return std::filesystem::path(value);
+    return path_from_text(value);
 }
 
 std::optional<std::filesystem::path> xdg_or_home(const char* variable, const char* under_home) {
@@ -22,7 +24,7 @@ std::optional<std::filesystem::path> xdg_or_home(const char* variable, const cha
         return dir;
     }
     if (auto home = absolute_env("HOME")) {
-        return *home / under_home;
+        return *home / path_from_text(under_home);
     }
     return std::nullopt;
 }
@@ -79,10 +81,10 @@ std::optional<std::filesystem::path> parse_download_line(std::string_view line) 
         const std::string_view rest = std::string_view(value).substr(home_prefix.size());
         const auto sub = rest.find_first_not_of('/');
         if (sub != std::string_view::npos) {
-            result /= rest.substr(sub);
+            result /= path_from_text(rest.substr(sub));
         }
     } else if (value.starts_with('/')) {
-        result = value;
+        result = path_from_text(value);
     } else {
         return std::nullopt;
     }

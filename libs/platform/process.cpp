@@ -12,6 +12,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/path_text.hpp"
+
 extern char** environ;
 
 namespace platform {
@@ -210,7 +212,7 @@ std::expected<Child, SpawnFailure> spawn_process(const std::vector<std::string>&
     const auto failure = [&](int error) {
         std::string text = "cannot start '" + program + "'";
         if (options.cwd) {
-            text += " in '" + options.cwd->string() + "'";
+            text += " in '" + path_text(*options.cwd) + "'";
         }
         std::string reason = describe(error);
         return std::unexpected(SpawnFailure{text + ": " + reason, std::move(reason)});

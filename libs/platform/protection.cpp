@@ -19,6 +19,7 @@
 
 #include "platform/base64.hpp"
 #include "platform/known_folders.hpp"
+#include "platform/path_text.hpp"
 #include "platform/unique_fd.hpp"
 
 namespace platform {
@@ -37,7 +38,7 @@ constexpr std::size_t max_clear_size = std::size_t{16} << 20;
 std::string describe(int error) { return std::generic_category().message(error); }
 
 std::string key_error(const fs::path& file, const std::string& reason) {
-    return "protection key file '" + file.string() + "' " + reason;
+    return "protection key file '" + path_text(file) + "' " + reason;
 }
 
 std::string octal_mode(mode_t mode) {
@@ -135,7 +136,7 @@ std::expected<void, std::string> make_private_folders(const fs::path& folder) {
             continue;
         }
         if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            return std::unexpected("cannot create the folder '" + partial.string() +
+            return std::unexpected("cannot create the folder '" + path_text(partial) +
                                    "' for the protection key: " + describe(errno));
         }
     }
@@ -205,12 +206,13 @@ std::expected<void, std::string> publish_new_key(const fs::path& file) {
     if (RAND_bytes(key.bytes.data(), static_cast<int>(key_size)) != 1 || suffix.empty()) {
         return std::unexpected(key_error(file, "cannot be made: the random generator failed"));
     }
-    const fs::path temp = file.parent_path() / (file.filename().string() + ".tmp-" +
-                                                std::to_string(::getpid()) + "-" + suffix);
+    const fs::path temp =
+        file.parent_path() / path_from_text(path_text(file.filename()) + ".tmp-" +
+                                            std::to_string(::getpid()) + "-" + suffix);
     UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (fd.get() < 0) {
         return std::unexpected(key_error(
-            file, "cannot be made: creating '" + temp.string() + "': " + describe(errno)));
+            file, "cannot be made: creating '" + path_text(temp) + "': " + describe(errno)));
     }
     struct RemoveTemp {
         const fs::path& path;
@@ -220,8 +222,8 @@ std::expected<void, std::string> publish_new_key(const fs::path& file) {
     // open() applies the umask; the key must be readable by its owner, exactly.
     if (::fchmod(fd.get(), 0600) != 0 || !write_all(fd.get(), key.bytes.data(), key_size) ||
         ::fsync(fd.get()) != 0 || !fd.close()) {
-        return std::unexpected(
-            key_error(file, "cannot be made: writing '" + temp.string() + "': " + describe(errno)));
+        return std::unexpected(key_error(
+            file, "cannot be made: writing '" + path_text(temp) + "': " + describe(errno)));
     }
     if (::link(temp.c_str(), file.c_str()) != 0 && errno != EEXIST) {
         // Some file systems (FAT, a few network and FUSE ones) have no hard links.
@@ -396,7 +398,7 @@ std::expected<std::string, std::string> unprotect(std::string_view stored) {
     auto clear = open_sealed(*key, *sealed);
     if (!clear) {
         return std::unexpected("protected value does not decrypt with the key in '" +
-                               file->string() +
+                               path_text(*file) +
                                "': it was protected under another key or is damaged");
     }
     return std::move(*clear);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/atomic_file.hpp"
+#include "platform/path_text.hpp"
 #include "platform/stale_files.hpp"
 
 namespace platform {
@@ -24,7 +25,7 @@ constexpr std::string_view kMarker = ".part.";
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
 std::string name_with(const std::filesystem::path& target, std::uint64_t n) {
-    return target.filename().string() + std::string(kMarker) + std::to_string(::getpid()) + "." +
+    return path_text(target.filename()) + std::string(kMarker) + std::to_string(::getpid()) + "." +
            std::to_string(n);
 }
 
@@ -50,7 +51,7 @@ std::expected<StagedFile, std::error_code> StagedFile::create(const std::filesys
     // pid left is skipped, never reused.
     std::uint64_t n = spread();
     for (int tries = 0; tries < 100; ++tries, ++n) {
-        std::filesystem::path path = target.parent_path() / name_with(target, n);
+        std::filesystem::path path = target.parent_path() / path_from_text(name_with(target, n));
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return StagedFile(std::move(path), target, fd);
         if (errno != EEXIST) return std::unexpected(last_error());

@@ -49,8 +49,9 @@ private:
     bool committed_ = false;
 };
 
-// A fresh staged name for `target`, its file name only, for writers that make the file
-// themselves (atomic_replace's temp_name): "<name>.part.<pid>.<n>".
+// A fresh staged name for `target`, its file name only as UTF-8 text (path_from_text makes it a
+// path), for writers that make the file themselves (atomic_replace's temp_name):
+// "<name>.part.<pid>.<n>".
 std::string staged_name(const std::filesystem::path& target);
 
 // atomic_replace under a staged name and without the sync, for files that a download may

@@ -12,6 +12,7 @@
 #include "platform/file_info.hpp"
 #include "platform/http_client.hpp"
 #include "platform/http_status.hpp"
+#include "platform/path_text.hpp"
 #include "self_update/manifest.hpp"
 
 namespace self_update {
@@ -165,12 +166,13 @@ std::expected<void, std::string> Updater::install(const std::string& package) co
     const auto info = platform::path_info(target, platform::Links::follow);
     if (!info)
         return std::unexpected(fmt::format("could not replace the launcher's executable {}: {}",
-                                           target.string(), info.error().message()));
+                                           platform::path_text(target), info.error().message()));
     platform::AtomicOptions options;
     options.mode = info->permissions;
     if (auto replaced = platform::atomic_replace(target, package, options); !replaced)
         return std::unexpected(fmt::format("could not replace the launcher's executable {}: {}",
-                                           target.string(), replaced.error().message()));
+                                           platform::path_text(target),
+                                           replaced.error().message()));
     return {};
 }
 

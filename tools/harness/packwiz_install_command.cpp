@@ -20,6 +20,7 @@
 #include "packwiz/installer/installer.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/data_dir.hpp"
 
@@ -123,7 +124,8 @@ int packwiz_install_command(const std::vector<std::string>& args) {
     }
     auto data_dir = data_dir_or_report();
     if (!data_dir) return 1;
-    const auto instance_dir = vexora::instances_dir(*data_dir) / call->instance;
+    const auto instance_dir =
+        vexora::instances_dir(*data_dir) / platform::path_from_text(call->instance);
 
     packwiz::InstallRequest request;
     request.pack_url = call->pack;

@@ -70,12 +70,12 @@ int main(int argc, char** argv) {
                                      kChannels, kAlpha, 0))
             return fail("cannot resize " + source + " to " + std::to_string(size));
         const std::string side = std::to_string(size);
-        const fs::path folder = output / (side + "x" + side) / "apps";
+        const fs::path folder = output / platform::path_from_text(side + "x" + side) / "apps";
         std::error_code error;
         fs::create_directories(folder, error);
         if (error)
             return fail("cannot create " + platform::path_text(folder) + ": " + error.message());
-        const fs::path file = folder / (name + ".png");
+        const fs::path file = folder / platform::path_from_text(name + ".png");
         if (!stbi_write_png(platform::path_text(file).c_str(), size, size, kChannels, scaled.data(),
                             size * kChannels))
             return fail("cannot write " + platform::path_text(file));

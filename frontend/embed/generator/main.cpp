@@ -22,6 +22,7 @@
 #include "frontend/embed/generator/inline_scripts.hpp"
 #include "frontend/embed/script_hash.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/path_text.hpp"
 
 namespace fs = std::filesystem;
 using frontend::script_hash;
@@ -44,7 +45,8 @@ struct Entry {
 std::string read_file(const fs::path& file) {
     auto bytes = platform::read_file(file);
     if (!bytes)
-        throw std::runtime_error("cannot read " + file.string() + ": " + bytes.error().message());
+        throw std::runtime_error("cannot read " + platform::path_text(file) + ": " +
+                                 bytes.error().message());
     return std::move(*bytes);
 }
 
@@ -59,7 +61,7 @@ std::string mime_type_of(const std::string& path) {
         {".webp", "image/webp"},      {".ico", "image/x-icon"},   {".woff2", "font/woff2"},
         {".woff", "font/woff"},       {".ttf", "font/ttf"},       {".wasm", "application/wasm"},
     };
-    std::string extension = fs::path(path).extension().string();
+    std::string extension = platform::path_text(platform::path_from_text(path).extension());
     std::ranges::transform(extension, extension.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const auto& [ext, type] : kTypes) {
@@ -173,7 +175,7 @@ std::string generated_source(const std::vector<Entry>& entries, std::string_view
 void write_if_changed(const fs::path& output, const std::string& text) {
     if (auto old = platform::read_file(output); old && *old == text) return;
     if (auto written = platform::atomic_replace(output, text); !written)
-        throw std::runtime_error("cannot write " + output.string() + ": " +
+        throw std::runtime_error("cannot write " + platform::path_text(output) + ": " +
                                  written.error().message());
 }
 
@@ -194,7 +196,7 @@ int main(int argc, char** argv) {
     try {
         const fs::path folder = argv[1];
         if (!fs::is_regular_file(folder / "index.html"))
-            throw std::runtime_error(folder.string() + " has no index.html");
+            throw std::runtime_error(platform::path_text(folder) + " has no index.html");
         std::vector<Entry> entries = read_folder(folder);
         // One stream per file, compressed side by side: the main script alone takes most of the
         // time.

@@ -8,6 +8,7 @@
 #include "mossbell/download/engine.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/http_status.hpp"
+#include "platform/path_text.hpp"
 
 namespace modplatform {
 
@@ -64,7 +65,7 @@ PackwizError failure(const PackDownload& download, const mossbell::EntryError& e
             const std::string expected =
                 download.digests.empty() ? std::string() : download.digests.front().hex;
             return PackwizError::hash_mismatch(
-                download.file ? download.file->string() : download.url, expected, got);
+                download.file ? platform::path_text(*download.file) : download.url, expected, got);
         }
         case Kind::Io:
         case Kind::Content:

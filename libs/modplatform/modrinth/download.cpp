@@ -7,6 +7,7 @@
 #include "modplatform/client/pack_download.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
 #include "platform/file_info.hpp"
+#include "platform/path_text.hpp"
 #include "platform/process_id.hpp"
 
 namespace modplatform {
@@ -75,9 +76,10 @@ PackResult<std::shared_ptr<std::FILE>> download_archive_with_retry(
         std::error_code tmp_ec;
         const auto tmp = std::filesystem::temp_directory_path(tmp_ec);
         if (tmp_ec) return std::unexpected(PackwizError::io(target.parent_path(), tmp_ec));
-        file = tmp / fmt::format("vexora-pack-{}-{}-{}", platform::current_process_id(),
-                                 std::chrono::steady_clock::now().time_since_epoch().count(),
-                                 target.filename().string());
+        file = tmp / platform::path_from_text(
+                         fmt::format("vexora-pack-{}-{}-{}", platform::current_process_id(),
+                                     std::chrono::steady_clock::now().time_since_epoch().count(),
+                                     platform::path_text(target.filename())));
     }
     PackDownload download = modrinth_download(url);
     download.file = file;

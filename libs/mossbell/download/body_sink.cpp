@@ -4,12 +4,13 @@
 #include <utility>
 
 #include "platform/file_io.hpp"
+#include "platform/path_text.hpp"
 
 namespace mossbell {
 
 PartSweep::PartSweep(const std::vector<std::filesystem::path>& targets) {
     for (const auto& target : targets)
-        targets_[target.parent_path()].insert(target.filename().string());
+        targets_[target.parent_path()].insert(platform::path_text(target.filename()));
 }
 
 void PartSweep::before_writing(const std::filesystem::path& target) {

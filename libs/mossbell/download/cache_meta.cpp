@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -11,6 +10,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/file_info.hpp"
 #include "platform/file_io.hpp"
+#include "platform/path_text.hpp"
 
 namespace mossbell {
 
@@ -20,8 +20,6 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-std::error_code last_error() { return {errno, std::generic_category()}; }
 
 bool not_found(const std::error_code& code) { return code == std::errc::no_such_file_or_directory; }
 
@@ -41,7 +39,7 @@ std::optional<std::string> read_rest(std::FILE* f) {
 }  // namespace
 
 std::string CacheFileError::message() const {
-    return fmt::format("i/o error on {}: {}", path.string(), code.message());
+    return fmt::format("i/o error on {}: {}", platform::path_text(path), code.message());
 }
 
 std::filesystem::path cache_meta_path(const std::filesystem::path& file) {
@@ -70,24 +68,26 @@ std::expected<void, CacheFileError> store_cache_meta(const std::filesystem::path
 std::expected<std::optional<CacheMeta>, CacheFileError> load_cache_meta(
     const std::filesystem::path& file) {
     auto record = cache_meta_path(file);
-    FilePtr rf(std::fopen(record.c_str(), "rbe"));
-    if (!rf) {
-        std::error_code code = last_error();
+    auto record_stream = platform::open_file_stream(record, platform::OpenMode::read);
+    if (!record_stream) {
+        const std::error_code code = record_stream.error().code;
         if (not_found(code)) return std::nullopt;
         return std::unexpected(CacheFileError{record, code});
     }
+    FilePtr rf(*record_stream);
     // Once open, any fault in reading or parsing the record only means there is none.
     auto text = read_rest(rf.get());
     if (!text) return std::nullopt;
     auto meta = read_cache_meta(*text);
     if (!meta) return std::nullopt;
 
-    FilePtr f(std::fopen(file.c_str(), "rbe"));
-    if (!f) {
-        std::error_code code = last_error();
+    auto stream = platform::open_file_stream(file, platform::OpenMode::read);
+    if (!stream) {
+        const std::error_code code = stream.error().code;
         if (not_found(code)) return std::nullopt;
         return std::unexpected(CacheFileError{file, code});
     }
+    FilePtr f(*stream);
     const auto info = platform::file_info(platform::descriptor_of(f.get()));
     if (!info) return std::unexpected(CacheFileError{file, info.error()});
     if (info->size != meta->size) return std::nullopt;

@@ -12,6 +12,7 @@
 #include "platform/file_info.hpp"
 #include "platform/file_io.hpp"
 #include "platform/known_folders.hpp"
+#include "platform/path_text.hpp"
 #include "vexora/build_config.hpp"
 
 namespace mossbell {
@@ -87,7 +88,7 @@ DownloadEntry cache_file_for_url(std::string_view url) {
     EVP_Digest(url.data(), url.size(), digest.bytes.data(), &len, EVP_sha1(), nullptr);
     DownloadEntry entry;
     entry.url = std::string(url);
-    entry.file = download_cache_dir() / digest.to_hex();
+    entry.file = download_cache_dir() / platform::path_from_text(digest.to_hex());
     entry.cached = true;
     entry.limit = platform::kDefaultBodyLimit;
     return entry;
@@ -97,12 +98,14 @@ std::expected<bool, std::error_code> file_matches(const std::filesystem::path& f
                                                   std::optional<std::uint32_t> size,
                                                   const std::optional<json::Sha1>& sha1,
                                                   const std::vector<Digest>& digests) {
-    std::unique_ptr<std::FILE, decltype(&std::fclose)> f(std::fopen(file.c_str(), "rbe"),
-                                                         &std::fclose);
-    if (!f) {
-        if (errno == ENOENT || errno == ENOTDIR) return false;
-        return std::unexpected(std::error_code(errno, std::generic_category()));
+    auto opened = platform::open_file_stream(file, platform::OpenMode::read);
+    if (!opened) {
+        const std::error_code code = opened.error().code;
+        if (code == std::errc::no_such_file_or_directory || code == std::errc::not_a_directory)
+            return false;
+        return std::unexpected(code);
     }
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> f(*opened, &std::fclose);
     return file_matches(f.get(), size, sha1, digests);
 }
 

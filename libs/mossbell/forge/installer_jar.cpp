@@ -9,6 +9,7 @@
 
 #include "platform/file_io.hpp"
 #include "platform/http_client.hpp"
+#include "platform/path_text.hpp"
 #include "platform/staged_file.hpp"
 
 namespace mossbell {
@@ -52,7 +53,8 @@ const char* entry_name(archive_entry* entry) {
 std::expected<InstallerJar, ForgeError> InstallerJar::open(std::shared_ptr<std::FILE> file,
                                                            fs::path path) {
     auto fail = [&](std::string text) {
-        return std::unexpected(forge_base_error(internal_error(std::move(text), path.string())));
+        return std::unexpected(
+            forge_base_error(internal_error(std::move(text), platform::path_text(path))));
     };
     if (!file) return fail("the download handed back no open file");
     InstallerJar jar(std::move(file), path);
@@ -76,7 +78,8 @@ std::expected<void, ForgeError> InstallerJar::stream_entry(
         return std::unexpected(ForgeError{ForgeError::InstallerFileNotFound{std::string(entry)}});
     auto fail = [&](std::string text) {
         return std::unexpected(forge_base_error(internal_error(
-            std::move(text), fmt::format("{}: {}, from: {}", verb, entry, path_.string()))));
+            std::move(text),
+            fmt::format("{}: {}, from: {}", verb, entry, platform::path_text(path_)))));
     };
     auto a = open_archive(platform::descriptor_of(file_.get()));
     if (!a) return fail(std::move(a).error());
@@ -122,7 +125,7 @@ std::expected<std::string, ForgeError> InstallerJar::read(std::string_view entry
     if (over)
         return std::unexpected(forge_base_error(
             internal_error(fmt::format("the entry exceeds the limit of {} bytes", kLimit),
-                           fmt::format("entry: {}, from: {}", entry, path_.string()))));
+                           fmt::format("entry: {}, from: {}", entry, platform::path_text(path_)))));
     return bytes;
 }
 
@@ -134,11 +137,12 @@ std::expected<void, ForgeError> extract_installer_entry(const InstallerJar& jar,
     const fs::path parent = destination.parent_path();
     std::error_code ec;
     fs::create_directories(parent, ec);
-    if (ec) return std::unexpected(io_failure(ec, parent.string()));
+    if (ec) return std::unexpected(io_failure(ec, platform::path_text(parent)));
 
     // Made exclusively, so never through a link planted at its name.
     auto staged = platform::StagedFile::create(destination);
-    if (!staged) return std::unexpected(io_failure(staged.error(), destination.string()));
+    if (!staged)
+        return std::unexpected(io_failure(staged.error(), platform::path_text(destination)));
 
     std::optional<std::error_code> write_error;
     auto copied = jar.stream(entry, [&](std::string_view chunk) {
@@ -151,9 +155,10 @@ std::expected<void, ForgeError> extract_installer_entry(const InstallerJar& jar,
     if (!copied) return std::unexpected(std::move(copied).error());
     if (write_error)
         return std::unexpected(io_failure(
-            *write_error, fmt::format("extract: {}, from: {}", entry, jar.path().string())));
+            *write_error,
+            fmt::format("extract: {}, from: {}", entry, platform::path_text(jar.path()))));
     if (auto moved = staged->commit(); !moved)
-        return std::unexpected(io_failure(moved.error(), destination.string()));
+        return std::unexpected(io_failure(moved.error(), platform::path_text(destination)));
     return {};
 }
 

@@ -20,6 +20,7 @@
 #include "platform/file_names.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 
 namespace mossbell {
 
@@ -48,7 +49,7 @@ std::expected<void, BaseError> make_private_folders(const fs::path& folder) {
         if (platform::path_info(partial, platform::Links::follow)) continue;
         if (auto made = platform::make_folder(partial, 0700); !made) {
             if (made.error() == std::errc::file_exists) continue;
-            return std::unexpected(internal_error_of(made.error(), partial.string()));
+            return std::unexpected(internal_error_of(made.error(), platform::path_text(partial)));
         }
         (void)platform::set_permissions(partial, 0700);
     }
@@ -72,7 +73,7 @@ std::expected<fs::path, BaseError> version_file(const fs::path& versions_dir, st
                                                 std::string_view extension) {
     auto folder = platform::checked_join(versions_dir, id);
     if (!folder) return std::unexpected(unsafe_path_error(id));
-    return *folder / (std::string(id) + std::string(extension));
+    return *folder / platform::path_from_text(std::string(id) + std::string(extension));
 }
 
 // The published "<url>.sha1": its first 40 characters after white space is trimmed.
@@ -108,7 +109,9 @@ Result<InstallerJar> fetch_installer(InstallHandler& handler, const ResolvedForg
     // The engine keeps a file that passes its checks, and this entry has none to pass.
     std::error_code ec;
     fs::remove(entry.file, ec);
-    if (ec) return std::unexpected(base_failure(internal_error_of(ec, entry.file.string())));
+    if (ec)
+        return std::unexpected(
+            base_failure(internal_error_of(ec, platform::path_text(entry.file))));
 
     const platform::HttpClient client = mossbell_http_client();
     InstallDownloadHandler progress(handler);
@@ -125,11 +128,12 @@ Result<InstallerJar> fetch_installer(InstallHandler& handler, const ResolvedForg
         return std::unexpected(base_failure(
             internal_error("the repository publishes no SHA-1 for this installer", url)));
     if (!fetched->open)
-        return std::unexpected(base_failure(
-            internal_error("the download handed back no open file", jar_path.string())));
+        return std::unexpected(base_failure(internal_error("the download handed back no open file",
+                                                           platform::path_text(jar_path))));
     auto digest = file_digest(fetched->open.get());
     if (!digest)
-        return std::unexpected(base_failure(internal_error_of(digest.error(), jar_path.string())));
+        return std::unexpected(
+            base_failure(internal_error_of(digest.error(), platform::path_text(jar_path))));
     if (digest->sha1 != *expected_sha1)
         return std::unexpected(base_failure(internal_error(
             "the installer does not match the SHA-1 its repository publishes", url)));
@@ -144,9 +148,9 @@ Result<T> read_json_entry(const InstallerJar& jar, std::string_view entry,
     if (!bytes) return std::unexpected(std::move(bytes).error());
     auto read = reader(*bytes);
     if (!read)
-        return std::unexpected(base_failure(
-            internal_error_of(std::move(read).error(),
-                              fmt::format("entry: {}, from: {}", entry, jar.path().string()))));
+        return std::unexpected(base_failure(internal_error_of(
+            std::move(read).error(),
+            fmt::format("entry: {}, from: {}", entry, platform::path_text(jar.path())))));
     return std::move(*read);
 }
 
@@ -254,8 +258,8 @@ std::expected<void, ForgeError> run_forge_installer(
     fs::create_directories(libraries_setting, ec);
     const fs::path libraries_dir = fs::canonical(libraries_setting, ec);
     if (ec)
-        return std::unexpected(base_failure(
-            internal_error_of(ec, fmt::format("canonicalize: {}", libraries_setting.string()))));
+        return std::unexpected(base_failure(internal_error_of(
+            ec, fmt::format("canonicalize: {}", platform::path_text(libraries_setting)))));
 
     const fs::path& versions_dir = installer.base.versions_dir;
     auto client_jar = version_file(versions_dir, loader.game_version, ".jar");

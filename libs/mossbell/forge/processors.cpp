@@ -14,6 +14,7 @@
 #include "json/text_reader.hpp"
 #include "mossbell/moj/file_checks.hpp"
 #include "platform/http_client.hpp"
+#include "platform/path_text.hpp"
 #include "platform/pipe.hpp"
 #include "platform/process.hpp"
 
@@ -29,9 +30,9 @@ ForgeError base_failure(BaseError error) { return forge_base_error(std::move(err
 
 std::string variable_text(const ProcessorVariable& value, const fs::path& libraries_dir) {
     if (const auto* gav = std::get_if<Gav>(&value))
-        return (libraries_dir / gav_repository_path(*gav)).string();
+        return platform::path_text(libraries_dir / gav_repository_path(*gav));
     if (const auto* literal = std::get_if<std::string>(&value)) return *literal;
-    return std::get<fs::path>(value).string();
+    return platform::path_text(std::get<fs::path>(value));
 }
 
 // "[g:a:v]" read as a coordinate; nothing when the text is not bracketed or not valid.
@@ -71,7 +72,7 @@ std::expected<std::string, ForgeError> join_class_path(const std::vector<fs::pat
                                                        char separator) {
     std::string out;
     for (const auto& entry : entries) {
-        const std::string text = entry.string();
+        const std::string text = platform::path_text(entry);
         // Java cannot take the separator inside an entry in any quoting.
         if (text.find(separator) != std::string::npos)
             return std::unexpected(
@@ -92,7 +93,7 @@ struct Captured {
 // for its end. Only what the platform's spawn hands over reaches the child.
 std::expected<Captured, ForgeError> run_captured(const std::vector<std::string>& argv,
                                                  const fs::path& java) {
-    const std::string origin = fmt::format("spawn: {}", java.string());
+    const std::string origin = fmt::format("spawn: {}", platform::path_text(java));
     auto out = platform::make_pipe();
     if (!out) return std::unexpected(base_failure(internal_error(out.error(), origin)));
     auto err = platform::make_pipe();
@@ -110,8 +111,8 @@ std::expected<Captured, ForgeError> run_captured(const std::vector<std::string>&
     (void)platform::drain_pipes(out->read.get(), err->read.get(), captured.out, captured.err);
     auto code = child->wait();
     if (!code)
-        return std::unexpected(
-            base_failure(internal_error(code.error(), fmt::format("wait: {}", java.string()))));
+        return std::unexpected(base_failure(
+            internal_error(code.error(), fmt::format("wait: {}", platform::path_text(java)))));
     captured.status = ProcessorStatus{*code, child->terminating_signal()};
     return captured;
 }
@@ -125,7 +126,7 @@ std::expected<void, ForgeError> check_outputs(const InstallProcessor& processor,
         if (!file || !digest) continue;
         auto sha1 = parse_sha1_hex(*digest);
         if (!sha1) continue;
-        auto matches = check_file(*file, std::nullopt, sha1);
+        auto matches = check_file(platform::path_from_text(*file), std::nullopt, sha1);
         if (!matches) return std::unexpected(base_failure(std::move(matches).error()));
         if (!*matches)
             return std::unexpected(ForgeError{
@@ -162,7 +163,7 @@ std::expected<void, ForgeError> run_processor(const ProcessorPhase& phase,
     InstallEvent event{LoaderEvents::RunProcessor{processor.jar, std::move(task)}};
     phase.handler.on_event(event);
 
-    std::vector<std::string> argv{phase.java.string(), "-cp", std::move(*class_path),
+    std::vector<std::string> argv{platform::path_text(phase.java), "-cp", std::move(*class_path),
                                   std::move(**main_class)};
     for (const auto& arg : processor.args)
         argv.push_back(substitute_processor_arg(arg, variables, phase.libraries_dir).value_or(arg));
@@ -184,7 +185,7 @@ std::optional<std::string> substitute_processor_arg(std::string_view text,
                                                     const fs::path& libraries_dir) {
     if (auto gav = bracketed_gav(text)) {
         if (!*gav) return std::nullopt;
-        return (libraries_dir / gav_repository_path(**gav)).string();
+        return platform::path_text(libraries_dir / gav_repository_path(**gav));
     }
     enum class State { Copying, Quoted, Name };
     State state = State::Copying;
@@ -237,12 +238,13 @@ std::optional<std::string> substitute_processor_arg(std::string_view text,
 
 std::expected<std::optional<std::string>, ForgeError> read_jar_main_class(const fs::path& jar) {
     auto fail = [&](std::string text) {
-        return std::unexpected(base_failure(internal_error(std::move(text), jar.string())));
+        return std::unexpected(
+            base_failure(internal_error(std::move(text), platform::path_text(jar))));
     };
     Archive a(archive_read_new(), &archive_read_free);
     if (!a) return fail("out of memory");
     archive_read_support_format_zip(a.get());
-    if (archive_read_open_filename(a.get(), jar.c_str(), 8192) != ARCHIVE_OK)
+    if (archive_read_open_filename(a.get(), platform::path_text(jar).c_str(), 8192) != ARCHIVE_OK)
         return fail(archive_text(a.get()));
     for (;;) {
         archive_entry* entry = nullptr;
@@ -259,10 +261,11 @@ std::expected<std::optional<std::string>, ForgeError> read_jar_main_class(const 
             // A manifest that cannot be read names no main class.
             if (n < 0) return std::optional<std::string>{};
             if (static_cast<std::uint64_t>(n) > platform::kDefaultBodyLimit - manifest.size())
-                return std::unexpected(base_failure(internal_error(
-                    fmt::format("the entry exceeds the limit of {} bytes",
-                                platform::kDefaultBodyLimit),
-                    fmt::format("entry: META-INF/MANIFEST.MF, from: {}", jar.string()))));
+                return std::unexpected(base_failure(
+                    internal_error(fmt::format("the entry exceeds the limit of {} bytes",
+                                               platform::kDefaultBodyLimit),
+                                   fmt::format("entry: META-INF/MANIFEST.MF, from: {}",
+                                               platform::path_text(jar)))));
             manifest.append(buffer, static_cast<std::size_t>(n));
         }
         return main_class_of_manifest(manifest);
@@ -286,7 +289,7 @@ std::expected<ProcessorVariables, ForgeError> build_processor_variables(
         if (value.starts_with('/')) value.remove_prefix(1);
         if (auto safe = check_relative_path_str(value); !safe)
             return std::unexpected(base_failure(std::move(safe).error()));
-        fs::path file = phase.installer_dir / fs::path(value);
+        fs::path file = phase.installer_dir / platform::path_from_text(value);
         if (auto extracted = extract_installer_entry(phase.installer, value, file); !extracted)
             return std::unexpected(std::move(extracted).error());
         variables.insert_or_assign(name, std::move(file));

@@ -82,7 +82,8 @@ std::expected<void, BaseError> plan_assets(InstallContext& ctx, const VersionMet
     if (!index) return std::unexpected(index.error());
 
     const bool lay_out = index->virtual_ || index->map_to_resources;
-    const std::filesystem::path virtual_dir = installer.assets_dir / "virtual" / *id;
+    const std::filesystem::path virtual_dir =
+        installer.assets_dir / "virtual" / platform::path_from_text(*id);
     if (lay_out) plan.game_assets = virtual_dir;
 
     // Several paths may share one object: each object is checked and fetched once.
@@ -92,10 +93,12 @@ std::expected<void, BaseError> plan_assets(InstallContext& ctx, const VersionMet
     const std::filesystem::path objects = installer.assets_dir / "objects";
     for (const auto& [name, object] : index->objects) {
         std::string hash = object.hash.to_hex();
-        std::filesystem::path file = objects / hash.substr(0, 2) / hash;
+        std::filesystem::path file =
+            objects / platform::path_from_text(hash.substr(0, 2)) / platform::path_from_text(hash);
         if (lay_out) {
             if (auto r = check_relative_path_str(name); !r) return std::unexpected(r.error());
-            plan.virtual_assets.push_back({file, virtual_dir / name, object.size, object.hash});
+            plan.virtual_assets.push_back(
+                {file, virtual_dir / platform::path_from_text(name), object.size, object.hash});
         }
         if (!seen.insert(hash).second) continue;
         checks.push_back({std::move(file), object.size, object.hash});
@@ -131,7 +134,8 @@ std::expected<void, BaseError> place_virtual_assets(const InstallPlan& plan) {
                 internal_error_of(ec, platform::path_text(a.target.parent_path())));
         // Copied beside the target and renamed, so a cut-short copy never passes for the asset;
         // the name is this copy's own, as two launches may lay out the same index at once.
-        const std::filesystem::path temp = a.target.parent_path() / platform::staged_name(a.target);
+        const std::filesystem::path temp =
+            a.target.parent_path() / platform::path_from_text(platform::staged_name(a.target));
         std::filesystem::copy_file(a.object, temp,
                                    std::filesystem::copy_options::overwrite_existing, ec);
         if (!ec) std::filesystem::rename(temp, a.target, ec);

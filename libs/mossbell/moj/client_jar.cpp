@@ -5,7 +5,9 @@
 #include "mossbell/moj/file_checks.hpp"
 #include "mossbell/moj/install_steps.hpp"
 #include "platform/file_info.hpp"
+#include "platform/file_io.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "platform/staged_file.hpp"
 
 namespace mossbell {
@@ -18,7 +20,7 @@ std::expected<fs::path, BaseError> version_jar(const fs::path& versions_dir,
                                                const std::string& id) {
     auto folder = platform::checked_join(versions_dir, id);
     if (!folder) return std::unexpected(unsafe_path_error(id));
-    return *folder / (id + ".jar");
+    return *folder / platform::path_from_text(id + ".jar");
 }
 
 bool same_file(const fs::path& a, const fs::path& b) {
@@ -29,13 +31,13 @@ bool same_file(const fs::path& a, const fs::path& b) {
 }
 
 std::expected<json::Sha1, BaseError> sha1_of(const fs::path& file) {
-    std::unique_ptr<std::FILE, decltype(&std::fclose)> f(std::fopen(file.c_str(), "rbe"),
-                                                         &std::fclose);
-    if (!f)
-        return std::unexpected(
-            internal_error_of(std::error_code(errno, std::generic_category()), file.string()));
+    auto opened = platform::open_file_stream(file, platform::OpenMode::read);
+    if (!opened)
+        return std::unexpected(internal_error_of(opened.error().code, platform::path_text(file)));
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> f(*opened, &std::fclose);
     auto digest = file_digest(f.get());
-    if (!digest) return std::unexpected(internal_error_of(digest.error(), file.string()));
+    if (!digest)
+        return std::unexpected(internal_error_of(digest.error(), platform::path_text(file)));
     return digest->sha1;
 }
 
@@ -44,8 +46,10 @@ std::expected<json::Sha1, BaseError> sha1_of(const fs::path& file) {
 std::expected<void, BaseError> link_or_copy(const fs::path& source, const fs::path& target) {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    if (ec) return std::unexpected(internal_error_of(ec, target.parent_path().string()));
-    const fs::path staged = target.parent_path() / platform::staged_name(target);
+    if (ec)
+        return std::unexpected(internal_error_of(ec, platform::path_text(target.parent_path())));
+    const fs::path staged =
+        target.parent_path() / platform::path_from_text(platform::staged_name(target));
     fs::create_hard_link(source, staged, ec);
     if (ec) {
         ec.clear();
@@ -55,7 +59,7 @@ std::expected<void, BaseError> link_or_copy(const fs::path& source, const fs::pa
     if (ec) {
         std::error_code ignored;
         fs::remove(staged, ignored);
-        return std::unexpected(internal_error_of(ec, target.string()));
+        return std::unexpected(internal_error_of(ec, platform::path_text(target)));
     }
     return {};
 }

@@ -33,7 +33,7 @@ std::expected<std::filesystem::path, BaseError> version_file(
     const std::filesystem::path& versions_dir, std::string_view id) {
     auto folder = platform::checked_join(versions_dir, id);
     if (!folder) return std::unexpected(unsafe_path_error(id));
-    return *folder / (std::string(id) + ".json");
+    return *folder / platform::path_from_text(std::string(id) + ".json");
 }
 
 std::expected<std::vector<HierarchyVersion>, BaseError> load_hierarchy(

@@ -168,7 +168,7 @@ std::expected<void, BaseError> extract_natives(const std::vector<fs::path>& jars
             const bool given = found != sources->end() && found->second == std::pair{j, position};
             ++position;
             if (!given) return {};
-            return extract_entry(a, name, jars[j], natives_dir / name);
+            return extract_entry(a, name, jars[j], natives_dir / platform::path_from_text(name));
         };
         auto extracted = visit_jar(jars[j], extract);
         if (!extracted) return extracted;

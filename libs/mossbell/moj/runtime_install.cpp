@@ -100,7 +100,8 @@ bool target_stays_inside(const fs::path& root, const RuntimeLink& link) {
 std::expected<bool, std::error_code> resolves_inside(const fs::path& real_root,
                                                      const RuntimeLink& link) {
     std::error_code ec;
-    const fs::path real = fs::weakly_canonical(link.path.parent_path() / link.target, ec);
+    const fs::path real =
+        fs::weakly_canonical(link.path.parent_path() / platform::path_from_text(link.target), ec);
     if (ec) return std::unexpected(ec);
     return is_inside(real_root, real);
 }
@@ -165,7 +166,7 @@ std::expected<MojangRuntimePlan, BaseError> plan_mojang_runtime(
     std::vector<FileCheck> checks;
     std::vector<const Download*> downloads;
     for (const auto& [key, entry] : manifest->files) {
-        const fs::path path = plan.root / key;
+        const fs::path path = plan.root / platform::path_from_text(key);
         if (std::holds_alternative<JvmManifestFile::Directory>(entry.value)) {
             fs::create_directories(path, ec);
             if (ec) return std::unexpected(io_error(ec, platform::path_text(path)));

@@ -9,6 +9,7 @@
 #include "json/text_reader.hpp"
 #include "platform/file_io.hpp"
 #include "platform/file_names.hpp"
+#include "platform/path_text.hpp"
 #include "platform/process_id.hpp"
 
 namespace mossbell {
@@ -50,7 +51,7 @@ private:
 };
 
 bool bad_path(const std::optional<std::filesystem::path>& p) {
-    return p && !json::valid_utf8(p->native());
+    return p && !json::valid_utf8(platform::path_text(*p));
 }
 
 // The records whose keys the writer tracks one by one; every other value is written whole and
@@ -150,12 +151,12 @@ std::string temp_name(const std::filesystem::path& file) {
     auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
-    return file.filename().string() + ".tmp-" + std::to_string(platform::current_process_id()) +
-           "-" + std::to_string(nanos);
+    return platform::path_text(file.filename()) + ".tmp-" +
+           std::to_string(platform::current_process_id()) + "-" + std::to_string(nanos);
 }
 
 BaseError internal(AnyError error, const std::filesystem::path& origin) {
-    return BaseError{BaseError::Internal{std::move(error), origin.string()}};
+    return BaseError{BaseError::Internal{std::move(error), platform::path_text(origin)}};
 }
 
 }  // namespace
@@ -184,7 +185,7 @@ std::expected<void, BaseError> write_version_metadata(const std::filesystem::pat
     std::filesystem::create_directories(folder, ec);
     if (ec) return std::unexpected(internal(AnyError(ec), folder));
 
-    const std::filesystem::path temp = folder / temp_name(file);
+    const std::filesystem::path temp = folder / platform::path_from_text(temp_name(file));
     auto fd = platform::open_file(temp, platform::OpenMode::write_new);
     if (!fd) return std::unexpected(internal(AnyError(fd.error()), file));
 

@@ -9,6 +9,7 @@
 #include "mossbell/msa/database.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/file_io.hpp"
+#include "platform/path_text.hpp"
 #include "platform/process_id.hpp"
 #include "platform/protection.hpp"
 
@@ -94,16 +95,16 @@ Accounts::iterator find(Accounts& accounts, const uuid::Uuid& id) {
 
 }  // namespace
 
-std::string database_temp_stem(const fs::path& file) { return file.stem().string(); }
+std::string database_temp_stem(const fs::path& file) { return platform::path_text(file.stem()); }
 
 std::expected<std::optional<DatabaseDataAccount>, DatabaseError> load_database_account(
     const fs::path& file, const uuid::Uuid& id) {
-    errno = 0;
-    File f(std::fopen(file.c_str(), "rbe"));
-    if (!f) {
-        if (errno == ENOENT) return std::nullopt;
-        return io_error_from_errno();
+    auto opened = platform::open_file_stream(file, platform::OpenMode::read);
+    if (!opened) {
+        if (opened.error().code == std::errc::no_such_file_or_directory) return std::nullopt;
+        return io_error(opened.error().code);
     }
+    File f(*opened);
     errno = 0;
     auto data = read_DatabaseData(f.get());
     if (std::ferror(f.get())) return io_error_from_errno();

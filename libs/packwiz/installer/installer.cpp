@@ -18,6 +18,7 @@
 #include "packwiz/resources/pack_location.hpp"
 #include "packwiz/signing/public_key.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "platform/unicode_space.hpp"
 
 namespace packwiz {
@@ -52,7 +53,7 @@ bool on_disk(const fs::path& path) {
 // The game-folder file of a pack path; none for a path that would leave the folder.
 std::optional<fs::path> target_of(const fs::path& game_dir, std::string_view path) {
     if (!platform::check_relative_path(path)) return std::nullopt;
-    return game_dir / fs::path(std::string(path));
+    return game_dir / platform::path_from_text(path);
 }
 
 // Checks the signature over the pack.toml bytes this run parsed, then the index below it.
@@ -177,7 +178,8 @@ Manifest next_state(const Pack& pack, std::string index_hash, const Manifest& pr
         // looked up.
         if (outcome.states[a] == FileState::Untouched) {
             keep_previous(file.path);
-            if (!on_disk(request.game_dir / fs::path(file.path))) all_present = false;
+            if (!on_disk(request.game_dir / platform::path_from_text(file.path)))
+                all_present = false;
         } else {
             next.files[file.path] = FileRecord{file.hash, file.hash_format};
         }

@@ -13,6 +13,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/file_info.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "platform/staged_file.hpp"
 
 namespace packwiz {
@@ -32,7 +33,8 @@ modplatform::PackResult<void> copy_local(const DownloadContext& context, const P
     if (auto checked = check_pack_digest(file.path, digest, *bytes, context.require_digests);
         !checked)
         return checked;
-    const std::filesystem::path target = context.request.game_dir / file.path;
+    const std::filesystem::path target =
+        context.request.game_dir / platform::path_from_text(file.path);
     const std::filesystem::path folder = target.parent_path();
     std::error_code code;
     std::filesystem::create_directories(folder, code);
@@ -55,7 +57,7 @@ modplatform::PackResult<void> fetch_web(const DownloadContext& context, const Pl
                                         const runtime::StopToken& stop) {
     modplatform::PackDownload download;
     download.url = file.url;
-    download.file = context.request.game_dir / file.path;
+    download.file = context.request.game_dir / platform::path_from_text(file.path);
     download.limit = context.file_limit;
     if (is_verifiable_digest(file.hash, file.hash_format))
         download.digests.push_back({*digest_kind(file.hash_format), file.hash});
@@ -108,7 +110,7 @@ bool job_check_existing(const PlannedFile& file, const std::filesystem::path& ga
                         const Manifest& previous, bool force) {
     // A path the pack may not name is never looked at; the download job refuses it.
     if (!platform::check_relative_path(file.path)) return true;
-    const std::filesystem::path target = game_dir / file.path;
+    const std::filesystem::path target = game_dir / platform::path_from_text(file.path);
     const bool missing = !platform::path_info(target, platform::Links::follow);
     if (missing) return true;
     if (file.preserve) return false;

@@ -10,6 +10,7 @@
 #include "modplatform/modrinth/modrinth_client.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/endpoints.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/content/content_clients.hpp"
 #include "vexora-core/content/content_switch.hpp"
 #include "vexora-core/content/user_content.hpp"
@@ -232,7 +233,10 @@ CoreResult<InstalledContent> install_content_file(
     if (disable_managed_copies) disable_managed_copies_of(context, *game, source.text, project_id);
 
     const std::string relative = folder + "/" + version.filename;
-    if (auto written = write_content_file(*game / folder / version.filename, *bytes); !written)
+    if (auto written = write_content_file(
+            *game / platform::path_from_text(folder) / platform::path_from_text(version.filename),
+            *bytes);
+        !written)
         return std::unexpected(std::move(written.error()));
     bytes->clear();
     bytes->shrink_to_fit();

@@ -7,6 +7,7 @@
 #include "platform/file_info.hpp"
 #include "platform/file_names.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/content/user_content.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/instance/context.hpp"
@@ -40,7 +41,7 @@ CoreResult<void> rename_over(const path& from, const path& to) {
 
 std::optional<ContentForms> content_file_forms(const path& game_dir, std::string_view rel_path) {
     if (!platform::check_relative_path(rel_path)) return std::nullopt;
-    path enabled = game_dir / rel_path;
+    path enabled = game_dir / platform::path_from_text(rel_path);
     path disabled = enabled;
     disabled += ".disabled";
     return ContentForms{std::move(enabled), std::move(disabled)};

@@ -10,6 +10,7 @@
 #include "ordering/stable_sort.hpp"
 #include "platform/file_info.hpp"
 #include "platform/folder_listing.hpp"
+#include "platform/path_text.hpp"
 #include "platform/unicode_case.hpp"
 #include "vexora-core/content/content_switch.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -102,7 +103,8 @@ bool is_regular_entry(const platform::FolderEntry& entry, const std::string& fol
     using platform::FileKind;
     if (entry.kind == FileKind::regular) return true;
     if (entry.kind != FileKind::symlink && entry.kind != FileKind::unknown) return false;
-    auto info = platform::path_info(folder + std::string(entry.name), platform::Links::follow);
+    auto info = platform::path_info(platform::path_from_text(folder + std::string(entry.name)),
+                                    platform::Links::follow);
     return info && info->kind == FileKind::regular;
 }
 
@@ -111,8 +113,9 @@ bool is_regular_entry(const platform::FolderEntry& entry, const std::string& fol
 void add_loose_files(const path& game, std::set<std::string>& seen,
                      std::vector<InstalledContent>& rows) {
     for (std::string_view folder : kContentFolders) {
-        const std::string folder_path = (game / folder).native() + "/";
-        auto listing = platform::FolderListing::open(folder_path);
+        const path folder_dir = game / platform::path_from_text(folder);
+        const std::string folder_path = platform::path_text(folder_dir) + "/";
+        auto listing = platform::FolderListing::open(folder_dir);
         if (!listing) continue;
         while (const auto entry = listing->next()) {
             auto name = loose_name(utf8_lossy(entry->name));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/content/installed_content.hpp"
 #include "vexora-core/content/user_content.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -34,7 +35,7 @@ std::optional<ProjectPair> project_pair(const SourceIds& ids) {
 // names no file, so nothing is renamed or deleted through it.
 std::optional<fs::path> content_file(const fs::path& game, std::string_view relative) {
     if (!platform::check_relative_path(relative)) return std::nullopt;
-    return game / fs::path(std::string(relative));
+    return game / platform::path_from_text(relative);
 }
 
 fs::path disabled_form(const fs::path& file) {

@@ -4,6 +4,7 @@
 
 #include "platform/known_folders.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 
 namespace vexora {
 
@@ -12,13 +13,13 @@ namespace {
 CoreResult<path> instance_file(const path& data_dir, std::string_view id, const char* name) {
     auto dir = instance_dir(data_dir, id);
     if (!dir) return dir;
-    return *dir / name;
+    return *dir / platform::path_from_text(name);
 }
 
 CoreResult<path> game_file(const path& data_dir, std::string_view id, const char* name) {
     auto dir = game_dir(data_dir, id);
     if (!dir) return dir;
-    return *dir / name;
+    return *dir / platform::path_from_text(name);
 }
 
 // The number of bytes of the UTF-8 sequence that starts with c (1 for anything malformed).
@@ -118,7 +119,7 @@ path modpack_cache_file(const path& d, std::string_view source, std::string_view
         i += std::min(sequence_length(c), version.size() - i);
     }
     name += ".zip";
-    return modpack_cache_dir(d) / name;
+    return modpack_cache_dir(d) / platform::path_from_text(name);
 }
 
 path modrinth_cache_dir(const path& d) { return shared_dir(d) / "modrinth-cache"; }

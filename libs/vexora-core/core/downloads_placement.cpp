@@ -8,6 +8,7 @@
 #include "platform/file_info.hpp"
 #include "platform/file_names.hpp"
 #include "platform/known_folders.hpp"
+#include "platform/path_text.hpp"
 #include "platform/staged_file.hpp"
 #include "vexora-core/core/text.hpp"
 
@@ -40,14 +41,16 @@ std::expected<void, std::error_code> rename_no_replace(const std::filesystem::pa
 }  // namespace
 
 std::filesystem::path temporary_beside(const std::filesystem::path& folder, std::string_view name) {
-    return folder / ("." + platform::staged_name(std::string(name)));
+    return folder /
+           platform::path_from_text("." + platform::staged_name(platform::path_from_text(name)));
 }
 
 std::filesystem::path downloads_or_data_dir(const std::filesystem::path& data_dir) {
     auto downloads = platform::downloads_dir();
     std::error_code ec;
-    if (downloads && utf8_lossy(downloads->native()) == downloads->native() &&
-        std::filesystem::is_directory(*downloads, ec))
+    if (!downloads) return data_dir;
+    const std::string text = platform::path_text(*downloads);
+    if (utf8_lossy(text) == text && std::filesystem::is_directory(*downloads, ec))
         return *downloads;
     return data_dir;
 }
@@ -58,7 +61,7 @@ std::expected<std::filesystem::path, std::error_code> place_without_replacing(
     for (unsigned n = first_counter - 1;; ++n) {
         std::string name = n == first_counter - 1 ? fmt::format("{}{}", stem, extension)
                                                   : fmt::format("{} ({}){}", stem, n, extension);
-        std::filesystem::path target = folder / name;
+        std::filesystem::path target = folder / platform::path_from_text(name);
         auto placed = rename_no_replace(finished, target);
         if (placed) return target;
         if (placed.error() != std::errc::file_exists) return std::unexpected(placed.error());

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/file_io.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/export_pack/export_output.hpp"
 #include "vexora-core/export_setup/export_tree.hpp"
 
@@ -40,7 +41,9 @@ CoreResult<std::string> write_export_file(const fs::path& data_dir, std::string_
         data_dir, stem, ext, [&](const fs::path& temporary) -> CoreResult<void> {
             if (auto ec = write_new(temporary, contents))
                 return std::unexpected(
-                    CoreError::io(temporary.parent_path() / fmt::format("{}.{}", stem, ext), ec));
+                    CoreError::io(temporary.parent_path() /
+                                      platform::path_from_text(fmt::format("{}.{}", stem, ext)),
+                                  ec));
             return {};
         });
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/file_io.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/downloads_placement.hpp"
 
 namespace vexora {
@@ -60,7 +61,7 @@ CoreResult<std::string> place_export_output(
     const std::string dotted = "." + std::string(extension);
     const std::string final_name = std::string(stem) + dotted;
     // Failures name the file the user expects, not the hidden one.
-    const fs::path target = folder / final_name;
+    const fs::path target = folder / platform::path_from_text(final_name);
 
     TemporaryFile temporary(temporary_beside(folder, temporary_name(final_name)));
     if (auto written = write(temporary.path()); !written) return std::unexpected(written.error());

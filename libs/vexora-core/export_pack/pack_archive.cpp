@@ -10,6 +10,7 @@
 #include "packwiz/writer/pack_writer.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/content/content_clients.hpp"
 #include "vexora-core/content/export_selection.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -135,7 +136,7 @@ CoreResult<void> write_cf_zip(const InstanceContext& context, const ExportMeta& 
                 continue;
             }
         }
-        fs::path file = *game / item.path;
+        fs::path file = *game / platform::path_from_text(item.path);
         if (readable_file_size(file)) overrides.push_back({item.path, std::move(file)});
     }
     std::ranges::move(selected_export_files(context, selection.files),

@@ -7,6 +7,7 @@
 #include "platform/file_info.hpp"
 #include "platform/file_io.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 
 namespace vexora {
 
@@ -45,7 +46,7 @@ MrpackFileResult resolve_pack_file(const InstalledContent& item,
                                    const ExportSelection& selection) {
     // A path from a pack or another launcher must not reach outside the game folder.
     if (!platform::check_relative_path(item.path)) return {MrpackFileResult::Skipped{}};
-    std::filesystem::path file = game_dir / item.path;
+    std::filesystem::path file = game_dir / platform::path_from_text(item.path);
     const auto size = readable_file_size(file);
     if (!size) return {MrpackFileResult::Skipped{}};
 

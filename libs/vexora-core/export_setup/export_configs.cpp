@@ -5,6 +5,7 @@
 
 #include "json/codec.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/clock.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
@@ -49,7 +50,7 @@ CoreResult<void> keep_unreadable_aside(const path& file) {
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return {};
     if (read_configs(file)) return {};
     path aside = file;
-    aside += ".unreadable-" + std::to_string(unix_millis());
+    aside += platform::path_from_text(".unreadable-" + std::to_string(unix_millis()));
     std::filesystem::rename(file, aside, ec);
     if (ec) return std::unexpected(CoreError::io(file, ec));
     return {};

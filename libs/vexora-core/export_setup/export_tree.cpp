@@ -9,6 +9,7 @@
 
 #include "platform/file_info.hpp"
 #include "platform/folder_trail.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/text.hpp"
 
 namespace vexora {
@@ -74,7 +75,7 @@ std::vector<std::string> sorted_names(const fs::path& folder) {
     if (ec) return names;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        names.push_back(it->path().filename().native());
+        names.push_back(platform::path_text(it->path().filename()));
     }
     std::ranges::sort(names);
     return names;
@@ -107,8 +108,8 @@ std::optional<FileTreeNode> node_at(const fs::path& entry, std::string rel_path,
     node.is_dir = true;
     for (const auto& child : sorted_names(entry)) {
         const std::string child_name = tree_text(child);
-        auto kept = node_at(entry / child, rel_path + "/" + child_name, child_name, selected,
-                            skip_files, trail);
+        auto kept = node_at(entry / platform::path_from_text(child), rel_path + "/" + child_name,
+                            child_name, selected, skip_files, trail);
         if (!kept) continue;
         node.size += kept->size;
         node.children.push_back(std::move(*kept));
@@ -127,7 +128,8 @@ std::vector<FileTreeNode> build_export_tree(const fs::path& root,
     auto inside = trail.enter(root);
     for (const auto& entry : sorted_names(root)) {
         const std::string name = tree_text(entry);
-        auto node = node_at(root / entry, name, name, is_default_selected(name), skip_files, trail);
+        auto node = node_at(root / platform::path_from_text(entry), name, name,
+                            is_default_selected(name), skip_files, trail);
         if (!node) continue;
         if (node->is_dir && node->children.empty() &&
             (name == "resourcepacks" || name == "shaderpacks"))
@@ -145,8 +147,9 @@ std::optional<FileTreeNode> build_tree_node(const fs::path& root, const fs::path
     if (!relative.has_filename()) return std::nullopt;
     platform::FolderTrail trail;
     auto inside = trail.enter(root);
-    return node_at(entry, tree_text(relative.native()), tree_text(relative.filename().native()),
-                   default_selected, skip_files, trail);
+    return node_at(entry, tree_text(platform::path_text(relative)),
+                   tree_text(platform::path_text(relative.filename())), default_selected,
+                   skip_files, trail);
 }
 
 void collect_selected_files(const std::vector<FileTreeNode>& tree,

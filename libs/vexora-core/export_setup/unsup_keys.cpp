@@ -11,6 +11,7 @@
 #include "packwiz/signing/signing_keys.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/base64.hpp"
+#include "platform/path_text.hpp"
 #include "platform/protection.hpp"
 #include "vexora-core/core/clock.hpp"
 #include "vexora-core/core/data_dir.hpp"
@@ -104,7 +105,7 @@ std::error_code keep_unusable_aside(const fs::path& file) {
     if (status.type() == fs::file_type::not_found) return {};
     if (ec) return ec;
     fs::path aside = file;
-    aside += fmt::format(".unusable-{}", unix_millis());
+    aside += platform::path_from_text(fmt::format(".unusable-{}", unix_millis()));
     fs::rename(file, aside, ec);
     return ec;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/file_info.hpp"
 #include "platform/file_names.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 
 namespace vexora {
@@ -45,12 +46,14 @@ void enable_in(const fs::path& folder) {
     std::vector<std::string> names;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        names.push_back(it->path().filename().string());
+        names.push_back(platform::path_text(it->path().filename()));
     }
     // Listing order is the file system's; sorted, the outcome does not depend on it.
     std::ranges::sort(names);
     for (const auto& name : names)
-        if (auto target = enabled_name(name)) rename_if_free(folder / name, folder / *target);
+        if (auto target = enabled_name(name))
+            rename_if_free(folder / platform::path_from_text(name),
+                           folder / platform::path_from_text(*target));
 }
 
 }  // namespace
@@ -59,7 +62,8 @@ void enable_disabled_content(const InstanceContext& context) {
     if (context.core == nullptr) return;
     const auto game = game_dir(context.core->data_dir, context.instance_id);
     if (!game) return;
-    for (const char* folder : {"mods", "resourcepacks", "shaderpacks"}) enable_in(*game / folder);
+    for (const char* folder : {"mods", "resourcepacks", "shaderpacks"})
+        enable_in(*game / platform::path_from_text(folder));
 }
 
 }  // namespace vexora

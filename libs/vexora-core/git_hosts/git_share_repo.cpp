@@ -101,7 +101,7 @@ std::optional<CoreError> write_files(const fs::path& working_copy,
     for (const auto& file : files) {
         if (!writable_path(file.path))
             return CoreError::io(platform::path_from_text(file.path), std::string(kUnsafePath));
-        fs::path target = working_copy / fs::path(file.path);
+        fs::path target = working_copy / platform::path_from_text(file.path);
         std::error_code code;
         fs::create_directories(target.parent_path(), code);
         if (code) return CoreError::io(target.parent_path(), code);
@@ -220,7 +220,7 @@ CoreResult<fs::path> share_repo_dir(const fs::path& data_dir, std::string_view i
 std::unique_lock<std::mutex> lock_share_repo(const CoreContext& core,
                                              std::string_view instance_id) {
     return core.share_repo_locks->lock(instances_dir(core.data_dir) /
-                                       fs::path(std::string(instance_id)) / "share-repo");
+                                       platform::path_from_text(instance_id) / "share-repo");
 }
 
 CoreError git_error() {

@@ -11,6 +11,7 @@
 #include "json/writer.hpp"
 #include "modplatform/client/hash_hex.hpp"
 #include "platform/folder_listing.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/text.hpp"
 
 namespace vexora {
@@ -182,7 +183,7 @@ std::optional<json::UtcInstant> newest_modification_time(const fs::path& base,
             const auto info = listing->info(*entry, platform::Links::no_follow);
             if (!info) continue;
             if (info->kind == platform::FileKind::directory) {
-                stack.push_back(folder / entry->name);
+                stack.push_back(folder / platform::path_from_text(entry->name));
                 continue;
             }
             const json::UtcInstant when{info->modified.seconds, info->modified.nanoseconds};

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/file_names.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/clock.hpp"
 #include "vexora-core/global_files/file_ops.hpp"
 #include "vexora-core/global_files/global_files_config.hpp"
@@ -96,15 +97,16 @@ CoreResult<GlobalFilesSyncResult> detach_global_files(const path& data_dir,
 
     GlobalFilesSyncResult result;
     for (const std::string& rel : *normalized) {
-        const fs::path link = *game / rel;
+        const fs::path link = *game / platform::path_from_text(rel);
         if (!is_symlink_no_follow(link)) continue;
         auto target = link_target(link);
         if (!target) return std::unexpected(std::move(target.error()));
         if (!is_inside_global_files(data_dir, *target)) continue;  // the user's own link
 
-        const std::string name = link.filename().string();
+        const std::string name = platform::path_text(link.filename());
         const fs::path temporary = free_name([&](std::uint64_t ms) {
-            return link.parent_path() / fmt::format(".vexora-detach-{}-{}", name, ms);
+            return link.parent_path() /
+                   platform::path_from_text(fmt::format(".vexora-detach-{}-{}", name, ms));
         });
         if (exists_following(*target)) {
             if (auto copied = copy_tree(*target, temporary); !copied)
@@ -122,7 +124,8 @@ CoreResult<GlobalFilesSyncResult> detach_global_files(const path& data_dir,
     fs::path base = *game;
     for (const std::string& rel : paths) {
         // relative_path(): a raw "/x" must not lead the search out of the game folder.
-        if (auto profile_dir = profile_folder_of(data_dir, *game / fs::path(rel).relative_path())) {
+        if (auto profile_dir = profile_folder_of(
+                data_dir, *game / platform::path_from_text(rel).relative_path())) {
             base = std::move(*profile_dir);
             break;
         }
@@ -145,7 +148,7 @@ CoreResult<void> detach_metadata_file(const path& data_dir, std::string_view ins
 
     const fs::path temporary = free_name([&](std::uint64_t ms) {
         fs::path candidate = *file;
-        return candidate.replace_extension(fmt::format("detach-{}", ms));
+        return candidate.replace_extension(platform::path_from_text(fmt::format("detach-{}", ms)));
     });
     std::error_code ec;
     // Only a regular file has content to keep; anything else leaves the place empty.
@@ -173,11 +176,12 @@ CoreResult<std::optional<std::string>> archive_global_profile(const path& data_d
     fs::create_directories(archive, ec);
     if (ec) return std::unexpected(CoreError::io(archive, ec));
     // rename(2) would replace an empty folder of the same name.
-    const fs::path destination =
-        free_name([&](std::uint64_t ms) { return archive / fmt::format("{}-{}", profile_id, ms); });
+    const fs::path destination = free_name([&](std::uint64_t ms) {
+        return archive / platform::path_from_text(fmt::format("{}-{}", profile_id, ms));
+    });
     fs::rename(*folder, destination, ec);
     if (ec) return std::unexpected(CoreError::io(*folder, ec));
-    return std::optional<std::string>{destination.string()};
+    return std::optional<std::string>{platform::path_text(destination)};
 }
 
 }  // namespace vexora

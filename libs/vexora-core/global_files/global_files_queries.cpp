@@ -9,6 +9,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/file_names.hpp"
+#include "platform/path_text.hpp"
 #include "platform/process_id.hpp"
 #include "vexora-core/core/clock.hpp"
 #include "vexora-core/global_files/global_files_config.hpp"
@@ -40,7 +41,8 @@ struct ProbePaths {
 ProbePaths probe_paths(const path& data_dir) {
     ProbePaths p;
     p.folder = global_files_dir(data_dir) /
-               fmt::format(".symlink-probe-{}-{}", platform::current_process_id(), unix_millis());
+               platform::path_from_text(fmt::format(".symlink-probe-{}-{}",
+                                                    platform::current_process_id(), unix_millis()));
     p.target_file = p.folder / "target-file";
     p.target_directory = p.folder / "target-directory";
     p.file_link = p.folder / "file-link";

@@ -60,10 +60,10 @@ CoreResult<void> link_paths(const fs::path& data_dir, std::string_view instance_
                             const fs::path& profile_dir, const fs::path& game,
                             const GlobalFileProfile& profile, GlobalFilesSyncResult& result) {
     for (const std::string& rel : profile.paths) {
-        const fs::path source = profile_dir / rel;
+        const fs::path source = profile_dir / platform::path_from_text(rel);
         if (!exists_following(source))
             continue;  // the profile lacks it; the instance keeps its own
-        const fs::path target = game / rel;
+        const fs::path target = game / platform::path_from_text(rel);
         if (is_link_to(target, source)) continue;
         if (exists_no_follow(target)) {
             if (auto moved = move_aside(data_dir, instance_id, target, rel, result); !moved)
@@ -166,7 +166,7 @@ CoreResult<path> backup_path_for(const path& data_dir, std::string_view instance
     const fs::path rel = platform::path_from_text(rel_path);
     // A rename onto a taken path would replace an earlier backup.
     for (std::uint64_t ms = unix_millis();; ++ms) {
-        fs::path candidate = backups / std::to_string(ms) / rel;
+        fs::path candidate = backups / platform::path_from_text(std::to_string(ms)) / rel;
         if (!exists_no_follow(candidate)) return candidate;
     }
 }

@@ -77,7 +77,7 @@ bool schematic_entry_shared(std::string_view key, const fs::path& game,
     std::string name = platform::path_text(platform::path_from_text(key).filename());
     if (name.empty()) name = key;
     for (const auto& p : paths) {
-        fs::path target = game / p;
+        fs::path target = game / platform::path_from_text(p);
         std::error_code ec;
         auto status = fs::status(target, ec);
         if (ec) continue;
@@ -153,8 +153,8 @@ CoreResult<void> copy_entry_to_profile(const path& data_dir, const GlobalFilePro
     if (ec) return std::unexpected(CoreError::io(*profile_dir, ec));
 
     for (const auto& p : profile.paths) {
-        fs::path source = *game / p;
-        fs::path destination = *profile_dir / p;
+        fs::path source = *game / platform::path_from_text(p);
+        fs::path destination = *profile_dir / platform::path_from_text(p);
         if (exists_following(source)) {
             if (auto copied = copy_missing_tree(source, destination); !copied) return copied;
         } else if (!exists_here(destination)) {

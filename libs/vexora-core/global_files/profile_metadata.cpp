@@ -112,7 +112,7 @@ std::string_view metadata_file_name(MetadataKind kind) {
 }
 
 fs::path profile_metadata_path(const fs::path& profile_dir, MetadataKind kind) {
-    return profile_dir / ".vexora-metadata" / metadata_file_name(kind);
+    return profile_dir / ".vexora-metadata" / platform::path_from_text(metadata_file_name(kind));
 }
 
 CoreResult<fs::path> instance_metadata_path(const fs::path& data_dir, std::string_view instance_id,
@@ -148,7 +148,7 @@ std::set<MetadataKind> metadata_kinds_for_paths(const std::vector<std::string>& 
         if (first == "mods" || first == "resourcepacks" || first == "shaderpacks")
             kinds.insert(MetadataKind::Content);
         if (has("schematics") || is_schematic_file(platform::path_from_text(path)) ||
-            contains_schematic_files(base / path))
+            contains_schematic_files(base / platform::path_from_text(path)))
             kinds.insert(MetadataKind::Schematics);
         if (has("datapacks")) kinds.insert(MetadataKind::Datapacks);
         if (path == "servers.dat" || first == "screenshots" || first == "saves")

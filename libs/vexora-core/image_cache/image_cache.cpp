@@ -91,7 +91,8 @@ std::optional<std::string> fetch_local(std::string_view source, const fs::path& 
 }  // namespace
 
 fs::path image_cache_file_name(const fs::path& cache_dir, std::string_view source) {
-    return cache_dir / (modplatform::hash_hex("sha1", source) + "." + extension_of(source));
+    return cache_dir / platform::path_from_text(modplatform::hash_hex("sha1", source) + "." +
+                                                extension_of(source));
 }
 
 std::optional<fs::path> cached_image_path(const fs::path& cache_dir, std::string_view source) {

@@ -171,7 +171,8 @@ fs::path source_game_folder(const ImportableInstance& entry) {
     const fs::path folder = platform::path_from_text(entry.path);
     if (entry.source != "prism") return folder;
     for (const char* game : {".minecraft", "minecraft"})
-        if (import_detail::is_folder(folder / game)) return folder / game;
+        if (import_detail::is_folder(folder / platform::path_from_text(game)))
+            return folder / platform::path_from_text(game);
     return folder;
 }
 

@@ -39,7 +39,8 @@ std::optional<std::string> profile_icon(const fs::path& app, const std::string& 
     if (!icon_path || icon_path->empty()) return std::nullopt;
     const fs::path icon = platform::path_from_text(*icon_path);
     if (icon.is_absolute()) return is_regular(icon) ? icon_data_url(icon) : std::nullopt;
-    for (const fs::path& candidate : {app / icon, app / "profiles" / profile / icon})
+    for (const fs::path& candidate :
+         {app / icon, app / "profiles" / platform::path_from_text(profile) / icon})
         if (is_regular(candidate)) return icon_data_url(candidate);
     return std::nullopt;
 }
@@ -48,7 +49,8 @@ std::optional<std::string> profile_icon(const fs::path& app, const std::string& 
 
 std::optional<fs::path> modrinth_app_folder(const fs::path& roaming) {
     for (const char* name : {"ModrinthApp", "com.modrinth.theseus"}) {
-        if (import_detail::is_folder(roaming / name)) return roaming / name;
+        if (import_detail::is_folder(roaming / platform::path_from_text(name)))
+            return roaming / platform::path_from_text(name);
     }
     return std::nullopt;
 }
@@ -76,7 +78,7 @@ std::vector<ImportableInstance> read_modrinth_app_profiles(const fs::path& app) 
         entry.loader_version = non_empty(query->text(5));
         entry.group = first_group(query->text(6));
         entry.icon = profile_icon(app, *key, query->text(2));
-        entry.path = display_path(app / "profiles" / *key);
+        entry.path = display_path(app / "profiles" / platform::path_from_text(*key));
         auto project = non_empty(query->text(7));
         auto version = non_empty(query->text(8));
         if (project && version) {

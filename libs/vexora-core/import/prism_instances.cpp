@@ -7,6 +7,7 @@
 
 #include "modplatform/provider/provider.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "platform/unicode_space.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/import/icon_data.hpp"
@@ -66,7 +67,7 @@ std::optional<std::string> find_icon(const fs::path& root, const fs::path& folde
         return std::nullopt;
     for (const fs::path& dir : {root / "icons", folder}) {
         for (const char* ext : {"png", "jpg", "jpeg", "webp"}) {
-            const fs::path file = dir / (std::string(*key) + "." + ext);
+            const fs::path file = dir / platform::path_from_text(std::string(*key) + "." + ext);
             if (is_regular(file)) return icon_data_url(file);
         }
     }

@@ -78,7 +78,8 @@ CoreResult<std::string> import_instance_branding(const path& data_dir, std::stri
     std::filesystem::create_directories(dir, ec);
     if (ec) return std::unexpected(CoreError::io(dir, ec));
 
-    const path target = dir / fmt::format("{}-{}.{}", kind, now_millis(), ext);
+    const path target =
+        dir / platform::path_from_text(fmt::format("{}-{}.{}", kind, now_millis(), ext));
     // Written beside and renamed, so a failed copy leaves no partial image behind.
     auto bytes = platform::read_file(src);
     if (!bytes) return std::unexpected(CoreError::io(target, bytes.error()));

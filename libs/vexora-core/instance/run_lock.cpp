@@ -19,7 +19,7 @@ InstanceUse other(InstanceUse use) {
 std::optional<path> run_lock_file(const path& data_dir, std::string_view id) {
     auto dir = instance_dir(data_dir, id);
     if (!dir) return std::nullopt;
-    return *dir / kRunLockName;
+    return *dir / platform::path_from_text(kRunLockName);
 }
 
 bool held(const path& file, InstanceUse use) {

@@ -11,6 +11,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/dir_lock.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "platform/unicode_case.hpp"
 #include "vexora-core/core/text.hpp"
 
@@ -308,9 +309,10 @@ CoreResult<void> delete_instance_files(const path& data_dir, std::string_view id
     if (!entry_exists(dir)) return gone();
     // Renamed first, under the instance's lock so that no change of it is half made; a
     // deleter that comes second finds no instance.
-    const path removed = dir.parent_path() /
-                         fmt::format("{}{}-{}", kRemovedPrefix, id,
-                                     std::chrono::system_clock::now().time_since_epoch().count());
+    const path removed =
+        dir.parent_path() / platform::path_from_text(fmt::format(
+                                "{}{}-{}", kRemovedPrefix, id,
+                                std::chrono::system_clock::now().time_since_epoch().count()));
     {
         auto lock = lock_instance(dir);
         if (!lock) return entry_exists(dir) ? std::unexpected(lock.error()) : gone();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/file_io.hpp"
+#include "platform/path_text.hpp"
 #include "platform/pipe.hpp"
 #include "vexora-core/core/data_dir.hpp"
 
@@ -83,7 +84,7 @@ void start_copier(platform::UniqueFd pipe, const std::shared_ptr<GameOutput>& ou
 std::vector<std::string> game_argv(const mossbell::GameCommand& command) {
     std::vector<std::string> argv;
     argv.reserve(command.jvm_args.size() + command.game_args.size() + 2);
-    argv.push_back(command.java.string());
+    argv.push_back(platform::path_text(command.java));
     argv.insert(argv.end(), command.jvm_args.begin(), command.jvm_args.end());
     argv.push_back(command.main_class);
     argv.insert(argv.end(), command.game_args.begin(), command.game_args.end());

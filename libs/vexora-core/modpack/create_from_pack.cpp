@@ -12,6 +12,7 @@
 #include "modplatform/provider_ops/provider_ops.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/image_cache/image_cache.hpp"
@@ -115,7 +116,7 @@ CoreResult<void> copy_manual_mods(const std::filesystem::path& data_dir,
     std::filesystem::create_directories(mods, ec);
     if (ec) return std::unexpected(CoreError::io(mods, ec));
     for (const ManualFile& file : files) {
-        const std::filesystem::path target = mods / file.name;
+        const std::filesystem::path target = mods / platform::path_from_text(file.name);
         std::filesystem::copy_file(file.source, target,
                                    std::filesystem::copy_options::overwrite_existing, ec);
         if (ec) return std::unexpected(CoreError::io(target, ec));

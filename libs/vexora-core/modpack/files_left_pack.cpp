@@ -1,6 +1,7 @@
 #include "vexora-core/modpack/files_left_pack.hpp"
 
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/modpack/game_files.hpp"
 
 namespace vexora {
@@ -14,7 +15,7 @@ void remove_files_left_pack(const std::filesystem::path& game_dir,
         // A file the user changed since is theirs now.
         if (!file_matches_record(game_dir, relative, record)) continue;
         std::error_code ignored;
-        const std::filesystem::path target = game_dir / relative;
+        const std::filesystem::path target = game_dir / platform::path_from_text(relative);
         if (std::filesystem::is_regular_file(std::filesystem::symlink_status(target, ignored)))
             std::filesystem::remove(target, ignored);
     }

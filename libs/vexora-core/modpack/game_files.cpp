@@ -6,6 +6,7 @@
 #include "modplatform/client/hash_hex.hpp"
 #include "platform/file_io.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "platform/staged_file.hpp"
 
 namespace vexora {
@@ -49,9 +50,9 @@ std::optional<std::pair<std::string, bool>> file_digest(const std::filesystem::p
 CoreResult<void> write_game_file(const std::filesystem::path& game_dir, std::string_view relative,
                                  std::string_view bytes) {
     if (!platform::check_relative_path(relative))
-        return std::unexpected(CoreError::io(std::filesystem::path(std::string(relative)),
-                                             std::string("unsafe path in pack")));
-    const std::filesystem::path target = game_dir / std::string(relative);
+        return std::unexpected(
+            CoreError::io(platform::path_from_text(relative), std::string("unsafe path in pack")));
+    const std::filesystem::path target = game_dir / platform::path_from_text(relative);
     const std::filesystem::path folder = target.parent_path();
     std::error_code code;
     std::filesystem::create_directories(folder, code);
@@ -65,15 +66,16 @@ CoreResult<void> write_game_file(const std::filesystem::path& game_dir, std::str
 bool file_matches_sha512(const std::filesystem::path& game_dir, std::string_view relative,
                          const std::optional<std::string>& expected) {
     if (!expected || !platform::check_relative_path(relative)) return false;
-    const auto digest = file_digest(game_dir / std::string(relative), mossbell::DigestKind::Sha512);
+    const auto digest =
+        file_digest(game_dir / platform::path_from_text(relative), mossbell::DigestKind::Sha512);
     return digest && !digest->second && modplatform::same_digest(digest->first, *expected);
 }
 
 bool file_matches_record(const std::filesystem::path& game_dir, std::string_view relative,
                          const packwiz::FileRecord& record) {
     if (!platform::check_relative_path(relative) || record.hash.empty()) return false;
-    const auto digest =
-        file_digest(game_dir / std::string(relative), record_digest_kind(record.hash_format));
+    const auto digest = file_digest(game_dir / platform::path_from_text(relative),
+                                    record_digest_kind(record.hash_format));
     return digest && modplatform::same_digest(digest->first, record.hash);
 }
 

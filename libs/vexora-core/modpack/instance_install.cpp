@@ -101,7 +101,8 @@ CoreResult<PackBytes> download_modpack_archive(
         modplatform::version_digests(version.sha512, version.sha1);
     // Opened once, checked and read through that one descriptor: a file put under the name
     // after the check is never the one read.
-    if (std::FILE* raw = std::fopen(cache.c_str(), "rbe")) {
+    if (auto stream = platform::open_file_stream(cache, platform::OpenMode::read)) {
+        std::FILE* raw = *stream;
         std::shared_ptr<std::FILE> opened(raw, &std::fclose);
         const auto info = platform::file_info(platform::descriptor_of(raw));
         if (info && info->kind == platform::FileKind::regular && info->size > 0) {

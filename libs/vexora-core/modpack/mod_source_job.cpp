@@ -5,6 +5,7 @@
 #include "modplatform/client/hash_hex.hpp"
 #include "modplatform/provider/provider.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/path_text.hpp"
 
 namespace vexora {
 
@@ -61,7 +62,7 @@ std::string folder_of(std::string_view path) {
 std::optional<packwiz::PackMod> job_resolve_mod_source(const ModSourceContext& context,
                                                        const ModSourceItem& item) {
     std::error_code code;
-    const std::filesystem::path file = context.game_dir / item.path;
+    const std::filesystem::path file = context.game_dir / platform::path_from_text(item.path);
     if (!std::filesystem::is_regular_file(file, code)) return std::nullopt;
     auto bytes = platform::read_file(file);
     if (!bytes) return std::nullopt;

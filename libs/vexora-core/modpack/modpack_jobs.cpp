@@ -10,6 +10,7 @@
 #include "json/text_reader.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/feature_hooks.hpp"
 #include "vexora-core/core/text.hpp"
@@ -33,7 +34,7 @@ void remove_installed_files(const InstanceContext& context, const std::filesyste
         (void)entry;
         if (!platform::check_relative_path(relative)) continue;
         std::error_code ec;
-        std::filesystem::remove(game / relative, ec);
+        std::filesystem::remove(game / platform::path_from_text(relative), ec);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "mossbell/download/digest_set.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "platform/staged_change.hpp"
 #include "vexora-core/modpack/game_files.hpp"
 #include "vexora-core/modpack/managed_mods.hpp"
@@ -39,7 +40,7 @@ std::optional<std::string> override_path(const ArchiveEntry& entry, std::string_
 CoreResult<void> place_override(const std::filesystem::path& game_dir, const std::string& relative,
                                 const EntryReader& content, const packwiz::Manifest& previous,
                                 packwiz::Manifest& next) {
-    const std::filesystem::path target = game_dir / relative;
+    const std::filesystem::path target = game_dir / platform::path_from_text(relative);
     const auto before = previous.files.find(relative);
     const bool recorded_before = before != previous.files.end();
     std::vector<mossbell::DigestKind> kinds{mossbell::DigestKind::Sha512};

@@ -3,7 +3,6 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fmt/format.h>
-#include <locale.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "platform/file_info.hpp"
 #include "platform/file_io.hpp"
 #include "platform/read_at.hpp"
+#include "platform/utf8_locale.hpp"
 #include "vexora-core/core/text.hpp"
 
 namespace vexora {
@@ -30,26 +30,6 @@ namespace {
 constexpr std::size_t kPiece = 64 * 1024;
 
 using ReaderPtr = std::unique_ptr<archive, decltype(&archive_read_free)>;
-
-// libarchive converts entry names to the calling thread's locale; a UTF-8 one for the time of
-// a read gives UTF-8 names whatever the process locale is.
-class Utf8Names {
-public:
-    Utf8Names() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))) {
-        if (utf8_) previous_ = uselocale(utf8_);
-    }
-    Utf8Names(const Utf8Names&) = delete;
-    Utf8Names& operator=(const Utf8Names&) = delete;
-    ~Utf8Names() {
-        if (!utf8_) return;
-        uselocale(previous_);
-        freelocale(utf8_);
-    }
-
-private:
-    locale_t utf8_;
-    locale_t previous_ = LC_GLOBAL_LOCALE;
-};
 
 std::string archive_text(archive* a) {
     const char* text = archive_error_string(a);
@@ -201,9 +181,9 @@ CoreResult<PackBytes> PackBytes::open_file(const std::filesystem::path& file) {
     const auto failed = [&](int code) {
         return std::unexpected(CoreError::io(file, std::error_code(code, std::generic_category())));
     };
-    std::FILE* raw = std::fopen(file.c_str(), "rbe");
-    if (raw == nullptr) return failed(errno);
-    std::shared_ptr<std::FILE> opened(raw, &std::fclose);
+    auto stream = platform::open_file_stream(file, platform::OpenMode::read);
+    if (!stream) return std::unexpected(CoreError::io(file, stream.error().code));
+    std::shared_ptr<std::FILE> opened(*stream, &std::fclose);
     const auto info = platform::file_info(platform::descriptor_of(opened.get()));
     if (!info) return std::unexpected(CoreError::io(file, info.error()));
     if (info->kind == platform::FileKind::directory) return failed(EISDIR);
@@ -237,7 +217,9 @@ CoreResult<PackArchive> open_pack_archive(PackBytes bytes, DirectoryBound bound)
     if (is_empty_zip(source)) return PackArchive(std::move(bytes), bound);
     if (auto past = directory_past_bound(source_size(source), read_at(source), bound))
         return refused(*past);
-    const Utf8Names names;
+    // libarchive converts entry names to the calling thread's locale; a UTF-8 one for the time
+    // of a read gives UTF-8 names whatever the process locale is.
+    const platform::ScopedUtf8Locale names;
     if (auto reader = open_reader(source); !reader) return refused(reader.error());
     return PackArchive(std::move(bytes), bound);
 }
@@ -282,7 +264,7 @@ CoreResult<void> visit_pack_entries(const PackArchive& archive, const EntryVisit
                                     bool skip_unreadable) {
     const PackBytes::Source& source = archive.bytes().source();
     if (is_empty_zip(source)) return {};
-    const Utf8Names names;
+    const platform::ScopedUtf8Locale names;
     auto reader = open_reader(source);
     if (!reader)
         return std::unexpected(

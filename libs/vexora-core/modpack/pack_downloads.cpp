@@ -5,6 +5,7 @@
 #include "modplatform/client/hash_hex.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/modpack/game_files.hpp"
 #include "vexora-core/modpack/part_files.hpp"
 
@@ -82,7 +83,8 @@ PackFileResult job_download_mrpack_file(const MrpackDownloadContext& context,
         auto refused = write_game_file(context.game_dir, item.path, {});
         return PackFileResult::failed(write_failure(refused.error()));
     }
-    auto digest = fetch_pack_file(context.modrinth, *item.url, context.game_dir / item.path,
+    auto digest = fetch_pack_file(context.modrinth, *item.url,
+                                  context.game_dir / platform::path_from_text(item.path),
                                   {{mossbell::DigestKind::Sha512, *item.sha512}}, cancelled);
     if (!digest) return PackFileResult::failed(std::move(digest.error()));
     return PackFileResult::downloaded(std::move(*digest));
@@ -130,7 +132,8 @@ CfFileResult job_download_curseforge_file(const CfDownloadContext& context, cons
         file_matches_sha512(context.game_dir, result.target, before->second.hash))
         return pass(before->second.hash);
 
-    const std::filesystem::path on_disk = context.game_dir / result.target;
+    const std::filesystem::path on_disk =
+        context.game_dir / platform::path_from_text(result.target);
     if (file->manual_only) {
         std::error_code code;
         std::expected<std::string, std::error_code> bytes = std::unexpected(code);

@@ -34,7 +34,7 @@ std::string stamp() {
 }
 
 fs::path imported_folder(const fs::path& data_dir, std::string_view prefix, const std::string& n) {
-    return vexora::imported_dir(data_dir) / (std::string(prefix) + n);
+    return vexora::imported_dir(data_dir) / platform::path_from_text(std::string(prefix) + n);
 }
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
@@ -47,7 +47,7 @@ bool is_drive(std::string_view text) {
 // Creates or empties `file` and writes `bytes`; the system's reason on failure. A name holding
 // NUL is refused here: the system would cut it there and create another file.
 std::expected<void, std::error_code> write_whole(const fs::path& file, std::string_view bytes) {
-    if (file.native().find('\0') != std::string::npos)
+    if (platform::path_text(file).find('\0') != std::string::npos)
         return std::unexpected(std::make_error_code(std::errc::invalid_argument));
     std::FILE* out = std::fopen(platform::path_text(file).c_str(), "wb");
     if (out == nullptr) return std::unexpected(std::error_code(errno, std::generic_category()));
@@ -90,7 +90,7 @@ private:
     bool open() {
         if (out_ != nullptr) return true;
         if (failure_) return false;
-        if (file_.native().find('\0') != std::string::npos) {
+        if (platform::path_text(file_).find('\0') != std::string::npos) {
             failure_ = std::make_error_code(std::errc::invalid_argument);
             return false;
         }
@@ -144,7 +144,7 @@ CoreResult<std::string> write_temp_pack(const fs::path& data_dir, std::string_vi
     std::error_code code;
     fs::create_directories(folder, code);
     if (code) return std::unexpected(CoreError::io(folder, code));
-    const fs::path file = folder / temp_pack_name(filename);
+    const fs::path file = folder / platform::path_from_text(temp_pack_name(filename));
     const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (auto written = write_whole(file, content); !written)
         return std::unexpected(CoreError::io(file, written.error()));
@@ -179,7 +179,7 @@ CoreResult<std::string> extract_packwiz_pack(const fs::path& data_dir, const fs:
             std::string relative = name;
             for (char& c : relative)
                 if (c == '\\') c = '/';
-            const fs::path file = target / relative;
+            const fs::path file = target / platform::path_from_text(relative);
             const fs::path parent = file.parent_path();
             fs::create_directories(parent, code);
             if (code) return std::unexpected(CoreError::io(parent, code));
@@ -212,7 +212,7 @@ CoreResult<std::string> extract_packwiz_pack(const fs::path& data_dir, const fs:
         return std::unexpected(error);
     }
     if (!chosen) return std::unexpected(CoreError::modpack("no pack.toml found in the zip"));
-    std::string location = platform::path_text(target / *chosen);
+    std::string location = platform::path_text(target / platform::path_from_text(*chosen));
     for (char& c : location)
         if (c == '\\') c = '/';
     return (location.starts_with('/') ? "file://" : "file:///") + location;

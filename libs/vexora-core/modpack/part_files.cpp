@@ -68,7 +68,7 @@ std::filesystem::path part_file_path(const std::filesystem::path& target) {
     const std::size_t dot = name.rfind('.');
     const std::string part =
         (dot == std::string::npos || dot == 0) ? name + ".part" : name.substr(0, dot) + ".part";
-    return target.parent_path() / part;
+    return target.parent_path() / platform::path_from_text(part);
 }
 
 std::expected<void, std::error_code> write_file_via_part(const std::filesystem::path& target,

@@ -8,6 +8,7 @@
 #include "platform/file_io.hpp"
 #include "platform/file_names.hpp"
 #include "platform/path_join.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/content/installed_content.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/downloads_placement.hpp"
@@ -52,7 +53,7 @@ std::expected<void, std::error_code> place_no_replace(const fs::path& from, cons
 std::expected<fs::path, std::error_code> write_temporary(const fs::path& wanted,
                                                          std::string_view bytes) {
     const fs::path folder = wanted.parent_path();
-    const std::string name = wanted.filename().native();
+    const std::string name = platform::path_text(wanted.filename());
     for (;;) {
         fs::path temp = temporary_beside(folder, name);
         auto fd = platform::open_file(temp, platform::OpenMode::write_new);
@@ -82,7 +83,8 @@ std::optional<SchematicDetail> lookup_detail(const SchematicDetailLookup& detail
 
 std::string converted_file_name(const fs::path& source, std::string_view from,
                                 std::string_view to) {
-    std::string stem = schematic_path_text(fs::path(schematic_stem(source.filename().native())));
+    std::string stem = schematic_path_text(
+        platform::path_from_text(schematic_stem(platform::path_text(source.filename()))));
     if (stem.empty()) stem = "schematic";
     if (const auto cut = stem.rfind(kMarker); cut != std::string::npos && cut != 0)
         stem.resize(cut);
@@ -97,8 +99,9 @@ fs::path unique_schematic_path(const fs::path& path) {
     if (stem.empty()) stem = "schematic";
     const auto extension = raw_extension(name);
     for (unsigned n = 2;; ++n) {
-        fs::path candidate = folder / (extension ? fmt::format("{}-{}.{}", stem, n, *extension)
-                                                 : fmt::format("{}-{}", stem, n));
+        fs::path candidate = folder / platform::path_from_text(
+                                          extension ? fmt::format("{}-{}.{}", stem, n, *extension)
+                                                    : fmt::format("{}-{}", stem, n));
         if (!exists_here(candidate)) return candidate;
     }
 }
@@ -140,7 +143,7 @@ CoreResult<std::string> add_schematic_file(
     const std::optional<std::string>& target_format, const std::optional<std::string>& provider,
     const std::optional<std::string>& project_id, const runtime::StopToken& cancel,
     const runtime::ProgressSink<>& progress, const SchematicDetailLookup& detail) {
-    const std::string source_name = source.filename().native();
+    const std::string source_name = platform::path_text(source.filename());
     const std::string source_format = schematic_extension(source_name).value_or("nbt");
     const std::string format = lower_format_name(target_format.value_or(source_format));
 
@@ -173,7 +176,8 @@ CoreResult<std::string> add_schematic_file(
         destination = std::move(*stored);
     } else {
         auto wanted = schematic_destination(
-            folder, schematic_path_text(fs::path(schematic_stem(source_name))) + "." + format);
+            folder, schematic_path_text(platform::path_from_text(schematic_stem(source_name))) +
+                        "." + format);
         if (!wanted) return std::unexpected(wanted.error());
         destination = std::move(*wanted);
         // Storing a file onto itself keeps it, and its records, as they are.

@@ -11,6 +11,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/file_info.hpp"
 #include "platform/file_names.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/content/installed_content.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/instance/context.hpp"
@@ -80,7 +81,7 @@ CoreError invalid_path() { return CoreError::modpack("invalid schematic path"); 
 // The folder of the format whose extension the path carries and inside which it lies.
 std::optional<fs::path> accepting_folder(const InstanceView& view, const fs::path& path) {
     if (has_parent_step(path)) return std::nullopt;
-    const auto extension = schematic_extension(path.filename().native());
+    const auto extension = schematic_extension(platform::path_text(path.filename()));
     if (!extension) return std::nullopt;
     for (auto format : kSchematicFormats) {
         if (*extension != format) continue;
@@ -160,7 +161,7 @@ CoreResult<void> run_remove_schematic(const CoreContext& core, std::string_view 
                                       const std::string& path_text) {
     auto view = view_instance(core, instance_id);
     if (!view) return std::unexpected(view.error());
-    const fs::path path(path_text);
+    const fs::path path = platform::path_from_text(path_text);
     const auto folder = accepting_folder(*view, path);
     if (!folder) return std::unexpected(invalid_path());
     // A link among the folders between the format's folder and the file must not lead out.
@@ -194,8 +195,8 @@ CoreResult<std::string> run_convert_schematic(const CoreContext& core, std::stri
         source = found->source;
         project_id = found->project_id;
     }
-    return add_schematic_file(core, instance_id, fs::path(path), format, source, project_id, cancel,
-                              progress, detail);
+    return add_schematic_file(core, instance_id, platform::path_from_text(path), format, source,
+                              project_id, cancel, progress, detail);
 }
 
 CoreResult<std::string> run_import_schematic(
@@ -203,8 +204,8 @@ CoreResult<std::string> run_import_schematic(
     const std::optional<std::string>& target_format, const std::optional<std::string>& provider,
     const std::optional<std::string>& project_id, const runtime::StopToken& cancel,
     const runtime::ProgressSink<>& progress, const SchematicDetailLookup& detail) {
-    return add_schematic_file(core, instance_id, fs::path(path), target_format, provider,
-                              project_id, cancel, progress, detail);
+    return add_schematic_file(core, instance_id, platform::path_from_text(path), target_format,
+                              provider, project_id, cancel, progress, detail);
 }
 
 CoreResult<std::string> run_download_schematic(const CoreContext& core,
@@ -263,7 +264,8 @@ CoreResult<std::string> run_download_schematic(const CoreContext& core,
         const std::string got =
             ensure_schematic_extension(downloaded->file_name, request.name, download_format);
         auto wanted = schematic_destination(
-            folder, converted_file_name(fs::path(got), download_format, request.format));
+            folder,
+            converted_file_name(platform::path_from_text(got), download_format, request.format));
         if (!wanted) return std::unexpected(wanted.error());
         auto stored = store_new_schematic(*wanted, *converted);
         if (!stored) return std::unexpected(stored.error());
@@ -296,11 +298,11 @@ std::vector<SchematicDownloadFile> run_scan_schematic_downloads(
     std::vector<SchematicDownloadFile> found;
     for (const auto& folder : folders) {
         std::error_code code;
-        fs::directory_iterator it(fs::path(folder), code);
+        fs::directory_iterator it(platform::path_from_text(folder), code);
         if (code) continue;
         for (; it != fs::directory_iterator(); it.increment(code)) {
             const fs::path& entry = it->path();
-            const std::string name = entry.filename().native();
+            const std::string name = platform::path_text(entry.filename());
             const auto extension = scan_extension(name);
             // Lowering keeps every non-ASCII byte, so only valid ASCII text can match.
             if (!extension || !is_schematic_format(lower_format_name(*extension))) continue;

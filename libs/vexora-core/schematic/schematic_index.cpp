@@ -4,6 +4,7 @@
 
 #include "json/codec.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/schematic/schematic_formats.hpp"
 
@@ -17,7 +18,8 @@ fs::path schematic_folder(const fs::path& game_dir,
     if (auto set = schematic_folders.find(std::string(format)); set != schematic_folders.end()) {
         const std::string_view folder = trim_unicode(set->second);
         if (!folder.empty())
-            return folder.front() == '/' ? fs::path(folder) : game_dir / fs::path(folder);
+            return folder.front() == '/' ? platform::path_from_text(folder)
+                                         : game_dir / platform::path_from_text(folder);
     }
     const SchematicModDetection mods = detect_schematic_mods(rows);
     if ((format == "schem" || format == "schematic") && mods.worldedit && !mods.litematica)
@@ -25,7 +27,9 @@ fs::path schematic_folder(const fs::path& game_dir,
     return game_dir / "schematics";
 }
 
-std::string schematic_path_text(const fs::path& path) { return utf8_lossy(path.native()); }
+std::string schematic_path_text(const fs::path& path) {
+    return utf8_lossy(platform::path_text(path));
+}
 
 std::string title_from_file_name(std::string_view file_name) {
     return replace_char_pair(schematic_stem(file_name), '-', '_', ' ');

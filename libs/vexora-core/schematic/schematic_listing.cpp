@@ -6,6 +6,7 @@
 
 #include "json/codec.hpp"
 #include "ordering/stable_sort.hpp"
+#include "platform/path_text.hpp"
 #include "platform/unicode_case.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -93,7 +94,7 @@ CoreResult<std::vector<SchematicEntry>> list_instance_schematics(
             const fs::file_status status = it->symlink_status(entry_code);
             if (entry_code || !fs::is_regular_file(status)) continue;
             const fs::path& file = it->path();
-            const auto format = schematic_extension(file.filename().native());
+            const auto format = schematic_extension(platform::path_text(file.filename()));
             if (!format || !is_schematic_format(*format)) continue;
             if (!listed.insert(schematic_path_text(file)).second) continue;
             entries.push_back(make_entry(file, *format, index));

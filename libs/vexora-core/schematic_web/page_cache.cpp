@@ -10,6 +10,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/http_status.hpp"
 #include "platform/known_folders.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/schematic_web/cache_client.hpp"
 #include "vexora-core/schematic_web/text_charset.hpp"
 
@@ -25,7 +26,7 @@ std::optional<std::filesystem::path> cached_page_path(std::string_view key) {
     auto local = platform::local_data_dir();
     if (!local) return std::nullopt;
     return *local / "vexora" / "schematic-provider-pages" /
-           (modplatform::hash_hex("sha256", key) + ".json");
+           platform::path_from_text(modplatform::hash_hex("sha256", key) + ".json");
 }
 
 std::optional<CachedPage> read_cached_page(std::string_view key) {

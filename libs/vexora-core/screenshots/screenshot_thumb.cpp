@@ -8,6 +8,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/file_info.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/screenshots/siphash.hpp"
 #include "vexora-core/screenshots/stb_codecs.hpp"
@@ -43,11 +44,12 @@ std::string thumbnail_file_name(std::uint64_t key, bool large) {
 
 std::expected<std::string, std::string> screenshot_thumb_work(
     const std::filesystem::path& thumbnails_dir, const std::string& screenshot, bool large) {
-    const auto info = platform::path_info(screenshot, platform::Links::follow);
+    const std::filesystem::path file = platform::path_from_text(screenshot);
+    const auto info = platform::path_info(file, platform::Links::follow);
     if (!info) return std::unexpected(info.error().message());
     const auto thumbnail =
-        thumbnails_dir /
-        thumbnail_file_name(thumbnail_key(screenshot, info->modified.seconds, info->size), large);
+        thumbnails_dir / platform::path_from_text(thumbnail_file_name(
+                             thumbnail_key(screenshot, info->modified.seconds, info->size), large));
     // Reuse answers whatever stands under the name; thumbnails are only ever moved into place
     // whole, so nothing half-written can be found here.
     if (platform::path_info(thumbnail, platform::Links::no_follow)) return display_path(thumbnail);
@@ -56,13 +58,13 @@ std::expected<std::string, std::string> screenshot_thumb_work(
     std::filesystem::create_directories(thumbnails_dir, ec);
     if (ec) return std::unexpected(ec.message());
 
-    auto size = read_image_size(screenshot);
+    auto size = read_image_size(file);
     if (!size) return std::unexpected(std::move(size.error()));
     if (std::uint64_t(size->width) * std::uint64_t(size->height) * 4 > kMaxDecodedBytes)
         return std::unexpected(
             fmt::format("image too large to preview ({}\u00d7{})", size->width, size->height));
 
-    auto image = decode_rgb(screenshot);
+    auto image = decode_rgb(file);
     if (!image) return std::unexpected(std::move(image.error()));
     const double side = large ? 1600.0 : 480.0;
     const double r = std::min(side / image->width, side / image->height);

@@ -102,7 +102,7 @@ std::pair<std::int64_t, std::uint32_t> ticks(const json::UtcInstant& instant) {
 bool changed_since(const fs::path& game, const json::UtcInstant& last_published) {
     std::optional<json::UtcInstant> newest;
     for (std::string_view folder : kWatchedFolders) {
-        auto time = newest_modification_time(game, fs::path(folder));
+        auto time = newest_modification_time(game, platform::path_from_text(folder));
         if (time && (!newest || *time > *newest)) newest = time;
     }
     return newest && ticks(*newest) > ticks(last_published);

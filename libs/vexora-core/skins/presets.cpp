@@ -42,7 +42,7 @@ void delete_preset_file(const path& data_dir, const std::string& file) {
 
 void remove_written(const path& data_dir, const WrittenSkinPng& png) {
     std::error_code ec;
-    std::filesystem::remove(skins_dir(data_dir) / (png.id + ".png"), ec);
+    std::filesystem::remove(skins_dir(data_dir) / platform::path_from_text(png.id + ".png"), ec);
 }
 
 bool kept_in_export_name(UChar32 c) {

@@ -7,6 +7,7 @@
 
 #include "json/codec.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/path_text.hpp"
 #include "uuid/uuid.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/skins/skin_client.hpp"
@@ -31,7 +32,7 @@ CoreResult<void> set_aside_unreadable(const path& file) {
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
     path aside = file;
-    aside += ".unreadable-" + std::to_string(nanos);
+    aside += platform::path_from_text(".unreadable-" + std::to_string(nanos));
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
     if (ec) return std::unexpected(CoreError::io(file, ec));
@@ -149,7 +150,7 @@ CoreResult<WrittenSkinPng> write_skin_png(const path& data_dir, const SkinBytes&
     auto id = uuid::v4();
     if (!id) return std::unexpected(CoreError::io(folder, id.error()));
     std::string text = id->to_string();
-    path file = std::filesystem::absolute(folder / (text + ".png"), ec);
+    path file = std::filesystem::absolute(folder / platform::path_from_text(text + ".png"), ec);
     if (ec) return std::unexpected(CoreError::io(folder, ec));
     std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (auto written = platform::atomic_replace(file, content); !written)
@@ -181,7 +182,8 @@ CoreResult<SavedSkin> create_saved_skin(const CoreContext& core, const std::stri
     entry.skins.insert(entry.skins.begin(), skin);
     if (auto saved = save_skin_library(core.data_dir, library); !saved) {
         std::error_code ec;
-        std::filesystem::remove(skins_dir(core.data_dir) / (png->id + ".png"), ec);
+        std::filesystem::remove(
+            skins_dir(core.data_dir) / platform::path_from_text(png->id + ".png"), ec);
         return std::unexpected(saved.error());
     }
     return skin;

@@ -12,6 +12,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/file_info.hpp"
+#include "platform/path_text.hpp"
 #include "platform/unicode_case.hpp"
 #include "platform/unicode_space.hpp"
 #include "vexora-core/content/content_clients.hpp"
@@ -37,7 +38,7 @@ CoreError invalid_name() { return CoreError::modpack("invalid datapack name"); }
 bool ends_with_disabled(std::string_view name) { return name.ends_with(kDisabled); }
 
 fs::path datapacks_folder(const fs::path& saves, std::string_view world) {
-    return saves / fs::path(std::string(world)) / "datapacks";
+    return saves / platform::path_from_text(world) / "datapacks";
 }
 
 // The base name less every trailing ".zip", "_" and "-" as spaces, trimmed.
@@ -120,7 +121,7 @@ std::vector<DatapackEntry> list_datapacks(const fs::path& data_dir, std::string_
     if (ec) return {};
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        const std::string name = it->path().filename().string();
+        const std::string name = platform::path_text(it->path().filename());
         if (name.starts_with('.') || !json::valid_utf8(name)) continue;
         rows.push_back(entry_of(*it, name, records));
     }
@@ -189,7 +190,9 @@ CoreResult<std::string> install_datapack_task(const CoreContext& core,
         return std::unexpected(CoreError::modpack("Downloaded file failed hash verification"));
 
     const fs::path folder = datapacks_folder(*saves, request.world);
-    if (auto written = write_content_file(folder / chosen.filename, *bytes); !written)
+    if (auto written =
+            write_content_file(folder / platform::path_from_text(chosen.filename), *bytes);
+        !written)
         return std::unexpected(std::move(written.error()));
     bytes->clear();
     bytes->shrink_to_fit();
@@ -228,7 +231,7 @@ CoreResult<void> set_datapack_enabled(const fs::path& data_dir, std::string_view
     if (!is_safe_file_name(world) || !is_safe_file_name(filename))
         return std::unexpected(invalid_name());
     const fs::path folder = datapacks_folder(*saves, world);
-    const fs::path current = folder / std::string(filename);
+    const fs::path current = folder / platform::path_from_text(filename);
     std::string target_name;
     if (enabled) {
         target_name = datapack_enabled_name(filename);
@@ -239,7 +242,7 @@ CoreResult<void> set_datapack_enabled(const fs::path& data_dir, std::string_view
     std::error_code ec;
     if (!fs::exists(current, ec)) return {};
     if (target_name == filename) return {};
-    const fs::path target = folder / target_name;
+    const fs::path target = folder / platform::path_from_text(target_name);
     fs::rename(current, target, ec);
     if (ec) return std::unexpected(CoreError::io(target, ec));
     return {};
@@ -250,7 +253,7 @@ CoreResult<void> remove_world_datapack(const fs::path& saves, std::string_view w
                                        RecordLocks& locks) {
     if (!is_safe_file_name(world) || !is_safe_file_name(name))
         return std::unexpected(invalid_name());
-    const fs::path target = datapacks_folder(saves, world) / std::string(name);
+    const fs::path target = datapacks_folder(saves, world) / platform::path_from_text(name);
     std::error_code ec;
     // The entry itself: a link shared by global files goes, never what it points to.
     const auto status = fs::symlink_status(target, ec);

@@ -9,6 +9,7 @@
 #include "ordering/stable_sort.hpp"
 #include "platform/file_info.hpp"
 #include "platform/file_names.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/instance/store.hpp"
@@ -40,7 +41,7 @@ void add_instance_screenshots(const fs::path& data_dir, const std::string& id,
         for (; it != fs::directory_iterator(); it.increment(ec)) {
             const auto followed = platform::path_info(it->path(), platform::Links::follow);
             if (!followed || followed->kind == platform::FileKind::directory) continue;
-            std::string name = utf8_lossy(it->path().filename().native());
+            std::string name = utf8_lossy(platform::path_text(it->path().filename()));
             if (!is_picture_name(name)) continue;
             // Size and time are the entry's own, as the listing reports them.
             const auto own = platform::path_info(it->path(), platform::Links::no_follow);
@@ -79,7 +80,7 @@ std::expected<void, std::string> delete_screenshot(const fs::path& data_dir,
         return std::unexpected(std::string("invalid screenshot name"));
     auto game = game_dir(data_dir, instance_id);
     if (!game) return std::unexpected(game.error().message());
-    fs::path file = *game / "screenshots" / fs::path(std::string(name));
+    fs::path file = *game / "screenshots" / platform::path_from_text(name);
     // unlink, not remove: a folder of that name fails as it would for a file removal.
     if (auto removed = platform::remove_file(file); !removed)
         return std::unexpected(

@@ -16,6 +16,7 @@
 #include "platform/file_info.hpp"
 #include "platform/file_io.hpp"
 #include "platform/local_time.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/downloads_placement.hpp"
 #include "vexora-core/core/text.hpp"
@@ -63,7 +64,8 @@ public:
             archive_write_set_options(zip_.get(),
                                       "zip:compression=deflate,zip:compression-level=6,zip:!zip64,"
                                       "zip:hdrcharset=UTF-8") != ARCHIVE_OK ||
-            archive_write_open_filename(zip_.get(), archive_file.c_str()) != ARCHIVE_OK)
+            archive_write_open_filename(zip_.get(), platform::path_text(archive_file).c_str()) !=
+                ARCHIVE_OK)
             return fail("zip: ", archive_text(zip_.get()));
         return {};
     }
@@ -110,7 +112,7 @@ private:
         const std::uint64_t size = info->size;
 
         std::unique_ptr<archive_entry, EntryDeleter> entry(archive_entry_new());
-        std::string name = utf8_lossy(file.lexically_relative(saves_).native());
+        std::string name = utf8_lossy(platform::path_text(file.lexically_relative(saves_)));
         archive_entry_set_pathname_utf8(entry.get(), name.c_str());
         archive_entry_set_filetype(entry.get(), AE_IFREG);
         archive_entry_set_perm(entry.get(), 0644);
@@ -160,7 +162,7 @@ bool ends_with_zip(std::string_view name) {
 CoreResult<path> world_folder_to_zip(const path& saves, std::string_view world) {
     if (!is_safe_file_name(world))
         return std::unexpected(CoreError::modpack("invalid world folder"));
-    path folder = saves / path(std::string(world));
+    path folder = saves / platform::path_from_text(world);
     std::error_code ec;
     if (!fs::is_directory(fs::status(folder, ec)))
         return std::unexpected(CoreError::modpack("world not found"));
@@ -238,7 +240,7 @@ CoreResult<std::string> backup_world(const path& data_dir, std::string_view inst
     if (!name) return std::unexpected(name.error());
     auto temporary = zip_beside(*saves, world, backups, *name);
     if (!temporary) return std::unexpected(temporary.error());
-    path target = backups / *name;
+    path target = backups / platform::path_from_text(*name);
     fs::rename(*temporary, target, ec);
     if (ec) {
         std::error_code ignored;
@@ -263,7 +265,8 @@ CoreResult<std::string> export_world(const path& data_dir, std::string_view inst
     if (!placed) {
         std::error_code ignored;
         fs::remove(*temporary, ignored);
-        return std::unexpected(CoreError::io(folder / name, placed.error()));
+        return std::unexpected(
+            CoreError::io(folder / platform::path_from_text(name), placed.error()));
     }
     return display_path(*placed);
 }
@@ -277,7 +280,7 @@ std::vector<WorldBackupEntry> list_world_backups(const path& data_dir,
     fs::directory_iterator it(*game / "backups", ec);
     if (ec) return rows;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().native();
+        std::string name = platform::path_text(it->path().filename());
         if (utf8_lossy(name) != name || !ends_with_zip(name)) continue;
         const auto info = platform::path_info(it->path(), platform::Links::no_follow);
         if (!info) continue;

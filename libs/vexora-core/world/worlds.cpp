@@ -7,6 +7,7 @@
 #include "ordering/stable_sort.hpp"
 #include "platform/file_info.hpp"
 #include "platform/folder_listing.hpp"
+#include "platform/path_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/world/level_data.hpp"
 #include "vexora-core/world/stars.hpp"
@@ -45,7 +46,7 @@ std::uint64_t count_datapacks(const fs::path& world) {
 }
 
 std::optional<WorldEntry> world_row(const fs::path& saves, std::string_view text) {
-    fs::path folder = saves / text;
+    fs::path folder = saves / platform::path_from_text(text);
     if (!is_folder_following(folder)) return std::nullopt;
     if (!exists_following(folder / "level.dat")) return std::nullopt;
     if (!json::valid_utf8(text)) return std::nullopt;
@@ -86,7 +87,7 @@ std::uint64_t directory_size(const fs::path& folder) {
             const auto info = listing.info(entry, platform::Links::no_follow);
             if (!info || info->kind == platform::FileKind::symlink) return;
             if (info->kind == platform::FileKind::directory) {
-                stack.push_back(current / entry.name);
+                stack.push_back(current / platform::path_from_text(entry.name));
                 return;
             }
             total += info->size;
@@ -122,7 +123,7 @@ std::optional<std::string> world_icon(const fs::path& data_dir, std::string_view
                                       std::string_view folder) {
     auto saves = saves_dir(data_dir, instance_id);
     if (!saves || !is_safe_file_name(folder)) return std::nullopt;
-    fs::path icon = *saves / folder / "icon.png";
+    fs::path icon = *saves / platform::path_from_text(folder) / "icon.png";
     if (!exists_following(icon)) return std::nullopt;
     return display_path(icon);
 }
@@ -133,7 +134,7 @@ CoreResult<void> delete_world(const fs::path& data_dir, std::string_view instanc
     if (!saves) return std::unexpected(saves.error());
     if (!is_safe_file_name(folder))
         return std::unexpected(CoreError::modpack("invalid world folder"));
-    fs::path world = *saves / folder;
+    fs::path world = *saves / platform::path_from_text(folder);
     const auto own = platform::path_info(world, platform::Links::no_follow);
     if (!own) return {};
     std::error_code ec;
