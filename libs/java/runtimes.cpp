@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "java/temurin.hpp"
-#include "java/utf8_text.hpp"
 #include "ordering/stable_sort.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace java {
 namespace {
@@ -48,7 +48,7 @@ std::string runtime_label(JavaRuntimeKind kind, std::optional<std::uint32_t> maj
 JavaRuntime describe_runtime(const fs::path& java, const std::optional<JavaProbe>& probe,
                              JavaRuntimeKind kind) {
     JavaRuntime runtime;
-    runtime.path = utf8_lossy(java.native());
+    runtime.path = utf8::lossy(java.native());
     if (probe) {
         runtime.major = probe->major;
         runtime.version = probe->version;

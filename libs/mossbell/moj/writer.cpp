@@ -6,10 +6,10 @@
 #include <type_traits>
 
 #include "json/codec.hpp"
-#include "json/text_reader.hpp"
 #include "platform/file_io.hpp"
 #include "platform/file_names.hpp"
 #include "platform/process_id.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace mossbell {
 
@@ -50,7 +50,7 @@ private:
 };
 
 bool bad_path(const std::optional<std::filesystem::path>& p) {
-    return p && !json::valid_utf8(p->native());
+    return p && !utf8::is_well_formed(p->native());
 }
 
 // The records whose keys the writer tracks one by one; every other value is written whole and

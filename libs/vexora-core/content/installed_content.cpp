@@ -11,9 +11,9 @@
 #include "platform/file_info.hpp"
 #include "platform/folder_listing.hpp"
 #include "platform/unicode_case.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/content/content_switch.hpp"
 #include "vexora-core/core/data_dir.hpp"
-#include "vexora-core/core/text.hpp"
 #include "vexora-core/instance/instance_manifest.hpp"
 
 namespace vexora {
@@ -115,7 +115,7 @@ void add_loose_files(const path& game, std::set<std::string>& seen,
         auto listing = platform::FolderListing::open(folder_path);
         if (!listing) continue;
         while (const auto entry = listing->next()) {
-            auto name = loose_name(utf8_lossy(entry->name));
+            auto name = loose_name(utf8::lossy(entry->name));
             if (!name) continue;
             std::string key = std::string(folder) + "/" + name->base;
             if (seen.contains(key) || !is_regular_entry(*entry, folder_path)) continue;

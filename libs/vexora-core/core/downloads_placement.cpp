@@ -9,7 +9,7 @@
 #include "platform/file_names.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/staged_file.hpp"
-#include "vexora-core/core/text.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace vexora {
 
@@ -46,7 +46,7 @@ std::filesystem::path temporary_beside(const std::filesystem::path& folder, std:
 std::filesystem::path downloads_or_data_dir(const std::filesystem::path& data_dir) {
     auto downloads = platform::downloads_dir();
     std::error_code ec;
-    if (downloads && utf8_lossy(downloads->native()) == downloads->native() &&
+    if (downloads && utf8::is_well_formed(downloads->native()) &&
         std::filesystem::is_directory(*downloads, ec))
         return *downloads;
     return data_dir;

@@ -4,6 +4,7 @@
 
 #include "json/codec.hpp"
 #include "platform/atomic_file.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/schematic/schematic_formats.hpp"
 
@@ -25,7 +26,7 @@ fs::path schematic_folder(const fs::path& game_dir,
     return game_dir / "schematics";
 }
 
-std::string schematic_path_text(const fs::path& path) { return utf8_lossy(path.native()); }
+std::string schematic_path_text(const fs::path& path) { return utf8::lossy(path.native()); }
 
 std::string title_from_file_name(std::string_view file_name) {
     return replace_char_pair(schematic_stem(file_name), '-', '_', ' ');
