@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/path_text.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/image_cache/cache_folders.hpp"
@@ -16,7 +17,7 @@ namespace {
 
 // The full path as text; bytes that are not UTF-8 become U+FFFD.
 std::string path_text(const std::filesystem::path& path) {
-    return vexora::utf8_lossy(platform::path_text(path));
+    return utf8::lossy(platform::path_text(path));
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "json/debug_text.hpp"
-#include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/file_names.hpp"
 #include "platform/path_text.hpp"
 #include "self_update/install_place.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/core_error.hpp"
 #include "vexora-core/core/data_dir.hpp"
 
@@ -29,7 +29,7 @@ constexpr std::string_view kInstallHint = " - open a new terminal, then run `vex
 std::expected<std::filesystem::path, std::string> shim_home() {
     const char* home = std::getenv("HOME");
     if (home == nullptr) return std::unexpected(std::string("environment variable not found"));
-    if (!json::valid_utf8(home))
+    if (!utf8::is_well_formed(home))
         return std::unexpected("environment variable was not valid unicode: " +
                                json::debug_quoted(home));
     if (*home != '/') return std::unexpected(std::string("environment variable not found"));

@@ -1,12 +1,12 @@
 #include "app/frame/events.hpp"
 
-#include "platform/utf8_text.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace app {
 
 std::string leaving_text(std::string text) {
-    if (platform::is_utf8(text)) return text;
-    return platform::utf8_replacing(text);
+    if (utf8::is_well_formed(text)) return text;
+    return utf8::lossy(text);
 }
 
 std::expected<void, std::string> EventSink::emit(std::string_view name, std::string payload) {

@@ -10,7 +10,6 @@
 
 #include "app/frame/feature_wiring.hpp"
 #include "app/frame/presence.hpp"
-#include "json/text_reader.hpp"
 #include "mossbell/msa/database.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/known_folders.hpp"
@@ -18,6 +17,7 @@
 #include "platform/process.hpp"
 #include "platform/staged_file.hpp"
 #include "platform/unicode_case.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/accounts/store.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/text.hpp"
@@ -34,7 +34,7 @@ constexpr std::string_view kScheme = "vexora";
 constexpr std::string_view kDesktopFile = "vexora.desktop";
 constexpr std::string_view kMimeType = "x-scheme-handler/vexora";
 
-bool usable(std::string_view arg) { return json::valid_utf8(arg); }
+bool usable(std::string_view arg) { return utf8::is_well_formed(arg); }
 
 // Any argument of the scheme, with "//" or without: one that is not a well-formed link is
 // still a link (the front end refuses it as one), never words of a command line.
@@ -185,7 +185,7 @@ std::expected<void, std::string> setup_data(AppState& state, Workers& workers,
 
 std::optional<std::string> desktop_exec_program(const std::filesystem::path& executable) {
     const std::string raw = platform::path_text(executable);
-    if (raw.empty() || !json::valid_utf8(raw)) return std::nullopt;
+    if (raw.empty() || !utf8::is_well_formed(raw)) return std::nullopt;
     // Inside double quotes, '"', '`', '$' and '\' take a backslash; the value's own escaping
     // then doubles every backslash, and '%' is doubled for the field codes.
     std::string out = "\"";

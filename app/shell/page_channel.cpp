@@ -4,6 +4,7 @@
 #include <string>
 
 #include "json/found.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace app::shell {
 
@@ -19,31 +20,9 @@ void append_u16(std::string& out, std::uint32_t unit) {
 // Decodes the UTF-8 sequence at `i`; answers the code point and advances `i`, or answers
 // U+FFFD and advances past the first byte only when the sequence is invalid.
 std::uint32_t next_code_point(std::string_view s, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char lead = byte(i);
-    std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                         : lead >= 0xE0                 ? 3
-                         : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                        : 0;
-    if (length == 0 || i + length > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    std::uint32_t cp = lead & (0xFF >> (length + 1));
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += length;
-    return cp;
+    const utf8::Sequence sequence = utf8::sequence_at(s, i);
+    i += sequence.well_formed ? sequence.length : 1;
+    return static_cast<std::uint32_t>(sequence.code_point);
 }
 
 }  // namespace

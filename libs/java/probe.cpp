@@ -2,8 +2,9 @@
 
 #include "java/captured_run.hpp"
 #include "java/decimal.hpp"
-#include "java/utf8_text.hpp"
 #include "platform/path_text.hpp"
+#include "platform/unicode_space.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace java {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::optional<std::uint32_t> major_of(std::string_view version) {
-    std::string_view t = trim_unicode(version);
+    std::string_view t = platform::trim_unicode_space(version);
     std::string_view candidate;
     if (t.starts_with("1.")) {
         // The old numbering: 1.8.0_392 is Java 8.
@@ -51,9 +52,9 @@ std::optional<JavaProbe> probe_java_version(const fs::path& java, std::chrono::m
     const std::string program = text.find('/') == std::string::npos ? "./" + text : text;
     const auto output = run_captured({program, "-version"}, limit);
     if (!output) return std::nullopt;
-    JavaProbe from_stderr = parse_java_version_output(utf8_lossy(output->err));
+    JavaProbe from_stderr = parse_java_version_output(utf8::lossy(output->err));
     if (from_stderr.version || from_stderr.major) return from_stderr;
-    return parse_java_version_output(utf8_lossy(output->out));
+    return parse_java_version_output(utf8::lossy(output->out));
 }
 
 }  // namespace java

@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "java/temurin.hpp"
-#include "java/utf8_text.hpp"
 #include "ordering/stable_sort.hpp"
 #include "platform/path_text.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace java {
 namespace {
@@ -49,7 +49,7 @@ std::string runtime_label(JavaRuntimeKind kind, std::optional<std::uint32_t> maj
 JavaRuntime describe_runtime(const fs::path& java, const std::optional<JavaProbe>& probe,
                              JavaRuntimeKind kind) {
     JavaRuntime runtime;
-    runtime.path = utf8_lossy(platform::path_text(java));
+    runtime.path = utf8::lossy(platform::path_text(java));
     if (probe) {
         runtime.major = probe->major;
         runtime.version = probe->version;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ordering/stable_sort.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace json {
 
@@ -27,60 +28,6 @@ int hex_val(int c) {
 }
 
 }  // namespace
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-bool valid_utf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
-        unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int len;
-        std::uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p < len) return false;
-        for (int k = 1; k < len; ++k) {
-            if ((p[k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[k] & 0x3F);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        p += len;
-    }
-    return true;
-}
 
 Found Number::found() const {
     switch (kind) {
@@ -200,7 +147,7 @@ ReadResult<void> TextReader::parse_escape(std::string& out) {
         return std::unexpected(error("lone leading surrogate in hex escape"));
     for (;;) {
         if (cp < 0xD800 || cp > 0xDBFF) {
-            append_utf8(out, cp);
+            utf8::append(out, cp);
             return {};
         }
         // A leading surrogate must be followed by the escape of its trailing half.
@@ -216,7 +163,7 @@ ReadResult<void> TextReader::parse_escape(std::string& out) {
         if (!n2) return std::unexpected(n2.error());
         if (*n2 < 0xDC00 || *n2 > 0xDFFF)
             return std::unexpected(error("lone leading surrogate in hex escape"));
-        append_utf8(out, (((cp - 0xD800) << 10) | (*n2 - 0xDC00)) + 0x10000);
+        utf8::append(out, (((cp - 0xD800) << 10) | (*n2 - 0xDC00)) + 0x10000);
         return {};
     }
 }
@@ -249,7 +196,7 @@ ReadResult<void> TextReader::parse_string(std::string& out) {
         return std::unexpected(
             error("control character (\\u0000-\\u001F) found while parsing a string"));
     }
-    if ((high & 0x80) != 0 && !valid_utf8(std::string_view(out).substr(start)))
+    if ((high & 0x80) != 0 && !utf8::is_well_formed(std::string_view(out).substr(start)))
         return std::unexpected(error("invalid unicode code point"));
     return {};
 }

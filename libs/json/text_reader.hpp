@@ -132,8 +132,4 @@ private:
     std::uint64_t line_start_ = 0;
 };
 
-bool valid_utf8(std::string_view s);
-// Appends one code point as UTF-8.
-void append_utf8(std::string& out, std::uint32_t code_point);
-
 }  // namespace json

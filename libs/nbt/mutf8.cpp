@@ -4,28 +4,12 @@
 
 #include <cstdint>
 
+#include "utf8/utf8_text.hpp"
+
 namespace nbt {
 namespace {
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 // One UTF-8 style sequence at `i`: its code point and length, or nothing when it is cut, overlong
 // or out of range. Surrogate code points are answered; the callers decide about them. NUL as
@@ -90,7 +74,7 @@ std::expected<std::string, std::string> decode_mutf8(std::string_view bytes) {
             if (next < bytes.size()) {
                 const auto low = sequence_at(bytes, next, false);
                 if (low && low->length == 3 && is_low_surrogate(low->cp)) {
-                    append_utf8(out, 0x10000 + ((seq->cp - 0xD800) << 10) + (low->cp - 0xDC00));
+                    utf8::append(out, 0x10000 + ((seq->cp - 0xD800) << 10) + (low->cp - 0xDC00));
                     i = next + 3;
                     continue;
                 }
@@ -102,7 +86,7 @@ std::expected<std::string, std::string> decode_mutf8(std::string_view bytes) {
             return std::unexpected(
                 fmt::format("invalid modified UTF-8: lone surrogate at byte {}", i));
         }
-        append_utf8(out, seq->cp);
+        utf8::append(out, seq->cp);
         i += seq->length;
     }
     return out;
@@ -125,8 +109,8 @@ std::expected<std::string, std::string> encode_mutf8(std::string_view text) {
             out += "\xC0\x80";
         } else if (seq->cp >= 0x10000) {
             const std::uint32_t v = seq->cp - 0x10000;
-            append_utf8(out, 0xD800 + (v >> 10));
-            append_utf8(out, 0xDC00 + (v & 0x3FF));
+            utf8::append(out, 0xD800 + (v >> 10));
+            utf8::append(out, 0xDC00 + (v & 0x3FF));
         } else {
             out.append(text.substr(i, seq->length));
         }

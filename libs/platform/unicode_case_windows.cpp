@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/unicode_case.hpp"
-#include "platform/utf8_text.hpp"
+#include "utf8/utf8_text.hpp"
 
 // Windows' own case mapping maps one UTF-16 unit to one, as Unicode's simple mappings do. The
 // full mappings of the root locale, which ICU gives on Linux, add the rules of SpecialCasing.txt
@@ -81,7 +81,7 @@ constexpr Expansion kUpper[] = {
 
 std::wstring wide(std::string_view utf8) {
     // Ill-formed bytes become U+FFFD as ICU makes them: one for each maximal subpart.
-    const std::string text = utf8_replacing(utf8);
+    const std::string text = utf8::lossy(utf8);
     std::wstring out(text.size(), L'\0');
     const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
                                       out.data(), static_cast<int>(out.size()));

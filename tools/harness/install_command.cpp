@@ -168,7 +168,12 @@ int install_command(const std::vector<std::string>& args) {
     b.libraries_dir = vexora::libraries_dir(*data_dir);
     b.jvm_dir = vexora::jvm_dir(*data_dir);
     b.bin_dir = vexora::shared_bin_dir(*data_dir);
-    b.game_dir = vexora::instances_dir(*data_dir) / "harness" / "minecraft";
+    auto game_dir = vexora::game_dir(*data_dir, "harness");
+    if (!game_dir) {
+        std::fprintf(stderr, "%s\n", game_dir.error().message().c_str());
+        return 1;
+    }
+    b.game_dir = std::move(*game_dir);
     b.jvm_policy =
         mossbell::JvmPolicy{mossbell::JvmPolicy::Static{platform::path_from_text(*java)}};
     b.auth_username = "Player";

@@ -20,7 +20,6 @@
 #include "packwiz/installer/installer.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/path_join.hpp"
-#include "platform/path_text.hpp"
 #include "runtime/stop.hpp"
 #include "vexora-core/core/data_dir.hpp"
 
@@ -124,13 +123,18 @@ int packwiz_install_command(const std::vector<std::string>& args) {
     }
     auto data_dir = data_dir_or_report();
     if (!data_dir) return 1;
-    const auto instance_dir =
-        vexora::instances_dir(*data_dir) / platform::path_from_text(call->instance);
+    auto game_dir = vexora::game_dir(*data_dir, call->instance);
+    auto state_path = vexora::packwiz_state_path(*data_dir, call->instance);
+    if (!game_dir || !state_path) {
+        std::fprintf(stderr, "%s\n",
+                     (game_dir ? state_path.error() : game_dir.error()).message().c_str());
+        return 1;
+    }
 
     packwiz::InstallRequest request;
     request.pack_url = call->pack;
-    request.game_dir = instance_dir / "minecraft";
-    request.state_path = instance_dir / "packwiz.json";
+    request.game_dir = std::move(*game_dir);
+    request.state_path = std::move(*state_path);
     request.public_key = call->public_key;
     request.flavors = call->flavors;
     request.optional_mods = call->optional_mods;

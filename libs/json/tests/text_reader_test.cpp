@@ -150,14 +150,12 @@ TEST(TextReader, RawTextMustBeShortestFormUtf8) {
     for (std::string_view bytes :
          {"\xE0\x80\xAF", "\xE0\x9F\xBF", "\xF0\x80\x80\xAF", "\xF0\x8F\xBF\xBF", "\xC1\xBF",
           "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
-        EXPECT_FALSE(valid_utf8(bytes)) << bytes;
         auto v = parse_value("\"" + std::string(bytes) + "\"");
         ASSERT_FALSE(v) << bytes;
         EXPECT_TRUE(v.error().to_string().starts_with("invalid unicode code point"))
             << v.error().to_string();
     }
     for (std::string_view bytes : {"\xE0\xA0\x80", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF"}) {
-        EXPECT_TRUE(valid_utf8(bytes)) << bytes;
         EXPECT_TRUE(parse_value("\"" + std::string(bytes) + "\"")) << bytes;
     }
 }

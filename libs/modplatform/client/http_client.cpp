@@ -16,4 +16,12 @@ PackwizClient build_http_client() {
     return PackwizClient{16, platform::HttpClient(std::move(options))};
 }
 
+platform::HttpClient image_http_client() {
+    platform::HttpClientOptions options;
+    options.user_agent = "VexoraLauncher/0.9.2";
+    options.connect_timeout = std::chrono::seconds(10);
+    options.total_timeout = std::chrono::seconds(30);
+    return platform::HttpClient(std::move(options));
+}
+
 }  // namespace modplatform

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "json/text_reader.hpp"
 #include "platform/path_text.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace modplatform {
 
@@ -12,19 +12,16 @@ namespace {
 // Bytes that are not UTF-8 become U+FFFD, so the text can travel as JSON.
 std::string display_path(const std::filesystem::path& path) {
     const std::string raw = platform::path_text(path);
-    if (json::valid_utf8(raw)) return raw;
+    if (utf8::is_well_formed(raw)) return raw;
     std::string out;
     for (std::size_t i = 0; i < raw.size();) {
-        auto c = static_cast<unsigned char>(raw[i]);
-        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (c < 0x80) {
-            out += raw[i++];
-        } else if (i + len <= raw.size() &&
-                   json::valid_utf8(std::string_view(raw).substr(i, len))) {
-            out.append(raw, i, len);
-            i += len;
+        // The well-formed sequence at i, else one replacement character for the byte.
+        const utf8::Sequence sequence = utf8::sequence_at(raw, i);
+        if (sequence.well_formed) {
+            out.append(raw, i, sequence.length);
+            i += sequence.length;
         } else {
-            out += "\xEF\xBF\xBD";
+            out += utf8::kReplacement;
             ++i;
         }
     }

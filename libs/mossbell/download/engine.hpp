@@ -1,7 +1,7 @@
 #pragma once
-// The download engine, the one path of every file download (game files and their cached
-// metadata, loader installers, Java runtimes, pack files, content, the launcher's update
-// package): batches fetched in parallel on libcurl's multi interface, on the calling thread.
+// The download engine, the path of every file download but the pictures' (below): game files and
+// their cached metadata, loader installers, Java runtimes, pack files, content, the launcher's
+// update package. Batches fetched in parallel on libcurl's multi interface, on the calling thread.
 // Each entry says where its bytes go (a part file beside its target, or memory), what watches
 // them as they stream (its size or a limit, its digests) and how it is retried; a file is moved
 // into place only once verified. A file already on disk that passes the checks is kept without
@@ -11,11 +11,16 @@
 // Documents read once in memory and not kept as files still go straight through
 // platform::HttpClient::send, each with its body limit: the services' API answers (Modrinth,
 // CurseForge, loader metadata, git hosts, game services, log paste, DNS over HTTPS), sign-in
-// requests, the Temurin release list, the update manifest, published ".sha1" digests, packwiz
-// metafiles, the image cache's pictures and skin textures. The schematic downloads of the
-// schematic web sources do not go through the engine either: each streams into memory through
-// platform::HttpClient::stream under a 256 MiB bound, a block at a time so that a cancel stops
-// it, and is handed whole to the schematic library, which converts it or writes it itself.
+// requests, the Temurin release list, the update manifest, published ".sha1" digests and packwiz
+// metafiles. Two kinds of pictures come through send whole into memory too and are then kept as
+// files by their owners, not by the engine: the image cache's, each written by an atomic replace
+// as "<SHA-1 of the source>.<extension>" in the data folder's image-cache and fetched again once
+// it is a day old (vexora-core/image_cache/image_cache.hpp), and skin textures, which a saved
+// skin writes as a PNG in the skins folder and an export as a file in Downloads. The schematic
+// downloads of the schematic web sources do not go through the engine either: each streams into
+// memory through platform::HttpClient::stream under a 256 MiB bound, a block at a time so that
+// a cancel stops it, and is handed whole to the schematic library, which converts it or writes
+// it itself.
 
 #include <chrono>
 #include <cstdint>

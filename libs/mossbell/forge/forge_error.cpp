@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "json/text_reader.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace mossbell {
 
@@ -32,7 +32,7 @@ std::string stream_debug(std::string_view bytes) {
              ++i)
             bytes.remove_prefix(1);
     }
-    if (json::valid_utf8(bytes)) return debug_quoted(cut ? "..." + std::string(bytes) : bytes);
+    if (utf8::is_well_formed(bytes)) return debug_quoted(cut ? "..." + std::string(bytes) : bytes);
     std::string out = cut ? "[..., " : "[";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i > 0) out += ", ";

@@ -11,12 +11,12 @@
 #include <system_error>
 #include <utility>
 
-#include "json/text_reader.hpp"
 #include "mossbell/moj/file_checks.hpp"
 #include "platform/http_client.hpp"
 #include "platform/path_text.hpp"
 #include "platform/pipe.hpp"
 #include "platform/process.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace mossbell {
 
@@ -59,7 +59,7 @@ std::optional<std::string> main_class_of_manifest(std::string_view manifest) {
         const std::size_t length = end == std::string_view::npos ? manifest.size() : end + 1;
         std::string_view line = manifest.substr(0, length);
         manifest.remove_prefix(length);
-        if (!json::valid_utf8(line)) return std::nullopt;
+        if (!utf8::is_well_formed(line)) return std::nullopt;
         if (line.size() < kMainClassPrefix.size() || !line.starts_with(kMainClassPrefix)) continue;
         while (!line.empty() && is_trailing_space(line.back())) line.remove_suffix(1);
         line.remove_prefix(std::min(line.size(), kMainClassPrefix.size()));

@@ -1,7 +1,5 @@
 #include "mossbell/moj/installer.hpp"
 
-#include "platform/known_folders.hpp"
-
 namespace mossbell {
 
 std::expected<ExemptEntry, std::string> ExemptEntry::pattern(std::string source) {
@@ -17,19 +15,8 @@ bool ExemptEntry::matches(std::string_view id) const {
 }
 
 MojangInstaller new_base_installer(std::string version) {
-    // Relative folders only when the user's data folder cannot be resolved; the launch always
-    // sets its own.
-    const std::filesystem::path root =
-        platform::roaming_data_dir().value_or(std::filesystem::path()) / "VexoraLauncher";
-    const std::filesystem::path shared = root / "shared";
     MojangInstaller out;
     BaseInstaller& b = out.base;
-    b.versions_dir = shared / "versions";
-    b.assets_dir = shared / "assets";
-    b.libraries_dir = shared / "libraries";
-    b.jvm_dir = shared / "jvm";
-    b.bin_dir = shared / "bin";
-    b.game_dir = root / "minecraft";
     b.launcher_name = "VexoraLauncher";
     b.launcher_version = "0.9.2";
     b.jvm_policy = JvmPolicy{JvmPolicy::MojangThenSystem{}};

@@ -98,11 +98,10 @@ struct MojangInstaller {
     bool strict_libraries_check = false;
 };
 
-// Default settings for `version`: the folders below the user's data folder
-// (VexoraLauncher/shared/{versions,assets,libraries,jvm,bin}, game folder
-// VexoraLauncher/minecraft), launcher "VexoraLauncher" 0.9.2, Java MojangThenSystem, an
+// Default settings for `version`: launcher "VexoraLauncher" 0.9.2, Java MojangThenSystem, an
 // account with empty texts and a nil UUID, no resolution, the build's endpoints and this
-// machine's identity.
+// machine's identity. The six folders are left empty: the caller names them (the launch from the
+// data folder's functions, vexora-core/core/data_dir.hpp).
 MojangInstaller new_base_installer(std::string version);
 
 // The command that starts the game: Java, then jvm_args, main_class, game_args, run in

@@ -6,11 +6,11 @@
 #include <type_traits>
 
 #include "json/codec.hpp"
-#include "json/text_reader.hpp"
 #include "platform/file_io.hpp"
 #include "platform/file_names.hpp"
 #include "platform/path_text.hpp"
 #include "platform/process_id.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace mossbell {
 
@@ -51,7 +51,7 @@ private:
 };
 
 bool bad_path(const std::optional<std::filesystem::path>& p) {
-    return p && !json::valid_utf8(platform::path_text(*p));
+    return p && !utf8::is_well_formed(platform::path_text(*p));
 }
 
 // The records whose keys the writer tracks one by one; every other value is written whole and

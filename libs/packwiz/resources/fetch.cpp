@@ -4,11 +4,10 @@
 
 #include <system_error>
 
-#include "json/text_reader.hpp"
 #include "packwiz/resources/pack_location.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/http_status.hpp"
-#include "platform/utf8_text.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace packwiz {
 
@@ -57,7 +56,7 @@ modplatform::PackResult<std::string> fetch_text(const modplatform::PackwizClient
                                                 std::string_view location) {
     if (auto path = file_url_to_path(location)) {
         auto bytes = read_local(*path);
-        if (bytes && !json::valid_utf8(*bytes)) {
+        if (bytes && !utf8::is_well_formed(*bytes)) {
             return std::unexpected(modplatform::PackwizError::io(
                 *path, std::make_error_code(std::errc::illegal_byte_sequence)));
         }
@@ -65,7 +64,7 @@ modplatform::PackResult<std::string> fetch_text(const modplatform::PackwizClient
     }
     auto body = get(client, location);
     if (!body) return body;
-    return platform::utf8_replacing(*body);
+    return utf8::lossy(*body);
 }
 
 modplatform::PackResult<FetchedPack> fetch_pack_toml(const modplatform::PackwizClient& client,
@@ -74,10 +73,10 @@ modplatform::PackResult<FetchedPack> fetch_pack_toml(const modplatform::PackwizC
     if (!bytes) return std::unexpected(std::move(bytes.error()));
     // Its text as fetch_text takes it: a file must be UTF-8, a web body is made so.
     const auto path = file_url_to_path(location);
-    if (path && !json::valid_utf8(*bytes))
+    if (path && !utf8::is_well_formed(*bytes))
         return std::unexpected(modplatform::PackwizError::io(
             *path, std::make_error_code(std::errc::illegal_byte_sequence)));
-    auto pack = parse_pack_toml(path ? *bytes : platform::utf8_replacing(*bytes));
+    auto pack = parse_pack_toml(path ? *bytes : utf8::lossy(*bytes));
     if (!pack)
         return std::unexpected(
             modplatform::PackwizError::parse("pack.toml", pack.error().display()));

@@ -2,7 +2,7 @@
 
 #include "platform/path_text.hpp"
 #include "platform/url_encoding.hpp"
-#include "platform/utf8_text.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace packwiz {
 
@@ -43,7 +43,7 @@ std::optional<std::filesystem::path> file_url_to_path(std::string_view location)
     if (slash == std::string_view::npos) return std::nullopt;
     const std::string_view host = rest.substr(0, slash);
     if (!host.empty() && host != "localhost") return std::nullopt;
-    std::string path = platform::utf8_replacing(percent_decode(rest.substr(slash)));
+    std::string path = utf8::lossy(percent_decode(rest.substr(slash)));
     if (path.find('\0') != std::string::npos) return std::nullopt;
     return platform::path_from_text(path);
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "json/text_reader.hpp"
 #include "packwiz/signing/ed25519.hpp"
 #include "platform/base64.hpp"
 #include "platform/unicode_space.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace packwiz {
 
@@ -78,7 +78,7 @@ namespace {
 
 bool verify_signify(const UnsupSignifyKey& key, std::string_view signed_bytes,
                     std::string_view file) {
-    if (!json::valid_utf8(file)) return false;
+    if (!utf8::is_well_formed(file)) return false;
     const std::size_t first_end = file.find('\n');
     if (first_end == std::string_view::npos) return false;
     std::string_view line = file.substr(first_end + 1);

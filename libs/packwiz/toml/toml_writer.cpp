@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "utf8/utf8_text.hpp"
+
 namespace packwiz {
 
 TomlValue TomlValue::string(std::string s) {
@@ -52,32 +54,9 @@ namespace {
 
 using Result = std::expected<void, std::string>;
 
-// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or values beyond
-// U+10FFFF.
-bool is_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80           ? 1
-                          : (c >> 5) == 0x6  ? 2
-                          : (c >> 4) == 0xE  ? 3
-                          : (c >> 3) == 0x1E ? 4
-                                             : 0;
-        if (len == 0 || i + len > s.size()) return false;
-        std::uint32_t cp = len == 1 ? c : c & (0x7F >> len);
-        for (std::size_t k = 1; k < len; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
-}
-
 Result quoted(std::string& out, std::string_view s) {
-    if (!is_utf8(s)) return std::unexpected(std::string("a string that is not valid UTF-8"));
+    if (!utf8::is_well_formed(s))
+        return std::unexpected(std::string("a string that is not valid UTF-8"));
     out += '"';
     for (char ch : s) {
         unsigned char c = static_cast<unsigned char>(ch);

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/data_lock.hpp"
 
 namespace vexora {
@@ -28,7 +28,7 @@ CoreResult<AccountStore> load_account_store(const path& data_dir) {
         return std::unexpected(CoreError::io(file, text.error()));
     }
     // Text that is not UTF-8 is a failure to read the file, not a fault of the record in it.
-    if (!json::valid_utf8(*text))
+    if (!utf8::is_well_formed(*text))
         return std::unexpected(
             CoreError::io(file, std::string("stream did not contain valid UTF-8")));
     auto store = deserialize_AccountStore(*text);

@@ -12,9 +12,9 @@
 #include "platform/folder_listing.hpp"
 #include "platform/path_text.hpp"
 #include "platform/unicode_case.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/content/content_switch.hpp"
 #include "vexora-core/core/data_dir.hpp"
-#include "vexora-core/core/text.hpp"
 #include "vexora-core/instance/instance_manifest.hpp"
 
 namespace vexora {
@@ -118,7 +118,7 @@ void add_loose_files(const path& game, std::set<std::string>& seen,
         auto listing = platform::FolderListing::open(folder_dir);
         if (!listing) continue;
         while (const auto entry = listing->next()) {
-            auto name = loose_name(utf8_lossy(entry->name));
+            auto name = loose_name(utf8::lossy(entry->name));
             if (!name) continue;
             std::string key = std::string(folder) + "/" + name->base;
             if (seen.contains(key) || !is_regular_entry(*entry, folder_path)) continue;

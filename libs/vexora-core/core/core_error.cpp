@@ -3,33 +3,23 @@
 #include <fmt/format.h>
 
 #include "json/error.hpp"
-#include "json/text_reader.hpp"
 #include "platform/path_text.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace vexora {
 
 std::string display_path(const std::filesystem::path& path) {
     const std::string raw = platform::path_text(path);
-    if (json::valid_utf8(raw)) return raw;
+    if (utf8::is_well_formed(raw)) return raw;
     std::string out;
     for (std::size_t i = 0; i < raw.size();) {
-        // Take the longest valid sequence at i, else one replacement character for the byte.
-        std::size_t len = 1;
-        unsigned char c = static_cast<unsigned char>(raw[i]);
-        if (c >= 0xF0)
-            len = 4;
-        else if (c >= 0xE0)
-            len = 3;
-        else if (c >= 0xC0)
-            len = 2;
-        if (c >= 0x80 && i + len <= raw.size() &&
-            json::valid_utf8(std::string_view(raw).substr(i, len))) {
-            out.append(raw, i, len);
-            i += len;
-        } else if (c < 0x80) {
-            out += raw[i++];
+        // The well-formed sequence at i, else one replacement character for the byte.
+        const utf8::Sequence sequence = utf8::sequence_at(raw, i);
+        if (sequence.well_formed) {
+            out.append(raw, i, sequence.length);
+            i += sequence.length;
         } else {
-            out += "\xEF\xBF\xBD";
+            out += utf8::kReplacement;
             ++i;
         }
     }

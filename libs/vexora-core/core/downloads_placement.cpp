@@ -10,7 +10,7 @@
 #include "platform/known_folders.hpp"
 #include "platform/path_text.hpp"
 #include "platform/staged_file.hpp"
-#include "vexora-core/core/text.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace vexora {
 
@@ -48,9 +48,8 @@ std::filesystem::path temporary_beside(const std::filesystem::path& folder, std:
 std::filesystem::path downloads_or_data_dir(const std::filesystem::path& data_dir) {
     auto downloads = platform::downloads_dir();
     std::error_code ec;
-    if (!downloads) return data_dir;
-    const std::string text = platform::path_text(*downloads);
-    if (utf8_lossy(text) == text && std::filesystem::is_directory(*downloads, ec))
+    if (downloads && utf8::is_well_formed(platform::path_text(*downloads)) &&
+        std::filesystem::is_directory(*downloads, ec))
         return *downloads;
     return data_dir;
 }

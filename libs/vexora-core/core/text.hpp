@@ -1,5 +1,6 @@
 #pragma once
-// Small helpers for loose UTF-8 text from users, settings and files.
+// Small helpers for loose UTF-8 text from users, settings and files. Well-formedness and lossy
+// decoding are the UTF-8 module's (utf8/utf8_text.hpp).
 
 #include <string>
 #include <string_view>
@@ -10,13 +11,6 @@ namespace vexora {
 std::string_view trim_unicode(std::string_view text);
 // True when the text holds nothing but Unicode white space.
 bool is_blank(std::string_view text);
-// The bytes decoded as UTF-8, each maximal invalid subpart (an incomplete sequence at the end
-// included) replaced by one U+FFFD, as lossy decoders commonly do.
-std::string utf8_lossy(std::string_view bytes);
-// The length of the bytes without a last character that is only begun: a start of a valid
-// sequence that more bytes would complete (a file that is still being written). Bytes that no
-// addition can make valid are counted.
-std::size_t utf8_whole_length(std::string_view bytes);
 // The text with every `first` and every `second` replaced by `with`.
 std::string replace_char_pair(std::string_view text, char first, char second, char with);
 

@@ -10,6 +10,7 @@
 #include "platform/file_info.hpp"
 #include "platform/folder_trail.hpp"
 #include "platform/path_text.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/text.hpp"
 
 namespace vexora {
@@ -82,7 +83,7 @@ std::vector<std::string> sorted_names(const fs::path& folder) {
 }
 
 std::string tree_text(const std::string& native) {
-    return replace_char_pair(utf8_lossy(native), '\\', '\\', '/');
+    return replace_char_pair(utf8::lossy(native), '\\', '\\', '/');
 }
 
 // `rel_path` is already in tree form. The trail holds the folders above `entry`, so a link

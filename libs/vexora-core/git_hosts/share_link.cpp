@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "json/codec.hpp"
-#include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/path_text.hpp"
 #include "platform/unicode_space.hpp"
 #include "platform/url_encoding.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/text.hpp"
 
 namespace vexora {
@@ -43,7 +43,7 @@ std::string form_decode(std::string_view text) {
             bytes.push_back(c);
         }
     }
-    return utf8_lossy(bytes);
+    return utf8::lossy(bytes);
 }
 
 std::vector<std::string> split_white_space(std::string_view text) {

@@ -7,10 +7,10 @@
 #include <unordered_set>
 
 #include "json/codec.hpp"
-#include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/file_io.hpp"
 #include "platform/unicode_space.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/global_files/file_ops.hpp"
 #include "vexora-core/settings/store.hpp"
 
@@ -120,7 +120,7 @@ CoreResult<GlobalFilesConfig> load_global_files_config(const path& data_dir) {
             return std::unexpected(CoreError::io(file, text.error()));
         stored = default_global_files_config();
     } else {
-        if (!json::valid_utf8(*text))
+        if (!utf8::is_well_formed(*text))
             return std::unexpected(CoreError::io(file, std::string(kNotUtf8)));
         auto parsed = json::read_text<GlobalFilesConfig>(*text);
         if (!parsed)

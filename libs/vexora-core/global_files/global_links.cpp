@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "json/text_reader.hpp"
 #include "platform/path_text.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/clock.hpp"
 #include "vexora-core/global_files/file_ops.hpp"
 
@@ -224,7 +224,7 @@ bool add_schematic_name_keys(nlohmann::json& document, MetadataKind kind) {
     std::vector<std::pair<std::string, nlohmann::json>> found;
     for (const auto& [key, value] : entries->items()) {
         auto last = last_component(key);
-        if (!last || *last == key || !json::valid_utf8(*last)) continue;
+        if (!last || *last == key || !utf8::is_well_formed(*last)) continue;
         found.emplace_back(std::move(*last), value);
     }
     bool added = false;

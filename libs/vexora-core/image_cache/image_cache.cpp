@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "modplatform/client/hash_hex.hpp"
+#include "modplatform/client/http_client.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/http_client.hpp"
 #include "platform/path_text.hpp"
@@ -61,16 +62,12 @@ bool inside(const fs::path& file, const fs::path& root) {
 }
 
 std::optional<std::string> fetch_web(std::string_view source) {
-    platform::HttpClientOptions options;
-    options.user_agent = "VexoraLauncher/0.9.2";
-    options.connect_timeout = std::chrono::seconds(10);
-    options.total_timeout = std::chrono::seconds(30);
     platform::HttpRequest request;
     request.url = std::string(source);
     // Held as the bytes arrive: a stated length over the limit ends the fetch at its first
     // bytes, an unstated one at the first byte too many.
     request.body_limit = kImageSizeLimit;
-    auto reply = platform::HttpClient(options).send(request);
+    auto reply = modplatform::image_http_client().send(request);
     if (!reply || reply->status < 200 || reply->status > 299) return std::nullopt;
     return std::move(reply->body);
 }

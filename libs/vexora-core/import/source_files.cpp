@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace vexora::import_detail {
 
@@ -26,7 +26,7 @@ std::optional<std::string> read_regular_file(const std::filesystem::path& path) 
 
 std::optional<std::string> read_text_file(const std::filesystem::path& path) {
     auto bytes = read_regular_file(path);
-    if (!bytes || !json::valid_utf8(*bytes)) return std::nullopt;
+    if (!bytes || !utf8::is_well_formed(*bytes)) return std::nullopt;
     return bytes;
 }
 

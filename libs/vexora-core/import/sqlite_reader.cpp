@@ -2,8 +2,8 @@
 
 #include <sqlite3.h>
 
-#include "json/text_reader.hpp"
 #include "platform/path_text.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace vexora::import_detail {
 namespace {
@@ -18,7 +18,7 @@ void SqliteQuery::Finalize::operator()(sqlite3_stmt* stmt) const { sqlite3_final
 
 std::optional<SqliteReader> SqliteReader::open(const std::filesystem::path& file) {
     const std::string name = platform::path_text(file);
-    if (!json::valid_utf8(name)) return std::nullopt;
+    if (!utf8::is_well_formed(name)) return std::nullopt;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     SqliteReader reader(db);  // a failed open still hands out a handle to close
@@ -53,7 +53,7 @@ std::optional<std::string> SqliteQuery::text(int column) const {
     const int size = sqlite3_column_bytes(stmt_.get(), column);
     if (bytes == nullptr || size < 0) return std::string();
     std::string out(bytes, static_cast<std::size_t>(size));
-    if (!json::valid_utf8(out)) return std::nullopt;
+    if (!utf8::is_well_formed(out)) return std::nullopt;
     return out;
 }
 

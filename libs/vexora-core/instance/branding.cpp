@@ -7,9 +7,9 @@
 #include <chrono>
 #include <system_error>
 
-#include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/path_text.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/instance/store.hpp"
 
@@ -27,7 +27,7 @@ std::string image_extension(const path& src) {
     auto dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return "png";  // ".png" is a name, not an extension
     std::string ext = name.substr(dot + 1);
-    if (!json::valid_utf8(ext)) return "png";
+    if (!utf8::is_well_formed(ext)) return "png";
     // ASCII folding is the Unicode lower-case mapping here: the only non-ASCII character that
     // lowers to ASCII is the Kelvin sign, and no accepted extension holds a 'k'.
     for (char& c : ext)
@@ -49,7 +49,7 @@ void remove_earlier_images(const path& dir, std::string_view kind, const path& k
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = platform::path_text(it->path().filename());
-        if (!json::valid_utf8(name) || !(name.starts_with(hyphen) || name.starts_with(dot)))
+        if (!utf8::is_well_formed(name) || !(name.starts_with(hyphen) || name.starts_with(dot)))
             continue;
         if (it->path() == keep) continue;
         std::error_code entry_ec;

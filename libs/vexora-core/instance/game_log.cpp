@@ -6,12 +6,11 @@
 #include <system_error>
 #include <vector>
 
-#include "json/text_reader.hpp"
 #include "platform/file_info.hpp"
 #include "platform/file_io.hpp"
 #include "platform/read_at.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
-#include "vexora-core/core/text.hpp"
 
 namespace vexora {
 
@@ -177,7 +176,7 @@ std::optional<std::uint64_t> window_start(int fd, std::uint64_t length) {
 }
 
 // The bytes up to their last whole character: the rest is the next read's.
-void drop_begun_character(Span& span) { span.bytes.resize(utf8_whole_length(span.bytes)); }
+void drop_begun_character(Span& span) { span.bytes.resize(utf8::whole_length(span.bytes)); }
 
 }  // namespace
 
@@ -187,7 +186,7 @@ CoreResult<LogText> read_log_text(const path& file) {
     auto span = read_span(f->get(), 0, length_of(f->get()));
     if (!span) return std::unexpected(CoreError::io(file, span.error().code));
     drop_begun_character(*span);
-    if (!json::valid_utf8(span->bytes))
+    if (!utf8::is_well_formed(span->bytes))
         return std::unexpected(
             CoreError::io(file, std::string("stream did not contain valid UTF-8")));
     return LogText{std::move(span->bytes), span->start};
@@ -222,7 +221,7 @@ LogTail tail_log(const path& data_dir, std::string_view instance_id, std::uint64
     drop_begun_character(*span);
     const std::uint64_t next = span->start + span->bytes.size();
     std::string content =
-        json::valid_utf8(span->bytes) ? std::move(span->bytes) : utf8_lossy(span->bytes);
+        utf8::is_well_formed(span->bytes) ? std::move(span->bytes) : utf8::lossy(span->bytes);
     // What the caller holds does not run on into what was left out: it starts again from there.
     LogTail tail{std::move(content), next, shorter || (span->cut && offset != 0)};
     if ((offset != 0 && !tail.reset) || length <= kLogWindow) return tail;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "json/date_time.hpp"
-#include "json/text_reader.hpp"
 #include "platform/endpoints.hpp"
 #include "platform/path_join.hpp"
 #include "platform/path_text.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/feature_hooks.hpp"
 #include "vexora-core/core/text.hpp"
@@ -187,7 +187,7 @@ std::string install_file_display_name(std::string_view name, std::string_view fi
     }
     if (parts.empty() || parts.back() == "." || parts.back() == "..") return "modpack";
     std::string_view last = parts.back();
-    if (!json::valid_utf8(last)) return "modpack";
+    if (!utf8::is_well_formed(last)) return "modpack";
     std::size_t dot = last.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return std::string(last);
     return std::string(last.substr(0, dot));

@@ -15,7 +15,7 @@
 #include "platform/file_io.hpp"
 #include "platform/read_at.hpp"
 #include "platform/utf8_locale.hpp"
-#include "vexora-core/core/text.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace vexora {
 
@@ -136,7 +136,7 @@ bool is_empty_zip(const PackBytes::Source& source) {
 std::string entry_name(archive_entry* entry) {
     if (const char* utf8 = archive_entry_pathname_utf8(entry)) return utf8;
     const char* raw = archive_entry_pathname(entry);
-    return raw ? utf8_lossy(raw) : std::string();
+    return raw ? utf8::lossy(raw) : std::string();
 }
 
 ArchiveEntry::Kind entry_kind(archive_entry* entry) {
@@ -155,8 +155,6 @@ ArchiveEntry::Kind entry_kind(archive_entry* entry) {
 CoreError read_failure(const std::string& name, std::string_view why) {
     return CoreError::modpack(fmt::format("read {}: {}", name, why));
 }
-
-bool valid_utf8(std::string_view text) { return utf8_lossy(text) == text; }
 
 std::uint64_t source_size(const PackBytes::Source& source) {
     return source.file ? source.size : source.bytes.size();
@@ -317,7 +315,7 @@ CoreResult<std::string> read_archive_bytes(const PackArchive& archive, std::stri
 
 CoreResult<std::string> read_archive_entry(const PackArchive& archive, std::string_view name) {
     auto bytes = read_archive_bytes(archive, name);
-    if (bytes && !valid_utf8(*bytes))
+    if (bytes && !utf8::is_well_formed(*bytes))
         return std::unexpected(
             CoreError::modpack(fmt::format("read {}: stream did not contain valid UTF-8", name)));
     return bytes;

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/path_text.hpp"
-#include "vexora-core/core/text.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/modpack/pack_archive.hpp"
 
 namespace vexora {
@@ -17,7 +17,7 @@ bool has_mrpack_extension(const std::filesystem::path& file) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return false;
     const std::string_view extension = std::string_view(name).substr(dot + 1);
-    if (utf8_lossy(extension) != extension || extension.size() != 6) return false;
+    if (!utf8::is_well_formed(extension) || extension.size() != 6) return false;
     constexpr std::string_view kMrpack = "mrpack";
     for (std::size_t i = 0; i < extension.size(); ++i) {
         char c = extension[i];

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "json/text_reader.hpp"
 #include "platform/http_status.hpp"
 #include "platform/unicode_space.hpp"
 #include "platform/url_encoding.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/text.hpp"
 
 namespace vexora {
@@ -25,7 +25,7 @@ std::optional<std::string> env_address(const char* name) {
     const char* raw = std::getenv(name);
     if (raw == nullptr) return std::nullopt;
     const std::string_view text(raw);
-    if (!json::valid_utf8(text)) return std::nullopt;
+    if (!utf8::is_well_formed(text)) return std::nullopt;
     const std::string_view trimmed = platform::trim_unicode_space(text);
     if (trimmed.empty()) return std::nullopt;
     return std::string(trimmed);
@@ -81,7 +81,7 @@ CoreResult<std::vector<SchematicStat>> fetch_schematic_stats(
     if (!platform::is_success_status(response->status)) {
         return std::unexpected(CoreError::remote(
             fmt::format("{} -> {}: {}", kStatsPath, platform::status_text(response->status),
-                        utf8_lossy(response->body))));
+                        utf8::lossy(response->body))));
     }
     auto stats = read_schematic_stats(response->body);
     if (!stats)

@@ -5,6 +5,7 @@
 #include "json/codec.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/path_text.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora-core/schematic/schematic_formats.hpp"
 
@@ -28,7 +29,7 @@ fs::path schematic_folder(const fs::path& game_dir,
 }
 
 std::string schematic_path_text(const fs::path& path) {
-    return utf8_lossy(platform::path_text(path));
+    return utf8::lossy(platform::path_text(path));
 }
 
 std::string title_from_file_name(std::string_view file_name) {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/http_status.hpp"
-#include "vexora-core/core/text.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace vexora {
 namespace {
@@ -95,7 +95,7 @@ bool is_rate_limited(long status, std::string_view body) {
 }
 
 std::string status_failure(std::string_view address, long status, std::string_view body) {
-    return fmt::format("{} -> {}: {}", address, platform::status_text(status), utf8_lossy(body));
+    return fmt::format("{} -> {}: {}", address, platform::status_text(status), utf8::lossy(body));
 }
 
 CoreResult<std::optional<ServiceReply>> ask_provider_service(const platform::Endpoints& endpoints,

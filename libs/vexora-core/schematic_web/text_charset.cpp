@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "vexora-core/core/text.hpp"
+#include "utf8/utf8_text.hpp"
 
 namespace vexora {
 namespace {
@@ -91,12 +91,12 @@ std::optional<std::string> content_type_charset(std::string_view content_type) {
 
 std::string decode_text_body(std::string_view bytes, std::optional<std::string_view> content_type) {
     const auto charset = content_type ? content_type_charset(*content_type) : std::nullopt;
-    if (!charset) return utf8_lossy(bytes);
+    if (!charset) return utf8::lossy(bytes);
     const std::string name = ascii_lowered(*charset);
-    if (name == "utf-8" || name == "utf8") return utf8_lossy(bytes);
+    if (name == "utf-8" || name == "utf8") return utf8::lossy(bytes);
     Converter converter(*charset);
-    if (!converter.ok()) return utf8_lossy(bytes);
-    return utf8_lossy(converter.convert(bytes));
+    if (!converter.ok()) return utf8::lossy(bytes);
+    return utf8::lossy(converter.convert(bytes));
 }
 
 }  // namespace vexora

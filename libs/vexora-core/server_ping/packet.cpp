@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "utf8/utf8_text.hpp"
+
 namespace vexora {
 
 void append_varint(std::string& out, std::uint32_t value) {
@@ -50,47 +52,16 @@ std::expected<std::string, std::string> read_packet_string(platform::TcpConnecti
 }
 
 std::optional<std::string> utf8_error(std::string_view s) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     for (std::size_t i = 0; i < s.size();) {
-        const unsigned char c = byte(i);
-        if (c < 0x80) {
-            ++i;
+        const utf8::Sequence sequence = utf8::sequence_at(s, i);
+        if (sequence.well_formed) {
+            i += sequence.length;
             continue;
         }
-        // The sequence length and the range of its second byte, which rules out overlong
-        // forms, surrogates and code points above U+10FFFF.
-        std::size_t length = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF)
-            length = 2;
-        else if (c == 0xE0)
-            length = 3, lo = 0xA0;
-        else if (c == 0xED)
-            length = 3, hi = 0x9F;
-        else if (c >= 0xE1 && c <= 0xEF)
-            length = 3;
-        else if (c == 0xF0)
-            length = 4, lo = 0x90;
-        else if (c == 0xF4)
-            length = 4, hi = 0x8F;
-        else if (c >= 0xF1 && c <= 0xF3)
-            length = 4;
-        // How many bytes of a valid sequence stand at i before it breaks off.
-        std::size_t good = length == 0 ? 0 : 1;
-        for (std::size_t k = 1; k < length && i + k < s.size(); ++k) {
-            const unsigned char d = byte(i + k);
-            const bool fits = k == 1 ? d >= lo && d <= hi : d >= 0x80 && d <= 0xBF;
-            if (!fits) break;
-            ++good;
-        }
-        if (length != 0 && good == length) {
-            i += length;
-            continue;
-        }
-        if (length != 0 && i + good == s.size())
-            return fmt::format("incomplete utf-8 byte sequence from index {}", i);
-        return fmt::format("invalid utf-8 sequence of {} bytes from index {}", good == 0 ? 1 : good,
-                           i);
+        // The length of the ill-formed subpart: the bytes of a valid sequence at i before it
+        // breaks off, or the one byte that begins none.
+        if (sequence.cut) return fmt::format("incomplete utf-8 byte sequence from index {}", i);
+        return fmt::format("invalid utf-8 sequence of {} bytes from index {}", sequence.length, i);
     }
     return std::nullopt;
 }

@@ -2,10 +2,10 @@
 
 #include <system_error>
 
-#include "json/text_reader.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/dir_lock.hpp"
 #include "platform/protection.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/data_lock.hpp"
 #include "vexora-core/core/text.hpp"
 #include "vexora/build_config.hpp"
@@ -26,7 +26,7 @@ CoreResult<LauncherSettings> read_stored(const path& data_dir) {
         return std::unexpected(CoreError::io(file, text.error()));
     }
     // Text that is not UTF-8 is a failure to read the file, not a fault of the record in it.
-    if (!json::valid_utf8(*text))
+    if (!utf8::is_well_formed(*text))
         return std::unexpected(CoreError::io(file, std::string(kNotUtf8)));
     auto settings = deserialize_LauncherSettings(*text);
     if (!settings) return std::unexpected(CoreError::serialization("settings", settings.error()));

@@ -6,7 +6,6 @@
 #include <system_error>
 #include <utility>
 
-#include "json/text_reader.hpp"
 #include "modplatform/modrinth/modrinth_client.hpp"
 #include "ordering/stable_sort.hpp"
 #include "platform/atomic_file.hpp"
@@ -15,6 +14,7 @@
 #include "platform/path_text.hpp"
 #include "platform/unicode_case.hpp"
 #include "platform/unicode_space.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/content/content_clients.hpp"
 #include "vexora-core/content/content_installer.hpp"
 #include "vexora-core/content/project_detail.hpp"
@@ -122,7 +122,7 @@ std::vector<DatapackEntry> list_datapacks(const fs::path& data_dir, std::string_
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
         const std::string name = platform::path_text(it->path().filename());
-        if (name.starts_with('.') || !json::valid_utf8(name)) continue;
+        if (name.starts_with('.') || !utf8::is_well_formed(name)) continue;
         rows.push_back(entry_of(*it, name, records));
     }
     std::vector<std::pair<std::string, DatapackEntry>> keyed;

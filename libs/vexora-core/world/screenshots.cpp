@@ -10,8 +10,8 @@
 #include "platform/file_info.hpp"
 #include "platform/file_names.hpp"
 #include "platform/path_text.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
-#include "vexora-core/core/text.hpp"
 #include "vexora-core/instance/store.hpp"
 #include "vexora-core/world/entry_times.hpp"
 #include "vexora-core/world/stars.hpp"
@@ -41,7 +41,7 @@ void add_instance_screenshots(const fs::path& data_dir, const std::string& id,
         for (; it != fs::directory_iterator(); it.increment(ec)) {
             const auto followed = platform::path_info(it->path(), platform::Links::follow);
             if (!followed || followed->kind == platform::FileKind::directory) continue;
-            std::string name = utf8_lossy(platform::path_text(it->path().filename()));
+            std::string name = utf8::lossy(platform::path_text(it->path().filename()));
             if (!is_picture_name(name)) continue;
             // Size and time are the entry's own, as the listing reports them.
             const auto own = platform::path_info(it->path(), platform::Links::no_follow);

@@ -17,9 +17,9 @@
 #include "platform/file_io.hpp"
 #include "platform/local_time.hpp"
 #include "platform/path_text.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/core/downloads_placement.hpp"
-#include "vexora-core/core/text.hpp"
 #include "vexora-core/world/entry_times.hpp"
 #include "vexora-core/world/worlds.hpp"
 
@@ -112,7 +112,7 @@ private:
         const std::uint64_t size = info->size;
 
         std::unique_ptr<archive_entry, EntryDeleter> entry(archive_entry_new());
-        std::string name = utf8_lossy(platform::path_text(file.lexically_relative(saves_)));
+        std::string name = utf8::lossy(platform::path_text(file.lexically_relative(saves_)));
         archive_entry_set_pathname_utf8(entry.get(), name.c_str());
         archive_entry_set_filetype(entry.get(), AE_IFREG);
         archive_entry_set_perm(entry.get(), 0644);
@@ -200,7 +200,7 @@ CoreResult<std::string> backup_file_name(std::string_view world,
 
 std::string export_file_name(std::string_view world) {
     std::string cleaned;
-    std::string lossy = utf8_lossy(world);
+    std::string lossy = utf8::lossy(world);
     std::int32_t i = 0;
     auto length = static_cast<std::int32_t>(lossy.size());
     while (i < length) {
@@ -281,7 +281,7 @@ std::vector<WorldBackupEntry> list_world_backups(const path& data_dir,
     if (ec) return rows;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         std::string name = platform::path_text(it->path().filename());
-        if (utf8_lossy(name) != name || !ends_with_zip(name)) continue;
+        if (!utf8::is_well_formed(name) || !ends_with_zip(name)) continue;
         const auto info = platform::path_info(it->path(), platform::Links::no_follow);
         if (!info) continue;
         rows.push_back({name, info->size, modified_millis(*info)});

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <system_error>
 
-#include "json/text_reader.hpp"
 #include "ordering/stable_sort.hpp"
 #include "platform/file_info.hpp"
 #include "platform/folder_listing.hpp"
 #include "platform/path_text.hpp"
+#include "utf8/utf8_text.hpp"
 #include "vexora-core/core/data_dir.hpp"
 #include "vexora-core/world/level_data.hpp"
 #include "vexora-core/world/stars.hpp"
@@ -40,7 +40,7 @@ std::uint64_t count_datapacks(const fs::path& world) {
     std::uint64_t count = 0;
     for_each_entry(world / "datapacks",
                    [&](const platform::FolderListing&, const platform::FolderEntry& entry) {
-                       if (entry.name.front() != '.' && json::valid_utf8(entry.name)) ++count;
+                       if (entry.name.front() != '.' && utf8::is_well_formed(entry.name)) ++count;
                    });
     return count;
 }
@@ -49,7 +49,7 @@ std::optional<WorldEntry> world_row(const fs::path& saves, std::string_view text
     fs::path folder = saves / platform::path_from_text(text);
     if (!is_folder_following(folder)) return std::nullopt;
     if (!exists_following(folder / "level.dat")) return std::nullopt;
-    if (!json::valid_utf8(text)) return std::nullopt;
+    if (!utf8::is_well_formed(text)) return std::nullopt;
 
     WorldSummary summary = summarize_world(text, read_level_data(folder));
     WorldEntry row;

@@ -269,20 +269,6 @@ TEST(ExportRecordsRead, Meta) {
     });
 }
 
-TEST(ExportWire, CompactWriterEscapes) {
-    ExportConfig c;
-    c.id = "a";
-    c.selection.optional["m"] = {false, "l\nt\tu\x01q\"b\\s/\b\f\r\x1f\u00e9\x7f"};
-    std::string out = "[";  // the writer appends
-    serialize_ExportConfig_compact(c, out);
-    const std::string want =
-        R"([{"id":"a","name":"","format":"modrinth","pack_name":"","author":"","version":"",)"
-        R"("selection":{"mods":[],"files":[],"known_mods":[],"optional":{"m":{"default":false,)"
-        "\"description\":\"l\\nt\\tu\\u0001q\\\"b\\\\s/\\b\\f\\r\\u001f\xc3\xa9\x7f\"}},"
-        R"("flavor_groups":[],"flavor_assignments":{}},"created_at":0,"unsup":false,"sign":false,"sign_format":""})";
-    EXPECT_EQ(out, want);
-}
-
 ExportConfig full_config() {
     ExportConfig c;
     c.id = " id ";
@@ -312,9 +298,8 @@ TEST(ExportWire, WriteThenReadGivesTheSameRecords) {
     bare.id = "x";
     bare.format = ExportFormat::Packwiz;
     for (const ExportConfig& c : {full, bare}) {
-        std::string compact;
-        serialize_ExportConfig_compact(c, compact);
-        auto wire = deserialize_ExportConfig_from_value(nlohmann::json::parse(compact));
+        const std::string compact = json::to_text(c, json::Layout::Compact);
+        auto wire = deserialize_ExportConfig_from_value(*json::parse_value(compact));
         ASSERT_TRUE(wire) << wire.error();
         EXPECT_EQ(*wire, c);
         auto file = json::read_text<ExportConfig>(json::to_text(c, json::Layout::Pretty));
@@ -323,22 +308,17 @@ TEST(ExportWire, WriteThenReadGivesTheSameRecords) {
         EXPECT_EQ(json::to_text(*file, json::Layout::Compact), compact);
     }
     auto sel = deserialize_ExportSelection_from_value(
-        nlohmann::json::parse(json::to_text(full.selection, json::Layout::Compact)));
+        *json::parse_value(json::to_text(full.selection, json::Layout::Compact)));
     ASSERT_TRUE(sel) << sel.error();
     EXPECT_EQ(*sel, full.selection);
 
     for (const ExportMeta& m :
          {ExportMeta{"n", "a", "v", "m", "l", "x"}, ExportMeta{"n", "", "", "", "", {}}}) {
         auto back = deserialize_ExportMeta_from_value(
-            nlohmann::json::parse(json::to_text(m, json::Layout::Compact)));
+            *json::parse_value(json::to_text(m, json::Layout::Compact)));
         ASSERT_TRUE(back) << back.error();
         EXPECT_EQ(*back, m);
     }
-
-    EXPECT_EQ(serialize_ExportConfigs_compact({}), "[]");
-    std::string one;
-    serialize_ExportConfig_compact(bare, one);
-    EXPECT_EQ(serialize_ExportConfigs_compact({bare, bare}), "[" + one + "," + one + "]");
 }
 
 TEST(ExportWire, ValuesOfAnyOriginReadInByteOrderOfNames) {
@@ -353,12 +333,6 @@ TEST(ExportWire, ValuesOfAnyOriginReadInByteOrderOfNames) {
     auto r = deserialize_ExportSelection_from_value(v);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), "duplicate field `files`");
-
-    auto n = nlohmann::json::parse(R"({"optional":{"m":[false]},"mods":["m"]})");
-    auto sel = deserialize_ExportSelection_from_value(n);
-    ASSERT_TRUE(sel) << sel.error();
-    EXPECT_EQ(sel->mods, std::vector<std::string>{"m"});
-    EXPECT_FALSE(sel->optional.at("m").default_on);
 }
 
 }  // namespace
