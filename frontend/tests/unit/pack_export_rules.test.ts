@@ -1,15 +1,8 @@
 import { describe, expect, it } from "vitest";
-import type { ExportTree } from "../../src/components/pack_contents";
 import { initialSetup } from "../../src/dialogs/pack_export/export_setup";
 import { closeChoice, curseforgeSelected } from "../../src/dialogs/pack_export/pack_export_rules";
+import { tree } from "./pack_export_fixture";
 
-const tree = {
-  mods: [
-    { path: "mods/a.jar", name: "A", filename: "a.jar", category: "mods", side: "both", source: "curseforge", project_id: null, version_id: null, enabled: true },
-    { path: "mods/b.jar", name: "B", filename: "b.jar", category: "mods", side: "both", source: "local", project_id: null, version_id: null, enabled: true },
-  ],
-  files: [],
-} as unknown as ExportTree;
 
 describe("closeChoice", () => {
   it.each([

@@ -1,15 +1,8 @@
 import { describe, expect, it } from "vitest";
-import type { ExportTree } from "../../src/components/pack_contents";
 import { exportReducer, initialExportState, type ExportAction, type ExportDialogState } from "../../src/dialogs/pack_export/pack_export_state";
+import { tree } from "./pack_export_fixture";
 import { exportConfigOf } from "./records";
 
-const tree = {
-  mods: [
-    { path: "mods/a.jar", name: "A", filename: "a.jar", category: "mods", side: "both", source: "curseforge", project_id: null, version_id: null, enabled: true },
-    { path: "mods/b.jar", name: "B", filename: "b.jar", category: "mods", side: "both", source: "local", project_id: null, version_id: null, enabled: true },
-  ],
-  files: [],
-} as unknown as ExportTree;
 
 const saved = exportConfigOf({ id: "cfg1", name: "Server pack", format: "packwiz", pack_name: "Saved", unsup: true, sign: true });
 const groups = [{ id: "g1", name: "Renderer", description: "", side: "both", choices: [] }];

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { SchematicCard, SchematicMaterial, SchematicProviderStatus } from "../../src/api/commands.generated";
 import { defaultContentFilters } from "../../src/api/content_filters";
 import type { SchematicsStatus } from "../../src/api/types";
-import type { HomeLists, ProviderEntry, SchematicHit } from "../../src/views/schematics/browser/browser_types";
+import type { HomeLists, SchematicHit } from "../../src/views/schematics/browser/browser_types";
 import {
   cardToHit,
   compactCount,
@@ -27,34 +27,11 @@ import {
   type SchematicFilterState,
 } from "../../src/views/schematics/browser/schematic_browser_rules";
 import type { InstalledSchematic } from "../../src/views/schematics/schematic_rules";
-import { partOf } from "./records";
+import { partOf, recordOf } from "./records";
+import { provider } from "./schematic_browser_fixture";
 
 const nothing: SchematicFilterState = { filters: defaultContentFilters(), theme: "", size: "" };
-const card = (change: Partial<SchematicCard>): SchematicCard => ({
-  provider: "",
-  name: "mill-42",
-  title: "",
-  description: "",
-  featured_image: null,
-  rating: null,
-  views: 0,
-  downloads: 0,
-  author: null,
-  categories: [],
-  tags: [],
-  web_url: null,
-  formats: [],
-  supports_views: false,
-  ...change,
-});
-const provider = (id: string, formats: string[], native_formats: string[] = []): ProviderEntry => ({
-  id,
-  label: id,
-  enabled: true,
-  formats,
-  native_formats,
-  recommended_format: null,
-});
+const card = (change: Partial<SchematicCard>): SchematicCard => recordOf<SchematicCard>("SchematicCard", { name: "mill-42", ...change });
 const hit = (source: string, formats: string[] = []): SchematicHit =>
   ({ project_id: "mill", slug: "mill", title: "Mill", source, formats }) as unknown as SchematicHit;
 const installedMill = partOf<InstalledSchematic>({ path: "/s/mill.schem", filename: "mill.schem", source: "abfielder", project_id: "mill", title: "Mill", format: "schem" });

@@ -4,15 +4,8 @@ import type { HomeLists, ProviderEntry, SchematicHit } from "../../src/views/sch
 import { browserReducer, initialBrowserState, type BrowserAction, type BrowserState } from "../../src/views/schematics/browser/schematic_browser_state";
 import type { InstalledSchematic } from "../../src/views/schematics/schematic_rules";
 import { partOf } from "./records";
+import { provider } from "./schematic_browser_fixture";
 
-const provider = (id: string, formats: string[], native_formats: string[] = []): ProviderEntry => ({
-  id,
-  label: id,
-  enabled: true,
-  formats,
-  native_formats,
-  recommended_format: null,
-});
 const status = (providers: ProviderEntry[]) => partOf<SchematicsStatus>({ providers: providers.map((entry) => ({ ...entry, detected: true })) });
 const support = status([provider("createmod", ["nbt"]), provider("abfielder", ["schem", "litematic"], ["schem"])]);
 const hit = (source: string, formats: string[] = []): SchematicHit =>

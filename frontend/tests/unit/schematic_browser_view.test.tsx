@@ -8,7 +8,7 @@ import { setTransport } from "../../src/ipc/channel";
 import { SchematicBrowser, type SchematicBrowserProps } from "../../src/views/schematics/browser";
 import { installShellDouble, wholeAnswers, type Answer, type ShellDouble } from "./shell_double";
 import { click, mount, typeText, unmountAll } from "./widgets_render";
-import { instanceOf, partOf } from "./records";
+import { instanceOf, partOf, recordOf } from "./records";
 
 vi.mock("../../src/components/toasts", () => ({ toast: vi.fn(), progressToast: vi.fn(), dismissToast: vi.fn() }));
 
@@ -21,23 +21,8 @@ const support = partOf<SchematicsStatus>({
     { id: "abfielder", label: "Abfielder", enabled: false, detected: false, formats: ["schem"], native_formats: ["schem"], recommended_format: null },
   ],
 });
-const card = (name: string, title: string, change: Partial<SchematicCard> = {}): SchematicCard => ({
-  provider: "createmod",
-  name,
-  title,
-  description: "",
-  featured_image: null,
-  rating: null,
-  views: 0,
-  downloads: 0,
-  author: null,
-  categories: [],
-  tags: [],
-  web_url: null,
-  formats: ["nbt"],
-  supports_views: false,
-  ...change,
-});
+const card = (name: string, title: string, change: Partial<SchematicCard> = {}): SchematicCard =>
+  recordOf<SchematicCard>("SchematicCard", { provider: "createmod", name, title, formats: ["nbt"], ...change });
 const mill = card("mill", "Water Mill", { downloads: 1500 });
 
 let shell: ShellDouble;

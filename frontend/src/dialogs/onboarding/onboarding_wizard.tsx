@@ -2,26 +2,18 @@
 // left only by finishing (no close button, no Escape, no click outside); a focus layer, so that
 // nothing under it takes the focus or a key.
 import { useRef, useState } from "react";
-import type { AccountStore, LauncherSettings } from "../../api/types";
-import type { BuildFeatures } from "../../components/build_features";
 import { useFocusLayer } from "../../components/focus_layer";
 import { useT } from "../../i18n";
 import { markOnboarded, onboardingSteps } from "./onboarding_rules";
 import { StepContent } from "./onboarding_steps";
+import type { StepProps } from "./step_frame";
 import "./onboarding.css";
 
-export interface OnboardingWizardProps {
-  settings: LauncherSettings;
-  /** Merged into the held settings, shown at once and saved by the root. */
-  onPatch: (change: Partial<LauncherSettings>) => void;
-  accounts: AccountStore;
-  onMicrosoftLogin: () => void;
-  onAddOffline: (username: string) => void;
-  /** Opens the add-instance dialog on its import page, over the wizard. */
-  onOpenImport: () => void;
+// What the steps are drawn with (the settings patch is merged into the held settings, shown at
+// once and saved by the root; the import opens the add-instance dialog over the wizard), and the
+// end of the walk.
+export interface OnboardingWizardProps extends Omit<StepProps, "onAdded"> {
   onFinish: () => void;
-  /** What the build offers: the sign-in that works comes first; a full build when not given. */
-  features?: BuildFeatures;
 }
 
 export function OnboardingWizard({ onFinish, ...stepProps }: OnboardingWizardProps) {

@@ -3,7 +3,7 @@
 import { useMemo } from "react";
 import { Skeleton } from "../../components/widgets";
 import { useT } from "../../i18n";
-import { ContentRow } from "./content_row";
+import { ContentRow, type ContentRowProps } from "./content_row";
 import type { InstalledContent } from "./content_types";
 import type { ListGeometry } from "../instances/use_window_plan";
 import { WindowedCards } from "../instances/windowed_cards";
@@ -17,8 +17,8 @@ function rowGeometry(list: HTMLElement): ListGeometry {
   return { columns: 1, gap: parseFloat(getComputedStyle(list).rowGap) || 0, estimate: rowEstimate };
 }
 
-export interface ContentListBodyProps {
-  instanceId: string;
+// What each row is drawn with, but the row itself.
+export interface ContentListBodyProps extends Omit<ContentRowProps, "row"> {
   /** Null until the first answer. */
   rows: readonly InstalledContent[] | null;
   all: readonly InstalledContent[];
@@ -26,13 +26,6 @@ export interface ContentListBodyProps {
   loading: boolean;
   /** A new key draws the list afresh: another instance or other filters than the search. */
   drawKey: string;
-  locked: boolean;
-  shared: boolean;
-  onToggle: (row: InstalledContent) => void;
-  onRemove: (row: InstalledContent) => void;
-  onOpen: (row: InstalledContent) => void;
-  onVersionInstalled: () => void;
-  onError: (text: string) => void;
 }
 
 export function ContentListBody(props: ContentListBodyProps) {
