@@ -1,7 +1,7 @@
 // Where argument suggestions come from: the root's state and the back end's lists. Every source
 // answers an empty list on any failure or when what it needs (an instance, an account) is missing.
 import type { CommandContext } from "../store/command_context";
-import { contentName, quoted, selectedAccount, type ContentEntry } from "./resolve";
+import { contentName, quoted, selectedAccount } from "./resolve";
 import type { Suggestion } from "./types";
 
 type Source = (ctx: CommandContext) => Promise<Suggestion[]> | Suggestion[];
@@ -31,13 +31,6 @@ export function microsoftAccountId(ctx: CommandContext): string {
   return account.id;
 }
 
-/** Worlds, servers and content lists answer a list; search answers a list or {hits}. */
-export function listOf<T>(answer: unknown, field = "hits"): T[] {
-  if (Array.isArray(answer)) return answer as T[];
-  const inner = answer && typeof answer === "object" ? (answer as Record<string, unknown>)[field] : undefined;
-  return Array.isArray(inner) ? (inner as T[]) : [];
-}
-
 export const suggestInstances = guarded((ctx) => {
   const { instances, featuredEnabled } = ctx.state();
   return instances
@@ -46,19 +39,19 @@ export const suggestInstances = guarded((ctx) => {
 });
 
 export const suggestContent = guarded(async (ctx) => {
-  const entries = listOf<ContentEntry>(await ctx.api.listMods(selectedInstanceId(ctx)));
+  const entries = await ctx.api.listMods(selectedInstanceId(ctx));
   return entries.map((entry) =>
     named(contentName(entry), entry.enabled === false ? ctx.t("commands.hint.contentOff", { source: entry.source ?? "" }) : entry.source),
   );
 });
 
 export const suggestWorlds = guarded(async (ctx) => {
-  const worlds = listOf<{ name: string; folder: string }>(await ctx.api.listWorlds(selectedInstanceId(ctx)));
+  const worlds = await ctx.api.listWorlds(selectedInstanceId(ctx));
   return worlds.map((world) => named(world.name, world.folder));
 });
 
 export const suggestServers = guarded(async (ctx) => {
-  const servers = listOf<{ name: string; ip: string }>(await ctx.api.listServers(selectedInstanceId(ctx)));
+  const servers = await ctx.api.listServers(selectedInstanceId(ctx));
   return servers.map((server) => named(server.name, server.ip));
 });
 

@@ -268,7 +268,7 @@ describe("registry commands", () => {
   it("content install reports the dependencies that came with the top hit", async () => {
     const fake = await run("content install sodium --source curseforge", {
       api: {
-        searchContent: async () => ({ hits: [{ project_id: "AANobbMI", title: "Sodium" }], hasMore: false }),
+        searchContent: async () => [{ project_id: "AANobbMI", title: "Sodium" }],
         installContent: async () => ({ item: {}, dependencies: [{}, {}] }),
       },
     });

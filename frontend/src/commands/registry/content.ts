@@ -4,7 +4,6 @@ import type { SearchHit } from "../../api/commands.generated";
 import { defaultContentFilters } from "../../api/content_filters";
 import type { CommandContext } from "../../store/command_context";
 import { contentName, findContent, type ContentEntry } from "../resolve";
-import { listOf } from "../suggest";
 import { fail, ok, type CommandResult, type CommandDef, type ParsedArgs } from "../types";
 import { contentNameArg, flag, positional } from "./args";
 import { requireInstance } from "./preconditions";
@@ -17,7 +16,7 @@ async function search(ctx: CommandContext, args: ParsedArgs): Promise<{ instance
   const instance = requireInstance(ctx);
   const query = args.get("query") ?? "";
   const answer = await ctx.api.searchContent(instance.id, query, "mod", sourceOf(args), 0, defaultContentFilters());
-  return { instanceId: instance.id, hits: listOf<SearchHit>(answer) };
+  return { instanceId: instance.id, hits: answer };
 }
 
 async function installedEntry(
@@ -25,7 +24,7 @@ async function installedEntry(
   args: ParsedArgs,
 ): Promise<{ instanceId: string; entry: ContentEntry | undefined }> {
   const instance = requireInstance(ctx);
-  const entries = listOf<ContentEntry>(await ctx.api.listMods(instance.id));
+  const entries = await ctx.api.listMods(instance.id);
   return { instanceId: instance.id, entry: findContent(entries, args.get("name") ?? "") };
 }
 
@@ -47,7 +46,7 @@ export const contentCommands: CommandDef[] = [
     args: [],
     async run(_args, ctx) {
       const instance = requireInstance(ctx);
-      const entries = listOf(await ctx.api.listMods(instance.id));
+      const entries = await ctx.api.listMods(instance.id);
       ctx.nav("mods");
       return ok(ctx.t("commands.result.contentList", { count: entries.length, instance: instance.name }));
     },
@@ -120,7 +119,7 @@ export const contentCommands: CommandDef[] = [
     keywords: "upgrade latest bump",
     args: [],
     async run(_args, ctx) {
-      const updated = listOf(await ctx.api.updateAllContent(requireInstance(ctx).id));
+      const updated = await ctx.api.updateAllContent(requireInstance(ctx).id);
       return ok(
         updated.length
           ? ctx.t("commands.result.contentUpdated", { count: updated.length })

@@ -3,7 +3,7 @@
 import type { Instance, QuickPlay } from "../../api/types";
 import type { CommandContext } from "../../store/command_context";
 import { findByName, resolveInstance } from "../resolve";
-import { listOf, suggestServers, suggestWorlds } from "../suggest";
+import { suggestServers, suggestWorlds } from "../suggest";
 import { fail, ok, type CommandDef } from "../types";
 import { instanceKeys } from "../value_rules";
 import { flag, instanceArg, positional } from "./args";
@@ -14,13 +14,13 @@ const target = (args: { get(name: string): string | undefined }, ctx: CommandCon
 /** The server flag wins over the world flag; an empty flag value counts as none. */
 async function quickPlayTarget(ctx: CommandContext, instance: Instance, server: string, world: string): Promise<QuickPlay | null> {
   if (server) {
-    const servers = listOf<{ name: string; ip: string }>(await ctx.api.listServers(instance.id));
+    const servers = await ctx.api.listServers(instance.id);
     const found = findByName(servers, server, (entry) => entry.name);
     if (!found) throw new Error(ctx.t("commands.error.noServerIn", { server, instance: instance.name }));
     return { kind: "server", ip: found.ip };
   }
   if (world) {
-    const worlds = listOf<{ name: string; folder: string }>(await ctx.api.listWorlds(instance.id));
+    const worlds = await ctx.api.listWorlds(instance.id);
     const found = findByName(worlds, world, (entry) => entry.name);
     if (!found) throw new Error(ctx.t("commands.error.noWorldIn", { world, instance: instance.name }));
     return { kind: "world", folder: found.folder };

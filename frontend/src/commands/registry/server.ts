@@ -2,14 +2,13 @@
 import type { ServerEntry } from "../../api/commands.generated";
 import type { CommandContext } from "../../store/command_context";
 import { findByName } from "../resolve";
-import { listOf } from "../suggest";
 import { fail, ok, type CommandResult, type CommandDef } from "../types";
 import { serverArg } from "./args";
 import { requireInstance } from "./preconditions";
 
 async function servers(ctx: CommandContext) {
   const instance = requireInstance(ctx);
-  return { instance, servers: listOf<ServerEntry>(await ctx.api.listServers(instance.id)) };
+  return { instance, servers: await ctx.api.listServers(instance.id) };
 }
 
 function withServer(act: (ctx: CommandContext, instanceId: string, server: ServerEntry) => Promise<CommandResult>): CommandDef["run"] {

@@ -1,7 +1,6 @@
 // Worlds of the selected instance: list, play, back up, delete.
 import type { CommandContext } from "../../store/command_context";
 import { findByName } from "../resolve";
-import { listOf } from "../suggest";
 import { fail, ok, type CommandResult, type CommandDef, type ParsedArgs } from "../types";
 import { worldArg } from "./args";
 import { requireInstance } from "./preconditions";
@@ -13,7 +12,7 @@ interface World {
 
 async function worlds(ctx: CommandContext) {
   const instance = requireInstance(ctx);
-  return { instance, worlds: listOf<World>(await ctx.api.listWorlds(instance.id)) };
+  return { instance, worlds: await ctx.api.listWorlds(instance.id) };
 }
 
 function withWorld(act: (ctx: CommandContext, instanceId: string, world: World) => Promise<CommandResult>): CommandDef["run"] {
