@@ -46,7 +46,9 @@ if [[ ! -f $keys/update.key ]]; then
 fi
 [[ -f $saved_key ]] || cache_value VEXORA_UPDATE_PUBKEY >"$saved_key"
 trust_key "$(base64 -w0 "$keys/update.pub")" || { echo "FAIL the build with the test key"; exit 1; }
-key_id() { sed -n '1s/^untrusted comment: minisign public key //p' "$1"; }
+# The key's id as the package script names it: all 16 hex digits, where minisign's own comment
+# leaves out leading zeros.
+key_id() { printf '%016X\n' "0x$(sed -n '1s/^untrusted comment: minisign public key //p' "$1")"; }
 
 # The apt repository's OpenPGP key, without a passphrase, in a keyring of its own.
 export GNUPGHOME=$t/gnupg

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <charconv>
-#include <latch>
 #include <set>
 #include <string>
 #include <thread>
@@ -272,7 +272,16 @@ TEST(LegacyBlocks, DecodedOnceWhenTwoThreadsAskTogether) {
     // The first use in this process (each test runs in its own): both threads wait at the
     // latch, then one asks for the table and the other for a code, which needs it too.
     const BlockState red_wool = parse_block_state("minecraft:red_wool");
-    std::latch start(2);
+    // A spinning start rather than std::latch: without a futex (the Windows build) libstdc++
+    // 12's atomic wait can miss its wake-up and leave both threads waiting.
+    std::atomic<int> arrived = 0;
+    struct {
+        std::atomic<int>& arrived;
+        void arrive_and_wait() {
+            ++arrived;
+            while (arrived.load() < 2) std::this_thread::yield();
+        }
+    } start{arrived};
     const std::map<std::string, std::string, std::less<>>* seen[2] = {nullptr, nullptr};
     std::optional<LegacyCode> code;
     std::thread first([&] {
