@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/file_io.hpp"
 #include "platform/path_join.hpp"
 #include "platform/path_text.hpp"
 #include "platform/process_id.hpp"
@@ -21,24 +22,6 @@ namespace platform {
 namespace {
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (written == 0) {  // no progress on a regular file: stop rather than spin
-            errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 std::string default_temp_name(const std::filesystem::path& target) {
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -96,19 +79,10 @@ std::expected<void, std::error_code> write_synced(const std::filesystem::path& t
     if (options.mode && ::fchmod(fd.get(), *options.mode) != 0) {
         return std::unexpected(last_error());
     }
-    if (!write_all(fd.get(), bytes) || (options.durable && ::fsync(fd.get()) != 0) || !fd.close()) {
-        return std::unexpected(last_error());
+    if (auto written = write_all(fd.get(), bytes); !written) {
+        return std::unexpected(written.error());
     }
-    return {};
-}
-
-std::expected<void, std::error_code> sync_folder(const std::filesystem::path& folder) {
-    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        return std::unexpected(last_error());
-    }
-    // Some file systems cannot sync a folder; the rename itself has already happened.
-    if (::fsync(fd.get()) != 0 && errno != EINVAL) {
+    if ((options.durable && ::fsync(fd.get()) != 0) || !fd.close()) {
         return std::unexpected(last_error());
     }
     return {};

@@ -134,7 +134,9 @@ std::expected<std::FILE*, FileStreamError> open_file_stream(const std::filesyste
 std::expected<void, std::error_code> sync_folder(const std::filesystem::path& folder) {
     UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) return std::unexpected(last_error());
-    return sync(fd.get());
+    // Some file systems cannot sync a folder; what was placed in it has been placed all the same.
+    if (::fsync(fd.get()) != 0 && errno != EINVAL) return std::unexpected(last_error());
+    return {};
 }
 
 }  // namespace platform

@@ -73,7 +73,8 @@ std::expected<std::FILE*, FileStreamError> open_file_stream(const std::filesyste
                                                             OpenMode how,
                                                             const OpenOptions& options = {});
 
-// Syncs the folder itself, so that a name just placed in it survives a crash.
+// Syncs the folder itself, so that a name just placed in it survives a crash; a file system
+// that cannot sync a folder (EINVAL) is no failure.
 std::expected<void, std::error_code> sync_folder(const std::filesystem::path& folder);
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/base64.hpp"
+#include "platform/file_io.hpp"
 #include "platform/known_folders.hpp"
 #include "platform/path_text.hpp"
 #include "platform/unique_fd.hpp"
@@ -143,22 +144,14 @@ std::expected<void, std::string> make_private_folders(const fs::path& folder) {
     return {};
 }
 
-bool write_all(int fd, const unsigned char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
+// Makes the open file the key, readable by its owner exactly (open() applies the umask), synced
+// and closed; the system's error, or none.
+std::error_code fill_key_file(UniqueFd& fd, const Key& key) {
+    if (::fchmod(fd.get(), 0600) != 0) return {errno, std::generic_category()};
+    const std::string_view bytes(reinterpret_cast<const char*>(key.bytes.data()), key_size);
+    if (auto written = write_all(fd.get(), bytes); !written) return written.error();
+    if (::fsync(fd.get()) != 0 || !fd.close()) return {errno, std::generic_category()};
+    return {};
 }
 
 // Sets a temporary name apart from other threads of this process, which share its pid.
@@ -187,11 +180,10 @@ std::expected<void, std::string> create_key_exclusively(const fs::path& file, co
         }
         return std::unexpected(key_error(file, "cannot be made: " + describe(errno)));
     }
-    if (::fchmod(fd.get(), 0600) != 0 || !write_all(fd.get(), key.bytes.data(), key_size) ||
-        ::fsync(fd.get()) != 0 || !fd.close()) {
-        const int error = errno;
+    if (const std::error_code error = fill_key_file(fd, key)) {
         ::unlink(file.c_str());
-        return std::unexpected(key_error(file, "cannot be made: writing it: " + describe(error)));
+        return std::unexpected(
+            key_error(file, "cannot be made: writing it: " + describe(error.value())));
     }
     return {};
 }
@@ -219,11 +211,9 @@ std::expected<void, std::string> publish_new_key(const fs::path& file) {
         ~RemoveTemp() { ::unlink(path.c_str()); }
     } remove_temp{temp};
 
-    // open() applies the umask; the key must be readable by its owner, exactly.
-    if (::fchmod(fd.get(), 0600) != 0 || !write_all(fd.get(), key.bytes.data(), key_size) ||
-        ::fsync(fd.get()) != 0 || !fd.close()) {
+    if (const std::error_code error = fill_key_file(fd, key)) {
         return std::unexpected(key_error(
-            file, "cannot be made: writing '" + path_text(temp) + "': " + describe(errno)));
+            file, "cannot be made: writing '" + path_text(temp) + "': " + describe(error.value())));
     }
     if (::link(temp.c_str(), file.c_str()) != 0 && errno != EEXIST) {
         // Some file systems (FAT, a few network and FUSE ones) have no hard links.

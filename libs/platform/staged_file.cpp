@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/atomic_file.hpp"
+#include "platform/file_io.hpp"
 #include "platform/path_text.hpp"
 #include "platform/stale_files.hpp"
 
@@ -88,16 +89,7 @@ void StagedFile::discard() {
 }
 
 std::expected<void, std::error_code> StagedFile::write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(last_error());
-        }
-        if (n == 0) return std::unexpected(std::make_error_code(std::errc::io_error));
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
+    return write_all(fd_, bytes);
 }
 
 std::expected<void, std::error_code> StagedFile::commit() {
