@@ -4,7 +4,7 @@
 // when it closes (by Escape or by its close button). The steps use the part of Playwright's page
 // that tests/webkit/page.mjs also gives.
 import assert from "node:assert/strict";
-import { finishOnboarding, focusWalk, hasText, loaded } from "./harness.mjs";
+import { finishOnboarding, focusWalk, hasText, loaded, settled as pageSettled } from "./harness.mjs";
 
 // Exact names: a dialog's loading stage ("Reading flavors…") must not pass for the dialog.
 const dialog = (name) => (page) => page.getByRole("dialog", { name, exact: true });
@@ -512,6 +512,9 @@ export const dialogs = [
 export async function dialogRound(page, entry) {
   await loaded(page);
   const opener = await entry.opener(page);
+  // What the opener does can depend on answers still on their way (Add skin without the
+  // account's profile picks files), and a list filling in can draw its button anew.
+  await pageSettled(page);
   await opener.focus();
   if (entry.open) await entry.open(page, opener);
   else await page.keyboard.press("Enter");

@@ -9,6 +9,8 @@ import { fileURLToPath } from "node:url";
 const frontend = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const policy = readFileSync(join(frontend, "embed/content_security_policy.txt"), "utf8").trim();
 const standInPath = "/__shell_stand_in.js";
+// An empty page of the origin, where a browser kept between tests clears the origin's storage.
+const blankPath = "/__blank";
 
 const types = {
   ".html": "text/html; charset=utf-8",
@@ -41,7 +43,7 @@ export function findChromium() {
 /**
  * Serves `dist` with `standIn` (the script's bytes) loaded first; `missing` lists paths answered
  * 404 as if the build lacked them; `answered(status, path)`, when given, hears of each answer.
- * Answers {origin, close}.
+ * Answers {origin, blankPath, close}.
  */
 export async function startPageServer(dist, standIn, { missing = [], answered } = {}) {
   const root = resolve(dist);
@@ -50,6 +52,10 @@ export async function startPageServer(dist, standIn, { missing = [], answered } 
     if (answered) response.once("finish", () => answered(response.statusCode, path));
     if (path === standInPath) {
       response.writeHead(200, { "content-type": types[".js"] }).end(standIn);
+      return;
+    }
+    if (path === blankPath) {
+      response.writeHead(200, { "content-type": types[".html"] }).end("<!doctype html><title></title>");
       return;
     }
     const file = resolve(root, "." + (path === "/" ? "/index.html" : path));
@@ -69,6 +75,7 @@ export async function startPageServer(dist, standIn, { missing = [], answered } 
   await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
   return {
     origin: `http://127.0.0.1:${server.address().port}`,
+    blankPath,
     close: () => new Promise((done) => server.close(done)),
   };
 }

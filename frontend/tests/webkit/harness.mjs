@@ -1,7 +1,7 @@
 // What every WebKit test shares: the built front end served by the browser tests' page server
 // (the shell double and a watch of the page's errors injected before the bundle), and
-// WebKitGTK's own MiniBrowser under WebKitWebDriver, one browser session (own storage)
-// per page, one at a time.
+// WebKitGTK's own MiniBrowser under WebKitWebDriver, one browser per test file, its storage
+// cleared between tests.
 // Outside addresses go to a proxy that is not there, so nothing leaves the machine.
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
@@ -34,8 +34,9 @@ const kStartTries = 3;
 const noProxy = { proxyType: "manual", httpProxy: "127.0.0.1:9", sslProxy: "127.0.0.1:9", noProxy: ["127.0.0.1"] };
 
 /**
- * Registers the file's set-up and tear-down; `open` is ready inside the tests. One server and
- * one driver per test file.
+ * Registers the file's set-up and tear-down; `open` is ready inside the tests. One server, one
+ * driver and one browser per test file: starting a browser is the slowest step on a loaded
+ * machine, and now and then one does not come up at all.
  */
 export function webkitSuite() {
   let server;
@@ -43,7 +44,8 @@ export function webkitSuite() {
   let driver;
   // The failed answers of the page open now (tests in a file run one after another).
   let failedAnswers = [];
-  let current = null;
+  // The file's browser, kept from test to test while they pass.
+  let session = null;
 
   before(async () => {
     assert.ok(existsSync(join(dist, "index.html")), `no build in ${dist}: run "npm run build" first`);
@@ -58,41 +60,68 @@ export function webkitSuite() {
   }, { timeout: 60_000 });
 
   after(async () => {
+    await closeBrowser();
     await driver?.stop();
     await server?.close();
   });
 
-  /**
-   * Opens the page with a scenario of the double in a browser of its own, closed when the test
-   * ends. `problems()` gives the page errors, console errors and failed local requests so far.
-   * `query` adds to the address (the watch's `hold`).
-   */
-  async function open(t, scenario, { viewport = { width: 1200, height: 780 }, query = "" } = {}) {
-    // The driver keeps one session at a time: a page opened before in the same test ends first.
-    await current?.delete().catch(() => undefined);
-    let session;
-    for (let attempt = 1; session === undefined; attempt++) {
+  async function closeBrowser() {
+    const ended = session;
+    session = null;
+    await ended?.delete().catch(() => undefined);
+  }
+
+  async function startBrowser() {
+    for (let attempt = 1; ; attempt++) {
       try {
-        session = await Session.start(driver.url, { proxy: noProxy, timeout: kBrowserStart * attempt });
+        return await Session.start(driver.url, { proxy: noProxy, timeout: kBrowserStart * attempt });
       } catch (error) {
         if (attempt === kStartTries) throw new Error(`${error.message}\nWebKitWebDriver said:\n${driver.output()}`);
-        // Now and then a browser does not come up, and the driver waits for it for ever: a new
-        // driver starts the next.
+        // The driver waits for ever for a browser that did not come up: a new driver starts the
+        // next.
         await driver.stop();
         driver = await startDriver();
       }
     }
-    current = session;
-    t.after(async () => {
-      if (current === session) current = null;
-      await session.delete().catch(() => undefined);
-    });
+  }
+
+  /**
+   * The browser for the next page: the file's, on an empty page of the origin with the origin's
+   * storage cleared and no key held, or a new one where that fails.
+   */
+  async function freshBrowser() {
+    if (session !== null) {
+      try {
+        await session.navigate(`${origin}${server.blankPath}`);
+        await session.execute("localStorage.clear(); sessionStorage.clear();");
+        await session.releaseActions();
+        return session;
+      } catch {
+        await closeBrowser();
+      }
+    }
+    session = await startBrowser();
     await session.setTimeouts({ script: 120_000, pageLoad: 90_000 });
-    await fitViewport(session, viewport);
+    return session;
+  }
+
+  /**
+   * Opens the page with a scenario of the double, in the file's browser with its storage cleared.
+   * `problems()` gives the page errors, console errors and failed local requests so far. `query`
+   * adds to the address (the watch's `hold`).
+   */
+  async function open(t, scenario, { viewport = { width: 1200, height: 780 }, query = "" } = {}) {
+    // A test that failed may have left the page anywhere, and one that ran out of time goes on
+    // sending its steps: the next test gets a new browser.
+    t.after(async () => {
+      if (!t.passed) await closeBrowser();
+    });
+    const browser = await freshBrowser();
+    await fitViewport(browser, viewport);
     failedAnswers = [];
     const earlier = [];
-    const pageProblems = () => session.execute("return window.__pageProblems ?? [];");
-    const page = new WebKitPage(session, { beforeReload: async () => earlier.push(...(await pageProblems())) });
+    const pageProblems = () => browser.execute("return window.__pageProblems ?? [];");
+    const page = new WebKitPage(browser, { beforeReload: async () => earlier.push(...(await pageProblems())) });
     await page.goto(`${origin}/?scenario=${scenario}${query}`);
     return { page, problems: async () => [...earlier, ...(await pageProblems()), ...failedAnswers] };
   }

@@ -78,7 +78,16 @@ class WebDriverError extends Error {
  */
 export async function startDriver() {
   const port = await freePort();
-  const child = spawn(driverPath, [`--port=${port}`, "--host=127.0.0.1"], { stdio: ["ignore", "pipe", "pipe"] });
+  // A process group of its own: the driver's browsers and their web processes end with it, also
+  // those a stopped driver leaves behind.
+  const child = spawn(driverPath, [`--port=${port}`, "--host=127.0.0.1"], { stdio: ["ignore", "pipe", "pipe"], detached: true });
+  const signalAll = (signal) => {
+    try {
+      process.kill(-child.pid, signal);
+    } catch {
+      // The group has ended.
+    }
+  };
   let output = "";
   const keep = (chunk) => {
     output = (output + chunk).slice(-20_000);
@@ -86,6 +95,10 @@ export async function startDriver() {
   child.stdout.on("data", keep);
   child.stderr.on("data", keep);
   const exited = new Promise((done) => child.once("exit", (code, signal) => done({ code, signal })));
+  // A test file that ends with a driver still running (a timed-out test's retry started it)
+  // takes it along, and with it the driver's browsers.
+  const endWithUs = () => signalAll("SIGKILL");
+  process.once("exit", endWithUs);
   const url = `http://127.0.0.1:${port}`;
   const started = Date.now();
   for (;;) {
@@ -98,7 +111,7 @@ export async function startDriver() {
       // Not listening yet.
     }
     if (Date.now() - started > 20_000) {
-      child.kill("SIGKILL");
+      signalAll("SIGKILL");
       throw new Error(`WebKitWebDriver did not answer on ${url}:\n${output}`);
     }
     await new Promise((done) => setTimeout(done, 50));
@@ -107,13 +120,14 @@ export async function startDriver() {
     url,
     output: () => output,
     async stop() {
-      if (child.exitCode !== null || child.signalCode !== null) return;
-      child.kill("SIGTERM");
-      const ended = await Promise.race([exited, new Promise((done) => setTimeout(() => done(null), 5000))]);
-      if (ended === null) {
-        child.kill("SIGKILL");
-        await exited;
+      process.off("exit", endWithUs);
+      if (child.exitCode === null && child.signalCode === null) {
+        signalAll("SIGTERM");
+        await Promise.race([exited, new Promise((done) => setTimeout(done, 5000))]);
       }
+      // A browser can outlive its driver.
+      signalAll("SIGKILL");
+      await exited;
     },
   };
 }
