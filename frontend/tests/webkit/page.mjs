@@ -563,9 +563,23 @@ export class WebKitPage {
       const done = arguments[arguments.length - 1];
       const [${names.join(", ")}] = lib.unpack(arguments[0], Array.prototype.slice.call(arguments, 1, arguments.length - 1));
       (async () => { ${body} })().then((value) => done({ value }), (error) => done({ error: String(error) + " at " + (error && error.stack) }));`;
-    const answer = await this.session.executeAsync(script, [packed, ...elements]);
+    const answer = await this.executeAsync(script, [packed, ...elements]);
     if (answer.error !== undefined) throw new Error(answer.error);
     return answer.value;
+  }
+
+  /**
+   * Now and then, on a loaded machine, WebKitWebDriver fails to read back a script's answer
+   * ("Could not parse script result"): the script is sent again, twice at most.
+   */
+  async executeAsync(script, args) {
+    for (let attempt = 1; ; attempt++) {
+      try {
+        return await this.session.executeAsync(script, args);
+      } catch (error) {
+        if (attempt === 3 || !String(error.message).includes("Could not parse script result")) throw error;
+      }
+    }
   }
 
   /**
